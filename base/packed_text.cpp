@@ -16,7 +16,7 @@ std::int32_t bytes_to_word(const unsigned char b[4]) {
 
 std::int32_t pack4(std::string_view s) {
   unsigned char b[4] = {' ', ' ', ' ', ' '};
-  std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
+  if (!s.empty()) std::memcpy(b, s.data(), s.size() < 4 ? s.size() : 4);
   return bytes_to_word(b);
 }
 
