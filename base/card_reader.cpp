@@ -1,0 +1,357 @@
+#include "base/card_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+
+#include "base/fortran_format.h"
+#include "base/packed_text.h"
+#include "base/units.h"
+
+namespace tendra {
+
+namespace {
+
+// The reader's whole process-wide state.
+struct CardReaderState {
+  std::array<int, 6> opt{};  // FRDOPT: status, end of data, input unit, message unit,
+                             // packing limit, item position
+  std::array<char, kCardColumns> card{};
+  std::array<char, kMarkerColumns> marker{};
+  int eof_limit = 10;
+  int eof_count = 0;
+  bool eof_warning = true;
+  std::array<int, 4> mode{};
+  bool dollar_on = true;
+  bool slash_on = true;
+  bool amp_on = true;
+};
+
+CardReaderState& reader() {
+  static CardReaderState s = [] {
+    CardReaderState init;
+    init.opt = {0, 0, 5, 6, 24, 0};
+    init.card.fill(' ');
+    init.marker.fill(' ');
+    init.mode = {0, 0, 0, 1};
+    return init;
+  }();
+  return s;
+}
+
+int& status() {
+  return reader().opt[0];
+}
+int& end_of_data() {
+  return reader().opt[1];
+}
+int& item_position() {
+  return reader().opt[5];
+}
+
+std::string_view trim_right(std::string_view s) {
+  const auto last = s.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
+}
+
+// Columns 1..n of the card, or of the marker line.
+std::string card_text(int n) {
+  return std::string(reader().card.data(), n);
+}
+std::string marker_text(int n) {
+  return std::string(reader().marker.data(), n);
+}
+
+bool message_unit_set() {
+  return reader().opt[3] != 0;
+}
+
+// Reads one line of the input unit into the card, blank-padded to 260
+// columns. A read failure of any kind counts as end of file, so that a bad
+// unit cannot make a reader loop: false with a blank card.
+bool read_card_line() {
+  auto& s = reader();
+  std::string line;
+  const int ios = unit_read(s.opt[2], line);
+  s.card.fill(' ');
+  if (ios != 0) return false;
+  const std::size_t n = std::min<std::size_t>(line.size(), kCardColumns);
+  std::copy_n(line.begin(), n, s.card.begin());
+  return true;
+}
+
+void blank_tabs_and_returns() {
+  for (char& c : reader().card) {
+    if (c == '\t' || c == '\r') c = ' ';
+  }
+}
+
+}  // namespace
+
+void FRDINI() {
+  auto& s = reader();
+  s.opt = {0, 0, 5, 6, 24, 0};
+  s.card.fill(' ');
+  s.marker.fill(' ');
+  FRDLIM(10);
+  FRDEOW(1);
+  FRDMOD("OFF", "OFF", "OFF", "ENG");
+  FRDSPC("ALL", "ON");
+}
+
+void card_reader_reset() {
+  FRDINI();
+}
+
+void FRDSET(int k, int value) {
+  if (k >= 1 && k <= 6) reader().opt[k - 1] = value;
+}
+
+void FRDGET(int k, std::int32_t& value) {
+  if (k >= 1 && k <= 6) {
+    value = reader().opt[k - 1];
+  } else if (k >= 7 && k <= 6 + kCardColumns) {
+    value = pack4(std::string_view(&reader().card[k - 7], 1));
+  }
+}
+
+void FRDEOW(int sw) {
+  reader().eof_warning = sw > 0;
+}
+
+void FRDLIM(int limit) {
+  reader().eof_limit = limit;
+  reader().eof_count = 0;
+}
+
+void FRDMOD(std::string_view m1, std::string_view m2, std::string_view m3, std::string_view m4) {
+  auto& mode = reader().mode;
+  const std::string_view onoff[3] = {trim_right(m1), trim_right(m2), trim_right(m3)};
+  for (int k = 0; k < 3; ++k) {
+    if (onoff[k] == "OFF") mode[k] = 0;
+    if (onoff[k] == "ON") mode[k] = 1;
+  }
+  const std::string_view lang = trim_right(m4);
+  if (lang == "ENG") mode[3] = 1;
+  if (lang == "NOR") mode[3] = 2;
+}
+
+void FRDSPC(std::string_view c, std::string_view state) {
+  auto& s = reader();
+  const std::string_view st = trim_right(state);
+  if (st != "ON" && st != "OFF") return;
+  const bool on = st == "ON";
+  const std::string_view ch = trim_right(c);
+  if (ch == "$" || ch == "ALL") s.dollar_on = on;
+  if (ch == "/" || ch == "ALL") s.slash_on = on;
+  if (ch == "&" || ch == "ALL") s.amp_on = on;
+}
+
+void NXTCRD() {
+  FRDMRK(0);
+  item_position() = 0;
+  end_of_data() = 0;
+  status() = 0;
+  for (;;) {
+    if (!read_card_line()) {
+      FRDEND();
+      return;
+    }
+    if (reader().card[0] != '\'') break;
+  }
+  blank_tabs_and_returns();
+}
+
+void FRDRST() {
+  FRDMRK(0);
+  status() = 0;
+  end_of_data() = 0;
+  item_position() = 0;
+}
+
+int FRDSTA() {
+  return status();
+}
+
+bool FRDEOF() {
+  return status() == kFreadEndOfFile;
+}
+
+void NXTITM(int& flag) {
+  auto& s = reader();
+  if (FRDEOF()) return;
+  const bool honour_switches = flag == 1;
+  for (;;) {
+    const int pos = item_position();
+    int c = 0;
+    if (pos < kCardColumns) {
+      for (int col = std::max(pos, 0) + 1; col <= kCardColumns; ++col) {
+        if (s.card[col - 1] != ' ') {
+          c = col;
+          break;
+        }
+      }
+    }
+    if (c == 0) {
+      flag = 0;
+      item_position() = kCardColumns + 1;
+      return;
+    }
+    const char ch = s.card[c - 1];
+    if (ch == '/') {
+      flag = (s.slash_on || !honour_switches) ? 0 : 1;
+      item_position() = c;
+      return;
+    }
+    if (ch == '&' && (s.amp_on || !honour_switches)) {
+      if (!frd_continuation_card()) {
+        flag = 0;
+        return;
+      }
+      continue;
+    }
+    if (ch == '$' && (s.dollar_on || !honour_switches)) {
+      end_of_data() = 1;
+      flag = -1;
+      item_position() = c;
+      return;
+    }
+    flag = 1;
+    item_position() = c;
+    return;
+  }
+}
+
+void SKPCRD(int p) {
+  const bool talk = p != 0 && message_unit_set();
+  if (talk) {
+    frd_message("", "");
+    frd_message("", "");
+    frd_message(" *** ERROR - THIS CARD IMAGE IS ILLEGAL :",
+                " *** FEIL - DETTE KORTBILDET ER ULOVLIG :");
+    const std::string card = " " + card_text(79);
+    frd_message(card, card);
+  }
+  NXTCRD();
+  if (FRDEOF()) return;
+  int skipped = 0;
+  while (!CRDALF()) {
+    NXTCRD();
+    if (FRDEOF()) return;
+    ++skipped;
+  }
+  if (talk && skipped > 0) {
+    const std::string n = fmt_i(skipped, 5);
+    frd_message(" THE" + n + " CARD IMAGES SUBSEQUENT TO THIS ARE SKIPPED",
+                " DE" + n + " ETTERFOLGENDE KORTBILDER ER HOPPET OVER");
+  }
+}
+
+bool CRDALF() {
+  auto& s = reader();
+  item_position() = 0;
+  if (FRDEOF()) return false;
+  const auto it = std::find_if(s.card.begin(), s.card.end(), [](char c) { return c != ' '; });
+  if (it == s.card.end()) return false;
+  char c = *it;
+  if (s.mode[0] == 1 || s.mode[1] == 1) c = UPCHAR(c);
+  return c >= 'A' && c <= 'Z';
+}
+
+void FRDMRK(int mode) {
+  auto& s = reader();
+  if (mode == 1) {
+    frd_lower_status();
+    const int c = item_position();
+    if (c >= 1 && c <= kMarkerColumns) s.marker[c - 1] = '*';
+  } else if (mode == 2) {
+    if (!message_unit_set()) return;
+    const std::string card = " " + card_text(kCardColumns - 1);
+    const std::string marks = " " + marker_text(kMarkerColumns - 1);
+    frd_message("", "");
+    frd_message("  *** ERROR IN FREAD *** ILLEGAL CHARACTER",
+                "  *** FEIL I FREAD *** ULOVLIG TEGN");
+    frd_message(card, card);
+    frd_message(marks, marks);
+    frd_message("", "");
+  } else {
+    s.marker.fill(' ');
+  }
+}
+
+void FRDEND() {
+  auto& s = reader();
+  status() = kFreadEndOfFile;
+  if (s.eof_count < INT_MAX) ++s.eof_count;
+  if (s.eof_warning && message_unit_set()) {
+    frd_message("", "");
+    frd_message("", "");
+    frd_message(" *** WARNING FROM FREAD - END OF FILE", " *** ADVARSEL FRA FREAD - SLUTT P] FIL");
+    frd_message("     NO DECODING OF THIS CARD IMAGE", "     INGEN DEKODING AV DETTE KORTBILDET");
+  }
+  if (s.eof_limit >= 0 && s.eof_count > s.eof_limit) {
+    frd_message(" *** PROGRAM ABORTED BY FREAD!", " *** PROGRAMMET AVBRUTT AV FREAD!");
+    stop_run(kFreadAbortExitCode);
+  }
+}
+
+char CRDCHR(std::int32_t word) {
+  return unpack4(word)[0];
+}
+
+char UPCHAR(char c) {
+  const int code = static_cast<unsigned char>(c);
+  const int bound = reader().mode[3] == 2 ? 125 : 'z';
+  return (code >= 'a' && code <= bound) ? static_cast<char>(code - 32) : c;
+}
+
+char card_char(int column) {
+  return (column >= 1 && column <= kCardColumns) ? reader().card[column - 1] : ' ';
+}
+
+int frd_mode(int k) {
+  return (k >= 1 && k <= 4) ? reader().mode[k - 1] : 0;
+}
+
+bool frd_switch_on(char c) {
+  const auto& s = reader();
+  switch (c) {
+    case '$':
+      return s.dollar_on;
+    case '/':
+      return s.slash_on;
+    case '&':
+      return s.amp_on;
+    default:
+      return false;
+  }
+}
+
+void frd_lower_status() {
+  // Held above the end-of-file value, so that a card full of illegal
+  // characters is never mistaken for the end of the file.
+  if (status() > kFreadEndOfFile + 1) --status();
+}
+
+void frd_message(std::string_view english, std::string_view norwegian) {
+  const long long unit = reader().opt[3];
+  if (unit == 0) return;
+  if (unit > 0) {
+    unit_write(static_cast<int>(unit), english);
+  } else if (-unit <= INT_MAX) {
+    unit_write(static_cast<int>(-unit), norwegian);
+  }
+}
+
+bool frd_continuation_card() {
+  if (!read_card_line()) {
+    FRDEND();
+    return false;
+  }
+  blank_tabs_and_returns();
+  item_position() = 0;
+  return true;
+}
+
+}  // namespace tendra
