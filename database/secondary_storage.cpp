@@ -1,0 +1,359 @@
+#include "database/secondary_storage.h"
+
+#include <array>
+
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/record_transfer.h"
+#include "base/units.h"
+#include "database/checkpoint.h"
+#include "database/control_data.h"
+#include "database/dms_messages.h"
+#include "database/numbered_arrays.h"
+#include "database/work_array.h"
+
+namespace tendra {
+
+using namespace dms;
+
+namespace {
+
+constexpr int kSlots = 5;
+
+// Slot (1..5) whose unit is `unit`, 0 when none.
+int slot_of(std::span<const std::int32_t> mcm, std::int32_t unit) {
+  for (int k = 1; k <= kSlots; ++k) {
+    if (mfu(mcm, k) == unit) return k;
+  }
+  return 0;
+}
+
+// The file slots and per-array file words exist only with secondary storage;
+// without it those words belong to the name table or the working space.
+bool secondary_ready(std::span<std::int32_t> mcm, int label, int& IERR) {
+  if (has_secondary(mcm)) return true;
+  report(mcm, 13, 0, 0, 0, label, IERR);
+  return false;
+}
+
+// Words of array j with storage: the stretch MCP(j) .. MCP(j) + L - 1, or an
+// empty span when the entries are corrupt.
+std::span<std::int32_t> array_words(std::span<std::int32_t> mcm, int j) {
+  const std::int64_t first = mcp(mcm, j);
+  const std::int64_t l = static_cast<std::int64_t>(mad(mcm, j)) * mel(mcm, j);
+  if (l < 1 || !inside(mcm, first, l)) return {};
+  return mcm.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(l));
+}
+
+}  // namespace
+
+void DMSFIL(std::span<std::int32_t> MCM, int IUNIT, int IADDR, int LABEL, int& IERR) {
+  if (!secondary_ready(MCM, LABEL, IERR)) return;
+  if (IUNIT < 1 || IADDR < 1) {
+    report(MCM, 17, 0, 0, 0, LABEL, IERR);
+    return;
+  }
+  if (slot_of(MCM, IUNIT) != 0) {
+    report(MCM, 2, IUNIT, 0, 0, LABEL, IERR);
+    return;
+  }
+  for (int k = 1; k <= kSlots; ++k) {
+    if (mfu(MCM, k) > 0) continue;
+    if (mfu(MCM, k) < 0) {
+      report(MCM, 13, 0, 0, 0, LABEL, IERR);
+      return;
+    }
+    mfu(MCM, k) = IUNIT;
+    mrk(MCM, k) = IADDR;
+    return;
+  }
+  report(MCM, 28, 0, 0, 0, LABEL, IERR);
+}
+
+void DMSASG(std::span<std::int32_t> MCM, int IUNIT, int N1, int N2, int N3, int N4, int N5,
+            int LABEL, int& IERR) {
+  if (!secondary_ready(MCM, LABEL, IERR)) return;
+  if (slot_of(MCM, IUNIT) == 0) {
+    report(MCM, 18, IUNIT, 0, 0, LABEL, IERR);
+    return;
+  }
+  const std::array<int, 5> list{N1, N2, N3, N4, N5};
+  for (int k = 0; k < 5; ++k) {
+    const ListItem it = list_item(list, k);
+    if (it.skip) continue;
+    if (it.bad) {
+      report(MCM, 15, 0, 0, 0, LABEL, IERR);
+      return;
+    }
+    for (std::int64_t j = it.lo; j <= it.hi; ++j) {
+      if (j <= 5 || j > nla(MCM)) {
+        report(MCM, 11, j, 0, 0, LABEL, IERR);
+        return;
+      }
+      mfu(MCM, j) = IUNIT;
+      mrk(MCM, j) = 0;
+    }
+  }
+}
+
+void DMSSTO(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
+            int& IERR) {
+  if (!secondary_ready(MCM, LABEL, IERR)) return;
+  const std::array<int, 5> list{N1, N2, N3, N4, N5};
+  for (int k = 0; k < 5; ++k) {
+    const ListItem it = list_item(list, k);
+    if (it.skip) continue;
+    if (it.bad) {
+      report(MCM, 15, 0, 0, 0, LABEL, IERR);
+      return;
+    }
+    for (std::int64_t jj = it.lo; jj <= it.hi; ++jj) {
+      if (jj <= 5 || jj > nla(MCM)) {
+        report(MCM, 11, jj, 0, 0, LABEL, IERR);
+        return;
+      }
+      const int j = static_cast<int>(jj);
+      if (mad(MCM, j) == 0 || mcp(MCM, j) == 0 || mfu(MCM, j) == 0) continue;
+      int slot = 0;
+      if (mrk(MCM, j) < 1) {
+        slot = slot_of(MCM, mfu(MCM, j));
+        if (slot == 0) {
+          report(MCM, 13, 0, 0, 0, LABEL, IERR);
+          return;
+        }
+        mrk(MCM, j) = mrk(MCM, slot);
+      }
+      const std::span<std::int32_t> a = array_words(MCM, j);
+      if (a.empty()) {
+        report(MCM, 13, 0, 0, 0, LABEL, IERR);
+        return;
+      }
+      int rec = mrk(MCM, j);
+      int st = 0;
+      DAWRIT(mfu(MCM, j), rec, a, static_cast<int>(a.size()), st);
+      if (st != 0) {
+        DAERRP(mfu(MCM, j), rec, word(MCM, 4), st);
+        report(MCM, 19, j, 0, 0, LABEL, IERR);
+        return;
+      }
+      if (slot != 0) mrk(MCM, slot) = rec;
+    }
+  }
+}
+
+void DMSFET(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
+            int& IERR) {
+  if (!secondary_ready(MCM, LABEL, IERR)) return;
+  const std::array<int, 5> list{N1, N2, N3, N4, N5};
+  for (int k = 0; k < 5; ++k) {
+    const ListItem it = list_item(list, k);
+    if (it.skip) continue;
+    if (it.bad) {
+      report(MCM, 15, 0, 0, 0, LABEL, IERR);
+      return;
+    }
+    for (std::int64_t jj = it.lo; jj <= it.hi; ++jj) {
+      if (jj <= 5 || jj > nla(MCM)) {
+        report(MCM, 11, jj, 0, 0, LABEL, IERR);
+        return;
+      }
+      const int j = static_cast<int>(jj);
+      if (mad(MCM, j) == 0 || mfu(MCM, j) <= 0 || mrk(MCM, j) <= 0) continue;
+      if (mcp(MCM, j) < 1) {
+        const int before = IERR;
+        int iadr = 0;
+        ARRPLC(MCM, j, iadr, LABEL, IERR);
+        if (IERR < before) return;
+      }
+      const std::span<std::int32_t> a = array_words(MCM, j);
+      if (a.empty()) {
+        report(MCM, 13, 0, 0, 0, LABEL, IERR);
+        return;
+      }
+      int rec = mrk(MCM, j);
+      int st = 0;
+      DAREAD(mfu(MCM, j), rec, a, static_cast<int>(a.size()), st);
+      if (st != 0) {
+        DAERRP(mfu(MCM, j), rec, word(MCM, 4), st);
+        report(MCM, 19, j, 0, 0, LABEL, IERR);
+        return;
+      }
+    }
+  }
+}
+
+void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& IERR) {
+  int st = 0;
+  DAWRIT(IUNIT, IREC, MCM, word(MCM, 2), st);
+  if (st != 0) {
+    DAERRP(IUNIT, IREC, word(MCM, 4), st);
+    report(MCM, 19, 6, 0, 0, LABEL, IERR);
+  }
+}
+
+namespace {
+
+// The header words of control data as the opening and the name-table
+// preparation leave them: anything else is not control data of this system.
+bool header_valid(std::span<const std::int32_t> mcm) {
+  const std::int64_t n = word(mcm, 6);
+  const std::int64_t len = word(mcm, 2);
+  if (n <= 10 || word(mcm, 1) != 2 * n || word(mcm, 7) != n || word(mcm, 8) != n) return false;
+  const bool sec = word(mcm, 9) == n && word(mcm, 10) == n;
+  if (!sec && (word(mcm, 9) != 0 || word(mcm, 10) != 0)) return false;
+  const std::int64_t base = (sec ? 5 : 3) * n;
+  return len == base || len == base + 2 * n;
+}
+
+// The control arrays describe themselves, the name table sits where its
+// preparation puts it, and every element table holds legal values.
+bool tables_valid(std::span<const std::int32_t> mcm) {
+  const std::int64_t n = nla(mcm);
+  const bool sec = word(mcm, 9) == n;
+  const int ntab = sec ? 10 : 8;
+  for (int k = 6; k <= ntab; ++k) {
+    if (mel(mcm, k) != 1 || mcp(mcm, k) != (k - 6) * n + 1) return false;
+  }
+  const std::int64_t base = (sec ? 5 : 3) * n;
+  const std::int64_t t = mcp(mcm, 5);
+  if (word(mcm, 2) == base) {
+    if (t != 0) return false;
+  } else {
+    if (t != base + 1) return false;
+    const std::int64_t highest = word(mcm, t + 2);
+    if (highest < 10 || highest > n) return false;
+  }
+  for (std::int64_t j = 11; j <= n; ++j) {
+    if (mel(mcm, j) < 0 || mel(mcm, j) > 10 || mad(mcm, j) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
+            int& IERR) {
+  assert(NWIWA <= size_of(MCM));
+  const std::int64_t nw = NWIWA < size_of(MCM) ? NWIWA : size_of(MCM);
+  auto fail = [&](int code, std::int64_t i1, std::int64_t i2, std::int64_t i3) {
+    DMSERR(code, static_cast<int>(i1), static_cast<int>(i2), static_cast<int>(i3), LABEL, IPRINT);
+    --IERR;
+    if (MCM.size() >= 3) --MCM[2];
+  };
+  if (nw < kMinControlLength + 1) {
+    fail(14, nw, kMinControlLength + 1 - nw, 6);
+    return;
+  }
+  int rec = IREC;
+  int st = 0;
+  DAREAD(IUNIT, rec, MCM, 10, st);
+  if (st != 0) {
+    DAERRP(IUNIT, rec, IPRINT, st);
+    fail(19, 6, 0, 0);
+    return;
+  }
+  const std::int64_t len = word(MCM, 2);
+  if (len < kMinControlLength || len > 7 * static_cast<std::int64_t>(word(MCM, 6)) ||
+      !header_valid(MCM)) {
+    fail(20, 0, 0, 0);
+    return;
+  }
+  if (len + 1 > nw) {
+    fail(14, nw, len + 1 - nw, 6);
+    return;
+  }
+  rec = IREC;
+  DAREAD(IUNIT, rec, MCM, static_cast<int>(len), st);
+  if (st != 0) {
+    DAERRP(IUNIT, rec, IPRINT, st);
+    fail(19, 6, 0, 0);
+    return;
+  }
+  if (!tables_valid(MCM)) {
+    fail(20, 0, 0, 0);
+    return;
+  }
+  word(MCM, 4) = IPRINT;
+  mcp(MCM, 1) = static_cast<std::int32_t>(len + 1);
+  mcp(MCM, 2) = static_cast<std::int32_t>(nw);
+  mcp(MCM, 3) = static_cast<std::int32_t>(len + 1);
+  for (int j = 11; j <= nla(MCM); ++j) mcp(MCM, j) = 0;
+  if (word(MCM, 5) == 0) clear_words(MCM, len + 1, nw - len);
+}
+
+void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int IPRINT, int& IERR) {
+  int label = 1800;
+  const int first = INSPAR(3);
+  auto failed = [&](int before) {
+    if (IERR >= before) return false;
+    ERRRTN("DADUMP", label, IPRINT, IERR);
+    unit_write(IPRINT, Line().A("       ERROR DURING DUMP OF MCM TO FILE UNIT ").I(IUNIT, 5).str());
+    unit_write(IPRINT, "");
+    unit_write(IPRINT, "");
+    return true;
+  };
+  auto control_lines = [&](int after) {
+    unit_write(IPRINT, Line().A("    MCM TRANSFERRED TO FILE UNIT ").I(IUNIT, 3).str());
+    unit_write(IPRINT, Line().A("    FROM SECTOR ").I(first, 4).A(" TO ").I(after - 1, 4).str());
+  };
+
+  int before = IERR;
+  int rec = first;
+  DMSDMP(MCM, IUNIT, rec, label, IERR);
+  if (failed(before)) return;
+  if (IPRI > 0) {
+    for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
+    control_lines(rec);
+  }
+
+  label = 1900;
+  if (slot_of(MCM, IUNIT) == 0) {
+    DMSFIL(MCM, IUNIT, rec, label, IERR);
+    if (failed(before)) return;
+    label = 1950;
+  }
+  const int n = nla(MCM);
+  DMSASG(MCM, IUNIT, 11, -399, 0, 0, 0, label, IERR);
+  if (failed(before)) return;
+  DMSASG(MCM, IUNIT, n - 2, n - 1, n, 0, 0, label, IERR);
+  if (failed(before)) return;
+  if (IPRI > 0) {
+    for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
+    unit_write(IPRINT, Line()
+                           .A("    ARRAYS ")
+                           .I(11, 4)
+                           .A(" - ")
+                           .I(399, 4)
+                           .A(" ASSIGNED TO FILE ")
+                           .I(IUNIT, 3)
+                           .str());
+  }
+
+  label = 2000;
+  DMSSTO(MCM, 11, -399, n - 2, n - 1, n, label, IERR);
+  if (failed(before)) return;
+  if (IPRI > 0) {
+    unit_write(IPRINT, Line()
+                           .A("    ARRAYS ")
+                           .I(11, 4)
+                           .A(" - ")
+                           .I(399, 4)
+                           .A(" TRANSFERRED TO FILE ")
+                           .I(IUNIT, 3)
+                           .str());
+    unit_write(IPRINT, "");
+  }
+  if (IPRI > 1) {
+    int nfirst = 6;
+    int nlast = 399;
+    DMSCKP("DADUMP", MCM, 2000, nfirst, nlast);
+  }
+
+  rec = first;
+  DMSDMP(MCM, IUNIT, rec, label, IERR);
+  if (failed(before)) return;
+  if (IPRI > 0) control_lines(rec);
+}
+
+}  // namespace tendra

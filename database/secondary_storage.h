@@ -1,0 +1,60 @@
+// Secondary storage of numbered arrays on direct-access files of 128-word
+// records, and the dump and restore of the control data that make the array
+// databases handed from module to module (model database, system file,
+// dumps). Up to five files live in the slots MFU(1..5) (unit) and MRK(1..5)
+// (next free record); array N is assigned to unit MFU(N) and stored from
+// record MRK(N). Every routine requires a database opened with secondary
+// storage. Errors go through DMSERR on MCM(4) and lower IERR and MCM(3) by 1.
+// Array-number lists N1..N5: 0 skipped, a number, or -m after a number for
+// the range up to m; ranges are walked from their lower end.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tendra {
+
+// Defines the file on IUNIT with next free record IADDR in the first free
+// slot. Codes 17 (unit or record below 1), 28 (no slot free), 13 (corrupt
+// slot); a unit already in a slot is warning 2 and changes nothing.
+void DMSFIL(std::span<std::int32_t> MCM, int IUNIT, int IADDR, int LABEL, int& IERR);
+
+// Assigns the arrays of the list to the file on IUNIT (code 18 when IUNIT has
+// no slot); each loses its file address and will be stored anew.
+void DMSASG(std::span<std::int32_t> MCM, int IUNIT, int N1, int N2, int N3, int N4, int N5,
+            int LABEL, int& IERR);
+
+// Stores the arrays of the list on their files: a stored array is rewritten in
+// place, a new one goes to its file's next free record, which moves past it.
+// Arrays without elements, storage or file are skipped. Code 19 on a failed
+// transfer (also printed by DAERRP); the list stops at the first error.
+void DMSSTO(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
+            int& IERR);
+
+// Fetches the arrays of the list from their files, placing those without
+// primary storage first. Arrays without elements, file or file address are
+// skipped. The list stops at the first error.
+void DMSFET(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
+            int& IERR);
+
+// Writes the control data MCM(1..MCM(2)) to IUNIT from record IREC on; IREC
+// returns the record after it. Code 19 (array 6) on a failed transfer.
+void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& IERR);
+
+// Restores the control data stored on IUNIT at record IREC into a work array
+// of NWIWA words (at most MCM.size()), with the print unit IPRINT; every user
+// array is then defined without primary storage. A header that is not a valid
+// layout, or element tables out of range, give code 20; control data longer
+// than the work array gives code 14; a failed or short read gives code 19.
+// Reports go to IPRINT; the counter lowered is the one just read.
+void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
+            int& IERR);
+
+// Dumps the array database to the file on IUNIT: the control data at record 1,
+// arrays 11..399 and the three highest arrays after it, and the control data
+// again with their file addresses. IPRI > 0 prints progress lines on IPRINT,
+// IPRI > 1 also the checkpoint listing. IDUM is not used. A failure reports
+// "DADUMP" through the error stack on IPRINT.
+void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int IDUM, int IPRI, int IPRINT, int& IERR);
+
+}  // namespace tendra
