@@ -9,6 +9,7 @@ namespace {
 
 struct DialogueSwitches {
   std::array<int, kDialogueSwitches> ipar{};  // ipar[N - 1] is switch N
+  MacroState macro;
 };
 
 DialogueSwitches& switches() {
@@ -37,6 +38,17 @@ void SET_IPAR(int N, int& VALUE) {
     if (VALUE == 1) ipar[kSwitchBatch - 1] = 1;
   }
   ipar[N - 1] = VALUE;
+}
+
+MacroState& macro_state() {
+  return switches().macro;
+}
+
+MacroLevel& macro_level(int L) {
+  auto& levels = switches().macro.levels;
+  const auto index = static_cast<std::size_t>(std::max(L, 1) - 1);
+  if (levels.size() <= index) levels.resize(index + 1);
+  return levels[index];
 }
 
 void reset_dialogue_switches() {

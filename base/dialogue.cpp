@@ -1,0 +1,530 @@
+#include "base/dialogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "base/answer_input.h"
+#include "base/dialogue_switches.h"
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/line_splitting.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr int kYesNoQuestion = 68;
+constexpr int kYesNoAnswer = 79;
+constexpr int kValueQuestion = 64;
+constexpr int kValueAnswer = 70;
+constexpr int kValueWidth = 70;
+constexpr int kParQuestion = 80;
+constexpr int kParLook = 80;
+// A continued answer line (" answer &" followed by 37 blanks and the
+// identifier) is longer than 80 characters; the buffer holds it whole so
+// that the identifier is not cut off.
+constexpr int kParBuffer = 160;
+constexpr int kParItems = 12;
+constexpr int kParItem = 16;
+constexpr int kYesNoIdentEnd = 68;
+constexpr int kParIdentEnd = 70;
+
+int ipar(int n) {
+  return GET_IPAR(n);
+}
+
+void say(std::string_view text) {
+  MACWRT(" ", ipar(kSwitchTermOut), text);
+}
+
+bool replaying() {
+  return ipar(kSwitchMacroIn) == 1;
+}
+
+bool& forced() {
+  return macro_state().forced_terminal;
+}
+
+bool batch() {
+  return ipar(kSwitchBatch) > 0;
+}
+
+// Text in a field of w characters: cut or blank-padded on the right.
+std::string field(std::string_view text, std::size_t w) {
+  std::string out(text.substr(0, std::min(w, text.size())));
+  out.resize(w, ' ');
+  return out;
+}
+
+std::string trimmed(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
+}
+
+// The first `length` characters of text, squeezed, without trailing blanks.
+std::string squeezed(std::string_view text, std::size_t length) {
+  std::string t = field(text, length);
+  int n = static_cast<int>(length);
+  int ns = 0;
+  SQZBLK(t, n, ns);
+  return t.substr(0, static_cast<std::size_t>(ns));
+}
+
+void hand_back(int& IFILE, int& IRESU, std::array<int, 2>& pair56) {
+  IFILE = ipar(kSwitchFile);
+  IRESU = ipar(kSwitchResult);
+  pair56 = {ipar(kSwitchMessageUnit), ipar(kSwitchPairSecond)};
+}
+
+// Writes a prompt: all lines but the last as lines, the last as a prompt.
+void show_prompt(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) say(lines[i]);
+  MACWRT("$", ipar(kSwitchTermOut), lines.back());
+}
+
+// Echo of a replayed answer: the prompt without its leading empty line, the
+// answer after the last line.
+void echo(const std::vector<std::string>& lines, std::string_view answer) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].empty()) say(lines[i]);
+  }
+  say(lines.back() + " " + std::string(answer));
+}
+
+enum class Next { kGoOn, kAskAgain, kFail };
+
+// Error dialogue for an answer that cannot be used.
+Next error_dialogue(int kind, std::string& answer, std::string_view question, int& status) {
+  SwitchCopy sw;
+  int code = 0;
+  MACERR(kind, answer, question, code, sw, status);
+  if (status < 0) return Next::kFail;
+  if (kind == 1 && code == kErrorAccept) return Next::kGoOn;
+  if (code == kErrorTerminal) forced() = true;
+  return Next::kAskAgain;
+}
+
+// Identifier check of a replayed answer: the text after the first
+// apostrophe, up to a second one or to column `end`, against the question.
+Next check_identifier(std::string& answer, int end, std::string_view question, bool silence_off,
+                      int& status) {
+  int p1 = 0, p2 = 0;
+  FNDCHR(answer, static_cast<int>(answer.size()), '\'', p1, p2);
+  if (p1 <= 0 || !(p2 == 0 || p2 >= p1 + 4)) return Next::kGoOn;
+  const int last = std::min<int>(p2 > 0 ? p2 - 1 : end, answer.size());
+  const std::string ident = p1 < last ? answer.substr(p1, last - p1) : std::string();
+  int match = 0;
+  IDCHK(1, ident, question, match);
+  if (match == 1) return Next::kGoOn;
+  if (silence_off) {
+    int off = 0;
+    SET_IPAR(kSwitchSilent, off);
+  }
+  return error_dialogue(1, answer, question, status);
+}
+
+// Reads one answer for a question routine. Returns kGoOn with a usable line,
+// kAskAgain after a comment, command or end of a macro file, kFail with a
+// negative status in batch mode.
+Next read_answer(std::string_view question, std::string& answer, int look, int& recording_unit,
+                 bool& empty, int& status) {
+  std::string ask(question);
+  SwitchCopy sw;
+  int code = 0;
+  int st = 0;
+  MACANS(forced() ? 1 : 0, ask, answer, look, code, sw, recording_unit, st);
+  if (st < 0 && batch()) {
+    status = st;
+    return Next::kFail;
+  }
+  empty = code == kAnswerEmpty;
+  if (code >= 10) code = 0;
+  return code == 0 ? Next::kGoOn : Next::kAskAgain;
+}
+
+}  // namespace
+
+void YESNO(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view question,
+           int& default_answer, int& answer, int& IERR) {
+  IERR = 0;
+  default_answer = std::clamp(default_answer, 0, 1);
+  const std::string plain = squeezed(question, kYesNoQuestion);
+  std::string marked = plain + (default_answer == 1 ? " (Y)" : " (N)");
+  if (marked.size() > kYesNoQuestion) marked.resize(kYesNoQuestion);
+
+  for (;;) {
+    const bool from_file = replaying() && !forced();
+    const std::vector<std::string> prompt = {
+        "", " " + field(marked, 64) + " " + (from_file ? '>' : ':')};
+    if (!from_file) show_prompt(prompt);
+    std::string text(kYesNoAnswer, ' ');
+    int recording_unit = 0;
+    bool empty = false;
+    const Next read = read_answer(marked, text, kYesNoAnswer, recording_unit, empty, IERR);
+    if (read == Next::kFail) break;
+    if (read == Next::kAskAgain) continue;
+    int n = kYesNoAnswer;
+    int ns = 0;
+    SQZBLK(text, n, ns);
+    if (from_file) {
+      if (ipar(kSwitchDisplay) == 1) echo(prompt, text.substr(0, ns));
+      const Next check = check_identifier(text, kYesNoIdentEnd, marked, false, IERR);
+      if (check == Next::kFail) break;
+      if (check == Next::kAskAgain) continue;
+    }
+    const char c = text[0];
+    int value = 0;
+    if (c == 'Y' || c == 'y') {
+      value = 1;
+    } else if (c == 'N' || c == 'n') {
+      value = 0;
+    } else if (c == ' ' || c == '/') {
+      value = default_answer;
+    } else if (c == '*') {
+      forced() = true;
+      continue;
+    } else {
+      if ((!replaying() || forced()) && !batch()) continue;
+      if (error_dialogue(2, text, marked, IERR) == Next::kFail) break;
+      continue;
+    }
+    answer = value;
+    if (ipar(kSwitchMacroOut) == 1) {
+      // An empty answer is recorded as "/": a line with a blank answer field
+      // would be read back as a comment.
+      const std::string recorded = ns == 0 ? std::string("/") : text.substr(0, ns);
+      MACWRT(" ", recording_unit,
+             forced() ? " *" + std::string(20, ' ') + " ' " + plain
+                      : " " + field(recorded, 21) + " ' " + marked);
+    }
+    IERR = 0;
+    break;
+  }
+  forced() = false;
+  hand_back(IFILE, IRESU, pair56);
+}
+
+void ASKVAL(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string& question, int NV,
+            int W, std::string& values, int& IERR) {
+  IERR = 0;
+  W = std::min(W, kValueWidth);
+  if (NV < 1 || W < 1) {
+    hand_back(IFILE, IRESU, pair56);
+    return;
+  }
+  const auto width = static_cast<std::size_t>(W);
+  if (values.size() < NV * width) values.resize(NV * width, ' ');
+  int nq = std::min<int>(kValueQuestion, question.size());
+  int nsq = 0;
+  SQZBLK(question, nq, nsq);
+  const std::string q = field(question, kValueQuestion);
+  if (ipar(kSwitchDisplay) == 1 || !replaying()) {
+    say("");
+    say(" " + q);
+    say(std::string(9, ' ') + std::string(width, '-'));
+  }
+
+  for (int i = 1; i <= NV && IERR == 0; ++i) {
+    const std::string nn = NV == 1 ? std::string("  ") : fmt_i(i, 2);
+    const std::size_t at = (i - 1) * width;
+    std::string item = values.substr(at, width);
+    bool from_file = false;
+    bool empty = false;
+    for (;;) {
+      from_file = replaying() && !forced();
+      const char pc = from_file ? '>' : ':';
+      if (!from_file) show_prompt({" Old" + nn + "  (" + item + ")", " New" + nn + " " + pc});
+      std::string text(kValueAnswer, ' ');
+      int recording_unit = 0;
+      empty = false;
+      const Next read = read_answer(q, text, W, recording_unit, empty, IERR);
+      if (read == Next::kFail) break;
+      if (read == Next::kAskAgain) continue;
+      int n = kValueAnswer;
+      int ns = 0;
+      SQZBLK(text, n, ns);
+      if (text[0] == '*') {
+        forced() = true;
+        continue;
+      }
+      empty = empty || ns == 0;
+      const bool keep = empty || (text[0] == '/' && text[1] == ' ');
+      if (!keep) item = field(text, width);
+      if (item[0] == '>') item[0] = ' ';
+      if (width > 1 && item[1] == '>') item[1] = ' ';
+      if (from_file && ipar(kSwitchDisplay) == 1) {
+        say(" Txt" + nn + " " + pc + " " + item);
+      }
+      if (ipar(kSwitchMacroOut) == 1) {
+        MACWRT(" ", recording_unit,
+               forced() ? std::string(" *")
+               : empty  ? std::string(" /")
+                        : " " + trimmed(item));
+      }
+      values.replace(at, width, item);
+      break;
+    }
+    forced() = false;
+  }
+  hand_back(IFILE, IRESU, pair56);
+}
+
+void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view question, int NPAR,
+            std::string_view types, std::span<const std::string> names,
+            std::span<const float> limits, std::span<int> ivalues, std::span<float> rvalues,
+            std::span<std::string> cvalues, int& IERR) {
+  IERR = 10;
+  if (NPAR < 1) {
+    hand_back(IFILE, IRESU, pair56);
+    return;
+  }
+  const auto npar = static_cast<std::size_t>(NPAR);
+  if (types.size() < npar || names.size() < npar || limits.size() < 2 * npar ||
+      ivalues.size() < npar || rvalues.size() < npar || cvalues.size() < npar) {
+    IERR = -1;
+    hand_back(IFILE, IRESU, pair56);
+    return;
+  }
+  const auto type = [&](int k) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(types[k - 1])));
+  };
+  const auto lower = [&](int k) { return limits[2 * (k - 1)]; };
+  const auto upper = [&](int k) { return limits[2 * (k - 1) + 1]; };
+  const auto range_line = [&](int k) {
+    return Line()
+        .A(" Valid range of parameter")
+        .I(k, 3)
+        .A(" is (")
+        .G(lower(k), 15, 6)
+        .A(" ,")
+        .G(upper(k), 15, 6)
+        .A(" )")
+        .str();
+  };
+  const auto present = [&](int k) {
+    switch (type(k)) {
+      case 'I':
+        return fmt_i(ivalues[k - 1], 16);
+      case 'R':
+        return field(fmt_g(rvalues[k - 1], 15, 6), 16);
+      default:
+        return field(cvalues[k - 1], 16);
+    }
+  };
+
+  const std::string all_question = squeezed(question, kParQuestion);
+  bool one = NPAR == 1;
+  int k = 1;
+  if (!replaying() && NPAR == 1) say("");
+
+  // Asking all values on one line gives way to one at a time; the "!"
+  // record makes a replay do the same.
+  const auto to_one_at_a_time = [&](int recording_unit) {
+    if (ipar(kSwitchMacroOut) == 1) {
+      MACWRT(" ", recording_unit, " !" + std::string(28, ' ') + " ' " + all_question);
+    }
+    one = true;
+    k = 1;
+  };
+  const auto record = [&](int recording_unit, std::string_view text, const std::string& qtext) {
+    if (ipar(kSwitchMacroOut) != 1) return;
+    if (forced()) {
+      MACWRT(" ", recording_unit, " *" + std::string(35, ' ') + " ' " + qtext);
+      return;
+    }
+    std::string recorded = trimmed(text.substr(0, text.find('\'')));
+    if (recorded.empty()) recorded = "/";
+    if (recorded.size() < 37) {
+      MACWRT(" ", recording_unit, " " + field(recorded, 36) + " ' " + qtext);
+    } else {
+      MACWRT(" ", recording_unit, " " + recorded + " &");
+      MACWRT(" ", recording_unit, std::string(37, ' ') + " ' " + qtext);
+    }
+  };
+
+  for (;;) {
+    const std::string qtext = one ? squeezed(names[k - 1], 36) : all_question;
+    const bool from_file = replaying() && !forced();
+    const char pc = from_file ? '>' : ':';
+    const bool short_question = qtext.size() < 37;
+    std::vector<std::string> prompt;
+    if (one) {
+      const std::string value = " ( " + present(k) + " ) " + pc;
+      if (short_question) {
+        prompt = {" " + field(qtext, 36) + value};
+      } else {
+        prompt = {" " + field(qtext, 64), std::string(37, ' ') + value};
+      }
+    } else if (short_question) {
+      prompt = {"", " " + field(qtext, 36) + " " + pc};
+    } else {
+      prompt = {"", " " + field(qtext, 64), std::string(38, ' ') + pc};
+    }
+    if (!from_file) show_prompt(prompt);
+
+    std::string text(kParBuffer, ' ');
+    int recording_unit = 0;
+    bool empty = false;
+    int status = 0;
+    const Next read = read_answer(qtext, text, kParLook, recording_unit, empty, status);
+    if (read == Next::kFail) {
+      IERR = status;
+      break;
+    }
+    if (read == Next::kAskAgain) continue;
+    int n = kParBuffer;
+    int ns = 0;
+    SQZBLK(text, n, ns);
+    const bool range_check = ipar(kSwitchRangeCheck) != 0;
+    if (from_file) {
+      if (ipar(kSwitchDisplay) == 1) echo(prompt, text.substr(0, ns));
+      const Next check = check_identifier(text, kParIdentEnd, qtext, true, status);
+      if (check == Next::kFail) {
+        IERR = status;
+        break;
+      }
+      if (check == Next::kAskAgain) continue;
+    }
+    if (text[0] == '*') {
+      forced() = true;
+      continue;
+    }
+
+    const auto apostrophe = text.find('\'');
+    const std::string part = text.substr(0, apostrophe);
+    std::array<std::string, kParItems> items;
+    int np = static_cast<int>(part.size());
+    int nitems = 0;
+    SPLITC(part, np, items, kParItem, nitems, kParItems);
+    const bool no_item = nitems == 0;
+    if (no_item && apostrophe == std::string::npos) {
+      nitems = 1;
+      items[0] = field("/", kParItem);
+    }
+    const int expected = one ? 1 : NPAR;
+    if (nitems != expected) {
+      if (!(from_file && !one) && !no_item) {
+        say(Line().A(" ** WARNING ** ").I(expected, 2).A(" input parameters are required").str());
+      }
+      if (!one) to_one_at_a_time(recording_unit);
+      continue;
+    }
+
+    if (one) {
+      const std::string item = items[0];
+      const char t = type(k);
+      if (trimmed(item) == "/") {
+        if (range_check && (t == 'I' || t == 'R')) {
+          const double v = t == 'I' ? ivalues[k - 1] : rvalues[k - 1];
+          if (v < lower(k) || v > upper(k)) {
+            int off = 0;
+            SET_IPAR(kSwitchSilent, off);
+            say(" ** WARNING ** ");
+            say(" Illegal value of par.: " + trimmed(names[k - 1]));
+            say(" Present value: " + fmt_g(v, 15, 6));
+            say(range_line(k));
+            if (!batch()) continue;
+            error_dialogue(2, text, qtext, status);
+            IERR = status;
+            break;
+          }
+        }
+      } else if (t == 'C') {
+        cvalues[k - 1] = field(item, kParItem);
+        IERR = 0;
+      } else {
+        float r = 0.0f;
+        int iv = 0;
+        std::string decode = item;
+        int decoded = 0;
+        DECNUM(r, iv, decode, kParItem, decoded);
+        if (decoded != 0) {
+          int off = 0;
+          SET_IPAR(kSwitchSilent, off);
+          if (error_dialogue(2, text, qtext, status) == Next::kFail) {
+            IERR = status;
+            break;
+          }
+          continue;
+        }
+        if (range_check && (r < lower(k) || r > upper(k))) {
+          say(" ** WARNING ** ");
+          say(range_line(k));
+          if (!batch() && !from_file) continue;
+          if (error_dialogue(3, text, qtext, status) == Next::kFail) {
+            IERR = status;
+            break;
+          }
+          continue;
+        }
+        if (t == 'I') {
+          ivalues[k - 1] = iv;
+        } else {
+          rvalues[k - 1] = r;
+        }
+        IERR = 0;
+      }
+      record(recording_unit, text, qtext);
+      forced() = false;
+      if (k >= NPAR) break;
+      ++k;
+      continue;
+    }
+
+    // All values on one line: nothing is stored unless every item is good.
+    std::array<float, kParItems> real_values{};
+    std::array<int, kParItems> int_values{};
+    bool good = true;
+    for (int j = 1; j <= NPAR && good; ++j) {
+      std::string& item = items[j - 1];
+      if (trimmed(item) == "/" || type(j) == 'C') continue;
+      std::string decode = item;
+      int decoded = 0;
+      DECNUM(real_values[j - 1], int_values[j - 1], decode, kParItem, decoded);
+      if (decoded != 0) {
+        good = false;
+      } else if (range_check && (real_values[j - 1] < lower(j) || real_values[j - 1] > upper(j))) {
+        say(" ** WARNING ** ");
+        say(range_line(j));
+        good = false;
+      }
+    }
+    if (!good) {
+      to_one_at_a_time(recording_unit);
+      continue;
+    }
+    for (int j = 1; j <= NPAR; ++j) {
+      const std::string& item = items[j - 1];
+      if (trimmed(item) == "/") continue;
+      switch (type(j)) {
+        case 'I':
+          ivalues[j - 1] = int_values[j - 1];
+          break;
+        case 'R':
+          rvalues[j - 1] = real_values[j - 1];
+          break;
+        default:
+          cvalues[j - 1] = field(item, kParItem);
+          break;
+      }
+      IERR = 0;
+    }
+    record(recording_unit, text, qtext);
+    break;
+  }
+  forced() = false;
+  hand_back(IFILE, IRESU, pair56);
+}
+
+void PRTIND(int NB, int NA, int NL, std::span<const std::string> lines) {
+  if (replaying() && ipar(kSwitchDisplay) == 0) return;
+  for (int i = 0; i < NB; ++i) say("");
+  const int count = std::min<int>(NL, lines.size());
+  for (int i = 0; i < count; ++i) {
+    const std::string_view line = lines[i];
+    say(" " + std::string(line.substr(0, std::max<std::size_t>(1, LENNBL(line)))));
+  }
+  for (int i = 0; i < NA; ++i) say("");
+}
+
+}  // namespace tendra
