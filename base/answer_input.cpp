@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/dialogue_access.h"
 #include "base/dialogue_switches.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
@@ -12,29 +13,11 @@
 
 namespace tendra {
 
+using namespace dlg;
+
 namespace {
 
 constexpr int kMaxEndsInARow = 20;
-
-int ipar(int n) {
-  return GET_IPAR(n);
-}
-
-void put(int n, int value) {
-  SET_IPAR(n, value);
-}
-
-int level_unit(int level) {
-  return ipar(kSwitchMacroUnit) + level - 1;
-}
-
-void say(std::string_view text) {
-  MACWRT(" ", ipar(kSwitchTermOut), text);
-}
-
-std::string trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
-}
 
 std::string_view head(std::string_view text, int n) {
   return text.substr(0, static_cast<std::size_t>(std::clamp<int>(n, 0, text.size())));
@@ -95,7 +78,7 @@ void MACWRT(std::string_view identifier, int unit, std::string_view text) {
   std::size_t last = text.size();
   while (last > 0 && (text[last - 1] == ' ' || text[last - 1] == '\0')) --last;
   std::string out = last == 0 ? std::string(" ") : std::string(text.substr(0, last));
-  const std::string id = trimmed(identifier);
+  const std::string id = trim_trailing(identifier);
   if (id == "CLEAR") return;
   if (unit == lunout && id == "$") out.push_back(' ');
   unit_write(dialogue_write_unit(unit), out);
@@ -237,7 +220,7 @@ void IDCHK(int split, std::string_view macro_ident, std::string_view question, i
     std::string qw = qwords[i];
     mw.resize(8, ' ');
     qw.resize(8, ' ');
-    if (trimmed(mw) == "*") continue;
+    if (trim_trailing(mw) == "*") continue;
     if (mw.compare(0, 2, qw, 0, 2) != 0) {
       normalise(mw, qw);
       normalise(qw, mw);
@@ -267,7 +250,7 @@ void MACERR(int kind, std::string& line, std::string_view question, int& code, S
     say(kind == 1 ? " *** Identifiers are not identical ***"
                   : " *** Wrong input                   ***");
     say("");
-    if (level > 0) say(" Input is read from file : " + trimmed(macro_level(level).name));
+    if (level > 0) say(" Input is read from file : " + trim_trailing(macro_level(level).name));
     say("");
     if (kind == 1) {
       const int last = LASTNB(question, static_cast<int>(question.size()));
@@ -328,17 +311,7 @@ void MACEND() {
   for (int level = ipar(kSwitchMacroLevel); level >= 1; --level) {
     const int unit = level_unit(level);
     if (unit >= 1) unit_close(unit);
-    if (ipar(kSwitchBatch) < 2) {
-      const MacroLevel& entry = macro_level(level);
-      say(" ** File " + trimmed(entry.name) + " is closed **");
-      if (!recording && entry.requested > 1) {
-        say(Line()
-                .A("    Computations performed")
-                .I(entry.requested - entry.remaining, 6)
-                .A(" times")
-                .str());
-      }
-    }
+    say_closed("File", level, recording);
     put(kSwitchMacroLevel, level - 1);
   }
   put(kSwitchMacroIn, 0);

@@ -8,6 +8,7 @@
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/packed_text.h"
 #include "base/units.h"
@@ -21,15 +22,8 @@ std::string_view trim_right(std::string_view s) {
   return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
 }
 
-// A text of exactly n characters: cut or blank-padded.
-std::string padded(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(s.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string key_of(const IdWords& words) {
-  return padded(words[0], 4) + padded(words[1], 4) + padded(words[2], 4);
+  return fixed_width(words[0], 4) + fixed_width(words[1], 4) + fixed_width(words[2], 4);
 }
 
 int usable(int n, std::size_t available) {
@@ -83,7 +77,7 @@ int IFIND3(IdTable table, const IdWords& words, int n) {
   const std::string key = key_of(words);
   const int count = usable(n, table.size());
   for (int k = 0; k < count; ++k) {
-    if (padded(table[k], 12) == key) return k + 1;
+    if (fixed_width(table[k], 12) == key) return k + 1;
   }
   return 0;
 }
@@ -120,8 +114,8 @@ void FILBLK(std::string& text, int count) {
 void PACKA4(std::string_view text, std::span<std::int32_t> words, int count) {
   if (count <= 0) return;
   const int nwords = usable(std::min((count + 3) / 4, 64), words.size());
-  const std::string chars = padded(text.substr(0, std::min<std::size_t>(text.size(), count)),
-                                   4 * static_cast<std::size_t>(nwords));
+  const std::string chars = fixed_width(text.substr(0, std::min<std::size_t>(text.size(), count)),
+                                        4 * static_cast<std::size_t>(nwords));
   pack_text(chars, words.first(nwords));
 }
 
@@ -221,7 +215,7 @@ void CHKMDG(int n, std::span<const std::int32_t> given, std::string_view active,
     });
     if (!in_active_section) continue;
     if (classes[i].status.find("MANDATORY") == std::string_view::npos) continue;
-    const std::string key = padded(table[i], 12);
+    const std::string key = fixed_width(table[i], 12);
     unit_write(unit, "");
     unit_write(unit, "");
     unit_write(unit, "   ** ERROR INPUT : MANDATORY DATA GROUP " + key.substr(0, 4) + "  " +

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "base/answer_input.h"
+#include "base/dialogue_access.h"
 #include "base/dialogue_switches.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/line_splitting.h"
 
 namespace tendra {
+
+using namespace dlg;
 
 namespace {
 
@@ -30,14 +33,6 @@ constexpr int kParItem = 16;
 constexpr int kYesNoIdentEnd = 68;
 constexpr int kParIdentEnd = 70;
 
-int ipar(int n) {
-  return GET_IPAR(n);
-}
-
-void say(std::string_view text) {
-  MACWRT(" ", ipar(kSwitchTermOut), text);
-}
-
 bool replaying() {
   return ipar(kSwitchMacroIn) == 1;
 }
@@ -50,30 +45,13 @@ bool batch() {
   return ipar(kSwitchBatch) > 0;
 }
 
-// Text in a field of w characters: cut or blank-padded on the right.
-std::string field(std::string_view text, std::size_t w) {
-  std::string out(text.substr(0, std::min(w, text.size())));
-  out.resize(w, ' ');
-  return out;
-}
-
-std::string trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
-}
-
 // The first `length` characters of text, squeezed, without trailing blanks.
 std::string squeezed(std::string_view text, std::size_t length) {
-  std::string t = field(text, length);
+  std::string t = fixed_width(text, length);
   int n = static_cast<int>(length);
   int ns = 0;
   SQZBLK(t, n, ns);
   return t.substr(0, static_cast<std::size_t>(ns));
-}
-
-void hand_back(int& IFILE, int& IRESU, std::array<int, 2>& pair56) {
-  IFILE = ipar(kSwitchFile);
-  IRESU = ipar(kSwitchResult);
-  pair56 = {ipar(kSwitchMessageUnit), ipar(kSwitchPairSecond)};
 }
 
 // Writes a prompt: all lines but the last as lines, the last as a prompt.
@@ -155,7 +133,7 @@ void YESNO(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view 
   for (;;) {
     const bool from_file = replaying() && !forced();
     const std::vector<std::string> prompt = {
-        "", " " + field(marked, 64) + " " + (from_file ? '>' : ':')};
+        "", " " + fixed_width(marked, 64) + " " + (from_file ? '>' : ':')};
     if (!from_file) show_prompt(prompt);
     std::string text(kYesNoAnswer, ' ');
     int recording_unit = 0;
@@ -195,7 +173,7 @@ void YESNO(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view 
       const std::string recorded = ns == 0 ? std::string("/") : text.substr(0, ns);
       MACWRT(" ", recording_unit,
              forced() ? " *" + std::string(20, ' ') + " ' " + plain
-                      : " " + field(recorded, 21) + " ' " + marked);
+                      : " " + fixed_width(recorded, 21) + " ' " + marked);
     }
     IERR = 0;
     break;
@@ -217,7 +195,7 @@ void ASKVAL(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string& que
   int nq = std::min<int>(kValueQuestion, question.size());
   int nsq = 0;
   SQZBLK(question, nq, nsq);
-  const std::string q = field(question, kValueQuestion);
+  const std::string q = fixed_width(question, kValueQuestion);
   if (ipar(kSwitchDisplay) == 1 || !replaying()) {
     say("");
     say(" " + q);
@@ -249,7 +227,7 @@ void ASKVAL(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string& que
       }
       empty = empty || ns == 0;
       const bool keep = empty || (text[0] == '/' && text[1] == ' ');
-      if (!keep) item = field(text, width);
+      if (!keep) item = fixed_width(text, width);
       if (item[0] == '>') item[0] = ' ';
       if (width > 1 && item[1] == '>') item[1] = ' ';
       if (from_file && ipar(kSwitchDisplay) == 1) {
@@ -259,7 +237,7 @@ void ASKVAL(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string& que
         MACWRT(" ", recording_unit,
                forced() ? std::string(" *")
                : empty  ? std::string(" /")
-                        : " " + trimmed(item));
+                        : " " + trim_trailing(item));
       }
       values.replace(at, width, item);
       break;
@@ -306,9 +284,9 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
       case 'I':
         return fmt_i(ivalues[k - 1], 16);
       case 'R':
-        return field(fmt_g(rvalues[k - 1], 15, 6), 16);
+        return fixed_width(fmt_g(rvalues[k - 1], 15, 6), 16);
       default:
-        return field(cvalues[k - 1], 16);
+        return fixed_width(cvalues[k - 1], 16);
     }
   };
 
@@ -332,10 +310,10 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
       MACWRT(" ", recording_unit, " *" + std::string(35, ' ') + " ' " + qtext);
       return;
     }
-    std::string recorded = trimmed(text.substr(0, text.find('\'')));
+    std::string recorded = trim_trailing(text.substr(0, text.find('\'')));
     if (recorded.empty()) recorded = "/";
     if (recorded.size() < 37) {
-      MACWRT(" ", recording_unit, " " + field(recorded, 36) + " ' " + qtext);
+      MACWRT(" ", recording_unit, " " + fixed_width(recorded, 36) + " ' " + qtext);
     } else {
       MACWRT(" ", recording_unit, " " + recorded + " &");
       MACWRT(" ", recording_unit, std::string(37, ' ') + " ' " + qtext);
@@ -351,14 +329,14 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     if (one) {
       const std::string value = " ( " + present(k) + " ) " + pc;
       if (short_question) {
-        prompt = {" " + field(qtext, 36) + value};
+        prompt = {" " + fixed_width(qtext, 36) + value};
       } else {
-        prompt = {" " + field(qtext, 64), std::string(37, ' ') + value};
+        prompt = {" " + fixed_width(qtext, 64), std::string(37, ' ') + value};
       }
     } else if (short_question) {
-      prompt = {"", " " + field(qtext, 36) + " " + pc};
+      prompt = {"", " " + fixed_width(qtext, 36) + " " + pc};
     } else {
-      prompt = {"", " " + field(qtext, 64), std::string(38, ' ') + pc};
+      prompt = {"", " " + fixed_width(qtext, 64), std::string(38, ' ') + pc};
     }
     if (!from_file) show_prompt(prompt);
 
@@ -399,7 +377,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     const bool no_item = nitems == 0;
     if (no_item && apostrophe == std::string::npos) {
       nitems = 1;
-      items[0] = field("/", kParItem);
+      items[0] = fixed_width("/", kParItem);
     }
     const int expected = one ? 1 : NPAR;
     if (nitems != expected) {
@@ -413,14 +391,14 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     if (one) {
       const std::string item = items[0];
       const char t = type(k);
-      if (trimmed(item) == "/") {
+      if (trim_trailing(item) == "/") {
         if (range_check && (t == 'I' || t == 'R')) {
           const double v = t == 'I' ? ivalues[k - 1] : rvalues[k - 1];
           if (v < lower(k) || v > upper(k)) {
             int off = 0;
             SET_IPAR(kSwitchSilent, off);
             say(" ** WARNING ** ");
-            say(" Illegal value of par.: " + trimmed(names[k - 1]));
+            say(" Illegal value of par.: " + trim_trailing(names[k - 1]));
             say(" Present value: " + fmt_g(v, 15, 6));
             say(range_line(k));
             if (!batch()) continue;
@@ -430,7 +408,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
           }
         }
       } else if (t == 'C') {
-        cvalues[k - 1] = field(item, kParItem);
+        cvalues[k - 1] = fixed_width(item, kParItem);
         IERR = 0;
       } else {
         float r = 0.0f;
@@ -477,7 +455,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     bool good = true;
     for (int j = 1; j <= NPAR && good; ++j) {
       std::string& item = items[j - 1];
-      if (trimmed(item) == "/" || type(j) == 'C') continue;
+      if (trim_trailing(item) == "/" || type(j) == 'C') continue;
       std::string decode = item;
       int decoded = 0;
       DECNUM(real_values[j - 1], int_values[j - 1], decode, kParItem, decoded);
@@ -495,7 +473,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     }
     for (int j = 1; j <= NPAR; ++j) {
       const std::string& item = items[j - 1];
-      if (trimmed(item) == "/") continue;
+      if (trim_trailing(item) == "/") continue;
       switch (type(j)) {
         case 'I':
           ivalues[j - 1] = int_values[j - 1];
@@ -504,7 +482,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
           rvalues[j - 1] = real_values[j - 1];
           break;
         default:
-          cvalues[j - 1] = field(item, kParItem);
+          cvalues[j - 1] = fixed_width(item, kParItem);
           break;
       }
       IERR = 0;

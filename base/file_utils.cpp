@@ -342,4 +342,14 @@ int LASTNB(std::string_view text, int n) {
   return scan_back(text, std::min(n, text_length(text)));
 }
 
+std::string fixed_width(std::string_view text, std::size_t n) {
+  std::string out(text.substr(0, std::min(text.size(), n)));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string trim_trailing(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
+}
+
 }  // namespace tendra

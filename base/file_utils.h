@@ -1,8 +1,10 @@
 // Opening, closing and identifying the files of numbered units, environment
-// variables, terminal flush, upper-casing and the length of a text without
-// its trailing blanks. Every module opens its files through OPNFIL.
+// variables, terminal flush, upper-casing, the length of a text without its
+// trailing blanks and texts in fixed-width fields. Every module opens its
+// files through OPNFIL.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -65,5 +67,11 @@ int LSTNBL(std::string_view text);
 // 0 when there is none; n itself when n <= 0. Positions beyond the end of
 // the text count as blanks.
 int LASTNB(std::string_view text, int n);
+
+// `text` in a field of exactly n characters: cut, or blank-padded on the right.
+std::string fixed_width(std::string_view text, std::size_t n);
+
+// `text` without its trailing blanks: its first LENNBL(text) characters.
+std::string trim_trailing(std::string_view text);
 
 }  // namespace tendra

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/answer_input.h"
+#include "base/dialogue_access.h"
 #include "base/dialogue_switches.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
@@ -20,6 +21,8 @@
 extern char** environ;
 
 namespace tendra {
+
+using namespace dlg;
 
 namespace {
 
@@ -83,30 +86,6 @@ enum class Command {
   kMsgFile,
   kMsg
 };
-
-int ipar(int n) {
-  return GET_IPAR(n);
-}
-
-void put(int n, int value) {
-  SET_IPAR(n, value);
-}
-
-int level_unit(int level) {
-  return ipar(kSwitchMacroUnit) + level - 1;
-}
-
-void say(std::string_view text) {
-  MACWRT(" ", ipar(kSwitchTermOut), text);
-}
-
-void prompt(std::string_view text) {
-  MACWRT("$", ipar(kSwitchTermOut), text);
-}
-
-std::string trimmed(std::string_view text) {
-  return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
-}
 
 std::string upper(std::string text) {
   UPCSTR(text, static_cast<int>(text.size()));
@@ -207,11 +186,11 @@ void run_status() {
   };
   if (ipar(kSwitchMacroIn) == 1) {
     level_line();
-    say(" Input is read from file : " + trimmed(macro_level(level).name));
+    say(" Input is read from file : " + trim_trailing(macro_level(level).name));
   }
   if (ipar(kSwitchMacroOut) == 1) {
     level_line();
-    say(" Output is written to file : " + trimmed(macro_level(level).name));
+    say(" Output is written to file : " + trim_trailing(macro_level(level).name));
   }
   say(rule);
 }
@@ -225,7 +204,7 @@ void run_help() {
 
 void run_list(const std::string& item, int& code, int& IERR) {
   if (ipar(kSwitchMacroIn) == 1 || ipar(kSwitchMacroOut) == 1) return;
-  if (trimmed(item).empty()) {
+  if (trim_trailing(item).empty()) {
     say(" Command has no meaning. See @ HELP");
     return;
   }
@@ -269,7 +248,7 @@ void run_do(std::string item, bool has_count, const std::string& count_item, int
   UPCSTR(item, static_cast<int>(item.size()));
   const int level = ipar(kSwitchMacroLevel);
   if (level >= ipar(kSwitchMaxLevel) || ipar(kSwitchMacroOut) == 1) return;
-  if (trimmed(item).empty()) {
+  if (trim_trailing(item).empty()) {
     say(" Command has no meaning. See @ HELP");
     return;
   }
@@ -317,16 +296,7 @@ void run_close(int& code) {
     MACWRT(" ", unit, " @ CLOSE");
   }
   unit_close(unit);
-  if (ipar(kSwitchBatch) < 2) {
-    say(" ** Macro file " + trimmed(entry.name) + " is closed **");
-    if (!recording && entry.requested > 1) {
-      say(Line()
-              .A("    Computations performed")
-              .I(entry.requested - entry.remaining, 6)
-              .A(" times")
-              .str());
-    }
-  }
+  say_closed("Macro file", level, recording);
   put(kSwitchMacroLevel, level - 1);
   if (level - 1 == 0) {
     put(kSwitchMacroOut, 0);
@@ -338,7 +308,7 @@ void run_close(int& code) {
 void run_open(std::string item, int& IERR) {
   UPCSTR(item, static_cast<int>(item.size()));
   const int level = ipar(kSwitchMacroLevel);
-  const bool blank = trimmed(item).empty();
+  const bool blank = trim_trailing(item).empty();
   const std::string name = blank ? std::string() : macro_file_name(item, true);
   if (blank || ipar(kSwitchMacroIn) == 1 || level >= ipar(kSwitchMaxLevel)) {
     say(" Not possible to open file : " + name);
@@ -413,7 +383,7 @@ void run_msg(std::string_view line) {
 }
 
 void run_msg_file(const std::string& item, const std::string& mode_item) {
-  const std::string name = trimmed(item);
+  const std::string name = trim_trailing(item);
   if (upper(name) == "CLOSE") {
     if (ipar(kSwitchMsgFile) == 2) unit_close(ipar(kSwitchMsgFileUnit));
     put(kSwitchMsgFile, 0);
@@ -431,7 +401,7 @@ void run_msg_file(const std::string& item, const std::string& mode_item) {
     say(" ** MSG_F: not an ordinary file : " + name);
     return;
   }
-  const bool replace = upper(trimmed(mode_item)) == "REPLACE";
+  const bool replace = upper(trim_trailing(mode_item)) == "REPLACE";
   const int first = ipar(kSwitchMsgFileUnit);
   for (int unit = first; unit < first + kMessageUnitsTried; ++unit) {
     if (unit_connected(unit)) continue;
@@ -542,11 +512,11 @@ void MACCMD(std::string_view line, int& IFILE, int& IRESU, std::array<int, 2>& p
     }
   };
   const auto on_off = [&](int number) {
-    put(number, upper(trimmed(items[1])) == "OFF" ? 0 : 1);
+    put(number, upper(trim_trailing(items[1])) == "OFF" ? 0 : 1);
     record();
   };
   const auto counted = [&](int number) {
-    const std::string value = trimmed(items[1]);
+    const std::string value = trim_trailing(items[1]);
     int v = ipar(number);
     if (value == "+") {
       ++v;
@@ -569,7 +539,7 @@ void MACCMD(std::string_view line, int& IFILE, int& IRESU, std::array<int, 2>& p
 
   code = 1;
   UPCSTR(items[0], kItemLength);
-  switch (select(trimmed(items[0]))) {
+  switch (select(trim_trailing(items[0]))) {
     case Command::kHelp:
       run_help();
       break;
@@ -627,9 +597,7 @@ void MACCMD(std::string_view line, int& IFILE, int& IRESU, std::array<int, 2>& p
   }
 
   if (ipar(kSwitchBatch) == 2 && IERR < 0) MACSTP();
-  IFILE = ipar(kSwitchFile);
-  IRESU = ipar(kSwitchResult);
-  pair56 = {ipar(kSwitchMessageUnit), ipar(kSwitchPairSecond)};
+  hand_back(IFILE, IRESU, pair56);
 }
 
 }  // namespace tendra

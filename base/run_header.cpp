@@ -26,9 +26,7 @@ PageState& page_state() {
 
 // Module names count on exactly six characters, blank-padded.
 std::string name6(std::string_view module) {
-  std::string s(module.substr(0, 6));
-  s.resize(6, ' ');
-  return s;
+  return fixed_width(module, 6);
 }
 
 std::string_view trim_right(std::string_view s) {

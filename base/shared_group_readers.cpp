@@ -97,27 +97,12 @@ void READ_STORE_VISRESP(int mode, std::span<std::int32_t> ipar, std::span<float>
     const bool finish_ok = finish >= start;
     const bool step_ok = step >= 0.0f;
     const bool kind_ok = kind == "VIS" || kind == "RAF";
-    echo(Line()
-             .X(3)
-             .A("Start time for response storage. . . : ")
-             .F(start, 16, 3)
-             .X(2)
-             .A(verdict(start_ok))
-             .str());
-    echo(Line()
-             .X(3)
-             .A("Finishing time for response storage. : ")
-             .F(finish, 16, 3)
-             .X(2)
-             .A(verdict(finish_ok))
-             .str());
-    echo(Line()
-             .X(3)
-             .A("Time step for response storage . . . : ")
-             .F(step, 16, 3)
-             .X(2)
-             .A(verdict(step_ok))
-             .str());
+    const auto echo_time = [&](std::string_view label, float value, bool ok) {
+      echo(Line().X(3).A(label).F(value, 16, 3).X(2).A(verdict(ok)).str());
+    };
+    echo_time("Start time for response storage. . . : ", start, start_ok);
+    echo_time("Finishing time for response storage. : ", finish, finish_ok);
+    echo_time("Time step for response storage . . . : ", step, step_ok);
     echo("   Responses for visualization stored on: " + kind + "-FILE  " +
          std::string(verdict(kind_ok)));
     if (!(start_ok && finish_ok && step_ok && kind_ok)) return error_exit(kLabelTimeWindow);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/array_utils.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/packed_text.h"
@@ -36,12 +37,6 @@ std::string label_field(std::string_view label) {
   }
   std::copy(over.begin(), over.end(), field.begin());
   return field;
-}
-
-std::string fixed_width(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(s.size(), n)));
-  out.resize(n, ' ');
-  return out;
 }
 
 constexpr std::string_view kErrorMark = " *** ERROR";

@@ -110,4 +110,24 @@ struct ListItem {
 };
 ListItem list_item(std::span<const int, 5> n, int k);
 
+// Calls act(j) for every array number j that the list N1..N5 names, entry by
+// entry, each range upward (from its end down when `downward`). A reversed
+// range is reported (code 15) and ends the walk; so does an act that returns
+// false, after reporting its own failure.
+template <class Act>
+void walk_list(Words mcm, std::span<const int, 5> list, bool downward, int label, int& IERR,
+               Act act) {
+  for (int k = 0; k < 5; ++k) {
+    const ListItem it = list_item(list, k);
+    if (it.skip) continue;
+    if (it.bad) {
+      report(mcm, 15, 0, 0, 0, label, IERR);
+      return;
+    }
+    for (std::int64_t n = 0; n <= it.hi - it.lo; ++n) {
+      if (!act(downward ? it.hi - n : it.lo + n)) return;
+    }
+  }
+}
+
 }  // namespace tendra::dms

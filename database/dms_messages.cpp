@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 
@@ -39,6 +40,25 @@ void label_line(int unit, int label) {
 
 void not_defined_line(int unit, std::string_view name) {
   put(unit, msg().A("Array  ").A(name).A("  cannot be defined/redefined"));
+}
+
+// The listing of PRIIAR and PRIRAR: a heading, then `per_line` values a line,
+// each put by field(line, value) after one blank.
+template <class T, class Field>
+void print_array(std::string_view NAME, int N, std::span<const T> a, int IPRINT, int per_line,
+                 Field field) {
+  put(IPRINT, "");
+  put(IPRINT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  "));
+  put(IPRINT, "");
+  const int n = N < static_cast<int>(a.size()) ? N : static_cast<int>(a.size());
+  Line ln;
+  for (int i = 0; i < n; ++i) {
+    field(ln.X(1), a[static_cast<std::size_t>(i)]);
+    if (i % per_line == per_line - 1 || i == n - 1) {
+      put(IPRINT, ln);
+      ln.clear();
+    }
+  }
 }
 
 }  // namespace
@@ -198,33 +218,11 @@ void DMSERN(int ICODE, std::string_view NAME, int I1, int /*I2*/, int LABEL, int
 
 void PRIIAR(std::string_view NAME, int N, std::span<const std::int32_t> IA, int IPRINT,
             int& /*IERR*/) {
-  put(IPRINT, "");
-  put(IPRINT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  "));
-  put(IPRINT, "");
-  const int n = N < static_cast<int>(IA.size()) ? N : static_cast<int>(IA.size());
-  Line ln;
-  for (int i = 0; i < n; ++i) {
-    ln.X(1).I(IA[static_cast<std::size_t>(i)], 12);
-    if (i % 5 == 4 || i == n - 1) {
-      put(IPRINT, ln);
-      ln.clear();
-    }
-  }
+  print_array(NAME, N, IA, IPRINT, 5, [](Line& ln, std::int32_t v) { ln.I(v, 12); });
 }
 
 void PRIRAR(std::string_view NAME, int N, std::span<const float> RA, int IPRINT, int& /*IERR*/) {
-  put(IPRINT, "");
-  put(IPRINT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  "));
-  put(IPRINT, "");
-  const int n = N < static_cast<int>(RA.size()) ? N : static_cast<int>(RA.size());
-  Line ln;
-  for (int i = 0; i < n; ++i) {
-    ln.X(1).E(RA[static_cast<std::size_t>(i)], 11, 4);
-    if (i % 6 == 5 || i == n - 1) {
-      put(IPRINT, ln);
-      ln.clear();
-    }
-  }
+  print_array(NAME, N, RA, IPRINT, 6, [](Line& ln, float v) { ln.E(v, 11, 4); });
 }
 
 void PRIIVA(std::string_view NAME, int IVAL, int IPRINT, int& /*IERR*/) {
@@ -243,19 +241,15 @@ UnitNameStore& unit_names() {
   return store;
 }
 
-std::string six(std::string_view s) {
-  std::string t(s.substr(0, 6));
-  t.resize(6, ' ');
-  return t;
-}
-
 }  // namespace
 
 void SAVUNI(std::span<std::string> UNAMES, int IOP, int IPRINT, int& IERR) {
   IERR = 0;
   UnitNameStore& st = unit_names();
   if (IOP == 0) {
-    for (std::size_t k = 0; k < 4 && k < UNAMES.size(); ++k) st.names[k] = six(UNAMES[k]);
+    for (std::size_t k = 0; k < 4 && k < UNAMES.size(); ++k) {
+      st.names[k] = fixed_width(UNAMES[k], 6);
+    }
     return;
   }
   if (IOP >= 1 && IOP <= 4) {

@@ -111,16 +111,6 @@ SlotInfo slot_info(int slot, bool plot_file) {
   return kSlots[static_cast<std::size_t>(slot - 1)];
 }
 
-std::string fixed(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(LENNBL(s))));
-}
-
 // One line of standard input without a line end; the I/O status.
 int read_name(int unit, std::string& line) {
   const int ios = unit_read(unit, line);
@@ -129,8 +119,9 @@ int read_name(int unit, std::string& line) {
 }
 
 void write_ok(int term, std::string_view name) {
-  unit_write(term,
-             Line().X(3).A(" OPEN STATUS ").A(" -OK- ").A(" for FILE ").A(trimmed(name)).str());
+  unit_write(
+      term,
+      Line().X(3).A(" OPEN STATUS ").A(" -OK- ").A(" for FILE ").A(trim_trailing(name)).str());
 }
 
 // The file opening of one module run: units, counts and the failure path.
@@ -162,11 +153,12 @@ class Opening {
     const int report = flags_[1] == 1 ? print_ : term_;
     ERRRTN("FILOPN", 10, report, IERR);
     Line l;
-    l.A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(trimmed(name));
+    l.A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(trim_trailing(name));
     unit_write(report, l.str());
     if (!reason.empty()) unit_write(report, Line().A("       ").A(reason).str());
-    unit_write(term_,
-               Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trimmed(name)).str());
+    unit_write(
+        term_,
+        Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trim_trailing(name)).str());
     if (!reason.empty()) unit_write(term_, Line().X(3).A(" ").A(reason).str());
     flags_[static_cast<std::size_t>(handled_ - 1)] = -1;
     end_line();
@@ -212,7 +204,7 @@ std::string time_series_file_name(std::string_view PRINT_NAME) {
   const std::size_t leaf = sep == std::string_view::npos ? 0 : sep + 1;
   const std::size_t cut = name.rfind('_');
   std::string base = cut != std::string_view::npos && cut >= leaf ? std::string(name.substr(0, cut))
-                                                                  : trimmed(name);
+                                                                  : trim_trailing(name);
   if (base.size() > kMaxTimeSeriesBase) base.resize(kMaxTimeSeriesBase);
   return base + "_peskar.ts";
 }
@@ -231,7 +223,7 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
   unit_write(term, Line().X(3).A(" File opening sequence for TENDRA module ").A(MODULE).str());
   unit_write(term, "");
 
-  const std::string key = fixed(MODULE, 6);
+  const std::string key = fixed_width(MODULE, 6);
   static const Module kOther = {"", {{1, kOpenOld}, {2, kOpenUnknown}}};
   const Module* module = &kOther;
   for (const Module& m : modules()) {
@@ -284,9 +276,9 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
   if (made_files && module->time_series) {
     op.handled();
     const int unit = INSPAR(35);
-    std::string field = fixed(time_series_file_name(NAMES[1]), kModuleFileNameLength);
+    std::string field = fixed_width(time_series_file_name(NAMES[1]), kModuleFileNameLength);
     OPNTSF(unit, field, kOpenUnknown, LPRI, IERR);
-    NAMES[12] = trimmed(field);
+    NAMES[12] = trim_trailing(field);
     if (IERR != 0) {
       op.fail(unit, NAMES[12], "", IERR);
       return;
@@ -300,7 +292,7 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
 void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR) {
   static_cast<void>(ISPARE);
   IERR = 0;
-  if (fixed(MODULE, 6) != "MURVAL") return;
+  if (fixed_width(MODULE, 6) != "MURVAL") return;
   const int in = INSPAR(18);
   const int term = INSPAR(19);
   const int unit = INSPAR(40);
@@ -321,12 +313,16 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
         ios != 0 ? "NO FILE NAME: STANDARD INPUT ENDED" : "FILE NAME LONGER THAN 80 CHARACTERS";
     IERR = -1;
     ERRRTN("RAFOPN", 10, LPRI, IERR);
-    unit_write(
-        LPRI,
-        Line().A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(trimmed(name)).str());
+    unit_write(LPRI, Line()
+                         .A("       ERROR OPENING FILE (UNIT")
+                         .I(unit, 4)
+                         .A(") :")
+                         .A(trim_trailing(name))
+                         .str());
     unit_write(LPRI, Line().A("       ").A(reason).str());
-    unit_write(term,
-               Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trimmed(name)).str());
+    unit_write(
+        term,
+        Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trim_trailing(name)).str());
     unit_write(term, Line().X(3).A(" ").A(reason).str());
     return;
   }
@@ -344,7 +340,7 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
                          .str());
     return;
   }
-  const std::string shown = fixed(name, kRafFileNameLength);
+  const std::string shown = fixed_width(name, kRafFileNameLength);
   const std::string_view status = ISTAT == 1 ? "NEW" : ISTAT == 2 ? "OLD" : "   ";
   std::array<std::int32_t, 1> msg = {term};
   INIRAF(status, name, 20000, unit, msg, LPRI, IERR);

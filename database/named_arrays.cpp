@@ -48,6 +48,14 @@ bool encode(std::span<std::int32_t> mcm, std::string_view name, int label, std::
   return true;
 }
 
+// Codes of NAME; false, after report 51 of the name, when NAME has none.
+bool name_codes(std::span<std::int32_t> mcm, std::string_view name, int label, std::int32_t& c1,
+                std::int32_t& c2) {
+  if (encode(mcm, name, label, c1, c2)) return true;
+  name_error(mcm, 51, name, 0, label);
+  return false;
+}
+
 // Decodes c1, c2 into `name`; false after a reported error.
 bool decode(std::span<std::int32_t> mcm, std::int32_t c1, std::int32_t c2, int label,
             std::string& name, int& nchar) {
@@ -143,10 +151,7 @@ void DMSDFN(std::span<std::int32_t> MCM, std::string_view NAME, int N, int NEL, 
             int LABEL) {
   std::int32_t c1 = 0;
   std::int32_t c2 = 0;
-  if (!encode(MCM, NAME, LABEL, c1, c2)) {
-    name_error(MCM, 51, NAME, 0, LABEL);
-    return;
-  }
+  if (!name_codes(MCM, NAME, LABEL, c1, c2)) return;
   const std::span<std::int32_t> t = name_table(MCM);
   const int n = nla(MCM);
   if (N == 0) {
@@ -209,10 +214,7 @@ void DMSDFN(std::span<std::int32_t> MCM, std::string_view NAME, int N, int NEL, 
 int DMSNUM(std::span<std::int32_t> MCM, std::string_view NAME, int LABEL) {
   std::int32_t c1 = 0;
   std::int32_t c2 = 0;
-  if (!encode(MCM, NAME, LABEL, c1, c2)) {
-    name_error(MCM, 51, NAME, 0, LABEL);
-    return 0;
-  }
+  if (!name_codes(MCM, NAME, LABEL, c1, c2)) return 0;
   return DMSSRC(name_table(MCM), c1, c2);
 }
 
@@ -235,10 +237,7 @@ int DMSINM(std::span<std::int32_t> MCM, std::string_view NAME, int ITEM) {
 int DMSPNM(std::span<std::int32_t> MCM, std::string_view NAME, int LABEL) {
   std::int32_t c1 = 0;
   std::int32_t c2 = 0;
-  if (!encode(MCM, NAME, LABEL, c1, c2)) {
-    name_error(MCM, 51, NAME, 0, LABEL);
-    return 0;
-  }
+  if (!name_codes(MCM, NAME, LABEL, c1, c2)) return 0;
   const int k = DMSSRC(name_table(MCM), c1, c2);
   if (k == 0 || mel(MCM, k) == 0) {
     name_error(MCM, 24, NAME, 0, LABEL);

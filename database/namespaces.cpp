@@ -90,6 +90,19 @@ std::size_t offset(int K, int I) {
   return static_cast<std::size_t>(row(K).stride() * (I - 1));
 }
 
+// Integer word J of identifier I of namespace K; null, with IERR set as
+// NSPPTI and NSPGTI give it, when K, I or J is out of bounds.
+std::int32_t* integer_word(int J, int I, int K, int& IERR) {
+  IERR = check(K);
+  if (IERR != 0) return nullptr;
+  const Row& r = row(K);
+  if (I < 1 || I > r.nid || J < 1 || J > r.nint) {
+    IERR = -20;
+    return nullptr;
+  }
+  return &words(K)[offset(K, I) + static_cast<std::size_t>(r.nwchid + J - 1)];
+}
+
 std::vector<std::int32_t> packed(std::string_view text, int nwchid) {
   std::vector<std::int32_t> w(static_cast<std::size_t>(nwchid));
   pack_text(text, w);
@@ -161,25 +174,11 @@ void NSPADD(std::string_view TEXT, int& INDEX, int K, int& IERR) {
 }
 
 void NSPPTI(std::int32_t VALUE, int J, int I, int K, int& IERR) {
-  IERR = check(K);
-  if (IERR != 0) return;
-  const Row& r = row(K);
-  if (I < 1 || I > r.nid || J < 1 || J > r.nint) {
-    IERR = -20;
-    return;
-  }
-  words(K)[offset(K, I) + static_cast<std::size_t>(r.nwchid + J - 1)] = VALUE;
+  if (std::int32_t* w = integer_word(J, I, K, IERR)) *w = VALUE;
 }
 
 void NSPGTI(std::int32_t& VALUE, int J, int I, int K, int& IERR) {
-  IERR = check(K);
-  if (IERR != 0) return;
-  const Row& r = row(K);
-  if (I < 1 || I > r.nid || J < 1 || J > r.nint) {
-    IERR = -20;
-    return;
-  }
-  VALUE = words(K)[offset(K, I) + static_cast<std::size_t>(r.nwchid + J - 1)];
+  if (const std::int32_t* w = integer_word(J, I, K, IERR)) VALUE = *w;
 }
 
 void NSPGET(int I, std::string& TEXT, int K, int& IERR) {

@@ -35,19 +35,9 @@ BookingState& booking() {
   return s;
 }
 
-std::string fixed(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string_view trimmed(std::string_view s) {
-  return s.substr(0, static_cast<std::size_t>(LENNBL(s)));
-}
-
 // Store class code of the first four characters of CLASS; -1 when unknown.
 int class_code(std::string_view CLASS) {
-  const std::string c = fixed(CLASS, 4);
+  const std::string c = fixed_width(CLASS, 4);
   struct Entry {
     std::string_view name;
     int code;
@@ -73,7 +63,7 @@ int class_code(std::string_view CLASS) {
 
 // Data code of the first two characters of TYPE; 0 when unknown.
 int data_code(std::string_view TYPE) {
-  const std::string t = fixed(TYPE, 2);
+  const std::string t = fixed_width(TYPE, 2);
   if (t == "IN") return 1;
   if (t == "SP") return 2;
   if (t == "DP" || t == "RE") return 3;
@@ -149,8 +139,38 @@ std::span<std::int32_t> array_words(std::span<std::int32_t> MCM, int cp, int nel
   return MCM.subspan(static_cast<std::size_t>(cp - 1), static_cast<std::size_t>(n));
 }
 
+// The refusal of `routine` on the message unit: its error line, `why` when
+// given, and the leaving line; one off IERR.
+void refuse(std::string_view routine, std::span<const std::int32_t> MSGARR, const std::string& why,
+            int& IERR) {
+  const std::string name(routine);
+  if (why.empty()) {
+    write_lines(MSGARR, {"*** ERROR IN " + name + " ***", "LEAVING " + name});
+  } else {
+    write_lines(MSGARR, {"*** ERROR IN " + name + " ***", why, "LEAVING " + name});
+  }
+  --IERR;
+}
+
+// Data code dc of TYPE and class code cc of CLASS for `routine`; false after
+// the refusal when either is unknown.
+bool known_codes(std::string_view routine, std::string_view TYPE, std::string_view CLASS,
+                 std::span<const std::int32_t> MSGARR, int& IERR, int& dc, int& cc) {
+  dc = data_code(TYPE);
+  cc = class_code(CLASS);
+  if (dc == 0) {
+    refuse(routine, MSGARR, "UNKNOWN ARRAY-TYPE:" + fixed_width(TYPE, 2), IERR);
+    return false;
+  }
+  if (cc < 0) {
+    refuse(routine, MSGARR, "UNKNOWN STORE-INFO:" + fixed_width(CLASS, 4), IERR);
+    return false;
+  }
+  return true;
+}
+
 void store_message(std::span<std::int32_t> MSGARR, int code, const std::string& text) {
-  std::string t = fixed(text, std::max<std::size_t>(text.size(), kMessageLength));
+  std::string t = fixed_width(text, std::max<std::size_t>(text.size(), kMessageLength));
   MSGBUF(MSGARR, code, t, "Store");
 }
 
@@ -175,24 +195,12 @@ int raf_file_array_number(int ICLASS, int K5, int K6, int K7, int ISTEP, int NS,
 void ARINFO(std::span<std::int32_t> KEYRAF, int INUM, std::string_view CLASS, std::string_view TYPE,
             int NLEN, int W, int LKEY, std::span<const std::int32_t> NUMRAF, int IPOS,
             std::span<const std::int32_t> MSGARR, int& IERR) {
-  const int dc = data_code(TYPE);
-  const int cc = class_code(CLASS);
-  if (dc == 0) {
-    write_lines(MSGARR, {"*** ERROR IN ARINFO ***", "UNKNOWN ARRAY-TYPE:" + fixed(TYPE, 2),
-                         "LEAVING ARINFO"});
-    --IERR;
-    return;
-  }
-  if (cc < 0) {
-    write_lines(MSGARR, {"*** ERROR IN ARINFO ***", "UNKNOWN STORE-INFO:" + fixed(CLASS, 4),
-                         "LEAVING ARINFO"});
-    --IERR;
-    return;
-  }
+  int dc = 0;
+  int cc = 0;
+  if (!known_codes("ARINFO", TYPE, CLASS, MSGARR, IERR, dc, cc)) return;
   const std::span<std::int32_t> r = key_record(KEYRAF, INUM, LKEY);
   if (r.empty() || NUMRAF.size() < 3) {
-    write_lines(MSGARR, {"*** ERROR IN ARINFO ***", "LEAVING ARINFO"});
-    --IERR;
+    refuse("ARINFO", MSGARR, "", IERR);
     return;
   }
   r[0] = dc;
@@ -204,33 +212,21 @@ void ARINFO(std::span<std::int32_t> KEYRAF, int INUM, std::string_view CLASS, st
     r[5] = NUMRAF[1];
     r[6] = NUMRAF[2];
   }
-  r[7] = fixed(TYPE, 2) == "RE" ? 1 : 0;
-  if (fixed(CLASS, 4) != "SCRA") r[9] = IPOS;
+  r[7] = fixed_width(TYPE, 2) == "RE" ? 1 : 0;
+  if (fixed_width(CLASS, 4) != "SCRA") r[9] = IPOS;
 }
 
 void ARUPDA(std::span<std::int32_t> KEYRAF, int INUM, std::string_view CLASS, std::string_view TYPE,
             int NLEN, int W, int LKEY, int IPOS, std::span<const std::int32_t> MSGARR, int& IERR) {
-  const int dc = data_code(TYPE);
-  const int cc = class_code(CLASS);
-  if (dc == 0) {
-    write_lines(MSGARR, {"*** ERROR IN ARUPDA ***", "UNKNOWN ARRAY-TYPE:" + fixed(TYPE, 2),
-                         "LEAVING ARUPDA"});
-    --IERR;
-    return;
-  }
-  if (cc < 0) {
-    write_lines(MSGARR, {"*** ERROR IN ARUPDA ***", "UNKNOWN STORE-INFO:" + fixed(CLASS, 4),
-                         "LEAVING ARUPDA"});
-    --IERR;
-    return;
-  }
+  int dc = 0;
+  int cc = 0;
+  if (!known_codes("ARUPDA", TYPE, CLASS, MSGARR, IERR, dc, cc)) return;
   const std::span<std::int32_t> r = key_record(KEYRAF, INUM, LKEY);
   if (r.empty()) {
-    write_lines(MSGARR, {"*** ERROR IN ARUPDA ***", "LEAVING ARUPDA"});
-    --IERR;
+    refuse("ARUPDA", MSGARR, "", IERR);
     return;
   }
-  const bool scra = fixed(CLASS, 4) == "SCRA";
+  const bool scra = fixed_width(CLASS, 4) == "SCRA";
   if (cc != 0) {
     r[2] = NLEN;
     r[9] = IPOS;
@@ -240,12 +236,12 @@ void ARUPDA(std::span<std::int32_t> KEYRAF, int INUM, std::string_view CLASS, st
   r[1] = W;
   r[2] = NLEN;
   r[3] = 0;
-  r[7] = fixed(TYPE, 2) == "RE" ? 1 : 0;
+  r[7] = fixed_width(TYPE, 2) == "RE" ? 1 : 0;
   if (!scra) r[9] = IPOS;
 }
 
 void ARZERO(std::span<std::int32_t> MCM, std::string_view NAME, int LPRI, int& IERR) {
-  const std::string_view name = trimmed(NAME);
+  const std::string name = trim_trailing(NAME);
   const int before = DMSSTA(MCM);
   const int n = DMSNUM(MCM, name, 0);
   const int nel = DMSINF(MCM, n, 1);
@@ -262,7 +258,7 @@ void ARZERO(std::span<std::int32_t> MCM, std::string_view NAME, int LPRI, int& I
 }
 
 void ARPOIN(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int LPRI, int& IERR) {
-  const std::string_view name = trimmed(NAME);
+  const std::string name = trim_trailing(NAME);
   const int nel = DMSINM(MCM, name, 1);
   const int nw = DMSINM(MCM, name, 2);
   const int cp = DMSINM(MCM, name, 3);
@@ -299,7 +295,7 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
             int& IERR) {
   std::string text;
   int code = 0;
-  const std::string_view name = trimmed(NAME);
+  const std::string name = trim_trailing(NAME);
   const std::string head = "*** ERROR IN ARBOOK ***";
   auto fail = [&](const std::string& t, int c) {
     text = t;
@@ -309,7 +305,7 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
 
   [&] {
     const Books b = books(MCM);
-    const std::string type = fixed(TYPE, 2);
+    const std::string type = fixed_width(TYPE, 2);
     int& W = booking().last_w;
     if (type == "IN" || type == "SP") W = 1;
     if (type == "DP" || type == "RE") W = 2;
@@ -415,7 +411,7 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
 
 void ARFREE(std::span<std::int32_t> MCM, std::string_view NAME, std::string_view CHOPT, int LPRI,
             int& IERR) {
-  const std::string_view name = trimmed(NAME);
+  const std::string name = trim_trailing(NAME);
   auto report = [&](const std::string& line) {
     if (LPRI <= 5) return;
     unit_write(LPRI, "*** ERROR IN ARFREE ***");
@@ -465,7 +461,7 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
     return;
   }
   const std::span<std::int32_t> numraf = b.numraf;
-  const std::string instr = fixed(INSTR, 25);
+  const std::string instr = fixed_width(INSTR, 25);
   if (instr == "**Override NUMRAF backup*") {
     std::copy_n(numraf.begin(), 3, numraf.begin() + 3);
     return;
@@ -574,7 +570,7 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
       DMSGNM(MCM, k, 0, nm, nchar);
       say("**** ERROR IN ARSTOR *****");
       say(" ERROR DURING STORING OF ARRAY: ");
-      say(fixed(nm, 8));
+      say(fixed_width(nm, 8));
       IERR = -1;
     }
   }
@@ -601,7 +597,7 @@ void ARINIT(std::span<std::int32_t> IWA, std::span<const std::string> DICT, int 
     const std::string_view field = std::string_view(DICT[s]).substr(
         0, std::min<std::size_t>(DICT[s].size(), static_cast<std::size_t>(NCHAR)));
     const std::size_t first = field.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : std::string(trimmed(field));
+    return first == std::string_view::npos ? std::string() : trim_trailing(field);
   };
 
   if (!failed && DMSMOD(IWA) % 10 == 3) DMSANN(IWA, implicit ? 1 : 2, 0, 0);
@@ -672,7 +668,7 @@ void ARINIT(std::span<std::int32_t> IWA, std::span<const std::string> DICT, int 
   }
   if (!failed && DMSSTA(IWA) >= 0) return;
   IERR = -1;
-  std::string text = fixed(head, kMessageLength);
+  std::string text = fixed_width(head, kMessageLength);
   MSGBUF(msg, -1, text, "Store");
 }
 

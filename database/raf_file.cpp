@@ -91,16 +91,10 @@ Slot& slot() {
   return *raf::current_slot();
 }
 
-std::string fixed(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
 // Name of machine `number`, 40 characters; blanks for numbers without one.
 std::string machine_name(int number) {
   if (number < 4 || number > 15) return std::string(40, ' ');
-  return fixed(kMachineNames[static_cast<std::size_t>(number - 4)], 40);
+  return fixed_width(kMachineNames[static_cast<std::size_t>(number - 4)], 40);
 }
 
 // Byte-order group of a machine: 1 for 5, 14, 15; 2 for 8, 12; 0 otherwise.
@@ -182,6 +176,12 @@ void put_control(Slot& s) {
                 .str());
 }
 
+// Marks a key block as one of this library revision with 512-byte records.
+void put_revision(std::string& key) {
+  put_field(key, 9, Line().I(kRevision, 4).I(kSubRevision, 4).str());
+  put_field(key, 169, fmt_i(512, 8));
+}
+
 std::array<std::int32_t, kBlockWords> key_words(const std::string& key) {
   std::array<std::int32_t, kBlockWords> w{};
   std::memcpy(w.data(), key.data(), kKeyBytes);
@@ -218,6 +218,32 @@ void release_failed_open(int IUNIT) {
   unit_close(IUNIT, kCloseKeep);
   lib().slots[static_cast<std::size_t>(k - 1)] = Slot{};
   clear_current();
+}
+
+// Makes the slot opened on IUNIT and not yet set up the current one. False,
+// with no slot current and the message printed under `routine`, when IUNIT
+// is already set up or was never opened.
+bool take_opened_slot(int IUNIT, std::string_view routine, int& IERR) {
+  if (find_slot(IUNIT) != 0) {
+    IERR = 1039;
+  } else if (const int k = find_slot(-IUNIT); k != 0) {
+    lib().current = k;
+    return true;
+  } else {
+    IERR = 1022;
+  }
+  clear_current();
+  RFMESS(IERR, routine, 0, 0, kDefaultText);
+  return false;
+}
+
+// Hands slot s to the callers on IUNIT with the given access (1 read, 2
+// write, 3 both) and empty table buffers.
+void make_ready(Slot& s, int access, int IUNIT) {
+  s.access = access;
+  reset_buffers(s);
+  s.state = 0;
+  s.unit = IUNIT;
 }
 
 // --- internal routines -----------------------------------------------------
@@ -556,8 +582,7 @@ void RFCVER(int revision, int sub_revision, int& IERR) {
       return;
     }
   }
-  put_field(s.key, 9, Line().I(kRevision, 4).I(kSubRevision, 4).str());
-  put_field(s.key, 169, fmt_i(512, 8));
+  put_revision(s.key);
   RFPKEY(IERR);
   if (IERR != 0) {
     RFTRAC("RFCVER");
@@ -610,18 +635,7 @@ void RFFIOP(const std::string& NAME, int IUNIT, int status, int& IERR) {
 
 void RFIOLD(int IUNIT, int& IERR) {
   IERR = 0;
-  if (find_slot(IUNIT) != 0) {
-    IERR = 1039;
-  } else if (const int k = find_slot(-IUNIT); k != 0) {
-    lib().current = k;
-  } else {
-    IERR = 1022;
-  }
-  if (IERR != 0) {
-    clear_current();
-    RFMESS(IERR, "RFIOLD", 0, 0, kDefaultText);
-    return;
-  }
+  if (!take_opened_slot(IUNIT, "RFIOLD", IERR)) return;
   RFGKEY(IERR);
   if (IERR != 0) {
     clear_current();
@@ -679,10 +693,7 @@ void RFIOLD(int IUNIT, int& IERR) {
     RFMESS(IERR, "RFIOLD", 0, ival, text);
     return;
   }
-  s.access = (read_lock == 0 ? 1 : 0) + (write_lock == 0 ? 2 : 0);
-  reset_buffers(s);
-  s.state = 0;
-  s.unit = IUNIT;
+  make_ready(s, (read_lock == 0 ? 1 : 0) + (write_lock == 0 ? 2 : 0), IUNIT);
 
   int file_machine = 0;
   int this_machine = 0;
@@ -709,18 +720,7 @@ void RFIOLD(int IUNIT, int& IERR) {
 
 void RFINEW(int IUNIT, int MAXARR, int& IERR) {
   IERR = 0;
-  if (find_slot(IUNIT) != 0) {
-    IERR = 1039;
-  } else if (const int k = find_slot(-IUNIT); k != 0) {
-    lib().current = k;
-  } else {
-    IERR = 1022;
-  }
-  if (IERR != 0) {
-    clear_current();
-    RFMESS(IERR, "RFINEW", 0, 0, kDefaultText);
-    return;
-  }
+  if (!take_opened_slot(IUNIT, "RFINEW", IERR)) return;
   Slot& s = slot();
   int rec = kHeaderRecord;
   DATRAN(IUNIT, kOpAllocate, rec, {}, kBlockWords, IERR);
@@ -750,19 +750,9 @@ void RFINEW(int IUNIT, int MAXARR, int& IERR) {
   for (int k = 0; k < 5; ++k) key += "       0";
   key += "   0";
   key.resize(kKeyBytes, ' ');
-  put_field(key, 9, Line().I(kRevision, 4).I(kSubRevision, 4).str());
-  put_field(key, 117,
-            Line()
-                .I(s.mfpadr, 8)
-                .I(s.mfpmax, 8)
-                .I(s.mfpcur, 8)
-                .I(s.mfpnxt, 8)
-                .I(s.reserved1, 8)
-                .I(s.reserved2, 4)
-                .I(s.table_records, 8)
-                .I(512, 8)
-                .str());
   s.key = key;
+  put_revision(s.key);
+  put_control(s);
   s.file_machine = raf::kThisMachine;
   RFPKEY(IERR);
   if (IERR != 0) {
@@ -779,10 +769,7 @@ void RFINEW(int IUNIT, int MAXARR, int& IERR) {
       return;
     }
   }
-  s.access = 3;
-  reset_buffers(s);
-  s.state = 0;
-  s.unit = IUNIT;
+  make_ready(s, 3, IUNIT);
   ++lib().write_count;
 }
 

@@ -96,16 +96,6 @@ constexpr std::array<std::string_view, 4> kSeverityNames = {"INFO", "WARNING", "
                                                             "FATAL ERROR"};
 constexpr std::array<std::string_view, 4> kMarkers = {"---", "===", "***", "!!!"};
 
-std::string fixed(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(LENNBL(s))));
-}
-
 void write_to_units(const std::array<int, 2>& units, std::string_view line) {
   for (const int u : units) {
     if (u != 0) unit_write(u, line);
@@ -115,7 +105,7 @@ void write_to_units(const std::array<int, 2>& units, std::string_view line) {
 // Composes a line in the 100-character buffer, squeezes it and writes its
 // first 79 characters after one blank.
 void write_squeezed(const std::array<int, 2>& units, std::string_view composed) {
-  std::string line = fixed(composed, kLineBuffer);
+  std::string line = fixed_width(composed, kLineBuffer);
   RFSQZB(line);
   write_to_units(units, " " + line.substr(0, kLineWritten));
 }
@@ -138,7 +128,7 @@ void RFMTXT(int ICODE, std::string& TEXT, int& ISEV, int& KIND) {
   KIND = 0;
   for (const MessageEntry& m : kMessages) {
     if (m.code == ICODE) {
-      TEXT = fixed(m.text, kTextLength);
+      TEXT = fixed_width(m.text, kTextLength);
       ISEV = m.severity;
       KIND = m.kind;
       return;
@@ -146,20 +136,20 @@ void RFMTXT(int ICODE, std::string& TEXT, int& ISEV, int& KIND) {
   }
   for (const MessageEntry& m : {kMachineCheck, kMachineWrite}) {
     if (m.code == ICODE) {
-      TEXT = fixed(m.text, kTextLength);
+      TEXT = fixed_width(m.text, kTextLength);
       ISEV = m.severity;
       KIND = m.kind;
       return;
     }
   }
   if (const int sev = undefined_severity(ICODE); sev != 0) {
-    TEXT = fixed("NOT YET DEFINED", kTextLength);
+    TEXT = fixed_width("NOT YET DEFINED", kTextLength);
     ISEV = sev;
     return;
   }
-  TEXT =
-      fixed(Line().A("Error no").I(ICODE, 10).A(" (No text defined for this error number)").str(),
-            kTextLength);
+  TEXT = fixed_width(
+      Line().A("Error no").I(ICODE, 10).A(" (No text defined for this error number)").str(),
+      kTextLength);
   ISEV = kRafError;
 }
 
@@ -232,7 +222,7 @@ void RFMESS(int& IERR, std::string_view ROUTINE, int LABEL, int IVAL, std::strin
   Line head;
   head.A(marker)
       .A(" RAFLIB ")
-      .A(fixed(kSeverityNames[static_cast<std::size_t>(severity - 1)], 11))
+      .A(fixed_width(kSeverityNames[static_cast<std::size_t>(severity - 1)], 11))
       .A(" - ")
       .A(now)
       .A(" - Routine ")
@@ -276,7 +266,7 @@ void RFMESS(int& IERR, std::string_view ROUTINE, int LABEL, int IVAL, std::strin
     write_squeezed(units, context.str());
   }
 
-  RFSUBS(text, IVAL, trimmed(TEXT));
+  RFSUBS(text, IVAL, trim_trailing(TEXT));
   write_to_units(units, Line().A(" ").A(marker).A(" ").A(text).str());
 
   if (severity >= kRafError) IERR = -IERR;
@@ -333,7 +323,7 @@ class BufferWords {
 };
 
 void write_text_lines(int unit, std::string_view text) {
-  const std::string t = trimmed(text);
+  const std::string t = trim_trailing(text);
   std::size_t from = 0;
   for (;;) {
     const std::size_t lf = t.find('\n', from);

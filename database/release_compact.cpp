@@ -103,19 +103,11 @@ void DMSREL(std::span<std::int32_t> MCM, int N, int LABEL, int& IERR) {
 void DMSRL5(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
             int& IERR) {
   const std::array<int, 5> list{N1, N2, N3, N4, N5};
-  for (int k = 0; k < 5; ++k) {
-    const ListItem it = list_item(list, k);
-    if (it.skip) continue;
-    if (it.bad) {
-      report(MCM, 15, 0, 0, 0, LABEL, IERR);
-      return;
-    }
-    for (std::int64_t j = it.hi; j >= it.lo; --j) {
-      const int before = IERR;
-      DMSREL(MCM, static_cast<int>(j), LABEL, IERR);
-      if (IERR < before) return;
-    }
-  }
+  walk_list(MCM, list, true, LABEL, IERR, [&](std::int64_t j) {
+    const int before = IERR;
+    DMSREL(MCM, static_cast<int>(j), LABEL, IERR);
+    return IERR >= before;
+  });
 }
 
 void DMSZRO(std::span<std::int32_t> MCM, int N) {

@@ -67,7 +67,12 @@ void illegal_key_line(int unit, int word) {
   unit_write(unit, Line().A("       KEY( ").I(word, 3).A(" ) HAS ILLEGAL VALUE ").str());
 }
 
-void transfer_error_line(int unit, int iunit, int status) {
+// A failed transfer on file iunit (I/O status `status`): IERR = -1, the error
+// stack entry of `routine` and the transfer line on the print unit.
+void transfer_failure(std::string_view routine, int label, int unit, int iunit, int status,
+                      int& IERR) {
+  IERR = -1;
+  ERRRTN(routine, label, unit, IERR);
   unit_write(unit, Line()
                        .A("       FILE ")
                        .I(iunit, 3)
@@ -85,11 +90,7 @@ void PUTKAR(int IUNIT, std::span<std::int32_t> KEY, std::span<const std::string>
   const int first = INSPAR(3);
   IERR = 0;
   int st = 0;
-  auto transfer_failed = [&] {
-    IERR = -1;
-    ERRRTN("PUTKAR", 930, pu, IERR);
-    transfer_error_line(pu, IUNIT, st);
-  };
+  auto transfer_failed = [&] { transfer_failure("PUTKAR", 930, pu, IUNIT, st, IERR); };
 
   if (key(KEY, 7) <= 0) {
     if (unit_record_count(IUNIT) == 0) {
@@ -155,11 +156,7 @@ void GETKAR(int IUNIT, std::span<std::int32_t> KEY, std::span<std::string> NAMES
   const int pu = INSPAR(2);
   IERR = 0;
   int st = 0;
-  auto transfer_failed = [&] {
-    IERR = -1;
-    ERRRTN("GETKAR", 950, pu, IERR);
-    transfer_error_line(pu, IUNIT, st);
-  };
+  auto transfer_failed = [&] { transfer_failure("GETKAR", 950, pu, IUNIT, st, IERR); };
   auto illegal_key = [&](int code, int label, int word) {
     IERR = code;
     ERRRTN("GETKAR", label, pu, IERR);

@@ -46,6 +46,43 @@ std::span<std::int32_t> array_words(std::span<std::int32_t> mcm, int j) {
   return mcm.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(l));
 }
 
+// Calls act(j) for every array number j of the list N1..N5 in list order; a
+// number outside 6..NLA is reported (code 11) and ends the walk.
+template <class Act>
+void walk_arrays(std::span<std::int32_t> mcm, std::span<const int, 5> list, int label, int& IERR,
+                 Act act) {
+  walk_list(mcm, list, false, label, IERR, [&](std::int64_t j) {
+    if (j <= 5 || j > nla(mcm)) {
+      report(mcm, 11, j, 0, 0, label, IERR);
+      return false;
+    }
+    return act(static_cast<int>(j));
+  });
+}
+
+// Writes (or reads) the storage of array j to (from) its unit MFU(j) from
+// record `rec` on; `rec` ends past the block. False after a reported failure.
+bool transfer_array(std::span<std::int32_t> mcm, int j, bool write, int& rec, int label,
+                    int& IERR) {
+  const std::span<std::int32_t> a = array_words(mcm, j);
+  if (a.empty()) {
+    report(mcm, 13, 0, 0, 0, label, IERR);
+    return false;
+  }
+  int st = 0;
+  if (write) {
+    DAWRIT(mfu(mcm, j), rec, a, static_cast<int>(a.size()), st);
+  } else {
+    DAREAD(mfu(mcm, j), rec, a, static_cast<int>(a.size()), st);
+  }
+  if (st != 0) {
+    DAERRP(mfu(mcm, j), rec, word(mcm, 4), st);
+    report(mcm, 19, j, 0, 0, label, IERR);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void DMSFIL(std::span<std::int32_t> MCM, int IUNIT, int IADDR, int LABEL, int& IERR) {
@@ -79,108 +116,50 @@ void DMSASG(std::span<std::int32_t> MCM, int IUNIT, int N1, int N2, int N3, int 
     return;
   }
   const std::array<int, 5> list{N1, N2, N3, N4, N5};
-  for (int k = 0; k < 5; ++k) {
-    const ListItem it = list_item(list, k);
-    if (it.skip) continue;
-    if (it.bad) {
-      report(MCM, 15, 0, 0, 0, LABEL, IERR);
-      return;
-    }
-    for (std::int64_t j = it.lo; j <= it.hi; ++j) {
-      if (j <= 5 || j > nla(MCM)) {
-        report(MCM, 11, j, 0, 0, LABEL, IERR);
-        return;
-      }
-      mfu(MCM, j) = IUNIT;
-      mrk(MCM, j) = 0;
-    }
-  }
+  walk_arrays(MCM, list, LABEL, IERR, [&](int j) {
+    mfu(MCM, j) = IUNIT;
+    mrk(MCM, j) = 0;
+    return true;
+  });
 }
 
 void DMSSTO(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
             int& IERR) {
   if (!secondary_ready(MCM, LABEL, IERR)) return;
   const std::array<int, 5> list{N1, N2, N3, N4, N5};
-  for (int k = 0; k < 5; ++k) {
-    const ListItem it = list_item(list, k);
-    if (it.skip) continue;
-    if (it.bad) {
-      report(MCM, 15, 0, 0, 0, LABEL, IERR);
-      return;
-    }
-    for (std::int64_t jj = it.lo; jj <= it.hi; ++jj) {
-      if (jj <= 5 || jj > nla(MCM)) {
-        report(MCM, 11, jj, 0, 0, LABEL, IERR);
-        return;
-      }
-      const int j = static_cast<int>(jj);
-      if (mad(MCM, j) == 0 || mcp(MCM, j) == 0 || mfu(MCM, j) == 0) continue;
-      int slot = 0;
-      if (mrk(MCM, j) < 1) {
-        slot = slot_of(MCM, mfu(MCM, j));
-        if (slot == 0) {
-          report(MCM, 13, 0, 0, 0, LABEL, IERR);
-          return;
-        }
-        mrk(MCM, j) = mrk(MCM, slot);
-      }
-      const std::span<std::int32_t> a = array_words(MCM, j);
-      if (a.empty()) {
+  walk_arrays(MCM, list, LABEL, IERR, [&](int j) {
+    if (mad(MCM, j) == 0 || mcp(MCM, j) == 0 || mfu(MCM, j) == 0) return true;
+    int slot = 0;
+    if (mrk(MCM, j) < 1) {
+      slot = slot_of(MCM, mfu(MCM, j));
+      if (slot == 0) {
         report(MCM, 13, 0, 0, 0, LABEL, IERR);
-        return;
+        return false;
       }
-      int rec = mrk(MCM, j);
-      int st = 0;
-      DAWRIT(mfu(MCM, j), rec, a, static_cast<int>(a.size()), st);
-      if (st != 0) {
-        DAERRP(mfu(MCM, j), rec, word(MCM, 4), st);
-        report(MCM, 19, j, 0, 0, LABEL, IERR);
-        return;
-      }
-      if (slot != 0) mrk(MCM, slot) = rec;
+      mrk(MCM, j) = mrk(MCM, slot);
     }
-  }
+    int rec = mrk(MCM, j);
+    if (!transfer_array(MCM, j, true, rec, LABEL, IERR)) return false;
+    if (slot != 0) mrk(MCM, slot) = rec;
+    return true;
+  });
 }
 
 void DMSFET(std::span<std::int32_t> MCM, int N1, int N2, int N3, int N4, int N5, int LABEL,
             int& IERR) {
   if (!secondary_ready(MCM, LABEL, IERR)) return;
   const std::array<int, 5> list{N1, N2, N3, N4, N5};
-  for (int k = 0; k < 5; ++k) {
-    const ListItem it = list_item(list, k);
-    if (it.skip) continue;
-    if (it.bad) {
-      report(MCM, 15, 0, 0, 0, LABEL, IERR);
-      return;
+  walk_arrays(MCM, list, LABEL, IERR, [&](int j) {
+    if (mad(MCM, j) == 0 || mfu(MCM, j) <= 0 || mrk(MCM, j) <= 0) return true;
+    if (mcp(MCM, j) < 1) {
+      const int before = IERR;
+      int iadr = 0;
+      ARRPLC(MCM, j, iadr, LABEL, IERR);
+      if (IERR < before) return false;
     }
-    for (std::int64_t jj = it.lo; jj <= it.hi; ++jj) {
-      if (jj <= 5 || jj > nla(MCM)) {
-        report(MCM, 11, jj, 0, 0, LABEL, IERR);
-        return;
-      }
-      const int j = static_cast<int>(jj);
-      if (mad(MCM, j) == 0 || mfu(MCM, j) <= 0 || mrk(MCM, j) <= 0) continue;
-      if (mcp(MCM, j) < 1) {
-        const int before = IERR;
-        int iadr = 0;
-        ARRPLC(MCM, j, iadr, LABEL, IERR);
-        if (IERR < before) return;
-      }
-      const std::span<std::int32_t> a = array_words(MCM, j);
-      if (a.empty()) {
-        report(MCM, 13, 0, 0, 0, LABEL, IERR);
-        return;
-      }
-      int rec = mrk(MCM, j);
-      int st = 0;
-      DAREAD(mfu(MCM, j), rec, a, static_cast<int>(a.size()), st);
-      if (st != 0) {
-        DAERRP(mfu(MCM, j), rec, word(MCM, 4), st);
-        report(MCM, 19, j, 0, 0, LABEL, IERR);
-        return;
-      }
-    }
-  }
+    int rec = mrk(MCM, j);
+    return transfer_array(MCM, j, false, rec, LABEL, IERR);
+  });
 }
 
 void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& IERR) {

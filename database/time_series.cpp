@@ -29,12 +29,6 @@ constexpr std::size_t kInquiryField = 4096;
 constexpr std::string_view kUnknownName = " <unknown> ";
 constexpr std::string_view kAskingName = " <unknown > ";
 
-std::string fixed(std::string_view s, std::size_t n) {
-  std::string r(s.substr(0, std::min(s.size(), n)));
-  r.resize(n, ' ');
-  return r;
-}
-
 std::string trimmed(std::string_view s) {
   const std::size_t b = s.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};
@@ -46,7 +40,7 @@ std::string trimmed(std::string_view s) {
 struct TimeSeriesLibrary {
   int unit = -1;
   int series = -1;
-  std::string file_name = fixed(kUnknownName, kNameWidth);
+  std::string file_name = fixed_width(kUnknownName, kNameWidth);
   std::int32_t kind = pack4("TSF ");
   std::int32_t version = pack4(" 2.1");
   std::array<std::int32_t, kKeyWords> key{};
@@ -156,7 +150,7 @@ void GETFIF(int& IUNIT, std::string& CHFNAM, std::string& CHACC, std::string& CH
   IOS = 0;
   IERR = 0;
   auto put = [](std::string& f, std::string_view text) {
-    f = f.empty() ? std::string(text) : fixed(text, f.size());
+    f = f.empty() ? std::string(text) : fixed_width(text, f.size());
   };
   std::string full;  // full name of a failed inquiry, for the report
   auto describe_unit = [&](int unit) {
@@ -175,7 +169,7 @@ void GETFIF(int& IUNIT, std::string& CHFNAM, std::string& CHACC, std::string& CH
         IOS = kIoNameTooLong;
         IERR = -2;
       } else {
-        CHFNAM = fixed(full, CHFNAM.size());
+        CHFNAM = fixed_width(full, CHFNAM.size());
         LEXIST = true;
         describe_unit(IUNIT);
       }
@@ -190,7 +184,7 @@ void GETFIF(int& IUNIT, std::string& CHFNAM, std::string& CHACC, std::string& CH
         IOS = kIoNameTooLong;
         IERR = -3;
       } else {
-        CHFNAM = fixed(q.full_name, CHFNAM.size());
+        CHFNAM = fixed_width(q.full_name, CHFNAM.size());
         if (q.unit > 0) {
           IUNIT = q.unit;
           describe_unit(q.unit);
@@ -270,8 +264,8 @@ void OPNTSF(int IUNIT, std::string& CHFNAM, int IOPEN, int LPRI, int& IERR) {
       known_status = ios;
     } else {
       const std::string t = trimmed(full);
-      if (t.size() <= CHFNAM.size()) CHFNAM = fixed(t, CHFNAM.size());
-      lib().file_name = fixed(CHFNAM, kNameWidth);
+      if (t.size() <= CHFNAM.size()) CHFNAM = fixed_width(t, CHFNAM.size());
+      lib().file_name = fixed_width(CHFNAM, kNameWidth);
       return;
     }
   }
@@ -318,7 +312,7 @@ void TSFKEY(int IUNIT, int ISER, int LPRI, int& IERR) {
   if (IUNIT != L.unit) {
     L.unit = IUNIT;
     L.series = -1;
-    L.file_name = fixed(kAskingName, kNameWidth);
+    L.file_name = fixed_width(kAskingName, kNameWidth);
     int unit = IUNIT;
     std::string name(kInquiryField, ' ');
     int ios = 0;
@@ -338,7 +332,7 @@ void TSFKEY(int IUNIT, int ISER, int LPRI, int& IERR) {
       }
       return;
     }
-    L.file_name = fixed(trimmed(name), kNameWidth);
+    L.file_name = fixed_width(trimmed(name), kNameWidth);
 
     int status = 0;
     bool has_directory = false;

@@ -15,6 +15,7 @@
 
 #include "base/dialogue_switches.h"
 #include "base/macro_commands.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -30,12 +31,8 @@ class DialogueTest : public ::testing::Test {
     reset_dialogue_switches();
     units_reset();
     set_terminal_check(nullptr);
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tendra_dialogue_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
     home_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(tmp_.dir());
     set(kSwitchTermIn, kUnitStdin);
     set(kSwitchTermOut, kUnitStdout);
     set(kSwitchMacroUnit, kMacroUnit);
@@ -50,8 +47,6 @@ class DialogueTest : public ::testing::Test {
     reset_dialogue_switches();
     set_terminal_check(nullptr);
     std::filesystem::current_path(home_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   static void set(int n, int value) { SET_IPAR(n, value); }
@@ -96,7 +91,7 @@ class DialogueTest : public ::testing::Test {
     return fresh;
   }
 
-  std::filesystem::path dir_;
+  TempDir tmp_{"dialogue"};
   std::filesystem::path home_;
   std::optional<UnitCapture> out_;
   std::size_t seen_ = 0;

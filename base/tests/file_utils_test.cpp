@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/fortran_format.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -26,24 +27,13 @@ constexpr int kFile = 21;  // unit the tests open files on
 // A private directory for the files of one test, removed afterwards.
 class FileUtils : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("tendra_fil_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    dir_ = fs::canonical(dir_);
-  }
-  void TearDown() override {
-    units_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
+  void TearDown() override { units_reset(); }
+  std::string path(const std::string& leaf) const { return tmp_.path(leaf); }
   void make_file(const std::string& leaf, const std::string& text) const {
-    std::ofstream(dir_ / leaf) << text;
+    std::ofstream(path(leaf)) << text;
   }
 
-  fs::path dir_;
+  TempDir tmp_{"fil"};
 };
 
 Lines three_empty_then(const Lines& tail) {
@@ -431,7 +421,7 @@ TEST_F(FileUtils, GetfnmRefusesAFullNameLongerThanTheField) {
     int unit = 0;
     std::string name = "long_name.dat";
     const fs::path cwd = fs::current_path();
-    fs::current_path(dir_);
+    fs::current_path(tmp_.dir());
     GETFNM(unit, name, -kMsg, ios, ierr);
     fs::current_path(cwd);
     EXPECT_EQ(ierr, -3);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -27,17 +28,12 @@ class KeyResultsTest : public ::testing::Test {
   void SetUp() override {
     units_reset();
     kvx_reset();
-    dir_ = fs::temp_directory_path() /
-           ("tendra_kvx_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
   }
   void TearDown() override {
     units_reset();
     kvx_reset();
-    fs::remove_all(dir_);
   }
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
+  std::string path(const std::string& leaf) const { return tmp_.path(leaf); }
   static Lines file_lines(const std::string& p) {
     unit_flush(kKvx);
     Lines out;
@@ -54,7 +50,7 @@ class KeyResultsTest : public ::testing::Test {
     EXPECT_EQ(msg.lines(), (Lines{"", "       .kvx file " + f + " opened", ""}));
     return f;
   }
-  fs::path dir_;
+  TempDir tmp_{"kvx"};
 };
 
 const Lines kNotOpenPrkvx = {"", "   *** Error in kvx_prkvx: .kvx file not opened!", "", ""};
@@ -254,7 +250,7 @@ TEST_F(KeyResultsTest, ReopenWhileOpenIsRefused) {
 
 TEST_F(KeyResultsTest, NamesLongerThanTheFieldAreRefusedNotCut) {
   UnitCapture msg(kMsg);
-  const std::string prefix = dir_.string() + "/";
+  const std::string prefix = tmp_.dir().string() + "/";
   ASSERT_LT(prefix.size() + 4, 200u);
   const std::string fits = prefix + std::string(256 - prefix.size() - 4, 'k') + ".kvx";
   const std::string too_long = prefix + std::string(257 - prefix.size() - 4, 'k') + ".kvx";
@@ -264,7 +260,7 @@ TEST_F(KeyResultsTest, NamesLongerThanTheFieldAreRefusedNotCut) {
   int ierr = 0;
   kvx_open(too_long + "   ", kKvx, "TENDRA module MURVAL", kMsg, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(fs::is_empty(tmp_.dir()));
   EXPECT_FALSE(unit_connected(kKvx));
   EXPECT_EQ(msg.lines(),
             (Lines{"", "   *** Error in kvx_open: file name longer than 256 characters", "", ""}));

@@ -67,19 +67,23 @@ TEST(LineSplitting, SplitAtBlanksAndCommas) {
 }
 
 TEST(LineSplitting, FindCharacterAndItsNextOccurrence) {
-  int p1 = -1, p2 = -1;
-  FNDCHR("a,b,c", 5, ',', p1, p2);
-  EXPECT_EQ(p1, 2);
-  EXPECT_EQ(p2, 4);
-  FNDCHR("a,b,c", 3, ',', p1, p2);
-  EXPECT_EQ(p1, 2);
-  EXPECT_EQ(p2, 0);
-  FNDCHR("abc,", 4, ',', p1, p2);
-  EXPECT_EQ(p1, 4);
-  EXPECT_EQ(p2, 0);
-  FNDCHR("abc", 3, ',', p1, p2);
-  EXPECT_EQ(p1, 0);
-  EXPECT_EQ(p2, 0);
+  struct Case {
+    const char* text;
+    int n;
+    int p1, p2;
+  };
+  const Case cases[] = {
+      {"a,b,c", 5, 2, 4},
+      {"a,b,c", 3, 2, 0},
+      {"abc,", 4, 4, 0},
+      {"abc", 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int p1 = -1, p2 = -1;
+    FNDCHR(c.text, c.n, ',', p1, p2);
+    EXPECT_EQ(p1, c.p1) << c.text << " " << c.n;
+    EXPECT_EQ(p2, c.p2) << c.text << " " << c.n;
+  }
 }
 
 TEST(LineSplitting, UpperCaseLeadingCharacters) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/file_utils.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -36,20 +37,11 @@ Words counting(int n, int first = 1) {
 class RecordTransfer : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("tendra_fil_rec_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    file_ = dir_ / "db.dat";
     int ierr = 0;
     OPNFIL(file_.string(), kDb, 1, 30, 0, 0, 0, 0, 0, ierr);
     ASSERT_EQ(ierr, 0);
   }
-  void TearDown() override {
-    units_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { units_reset(); }
 
   // The words of the file as stored, read past the unit layer.
   Words file_words() {
@@ -65,7 +57,8 @@ class RecordTransfer : public ::testing::Test {
     return w.at(static_cast<std::size_t>(128 * (rec - 1) + k - 1));
   }
 
-  fs::path dir_, file_;
+  TempDir tmp_{"fil_rec"};
+  fs::path file_ = tmp_.dir() / "db.dat";
 };
 
 TEST_F(RecordTransfer, DatranMoves300WordsAsRecordsOf128128And44) {

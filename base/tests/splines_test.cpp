@@ -47,6 +47,20 @@ struct Spline {
   float d2(int j) const { return d[ld + j]; }
 };
 
+// Abscissas x, ordinates from the cubic p.
+struct CubicCase {
+  Vec x;
+  Cubic p;
+};
+
+// n + 1 evenly spaced points from the first to the last of x.
+Vec even_points(const Vec& x, int n) {
+  Vec xo;
+  const float a = x.front(), b = x.back();
+  for (int k = 0; k <= n; ++k) xo.push_back(a + (b - a) * static_cast<float>(k) / n);
+  return xo;
+}
+
 void expect_cubic(const Spline& s, const Vec& xo, const Cubic& p, double tol) {
   for (std::size_t j = 0; j < xo.size(); ++j) {
     const int k = static_cast<int>(j);
@@ -58,22 +72,16 @@ void expect_cubic(const Spline& s, const Vec& xo, const Cubic& p, double tol) {
 }
 
 TEST(Splin3, NotAKnotReproducesCubics) {
-  struct Case {
-    Vec x;
-    Cubic p;
-  };
-  const Case cases[] = {
+  const CubicCase cases[] = {
       {{0, 1, 2, 3}, {0, 0, 0, 1}},
       {{0, 0.5f, 1.5f, 3, 4}, {2, -1, 0.5, 0.25}},
       {{-2, -1.5f, 0, 0.25f, 1, 3}, {1, 2, -3, 0.5}},
   };
-  for (const Case& c : cases) {
+  for (const CubicCase& c : cases) {
     Spline s(c.x, c.p);
     s.s1 = 7;
     s.sn = -7;
-    Vec xo;
-    const float a = c.x.front(), b = c.x.back();
-    for (int k = 0; k <= 12; ++k) xo.push_back(a + (b - a) * static_cast<float>(k) / 12);
+    const Vec xo = even_points(c.x, 12);
     s.run(-1, 0, xo);
     ASSERT_EQ(s.ierr, 0);
     EXPECT_EQ(s.s1, 0.0f);  // not-a-knot overwrites the end conditions
@@ -88,22 +96,16 @@ TEST(Splin3, NotAKnotReproducesCubics) {
 }
 
 TEST(Splin3, PrescribedEndSecondDerivativesReproduceCubics) {
-  struct Case {
-    Vec x;
-    Cubic p;
-  };
-  const Case cases[] = {
+  const CubicCase cases[] = {
       {{0, 1, 2, 3}, {0, 0, 0, 1}},
       {{0, 0.5f, 1.5f, 3, 4}, {2, -1, 0.5, 0.25}},
       {{-1, 0, 2, 2.5f, 3, 5, 6}, {0.5, 0, -1, 0.125}},
   };
-  for (const Case& c : cases) {
+  for (const CubicCase& c : cases) {
     Spline s(c.x, c.p);
     s.s1 = static_cast<float>(c.p.d2(c.x.front()));
     s.sn = static_cast<float>(c.p.d2(c.x.back()));
-    Vec xo;
-    const float a = c.x.front(), b = c.x.back();
-    for (int k = 0; k <= 10; ++k) xo.push_back(a + (b - a) * static_cast<float>(k) / 10);
+    const Vec xo = even_points(c.x, 10);
     s.run(0, 0, xo);
     ASSERT_EQ(s.ierr, 0);
     expect_cubic(s, xo, c.p, 2e-5);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/temp_dir.h"
+
 namespace tendra {
 namespace {
 
@@ -18,25 +20,16 @@ namespace fs = std::filesystem;
 
 class UnitsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    units_reset();
-    dir_ = fs::temp_directory_path() /
-           ("tendra_units_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    units_reset();
-    fs::remove_all(dir_);
-  }
-  std::string path(const char* leaf) const { return (dir_ / leaf).string(); }
+  void SetUp() override { units_reset(); }
+  void TearDown() override { units_reset(); }
+  std::string path(const char* leaf) const { return tmp_.path(leaf); }
   static std::string slurp(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
   }
-  fs::path dir_;
+  TempDir tmp_{"units"};
 };
 
 UnitOpen seq(int status) {
@@ -131,7 +124,7 @@ TEST_F(UnitsTest, OpenStatusCodes) {
   EXPECT_FALSE(unit_connected(10));
   EXPECT_NE(unit_open(10, present, seq(kOpenNew)), 0);
   EXPECT_NE(unit_open(10, "   ", seq(kOpenUnknown)), 0);
-  EXPECT_NE(unit_open(10, dir_.string(), seq(kOpenReadOnly)), 0);
+  EXPECT_NE(unit_open(10, tmp_.dir().string(), seq(kOpenReadOnly)), 0);
   EXPECT_EQ(unit_open(10, present, seq(kOpenReadOnly)), 0);
   EXPECT_EQ(unit_write(10, "refused"), kIoReadOnly);
   EXPECT_EQ(unit_open(11, missing, seq(kOpenUnknown)), 0);

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "base/clocks.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/raf_file.h"
+#include "database/tests/raf_fixture.h"
 #include "database/time_series.h"
 
 namespace tendra {
@@ -26,32 +28,22 @@ using Flags = std::array<std::int32_t, kModuleFileSlots>;
 constexpr int kTerminal = 6;
 constexpr int kPrint = 4;
 
-class ModuleFiles : public ::testing::Test {
+class ModuleFiles : public test::RafLibraryTest {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("tendra_mod_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    dir_ = fs::canonical(dir_);
-    raf_reset();
+    RafLibraryTest::SetUp();
     time_series_reset();
-    clocks_set_local_time_source([] { return LocalDateTime{2024, 5, 1, 9, 5, 3}; });
   }
   void TearDown() override {
-    raf_reset();
     time_series_reset();
-    clocks_reset();
-    units_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    RafLibraryTest::TearDown();
   }
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
-  void touch(const std::string& leaf) const { std::ofstream(dir_ / leaf) << "x\n"; }
+  std::string path(const std::string& leaf) const { return tmp_.path(leaf); }
+  void touch(const std::string& leaf) const { std::ofstream(path(leaf)) << "x\n"; }
 
   // Connects standard input to a file holding `lines`.
   void script(const Lines& lines) const {
-    const fs::path p = dir_ / "stdin.txt";
+    const fs::path p = tmp_.dir() / "stdin.txt";
     std::ofstream f(p);
     for (const std::string& l : lines) f << l << '\n';
     f.close();
@@ -75,7 +67,7 @@ class ModuleFiles : public ::testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  TempDir tmp_{"mod"};
 };
 
 std::string ok(const std::string& name) {
@@ -247,7 +239,7 @@ TEST_F(ModuleFiles, MissingInputFileIsReportedOnTheTerminal) {
 TEST_F(ModuleFiles, FailureOnTheFifthFileMarksItsRunningNumber) {
   touch("s.inp");
   touch("m.vekta");
-  fs::create_directories(dir_ / "adir");
+  fs::create_directories(tmp_.dir() / "adir");
   script(
       {path("s.inp"), path("s.lis"), path("m.vekta"), path("s.sys"), path("adir"), path("s.ffi")});
   const Run r = run("LOSTEG");

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "base/clocks.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/raf_messages.h"
+#include "database/tests/raf_fixture.h"
 
 namespace tendra {
 namespace {
@@ -26,24 +28,9 @@ constexpr int kUnit = 33;
 constexpr int kMsg = 82;
 
 // A private directory for the files of one test.
-class RafFile : public ::testing::Test {
+class RafFile : public test::RafLibraryTest {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("tendra_raf_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    raf_reset();
-    clocks_set_local_time_source([] { return LocalDateTime{2024, 5, 1, 9, 5, 3}; });
-  }
-  void TearDown() override {
-    raf_reset();
-    clocks_reset();
-    units_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
+  std::string path(const std::string& leaf) const { return tmp_.path(leaf); }
 
   std::vector<unsigned char> bytes(const std::string& leaf) const {
     std::ifstream f(path(leaf), std::ios::binary);
@@ -79,7 +66,7 @@ class RafFile : public ::testing::Test {
     ASSERT_EQ(ierr, 0);
   }
 
-  fs::path dir_;
+  TempDir tmp_{"raf"};
 };
 
 std::string pad(std::string s, std::size_t n) {
@@ -291,12 +278,12 @@ TEST_F(RafFile, BlankNamesAndInitialisation) {
   EXPECT_EQ(out.lines(), (Lines{"*** ERROR IN INIRAF ***", "No File name Specified"}));
 
   const fs::path here = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(tmp_.dir());
   RAFNEW(kUnit, "  ", "N", 5, ierr);
   EXPECT_EQ(ierr, 0);
   RAFCLS(kUnit, ierr);
   fs::current_path(here);
-  EXPECT_TRUE(fs::exists(dir_ / "raf033.raf"));
+  EXPECT_TRUE(fs::exists(tmp_.dir() / "raf033.raf"));
 
   ierr = 0;
   INIRAF("NEW", path("i.raf") + "   ", 20000, kUnit, msg, kMsg, ierr);

@@ -10,6 +10,7 @@
 #include "base/units.h"
 #include "database/raf_file.h"
 #include "database/raf_state.h"
+#include "database/tests/raf_fixture.h"
 
 namespace tendra {
 namespace {
@@ -23,18 +24,7 @@ std::string pad(std::string s, std::size_t n) {
   return s;
 }
 
-class RafMessages : public ::testing::Test {
- protected:
-  void SetUp() override {
-    raf_reset();
-    clocks_set_local_time_source([] { return LocalDateTime{2024, 5, 1, 9, 5, 3}; });
-  }
-  void TearDown() override {
-    raf_reset();
-    clocks_reset();
-    units_reset();
-  }
-};
+class RafMessages : public test::RafLibraryTest {};
 
 TEST_F(RafMessages, ErrorPrintsThreeSqueezedLinesAndComesBackNegative) {
   UnitCapture out(kMsg);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/packed_text.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -105,21 +106,12 @@ Version sample_version(int n_header, int n_samples, float dt) {
 
 class TimeSeries : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("tendra_tsf_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    fs::create_directories(dir_);
-    dir_ = fs::canonical(dir_);
-    time_series_reset();
-  }
+  void SetUp() override { time_series_reset(); }
   void TearDown() override {
     time_series_reset();
     units_reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-  std::string path(const std::string& leaf) const { return (dir_ / leaf).string(); }
+  std::string path(const std::string& leaf) const { return tmp_.path(leaf); }
 
   // A file with series 12 (version 3: header 3, 200 samples) and series 512
   // (version 102: header 1, 1 sample), opened on kUnit.
@@ -134,7 +126,7 @@ class TimeSeries : public ::testing::Test {
     ASSERT_EQ(ierr, 0);
   }
 
-  fs::path dir_;
+  TempDir tmp_{"tsf"};
 };
 
 TEST_F(TimeSeries, ReadsASeriesVersionBack) {
