@@ -1,0 +1,58 @@
+// Assembly of element matrices and vectors into the system equations, with
+// elimination of the slave dofs of linear constraint equations
+// u(s) = c0 + sum t(k) * u(m(k)). TCEQ (parallel to MCEQDF) holds c0 of
+// constraint i at MPMCEQ(i) and the master coefficients after it. The model
+// description arrays are those of equation_numbering.h.
+//
+// Right-hand sides SV by NSV: 0 none; +-1 one vector of NEQ words; +-MPAR(9)
+// (at least 2) one vector per prescribed dof (constraint without masters, in
+// constraint order). A negative NSV adds only the right-hand-side terms.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tendra {
+
+// Adds the symmetric element matrix EM (NEDOF by NEDOF, upper triangle used
+// for free-free couplings) of element IEL to the skyline matrix SM and the
+// constant-term contributions of its slaves to SV. MELEQ receives the
+// element's equation numbers. IERR 0, or negative after an ASMERR report
+// (code 11 bad element or dof count, 17 bad NSV).
+void ADDEM(std::span<const double> EM, std::span<const double> TCEQ,
+           std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+           std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+           std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
+           std::span<const std::int32_t> MCEQDF, std::span<const std::int32_t> MSKY, int IEL,
+           int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV,
+           std::span<std::int32_t> MELEQ, int& IERR);
+
+// Adds the element vector EV of element IEL to the one right-hand side SV;
+// the share of a slave with masters goes to its masters. IERR 0, or negative
+// after an ASMERR report (code 12).
+void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
+           std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+           std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+           std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
+           std::span<const std::int32_t> MCEQDF, int IEL, int NEDOF, int LPU, std::span<double> SV,
+           std::span<std::int32_t> MELEQ, int& IERR);
+
+// Element matrix entry by solver code: 0 does nothing, 1 the skyline assembly
+// with MSTRUC as MSKY (at most 1000 element dofs). Other codes are reported
+// as illegal. IERR is lowered by 1 on failure.
+void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
+            std::span<const std::int32_t> MCEQDF, std::span<const std::int32_t> MSTRUC, int IEL,
+            int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV, int& IERR);
+
+// Adds to the dof vector Y (NDOF words, not cleared) the expansion of the
+// equation vector X: FX*X(e) for a dof with equation e, FC*c0 + FX*sum
+// t(k)*X(master equation) for a slave, nothing for a fixed dof.
+void EXPEQV(std::span<const double> X, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MCEQDF,
+            std::span<const std::int32_t> MEQN, double FX, double FC, int NDOF,
+            std::span<double> Y);
+
+}  // namespace tendra

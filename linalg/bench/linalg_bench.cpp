@@ -1,0 +1,322 @@
+// Skyline solver and Lanczos eigen solver against LAPACK's banded Cholesky and
+// ARPACK's shift-invert mode, on a straight line of N nodes with six dofs each
+// and 3-D beam elements of 1 m (half-bandwidth 11), clamped at one end and
+// held in 1 MN of tension like a riser (an untensioned beam kilometres long
+// is numerically singular at the solvers' singularity tolerance). Run with
+//   tendra_linalg_bench --benchmark_filter=/1000$
+// and compare the rows of one size. Counters: peak_rss_mib is the process's
+// peak resident set so far; steps and operator_applications show the work of
+// the eigen solvers.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "linalg/lanczos.h"
+#include "linalg/solver_dispatch.h"
+#include "linalg/tests/beam_line_model.h"
+
+extern "C" {
+void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
+             std::size_t);
+void dpbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, const double* ab,
+             const int* ldab, double* b, const int* ldb, int* info, std::size_t);
+void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* a,
+            const int* lda, const double* x, const int* incx, const double* beta, double* y,
+            const int* incy, std::size_t);
+#ifdef TENDRA_HAVE_ARPACK
+void dsaupd_c(int* ido, const char* bmat, int n, const char* which, int nev, double tol,
+              double* resid, int ncv, double* v, int ldv, int* iparam, int* ipntr, double* workd,
+              double* workl, int lworkl, int* info);
+void dseupd_c(int rvec, const char* howmny, const int* select, double* d, double* z, int ldz,
+              double sigma, const char* bmat, int n, const char* which, int nev, double tol,
+              double* resid, int ncv, double* v, int ldv, int* iparam, int* ipntr, double* workd,
+              double* workl, int lworkl, int* info);
+#endif
+}
+
+namespace {
+
+using namespace tendra;
+
+constexpr int kEigenpairs = 20;
+constexpr int kLanczosSteps = 80;    // MAXNIV
+constexpr int kArnoldiVectors = 40;  // ARPACK's NCV, twice the wanted pairs
+constexpr double kTolerance = 1e-10;
+constexpr int kBand = 11;  // half-bandwidth of two six-dof nodes
+
+double peak_rss_mib() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+// The assembled line for one size, in natural and in renumbered order, with
+// LAPACK band copies of the stiffness and the mass.
+struct Line {
+  int neq = 0;
+  test::AssembledLine natural, renumbered;
+  std::vector<double> rhs, rhs_renumbered;
+  std::vector<double> k_band, m_band;  // upper band storage, kd = 11
+};
+
+std::vector<double> band_of(const test::AssembledLine& a) {
+  std::vector<double> ab(static_cast<std::size_t>(kBand + 1) * a.neq, 0.0);
+  for (int j = 1; j <= a.neq; ++j) {
+    const int h = j == 1 ? 1 : a.mstruc[j - 1] - a.mstruc[j - 2];
+    for (int i = j - h + 1; i <= j; ++i) {
+      ab[(kBand + i - j) + static_cast<std::size_t>(kBand + 1) * (j - 1)] =
+          a.k[a.mstruc[j - 1] - (j - i) - 1];
+    }
+  }
+  return ab;
+}
+
+const Line& line(int n) {
+  static std::map<int, std::unique_ptr<Line>> cache;
+  auto& slot = cache[n];
+  if (slot) return *slot;
+  slot = std::make_unique<Line>();
+  Line& l = *slot;
+  test::BeamSection section;
+  section.tension = 1e6;
+  const double length = n - 1.0;  // 1 m elements
+
+  test::LineModel natural = test::make_line(n, length);
+  natural.set_status(0, {0, 1, 2, 3, 4, 5}, 0);
+  reset_solver_dispatch_state();
+  l.natural = test::assemble_line(natural, section, 1);
+
+  std::vector<int> shuffled(n);
+  std::iota(shuffled.begin(), shuffled.end(), 1);
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(12345));
+  test::LineModel renumbered = test::make_line(n, length, shuffled);
+  renumbered.set_status(0, {0, 1, 2, 3, 4, 5}, 0);
+  l.renumbered = test::assemble_line(renumbered, section, -1);
+  reset_solver_dispatch_state();
+  if (l.natural.ierr != 0 || l.renumbered.ierr != 0) {
+    std::fprintf(stderr, "assembly failed\n");
+    std::abort();
+  }
+  l.neq = l.natural.neq;
+
+  // A load at every free dof, the same in both numberings.
+  l.rhs.assign(l.neq, 0.0);
+  l.rhs_renumbered.assign(l.neq, 0.0);
+  for (int p = 1; p < n; ++p) {
+    for (int d = 0; d < 6; ++d) {
+      const double load = std::sin(6.0 * p + d);
+      l.rhs[natural.equation(p, d) - 1] = load;
+      l.rhs_renumbered[renumbered.equation(p, d) - 1] = load;
+    }
+  }
+  l.k_band = band_of(l.natural);
+  test::AssembledLine mass = l.natural;
+  mass.k = l.natural.m;
+  l.m_band = band_of(mass);
+  return l;
+}
+
+void skyline_solve(benchmark::State& state, bool renumbered) {
+  const Line& l = line(static_cast<int>(state.range(0)));
+  const test::AssembledLine& a = renumbered ? l.renumbered : l.natural;
+  std::vector<std::int32_t> mstruc = a.mstruc;
+  std::vector<double> sm, b, rwork;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sm = a.k;
+    b = renumbered ? l.rhs_renumbered : l.rhs;
+    state.ResumeTiming();
+    int neqerr = 0, nneg = 0, ierr = 0;
+    double ratio = 0, detlog = 0;
+    MSOLVE(1, 3, mstruc, neqerr, sm, b, rwork, 1e-12, l.neq, l.neq, 1, nneg, ratio, detlog, 0,
+           ierr);
+    if (ierr != 0) state.SkipWithError("MSOLVE failed");
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.counters["profile_words"] = static_cast<double>(a.k.size());
+  state.counters["peak_rss_mib"] = peak_rss_mib();
+}
+
+void BM_SkylineSolve(benchmark::State& state) {
+  skyline_solve(state, false);
+}
+void BM_SkylineRenumberedSolve(benchmark::State& state) {
+  skyline_solve(state, true);
+}
+
+void BM_LapackBandSolve(benchmark::State& state) {
+  const Line& l = line(static_cast<int>(state.range(0)));
+  std::vector<double> ab, b;
+  const int n = l.neq, kd = kBand, ldab = kBand + 1, nrhs = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ab = l.k_band;
+    b = l.rhs;
+    state.ResumeTiming();
+    int info = 0;
+    dpbtrf_("U", &n, &kd, ab.data(), &ldab, &info, 1);
+    dpbtrs_("U", &n, &kd, &nrhs, ab.data(), &ldab, b.data(), &n, &info, 1);
+    if (info != 0) state.SkipWithError("dpbtrf/dpbtrs failed");
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.counters["band_words"] = static_cast<double>(l.k_band.size());
+  state.counters["peak_rss_mib"] = peak_rss_mib();
+}
+
+// The arrays of one LANCZ1 call, allocated once as a caller's work array would
+// be; A and B are restored before each call because LANCZ1 factorises them.
+struct LanczosWork {
+  int n = 0;
+  std::vector<double> a, b, tol, evl, err, evec, v, rwork;
+  std::vector<std::int32_t> lopt{1, 1, 1, 2, 2}, linf = std::vector<std::int32_t>(8), iwork;
+  explicit LanczosWork(int n_)
+      : n(n_),
+        evl(kLanczosSteps),
+        err(kLanczosSteps),
+        evec(static_cast<std::size_t>(n_) * kLanczosSteps),
+        v(2 * n_),
+        rwork(kLanczosSteps * (kLanczosSteps + 4)),
+        iwork(2 * kLanczosSteps) {}
+  void restore(const Line& l) {
+    a = l.natural.k;
+    b = l.natural.m;
+    tol = {kTolerance, 0, 0};
+  }
+  int run(const Line& l) {
+    double shift = 0.0;
+    int ierr = 0;
+    LANCZ1(a, b, tol, l.natural.mstruc, lopt, linf, evl, err, evec, v, rwork, iwork, shift, n,
+           kEigenpairs, kEigenpairs, kLanczosSteps, 0, -1, ierr);
+    return ierr;
+  }
+};
+
+std::vector<double> lowest_by_lanczos(const Line& l) {
+  LanczosWork w(l.neq);
+  w.restore(l);
+  w.run(l);
+  return std::vector<double>(w.evl.begin(), w.evl.begin() + kEigenpairs);
+}
+
+void BM_Lanczos(benchmark::State& state) {
+  const Line& l = line(static_cast<int>(state.range(0)));
+  LanczosWork w(l.neq);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.restore(l);
+    state.ResumeTiming();
+    if (w.run(l) != 0) state.SkipWithError("LANCZ1 failed");
+    benchmark::DoNotOptimize(w.evl.data());
+  }
+  state.counters["steps"] = w.linf[2];
+  state.counters["operator_applications"] = w.linf[2];
+  state.counters["work_mib"] =
+      8.0 * (w.a.size() + w.b.size() + w.evec.size() + w.v.size() + w.rwork.size()) / (1 << 20);
+  state.counters["peak_rss_mib"] = peak_rss_mib();
+}
+
+#ifdef TENDRA_HAVE_ARPACK
+// The 20 eigenvalues nearest 0 of K q = lambda M q by ARPACK in shift-invert
+// mode (OP = K^-1 M, M-inner product), K factorised by dpbtrf. The arrays are
+// allocated once; K is restored before each call because dpbtrf factorises it.
+struct ArpackWork {
+  int n = 0;
+  static constexpr int kLworkl = kArnoldiVectors * (kArnoldiVectors + 8);
+  std::vector<double> k, resid, v, workd, workl, d, z;
+  std::vector<int> select;
+  int iterations = 0, applications = 0;
+  explicit ArpackWork(int n_)
+      : n(n_),
+        resid(n_),
+        v(static_cast<std::size_t>(n_) * kArnoldiVectors),
+        workd(3 * n_),
+        workl(kLworkl),
+        d(kEigenpairs),
+        z(static_cast<std::size_t>(n_) * kEigenpairs),
+        select(kArnoldiVectors) {}
+  void restore(const Line& l) { k = l.k_band; }
+  int run(const Line& l) {
+    const int kd = kBand, ldab = kBand + 1, one = 1;
+    int info = 0;
+    dpbtrf_("U", &n, &kd, k.data(), &ldab, &info, 1);
+    if (info != 0) return info;
+    int iparam[11] = {1, 0, 1000, 1, 0, 0, 3, 0, 0, 0, 0};
+    int ipntr[11] = {};
+    int ido = 0;
+    const double alpha = 1.0, zero = 0.0;
+    for (;;) {
+      dsaupd_c(&ido, "G", n, "LM", kEigenpairs, kTolerance, resid.data(), kArnoldiVectors, v.data(),
+               n, iparam, ipntr, workd.data(), workl.data(), kLworkl, &info);
+      double* x = workd.data() + ipntr[0] - 1;
+      double* y = workd.data() + ipntr[1] - 1;
+      if (ido == -1) {
+        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
+        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &info, 1);
+      } else if (ido == 1) {
+        std::copy_n(workd.data() + ipntr[2] - 1, n, y);
+        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &info, 1);
+      } else if (ido == 2) {
+        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
+      } else {
+        break;
+      }
+    }
+    iterations = iparam[2];
+    applications = iparam[8];
+    if (info != 0) return info;
+    dseupd_c(1, "A", select.data(), d.data(), z.data(), n, 0.0, "G", n, "LM", kEigenpairs,
+             kTolerance, resid.data(), kArnoldiVectors, v.data(), n, iparam, ipntr, workd.data(),
+             workl.data(), kLworkl, &info);
+    std::sort(d.begin(), d.end());
+    return info;
+  }
+};
+
+void BM_ArpackShiftInvert(benchmark::State& state) {
+  const Line& l = line(static_cast<int>(state.range(0)));
+  ArpackWork w(l.neq);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.restore(l);
+    state.ResumeTiming();
+    if (w.run(l) != 0) state.SkipWithError("ARPACK failed");
+    benchmark::DoNotOptimize(w.d.data());
+  }
+  // The two solvers must agree on what they found.
+  const auto mine = lowest_by_lanczos(l);
+  double worst = 0;
+  for (int i = 0; i < kEigenpairs; ++i) worst = std::max(worst, std::abs(mine[i] / w.d[i] - 1.0));
+  state.counters["restarts"] = w.iterations;
+  state.counters["operator_applications"] = w.applications;
+  state.counters["max_rel_diff_to_lanczos"] = worst;
+  state.counters["work_mib"] =
+      8.0 *
+      (w.k.size() + l.m_band.size() + w.v.size() + w.workd.size() + w.z.size() + w.resid.size()) /
+      (1 << 20);
+  state.counters["peak_rss_mib"] = peak_rss_mib();
+}
+#endif
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SkylineSolve)->Apply(sizes);
+BENCHMARK(BM_SkylineRenumberedSolve)->Apply(sizes);
+BENCHMARK(BM_LapackBandSolve)->Apply(sizes);
+BENCHMARK(BM_Lanczos)->Apply(sizes);
+#ifdef TENDRA_HAVE_ARPACK
+BENCHMARK(BM_ArpackShiftInvert)->Apply(sizes);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

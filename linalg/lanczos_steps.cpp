@@ -1,0 +1,253 @@
+#include "linalg/lanczos_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "linalg/dot_kernel.h"
+#include "linalg/skyline_solver.h"
+
+namespace tendra {
+
+namespace {
+
+// Storage code of U for the skyline products: 1 skyline, 0 diagonal.
+int u_storage(int ksb) {
+  return std::abs(ksb) == 1 ? 1 : 0;
+}
+
+// Solves with the factor of A - shift*B, factorising it first when KSA = 1.
+void shifted_solve(std::span<double> a, std::span<double> x, std::span<const std::int32_t> msky,
+                   double tol2, int n, int& ksa, int lpu, int& ierr) {
+  int ipiv = 0;
+  SKYSOL(a, x, msky, tol2, n, n, 1, lpu, ksa == 1 ? 3 : 4, ipiv, ierr);
+  if (ierr == 0) ksa = -1;
+}
+
+}  // namespace
+
+void LANOPH(std::span<double> A, std::span<const double> B, std::span<double> X,
+            std::span<double> Y, std::span<double> Z, std::span<const std::int32_t> MSKY,
+            double TOL2, int N, int& KSA, int KSB, int MODE, int LPU, int& IERR) {
+  IERR = 0;
+  const int ku = u_storage(KSB);
+  const auto x = X.first(N);
+  const auto y = Y.first(N);
+  switch (MODE) {
+    case 1:
+    case 2:
+    case 3: {
+      TSKYMB(B, x, y, y, MSKY, N, 1, ku, 22, LPU, IERR);  // y = U^T x
+      if (IERR != 0) return;
+      shifted_solve(A, y, MSKY, TOL2, N, KSA, LPU, IERR);
+      if (IERR != 0) return;
+      if (MODE == 1) std::copy_n(y.data(), N, x.data());
+      if (MODE == 3) TSKYMB(B, y, x, x, MSKY, N, 1, ku, 11, LPU, IERR);  // x = U y
+      return;
+    }
+    case 4: {
+      const auto z = Z.first(N);
+      TSKYMB(B, x, z, z, MSKY, N, 1, ku, 22, LPU, IERR);
+      if (IERR != 0) return;
+      shifted_solve(A, z, MSKY, TOL2, N, KSA, LPU, IERR);
+      if (IERR != 0) return;
+      TSKYMB(B, z, y, y, MSKY, N, 1, ku, 11, LPU, IERR);
+      return;
+    }
+    default:
+      IERR = -1;
+      return;
+  }
+}
+
+void LANFAB(std::span<double> B, std::span<const std::int32_t> MSKY, int N, int KSB, double TOL2,
+            int& ZEROS, int LPU, int& IERR) {
+  IERR = 0;
+  ZEROS = 0;
+  if (std::abs(KSB) == 2) {
+    for (int i = 0; i < N; ++i) {
+      if (B[i] < 0.0) {
+        IERR = -1;
+        return;
+      }
+      if (B[i] == 0.0) {
+        ++ZEROS;
+      } else {
+        B[i] = std::sqrt(B[i]);
+      }
+    }
+    return;
+  }
+  int negative = 0;
+  double unused = 0.0;
+  SKYSOL(B, std::span<double>(&unused, 1), MSKY, TOL2, N, N, 1, LPU, 1, negative, IERR);
+  if (IERR != 0) return;
+  if (negative > 0) {
+    IERR = -1;
+    return;
+  }
+  // U = sqrt(D) * L^T: row i of column j scales by sqrt(d(i)); the diagonals
+  // of the earlier columns already hold their square roots.
+  for (int j = 1; j <= N; ++j) {
+    const int h = j == 1 ? 1 : MSKY[j - 1] - MSKY[j - 2];
+    const int t = j - h + 1;
+    const std::ptrdiff_t jj = MSKY[j - 1] - 1;
+    for (int i = t; i < j; ++i) B[jj - (j - i)] *= B[MSKY[i - 1] - 1];
+    B[jj] = std::sqrt(B[jj]);
+  }
+}
+
+void LANSFA(std::span<double> A, std::span<const double> B, std::span<const std::int32_t> MSKY,
+            int N, int KSB, double SHIFT, double TOL2, int& NNEG, int LPU, int& IERR) {
+  IERR = 0;
+  if (SHIFT != 0.0) {
+    if (KSB < 0) {
+      IERR = -1;
+      return;
+    }
+    if (std::abs(KSB) == 1) {
+      const int len = MSKY[N - 1];
+      for (int k = 0; k < len; ++k) A[k] -= SHIFT * B[k];
+    } else {
+      for (int i = 0; i < N; ++i) A[MSKY[i] - 1] -= SHIFT * B[i];
+    }
+  }
+  double unused = 0.0;
+  SKYSOL(A, std::span<double>(&unused, 1), MSKY, TOL2, N, N, 1, LPU, 1, NNEG, IERR);
+}
+
+void RANVEC(std::span<double> V, int N, double& SEED) {
+  double s = SEED;
+  for (int k = 0; k < N; ++k) {
+    if (s == 0.0) s = 0.3141592653589793;
+    double y = 10.0 * s * s / N;
+    while (y < 1.0) y *= 10.0;
+    const double f = y - std::trunc(y);
+    s = f <= 0.5 ? f : f - 1.0;
+    V[k] = s;
+  }
+  SEED = s;
+}
+
+void VNORM1(std::span<double> V, int N, int KODE, int& IERR) {
+  IERR = 0;
+  if (N < 1) {
+    IERR = -1;
+    return;
+  }
+  double divisor = 0.0;
+  if (KODE > 0) {
+    divisor = std::sqrt(detail::dot_unit(V.data(), V.data(), N));
+  } else {
+    divisor = V[IXTRM(V, 1, N, 4) - 1];
+  }
+  if (divisor == 0.0) {
+    IERR = -1;
+    return;
+  }
+  for (int i = 0; i < N; ++i) V[i] /= divisor;
+}
+
+int IXTRM(std::span<const double> V, int K, int N, int KODE) {
+  if (N < K || KODE < 1 || KODE > 4) return 0;
+  auto key = [&](int i) { return KODE == 2 || KODE == 4 ? std::abs(V[i - 1]) : V[i - 1]; };
+  const bool smallest = KODE <= 2;
+  int best = K;
+  for (int i = K + 1; i <= N; ++i) {
+    if (smallest ? key(i) < key(best) : key(i) > key(best)) best = i;
+  }
+  return best;
+}
+
+void DSORTK(std::span<double> V, int N, int KODE) {
+  for (int k = 1; k < N; ++k) {
+    const int p = IXTRM(V, k, N, KODE);
+    if (p > k) std::swap(V[k - 1], V[p - 1]);
+  }
+}
+
+void EIGSRT(std::span<double> D, std::span<double> Z, int NT, int NSORT) {
+  const int last = std::min(NSORT, NT - 1);
+  for (int k = 1; k <= last; ++k) {
+    const int p = IXTRM(D, k, NT, 4);
+    if (p <= k) continue;
+    std::swap(D[k - 1], D[p - 1]);
+    std::swap_ranges(Z.begin() + static_cast<std::ptrdiff_t>(k - 1) * NT,
+                     Z.begin() + static_cast<std::ptrdiff_t>(k) * NT,
+                     Z.begin() + static_cast<std::ptrdiff_t>(p - 1) * NT);
+  }
+}
+
+void RELDIF(std::span<const double> MU, std::span<double> MUOLD, std::span<double> ERR, int N) {
+  for (int i = 0; i < N; ++i) {
+    const double mu = MU[i];
+    const double old = MUOLD[i];
+    if (mu == 0.0) {
+      ERR[i] = old == 0.0 ? 0.0 : 1.0;
+    } else {
+      ERR[i] = std::abs((std::abs(old) - std::abs(mu)) / mu);
+    }
+    MUOLD[i] = mu;
+  }
+}
+
+void LANACC(std::span<const double> ERR, std::span<const std::int32_t> PREV,
+            std::span<std::int32_t> FLAGS, int N, int J, double TOL1, int& NGOOD, int& NACC) {
+  NACC = 0;
+  for (int i = 0; i < N; ++i) {
+    if (ERR[i] < TOL1) {
+      ++NACC;
+      if (FLAGS[i] == 0) FLAGS[i] = J;
+    } else {
+      FLAGS[i] = 0;
+    }
+  }
+  NGOOD = 0;
+  while (NGOOD < N && FLAGS[NGOOD] != 0 && FLAGS[NGOOD] == PREV[NGOOD]) ++NGOOD;
+}
+
+void MPRQZ(std::span<double> Q, std::span<const double> Z, int N, int J, int NV,
+           std::span<double> W) {
+  if (NV < 1 || J < 1) return;
+  double* q = Q.data();
+  const double* z = Z.data();
+  double* w = W.data();
+  for (int r = 0; r < N; ++r) {
+    for (int k = 0; k < NV; ++k) {
+      const double* zk = z + static_cast<std::ptrdiff_t>(k) * J;
+      w[k] = detail::dot_strided(q + r, zk, N, 1, J);
+    }
+    for (int k = 0; k < NV; ++k) q[r + static_cast<std::ptrdiff_t>(k) * N] = w[k];
+  }
+}
+
+void LANBTB(std::span<const double> U, std::span<double> X, std::span<const std::int32_t> MSKY,
+            int N, int KSB, int& IERR) {
+  IERR = 0;
+  if (std::abs(KSB) == 2) {
+    for (int i = 0; i < N; ++i) {
+      if (U[i] <= 0.0) {
+        IERR = -1;
+        return;
+      }
+      X[i] /= U[i];
+    }
+    return;
+  }
+  // Column-oriented back substitution with the upper triangle U.
+  for (int j = N; j >= 1; --j) {
+    const std::ptrdiff_t jj = MSKY[j - 1] - 1;
+    if (U[jj] <= 0.0) {
+      IERR = -1;
+      return;
+    }
+    const double xj = X[j - 1] / U[jj];
+    X[j - 1] = xj;
+    const int h = j == 1 ? 1 : MSKY[j - 1] - MSKY[j - 2];
+    const int t = j - h + 1;
+    for (int i = t; i < j; ++i) X[i - 1] -= U[jj - (j - i)] * xj;
+  }
+}
+
+}  // namespace tendra
