@@ -9,6 +9,8 @@
 #include "base/units.h"
 #include "linalg/equation_numbers.h"
 #include "linalg/solver_codes.h"
+#include "linalg/sparse_assembly.h"
+#include "linalg/sparse_control.h"
 
 namespace tendra {
 
@@ -182,7 +184,7 @@ void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ
             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
-            std::span<const std::int32_t> MCEQDF, std::span<const std::int32_t> MSTRUC, int IEL,
+            std::span<const std::int32_t> MCEQDF, std::span<std::int32_t> MSTRUC, int IEL,
             int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV, int& IERR) {
   switch (ISOLVR) {
     case kSolverNone:
@@ -207,6 +209,17 @@ void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ
       int status = 0;
       ADDEM(EM, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MELNOD, MPMCEQ, MCEQDF, MSTRUC, IEL, NEDOF, LPU,
             NSV, SM, SV, meleq, status);
+      if (status != 0) {
+        if (LPU > 0) maddem_heading(LPU);
+        --IERR;
+      }
+      return;
+    }
+    case kSolverSparse: {
+      const SparseAreas a = sparse_areas(MSTRUC);
+      int status = 0;
+      SPRADE(EM, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MELNOD, MPMCEQ, MCEQDF, a.mspar, a.maps, a.msica,
+             a.mtrees, a.msifa, a.iwork, IEL, NEDOF, LPU, NSV, SM, SV, status);
       if (status != 0) {
         if (LPU > 0) maddem_heading(LPU);
         --IERR;

@@ -38,13 +38,14 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
            std::span<std::int32_t> MELEQ, int& IERR);
 
 // Element matrix entry by solver code: 0 does nothing, 1 the skyline assembly
-// with MSTRUC as MSKY (at most 1000 element dofs). Other codes are reported
-// as illegal. IERR is lowered by 1 on failure.
+// with MSTRUC as MSKY (at most 1000 element dofs), 2 the sparse assembly
+// (SPRADE, which uses the work area of MSTRUC). Other codes are reported as
+// illegal. IERR is lowered by 1 on failure.
 void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ,
             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
-            std::span<const std::int32_t> MCEQDF, std::span<const std::int32_t> MSTRUC, int IEL,
+            std::span<const std::int32_t> MCEQDF, std::span<std::int32_t> MSTRUC, int IEL,
             int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV, int& IERR);
 
 // Adds to the dof vector Y (NDOF words, not cleared) the expansion of the

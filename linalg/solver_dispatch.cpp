@@ -10,6 +10,7 @@
 #include "linalg/renumbering.h"
 #include "linalg/skyline_solver.h"
 #include "linalg/solver_codes.h"
+#include "linalg/sparse_dispatch.h"
 
 namespace tendra {
 
@@ -85,6 +86,14 @@ void MPRASS(int ISOLVR, std::span<std::int32_t> MSTRUC, int& LSTRUC,
     --IERR;
     return;
   }
+  if (ISOLVR == kSolverSparse) {
+    const int result = prepare_sparse_structure(MSTRUC, LSTRUC, MNODEX, MADOF, MPMNPC, MELNOD, MSC,
+                                                MPMCEQ, MCEQDF, MPAR, MEQN, LPU);
+    if (result == kSparseSpaceShort) scratch_exceeded(LPU, ISOLVR, 0, LSTRUC, false);
+    if (result == kSparseStepFailed) general_line(LPU, "MPRASS");
+    if (result != kSparseSetupDone) --IERR;
+    return;
+  }
   if (ISOLVR != kSolverSkyline && ISOLVR != kSolverSkylineRenumbered) {
     general_line(LPU, "MPRASS");
     detail_line(LPU, "  *** ILLEGAL SOLVER  : ", ISOLVR);
@@ -155,9 +164,8 @@ void MPRASS(int ISOLVR, std::span<std::int32_t> MSTRUC, int& LSTRUC,
 }
 
 void MSOLVE(int ISOLVR, int IFLAG, std::span<std::int32_t> MSTRUC, int& NEQERR,
-            std::span<double> SM, std::span<double> B, [[maybe_unused]] std::span<double> RWORK,
-            double EPS, int NEQ, int NEQ1, int NRHS, int& NNEG, double& RATIO, double& DETLOG,
-            int LPU, int& IERR) {
+            std::span<double> SM, std::span<double> B, std::span<double> RWORK, double EPS, int NEQ,
+            int NEQ1, int NRHS, int& NNEG, double& RATIO, double& DETLOG, int LPU, int& IERR) {
   if (IFLAG < 1 || IFLAG > 6) {
     general_line(LPU, "MSOLVE");
     detail_line(LPU, "  *** ILLEGAL IFLAG   : ", IFLAG);
@@ -194,6 +202,20 @@ void MSOLVE(int ISOLVR, int IFLAG, std::span<std::int32_t> MSTRUC, int& NEQERR,
       if (solver_status == -2 || solver_status == -3 || solver_status == -4) {
         IERR = solver_status;
         NEQERR = ipiv;
+      }
+      return;
+    }
+    case kSolverSparse: {
+      int column = 0;
+      const int status = solve_sparse_system(IFLAG, MSTRUC, SM, B, RWORK, state.tolerance, NEQ,
+                                             NRHS, NNEG, RATIO, DETLOG, LPU, column);
+      if (status == 0) return;
+      general_line(LPU, "MSOLVE");
+      --IERR;
+      NEQERR = 0;
+      if (status == -3) {
+        IERR = -3;
+        NEQERR = column;
       }
       return;
     }

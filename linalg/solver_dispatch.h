@@ -11,9 +11,11 @@ namespace tendra {
 
 // Prepares the solution: MPAR(20) (at most 1000 element dofs), the equation
 // numbers MEQN, MPAR words 4..16 and, for the skyline solver (ISOLVR 1, or -1
-// with node renumbering), MSKY in MSTRUC(1..NEQ). LSTRUC: available length in,
-// used length out. The renumbering switch (set by -1, cleared by 1) is kept
-// between calls. IERR is lowered by 1 on failure (reported to LPU).
+// with node renumbering), MSKY in MSTRUC(1..NEQ); for the sparse solver (2)
+// the structure of sparse_control.h, MEQN in the solver's order and MPAR(12)
+// = NEQ + MSPAR(16). LSTRUC: available length in, used length out. The
+// renumbering switch (set by -1, cleared by 1) is kept between calls. IERR
+// is lowered by 1 on failure (reported to LPU).
 void MPRASS(int ISOLVR, std::span<std::int32_t> MSTRUC, int& LSTRUC,
             std::span<const std::int32_t> MNODEX, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MELNOD,
@@ -25,7 +27,8 @@ void MPRASS(int ISOLVR, std::span<std::int32_t> MSTRUC, int& LSTRUC,
 // solver ISOLVR (0 returns at once); NNEG after IFLAG 1-3, RATIO and DETLOG
 // after every call. A failure lowers IERR by 1 with NEQERR = 0; a failed
 // skyline factorisation sets IERR to its status (-2, -3, -4) and NEQERR to the
-// equation reached. RWORK is work of solvers that need it.
+// equation reached, a failed sparse factorisation IERR = -3 and NEQERR =
+// MSPAR(27). RWORK: the sparse solver's stack (sparse_real_work reals).
 void MSOLVE(int ISOLVR, int IFLAG, std::span<std::int32_t> MSTRUC, int& NEQERR,
             std::span<double> SM, std::span<double> B, std::span<double> RWORK, double EPS, int NEQ,
             int NEQ1, int NRHS, int& NNEG, double& RATIO, double& DETLOG, int LPU, int& IERR);

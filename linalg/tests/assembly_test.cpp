@@ -218,8 +218,8 @@ TEST(Maddem, RejectsLargeElementsAndUnknownSolvers) {
          m.mpmceq, m.mceqdf, m.msky, 1, 1001, kUnit, 1, sm, sv, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(sm, Dense(m.mpar[11], 0.0));
-  MADDEM(kSolverSparse, m.matrices[0], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod,
-         m.mpmceq, m.mceqdf, m.msky, 1, 3, kUnit, 1, sm, sv, ierr);
+  MADDEM(3, m.matrices[0], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq, m.mceqdf,
+         m.msky, 1, 3, kUnit, 1, sm, sv, ierr);
   EXPECT_EQ(ierr, -2);
   MADDEM(kSolverSkyline, m.matrices[0], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod,
          m.mpmceq, m.mceqdf, m.msky, 9, 3, kUnit, 1, sm, sv, ierr);  // no element 9
@@ -231,7 +231,7 @@ TEST(Maddem, RejectsLargeElementsAndUnknownSolvers) {
             (std::vector<std::string>{
                 "", "  *** ERROR IN MADDEM ***", "",
                 "  *** ILLEGAL NEDOF =      1001 >       1000 = MXNEDO ***",                //
-                "", "  *** ERROR IN MADDEM ***", "", "  *** ILLEGAL SOLVER  :          2",  //
+                "", "  *** ERROR IN MADDEM ***", "", "  *** ILLEGAL SOLVER  :          3",  //
                 "", "", "", " *** ERROR return from a VEKTA library routine", "",
                 "     Inconsistent control information encountered",
                 "     during assembly of element no.       9", "",

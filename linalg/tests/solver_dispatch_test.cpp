@@ -125,7 +125,7 @@ struct SpringLine {
            lpu, ierr);
     return ierr;
   }
-  std::vector<double> assemble(const IntVec& mstruc, double shift = 0.0) {
+  std::vector<double> assemble(IntVec& mstruc, double shift = 0.0) {
     std::vector<double> sm(mpar[11], 0.0), none;
     const std::vector<double> em = {1 - shift / 2, -1, -1, 1 - shift / 2};
     for (int e = 1; e <= mpar[1]; ++e) {
@@ -208,7 +208,7 @@ TEST_F(SolverDispatch, IllegalFlagsAndSolversAreRejected) {
   r = solve(0, 7, msky, sm, b, 1, 1, kUnit);
   EXPECT_EQ(r.ierr, -1);
   EXPECT_EQ(r.neqerr, 0);
-  r = solve(kSolverSparse, 3, msky, sm, b, 1, 1, kUnit);
+  r = solve(3, 3, msky, sm, b, 1, 1, kUnit);
   EXPECT_EQ(r.ierr, -1);
   r = solve(-1, 3, msky, sm, b, 1, 1, kUnit);
   EXPECT_EQ(r.ierr, -1);
@@ -216,7 +216,7 @@ TEST_F(SolverDispatch, IllegalFlagsAndSolversAreRejected) {
   EXPECT_EQ(out.lines(),
             (std::vector<std::string>{
                 "", "  *** ERROR IN MSOLVE ***", "", "  *** ILLEGAL IFLAG   :          7", "",
-                "  *** ERROR IN MSOLVE ***", "", "  *** ILLEGAL SOLVER  :          2", "",
+                "  *** ERROR IN MSOLVE ***", "", "  *** ILLEGAL SOLVER  :          3", "",
                 "  *** ERROR IN MSOLVE ***", "", "  *** ILLEGAL SOLVER  :         -1"}));
 }
 
@@ -233,7 +233,7 @@ TEST_F(SolverDispatch, SetUpChecksSpaceAndElementSize) {
   EXPECT_EQ(line.meqn, IntVec(n + 2, 77));  // failed before any numbering
   lstruc = 100;
   EXPECT_EQ(line.mprass(0, mstruc, lstruc, kUnit), -1);
-  EXPECT_EQ(line.mprass(kSolverSparse, mstruc, lstruc, kUnit), -1);
+  EXPECT_EQ(line.mprass(3, mstruc, lstruc, kUnit), -1);
 
   // One element of 1001 dofs: rejected for every solver code.
   SpringLine big(1001);
@@ -255,7 +255,7 @@ TEST_F(SolverDispatch, SetUpChecksSpaceAndElementSize) {
   expected.insert(expected.end(),
                   {"", "  *** ERROR IN MPRASS ***", "", "  *** ILLEGAL SOLVER  :          0"});
   expected.insert(expected.end(),
-                  {"", "  *** ERROR IN MPRASS ***", "", "  *** ILLEGAL SOLVER  :          2"});
+                  {"", "  *** ERROR IN MPRASS ***", "", "  *** ILLEGAL SOLVER  :          3"});
   for (int isolvr : {1, 2}) {
     expected.insert(expected.end(), header.begin(), header.end());
     expected.push_back("      Solver                    :          " + std::to_string(isolvr));
