@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdlib>
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/constraint_elimination.h"
 #include "linalg/equation_numbers.h"
 #include "linalg/solver_codes.h"
 #include "linalg/sparse_assembly.h"
@@ -15,26 +15,6 @@
 namespace tendra {
 
 namespace {
-
-struct Constraints {
-  std::span<const double> tceq;
-  std::span<const std::int32_t> mpmceq, mceqdf, meqn;
-
-  int first(int q) const { return mpmceq[q - 1]; }
-  int masters(int q) const { return mpmceq[q] - mpmceq[q - 1] - 1; }
-  double constant(int q) const { return tceq[first(q) - 1]; }
-  double coefficient(int q, int k) const { return tceq[first(q) + k - 1]; }
-  int master_equation(int q, int k) const { return meqn[mceqdf[first(q) + k - 1] - 1]; }
-
-  // Number of constraint q among the constraints without masters.
-  int prescribed_number(int q) const {
-    int n = 0;
-    for (int i = 1; i <= q; ++i) {
-      if (masters(i) <= 0) ++n;
-    }
-    return n;
-  }
-};
 
 class Skyline {
  public:
@@ -74,75 +54,16 @@ void ADDEM(std::span<const double> EM, std::span<const double> TCEQ,
     ASMERR(17, IEL, NSV, LPU, IERR);
     return;
   }
-  const int first = MPMNPC[IEL - 1];
-  int nedof = 0;
   int nmast = 0;
   int npres = 0;
-  ELMEQN(MADOF, MELNOD.subspan(first - 1), MPMCEQ, MEQN, MPMNPC[IEL] - first, MELEQ, nedof, nmast,
-         npres);
-  if (nedof != NEDOF || nedof > static_cast<int>(MELEQ.size())) {
+  if (!element_equations(MADOF, MPMNPC, MELNOD, MPMCEQ, MEQN, IEL, NEDOF, MELEQ, nmast, npres)) {
     ASMERR(11, IEL, 0, LPU, IERR);
     return;
   }
   const Skyline sky(SM, MSKY);
-  const double* em = EM.data();
-  auto entry = [em, NEDOF](int w, int i) { return em[w + static_cast<std::ptrdiff_t>(i) * NEDOF]; };
-  const int* eq = MELEQ.data();
-
-  if (NSV >= 0) {
-    for (int i = 0; i < NEDOF; ++i) {
-      const int r = eq[i];
-      if (r <= 0) continue;
-      for (int w = 0; w <= i; ++w) {
-        if (eq[w] > 0) sky.add(r, eq[w], entry(w, i));
-      }
-    }
-  }
-  if (nmast + npres == 0) return;
-  if (npres == 0 && NSV < -1) return;
-
-  const Constraints con{TCEQ, MPMCEQ, MCEQDF, MEQN};
-  const int neq = MPAR[10];
-  for (int i = 0; i < NEDOF; ++i) {
-    if (eq[i] >= 0) continue;
-    const int q = -eq[i];
-    const int nm = con.masters(q);
-    const double c0 = con.constant(q);
-    if (NSV != 0 && c0 != 0.0 && (std::abs(NSV) == 1 || nm <= 0)) {
-      const int vec = std::abs(NSV) == 1 ? 0 : con.prescribed_number(q) - 1;
-      double* sv = SV.data() + static_cast<std::ptrdiff_t>(vec) * neq;
-      for (int w = 0; w < NEDOF; ++w) {
-        const int c = eq[w];
-        if (c > 0) {
-          sv[c - 1] -= c0 * entry(w, i);
-        } else if (c < 0) {
-          for (int k = 1; k <= con.masters(-c); ++k) {
-            sv[con.master_equation(-c, k) - 1] -= entry(w, i) * c0 * con.coefficient(-c, k);
-          }
-        }
-      }
-    }
-    if (NSV >= 0 && nm > 0) {
-      for (int k = 1; k <= nm; ++k) {
-        const double t = con.coefficient(q, k);
-        if (t == 0.0) continue;
-        const int R = con.master_equation(q, k);
-        for (int w = 0; w < NEDOF; ++w) {
-          const int c = eq[w];
-          if (c > 0) {
-            const double v = t * entry(w, i);
-            sky.add(R, c, c == R ? 2.0 * v : v);
-          } else if (c < 0) {
-            for (int n = 1; n <= con.masters(-c); ++n) {
-              const double s = con.coefficient(-c, n);
-              const int V = con.master_equation(-c, n);
-              if (s != 0.0 && V <= R) sky.add(V, R, t * s * entry(w, i));
-            }
-          }
-        }
-      }
-    }
-  }
+  add_element_matrix(EM, MELEQ.data(), NEDOF, nmast, npres, NSV,
+                     ConstraintEquations{TCEQ, MPMCEQ, MCEQDF, MEQN}, SV, MPAR[10],
+                     [&sky](int r, int c, double v) { sky.add(r, c, v); });
 }
 
 void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
@@ -157,17 +78,13 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
     ASMERR(12, IEL, 0, LPU, IERR);
     return;
   }
-  const int first = MPMNPC[IEL - 1];
-  int nedof = 0;
   int nmast = 0;
   int npres = 0;
-  ELMEQN(MADOF, MELNOD.subspan(first - 1), MPMCEQ, MEQN, MPMNPC[IEL] - first, MELEQ, nedof, nmast,
-         npres);
-  if (nedof != NEDOF || nedof > static_cast<int>(MELEQ.size())) {
+  if (!element_equations(MADOF, MPMNPC, MELNOD, MPMCEQ, MEQN, IEL, NEDOF, MELEQ, nmast, npres)) {
     ASMERR(12, IEL, 0, LPU, IERR);
     return;
   }
-  const Constraints con{TCEQ, MPMCEQ, MCEQDF, MEQN};
+  const ConstraintEquations con{TCEQ, MPMCEQ, MCEQDF, MEQN};
   for (int i = 0; i < NEDOF; ++i) {
     const int c = MELEQ[i];
     if (c > 0) {
@@ -241,7 +158,7 @@ void EXPEQV(std::span<const double> X, std::span<const double> TCEQ,
             std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MCEQDF,
             std::span<const std::int32_t> MEQN, double FX, double FC, int NDOF,
             std::span<double> Y) {
-  const Constraints con{TCEQ, MPMCEQ, MCEQDF, MEQN};
+  const ConstraintEquations con{TCEQ, MPMCEQ, MCEQDF, MEQN};
   for (int d = 1; d <= NDOF; ++d) {
     const int e = MEQN[d - 1];
     if (e > 0) {

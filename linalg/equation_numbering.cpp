@@ -45,33 +45,6 @@ void report_dof(const Model& m, int nnodes, int code, int dof, int extra, int& i
   ASMERR(code + 20, local, node, m.lpu, ierr);
 }
 
-bool numbered_statuses(const Model& m, std::span<std::int32_t> MPAR, std::span<std::int32_t> MEQN,
-                       int& ierr) {
-  const int nnodes = MPAR[0];
-  const int ndof = MPAR[2];
-  const int nceq = MPAR[6];
-  int count[3] = {0, 0, 0};
-  bool failed = false;
-  for (int d = 1; d <= ndof; ++d) {
-    const int s = m.msc[d - 1];
-    if (m.renumbered || s == 0) MEQN[d - 1] = 0;
-    if (s >= 0 && s <= 2) {
-      ++count[s];
-    } else {
-      report_dof(m, nnodes, 1, d, 0, ierr);
-      failed = true;
-    }
-  }
-  if (failed) return false;
-  MPAR[3] = count[1];
-  MPAR[4] = count[2];
-  MPAR[5] = count[0];
-  MPAR[7] = count[0] - nceq;
-  MPAR[10] = count[1] + count[2];
-  MPAR[15] = 0;
-  return true;
-}
-
 bool constraints_checked(const Model& m, std::span<std::int32_t> MPAR, std::span<std::int32_t> MEQN,
                          int& ierr) {
   const int nnodes = MPAR[0];
@@ -128,18 +101,6 @@ bool constraints_checked(const Model& m, std::span<std::int32_t> MPAR, std::span
   MPAR[15] = nceq > 0 ? m.mpmceq[nceq] - 1 : 0;
   MPAR[8] = without;
   MPAR[9] = with;
-  return true;
-}
-
-bool numbered_in_dof_order(const Model& m, std::span<std::int32_t> MPAR,
-                           std::span<std::int32_t> MEQN) {
-  const int ndof = MPAR[2];
-  int next1 = 0;
-  int next2 = MPAR[3];
-  for (int d = 1; d <= ndof; ++d) {
-    if (m.msc[d - 1] == 1) MEQN[d - 1] = ++next1;
-    if (m.msc[d - 1] == 2) MEQN[d - 1] = ++next2;
-  }
   return true;
 }
 
@@ -268,15 +229,29 @@ void number_equations(const Model& m, std::span<std::int32_t> MPAR, std::span<st
     return;
   }
   MPAR[14] = m.mpmnpc[nel] - 1;
-  if (!numbered_statuses(m, MPAR, MEQN, IERR)) return;
+  const auto bad_status = [&](int dof, int) { report_dof(m, nnodes, 1, dof, 0, IERR); };
+  if (!scan_dof_statuses(m.msc, m.renumbered, MPAR, MEQN, bad_status)) return;
   if (!constraints_checked(m, MPAR, MEQN, IERR)) return;
-  const bool numbered = m.renumbered ? numbered_in_node_order(m, MPAR, IWORK, MEQN, IERR)
-                                     : numbered_in_dof_order(m, MPAR, MEQN);
-  if (!numbered) return;
+  if (m.renumbered) {
+    if (!numbered_in_node_order(m, MPAR, IWORK, MEQN, IERR)) return;
+  } else {
+    number_in_dof_order(m.msc, MPAR, MEQN);
+  }
   profile_built(m, MPAR, IWORK, MEQN, MSKY, IERR);
 }
 
 }  // namespace
+
+void number_in_dof_order(std::span<const std::int32_t> MSC, std::span<const std::int32_t> MPAR,
+                         std::span<std::int32_t> MEQN) {
+  const int ndof = MPAR[2];
+  int next1 = 0;
+  int next2 = MPAR[3];
+  for (int d = 1; d <= ndof; ++d) {
+    if (MSC[d - 1] == 1) MEQN[d - 1] = ++next1;
+    if (MSC[d - 1] == 2) MEQN[d - 1] = ++next2;
+  }
+}
 
 int largest_element_dofs(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MPMNPC,
                          std::span<const std::int32_t> MELNOD, int NEL) {

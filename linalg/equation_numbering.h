@@ -30,6 +30,43 @@ namespace tendra {
 int largest_element_dofs(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MPMNPC,
                          std::span<const std::int32_t> MELNOD, int NEL);
 
+// The status scan of the equation numbering (PRASS, PRASSX and SPRSEQ):
+// counts the dofs of status 0, 1 and 2 and sets MEQN to 0 for status 0 (for
+// every dof when clear_all); any other status goes to report(dof, status) and
+// the scan goes on. Only when nothing was reported are MPAR words 4, 5, 6, 8,
+// 11 and 16 (= 0) set; returns whether that happened.
+template <class Report>
+bool scan_dof_statuses(std::span<const std::int32_t> MSC, bool clear_all,
+                       std::span<std::int32_t> MPAR, std::span<std::int32_t> MEQN, Report report) {
+  const int ndof = MPAR[2];
+  const int nceq = MPAR[6];
+  int count[3] = {0, 0, 0};
+  bool failed = false;
+  for (int d = 1; d <= ndof; ++d) {
+    const int s = MSC[d - 1];
+    if (clear_all || s == 0) MEQN[d - 1] = 0;
+    if (s >= 0 && s <= 2) {
+      ++count[s];
+    } else {
+      report(d, s);
+      failed = true;
+    }
+  }
+  if (failed) return false;
+  MPAR[3] = count[1];
+  MPAR[4] = count[2];
+  MPAR[5] = count[0];
+  MPAR[7] = count[0] - nceq;
+  MPAR[10] = count[1] + count[2];
+  MPAR[15] = 0;
+  return true;
+}
+
+// MEQN in dof order: status-1 dofs get 1, 2, ..., status-2 dofs MPAR(4) + 1,
+// MPAR(4) + 2, ...; other dofs keep their MEQN.
+void number_in_dof_order(std::span<const std::int32_t> MSC, std::span<const std::int32_t> MPAR,
+                         std::span<std::int32_t> MEQN);
+
 // Numbers the equations in dof order and builds MSKY. IWORK holds the
 // equation numbers of one element (at least MPAR(20) words). IERR is set to 0
 // first and is negative after any report; MSKY is built only on success.

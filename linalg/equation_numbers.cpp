@@ -32,6 +32,17 @@ void ELMEQN(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> N
   }
 }
 
+bool element_equations(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MPMNPC,
+                       std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
+                       std::span<const std::int32_t> MEQN, int IEL, int NEDOF,
+                       std::span<std::int32_t> MELEQ, int& NMAST, int& NPRES) {
+  const int first = MPMNPC[IEL - 1];
+  int nedof = 0;
+  ELMEQN(MADOF, MELNOD.subspan(first - 1), MPMCEQ, MEQN, MPMNPC[IEL] - first, MELEQ, nedof, NMAST,
+         NPRES);
+  return nedof == NEDOF && nedof <= static_cast<int>(MELEQ.size());
+}
+
 void MASTEQ(std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MCEQDF,
             std::span<const std::int32_t> MEQN, int I, std::span<std::int32_t> LIST, int& COUNT) {
   const int first = MPMCEQ[I - 1];

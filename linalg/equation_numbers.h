@@ -17,6 +17,13 @@ void ELMEQN(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> N
             std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MEQN, int NNOD,
             std::span<std::int32_t> MELEQ, int& NEDOF, int& NMAST, int& NPRES);
 
+// ELMEQN over the nodes of element IEL (1..NEL) in MELNOD. False when the
+// element does not have NEDOF dofs or MELEQ cannot hold them all.
+bool element_equations(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MPMNPC,
+                       std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
+                       std::span<const std::int32_t> MEQN, int IEL, int NEDOF,
+                       std::span<std::int32_t> MELEQ, int& NMAST, int& NPRES);
+
 // LIST = equation numbers of the master dofs of constraint I, in order;
 // COUNT = their number (MPMCEQ(I+1) - MPMCEQ(I) - 1, 0 when none).
 void MASTEQ(std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MCEQDF,

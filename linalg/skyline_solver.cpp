@@ -384,33 +384,25 @@ void SKYSOL(std::span<double> SM, std::span<double> B, std::span<const std::int3
 
 void skydet_from_pivots(double& RATIO, double& DETLOG, const SkylinePivots& pivots, int LPU,
                         int& IERR) {
+  const auto report = [LPU](const Line& detail) {
+    if (LPU < 0) return;
+    unit_write(LPU, "");
+    unit_write(LPU, "");
+    unit_write(LPU, "***ERROR IN SUBROUTINE SKYDET" + detail.str());
+  };
   DETLOG = std::log10(pivots.product) + static_cast<double>(pivots.exponent) * std::log10(2.0);
   if (pivots.largest < 1.0e-38) {
     IERR = -1;
-    if (LPU >= 0) {
-      unit_write(LPU, "");
-      unit_write(LPU, "");
-      unit_write(LPU, Line()
-                          .A("***ERROR IN SUBROUTINE SKYDET")
-                          .A("DIAGONAL TERMS IN STIFFNESS MATRIX IS UNREASONABLE LOW")
-                          .E(pivots.largest, 12, 5)
-                          .str());
-    }
+    report(Line()
+               .A("DIAGONAL TERMS IN STIFFNESS MATRIX IS UNREASONABLE LOW")
+               .E(pivots.largest, 12, 5));
     return;
   }
   RATIO = pivots.smallest / pivots.largest;
   if (pivots.first_zero != 0) {
     // The determinant is zero; its logarithm would be minus infinity.
     IERR = -1;
-    if (LPU >= 0) {
-      unit_write(LPU, "");
-      unit_write(LPU, "");
-      unit_write(LPU, Line()
-                          .A("***ERROR IN SUBROUTINE SKYDET")
-                          .A("ZERO DIAGONAL TERM IN EQUATION")
-                          .I(pivots.first_zero, 8)
-                          .str());
-    }
+    report(Line().A("ZERO DIAGONAL TERM IN EQUATION").I(pivots.first_zero, 8));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "linalg/constraint_elimination.h"
 #include "linalg/equation_numbers.h"
 #include "linalg/sparse_control.h"
 
@@ -18,24 +19,6 @@ constexpr int kShortPart = 9;
 std::int64_t triangle(std::int64_t n) {
   return n * (n + 1) / 2;
 }
-
-struct Constraints {
-  std::span<const double> tceq;
-  std::span<const std::int32_t> mpmceq, mceqdf, meqn;
-
-  int first(int q) const { return mpmceq[q - 1]; }
-  int masters(int q) const { return mpmceq[q] - mpmceq[q - 1] - 1; }
-  double constant(int q) const { return tceq[first(q) - 1]; }
-  double coefficient(int q, int k) const { return tceq[first(q) + k - 1]; }
-  int master_equation(int q, int k) const { return meqn[mceqdf[first(q) + k - 1] - 1]; }
-  int prescribed_number(int q) const {
-    int n = 0;
-    for (int i = 1; i <= q; ++i) {
-      if (masters(i) <= 0) ++n;
-    }
-    return n;
-  }
-};
 
 }  // namespace
 
@@ -235,21 +218,14 @@ void SPRADM(std::span<const double> EM, std::span<const double> TCEQ,
     fail(-2, 57, IEL, NSV);
     return;
   }
-  const int first_node = MPMNPC[IEL - 1];
-  int nedof = 0;
   int nmast = 0;
   int npres = 0;
   const std::span<std::int32_t> meleq(work,
                                       static_cast<std::size_t>(std::max<std::int64_t>(NEDOF, 0)));
-  ELMEQN(MADOF, MELNOD.subspan(first_node - 1), MPMCEQ, MEQN, MPMNPC[IEL] - first_node, meleq,
-         nedof, nmast, npres);
-  if (nedof != NEDOF) {
+  if (!element_equations(MADOF, MPMNPC, MELNOD, MPMCEQ, MEQN, IEL, NEDOF, meleq, nmast, npres)) {
     fail(-3, 22, IEL, 0);
     return;
   }
-  const int* eq = work;
-  const double* em = EM.data();
-  auto entry = [em, NEDOF](int w, int i) { return em[w + static_cast<std::ptrdiff_t>(i) * NEDOF]; };
   auto add = [&](int r, int c, double v) {
     std::int64_t lr = local[r - 1];
     std::int64_t lc = local[c - 1];
@@ -257,60 +233,8 @@ void SPRADM(std::span<const double> EM, std::span<const double> TCEQ,
     const std::int64_t pos = packed[(lc - 1) * m - (lc - 1) * (lc - 2) / 2 + (lr - lc)];
     if (pos >= 1 && pos <= NFACTOR) SMF[pos - 1] += v;
   };
-
-  if (NSV >= 0) {
-    for (int i = 0; i < NEDOF; ++i) {
-      const int r = eq[i];
-      if (r <= 0) continue;
-      for (int w = 0; w <= i; ++w) {
-        if (eq[w] > 0) add(r, eq[w], entry(w, i));
-      }
-    }
-  }
-  if (nmast + npres == 0) return;
-  if (npres == 0 && NSV < -1) return;
-
-  const Constraints con{TCEQ, MPMCEQ, MCEQDF, MEQN};
-  for (int i = 0; i < NEDOF; ++i) {
-    if (eq[i] >= 0) continue;
-    const int q = -eq[i];
-    const int nm = con.masters(q);
-    const double c0 = con.constant(q);
-    if (NSV != 0 && c0 != 0.0 && (std::abs(NSV) == 1 || nm <= 0)) {
-      const int vec = std::abs(NSV) == 1 ? 0 : con.prescribed_number(q) - 1;
-      double* sv = SV.data() + static_cast<std::ptrdiff_t>(vec) * NEQ;
-      for (int w = 0; w < NEDOF; ++w) {
-        const int c = eq[w];
-        if (c > 0) {
-          sv[c - 1] -= c0 * entry(w, i);
-        } else if (c < 0) {
-          for (int k = 1; k <= con.masters(-c); ++k) {
-            sv[con.master_equation(-c, k) - 1] -= entry(w, i) * c0 * con.coefficient(-c, k);
-          }
-        }
-      }
-    }
-    if (NSV >= 0 && nm > 0) {
-      for (int k = 1; k <= nm; ++k) {
-        const double t = con.coefficient(q, k);
-        if (t == 0.0) continue;
-        const int R = con.master_equation(q, k);
-        for (int w = 0; w < NEDOF; ++w) {
-          const int c = eq[w];
-          if (c > 0) {
-            const double v = t * entry(w, i);
-            add(R, c, c == R ? 2.0 * v : v);
-          } else if (c < 0) {
-            for (int nn = 1; nn <= con.masters(-c); ++nn) {
-              const double s = con.coefficient(-c, nn);
-              const int V = con.master_equation(-c, nn);
-              if (s != 0.0 && V <= R) add(V, R, t * s * entry(w, i));
-            }
-          }
-        }
-      }
-    }
-  }
+  add_element_matrix(EM, work, NEDOF, nmast, npres, NSV,
+                     ConstraintEquations{TCEQ, MPMCEQ, MCEQDF, MEQN}, SV, NEQ, add);
 }
 
 void SPRADE(std::span<const double> EM, std::span<const double> TCEQ,

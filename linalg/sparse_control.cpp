@@ -147,6 +147,19 @@ void SPRERR(int KODE, std::string_view NAME, int I1, int I2, int I3, int LPU, in
   spr_body(KODE, I2, I3, LPU);
 }
 
+bool spr_phase_start(std::span<std::int32_t> MSPAR, int PHASE, std::string_view NAME, int LPU,
+                     int& IERR) {
+  if (MSPAR[0] < 0) {
+    MSPAR[0] = -PHASE;
+    IERR = -1;
+    SPRERR(30, NAME, 0, 0, 0, LPU, IERR);
+    return false;
+  }
+  MSPAR[0] = PHASE;
+  IERR = 0;
+  return true;
+}
+
 void spr_note_heading(int LPU, std::string_view heading) {
   if (LPU <= 0) return;
   unit_write(LPU, "");

@@ -83,6 +83,12 @@ SparseAreas sparse_areas(std::span<std::int32_t> MSTRUC);
 // the SPR texts (code 40: I3 the failure subcode, I2 the column).
 void SPRERR(int KODE, std::string_view NAME, int I1, int I2, int I3, int LPU, int IERR);
 
+// Start of every phase from SPRRNM on. After a failure of an earlier phase
+// (MSPAR(1) < 0) the phase refuses to run: MSPAR(1) = -PHASE, IERR = -1 and
+// a code-30 report naming NAME; returns false. Else MSPAR(1) = PHASE, IERR = 0.
+bool spr_phase_start(std::span<std::int32_t> MSPAR, int PHASE, std::string_view NAME, int LPU,
+                     int& IERR);
+
 // The short notes some phases print before SPRERR when an array is too
 // short: an empty line and the routine's heading line, then per array an
 // empty line and the text followed by the given and the needed length (I8).

@@ -124,13 +124,7 @@ bool substitution_ready(std::span<std::int32_t> MSPAR, std::span<const std::int3
                         std::span<const std::int32_t> MSIFA, std::span<const double> SM,
                         std::span<double> B, int LDB, int NRHS, std::span<double> RWORK, int LPU,
                         int& IERR, const char* routine, const char* heading, bool upper) {
-  if (MSPAR[0] < 0) {
-    MSPAR[0] = -7;
-    IERR = -1;
-    SPRERR(30, routine, 0, 0, 0, LPU, IERR);
-    return false;
-  }
-  MSPAR[0] = 7;
+  if (!spr_phase_start(MSPAR, 7, routine, LPU, IERR)) return false;
   const std::int64_t neq = MSPAR[mspar::kEquations - 1];
   const std::int64_t rowsum = MSPAR[mspar::kRowListLength - 1];
   std::int64_t mtrees_given = 0, mtrees_needed = 0, msifa_given = 0;
@@ -159,7 +153,6 @@ bool substitution_ready(std::span<std::int32_t> MSPAR, std::span<const std::int3
     SPRERR(37, routine, 0, 0, 0, LPU, IERR);
     return false;
   }
-  IERR = 0;
   return true;
 }
 
@@ -168,13 +161,7 @@ bool substitution_ready(std::span<std::int32_t> MSPAR, std::span<const std::int3
 void SPRFC1(std::span<std::int32_t> MSPAR, std::span<const std::int32_t> MTREES,
             std::span<const std::int32_t> MSIFA, std::span<double> SM, std::span<double> TOL,
             std::span<std::int32_t> IWORK, std::span<double> RWORK, int LPU, int& IERR) {
-  if (MSPAR[0] < 0) {
-    MSPAR[0] = -6;
-    IERR = -1;
-    SPRERR(30, "SPRFC1", 0, 0, 0, LPU, IERR);
-    return;
-  }
-  MSPAR[0] = 6;
+  if (!spr_phase_start(MSPAR, 6, "SPRFC1", LPU, IERR)) return;
   const std::int64_t nsuper = MSPAR[mspar::kSupernodes - 1];
   const std::int64_t rowsum = MSPAR[mspar::kRowListLength - 1];
   std::int64_t mtrees_given = 0, mtrees_needed = 0, msifa_given = 0;
@@ -194,7 +181,6 @@ void SPRFC1(std::span<std::int32_t> MSPAR, std::span<const std::int32_t> MTREES,
     SPRERR(36, "SPRFC1", 0, 0, 0, LPU, IERR);
     return;
   }
-  IERR = 0;
   const Supernodes sn(MSPAR, MTREES, MSIFA);
   const Index neq = sn.neq;
   double* d = SM.data();

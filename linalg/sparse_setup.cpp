@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/one_based.h"
+#include "linalg/equation_numbering.h"
 #include "linalg/sparse_control.h"
 
 namespace tendra {
@@ -499,23 +500,8 @@ void SPRSEQ(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> M
     }
   };
 
-  int count[3] = {0, 0, 0};
-  for (int d = 1; d <= ndof; ++d) {
-    const int s = MSC[d - 1];
-    if (s == 0) MEQN[d - 1] = 0;
-    if (s >= 0 && s <= 2) {
-      ++count[s];
-    } else {
-      report_dof(1, d, s);
-    }
-  }
-  if (IERR < entry) return;
-  MPAR[3] = count[1];
-  MPAR[4] = count[2];
-  MPAR[5] = count[0];
-  MPAR[7] = count[0] - nceq;
-  MPAR[10] = count[1] + count[2];
-  MPAR[15] = 0;
+  const auto bad_status = [&](int dof, int status) { report_dof(1, dof, status); };
+  if (!scan_dof_statuses(MSC, false, MPAR, MEQN, bad_status)) return;
 
   const auto ldf = static_cast<int>(MCEQDF.size());
   int without = 0;
@@ -552,13 +538,7 @@ void SPRSEQ(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> M
   MPAR[15] = nceq > 0 ? MPMCEQ[nceq] - 1 : 0;
   MPAR[8] = without;
   MPAR[9] = with;
-
-  int next1 = 0;
-  int next2 = MPAR[3];
-  for (int d = 1; d <= ndof; ++d) {
-    if (MSC[d - 1] == 1) MEQN[d - 1] = ++next1;
-    if (MSC[d - 1] == 2) MEQN[d - 1] = ++next2;
-  }
+  number_in_dof_order(MSC, MPAR, MEQN);
 }
 
 void SPSPRP(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MNODEX,
@@ -817,14 +797,7 @@ void spr_node_elements(std::span<const std::int32_t> MSPAR, std::span<std::int32
 
 void SPRRNM(std::span<std::int32_t> MSPAR, std::span<std::int32_t> MSICA,
             std::span<std::int32_t> IWORK, int LPU, int& IERR) {
-  if (MSPAR[0] < 0) {
-    MSPAR[0] = -2;
-    IERR = -1;
-    SPRERR(30, "SPRRNM", 0, 0, 0, LPU, IERR);
-    return;
-  }
-  MSPAR[0] = 2;
-  IERR = 0;
+  if (!spr_phase_start(MSPAR, 2, "SPRRNM", LPU, IERR)) return;
   const int nel = MSPAR[mspar::kElements - 1];
   const int ns = MSPAR[mspar::kSprNodes - 1];
   const std::int64_t h = MSPAR[mspar::kElementEntries - 1];

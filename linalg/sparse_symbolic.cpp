@@ -528,14 +528,7 @@ void SPRTRS(std::span<std::int32_t> MSPAR, std::span<std::int32_t> MSICA,
 void SPRSMB(std::span<std::int32_t> MSPAR, std::span<const std::int32_t> MSICA,
             std::span<const std::int32_t> MTREES, std::span<std::int32_t> MSIFA,
             std::span<const std::int32_t> MEQN, std::span<std::int32_t> IWORK, int LPU, int& IERR) {
-  if (MSPAR[0] < 0) {
-    MSPAR[0] = -4;
-    IERR = -1;
-    SPRERR(30, "SPRSMB", 0, 0, 0, LPU, IERR);
-    return;
-  }
-  MSPAR[0] = 4;
-  IERR = 0;
+  if (!spr_phase_start(MSPAR, 4, "SPRSMB", LPU, IERR)) return;
   const std::int64_t nel = MSPAR[mspar::kElements - 1];
   const std::int64_t ns = MSPAR[mspar::kSprNodes - 1];
   const std::int64_t h = MSPAR[mspar::kElementEntries - 1];
@@ -694,14 +687,7 @@ void spr_equation_maps(std::span<const std::int32_t> MSICA, std::span<const std:
 void SPRDG1(std::span<std::int32_t> MSPAR, std::span<const std::int32_t> MTREES,
             std::span<const std::int32_t> MSIFA, std::span<std::int32_t> MSPDG, int LPU,
             int& IERR) {
-  if (MSPAR[0] < 0) {
-    MSPAR[0] = -66;
-    IERR = -1;
-    SPRERR(30, "SPRDG1", 0, 0, 0, LPU, IERR);
-    return;
-  }
-  MSPAR[0] = 66;
-  IERR = 0;
+  if (!spr_phase_start(MSPAR, 66, "SPRDG1", LPU, IERR)) return;
   const std::int64_t neq = MSPAR[mspar::kEquations - 1];
   const std::int64_t nsuper = MSPAR[mspar::kSupernodes - 1];
   const std::int64_t rowsum = MSPAR[mspar::kRowListLength - 1];

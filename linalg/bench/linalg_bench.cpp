@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <numeric>
-#include <random>
 #include <vector>
 
 #include "linalg/lanczos.h"
@@ -94,10 +92,7 @@ const Line& line(int n) {
   reset_solver_dispatch_state();
   l.natural = test::assemble_line(natural, section, 1);
 
-  std::vector<int> shuffled(n);
-  std::iota(shuffled.begin(), shuffled.end(), 1);
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(12345));
-  test::LineModel renumbered = test::make_line(n, length, shuffled);
+  test::LineModel renumbered = test::make_line(n, length, test::shuffled_numbers(n, 12345));
   renumbered.set_status(0, {0, 1, 2, 3, 4, 5}, 0);
   l.renumbered = test::assemble_line(renumbered, section, -1);
   reset_solver_dispatch_state();

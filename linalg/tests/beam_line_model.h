@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "linalg/assembly.h"
@@ -163,6 +165,27 @@ inline LineModel make_line(int n, double length, std::vector<int> internal = {})
   for (int k = 0; k < n; ++k) m.mnodex[internal[k] - 1] = k + 1;
   m.meqn.assign(6 * n, 0);
   return m;
+}
+
+// The numbers 1..n in a random order fixed by `seed`, as make_line's
+// `internal`.
+inline std::vector<int> shuffled_numbers(int n, unsigned seed) {
+  std::vector<int> v(n);
+  std::iota(v.begin(), v.end(), 1);
+  std::shuffle(v.begin(), v.end(), std::mt19937(seed));
+  return v;
+}
+
+// Beam theory's response at the free end of a clamped beam of `length` under
+// an end load p in each direction (ux, uy, uz, rx, ry, rz): extension
+// P L / (E A), deflections P L^3 / (3 E I), twist P L / (G J) and the end
+// rotations under an end moment, P L / (E I). Cubic beam elements reproduce
+// them exactly.
+inline std::array<double, 6> cantilever_tip_response(const BeamSection& s, double length,
+                                                     double p) {
+  const double l3 = length * length * length;
+  return {p * length / (s.E * s.A), p * l3 / (3 * s.E * s.Iz), p * l3 / (3 * s.E * s.Iy),
+          p * length / (s.G * s.J), p * length / (s.E * s.Iy), p * length / (s.E * s.Iz)};
 }
 
 // Room MPRASS needs for a line model, renumbering included.

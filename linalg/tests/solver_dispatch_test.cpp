@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
-#include <random>
 #include <vector>
 
 #include "base/tests/unit_capture.h"
@@ -41,23 +41,14 @@ Solution solve(int isolvr, int iflag, IntVec& mstruc, std::vector<double>& sm,
   return s;
 }
 
-// A clamped line of beam elements under an end load P in every direction:
-// tip deflection P L^3 / (3 E I), axial extension P L / (E A), twist
-// P L / (G J), end rotation under an end moment P L / (E I); cubic beam
-// elements reproduce them exactly.
+// A clamped line of beam elements under an end load P in every direction
+// gives beam theory's tip displacements and rotations.
 TEST_F(SolverDispatch, CantileverTipLoadsMatchBeamTheoryInAnyNodeOrder) {
   const BeamSection s;
   const int n = 21;
   const double length = 12.0, p = 1000.0;
-  std::vector<int> shuffled(n);
-  std::iota(shuffled.begin(), shuffled.end(), 1);
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2));
-  const double expected[6] = {p * length / (s.E * s.A),
-                              p * length * length * length / (3 * s.E * s.Iz),
-                              p * length * length * length / (3 * s.E * s.Iy),
-                              p * length / (s.G * s.J),
-                              p * length / (s.E * s.Iy),
-                              p * length / (s.E * s.Iz)};
+  const std::vector<int> shuffled = test::shuffled_numbers(n, 2);
+  const std::array<double, 6> expected = test::cantilever_tip_response(s, length, p);
   struct Case {
     int isolvr;
     bool shuffle;
@@ -81,9 +72,7 @@ TEST_F(SolverDispatch, CantileverTipLoadsMatchBeamTheoryInAnyNodeOrder) {
 
 TEST_F(SolverDispatch, RenumberingShrinksTheProfileOfAShuffledLine) {
   const int n = 60;
-  std::vector<int> shuffled(n);
-  std::iota(shuffled.begin(), shuffled.end(), 1);
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(4));
+  const std::vector<int> shuffled = test::shuffled_numbers(n, 4);
   LineModel natural = test::make_line(n, 10.0);
   LineModel plain = test::make_line(n, 10.0, shuffled);
   LineModel renumbered = test::make_line(n, 10.0, shuffled);

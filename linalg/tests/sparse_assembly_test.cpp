@@ -79,12 +79,7 @@ StructureModel constrained_model(unsigned seed) {
   constraint(3, {2, 4}, 0.02, {0.5, 0.25});
   constraint(6, {4}, 0.0, {1.0});
   constraint(1, {}, -0.03, {});
-  m.mnodex = {1, 2, 3, 4, 5, 6, 7};
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = m.nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
-  m.mpar[6] = static_cast<int>(m.mpmceq.size()) - 1;
+  m.finish();
   return m;
 }
 

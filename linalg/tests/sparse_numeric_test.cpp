@@ -73,31 +73,6 @@ struct Assembled {
   }
 };
 
-// Single-dof springs between n + 1 nodes, no support: K is singular.
-StructureModel free_spring_chain(int n) {
-  StructureModel m;
-  m.nnodes = n + 1;
-  m.madof.resize(n + 2);
-  for (int i = 0; i <= n + 1; ++i) m.madof[i] = i + 1;
-  m.kinds.push_back({1.0, -1.0, -1.0, 1.0});
-  for (int e = 1; e <= n; ++e) {
-    m.melnod.insert(m.melnod.end(), {e, e + 1});
-    m.mpmnpc.push_back(2 * e + 1);
-    m.kind.push_back(0);
-    m.nedof.push_back(2);
-    ++m.nel;
-  }
-  m.ndof = n + 1;
-  m.msc.assign(m.ndof, 1);
-  m.mnodex.resize(m.nnodes);
-  std::iota(m.mnodex.begin(), m.mnodex.end(), 1);
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = m.nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
-  return m;
-}
-
 TEST(Sprdet, LogDeterminantAndPivotSpread) {
   double ratio = -1, detlog = 0;
   int ierr = 5;
@@ -140,7 +115,7 @@ TEST(Sprfc1, IndefiniteMatrixCountsItsNegativePivots) {
 }
 
 TEST(Sprfc1, SingularMatrixStopsAtTheVanishingPivot) {
-  Assembled s(free_spring_chain(12));
+  Assembled s(test::free_spring_chain(12));
   std::vector<double> tol{1e-12, 0, 0}, rwork(s.w(mspar::kStackReals));
   UnitCapture out(kUnit);
   EXPECT_EQ(s.factorise(tol, rwork, kUnit), -3);

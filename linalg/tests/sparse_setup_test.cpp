@@ -30,14 +30,8 @@ StructureModel model(const std::vector<int>& dofs_per_node,
     m.mpmnpc.push_back(static_cast<int>(m.melnod.size()) + 1);
     ++m.nel;
   }
-  m.ndof = m.madof.back() - 1;
-  m.msc.assign(m.ndof, 1);
-  m.mnodex.resize(m.nnodes);
-  std::iota(m.mnodex.begin(), m.mnodex.end(), 101);
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = m.nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
+  m.msc.assign(m.madof.back() - 1, 1);
+  m.finish(101);
   return m;
 }
 

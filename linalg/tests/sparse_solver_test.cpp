@@ -5,6 +5,7 @@
 // LAPACK's eigenvalues do.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -99,15 +100,8 @@ TEST(SparseSolver, CantileverTipLoadsMatchBeamTheory) {
   const test::BeamSection s;
   const int n = 21;
   const double length = 12.0, p = 1000.0;
-  std::vector<int> shuffled(n);
-  std::iota(shuffled.begin(), shuffled.end(), 1);
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2));
-  const double expected[6] = {p * length / (s.E * s.A),
-                              p * length * length * length / (3 * s.E * s.Iz),
-                              p * length * length * length / (3 * s.E * s.Iy),
-                              p * length / (s.G * s.J),
-                              p * length / (s.E * s.Iy),
-                              p * length / (s.E * s.Iz)};
+  const std::vector<int> shuffled = test::shuffled_numbers(n, 2);
+  const std::array<double, 6> expected = test::cantilever_tip_response(s, length, p);
   for (bool shuffle : {false, true}) {
     test::LineModel m = test::make_line(n, length, shuffle ? shuffled : std::vector<int>{});
     m.set_status(0, {0, 1, 2, 3, 4, 5}, 0);
@@ -211,13 +205,7 @@ StructureModel random_constrained_model(unsigned seed) {
     }
     m.mpmceq.push_back(static_cast<int>(m.mceqdf.size()) + 1);
   }
-  m.mnodex.resize(m.nnodes);
-  std::iota(m.mnodex.begin(), m.mnodex.end(), 1);
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = m.nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
-  m.mpar[6] = static_cast<int>(m.mpmceq.size()) - 1;
+  m.finish();
   return m;
 }
 
@@ -248,33 +236,9 @@ TEST(SparseSolver, SubstitutionStepsReproduceTheCompleteSolution) {
   }
 }
 
-// Single-dof springs between n + 1 nodes without support: singular.
-StructureModel free_spring_chain(int n) {
-  StructureModel m;
-  m.nnodes = n + 1;
-  for (int i = 0; i <= n + 1; ++i) m.madof.push_back(i + 1);
-  m.kinds.push_back({1.0, -1.0, -1.0, 1.0});
-  for (int e = 1; e <= n; ++e) {
-    m.melnod.insert(m.melnod.end(), {e, e + 1});
-    m.mpmnpc.push_back(2 * e + 1);
-    m.kind.push_back(0);
-    m.nedof.push_back(2);
-    ++m.nel;
-  }
-  m.ndof = n + 1;
-  m.msc.assign(m.ndof, 1);
-  m.mnodex.resize(m.nnodes);
-  std::iota(m.mnodex.begin(), m.mnodex.end(), 1);
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = m.nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
-  return m;
-}
-
 TEST(SparseSolver, FailuresAreReportedByTheSetUpAndTheDispatch) {
   UnitCapture out(kUnit);
-  StructureModel singular = free_spring_chain(9);
+  StructureModel singular = test::free_spring_chain(9);
   const DofSolution s =
       test::solve_model(singular, kSolverSparse, singular.dof_loads(), 0.0, 1e-12, kUnit);
   EXPECT_EQ(s.ierr, -3);

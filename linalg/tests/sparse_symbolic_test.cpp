@@ -55,13 +55,7 @@ StructureModel random_model(unsigned seed, int nnodes, int nel) {
     }
     m.mpmceq.push_back(static_cast<int>(m.mceqdf.size()) + 1);
   }
-  m.mnodex.resize(nnodes);
-  std::iota(m.mnodex.begin(), m.mnodex.end(), 1);
-  m.meqn.assign(m.ndof, 0);
-  m.mpar[0] = nnodes;
-  m.mpar[1] = m.nel;
-  m.mpar[2] = m.ndof;
-  m.mpar[6] = static_cast<int>(m.mpmceq.size()) - 1;
+  m.finish();
   return m;
 }
 

@@ -43,12 +43,18 @@ struct StructureModel {
   }
   // Finishes the arrays once every node and element is in.
   void close() {
-    ndof = 6 * nnodes;
     madof.resize(nnodes + 1);
     for (int i = 0; i <= nnodes; ++i) madof[i] = 6 * i + 1;
-    if (msc.empty()) msc.assign(ndof, 1);
+    if (msc.empty()) msc.assign(6 * nnodes, 1);
+    finish();
+  }
+  // Finishes a model whose MADOF, elements and constraints are in: NDOF,
+  // external node numbers from `first_external` on, MEQN cleared and the
+  // MPAR counts.
+  void finish(int first_external = 1) {
+    ndof = madof.back() - 1;
     mnodex.resize(nnodes);
-    std::iota(mnodex.begin(), mnodex.end(), 1);
+    std::iota(mnodex.begin(), mnodex.end(), first_external);
     meqn.assign(ndof, 0);
     mpar[0] = nnodes;
     mpar[1] = nel;
@@ -86,6 +92,24 @@ struct StructureModel {
     return f;
   }
 };
+
+// Single-dof springs between n + 1 nodes without support: K is singular.
+inline StructureModel free_spring_chain(int n) {
+  StructureModel m;
+  m.nnodes = n + 1;
+  for (int i = 0; i <= n + 1; ++i) m.madof.push_back(i + 1);
+  m.kinds.push_back({1.0, -1.0, -1.0, 1.0});
+  for (int e = 1; e <= n; ++e) {
+    m.melnod.insert(m.melnod.end(), {e, e + 1});
+    m.mpmnpc.push_back(2 * e + 1);
+    m.kind.push_back(0);
+    m.nedof.push_back(2);
+    ++m.nel;
+  }
+  m.msc.assign(n + 1, 1);
+  m.finish();
+  return m;
+}
 
 // Global 12 by 12 matrix of a beam from a to b in the x-y plane.
 inline std::vector<double> rotated_beam(const ElementMatrix& local, double angle) {
