@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -149,6 +150,9 @@ struct BannerCase {
   std::vector<std::string> chain;  // top to bottom, running module included
   std::vector<std::string> roles;
 };
+
+// Names the case in test listings instead of a byte dump.
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.module; }
 
 class BatchBannerTest : public RunHeaderTest, public ::testing::WithParamInterface<BannerCase> {};
 
