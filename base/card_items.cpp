@@ -80,7 +80,7 @@ int decode_integer(int c) {
 // Real item starting in column c, in the precision of T.
 template <class T>
 T decode_real(int c) {
-  enum class Part { kInteger, kFraction, kExponent };
+  enum class NumberPart { kInteger, kFraction, kExponent };
   const int status_before = FRDSTA();
   int col = c;
   bool negative = false;
@@ -92,7 +92,7 @@ T decode_real(int c) {
   bool expo_negative = false;
   bool expo_sign_allowed = false;
   int expo_col = 0;
-  Part part = Part::kInteger;
+  NumberPart part = NumberPart::kInteger;
   if (card_char(col) == '+' || card_char(col) == '-') {
     negative = card_char(col) == '-';
     ++col;
@@ -101,22 +101,22 @@ T decode_real(int c) {
     const char ch = card_char(col);
     const bool exponent_letter = ch == 'E' || ch == 'e';
     switch (part) {
-      case Part::kInteger:
+      case NumberPart::kInteger:
         if (is_digit(ch)) {
           take_digit(ipart, ch, col);
         } else if (ch == '.') {
-          part = Part::kFraction;
+          part = NumberPart::kFraction;
         } else if (exponent_letter) {
-          part = Part::kExponent;
+          part = NumberPart::kExponent;
           expo_sign_allowed = true;
           expo_col = col;
         } else {
           mark(col);
         }
         break;
-      case Part::kFraction:
+      case NumberPart::kFraction:
         if (exponent_letter) {
-          part = Part::kExponent;
+          part = NumberPart::kExponent;
           expo_sign_allowed = true;
           expo_col = col;
           break;
@@ -133,7 +133,7 @@ T decode_real(int c) {
           mark(col);
         }
         break;
-      case Part::kExponent:
+      case NumberPart::kExponent:
         if (expo_sign_allowed && (ch == '+' || ch == '-')) {
           expo_negative = ch == '-';
         } else if (is_digit(ch)) {

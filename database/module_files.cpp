@@ -31,7 +31,7 @@ struct Step {
   int slot;
   int status;
   Blank blank = Blank::kOpen;
-  std::string_view message = {};  // text after " Blank specification - "
+  std::string_view message = {};  // what stands after the blank-name heading on the terminal
 };
 
 struct Module {

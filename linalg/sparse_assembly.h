@@ -19,12 +19,12 @@ void spr_sort_ascending(std::span<std::int32_t> LIST, int& STATUS);
 
 // The structure SPRADM reads, cut from MSICA, MTREES and MSIFA.
 struct SparseAssemblyStructure {
-  std::span<const std::int32_t> element_pointers;   // MSICA part 1 (NEL+1)
-  std::span<const std::int32_t> element_nodes;      // MSICA part 6 (MSPAR(7))
-  std::span<const std::int32_t> node_dof_pointers;  // MSICA part 3 (NSPAR+1)
-  std::span<const std::int32_t> node_dofs;          // MSICA part 4 (NEQ)
-  std::span<const std::int32_t> first_columns;      // MTREES part 1 (NSUPER+1)
-  std::span<const std::int32_t> row_pointers;       // MTREES part 4 (NSUPER+1)
+  std::span<const std::int32_t> element_pointers;   // MSICA area 1 (NEL+1)
+  std::span<const std::int32_t> element_nodes;      // MSICA area 6 (MSPAR(7))
+  std::span<const std::int32_t> node_dof_pointers;  // MSICA area 3 (NSPAR+1)
+  std::span<const std::int32_t> node_dofs;          // MSICA area 4 (NEQ)
+  std::span<const std::int32_t> first_columns;      // MTREES area 1 (NSUPER+1)
+  std::span<const std::int32_t> row_pointers;       // MTREES area 4 (NSUPER+1)
   std::span<const std::int32_t> row_lists;          // MSIFA rows (MSPAR(15))
   std::span<const std::int32_t> trapezoid_starts;   // MSIFA starts (NSUPER+1)
   std::span<const std::int32_t> equation_nodes;     // map: equation -> SPR node (NEQ)

@@ -747,7 +747,7 @@ void SPRSAS(std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MP
     SPRERR(34, "SPRSAS", 0, 0, 0, LPU, IERR);
     return;
   }
-  // Parts 1 to 6 are written here; parts 7 and 8 follow the element lists.
+  // Areas 1 to 6 are written here; areas 7 and 8 follow the element lists.
   const MsicaLayout l = msica_layout(MSPAR);
   if (static_cast<std::int64_t>(MSICA.size()) < l.node_elements) {
     MSPAR[0] = -1;

@@ -42,7 +42,7 @@ void SPRSEQ(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> M
             std::span<const std::int32_t> MSC, int LPU, std::span<std::int32_t> MPAR,
             std::span<std::int32_t> MEQN, int& IERR);
 
-// Builds MSICA parts 1, 3, 4, 5 (identity order) and 6 in the MSPAR(35)
+// Builds MSICA areas 1, 3, 4, 5 (identity order) and 6 in the MSPAR(35)
 // words SPSPRP asked for; sets MSPAR(1) = 1 and words 2-4, 7, 24, 37, 38.
 // IWORK: 3 NDOF words. IERR -4 (code 21) when MPAR and MSPAR describe
 // different models, -1 (22) wrong SPR-node count, -2 (32) too many dofs,
@@ -65,15 +65,15 @@ void SPRSA1(std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MP
             std::span<const std::int32_t> MSPAR, std::span<std::int32_t> MSICA,
             std::span<std::int32_t> IWORK, int& NENT, int& MAXNOD, int& IERR);
 
-// Completes the SPR-node-to-element lists of MSICA (parts 2 and 7) and
-// replaces the SPR-node order (part 5) by a multiple-minimum-degree order.
+// Completes the SPR-node-to-element lists of MSICA (areas 2 and 7) and
+// replaces the SPR-node order (area 5) by a multiple-minimum-degree order.
 // IWORK: max(MSPAR(37), MSPAR(38)) words. Sets MSPAR(1) = 2. IERR -1 and
 // code 30 when an earlier phase failed (MSPAR(1) = -2), -2 and code 34 when
 // IWORK or MSICA is shorter than the structure needs.
 void SPRRNM(std::span<std::int32_t> MSPAR, std::span<std::int32_t> MSICA,
             std::span<std::int32_t> IWORK, int LPU, int& IERR);
 
-// Fills the SPR-node-to-element pointers and lists (MSICA parts 2 and 7) from
+// Fills the SPR-node-to-element pointers and lists (MSICA areas 2 and 7) from
 // the element lists, each SPR node listing its elements in ascending order.
 void spr_node_elements(std::span<const std::int32_t> MSPAR, std::span<std::int32_t> MSICA);
 
