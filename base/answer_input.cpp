@@ -91,7 +91,7 @@ void MACANS(int terminal, std::string& question, std::string& line, int N, int& 
   const int lunin = ipar(kSwitchTermIn);
   const int reading =
       (terminal != 1 && ipar(kSwitchMacroIn) == 1) ? level_unit(ipar(kSwitchMacroLevel)) : lunin;
-  const char prompt = reading == lunin ? ':' : '>';
+  const char prompt_char = reading == lunin ? ':' : '>';
   int nq = std::min<int>(75, question.size());
   int nsq = 0;
   SQZBLK(question, nq, nsq);
@@ -104,6 +104,12 @@ void MACANS(int terminal, std::string& question, std::string& line, int N, int& 
     std::array<int, 2> pair{};
     MACCMD(text, ifile, iresu, pair, code, IERR);
     macro_state().command_unit = 0;
+  };
+
+  const auto finish = [&] {
+    MACSWT(sw);
+    recording_unit =
+        ipar(kSwitchMacroOut) == 1 ? level_unit(ipar(kSwitchMacroLevel)) : ipar(kSwitchTermOut);
   };
 
   for (;;) {
@@ -126,9 +132,7 @@ void MACANS(int terminal, std::string& question, std::string& line, int N, int& 
     if (ipar(kSwitchMacroLevel) >= 1 && ipar(kSwitchMacroIn) == 1) {
       // The end of a replayed file acts as CLOSE: repeat it or leave it.
       command("CLOSE");
-      MACSWT(sw);
-      recording_unit =
-          ipar(kSwitchMacroOut) == 1 ? level_unit(ipar(kSwitchMacroLevel)) : ipar(kSwitchTermOut);
+      finish();
       return;
     }
     if (ipar(kSwitchMacroLevel) == 0 && ipar(kSwitchBatch) >= 1) {
@@ -137,14 +141,8 @@ void MACANS(int terminal, std::string& question, std::string& line, int N, int& 
       return;
     }
     std::fill(line.begin(), line.end(), ' ');
-    MACWRT("$", ipar(kSwitchTermOut), " " + question.substr(0, nsq) + " " + prompt);
+    dlg::prompt(" " + question.substr(0, nsq) + " " + prompt_char);
   }
-
-  const auto finish = [&] {
-    MACSWT(sw);
-    recording_unit =
-        ipar(kSwitchMacroOut) == 1 ? level_unit(ipar(kSwitchMacroLevel)) : ipar(kSwitchTermOut);
-  };
 
   if (head(line, N).find('@') != std::string_view::npos) {
     int n = N;
@@ -242,7 +240,6 @@ void MACERR(int kind, std::string& line, std::string_view question, int& code, S
   int n = static_cast<int>(line.size());
   int ns = 0;
   SQZBLK(line, n, ns);
-  const int lunout = ipar(kSwitchTermOut);
   for (;;) {
     const int level = ipar(kSwitchMacroLevel);
     say("");
@@ -276,7 +273,7 @@ void MACERR(int kind, std::string& line, std::string_view question, int& code, S
     say("I       S = Stop reading from macro file");
     if (kind == 1) say("I       A = Accept this input");
     say("I");
-    MACWRT("$", lunout, "I->  Select option :");
+    prompt("I->  Select option :");
     std::string reply(80, ' ');
     int end = 0;
     MACRLN(ipar(kSwitchTermIn), reply, end);

@@ -377,14 +377,7 @@ void NXTALF(std::int32_t& word, int& iflag) {
   iflag = 0;
   if (FRDEOF()) return;
   for (;;) {
-    const int pos = item_position();
-    int c = 0;
-    for (int col = std::max(pos, 0) + 1; pos < kCardColumns && col <= kCardColumns; ++col) {
-      if (card_char(col) != ' ') {
-        c = col;
-        break;
-      }
-    }
+    const int c = frd_next_nonblank(item_position());
     if (c == 0) {
       iflag = -1;
       return;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/packed_text.h"
 #include "base/units.h"
@@ -13,30 +14,30 @@ namespace tendra {
 
 namespace {
 
-// The reader's whole process-wide state.
+template <std::size_t N>
+constexpr std::array<char, N> blank_columns() {
+  std::array<char, N> a{};
+  a.fill(' ');
+  return a;
+}
+
+// The reader's whole process-wide state, at its start values.
 struct CardReaderState {
-  std::array<int, 6> opt{};  // FRDOPT: status, end of data, input unit, message unit,
-                             // packing limit, item position
-  std::array<char, kCardColumns> card{};
-  std::array<char, kMarkerColumns> marker{};
+  std::array<int, 6> opt{0, 0, 5, 6, 24, 0};  // FRDOPT: status, end of data, input unit,
+                                              // message unit, packing limit, item position
+  std::array<char, kCardColumns> card = blank_columns<kCardColumns>();
+  std::array<char, kMarkerColumns> marker = blank_columns<kMarkerColumns>();
   int eof_limit = 10;
   int eof_count = 0;
   bool eof_warning = true;
-  std::array<int, 4> mode{};
+  std::array<int, 4> mode{0, 0, 0, 1};  // OFF, OFF, OFF, ENG
   bool dollar_on = true;
   bool slash_on = true;
   bool amp_on = true;
 };
 
 CardReaderState& reader() {
-  static CardReaderState s = [] {
-    CardReaderState init;
-    init.opt = {0, 0, 5, 6, 24, 0};
-    init.card.fill(' ');
-    init.marker.fill(' ');
-    init.mode = {0, 0, 0, 1};
-    return init;
-  }();
+  static CardReaderState s;
   return s;
 }
 
@@ -48,11 +49,6 @@ int& end_of_data() {
 }
 int& item_position() {
   return reader().opt[5];
-}
-
-std::string_view trim_right(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
 }
 
 // Columns 1..n of the card, or of the marker line.
@@ -90,14 +86,7 @@ void blank_tabs_and_returns() {
 }  // namespace
 
 void FRDINI() {
-  auto& s = reader();
-  s.opt = {0, 0, 5, 6, 24, 0};
-  s.card.fill(' ');
-  s.marker.fill(' ');
-  FRDLIM(10);
-  FRDEOW(1);
-  FRDMOD("OFF", "OFF", "OFF", "ENG");
-  FRDSPC("ALL", "ON");
+  reader() = CardReaderState{};
 }
 
 void card_reader_reset() {
@@ -127,22 +116,22 @@ void FRDLIM(int limit) {
 
 void FRDMOD(std::string_view m1, std::string_view m2, std::string_view m3, std::string_view m4) {
   auto& mode = reader().mode;
-  const std::string_view onoff[3] = {trim_right(m1), trim_right(m2), trim_right(m3)};
+  const std::string onoff[3] = {trim_trailing(m1), trim_trailing(m2), trim_trailing(m3)};
   for (int k = 0; k < 3; ++k) {
     if (onoff[k] == "OFF") mode[k] = 0;
     if (onoff[k] == "ON") mode[k] = 1;
   }
-  const std::string_view lang = trim_right(m4);
+  const std::string lang = trim_trailing(m4);
   if (lang == "ENG") mode[3] = 1;
   if (lang == "NOR") mode[3] = 2;
 }
 
 void FRDSPC(std::string_view c, std::string_view state) {
   auto& s = reader();
-  const std::string_view st = trim_right(state);
+  const std::string st = trim_trailing(state);
   if (st != "ON" && st != "OFF") return;
   const bool on = st == "ON";
-  const std::string_view ch = trim_right(c);
+  const std::string ch = trim_trailing(c);
   if (ch == "$" || ch == "ALL") s.dollar_on = on;
   if (ch == "/" || ch == "ALL") s.slash_on = on;
   if (ch == "&" || ch == "ALL") s.amp_on = on;
@@ -183,16 +172,7 @@ void NXTITM(int& flag) {
   if (FRDEOF()) return;
   const bool honour_switches = flag == 1;
   for (;;) {
-    const int pos = item_position();
-    int c = 0;
-    if (pos < kCardColumns) {
-      for (int col = std::max(pos, 0) + 1; col <= kCardColumns; ++col) {
-        if (s.card[col - 1] != ' ') {
-          c = col;
-          break;
-        }
-      }
-    }
+    const int c = frd_next_nonblank(item_position());
     if (c == 0) {
       flag = 0;
       item_position() = kCardColumns + 1;
@@ -252,9 +232,9 @@ bool CRDALF() {
   auto& s = reader();
   item_position() = 0;
   if (FRDEOF()) return false;
-  const auto it = std::find_if(s.card.begin(), s.card.end(), [](char c) { return c != ' '; });
-  if (it == s.card.end()) return false;
-  char c = *it;
+  const int col = frd_next_nonblank(0);
+  if (col == 0) return false;
+  char c = s.card[col - 1];
   if (s.mode[0] == 1 || s.mode[1] == 1) c = UPCHAR(c);
   return c >= 'A' && c <= 'Z';
 }
@@ -312,6 +292,15 @@ char card_char(int column) {
 
 int frd_mode(int k) {
   return (k >= 1 && k <= 4) ? reader().mode[k - 1] : 0;
+}
+
+int frd_next_nonblank(int after) {
+  if (after >= kCardColumns) return 0;
+  const auto& card = reader().card;
+  for (int col = std::max(after, 0) + 1; col <= kCardColumns; ++col) {
+    if (card[col - 1] != ' ') return col;
+  }
+  return 0;
 }
 
 bool frd_switch_on(char c) {

@@ -112,6 +112,10 @@ char card_char(int column);
 // Mode k (1..4); 0 for any other k.
 int frd_mode(int k);
 
+// First card column after column `after` that is not blank; 0 when the rest
+// of the card is blank.
+int frd_next_nonblank(int after);
+
 // True while the special character c ("$", "/" or "&") is switched on.
 bool frd_switch_on(char c);
 

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/fortran_format.h"
 #include "base/packed_text.h"
 
 namespace tendra {
@@ -41,13 +43,9 @@ int two_digits(int v) {
 // Writes "ab?cd?ef" as one-character words, ? being the separator; each
 // number gives its last two digits.
 void fill_cells(std::span<std::int32_t> cells, int a, int b, int c, char sep) {
-  static constexpr std::string_view kDigits = "0123456789";
-  a = two_digits(a);
-  b = two_digits(b);
-  c = two_digits(c);
-  const char text[8] = {kDigits[(a / 10) % 10], kDigits[a % 10], sep,
-                        kDigits[(b / 10) % 10], kDigits[b % 10], sep,
-                        kDigits[(c / 10) % 10], kDigits[c % 10]};
+  const std::string_view s(&sep, 1);
+  const std::string text =
+      Line().I(two_digits(a), 2, 2).A(s).I(two_digits(b), 2, 2).A(s).I(two_digits(c), 2, 2).str();
   const std::size_t n = cells.size() < 8 ? cells.size() : 8;
   for (std::size_t k = 0; k < n; ++k) cells[k] = pack4(std::string_view(&text[k], 1));
 }

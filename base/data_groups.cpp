@@ -17,11 +17,6 @@ namespace tendra {
 
 namespace {
 
-std::string_view trim_right(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
-}
-
 std::string key_of(const IdWords& words) {
   return fixed_width(words[0], 4) + fixed_width(words[1], 4) + fixed_width(words[2], 4);
 }
@@ -54,7 +49,7 @@ void READID(IdTable table, IdWords& words, int n, int& number, int unit, int& IE
     w.assign(4, ' ');
     DECC1(w, 4);
   }
-  if (trim_right(words[0]).empty()) {
+  if (LENNBL(words[0]) == 0) {
     IERR = -999;
     if (unit > 0) {
       ERRRTN("READID", 710, unit, IERR);
@@ -134,11 +129,7 @@ void SETRV5(int n, std::span<float> array, float r1, float r2, float r3, float r
 bool CARDBL() {
   std::int32_t pos = 0;
   FRDGET(6, pos);
-  if (pos >= kCardColumns) return false;
-  for (int col = std::max(pos, 0) + 1; col <= kCardColumns; ++col) {
-    if (card_char(col) != ' ') return true;
-  }
-  return false;
+  return frd_next_nonblank(pos) != 0;
 }
 
 void RDINTS(std::span<std::int32_t> array, int n) {
@@ -153,13 +144,8 @@ void RDREAS(std::span<float> array, int n) {
 
 void PRCARD(int number, int unit) {
   if (unit < 1) return;
-  std::string card;
-  card.reserve(kCardColumns);
-  for (int k = 7; k <= 6 + kCardColumns; ++k) {
-    std::int32_t word = 0;
-    FRDGET(k, word);
-    card += CRDCHR(word);
-  }
+  std::string card(kCardColumns, ' ');
+  for (int col = 1; col <= kCardColumns; ++col) card[col - 1] = card_char(col);
   unit_write(unit, Line().X(1).I(number, 6).A(": ").A(card).str());
 }
 
@@ -177,15 +163,15 @@ void PRBOX3(const std::array<std::string_view, 3>& texts, int unit, int& /*IERR*
 
 void GTINVE(std::string_view text, int& version, int unit, int& IERR) {
   version = 0;
-  const std::string_view trimmed = trim_right(text);
-  const bool legal = trimmed.find_first_not_of("0123456789.-") == std::string_view::npos;
+  const std::string trimmed = trim_trailing(text);
+  const bool legal = trimmed.find_first_not_of("0123456789.-") == std::string::npos;
   std::int64_t parts[3] = {0, 0, 0};
   bool readable = legal;
   std::size_t at = 0;
   for (int p = 0; readable && p < 3; ++p) {
     while (at < trimmed.size() && trimmed[at] == '.') ++at;
     const std::size_t end = std::min(trimmed.find('.', at), trimmed.size());
-    readable = version_part(trimmed.substr(at, end - at), parts[p]);
+    readable = version_part(std::string_view(trimmed).substr(at, end - at), parts[p]);
     at = end;
   }
   const std::int64_t value = 10000 * parts[0] + 100 * parts[1] + parts[2];
@@ -196,7 +182,7 @@ void GTINVE(std::string_view text, int& version, int unit, int& IERR) {
   IERR = -1;
   unit_write(unit, "");
   unit_write(unit, "");
-  unit_write(unit, "   *** Illegal characters found in CHVERS: " + std::string(trimmed));
+  unit_write(unit, "   *** Illegal characters found in CHVERS: " + trimmed);
   unit_write(unit, "");
   unit_write(unit, "");
   ERRRTN("GTINVE", 7000, unit, IERR);

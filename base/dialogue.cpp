@@ -57,7 +57,7 @@ std::string squeezed(std::string_view text, std::size_t length) {
 // Writes a prompt: all lines but the last as lines, the last as a prompt.
 void show_prompt(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) say(lines[i]);
-  MACWRT("$", ipar(kSwitchTermOut), lines.back());
+  prompt(lines.back());
 }
 
 // Echo of a replayed answer: the prompt without its leading empty line, the
@@ -94,10 +94,7 @@ Next check_identifier(std::string& answer, int end, std::string_view question, b
   int match = 0;
   IDCHK(1, ident, question, match);
   if (match == 1) return Next::kGoOn;
-  if (silence_off) {
-    int off = 0;
-    SET_IPAR(kSwitchSilent, off);
-  }
+  if (silence_off) put(kSwitchSilent, 0);
   return error_dialogue(1, answer, question, status);
 }
 
@@ -395,8 +392,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
         if (range_check && (t == 'I' || t == 'R')) {
           const double v = t == 'I' ? ivalues[k - 1] : rvalues[k - 1];
           if (v < lower(k) || v > upper(k)) {
-            int off = 0;
-            SET_IPAR(kSwitchSilent, off);
+            put(kSwitchSilent, 0);
             say(" ** WARNING ** ");
             say(" Illegal value of par.: " + trim_trailing(names[k - 1]));
             say(" Present value: " + fmt_g(v, 15, 6));
@@ -417,8 +413,7 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
         int decoded = 0;
         DECNUM(r, iv, decode, kParItem, decoded);
         if (decoded != 0) {
-          int off = 0;
-          SET_IPAR(kSwitchSilent, off);
+          put(kSwitchSilent, 0);
           if (error_dialogue(2, text, qtext, status) == Next::kFail) {
             IERR = status;
             break;

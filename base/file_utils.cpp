@@ -26,14 +26,10 @@ std::string padded(std::string_view s, std::size_t width) {
   return r;
 }
 
-void write_empty_lines(int unit, int count) {
-  for (int i = 0; i < count; ++i) unit_write(unit, "");
-}
-
 // --- OPNFIL / CLSFIL ------------------------------------------------------
 
 void open_error_heading(int msg_unit, int unit) {
-  write_empty_lines(msg_unit, 3);
+  unit_write_empty(msg_unit, 3);
   unit_write(msg_unit, Line().A(" *** ERROR DURING OPENING OF FILE UNIT").I(unit, 5).str());
 }
 
@@ -185,7 +181,7 @@ void OPNFIL(std::string_view name, int unit, int status, int access, int form, i
   IERR = ios;
 
   if (print_switch > 0 && msg_unit > 0) {
-    write_empty_lines(msg_unit, 3);
+    unit_write_empty(msg_unit, 3);
     if (scratch) {
       unit_write(msg_unit, Line().A("     A SCRATCH FILE IS OPENED ON UNIT NO.").I(unit, 4).str());
     } else {
@@ -217,7 +213,7 @@ void CLSFIL(int unit, int code, int print_switch, int msg_unit, int& IERR) {
   const int ios = unit_close(unit, disposition);
   if (ios > 0) {
     if (msg_unit > 0) {
-      write_empty_lines(msg_unit, 3);
+      unit_write_empty(msg_unit, 3);
       unit_write(msg_unit, Line().A(" *** ERROR DURING CLOSING OF FILE UNIT").I(unit, 5).str());
       system_error_line(msg_unit, ios);
     }
@@ -225,7 +221,7 @@ void CLSFIL(int unit, int code, int print_switch, int msg_unit, int& IERR) {
     return;
   }
   if (print_switch > 0 && msg_unit >= 0) {
-    write_empty_lines(msg_unit, 3);
+    unit_write_empty(msg_unit, 3);
     unit_write(msg_unit,
                Line().A("     FILE CONNECTED TO UNIT NO.").I(unit, 5).A("  IS CLOSED").str());
   }

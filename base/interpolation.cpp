@@ -5,6 +5,7 @@
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
+#include "base/one_based.h"
 #include "base/units.h"
 
 namespace tendra {
@@ -14,13 +15,13 @@ namespace {
 template <class T>
 int bisect(std::span<const T> X, int N, T XX) {
   if (N < 1) return 0;
-  const T* x = X.data() - 1;  // x[k] is X(k)
-  const bool increasing = x[1] < x[N];
+  const f1view<const T> x(X);
+  const bool increasing = x(1) < x(N);
   int lo = 0;
   int hi = N + 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    const bool below = increasing ? XX < x[mid] : XX > x[mid];
+    const bool below = increasing ? XX < x(mid) : XX > x(mid);
     if (below) {
       hi = mid;
     } else {
@@ -289,19 +290,20 @@ void DDLINT(std::span<const double> Y, std::span<double> YI, std::span<const dou
   }
   ICHECK = 1;
 
-  const double* x = X.data() - 1;  // one-based
-  const double* y = Y.data() - 1;
+  const f1view<const double> x(X);
+  const f1view<const double> y(Y);
   int k = 1;  // running index: increasing XI make the pass linear in N + M
   for (int i = 0; i < M; ++i) {
     const double xx = XI[i];
-    if (xx >= x[N]) {
-      YI[i] = y[N] + (y[N - 1] - y[N]) * (xx - x[N]) / (x[N - 1] - x[N]);
-    } else if (xx < x[1]) {
-      YI[i] = y[1] + (y[2] - y[1]) * (xx - x[1]) / (x[2] - x[1]);
+    if (xx >= x(N)) {
+      YI[i] = y(N) + (y(N - 1) - y(N)) * (xx - x(N)) / (x(N - 1) - x(N));
+    } else if (xx < x(1)) {
+      YI[i] = y(1) + (y(2) - y(1)) * (xx - x(1)) / (x(2) - x(1));
     } else {
+      // Any real xx stops by X(N); the bound stops a NaN, which no comparison places.
       int j = k;
-      while (!(xx < x[j])) ++j;
-      YI[i] = y[j - 1] + (xx - x[j - 1]) / (x[j] - x[j - 1]) * (y[j] - y[j - 1]);
+      while (j < N && !(xx < x(j))) ++j;
+      YI[i] = y(j - 1) + (xx - x(j - 1)) / (x(j) - x(j - 1)) * (y(j) - y(j - 1));
       k = j - 1;
     }
   }

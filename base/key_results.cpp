@@ -26,12 +26,6 @@ KvxWriterState& writer() {
 constexpr int kMaxColumns = 21;
 constexpr std::size_t kMaxBase = 252;
 
-std::string_view trim_right(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
 // One message framed by one empty line before and two after.
 void message(int unit, std::string_view text) {
   unit_write(unit, "");
@@ -54,7 +48,7 @@ void kvx_open(std::string_view name, int unit, std::string_view generator, int m
     IERR = -1;
     return;
   }
-  const std::string_view file = trim_right(name);
+  const std::string file = trim_trailing(name);
   // A longer name would not fit the name field; cutting it would open another file.
   if (file.size() > static_cast<std::size_t>(kKvxNameLength)) {
     message(msg_unit, "*** Error in kvx_open: file name longer than 256 characters");
@@ -62,7 +56,7 @@ void kvx_open(std::string_view name, int unit, std::string_view generator, int m
     return;
   }
   w.unit = unit;
-  w.name = std::string(file);
+  w.name = file;
   w.open = false;
   int status = 0;
   OPNFIL(file, unit, kOpenUnknown, kAccessSequential, kFormFormatted, 0, 0, 0, msg_unit, status);
@@ -155,8 +149,9 @@ void kvx_prkvx(std::optional<std::span<const float>> X, std::span<const float> A
   unit_write(unit, keyword_line("YLABEL", y_label));
   unit_write(unit, keyword_line("LEGENDS", legends));
   if (options) unit_write(unit, keyword_line("OPTIONS", *options));
+  Line row;
   for (int i = 0; i < NLIN; ++i) {
-    Line row;
+    row.clear();
     row.A(i == 0 ? "VALUES    " : "          ");
     if (X) row.PE((*X)[static_cast<std::size_t>(i)], 14, 6);
     for (int j = 0; j < NCOL; ++j) {
@@ -189,8 +184,9 @@ std::string kvx_file_name(std::string_view print_name) {
   const std::size_t sep = name.find_last_of("/\\");
   const std::size_t leaf = sep == std::string_view::npos ? 0 : sep + 1;
   const std::size_t dot = name.rfind('.');
-  std::string_view base =
-      dot != std::string_view::npos && dot >= leaf ? name.substr(0, dot) : trim_right(name);
+  std::string_view base = dot != std::string_view::npos && dot >= leaf
+                              ? name.substr(0, dot)
+                              : name.substr(0, static_cast<std::size_t>(LENNBL(name)));
   if (base.size() > kMaxBase) base = base.substr(0, kMaxBase);
   return std::string(base) + ".kvx";
 }

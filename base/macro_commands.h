@@ -17,13 +17,13 @@
 
 namespace tendra {
 
-// Executes one command line (the "@" already replaced by a blank; only the
-// part before an apostrophe, at most 70 characters, counts). code: 1, or 2
-// after SPAWN, PAUSE, LIST and after CLOSE of the last level with IDISP 0.
-// IFILE, IRESU and the pair of switches 5 and 6 are handed back. IERR is
-// left alone on success; -1 when OPEN, CREATE, DO or LIST fail, and the
-// decoder's status (-1 blank, 1 unreadable) for a bad FILE, RESULT or IDENT
-// value. With IBATCH 2 a negative IERR ends the run.
+// Executes one command line (the "@" already replaced by a blank; the part
+// before the first apostrophe counts, without one the first 70 characters).
+// code: 1, or 2 after SPAWN, PAUSE, LIST and after CLOSE of the last level
+// with IDISP 0. IFILE, IRESU and the pair of switches 5 and 6 are handed
+// back. IERR is left alone on success; -1 when OPEN, CREATE, DO or LIST
+// fail, and the decoder's status (-1 blank, 1 unreadable) for a bad FILE,
+// RESULT or IDENT value. With IBATCH 2 a negative IERR ends the run.
 void MACCMD(std::string_view line, int& IFILE, int& IRESU, std::array<int, 2>& pair56, int& code,
             int& IERR);
 

@@ -1,10 +1,10 @@
 #include "base/print_switches.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 
@@ -16,11 +16,8 @@ constexpr std::size_t kNameChars = 6;
 
 // Names are six-character fields: longer names are cut, shorter ones compare
 // as if blank-padded.
-std::array<char, kNameChars> name_field(std::string_view s) {
-  std::array<char, kNameChars> f;
-  f.fill(' ');
-  std::copy_n(s.begin(), std::min(s.size(), kNameChars), f.begin());
-  return f;
+std::string name_field(std::string_view s) {
+  return fixed_width(s, kNameChars);
 }
 
 void write_trace(std::string_view what, std::string_view name, int unit) {

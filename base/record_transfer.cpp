@@ -90,9 +90,7 @@ void DARECW(int unit, int direction, int rec, int& IOS, std::span<std::int32_t> 
 }
 
 void RECRWD(int unit, int rec, std::span<std::int32_t> a, int n, int option, int& IOS) {
-  IOS = 0;
-  if (option == 1) IOS = write_words(unit, rec, a, n);
-  if (option == 2) IOS = read_words(unit, rec, a, n);
+  DARECW(unit, option, rec, IOS, a, n);
 }
 
 namespace {
@@ -144,7 +142,7 @@ void DAWRIT(int unit, int& rec, std::span<const std::int32_t> a, int n, int& IER
 
 void DAERRP(int unit, int rec, int msg_unit, int IERR) {
   if (IERR == 0 || msg_unit <= 0) return;
-  for (int i = 0; i < 3; ++i) unit_write(msg_unit, "");
+  unit_write_empty(msg_unit, 3);
   unit_write(msg_unit, " *** ERROR DURING DATA TRANSFER TO/FROM :");
   unit_write(msg_unit,
              Line().A("     FILE UNIT").I(unit, 5).A("  (AT ADDRESS").I(rec, 6).A("  )").str());

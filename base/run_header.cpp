@@ -29,26 +29,8 @@ std::string name6(std::string_view module) {
   return fixed_width(module, 6);
 }
 
-std::string_view trim_right(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
-std::string_view trim_both(std::string_view s) {
-  s = trim_right(s);
-  std::size_t b = 0;
-  while (b < s.size() && s[b] == ' ') ++b;
-  return s.substr(b);
-}
-
-void write_empty(int unit, int count) {
-  for (int k = 0; k < count; ++k) unit_write(unit, "");
-}
-
-void write_line(int unit, std::string line) {
-  line.resize(trim_right(line).size());
-  unit_write(unit, line);
+void write_line(int unit, std::string_view line) {
+  unit_write(unit, trim_trailing(line));
 }
 
 using Glyph = std::vector<std::string_view>;
@@ -135,7 +117,7 @@ void write_package_block(int unit) {
   unit_write(unit, "");
   unit_write(unit, Line().X(26).A("THE TENDRA PROJECT").str());
   unit_write(unit, Line().X(23).A("TENDRA DEVELOPMENT GROUP").str());
-  write_empty(unit, 2);
+  unit_write_empty(unit, 2);
 }
 
 // ---- Module banner: the running module in letters seven lines tall,
@@ -257,7 +239,7 @@ void write_module_banner(int unit, const std::string& module) {
   std::vector<std::string_view> chain = {"KAVRIN", "LOSTEG", "MURVAL"};
   if (module == "HUXLAN" || module == "DAVKET") chain.push_back(module);
   chain.push_back("PESKAR");
-  write_empty(unit, 2);
+  unit_write_empty(unit, 2);
   for (std::size_t k = 0; k < chain.size(); ++k) {
     if (k > 0) unit_write(unit, "");
     if (chain[k] == module) {
@@ -272,7 +254,7 @@ void write_module_banner(int unit, const std::string& module) {
       unit_write(unit, Line().X(29).A(spaced).str());
     }
   }
-  write_empty(unit, 2);
+  unit_write_empty(unit, 2);
 }
 
 // ---- The VIV module's own banner: letters five lines tall.
@@ -287,13 +269,13 @@ void write_peltos_banner(int unit) {
   };
   unit_write(unit, "");
   for (std::string_view row : kLetters) unit_write(unit, row);
-  write_empty(unit, 3);
+  unit_write_empty(unit, 3);
   unit_write(unit, "     PROGRAM FOR EVALUATION AND ANALYSIS OF VORTEX-INDUCED VIBRATIONS");
   unit_write(unit, "     IN SLENDER MARINE STRUCTURES");
   unit_write(unit, "");
   unit_write(unit, Line().X(5).A("                     DEVELOPED BY ").str());
   unit_write(unit, Line().X(5).A("               TENDRA DEVELOPMENT GROUP").str());
-  write_empty(unit, 2);
+  unit_write_empty(unit, 2);
 }
 
 bool is_batch_chain_module(const std::string& m) {
@@ -312,16 +294,16 @@ void write_release_lines(int unit, std::string_view build_system, std::string_vi
                        .str());
   unit_write(unit, Line()
                        .X(6)
-                       .A(trim_right(build_system))
+                       .A(trim_trailing(build_system))
                        .X(1)
-                       .A(trim_right(build_id))
+                       .A(trim_trailing(build_id))
                        .A(" version linked ")
                        .A(build_datetime, 19)
                        .str());
 }
 
 void write_execution_time(int unit, std::span<const std::int32_t, 6> t) {
-  write_empty(unit, 2);
+  unit_write_empty(unit, 2);
   unit_write(unit, Line()
                        .X(6)
                        .A("Execution date and time ")
@@ -347,12 +329,7 @@ int release_version_number() {
 }
 
 std::string release_version_text() {
-  std::string text;
-  for (int part : {kRelease.major, kRelease.minor, kRelease.patch}) {
-    if (!text.empty()) text += '.';
-    text += trim_both(fmt_i(part, 11));
-  }
-  return text;
+  return Line().I(kRelease.major, 0).A(".").I(kRelease.minor, 0).A(".").I(kRelease.patch, 0).str();
 }
 
 void RUNHDR(std::string_view module, std::string_view build_system, std::string_view build_id,
@@ -388,7 +365,7 @@ void HEAD1(std::string_view module, int print_unit, int& IERR) {
   const std::string m = name6(module);
   if (is_batch_chain_module(m)) {
     write_product_banner(print_unit, 11, false);
-    write_empty(print_unit, 3);
+    unit_write_empty(print_unit, 3);
     write_package_block(print_unit);
     write_module_banner(print_unit, m);
   } else if (m == "PELTOS") {
@@ -403,7 +380,7 @@ void HEAD1(std::string_view module, int print_unit, int& IERR) {
 
 void ENDMSG(std::string_view module, int print_unit) {
   static constexpr std::string_view kDone = " IS SUCCESSFULLY COMPLETED ---";
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
   unit_write(print_unit,
              Line().X(3).A("---").T(25).A(" C O N G R A T U L A T I O N S ").X(18).A("---").str());
   const std::string m = name6(module);
@@ -421,13 +398,13 @@ void ENDMSG(std::string_view module, int print_unit) {
     line.A("--- AN UNKNOWN TENDRA MODULE     ").A(m, 6).X(4).A(kDone);
   }
   unit_write(print_unit, line.str());
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
 }
 
 void IWAUSE(std::span<const std::int32_t> IWA, int print_unit) {
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
   unit_write(print_unit, "   WORK ARRAY UTILIZATION (IWA)");
-  write_empty(print_unit, 4);
+  unit_write_empty(print_unit, 4);
   // MCP(2) and MCP(3) are words 2*NLA+2 and 2*NLA+3, NLA = MCM(6) = word 6.
   const std::int64_t nla = IWA.size() >= 6 ? IWA[5] : 0;
   const std::int64_t high_water_word = 2 * nla + 3;
@@ -444,7 +421,7 @@ void IWAUSE(std::span<const std::int32_t> IWA, int print_unit) {
                                .A(" AVAILABLE")
                                .str());
   }
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
 }
 
 void PAGHDR(int print_unit) {
@@ -463,9 +440,9 @@ void page_counter_reset() {
 }
 
 bool LNKMSG(int print_unit) {
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
   unit_write(print_unit, "      (Response processing and animation-file code is linked in)");
-  write_empty(print_unit, 2);
+  unit_write_empty(print_unit, 2);
   return false;
 }
 

@@ -300,6 +300,13 @@ int unit_write(int unit, std::string_view line) {
   return 0;
 }
 
+int unit_write_empty(int unit, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (const int ios = unit_write(unit, ""); ios != 0) return ios;
+  }
+  return 0;
+}
+
 int unit_read(int unit, std::string& line) {
   line.clear();
   int ios = 0;
@@ -403,17 +410,18 @@ int unit_write_record(int unit, std::int64_t rec, const void* data, std::size_t 
   if (rec < 1) return kIoBadRecord;
   if (static_cast<std::int64_t>(nbytes) > u->recl_bytes) return kIoRecordLength;
   const std::int64_t at = (rec - 1) * u->recl_bytes;
-  if (static_cast<std::int64_t>(nbytes) == u->recl_bytes) {
-    const ssize_t k = ::pwrite(u->fd, data, nbytes, at);
-    if (k < 0) return errno;
-    return static_cast<std::size_t>(k) == nbytes ? 0 : EIO;
+  const auto recl = static_cast<std::size_t>(u->recl_bytes);
+  const void* src = data;
+  std::string rec_buf;
+  if (nbytes < recl) {
+    // A short record is padded so that the file always holds whole records.
+    rec_buf.assign(recl, '\0');
+    if (nbytes) std::memcpy(rec_buf.data(), data, nbytes);
+    src = rec_buf.data();
   }
-  // A short record is padded so that the file always holds whole records.
-  std::string rec_buf(static_cast<std::size_t>(u->recl_bytes), '\0');
-  if (nbytes) std::memcpy(rec_buf.data(), data, nbytes);
-  const ssize_t k = ::pwrite(u->fd, rec_buf.data(), rec_buf.size(), at);
+  const ssize_t k = ::pwrite(u->fd, src, recl, at);
   if (k < 0) return errno;
-  return static_cast<std::size_t>(k) == rec_buf.size() ? 0 : EIO;
+  return static_cast<std::size_t>(k) == recl ? 0 : EIO;
 }
 
 int unit_read_record(int unit, std::int64_t rec, void* data, std::size_t nbytes) {
@@ -474,9 +482,7 @@ void stop_run(int exit_code) {
 
 void units_reset() {
   units_close_all();
-  auto& units = table().units;
-  for (auto& [n, u] : units) flush_unit(*u);
-  units.clear();
+  table().units.clear();
   ensure_terminals();
 }
 

@@ -77,6 +77,11 @@ NameInquiry unit_inquire_name(std::string_view name);
 // readers that care strip it) and returns kIoEnd at end of file.
 int unit_write(int unit, std::string_view line);
 int unit_read(int unit, std::string& line);
+
+// Writes `count` empty lines (none for count <= 0); the first failing I/O
+// status, or 0.
+int unit_write_empty(int unit, int count);
+
 int unit_flush(int unit);
 int unit_rewind(int unit);
 int unit_backspace(int unit);

@@ -20,15 +20,10 @@ PagingRecord& paging() {
   return record;
 }
 
-std::string_view up_to_last_nonblank(std::string_view s) {
-  const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
-}
-
 // The 35-column label field over its leader of dots.
 std::string label_field(std::string_view label) {
   std::string field = ". . . . . . . . . . . . . . . . . .";
-  const std::string_view text = up_to_last_nonblank(label);
+  const std::string text = trim_trailing(label);
   std::string_view over = text;
   if (text.empty()) {
     over = "*** ERROR *** EMPTY TEXT";
@@ -48,29 +43,26 @@ void ASKTXT(std::string_view label, std::string_view code, int value, int error_
   Line line;
   line.X(5).A(label_field(label)).A(" - ").A(fixed_width(code, 6)).A(" = ");
   line.I(value, (value >= -99 && value <= 999) ? 3 : 10);
-  const std::string_view note = up_to_last_nonblank(comment);
+  const std::string note = trim_trailing(comment);
   if (error_flag != 0) {
     line.A(kErrorMark);
   } else if (!note.empty()) {
-    line.A(fixed_width(std::string(" - ") + std::string(note.substr(0, 22)), 25));
+    line.A(fixed_width(" - " + note.substr(0, 22), 25));
   }
   unit_write(unit, line.str());
 }
 
 void ASKTXU(std::string_view label, std::string_view code, float value, int error_flag,
             std::string_view unit_text, int unit) {
-  const std::string_view name = up_to_last_nonblank(code);
+  const std::string name = trim_trailing(code);
   Line line;
-  line.X(5)
-      .A(label_field(label))
-      .A(" - ")
-      .A(name.substr(0, std::min<std::size_t>(name.size(), 6)), 6);
+  line.X(5).A(label_field(label)).A(" - ").A(name.substr(0, 6), 6);
   line.A(" = ").G(value, 10, 4).X(2);
   if (error_flag != 0) {
     line.A(kErrorMark);
   } else {
-    const std::string_view u = up_to_last_nonblank(unit_text);
-    line.A(u.substr(0, std::min<std::size_t>(u.size(), 12)));
+    const std::string u = trim_trailing(unit_text);
+    line.A(u.substr(0, 12));
   }
   unit_write(unit, line.str());
 }
@@ -101,7 +93,7 @@ void paging_setup(int page_length, int unit, std::string_view heading) {
   p = PagingRecord{};
   p.page_length = page_length;
   p.unit = unit;
-  pack_text(fixed_width(heading, 64), p.heading);
+  pack_text(heading, p.heading);
 }
 
 PagingRecord paging_state() {

@@ -182,7 +182,7 @@ void DMSLST(std::span<std::int32_t> MCM, int LABEL) {
   unit_write(u, Line()
                     .X(6)
                     .A("Currently available working space              :")
-                    .I(end - mcp(MCM, 1) + 1, 10)
+                    .I(free_words(MCM), 10)
                     .A(" words")
                     .str());
   unit_write(u, Line()

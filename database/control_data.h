@@ -84,6 +84,11 @@ inline std::int32_t mrk(CWords m, std::int64_t n) {
   return word(m, ctl(m, kMrk, n));
 }
 
+// Free words of the working space, MCP(2) - MCP(1) + 1.
+inline std::int64_t free_words(CWords m) {
+  return static_cast<std::int64_t>(mcp(m, 2)) - mcp(m, 1) + 1;
+}
+
 // True when the database was opened with secondary storage.
 inline bool has_secondary(CWords m) {
   return word(m, 9) == nla(m) && word(m, 10) == nla(m);

@@ -118,10 +118,21 @@ int read_name(int unit, std::string& line) {
   return ios;
 }
 
-void write_ok(int term, std::string_view name) {
-  unit_write(
-      term,
-      Line().X(3).A(" OPEN STATUS ").A(" -OK- ").A(" for FILE ").A(trim_trailing(name)).str());
+// The terminal line of an open: `status` " -OK- " or " ERROR", then the name.
+void status_line(int term, std::string_view status, std::string_view name) {
+  unit_write(term, Line().X(3).A(" OPEN STATUS ").A(status).A(" for FILE ").A(name).str());
+}
+
+// A file that could not be opened: the error-stack entry of `routine` and the
+// file on `report`, the status line on the terminal, and `reason` on both
+// when there is one.
+void open_failure(std::string_view routine, int report, int term, int unit, std::string_view name,
+                  std::string_view reason, int& IERR) {
+  ERRRTN(routine, 10, report, IERR);
+  unit_write(report, Line().A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(name).str());
+  if (!reason.empty()) unit_write(report, Line().A("       ").A(reason).str());
+  status_line(term, " ERROR", name);
+  if (!reason.empty()) unit_write(term, Line().X(3).A(" ").A(reason).str());
 }
 
 // The file opening of one module run: units, counts and the failure path.
@@ -151,15 +162,7 @@ class Opening {
   // to the terminal while the print file is not open yet.
   void fail(int unit, std::string_view name, std::string_view reason, int& IERR) {
     const int report = flags_[1] == 1 ? print_ : term_;
-    ERRRTN("FILOPN", 10, report, IERR);
-    Line l;
-    l.A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(trim_trailing(name));
-    unit_write(report, l.str());
-    if (!reason.empty()) unit_write(report, Line().A("       ").A(reason).str());
-    unit_write(
-        term_,
-        Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trim_trailing(name)).str());
-    if (!reason.empty()) unit_write(term_, Line().X(3).A(" ").A(reason).str());
+    open_failure("FILOPN", report, term_, unit, trim_trailing(name), reason, IERR);
     flags_[static_cast<std::size_t>(handled_ - 1)] = -1;
     end_line();
   }
@@ -179,7 +182,7 @@ class Opening {
       return false;
     }
     flags_[static_cast<std::size_t>(slot - 1)] = 1;
-    write_ok(term_, name);
+    status_line(term_, " -OK- ", trim_trailing(name));
     return true;
   }
 
@@ -284,7 +287,7 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
       return;
     }
     FLAGS[12] = 1;
-    write_ok(term, NAMES[12]);
+    status_line(term, " -OK- ", NAMES[12]);
   }
   op.end_line();
 }
@@ -312,18 +315,7 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
     const std::string_view reason =
         ios != 0 ? "NO FILE NAME: STANDARD INPUT ENDED" : "FILE NAME LONGER THAN 80 CHARACTERS";
     IERR = -1;
-    ERRRTN("RAFOPN", 10, LPRI, IERR);
-    unit_write(LPRI, Line()
-                         .A("       ERROR OPENING FILE (UNIT")
-                         .I(unit, 4)
-                         .A(") :")
-                         .A(trim_trailing(name))
-                         .str());
-    unit_write(LPRI, Line().A("       ").A(reason).str());
-    unit_write(
-        term,
-        Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(trim_trailing(name)).str());
-    unit_write(term, Line().X(3).A(" ").A(reason).str());
+    open_failure("RAFOPN", LPRI, term, unit, trim_trailing(name), reason, IERR);
     return;
   }
   if (length == 0) {
@@ -345,13 +337,10 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
   std::array<std::int32_t, 1> msg = {term};
   INIRAF(status, name, 20000, unit, msg, LPRI, IERR);
   if (IERR != 0) {
-    ERRRTN("RAFOPN", 10, LPRI, IERR);
-    unit_write(LPRI,
-               Line().A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(shown).str());
-    unit_write(term, Line().X(3).A(" OPEN STATUS ").A(" ERROR").A(" for FILE ").A(shown).str());
+    open_failure("RAFOPN", LPRI, term, unit, shown, "", IERR);
     return;
   }
-  unit_write(term, Line().X(3).A(" OPEN STATUS ").A(" -OK- ").A(" for FILE ").A(shown).str());
+  status_line(term, " -OK- ", shown);
   unit_write(term, "");
   unit_write(term, Line().X(3).A(" - ").A("1").A(" Additional file(s) open for ").A(MODULE).str());
   unit_write(term, "");

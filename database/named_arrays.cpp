@@ -78,10 +78,6 @@ bool decode(std::span<std::int32_t> mcm, std::int32_t c1, std::int32_t c2, int l
   return true;
 }
 
-int table_word(std::span<const std::int32_t> t, std::int64_t i) {
-  return word_or_zero(t, i);
-}
-
 }  // namespace
 
 std::span<std::int32_t> name_table(std::span<std::int32_t> MCM) {
@@ -128,8 +124,8 @@ void DMSDCD(std::span<std::int32_t> MCM, std::int32_t C1, std::int32_t C2, int L
 }
 
 void DMSGCD(std::span<const std::int32_t> T, int N, std::int32_t& C1, std::int32_t& C2) {
-  C1 = table_word(T, 2 * static_cast<std::int64_t>(N) - 1);
-  C2 = table_word(T, 2 * static_cast<std::int64_t>(N));
+  C1 = word_or_zero(T, 2 * static_cast<std::int64_t>(N) - 1);
+  C2 = word_or_zero(T, 2 * static_cast<std::int64_t>(N));
 }
 
 void DMSSCD(int N, std::int32_t C1, std::int32_t C2, std::span<std::int32_t> T) {
@@ -138,7 +134,7 @@ void DMSSCD(int N, std::int32_t C1, std::int32_t C2, std::span<std::int32_t> T) 
 }
 
 int DMSSRC(std::span<const std::int32_t> T, std::int32_t C1, std::int32_t C2) {
-  const std::int64_t last = std::min<std::int64_t>(table_word(T, 3), size_of(T) / 2);
+  const std::int64_t last = std::min<std::int64_t>(word_or_zero(T, 3), size_of(T) / 2);
   for (std::int64_t k = 11; k <= last; ++k) {
     if (T[static_cast<std::size_t>(2 * k - 2)] == C1 &&
         T[static_cast<std::size_t>(2 * k - 1)] == C2)

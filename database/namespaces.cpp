@@ -90,6 +90,19 @@ std::size_t offset(int K, int I) {
   return static_cast<std::size_t>(row(K).stride() * (I - 1));
 }
 
+// The words of identifier I of namespace K: its packed text, then its integers.
+struct Identifier {
+  std::span<std::int32_t> text;
+  std::span<std::int32_t> integers;
+};
+Identifier identifier(int K, int I) {
+  const Row& r = row(K);
+  const std::span<std::int32_t> w =
+      std::span<std::int32_t>(words(K)).subspan(offset(K, I), static_cast<std::size_t>(r.stride()));
+  return {w.first(static_cast<std::size_t>(r.nwchid)),
+          w.subspan(static_cast<std::size_t>(r.nwchid))};
+}
+
 // Integer word J of identifier I of namespace K; null, with IERR set as
 // NSPPTI and NSPGTI give it, when K, I or J is out of bounds.
 std::int32_t* integer_word(int J, int I, int K, int& IERR) {
@@ -100,13 +113,7 @@ std::int32_t* integer_word(int J, int I, int K, int& IERR) {
     IERR = -20;
     return nullptr;
   }
-  return &words(K)[offset(K, I) + static_cast<std::size_t>(r.nwchid + J - 1)];
-}
-
-std::vector<std::int32_t> packed(std::string_view text, int nwchid) {
-  std::vector<std::int32_t> w(static_cast<std::size_t>(nwchid));
-  pack_text(text, w);
-  return w;
+  return &identifier(K, I).integers[static_cast<std::size_t>(J - 1)];
 }
 
 std::int64_t image_length() {
@@ -166,10 +173,9 @@ void NSPADD(std::string_view TEXT, int& INDEX, int K, int& IERR) {
     r.capacity = static_cast<std::int32_t>(grown);
   }
   r.nid = static_cast<std::int32_t>(n);
-  const std::vector<std::int32_t> text = packed(TEXT, r.nwchid);
-  const std::size_t at = offset(K, r.nid);
-  std::copy(text.begin(), text.end(), words(K).begin() + static_cast<std::ptrdiff_t>(at));
-  std::fill_n(words(K).begin() + static_cast<std::ptrdiff_t>(at + text.size()), r.nint, 0);
+  const Identifier id = identifier(K, r.nid);
+  pack_text(TEXT, id.text);
+  std::ranges::fill(id.integers, 0);
   INDEX = r.nid;
 }
 
@@ -190,20 +196,16 @@ void NSPGET(int I, std::string& TEXT, int K, int& IERR) {
     TEXT.assign(field, ' ');
     return;
   }
-  const Row& r = row(K);
-  const std::string t = unpack_text(std::span<const std::int32_t>(
-      words(K).data() + offset(K, I), static_cast<std::size_t>(r.nwchid)));
-  TEXT = t.substr(0, std::min(field, t.size()));
-  TEXT.resize(field, ' ');
+  TEXT = fixed_width(unpack_text(identifier(K, I).text), field);
 }
 
 int NSPFND(std::string_view TEXT, int K) {
   if (const int code = check(K); code != 0) return code;
   const Row& r = row(K);
-  const std::vector<std::int32_t> key = packed(TEXT, r.nwchid);
+  std::vector<std::int32_t> key(static_cast<std::size_t>(r.nwchid));
+  pack_text(TEXT, key);
   for (int i = 1; i <= r.nid; ++i) {
-    const auto first = words(K).begin() + static_cast<std::ptrdiff_t>(offset(K, i));
-    if (std::equal(key.begin(), key.end(), first)) return i;
+    if (std::ranges::equal(key, identifier(K, i).text)) return i;
   }
   return 0;
 }
@@ -213,10 +215,7 @@ bool NSPHAS(std::string_view TEXT, int K) {
 }
 
 bool NSPVLD(int I, int K) {
-  std::string scratch(4, ' ');
-  int ierr = 0;
-  NSPGET(I, scratch, K, ierr);
-  return ierr == 0;
+  return check(K) == 0 && I >= 1 && I <= row(K).nid;
 }
 
 int NSPNID(int K) {
@@ -364,17 +363,10 @@ void NSPLST(int LUNIT, int& IERR) {
     put(Line().A("  max # id  :").I(r.capacity, 6).str());
     put("");
     for (int i = 1; i <= r.nid && ok; ++i) {
-      const std::size_t o = offset(K, i);
-      const std::string text = unpack_text(
-          std::span<const std::int32_t>(words(K).data() + o, static_cast<std::size_t>(r.nwchid)));
+      const Identifier id = identifier(K, i);
       Line l;
-      l.A("  id")
-          .I(i, 3)
-          .A("     : '")
-          .A(text.substr(0, static_cast<std::size_t>(LENNBL(text))))
-          .A("'");
-      for (int j = 1; j <= r.nint; ++j)
-        l.I(words(K)[o + static_cast<std::size_t>(r.nwchid + j - 1)], 6);
+      l.A("  id").I(i, 3).A("     : '").A(trim_trailing(unpack_text(id.text))).A("'");
+      for (const std::int32_t v : id.integers) l.I(v, 6);
       put(l.str());
     }
   }

@@ -137,7 +137,6 @@ void DEFAL1(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int& IADR, in
   ARRPLC(MCM, N, IADR, LABEL, IERR);
   if (IERR == 0) return;
   ERRRTN("DEFAL1", LABEL, pu, IERR);
-  const std::int64_t free = static_cast<std::int64_t>(mcp(MCM, 2)) - mcp(MCM, 1) + 1;
   unit_write(pu, "");
   unit_write(pu, Line()
                      .A("       REQUESTED STORAGE FOR ARRAY")
@@ -148,7 +147,7 @@ void DEFAL1(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int& IADR, in
                      .str());
   unit_write(pu, Line()
                      .A("       CURRENT NON-OCCUPIED SPACE IS")
-                     .I(free, 10)
+                     .I(free_words(MCM), 10)
                      .A(" OUT OF TOTALLY")
                      .I(mcp(MCM, 2), 10)
                      .str());
@@ -174,11 +173,10 @@ void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int
     ARRPLC(MCM, n[k], *iadr[k], LABEL, IERR);
     if (IERR != 0) {
       ERRRTN("DEFAL5", LABEL, pu, IERR);
-      const std::int64_t free = static_cast<std::int64_t>(mcp(MCM, 2)) - mcp(MCM, 1) + 1;
       unit_write(pu, "");
       unit_write(pu, Line()
                          .A("       CURRENT NON-OCCUPIED SPACE IS ")
-                         .I(free, 9)
+                         .I(free_words(MCM), 9)
                          .A(" OUT OF TOTALLY ")
                          .I(mcp(MCM, 2), 9)
                          .str());
@@ -333,7 +331,7 @@ int DMSSTA(std::span<const std::int32_t> MCM) {
 }
 
 int DMSFRE(std::span<const std::int32_t> MCM) {
-  return mcp(MCM, 2) - mcp(MCM, 1) + 1;
+  return static_cast<int>(free_words(MCM));
 }
 
 }  // namespace tendra

@@ -11,6 +11,7 @@
 #include "database/numbered_arrays.h"
 #include "database/raf_file.h"
 #include "database/raf_messages.h"
+#include "database/work_array.h"
 
 namespace tendra {
 
@@ -105,16 +106,32 @@ std::span<std::int32_t> key_record(std::span<std::int32_t> KEYRAF, int n, int LK
   return KEYRAF.subspan(first, static_cast<std::size_t>(LKEY));
 }
 
+// Words of the array with core pointer cp, nel elements of nw words.
+std::span<std::int32_t> array_words(std::span<std::int32_t> MCM, int cp, int nel, int nw) {
+  const std::int64_t n = std::int64_t{nel} * nw;
+  if (cp < 1 || nel < 0 || nw < 1 || cp - 1 + n > static_cast<std::int64_t>(MCM.size())) return {};
+  return MCM.subspan(static_cast<std::size_t>(cp - 1), static_cast<std::size_t>(n));
+}
+
 // An integer named array of the work array: its words, or an empty span when
 // it is missing or has no storage. The layer's reports stay suppressed.
 std::span<std::int32_t> named_words(std::span<std::int32_t> MCM, std::string_view name) {
-  const int nel = DMSINM(MCM, name, 1);
   const int nw = DMSINM(MCM, name, 2);
-  const int cp = DMSINM(MCM, name, 3);
-  if (nel < 0 || nw < 1 || nw == 10 || cp < 1) return {};
-  const std::int64_t n = std::int64_t{nel} * nw;
-  if (cp - 1 + n > static_cast<std::int64_t>(MCM.size())) return {};
-  return MCM.subspan(static_cast<std::size_t>(cp - 1), static_cast<std::size_t>(n));
+  if (nw == 10) return {};
+  return array_words(MCM, DMSINM(MCM, name, 3), DMSINM(MCM, name, 1), nw);
+}
+
+// Stores the name code of `name` as array `number` of IARRNM, when it has room.
+void store_name_code(std::span<std::int32_t> MCM, std::span<std::int32_t> iarrnm, int number,
+                     std::string_view name) {
+  std::int32_t c1 = 0;
+  std::int32_t c2 = 0;
+  DMSNCD(MCM, name, 0, c1, c2);
+  const std::size_t at = 2 * static_cast<std::size_t>(number - 1);
+  if (number >= 1 && at + 1 < iarrnm.size()) {
+    iarrnm[at] = c1;
+    iarrnm[at + 1] = c2;
+  }
 }
 
 // The three bookkeeping arrays.
@@ -130,13 +147,6 @@ Books books(std::span<std::int32_t> MCM) {
   Books b{named_words(MCM, kNumraf), named_words(MCM, kKeyraf), named_words(MCM, kIarrnm), 0};
   if (b.numraf.size() >= 10) b.lkey = b.numraf[6];
   return b;
-}
-
-// Words of the array with core pointer cp, nel elements of nw words.
-std::span<std::int32_t> array_words(std::span<std::int32_t> MCM, int cp, int nel, int nw) {
-  const std::int64_t n = std::int64_t{nel} * nw;
-  if (cp < 1 || nel < 0 || nw < 1 || cp - 1 + n > static_cast<std::int64_t>(MCM.size())) return {};
-  return MCM.subspan(static_cast<std::size_t>(cp - 1), static_cast<std::size_t>(n));
 }
 
 // The refusal of `routine` on the message unit: its error line, `why` when
@@ -358,9 +368,8 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
       fail(head + "\nInsufficient space for array " + std::string(NAME), -101);
       return;
     }
-    int inum = 0;
-    if (explicit_numbering || DMSNUM(MCM, name, 0) != 0) {
-      inum = DMSNUM(MCM, name, 0);
+    int inum = DMSNUM(MCM, name, 0);
+    if (explicit_numbering || inum != 0) {
       DMSDFN(MCM, name, inum, NLEN, W, 0);
     } else {
       DMSDFN(MCM, name, 0, NLEN, W, 0);
@@ -382,16 +391,7 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
     int status = 0;
     if (record[0] == 0 && nw == 0) {
       const int cc = class_code(CLASS);
-      if (implicit) {
-        std::int32_t c1 = 0;
-        std::int32_t c2 = 0;
-        DMSNCD(MCM, name, 0, c1, c2);
-        const std::size_t at = 2 * static_cast<std::size_t>(inum - 1);
-        if (at + 1 < b.iarrnm.size()) {
-          b.iarrnm[at] = c1;
-          b.iarrnm[at + 1] = c2;
-        }
-      }
+      if (implicit) store_name_code(MCM, b.iarrnm, inum, name);
       const std::array<bool, 3> raise = counted_in(cc);
       for (std::size_t k = 0; k < 3; ++k) {
         if (raise[k]) ++b.numraf[k];
@@ -532,9 +532,8 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
       } else if (dc == 1) {
         RAFPIN(MCM.subspan(from, static_cast<std::size_t>(n)), n, file_number, IUNIT, status);
       } else {
-        const std::span<const float> ra(reinterpret_cast<const float*>(MCM.data() + from),
-                                        static_cast<std::size_t>(n));
-        RAFPRE(ra, n, file_number, IUNIT, status);
+        RAFPRE(std::span<const float>(real_view(MCM).at(p), static_cast<std::size_t>(n)), n,
+               file_number, IUNIT, status);
       }
     } else if (dc == 3) {
       if (p - 1 + std::int64_t{std::max(n, 0)} > DWA.size()) {
@@ -554,8 +553,8 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
               failed = true;
             } else {
               scratch_booked = true;
-              scratch = std::span<float>(reinterpret_cast<float*>(MCM.data() + spos - 1),
-                                         static_cast<std::size_t>(free_words));
+              scratch =
+                  std::span<float>(real_view(MCM).at(spos), static_cast<std::size_t>(free_words));
             }
           }
           if (!failed && static_cast<std::size_t>(n) > scratch.size()) failed = true;
@@ -645,24 +644,16 @@ void ARINIT(std::span<std::int32_t> IWA, std::span<const std::string> DICT, int 
                b.numraf, pos[k], msg, st);
       }
       failed = st != 0;
-      auto put_code = [&](int number, std::string_view nm) {
-        std::int32_t c1 = 0;
-        std::int32_t c2 = 0;
-        DMSNCD(IWA, nm, 0, c1, c2);
-        const std::size_t at = 2 * static_cast<std::size_t>(number - 1);
-        if (number >= 1 && at + 1 < b.iarrnm.size()) {
-          b.iarrnm[at] = c1;
-          b.iarrnm[at + 1] = c2;
-        }
-      };
       if (!failed) {
         if (!implicit) {
           for (int k = 11; k <= N; ++k) {
             const std::string nm = slot_name(k);
-            if (!nm.empty()) put_code(k, nm);
+            if (!nm.empty()) store_name_code(IWA, b.iarrnm, k, nm);
           }
         }
-        for (int k = 0; k < 3; ++k) put_code(DMSNUM(IWA, names[k], 0), names[k]);
+        for (int k = 0; k < 3; ++k) {
+          store_name_code(IWA, b.iarrnm, DMSNUM(IWA, names[k], 0), names[k]);
+        }
       }
     }
   }

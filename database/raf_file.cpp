@@ -14,6 +14,7 @@
 #include "base/units.h"
 #include "database/raf_messages.h"
 #include "database/raf_state.h"
+#include "database/work_array.h"
 
 namespace tendra {
 
@@ -125,6 +126,16 @@ std::int64_t table_end(const Slot& s) {
   return std::int64_t{s.mfpadr} +
          std::int64_t{kRecordsPerBlock} *
              ((std::int64_t{s.mfpmax} + kEntriesPerBlock - 1) / kEntriesPerBlock);
+}
+
+// First record of file-pointer block `block` (from 1) of slot s.
+int block_record(const Slot& s, int block) {
+  return s.mfpadr + kRecordsPerBlock * (block - 1);
+}
+
+// A file made on another computer type: it is read, never written.
+bool foreign(const Slot& s) {
+  return s.file_machine != 0 && s.file_machine != raf::kThisMachine;
 }
 
 void put_field(std::string& key, int first, std::string_view text) {
@@ -257,7 +268,7 @@ void RFSTAT(int IOP) {
 void RFCHKW(int& IERR) {
   IERR = 0;
   const Slot& s = slot();
-  if (s.file_machine != 0 && s.file_machine != raf::kThisMachine) {
+  if (foreign(s)) {
     IERR = 1071;
     RFMESS(IERR, "RFCHKW", 0, 0, machine_name(s.file_machine));
   }
@@ -364,7 +375,7 @@ void RFSMFP(int b, int block, int& IERR) {
       RFTRAC("RFSMFP");
       return;
     }
-    int rec = s.mfpadr + kRecordsPerBlock * (s.block[static_cast<std::size_t>(b)] - 1);
+    int rec = block_record(s, s.block[static_cast<std::size_t>(b)]);
     DATRAN(unit, kOpWrite, rec, buf, kBlockWords, IERR);
     if (IERR != 0) {
       RFIOER(IERR, "RFSMFP", 0, kOpWrite);
@@ -375,7 +386,7 @@ void RFSMFP(int b, int block, int& IERR) {
   }
   s.block[static_cast<std::size_t>(b)] = 0;
   s.changed[static_cast<std::size_t>(b)] = false;
-  int rec = s.mfpadr + kRecordsPerBlock * (block - 1);
+  int rec = block_record(s, block);
   DATRAN(unit, kOpRead, rec, buf, kBlockWords, IERR);
   if (IERR != 0) {
     RFIOER(IERR, "RFSMFP", 0, kOpRead);
@@ -546,7 +557,7 @@ void RFPMFP(int& IERR) {
   for (int b = 0; b < kBuffers; ++b) {
     const auto k = static_cast<std::size_t>(b);
     if (s.block[k] == 0 || !s.changed[k]) continue;
-    int rec = s.mfpadr + kRecordsPerBlock * (s.block[k] - 1);
+    int rec = block_record(s, s.block[k]);
     DATRAN(s.unit, kOpWrite, rec, s.buffer[k], kBlockWords, IERR);
     if (IERR != 0) {
       RFIOER(IERR, "RFPMFP", 0, kOpWrite);
@@ -566,7 +577,7 @@ void RFCVER(int revision, int sub_revision, int& IERR) {
   if (m < 1) return;
   std::array<std::int32_t, 2 * kBlockWords> two{};
   for (int k = 1; k <= m; ++k) {
-    int rec = s.mfpadr + kRecordsPerBlock * (k - 1);
+    int rec = block_record(s, k);
     const int first = rec;
     DATRAN(s.unit, kOpRead, rec, two, 2 * kBlockWords, IERR);
     if (IERR != 0) {
@@ -595,7 +606,7 @@ std::string RFFNAM(std::string_view NAME, int IUNIT) {
   const std::size_t first = NAME.find_first_not_of(' ');
   if (first == std::string_view::npos) return "raf" + Line().I(IUNIT, 3, 3).str() + ".raf";
   const std::string_view rest = NAME.substr(first);
-  return std::string(rest.substr(0, static_cast<std::size_t>(LENNBL(rest))));
+  return trim_trailing(rest);
 }
 
 void RFFIOP(const std::string& NAME, int IUNIT, int status, int& IERR) {
@@ -775,8 +786,8 @@ void RFINEW(int IUNIT, int MAXARR, int& IERR) {
 
 // Common part of the array writes: entry, checks, one transfer of whole
 // records from the caller's array.
-void write_array(std::string_view routine, int type, std::span<std::int32_t> words, int N, int IARR,
-                 int IUNIT, int& IERR) {
+void write_array(std::string_view routine, int type, std::span<const std::int32_t> words, int N,
+                 int IARR, int IUNIT, int& IERR) {
   lib().unit_in_hand = IUNIT;
   const std::int64_t nwords = words_of(std::max(N, 0), type);
   if (nwords < 0 || static_cast<std::size_t>(nwords) > words.size()) {
@@ -807,8 +818,11 @@ void write_array(std::string_view routine, int type, std::span<std::int32_t> wor
     RFMESS(IERR, routine, 0, 0, kDefaultText);
     return;
   }
+  // The record transfer takes a writable span for both directions; a write
+  // only reads it.
+  const std::span<std::int32_t> out(const_cast<std::int32_t*>(words.data()), words.size());
   int rec = entry_word(1);
-  DATRAN(IUNIT, kOpWrite, rec, words, static_cast<int>(nwords), IERR);
+  DATRAN(IUNIT, kOpWrite, rec, out, static_cast<int>(nwords), IERR);
   if (IERR != 0) {
     RFIOER(IERR, routine, 0, kOpWrite);
     return;
@@ -851,19 +865,6 @@ void read_array(std::string_view routine, int type, std::span<std::int32_t> word
   RFSTAT(kOpRead);
 }
 
-template <class T>
-std::span<std::int32_t> as_words(std::span<T> a) {
-  return {reinterpret_cast<std::int32_t*>(a.data()), a.size_bytes() / sizeof(std::int32_t)};
-}
-
-// The record transfer takes a writable span for both directions; a write
-// only reads it.
-template <class T>
-std::span<std::int32_t> as_words(std::span<const T> a) {
-  return {reinterpret_cast<std::int32_t*>(const_cast<T*>(a.data())),
-          a.size_bytes() / sizeof(std::int32_t)};
-}
-
 }  // namespace
 
 void RAFINI(int LPRI) {
@@ -881,8 +882,7 @@ void RAFCLS(int IUNIT, int& IERR) {
   Slot& s = lib().slots[static_cast<std::size_t>(k - 1)];
   // A file of another computer type is never written, so its close has
   // nothing to update.
-  const bool foreign = s.file_machine != 0 && s.file_machine != raf::kThisMachine;
-  if (lib().write_count != 0 && !foreign) {
+  if (lib().write_count != 0 && !foreign(s)) {
     RAFUPD(IUNIT, IERR);
     if (raf_failed(IERR)) {
       RFTRAC("RAFCLS");
@@ -948,11 +948,10 @@ void RAFNEW(int IUNIT, std::string_view CHFNAM, std::string_view CHSTAT, int MAX
 
 void INIRAF(std::string_view CHSTAT, std::string_view CHFNAM, int MAXARR, int IUNIT,
             std::span<std::int32_t> MSGARR, int LPRI, int& IERR) {
-  const int n = LENNBL(CHFNAM);
-  const std::string_view name = CHFNAM.substr(0, static_cast<std::size_t>(std::max(n, 0)));
+  const std::string name = trim_trailing(CHFNAM);
   std::string text;
   int code = 0;
-  if (n < 1) {
+  if (name.empty()) {
     text = "*** ERROR IN INIRAF ***\nNo File name Specified";
     code = -1;
   } else {
@@ -972,7 +971,7 @@ void INIRAF(std::string_view CHSTAT, std::string_view CHFNAM, int MAXARR, int IU
       text = "*** ERROR IN INIRAF ***\nProblems with Raf Book Keeping System ";
       code = -1;
     } else if (raf_failed(status)) {
-      text = "*** ERROR IN INIRAF ***\nError Opening raf_file   : " + std::string(name);
+      text = "*** ERROR IN INIRAF ***\nError Opening raf_file   : " + name;
       code = -102;
     }
   }
@@ -983,7 +982,7 @@ void INIRAF(std::string_view CHSTAT, std::string_view CHFNAM, int MAXARR, int IU
 }
 
 void RAFPIN(std::span<const std::int32_t> IA, int N, int IARR, int IUNIT, int& IERR) {
-  write_array("RAFPIN", kRafInteger, as_words(IA), N, IARR, IUNIT, IERR);
+  write_array("RAFPIN", kRafInteger, IA, N, IARR, IUNIT, IERR);
 }
 
 void RAFPRE(std::span<const float> RA, int N, int IARR, int IUNIT, int& IERR) {
@@ -1011,7 +1010,7 @@ void RAFUPD(int IUNIT, int& IERR) {
 }
 
 void raf_read_int(std::span<std::int32_t> IA, int N, int IARR, int IUNIT, int& IERR) {
-  read_array("raf_read_int", kRafInteger, as_words(IA), N, IARR, IUNIT, IERR);
+  read_array("raf_read_int", kRafInteger, IA, N, IARR, IUNIT, IERR);
 }
 
 void raf_read_real(std::span<float> RA, int N, int IARR, int IUNIT, int& IERR) {

@@ -27,7 +27,7 @@ struct MessageEntry {
 };
 
 // clang-format off
-constexpr std::array<MessageEntry, 47> kMessages = {{
+constexpr std::array<MessageEntry, 49> kMessages = {{
     {1000, 1, 0, "RAFLIB version 1.0 - Random Access File LIBrary"},
     {1001, 1, 1, "RAFLIB file opened"},
     {1002, 1, 1, "RAFLIB file initialized"},
@@ -75,11 +75,10 @@ constexpr std::array<MessageEntry, 47> kMessages = {{
     {1066, 3, 0, "Cannot write internal scratchfile - Computer's error flag=<I>"},
     {1067, 3, 0, "Cannot read internal scratchfile - Computer's error flag=<I>"},
     {1069, 3, 4, "Attempt to access an array outside allocated MFP range"},
+    {1070, 3, 1, "Cannot read files generated on <A>"},
+    {1071, 3, 1, "Cannot generate files for <A>"},
 }};
 // clang-format on
-
-constexpr MessageEntry kMachineCheck = {1070, 3, 1, "Cannot read files generated on <A>"};
-constexpr MessageEntry kMachineWrite = {1071, 3, 1, "Cannot generate files for <A>"};
 
 // Severity of the "NOT YET DEFINED" codes; 0 for a code that has a text.
 int undefined_severity(int code) {
@@ -127,14 +126,6 @@ int context_unit() {
 void RFMTXT(int ICODE, std::string& TEXT, int& ISEV, int& KIND) {
   KIND = 0;
   for (const MessageEntry& m : kMessages) {
-    if (m.code == ICODE) {
-      TEXT = fixed_width(m.text, kTextLength);
-      ISEV = m.severity;
-      KIND = m.kind;
-      return;
-    }
-  }
-  for (const MessageEntry& m : {kMachineCheck, kMachineWrite}) {
     if (m.code == ICODE) {
       TEXT = fixed_width(m.text, kTextLength);
       ISEV = m.severity;

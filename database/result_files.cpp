@@ -1,5 +1,6 @@
 #include "database/result_files.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <limits>
@@ -7,12 +8,14 @@
 #include <vector>
 
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/record_transfer.h"
 #include "base/units.h"
 #include "database/dms_messages.h"
+#include "database/work_array.h"
 
 namespace tendra {
 
@@ -43,23 +46,19 @@ int word_count(std::int64_t n) {
                                              : static_cast<int>(n);
 }
 
+// Name k (from 0) is stored in words 2k and 2k+1: six characters and two blanks.
 void names_to_words(std::span<const std::string> names, std::span<std::int32_t> buf, int n) {
-  for (int k = 0; k < n; ++k) {
-    std::string s = names[static_cast<std::size_t>(k)];
-    s.resize(6, ' ');
-    buf[static_cast<std::size_t>(2 * k)] = pack4(std::string_view(s).substr(0, 4));
-    buf[static_cast<std::size_t>(2 * k + 1)] = pack4(std::string_view(s).substr(4, 2));
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    pack_text(fixed_width(names[k], 6), buf.subspan(2 * k, 2));
   }
 }
 
+// A name comes back as its six characters in a text of at least six.
 void words_to_names(std::span<const std::int32_t> buf, std::span<std::string> names, int n) {
-  for (int k = 0; k < n; ++k) {
-    std::string& s = names[static_cast<std::size_t>(k)];
-    if (s.size() < 6) s.resize(6);
-    s.assign(s.size(), ' ');
-    const std::string text = unpack4(buf[static_cast<std::size_t>(2 * k)]) +
-                             unpack4(buf[static_cast<std::size_t>(2 * k + 1)]).substr(0, 2);
-    s.replace(0, 6, text);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    std::string& s = names[k];
+    s = fixed_width(unpack_text(buf.subspan(2 * k, 2)).substr(0, 6),
+                    std::max<std::size_t>(s.size(), 6));
   }
 }
 
@@ -91,6 +90,19 @@ void PUTKAR(int IUNIT, std::span<std::int32_t> KEY, std::span<const std::string>
   IERR = 0;
   int st = 0;
   auto transfer_failed = [&] { transfer_failure("PUTKAR", 930, pu, IUNIT, st, IERR); };
+  // Writes n words of `w` at their record KEY(at), or, when they have none
+  // yet, at the next free record KEY(7), which they then take.
+  auto write_at = [&](int at, std::span<std::int32_t> w, int n) {
+    int rec = key(KEY, at) > 0 ? key(KEY, at) : key(KEY, 7);
+    const int first = rec;
+    DATRAN(IUNIT, 1, rec, w, n, st);
+    if (st != 0) return false;
+    if (key(KEY, at) <= 0) {
+      key(KEY, at) = first;
+      key(KEY, 7) = rec;
+    }
+    return true;
+  };
 
   if (key(KEY, 7) <= 0) {
     if (unit_record_count(IUNIT) == 0) {
@@ -113,14 +125,7 @@ void PUTKAR(int IUNIT, std::span<std::int32_t> KEY, std::span<const std::string>
       illegal_key_line(pu, 2);
       return;
     }
-    int rec = key(KEY, 3) > 0 ? key(KEY, 3) : key(KEY, 7);
-    const int used = rec;
-    DATRAN(IUNIT, 1, rec, MFP, static_cast<int>(words), st);
-    if (st != 0) return transfer_failed();
-    if (key(KEY, 3) <= 0) {
-      key(KEY, 3) = used;
-      key(KEY, 7) = rec;
-    }
+    if (!write_at(3, MFP, static_cast<int>(words))) return transfer_failed();
   }
 
   if (IOP == 2 || IOP >= 4) {
@@ -133,14 +138,7 @@ void PUTKAR(int IUNIT, std::span<std::int32_t> KEY, std::span<const std::string>
     }
     std::vector<std::int32_t> buf(2 * static_cast<std::size_t>(nnam));
     names_to_words(NAMES, buf, nnam);
-    int rec = key(KEY, 6) > 0 ? key(KEY, 6) : key(KEY, 7);
-    const int used = rec;
-    DATRAN(IUNIT, 1, rec, buf, 2 * nnam, st);
-    if (st != 0) return transfer_failed();
-    if (key(KEY, 6) <= 0) {
-      key(KEY, 6) = used;
-      key(KEY, 7) = rec;
-    }
+    if (!write_at(6, buf, 2 * nnam)) return transfer_failed();
   }
 
   key(KEY, 10) = IUNIT;
@@ -350,16 +348,6 @@ void get_array(std::string_view name, int IUNIT, std::span<const std::int32_t> M
     return;
   }
   IERR = 0;
-}
-
-template <class T>
-std::span<const std::int32_t> as_words(std::span<const T> a) {
-  return {reinterpret_cast<const std::int32_t*>(a.data()), a.size_bytes() / 4};
-}
-
-template <class T>
-std::span<std::int32_t> as_words(std::span<T> a) {
-  return {reinterpret_cast<std::int32_t*>(a.data()), a.size_bytes() / 4};
 }
 
 }  // namespace

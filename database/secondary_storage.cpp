@@ -189,7 +189,7 @@ bool header_valid(std::span<const std::int32_t> mcm) {
 // preparation puts it, and every element table holds legal values.
 bool tables_valid(std::span<const std::int32_t> mcm) {
   const std::int64_t n = nla(mcm);
-  const bool sec = word(mcm, 9) == n;
+  const bool sec = has_secondary(mcm);
   const int ntab = sec ? 10 : 8;
   for (int k = 6; k <= ntab; ++k) {
     if (mel(mcm, k) != 1 || mcp(mcm, k) != (k - 6) * n + 1) return false;
@@ -272,6 +272,10 @@ void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int 
     unit_write(IPRINT, "");
     return true;
   };
+  auto arrays_line = [&](std::string_view what) {
+    unit_write(IPRINT,
+               Line().A("    ARRAYS ").I(11, 4).A(" - ").I(399, 4).A(what).I(IUNIT, 3).str());
+  };
   auto control_lines = [&](int after) {
     unit_write(IPRINT, Line().A("    MCM TRANSFERRED TO FILE UNIT ").I(IUNIT, 3).str());
     unit_write(IPRINT, Line().A("    FROM SECTOR ").I(first, 4).A(" TO ").I(after - 1, 4).str());
@@ -299,28 +303,14 @@ void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int 
   if (failed(before)) return;
   if (IPRI > 0) {
     for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
-    unit_write(IPRINT, Line()
-                           .A("    ARRAYS ")
-                           .I(11, 4)
-                           .A(" - ")
-                           .I(399, 4)
-                           .A(" ASSIGNED TO FILE ")
-                           .I(IUNIT, 3)
-                           .str());
+    arrays_line(" ASSIGNED TO FILE ");
   }
 
   label = 2000;
   DMSSTO(MCM, 11, -399, n - 2, n - 1, n, label, IERR);
   if (failed(before)) return;
   if (IPRI > 0) {
-    unit_write(IPRINT, Line()
-                           .A("    ARRAYS ")
-                           .I(11, 4)
-                           .A(" - ")
-                           .I(399, 4)
-                           .A(" TRANSFERRED TO FILE ")
-                           .I(IUNIT, 3)
-                           .str());
+    arrays_line(" TRANSFERRED TO FILE ");
     unit_write(IPRINT, "");
   }
   if (IPRI > 1) {

@@ -11,6 +11,7 @@
 #include "base/packed_text.h"
 #include "base/record_transfer.h"
 #include "base/units.h"
+#include "database/work_array.h"
 
 namespace tendra {
 
@@ -237,7 +238,7 @@ void OPNTSF(int IUNIT, std::string& CHFNAM, int IOPEN, int LPRI, int& IERR) {
   TSFINI();
   IERR = 0;
   const int m = std::abs(LPRI);
-  const std::string name = CHFNAM.substr(0, static_cast<std::size_t>(LENNBL(CHFNAM)));
+  const std::string name = trim_trailing(CHFNAM);
   int known_status = 0;
   const bool too_long = static_cast<int>(name.size()) > kMaxNameLength;
   if (too_long) {
@@ -362,9 +363,8 @@ void TSFKEY(int IUNIT, int ISER, int LPRI, int& IERR) {
       }
     }
     if (!has_directory) {
-      std::array<std::int32_t, 1> w{};
-      int rec = 1;
-      status = read_words(IUNIT, rec, w, 1);
+      // Record 1 could not be read (`status`), or it holds a key without a
+      // directory.
       if (LPRI > 0) {
         unit_write(LPRI, error_head("TSFKEY"));
         unit_write(LPRI, " The current file is probably not initialized as a KOLVETS.TSFile");
@@ -372,7 +372,7 @@ void TSFKEY(int IUNIT, int ISER, int LPRI, int& IERR) {
         unit_write(LPRI, Line().A(" File unit:").I(IUNIT, 5).str());
       }
       if (status != 0) {
-        tsfkey_transfer_failure(IUNIT, 920, rec, status, LPRI, IERR);
+        tsfkey_transfer_failure(IUNIT, 920, 1, status, LPRI, IERR);
       } else {
         // A key without a directory is no time-series file, even when the
         // record itself reads well.
@@ -570,8 +570,7 @@ void RTS(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, float& DT,
       return;
     }
     NTS = e[4];
-    std::span<std::int32_t> samples(reinterpret_cast<std::int32_t*>(TS.data()), TS.size());
-    ok = read_part(part_d, samples, e[4], 43);
+    ok = read_part(part_d, as_words(TS), e[4], 43);
   }
   if (!ok) {
     NHEAD = 0;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "base/one_based.h"
 
@@ -55,6 +56,19 @@ inline f1view<const double> dble_view(std::span<const std::int32_t> iwa) {
   assert(reinterpret_cast<std::uintptr_t>(iwa.data()) % 8 == 0);
   return f1view<const double>(reinterpret_cast<const double*>(iwa.data()),
                               static_cast<std::ptrdiff_t>(iwa.size() / 2));
+}
+
+// The words under an array of floats or doubles, for the record transfers,
+// which move words: element k of a double array is words 2k-1 and 2k.
+template <class T>
+requires(!std::is_const_v<T>) std::span<std::int32_t> as_words(std::span<T> a) {
+  static_assert(sizeof(T) % sizeof(std::int32_t) == 0);
+  return {reinterpret_cast<std::int32_t*>(a.data()), a.size_bytes() / sizeof(std::int32_t)};
+}
+template <class T>
+std::span<const std::int32_t> as_words(std::span<const T> a) {
+  static_assert(sizeof(T) % sizeof(std::int32_t) == 0);
+  return {reinterpret_cast<const std::int32_t*>(a.data()), a.size_bytes() / sizeof(std::int32_t)};
 }
 
 // Moves n words from word `from` to word `to` of `iwa` (one-based); the two

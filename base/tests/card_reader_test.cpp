@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/card_items.h"
+#include "base/data_groups.h"
 #include "base/packed_text.h"
 #include "base/tests/card_input.h"
 #include "base/tests/unit_capture.h"
@@ -194,6 +196,65 @@ TEST_F(CardReader, NextItemReportsWhatItFound) {
   NXTITM(flag);
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(setting(6), 6);
+}
+
+TEST_F(CardReader, ItemSearchStartsAfterTheItemPositionWhereverItStands) {
+  CardInput in(std::string(kCardColumns - 1, ' ') + "Z\n");
+  NXTCRD();
+  struct Case {
+    int position;
+    bool found;  // the "Z" in column 260 is the next item
+  };
+  const Case cases[] = {{-5, true},
+                        {0, true},
+                        {kCardColumns - 1, true},
+                        {kCardColumns, false},
+                        {kCardColumns + 1, false},
+                        {INT_MAX, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    FRDSET(6, c.position);
+    int flag = 0;
+    NXTITM(flag);
+    EXPECT_EQ(flag, c.found ? 1 : 0);
+    EXPECT_EQ(setting(6), c.found ? kCardColumns : kCardColumns + 1);
+    FRDSET(6, c.position);
+    EXPECT_EQ(CARDBL(), c.found);
+    FRDSET(6, c.position);
+    std::int32_t word = pack4("none");
+    int iflag = 5;
+    NXTALF(word, iflag);
+    EXPECT_EQ(iflag, c.found ? 0 : -1);
+    EXPECT_EQ(unpack4(word), c.found ? "Z   " : "none");
+  }
+}
+
+TEST_F(CardReader, InitialisationRestoresEveryStartValue) {
+  UnitCapture msg(kMsg);
+  CardInput in("abc\n", kMsg);
+  NXTCRD();
+  FRDSET(6, 2);
+  FRDMRK(1);
+  for (int k = 2; k <= 6; ++k) FRDSET(k, 40 + k);
+  FRDMOD("ON", "ON", "ON", "NOR");
+  FRDSPC("ALL", "OFF");
+  FRDEOW(0);
+  FRDLIM(0);  // one more end of file would stop the run
+  FRDINI();
+  std::vector<std::int32_t> settings;
+  for (int k = 1; k <= 6; ++k) settings.push_back(setting(k));
+  EXPECT_EQ(settings, (std::vector<std::int32_t>{0, 0, 5, 6, 24, 0}));
+  EXPECT_EQ(column(1), ' ');
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(frd_mode(k), k == 4 ? 1 : 0) << k;
+  for (const char c : {'$', '/', '&'}) EXPECT_TRUE(frd_switch_on(c)) << c;
+  EXPECT_EQ(UPCHAR('{'), '{');  // the English letter set
+  FRDSET(4, kMsg);
+  FRDMRK(2);  // the marker line is blank again
+  FRDEND();   // warning on, and the limit of 10 lets the run go on
+  EXPECT_EQ(msg.lines(),
+            (Lines{"", "  *** ERROR IN FREAD *** ILLEGAL CHARACTER", " " + columns("", 259),
+                   " " + columns("", 79), "", "", "", " *** WARNING FROM FREAD - END OF FILE",
+                   "     NO DECODING OF THIS CARD IMAGE"}));
 }
 
 struct LanguageCase {

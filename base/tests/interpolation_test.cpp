@@ -367,6 +367,16 @@ TEST(Ddlint, ShortTablesAndTheCheckFlag) {
   EXPECT_EQ(yi[1], 1);
 }
 
+TEST(Ddlint, UncheckedNaNAbscissaStaysInsideTheTable) {
+  // A single output abscissa is not checked, and NaN compares false with every node.
+  const std::vector<double> x = {0, 1, 3, 4}, y = {0, 2, 4, 8};
+  std::vector<double> yi(1, 0.0);
+  int check = 0, ierr = 5;
+  DDLINT(y, yi, x, std::vector<double>{kNaN}, 4, 1, check, kUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(std::isnan(yi[0]));
+}
+
 TEST(Ddlint, RejectsAbscissasNotIncreasing) {
   std::vector<double> yi(2, kNaN);
   const std::vector<double> y(6, 1.0);

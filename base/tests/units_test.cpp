@@ -68,6 +68,18 @@ TEST_F(UnitsTest, SequentialLinesRoundTripWithEndOfFile) {
   EXPECT_EQ(unit_read(20, line), kIoEnd);
 }
 
+TEST_F(UnitsTest, EmptyLinesByCountAndTheStatusOfAFailedWrite) {
+  const std::string f = path("empty.txt");
+  ASSERT_EQ(unit_open(20, f, seq(kOpenNew)), 0);
+  EXPECT_EQ(unit_write_empty(20, 3), 0);
+  EXPECT_EQ(unit_write_empty(20, 0), 0);
+  EXPECT_EQ(unit_write_empty(20, -2), 0);
+  EXPECT_EQ(unit_write(20, "x"), 0);
+  ASSERT_EQ(unit_close(20, kCloseKeep), 0);
+  EXPECT_EQ(slurp(f), "\n\n\nx\n");
+  EXPECT_EQ(unit_write_empty(20, 2), kIoNotConnected);
+}
+
 TEST_F(UnitsTest, LastLineWithoutNewlineIsARecord) {
   const std::string f = path("nonl.txt");
   std::ofstream(f) << "a\nlast";

@@ -1,8 +1,9 @@
 // Test helpers of the array database: direct-access files on numbered units
 // in a private temporary directory, raw word access to those files, and an
-// opened array database in a work array.
+// opened array database in a work array with placed arrays of known words.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/units.h"
+#include "database/control_data.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
@@ -100,6 +102,16 @@ inline int open_db(WorkArray& wa, int nla, bool sec, int print) {
   int ierr = 0;
   DMSOPN(wa.words(), wa.size(), nla, sec ? 1 : 0, print, ierr);
   return ierr;
+}
+
+// Places array n with nel elements of nwpe words and fills word k of it with
+// 1000*n + k.
+inline void place_filled(WorkArray& wa, int n, int nel, int nwpe) {
+  int ierr = 0, pos = 0;
+  DEFAL1(wa.words(), n, nel, nwpe, pos, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  const int first = dms::mcp(wa.words(), n);
+  for (int k = 1; k <= nel * nwpe; ++k) wa.word(first + k - 1) = 1000 * n + k;
 }
 
 }  // namespace tendra::test

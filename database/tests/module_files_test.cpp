@@ -339,12 +339,19 @@ TEST_F(ModuleFiles, RandomAccessFileFailures) {
   }
   units_reset();
   {
-    script({path(std::string(90, 'r'))});
+    const std::string longer = path(std::string(90, 'r'));
+    script({longer});
     UnitCapture print(kPrint);
     UnitCapture term(kTerminal);
     RAFOPN(0, "MURVAL", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(term.lines().back(), "    FILE NAME LONGER THAN 80 CHARACTERS");
+    const Lines t = term.lines();
+    EXPECT_EQ(t[t.size() - 2], "    OPEN STATUS  ERROR for FILE " + longer);
+    EXPECT_EQ(print.lines(), (Lines{"", "   *** ERROR RETURN FROM ROUTINE - RAFOPN - ***",
+                                    "   *** AT OR NEAR LABEL   10, IERR =   -1   ***", "",
+                                    "       ERROR OPENING FILE (UNIT  33) :" + longer,
+                                    "       FILE NAME LONGER THAN 80 CHARACTERS"}));
   }
 }
 

@@ -259,6 +259,26 @@ TEST(DefineFive, FailedDefinitionReportsWithLabel100) {
   EXPECT_EQ(pu.lines().at(2), "   *** AT OR NEAR LABEL  100, IERR =   -1   ***");
 }
 
+TEST(DefineFive, FailedPlacementReportsTheFreeSpace) {
+  UnitCapture pu(INSPAR(2));
+  WorkArray wa(1000);
+  ASSERT_EQ(open_db(wa, 20, true, 0), 0);
+  int ierr = 0, label = 0;
+  int a[5] = {};
+  // Array 11 takes words 101..110; array 12 does not fit the 890 words left.
+  DEFAL5(wa.words(), 1, 11, 10, 12, 2000, 0, 0, 0, 0, 0, 0, a[0], a[1], a[2], a[3], a[4], label,
+         ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(label, 210);
+  EXPECT_EQ(a[0], 101);
+  EXPECT_EQ(a[1], 0);
+  EXPECT_EQ(pu.lines(),
+            (Lines{"", "   *** ERROR RETURN FROM ROUTINE - DEFAL5 - ***",
+                   "   *** AT OR NEAR LABEL  210, IERR =   -1   ***", "", "",
+                   "       CURRENT NON-OCCUPIED SPACE IS       890 OUT OF TOTALLY      1000", "",
+                   "       REDUCE PROBLEM OR INCREASE WORK ARRAYS", ""}));
+}
+
 TEST(Positions, ControlArraysAndQueries) {
   WorkArray wa(1000);
   ASSERT_EQ(open_db(wa, 20, true, kPrint), 0);

@@ -128,6 +128,18 @@ TEST_F(RafArrays, InitialisationWithADictionary) {
   EXPECT_EQ(key_of("MPAR")[4], 4);
 }
 
+TEST_F(RafArrays, BookingUnderImplicitNumberingRecordsTheNameCode) {
+  init_implicit();
+  int ierr = 0;
+  book("TCOORD", 6, "STRU", "DP", ierr);
+  ASSERT_EQ(ierr, 0);
+  const int n = DMSNUM(mcm(), "TCOORD", 0);
+  EXPECT_EQ(n, 14);  // the next number after the three bookkeeping arrays
+  const int iarrnm = DMSINM(mcm(), "IARRNM", 3);
+  EXPECT_EQ(mcm()[iarrnm - 1 + 2 * (n - 1)], code4("TCOO"));
+  EXPECT_EQ(mcm()[iarrnm - 1 + 2 * n - 1], code4("RD"));
+}
+
 TEST_F(RafArrays, TooFewArrayNumbers) {
   UnitCapture out(kMsg);
   int ierr = 0;

@@ -13,6 +13,7 @@ namespace tendra {
 namespace {
 
 using test::open_db;
+using test::place_filled;
 
 constexpr int kNla = 20;
 
@@ -23,15 +24,7 @@ int free_ptr(const WorkArray& wa) {
   return mcp(wa, 1);
 }
 
-// Places array n with nel elements of nwpe words and fills word k of it with
-// 1000*n + k.
-void place_filled(WorkArray& wa, int n, int nel, int nwpe) {
-  int ierr = 0, pos = 0;
-  DEFAL1(wa.words(), n, nel, nwpe, pos, 1, ierr);
-  ASSERT_EQ(ierr, 0);
-  for (int k = 1; k <= nel * nwpe; ++k) wa.word(mcp(wa, n) + k - 1) = 1000 * n + k;
-}
-
+// Array n still holds the words place_filled gave it.
 void expect_filled(const WorkArray& wa, int n, int nel, int nwpe) {
   for (int k = 1; k <= nel * nwpe; ++k) {
     ASSERT_EQ(wa.word(mcp(wa, n) + k - 1), 1000 * n + k) << "array " << n << " word " << k;

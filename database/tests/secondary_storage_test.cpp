@@ -19,6 +19,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using test::DaFile;
 using test::open_db;
+using test::place_filled;
 
 constexpr int kPrint = 44;
 constexpr int kUnit = 10;
@@ -34,13 +35,6 @@ int mfu(const WorkArray& wa, int n) {
 }
 int mrk(const WorkArray& wa, int n) {
   return wa.word(4 * nla(wa) + n);
-}
-
-void place_filled(WorkArray& wa, int n, int nel, int nwpe) {
-  int ierr = 0, pos = 0;
-  DEFAL1(wa.words(), n, nel, nwpe, pos, 1, ierr);
-  ASSERT_EQ(ierr, 0);
-  for (int k = 1; k <= nel * nwpe; ++k) wa.word(mcp(wa, n) + k - 1) = 1000 * n + k;
 }
 
 TEST(FileSlots, DefinitionWarningsAndLimits) {

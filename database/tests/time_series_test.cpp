@@ -388,6 +388,27 @@ TEST_F(TimeSeries, DamagedTablesAndTruncatedFilesFailCleanly) {
   EXPECT_EQ(nhead, 0);
 }
 
+TEST_F(TimeSeries, AnEmptyFileFailsAtItsKeyRecord) {
+  std::ofstream(path("empty.ts")).close();
+  std::string name = path("empty.ts");
+  int ierr = 0;
+  OPNTSF(kUnit, name, kOpenReadOnly, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  UnitCapture out(kMsg);
+  TSFKEY(kUnit, 1, kMsg, ierr);
+  EXPECT_EQ(ierr, -10 * kIoPastEnd);
+  std::string shown = " File name: " + name;
+  shown.resize(12 + 64, ' ');
+  EXPECT_EQ(out.lines(),
+            (Lines{" *** ERROR *** KOLVETS.LIBRARY routine: -TSFKEY-",
+                   " The current file is probably not initialized as a KOLVETS.TSFile", shown,
+                   " File unit:   28", " *** ERROR *** KOLVETS.LIBRARY routine: -TSFKEY-",
+                   " Error return from VEKTA-DMS routine......: -GETREC-  at label 920", shown,
+                   " File unit:  28", "", "", "", " *** ERROR DURING DATA TRANSFER TO/FROM :",
+                   "     FILE UNIT   28  (AT ADDRESS     1  )",
+                   "     ERROR CODE = 5008   (SYSTEM PARAMETER)"}));
+}
+
 TEST_F(TimeSeries, OpenFailuresAndOverlongNames) {
   UnitCapture out(kMsg);
   std::string name = path("missing.ts");

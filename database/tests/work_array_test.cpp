@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tendra {
@@ -21,6 +23,18 @@ TEST(WorkArrayViews, ThreeViewsOverlayOneAlignedStorage) {
   const f1view<double> tail = dble_view(wa.words().subspan(2));
   EXPECT_EQ(tail(1), 1.0);
   EXPECT_EQ(real_view(wa.words())(5), -2.0f);
+}
+
+TEST(WorkArrayViews, WordsUnderRealAndDoubleArrays) {
+  const std::vector<double> d = {1.0, -2.0};
+  const std::span<const std::int32_t> dw = as_words(std::span<const double>(d));
+  EXPECT_EQ(std::vector<std::int32_t>(dw.begin(), dw.end()),
+            (std::vector<std::int32_t>{0, 0x3FF00000, 0, static_cast<std::int32_t>(0xC0000000u)}));
+  std::vector<float> r(3, 0.0f);
+  const std::span<std::int32_t> rw = as_words(std::span<float>(r));
+  ASSERT_EQ(rw.size(), 3u);
+  rw[1] = 0x3F800000;  // the words are the floats' own storage
+  EXPECT_EQ(r[1], 1.0f);
 }
 
 TEST(WorkArrayViews, WordMovesHandleOverlap) {
