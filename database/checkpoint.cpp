@@ -28,7 +28,7 @@ std::string ckp_row(std::span<const std::int32_t> mcm, std::int64_t i) {
 }
 
 void ckp_array_heading(int u) {
-  for (int k = 0; k < 3; ++k) unit_write(u, "");
+  unit_write_empty(u, 3);
   unit_write(u, Line()
                     .X(9)
                     .A("ARRAY")
@@ -77,7 +77,7 @@ void DMSCKP(std::string_view ROUTINE, std::span<const std::int32_t> MCM, int ICK
   unit_write(u, stars);
   unit_write(u, "");
 
-  for (int k = 0; k < 3; ++k) unit_write(u, "");
+  unit_write_empty(u, 3);
   unit_write(
       u,
       Line().X(9).A("INDEX").X(9).A("MAD").X(9).A("MEL         MCP         MFU         MRK").str());
@@ -149,7 +149,7 @@ void DMSLST(std::span<std::int32_t> MCM, int LABEL) {
   const int n = nla(MCM);
   const std::string equals = std::string(13, ' ') + std::string(53, '=');
   unit_write(u, "1");
-  for (int k = 0; k < 3; ++k) unit_write(u, "");
+  unit_write_empty(u, 3);
   unit_write(u, equals);
   unit_write(u, "");
   unit_write(u, Line().X(18).A("D A T A   M A N A G E M E N T   S Y S T E M ").str());
@@ -246,7 +246,7 @@ void DMSLST(std::span<std::int32_t> MCM, int LABEL) {
     unit_write(u, ln.str());
   }
   unit_write(u, std::string(6, ' ') + std::string(68, '-'));
-  for (int k = 0; k < 3; ++k) unit_write(u, "");
+  unit_write_empty(u, 3);
 }
 
 }  // namespace tendra

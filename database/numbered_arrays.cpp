@@ -20,7 +20,7 @@ void DMSOPN(std::span<std::int32_t> IWA, int NWIWA, int NLA, int ISEC, int IPRIN
     --IERR;
     if (IWA.size() >= 3) --IWA[2];
     if (IPRINT >= 1) {
-      for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
+      unit_write_empty(IPRINT, 3);
       unit_write(IPRINT, " *** ERROR RETURN - V E K T A LIBRARY ROUTINE DMSOPN ***");
       unit_write(IPRINT,
                  Line().A("     ILLEGAL PARAMETER(S) : NWIWA, NLA  =").I(NWIWA, 8).I(NLA, 8).str());

@@ -286,7 +286,7 @@ void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int 
   DMSDMP(MCM, IUNIT, rec, label, IERR);
   if (failed(before)) return;
   if (IPRI > 0) {
-    for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
+    unit_write_empty(IPRINT, 3);
     control_lines(rec);
   }
 
@@ -302,7 +302,7 @@ void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int 
   DMSASG(MCM, IUNIT, n - 2, n - 1, n, 0, 0, label, IERR);
   if (failed(before)) return;
   if (IPRI > 0) {
-    for (int k = 0; k < 3; ++k) unit_write(IPRINT, "");
+    unit_write_empty(IPRINT, 3);
     arrays_line(" ASSIGNED TO FILE ");
   }
 

@@ -4,6 +4,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
@@ -16,10 +17,8 @@ bool block_fits(int m, int n, int i0) {
 void report(int lpu, const char* routine, const char* dims, const char* position, int m, int n,
             int i0) {
   if (lpu <= 0) return;
-  for (int k = 0; k < 3; ++k) unit_write(lpu, "");
-  unit_write(lpu, std::string(" *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE ") + routine);
-  unit_write(lpu, "");
-  unit_write(lpu, "");
+  vekta_error_head(lpu, routine);
+  unit_write_empty(lpu, 2);
   unit_write(lpu, Line().X(5).A(dims).I(m, 8).I(n, 8).str());
   unit_write(lpu, Line().X(5).A(position).I(i0, 8).str());
 }

@@ -19,19 +19,6 @@ struct Model {
   int lpu = 0;
 };
 
-// Local dof and external node of a dof, zeros when no node holds it.
-void locate_dof(const Model& m, int nnodes, int dof, int& local, int& node) {
-  local = 0;
-  node = 0;
-  for (int i = 1; i <= nnodes; ++i) {
-    if (m.madof[i - 1] <= dof && dof < m.madof[i]) {
-      local = dof - m.madof[i - 1] + 1;
-      node = m.mnodex[i - 1];
-      return;
-    }
-  }
-}
-
 // Reports a failure naming a dof: PRASS passes the dof, PRASSX its local
 // number and external node.
 void report_dof(const Model& m, int nnodes, int code, int dof, int extra, int& ierr) {
@@ -41,7 +28,7 @@ void report_dof(const Model& m, int nnodes, int code, int dof, int extra, int& i
   }
   int local = 0;
   int node = 0;
-  locate_dof(m, nnodes, dof, local, node);
+  locate_dof(m.madof, m.mnodex, nnodes, dof, local, node);
   ASMERR(code + 20, local, node, m.lpu, ierr);
 }
 
@@ -250,6 +237,19 @@ void number_in_dof_order(std::span<const std::int32_t> MSC, std::span<const std:
   for (int d = 1; d <= ndof; ++d) {
     if (MSC[d - 1] == 1) MEQN[d - 1] = ++next1;
     if (MSC[d - 1] == 2) MEQN[d - 1] = ++next2;
+  }
+}
+
+void locate_dof(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MNODEX,
+                int NNODES, int DOF, int& LOCAL, int& NODE) {
+  LOCAL = 0;
+  NODE = 0;
+  for (int i = 1; i <= NNODES; ++i) {
+    if (MADOF[i - 1] <= DOF && DOF < MADOF[i]) {
+      LOCAL = DOF - MADOF[i - 1] + 1;
+      NODE = i <= static_cast<int>(MNODEX.size()) ? MNODEX[i - 1] : 0;
+      return;
+    }
   }
 }
 

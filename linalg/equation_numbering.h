@@ -26,6 +26,12 @@
 
 namespace tendra {
 
+// LOCAL = the number of DOF within its node, NODE = that node's external
+// number from MNODEX (0 when MNODEX is shorter); both 0 when no node holds
+// the dof.
+void locate_dof(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MNODEX,
+                int NNODES, int DOF, int& LOCAL, int& NODE);
+
 // Largest number of dofs of one element (a node listed twice counts twice).
 int largest_element_dofs(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MPMNPC,
                          std::span<const std::int32_t> MELNOD, int NEL);

@@ -5,6 +5,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
@@ -145,7 +146,7 @@ const char* detector(int code) {
 void ASMERR(int CODE, int IA, int IB, int LPU, int& IERR) {
   --IERR;
   if (LPU <= 0) return;
-  for (int k = 0; k < 3; ++k) unit_write(LPU, "");
+  unit_write_empty(LPU, 3);
   unit_write(LPU, " *** ERROR return from a VEKTA library routine");
   const std::vector<std::string> text = code_text(CODE, IA, IB);
   if (!text.empty()) {

@@ -5,14 +5,11 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "linalg/lanczos_steps.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
 namespace {
-
-void blank_lines(int lpu, int n) {
-  for (int k = 0; k < n; ++k) unit_write(lpu, "");
-}
 
 void indented(int lpu, const Line& line) {
   unit_write(lpu, "     " + line.str());
@@ -71,11 +68,11 @@ int ierr_of(int code) {
 void LANERR(int CODE, int I1, int I2, int I3, int LPU, int& IERR) {
   IERR = ierr_of(CODE);
   if (LPU <= 0) return;
-  blank_lines(LPU, 3);
   if (CODE == 1) {
+    unit_write_empty(LPU, 3);
     unit_write(LPU, " *** WARNING FROM  V E K T A  LIBRARY ROUTINE LANCZ1");
   } else {
-    unit_write(LPU, " *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE LANCZ1");
+    vekta_error_head(LPU, "LANCZ1");
   }
   if (CODE >= 11 && CODE <= 19) indented(LPU, "ILLEGAL OR INCONSISTENT INPUT PARAMETERS");
   switch (CODE) {
@@ -145,7 +142,7 @@ void LANPRI(std::span<const std::int32_t> MSKY, std::span<const std::int32_t> LO
   indented(LPU, "(GENERAL EIGENPROBLEM BY TRUNCATED LANCZOS)");
   unit_write(LPU, "");
   indented(LPU, stars.c_str());
-  blank_lines(LPU, 2);
+  unit_write_empty(LPU, 2);
   indented(LPU, Line().A("MATRIX DIMENSION  :").I(N, 5));
   indented(LPU, Line().A("AVERAGE BANDWIDTH :").I(N > 0 ? MSKY[N - 1] / N : 0, 5));
   indented(LPU, std::abs(LOPT[1]) == 1 ? "FORM OF B-MATRIX  :  SKYLINE"
@@ -163,7 +160,7 @@ void LANSTP(std::span<const double> ALPHA, std::span<const double> BETA, std::sp
             std::span<const double> ERR, std::span<const std::int32_t> FLAGS, double TOL1, int J,
             int NGOOD, int LEVEL, int LPU) {
   if (LPU <= 0) return;
-  blank_lines(LPU, 4);
+  unit_write_empty(LPU, 4);
   framed_title(LPU, Line().A("LANCZOS STEP NO.").I(J, 5).str());
   if (LEVEL >= 2) {
     unit_write(LPU, "");
@@ -196,7 +193,7 @@ void LANEND(std::span<const std::int32_t> LINF, std::span<const double> TOL,
   static constexpr const char* kTolerances[3] = {
       "RELATIVE EIGENVALUE TOLERANCE    :", "RELATIVE SINGULARITY TOLERANCE   :",
       "RELATIVE ORTHOGONALITY TOLERANCE :"};
-  blank_lines(LPU, 4);
+  unit_write_empty(LPU, 4);
   framed_title(LPU, "LEAVING LANCZ1");
   unit_write(LPU, "");
   for (int k = 0; k < 7; ++k) indented(LPU, Line().A(kLabels[k]).I(LINF[k], 5));

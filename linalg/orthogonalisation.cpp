@@ -7,14 +7,11 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "linalg/dot_kernel.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
 namespace {
-
-void blank_lines(int lpu, int n) {
-  for (int k = 0; k < n; ++k) unit_write(lpu, "");
-}
 
 void inner_product_line(int lpu, int k, const char* when, double value) {
   unit_write(lpu,
@@ -61,8 +58,7 @@ void ORTHO1(std::span<const double> Q, std::span<double> V, double TOL, int N, i
   if (r < TOL) {
     IERR = -1;
     if (LPU >= 1) {
-      blank_lines(LPU, 3);
-      unit_write(LPU, " *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE ORTHO1");
+      vekta_error_head(LPU, "ORTHO1");
       unit_write(LPU, "     VECTOR IS LINEAR DEPENDENT");
     }
     return;
@@ -76,7 +72,7 @@ void VRORT(std::span<const double> Q, std::span<double> V, double TOL, int N, in
   if (MODE == 0 || NV < 1) return;
   const bool trace = LPU > 0 && IPRINT > 4;
   if (trace) {
-    blank_lines(LPU, 3);
+    unit_write_empty(LPU, 3);
     unit_write(LPU, Line().X(5).A("REORTHOGONALIZING VECTOR NO.").I(NV + 1, 4).str());
     if (MODE < 0) {
       unit_write(
@@ -98,8 +94,7 @@ void VRORT(std::span<const double> Q, std::span<double> V, double TOL, int N, in
     if (status == 0) return false;
     IERR = status;
     if (LPU > 0) {
-      blank_lines(LPU, 3);
-      unit_write(LPU, " *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE VRORT");
+      vekta_error_head(LPU, "VRORT");
       unit_write(LPU,
                  Line().X(5).A("VECTOR NO").I(NV + 1, 5).A(" CANNOT BE MADE ORTHOGONAL").str());
     }
@@ -127,7 +122,7 @@ void VRORT(std::span<const double> Q, std::span<double> V, double TOL, int N, in
   }
   IERR = 1;
   if (LPU >= 1) {
-    blank_lines(LPU, 3);
+    unit_write_empty(LPU, 3);
     unit_write(LPU, "   * WARNING FROM  V E K T A  LIBRARY ROUTINE VRORT");
     unit_write(LPU, Line().X(5).A("REORTHOGONALIZATION OF VECTOR NO.").I(NV + 1, 5).str());
     unit_write(LPU, Line().X(5).A("NOT ACCOMPLISHED IN").I(MODE, 4).A("  ITERATIONS").str());

@@ -6,6 +6,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
@@ -18,10 +19,6 @@ constexpr int kInactive = -2;
 constexpr int kPreactive = -1;
 constexpr int kActive = 0;
 
-void blank_lines(int lpu, int n) {
-  for (int k = 0; k < n; ++k) unit_write(lpu, "");
-}
-
 void text_line(int lpu, const char* text) {
   unit_write(lpu, std::string("     ") + text);
 }
@@ -31,7 +28,7 @@ void number_line(int lpu, const char* text, long long value, const char* tail = 
 }
 
 void error_head(int lpu) {
-  blank_lines(lpu, 3);
+  unit_write_empty(lpu, 3);
   unit_write(lpu, " *** ERROR RETURN DURING NODE RENUMBERING");
 }
 
@@ -101,7 +98,7 @@ void SWSNUM(std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> 
   const bool print = LPU > 0;
   const bool report = IPRINT > 0 && print;
   if (report) {
-    blank_lines(LPU, 3);
+    unit_write_empty(LPU, 3);
     text_line(LPU, "LOCAL PRINT FROM RENUMBERING ROUTINE SWSNUM:");
   }
 
@@ -211,7 +208,7 @@ void SWSNUM(std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> 
   xadj[N] = packed;
   const int A = packed;
   if (report) {
-    blank_lines(LPU, 3);
+    unit_write_empty(LPU, 3);
     number_line(LPU, "Initial size of adjacency array =", bound);
     number_line(LPU, "Final size of adjacency array   =", A);
   }
@@ -309,7 +306,7 @@ void SWSNUM(std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> 
     }
     if (built_root != end) build_levels(g, mnnn, end, kUnlimited, ls);
     if (report) {
-      blank_lines(LPU, 3);
+      unit_write_empty(LPU, 3);
       number_line(LPU, "Start node for current comp. of graph =", MNODEX[start - 1]);
       number_line(LPU, "End node for current comp. of graph   =", MNODEX[end - 1]);
     }
@@ -377,7 +374,7 @@ void SWSNUM(std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> 
   }
   PCT = static_cast<int>(profile[1] * 100 / profile[0]);
   if (report) {
-    blank_lines(LPU, 3);
+    unit_write_empty(LPU, 3);
     number_line(LPU, "Profile length for \"old\" numbering =", profile[0]);
     number_line(LPU, "Bandwidth for \"old\" numbering      =", band[0]);
     number_line(LPU, "Profile length for \"new\" numbering =", profile[1]);

@@ -7,16 +7,14 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "linalg/dot_kernel.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
 namespace {
 
-constexpr const char* kVektaHead = " *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE ";
-
 void write_head(int lpu, const char* routine) {
-  for (int k = 0; k < 3; ++k) unit_write(lpu, "");
-  unit_write(lpu, std::string(kVektaHead) + routine);
+  vekta_error_head(lpu, routine);
   unit_write(lpu, "");
 }
 
@@ -168,8 +166,8 @@ void subtract_dots(const double* x, double* const* cols, int count, int offset, 
   }
 }
 
-// Column-by-column L*D*L^T factorisation of the skyline in place (steps 1 to
-// 6 of SKYSOL). Returns 0 or the failure status with IPIV at the equation.
+// Column-by-column L*D*L^T factorisation of the skyline in place. Returns 0
+// or the failure status with IPIV at the equation.
 //
 // Consecutive columns are reduced as a block: the rows above the block need
 // only finished columns, so one row is reduced in every column of the block
@@ -226,7 +224,8 @@ int factorise(double* a, const std::int32_t* msky, double eps, int neq, int neq1
       lowest = std::min(lowest, tc);
       ++w;
     }
-    // Step 4 for the rows above the block.
+    // The rows i above the block: a(i, c) -= the dot product of the finished
+    // column i with column c over their common eliminated rows.
     for (int i = lowest + 1; i < j; ++i) {
       const int ti = i - height(msky, i) + 1;
       const int k1 = std::min(i - 1, neq1);
@@ -244,8 +243,8 @@ int factorise(double* a, const std::int32_t* msky, double eps, int neq, int neq1
             detail::dot_unit(coli + (k0 - ti), col[b] + (k0 - top[b]), k1 - k0 + 1);
       }
     }
-    // Steps 5 and 6 column by column, each followed by its row in the later
-    // columns of the block.
+    // Division by the pivots and the pivot tests column by column, each
+    // column followed by its row in the later columns of the block.
     for (int b = 0; b < w; ++b) {
       const int c = j + b;
       const int t = top[b];

@@ -4,6 +4,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
@@ -132,9 +133,7 @@ SparseAreas sparse_areas(std::span<std::int32_t> MSTRUC) {
 
 void SPRERR(int KODE, std::string_view NAME, int I1, int I2, int I3, int LPU, int IERR) {
   if (LPU <= 0 || IERR == 0) return;
-  unit_write(LPU, "");
-  unit_write(LPU, "");
-  unit_write(LPU, "");
+  unit_write_empty(LPU, 3);
   if (KODE <= 20) {
     unit_write(LPU, Line().A(" *** ERROR return from VEKTA library routine ").A(NAME).str());
     numbering_body(KODE, I1, I2, I3, LPU);

@@ -21,20 +21,6 @@ IntView view(std::span<std::int32_t> s, std::int64_t first, std::int64_t count) 
   return IntView(s.data() + first, count);
 }
 
-// Local dof and external node of a dof; zeros when no node holds it.
-void locate_dof(std::span<const std::int32_t> madof, std::span<const std::int32_t> mnodex,
-                int nnodes, int dof, int& local, int& node) {
-  local = 0;
-  node = 0;
-  for (int i = 1; i <= nnodes; ++i) {
-    if (madof[i - 1] <= dof && dof < madof[i]) {
-      local = dof - madof[i - 1] + 1;
-      node = i <= static_cast<int>(mnodex.size()) ? mnodex[i - 1] : 0;
-      return;
-    }
-  }
-}
-
 // Number of constraint equations in which each dof is a master.
 void count_master_roles(std::span<const std::int32_t> mpmceq, std::span<const std::int32_t> mceqdf,
                         int nceq, int ndof, std::span<std::int32_t> count) {

@@ -5,6 +5,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "linalg/report_lines.h"
 
 namespace tendra {
 
@@ -20,10 +21,6 @@ int decimal_digits() {
     if (!(one_plus > 1.0)) break;
   }
   return k - 1;
-}
-
-double hypotenuse(double a, double b) {
-  return std::hypot(a, b);
 }
 
 // Implicit QL with implicit shifts; the rotations are applied to the columns
@@ -51,9 +48,7 @@ void implicit_ql(double* d, double* e, double* z, int nt, int lpu, const char* r
       if (sweeps == 30) {
         ierr = -(l + 1);
         if (lpu >= 1) {
-          for (int k = 0; k < 3; ++k) unit_write(lpu, "");
-          unit_write(lpu,
-                     std::string(" *** ERROR RETURN FROM  V E K T A  LIBRARY ROUTINE ") + routine);
+          vekta_error_head(lpu, routine);
           unit_write(lpu, Line()
                               .X(5)
                               .A("ONLY")
@@ -67,7 +62,7 @@ void implicit_ql(double* d, double* e, double* z, int nt, int lpu, const char* r
       }
       ++sweeps;
       double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
-      double r = hypotenuse(g, 1.0);
+      double r = std::hypot(g, 1.0);
       g = d[m] - d[l] + e[l] / (g + (g >= 0.0 ? r : -r));
       double s = 1.0;
       double c = 1.0;
@@ -76,7 +71,7 @@ void implicit_ql(double* d, double* e, double* z, int nt, int lpu, const char* r
       for (int i = m - 1; i >= l; --i) {
         double f = s * e[i];
         const double b = c * e[i];
-        r = hypotenuse(f, g);
+        r = std::hypot(f, g);
         e[i + 1] = r;
         if (r == 0.0) {
           d[i + 1] -= p;

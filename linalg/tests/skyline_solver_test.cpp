@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -236,6 +237,31 @@ TEST(Skydet, LogDeterminantAndPivotSpreadMatchCholesky) {
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(detlog, logdet, 1e-12);
   EXPECT_NEAR(ratio, dmin / dmax, 1e-13);
+}
+
+TEST(Skydet, LogDeterminantOfPivotsWhoseProductLeavesTheDoubleRange) {
+  const std::vector<std::vector<double>> cases = {
+      {1e200, 1e200, 1e-150, 3.0},      // single pivots far from 1
+      std::vector<double>(400, 1e-3),   // a product far below the smallest double
+      std::vector<double>(300, -1e5),   // and far above the largest
+      {-1e300, 2e-300, -1e300, 0.25}};  // mixed signs and magnitudes
+  for (const std::vector<double>& d : cases) {
+    const int n = static_cast<int>(d.size());
+    std::vector<std::int32_t> msky(n);
+    for (int i = 0; i < n; ++i) msky[i] = i + 1;
+    double logdet = 0.0, dmin = 1e308, dmax = 0.0;
+    for (double v : d) {
+      logdet += std::log10(std::abs(v));
+      dmin = std::min(dmin, std::abs(v));
+      dmax = std::max(dmax, std::abs(v));
+    }
+    double ratio = -1, detlog = 0;
+    int ierr = 0;
+    SKYDET(ratio, detlog, d, msky, n, -1, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(detlog, logdet, 1e-9 * std::max(1.0, std::abs(logdet))) << n << " pivots";
+    EXPECT_DOUBLE_EQ(ratio, dmin / dmax) << n << " pivots";
+  }
 }
 
 TEST(Skydet, TinyOrZeroPivotsFailWithoutALogarithmOfZero) {

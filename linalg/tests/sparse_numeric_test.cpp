@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/fortran_format.h"
@@ -89,6 +90,30 @@ TEST(Sprdet, LogDeterminantAndPivotSpread) {
             (Lines{"", "",
                    "***ERROR IN SUBROUTINE SPRDETDIAGONAL TERMS IN STIFFNESS MATRIX IS "
                    "UNREASONABLE LOW 0.20000E-38"}));
+}
+
+TEST(Sprdet, ProductsBeyondTheDoubleRangeAndZeroPivots) {
+  const double minus_infinity = -std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<double> d;
+    double detlog, ratio;
+  };
+  const std::vector<Case> cases = {
+      {std::vector<double>(700, 0.5), 700 * std::log10(0.5), 1.0},
+      {{1e150, -1e150, 1e-120, 4.0}, 180 + std::log10(4.0), 1e-270},
+      {{3.0, 0.0, -2.0}, minus_infinity, 0.0}};  // the logarithm of a zero determinant
+  for (const Case& c : cases) {
+    double ratio = -1, detlog = 0;
+    int ierr = 5;
+    SPRDET(ratio, detlog, c.d, static_cast<int>(c.d.size()), 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    if (std::isinf(c.detlog)) {
+      EXPECT_EQ(detlog, c.detlog);
+    } else {
+      EXPECT_NEAR(detlog, c.detlog, 1e-9 * std::abs(c.detlog));
+    }
+    EXPECT_DOUBLE_EQ(ratio, c.ratio);
+  }
 }
 
 TEST(Sprfc1, IndefiniteMatrixCountsItsNegativePivots) {
