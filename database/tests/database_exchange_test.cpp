@@ -33,13 +33,13 @@ constexpr const char* kDoneVar = "TENDRA_DB_EXCHANGE_DONE";
 
 // The arrays of the database: named ones by implicit numbering (11, 12, 13)
 // and numbered ones, with 1, 2 and 3 words per element.
-struct Spec {
+struct ArrayCase {
   const char* name;  // nullptr: numbered only
   int number;
   int nel;
   int nwpe;
 };
-const std::vector<Spec> kArrays = {
+const std::vector<ArrayCase> kArrays = {
     {"NODES", 11, 37, 3},   // mixed integer and real words per element
     {"coords", 12, 50, 2},  // double precision
     {"Flags", 13, 129, 1},  // crosses a record boundary
@@ -51,7 +51,7 @@ const std::vector<Spec> kArrays = {
 
 // Word k (from 1) of array n: integers, reals and doubles, so that every
 // view's bit patterns travel.
-void fill(std::span<std::int32_t> a, const Spec& s) {
+void fill(std::span<std::int32_t> a, const ArrayCase& s) {
   if (s.nwpe == 2) {
     const f1view<double> d = dble_view(a);
     for (int i = 1; i <= s.nel; ++i) d(i) = s.number + std::ldexp(1.0, -i) - 1.0 / (3 * i);
@@ -79,7 +79,7 @@ void write_model_database(int unit) {
   int ierr = 0;
   DMSOPN(wa.words(), wa.size(), -kNla, 1, 0, ierr);  // as the input module opens
   DMSANN(wa.words(), 1, 1, 1);
-  for (const Spec& s : kArrays) {
+  for (const ArrayCase& s : kArrays) {
     if (s.name) {
       DMSDFN(wa.words(), s.name, 0, s.nel, s.nwpe, 1);
       ASSERT_EQ(DMSNUM(wa.words(), s.name, 1), s.number);
@@ -152,7 +152,7 @@ TEST(DatabaseExchange, ReaderOfTheSecondProcess) {
   EXPECT_EQ(DMSMOD(wa.words()), 11);
   EXPECT_EQ(DMSHDR(wa.words(), 1), kNla);
   EXPECT_EQ(DMSHDR(wa.words(), 3), 1);  // zero flag "off" travels with the file
-  for (const Spec& s : kArrays) {
+  for (const ArrayCase& s : kArrays) {
     SCOPED_TRACE(s.number);
     if (s.name) {
       EXPECT_EQ(DMSNUM(wa.words(), s.name, 1), s.number);
