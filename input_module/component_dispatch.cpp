@@ -1,0 +1,59 @@
+#include "input_module/component_dispatch.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/card_reader.h"
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/units.h"
+#include "input_module/cross_section_groups.h"
+#include "input_module/pending_groups.h"
+
+namespace tendra {
+
+void CMPDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_t> A601,
+            std::span<std::int32_t> A608, std::span<std::int32_t> A609, int& NEXT,
+            std::span<std::int32_t> IWA, int unit, int& IERR) {
+  IERR = 0;
+  const int limit = IDIM[3];
+  const int c = A601[3] + 1;
+  if (c > limit) {
+    SKPCRD(0);
+    IERR = -1;
+    ERRRTN("CMPDES", 7100, unit, IERR);
+    const int digits = static_cast<int>(std::to_string(limit).size());
+    unit_write_empty(unit, 3);
+    unit_write(unit, Line().X(3).A(" TOO MANY COMPONENTS GIVEN").str());
+    unit_write(unit, Line().X(3).A(" MAX NUMBER IS : ").I(limit, std::max(2, digits)).str());
+    return;
+  }
+  const int I0 = NEXT;
+  const int R0 = I0 + 10;
+  NEXT += 24;
+
+  int ICMPTY = c;
+  switch (group) {
+    case 101:
+      CMPD01(I0, R0, ICMPTY, IWA, limit, unit, IERR);
+      break;
+    case 108:
+      CMPD08(I0, R0, ICMPTY, IWA, limit, unit, IERR);
+      break;
+    default:
+      skip_pending_group(component_reader_name(group), group, unit, IERR);
+      break;
+  }
+  if (IERR == 0 && (ICMPTY < 1 || ICMPTY > limit)) IERR = -1;
+  if (IERR != 0) {
+    // Only a filed component is counted: a failed one keeps its own error
+    // and the database is still written, marked unusable.
+    ERRRTN("CMPDES", 7000, unit, IERR);
+    return;
+  }
+  A608[static_cast<std::size_t>(ICMPTY - 1)] = I0;
+  A609[static_cast<std::size_t>(ICMPTY - 1)] = R0;
+  A601[3] = c;
+}
+
+}  // namespace tendra

@@ -1,0 +1,22 @@
+// KAVRIN, the input module: reads the names of its input, print and model
+// database files from standard input, one per line.
+#include <cstdio>
+#include <exception>
+
+#include "base/units.h"
+#include "database/work_array.h"
+#include "input_module/kavrin.h"
+#include "input_module/kavrin_tables.h"
+
+int main() {
+  int code = tendra::kKavrinFatal;
+  try {
+    tendra::WorkArray iwa(tendra::kKavrinWorkWords);
+    code = tendra::KAVRIN(iwa.words());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, " *** KAVRIN STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
+    code = tendra::kKavrinFatal;
+  }
+  tendra::units_close_all();
+  return code;
+}
