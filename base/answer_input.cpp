@@ -144,16 +144,23 @@ void MACANS(int terminal, std::string& question, std::string& line, int N, int& 
     dlg::prompt(" " + question.substr(0, nsq) + " " + prompt_char);
   }
 
+  // A command is recognised and read on the whole line: the caller's answer
+  // width N (six characters at some prompts) must not cut its file name.
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first != std::string::npos && line[first] == '@') {
+    int n = static_cast<int>(line.size());
+    int ns = 0;
+    SQZBLK(line, n, ns);
+    line[0] = ' ';
+    command(line);
+    finish();
+    return;
+  }
   if (head(line, N).find('@') != std::string_view::npos) {
+    // An answer holding "@" is squeezed all the same.
     int n = N;
     int ns = 0;
     SQZBLK(line, n, ns);
-    if (!line.empty() && line[0] == '@') {
-      line[0] = ' ';
-      command(head(line, N));
-      finish();
-      return;
-    }
   }
 
   std::array<std::string, 4> items;

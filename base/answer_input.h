@@ -68,7 +68,8 @@ void MACWRT(std::string_view identifier, int unit, std::string_view text);
 // N characters are looked at). terminal = 1 reads LUNIN even while a macro
 // file is replayed. `question` is squeezed in place (first 75 characters)
 // and used to prompt again after an end of input on the terminal. Commands
-// are executed here. code: kAnswerRead, kAnswerEmpty, or 1 and 2 for a
+// (lines whose first non-blank character is "@") are recognised and executed
+// on the whole line, whatever N. code: kAnswerRead, kAnswerEmpty, or 1 and 2 for a
 // comment, command or end of a macro file. recording_unit is the unit of the
 // file being recorded, else LUNOUT. IERR -1: the terminal input ended in
 // batch mode, or a command failed (the run ends with IBATCH 2).

@@ -1,6 +1,7 @@
 #include "base/record_transfer.h"
 
 #include <bit>
+#include <climits>
 #include <cstdlib>
 
 #include "base/fortran_format.h"
@@ -35,6 +36,12 @@ int read_words(int unit, int rec, std::span<std::int32_t> a, int n) {
   return unit_read_record(unit, rec, a.data(), sizeof(std::int32_t) * static_cast<std::size_t>(n));
 }
 
+// True when the records of an n-word block from record `rec` on, and the
+// record number after them, stay within the 32-bit record numbers.
+bool records_fit(int rec, int n) {
+  return rec <= INT_MAX - (n / kRecordWords + (n % kRecordWords != 0));
+}
+
 // Words of block `first` (from 0) of an n-word transfer.
 int block_words(int n, int first) {
   return n - first < kRecordWords ? n - first : kRecordWords;
@@ -59,7 +66,7 @@ void DATRAN(int unit, int direction, int& rec, std::span<std::int32_t> a, int n,
       return;
     }
   }
-  if (rec <= 0) {
+  if (rec <= 0 || !records_fit(rec, n)) {
     IERR = -993;
     return;
   }
@@ -104,7 +111,7 @@ void transfer_block(int unit, int& rec, Span a, int n, int& IERR, Move move) {
     IERR = -991;
     return;
   }
-  if (rec <= 0) {
+  if (rec <= 0 || !records_fit(rec, n)) {
     IERR = -992;
     return;
   }

@@ -14,8 +14,9 @@ namespace tendra {
 // of `unit` (1 to 99), or only advances `rec` (direction 0, no unit check).
 // On return `rec` is past the block, also past a record whose transfer
 // failed. n = 0 does nothing. IERR: -991 illegal unit, -992 illegal direction,
-// -993 record number <= 0, -995 n < 0 or n beyond the end of `a`, otherwise
-// minus the I/O status of the first failed record.
+// -993 record number <= 0 or a block that would pass record 2^31 - 1, -995
+// n < 0 or n beyond the end of `a`, otherwise minus the I/O status of the
+// first failed record.
 void DATRAN(int unit, int direction, int& rec, std::span<std::int32_t> a, int n, int& IERR);
 
 // One record of n words (at most the record length): direction 1 writes,
@@ -24,8 +25,9 @@ void DARECW(int unit, int direction, int rec, int& IOS, std::span<std::int32_t> 
 
 // Reads n words of `unit` (1 to 99) from record `rec` on into `a`. On return
 // `rec` is past the block, or at the record that failed. n <= 0 does nothing.
-// IERR: -991 illegal unit, -992 record number <= 0, -995 n beyond the end of
-// `a`, otherwise minus the I/O status.
+// IERR: -991 illegal unit, -992 record number <= 0 or a block that would pass
+// record 2^31 - 1, -995 n beyond the end of `a`, otherwise minus the I/O
+// status.
 void DAREAD(int unit, int& rec, std::span<std::int32_t> a, int n, int& IERR);
 
 // Writes n words of `a` to `unit` from record `rec` on; `rec` and IERR as for

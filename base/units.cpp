@@ -26,6 +26,7 @@ struct Unit {
   bool direct = false;
   bool read_only = false;
   bool scratch = false;
+  int status = kOpenUnknown;  // open code of the connection (read-only counts as old)
   std::int64_t recl_bytes = 0;
   dev_t dev = 0;
   ino_t ino = 0;
@@ -164,6 +165,16 @@ Unit* direct_unit(int unit, int& ios) {
   return u;
 }
 
+// Byte offset of record `rec` of a direct-access unit in `at`; false for a
+// record number below 1 or one whose record would end past the 64-bit
+// offset range (it must not wrap onto a record near the start).
+bool record_offset(const Unit& u, std::int64_t rec, std::int64_t& at) {
+  if (rec < 1) return false;
+  if (rec - 1 > (INT64_MAX - u.recl_bytes) / u.recl_bytes) return false;
+  at = (rec - 1) * u.recl_bytes;
+  return true;
+}
+
 }  // namespace
 
 int unit_open(int unit, std::string_view name_in, const UnitOpen& how) {
@@ -196,10 +207,22 @@ int unit_open(int unit, std::string_view name_in, const UnitOpen& how) {
     const bool existed = ::stat(name.c_str(), &st_before) == 0;
     if (existed && S_ISDIR(st_before.st_mode)) return EISDIR;
 
-    // Reconnecting a unit to the file it already holds keeps the connection.
+    // Reconnecting a unit to the file it already holds keeps the connection;
+    // a reopen that asks for other settings would otherwise be ignored
+    // silently, e.g. writes through a unit reopened read-only.
     if (Unit* cur = find(unit)) {
-      if (!cur->terminal && existed && cur->dev == st_before.st_dev && cur->ino == st_before.st_ino)
+      if (!cur->terminal && existed && cur->dev == st_before.st_dev &&
+          cur->ino == st_before.st_ino) {
+        const bool read_only = status == kOpenReadOnly;
+        const int plain = read_only ? kOpenOld : status;
+        // The file exists, so NEW cannot hold; OLD always does.
+        const bool same_status = plain == kOpenOld || (plain == cur->status && plain != kOpenNew);
+        const std::int64_t recl = how.direct ? std::int64_t{4} * how.recl_words : 0;
+        if (how.direct != cur->direct || recl != cur->recl_bytes || read_only != cur->read_only ||
+            !same_status)
+          return kIoCannotChange;
         return 0;
+      }
     }
     fd = ::open(name.c_str(), flags, 0644);
     if (fd < 0) return errno;
@@ -232,6 +255,7 @@ int unit_open(int unit, std::string_view name_in, const UnitOpen& how) {
   u->direct = how.direct;
   u->read_only = status == kOpenReadOnly;
   u->scratch = scratch;
+  u->status = status == kOpenReadOnly ? kOpenOld : status;
   u->recl_bytes = how.direct ? std::int64_t{4} * how.recl_words : 0;
   u->dev = st.st_dev;
   u->ino = st.st_ino;
@@ -407,9 +431,9 @@ int unit_write_record(int unit, std::int64_t rec, const void* data, std::size_t 
   Unit* u = direct_unit(unit, ios);
   if (ios) return ios;
   if (u->read_only) return kIoReadOnly;
-  if (rec < 1) return kIoBadRecord;
+  std::int64_t at = 0;
+  if (!record_offset(*u, rec, at)) return kIoBadRecord;
   if (static_cast<std::int64_t>(nbytes) > u->recl_bytes) return kIoRecordLength;
-  const std::int64_t at = (rec - 1) * u->recl_bytes;
   const auto recl = static_cast<std::size_t>(u->recl_bytes);
   const void* src = data;
   std::string rec_buf;
@@ -428,9 +452,9 @@ int unit_read_record(int unit, std::int64_t rec, void* data, std::size_t nbytes)
   int ios = 0;
   Unit* u = direct_unit(unit, ios);
   if (ios) return ios;
-  if (rec < 1) return kIoBadRecord;
+  std::int64_t at = 0;
+  if (!record_offset(*u, rec, at)) return kIoBadRecord;
   if (static_cast<std::int64_t>(nbytes) > u->recl_bytes) return kIoRecordLength;
-  const std::int64_t at = (rec - 1) * u->recl_bytes;
   struct stat st {};
   if (::fstat(u->fd, &st) != 0) return errno;
   // A record is there only when the file holds it whole.

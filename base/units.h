@@ -36,11 +36,12 @@ inline constexpr int kIoAlreadyConnected = 5003; // unit busy with another file
 inline constexpr int kIoWrongAccess = 5004;      // record op on a sequential unit or the reverse
 inline constexpr int kIoReadOnly = 5005;         // write to a file opened read-only
 inline constexpr int kIoRecordLength = 5006;     // transfer longer than the record
-inline constexpr int kIoBadRecord = 5007;        // record number below 1
+inline constexpr int kIoBadRecord = 5007;        // record number below 1 or beyond 64-bit offsets
 inline constexpr int kIoPastEnd = 5008;          // record beyond the end of the file
 inline constexpr int kIoExists = 5009;           // status NEW on an existing file
 inline constexpr int kIoMissing = 5010;          // status OLD on a missing file
 inline constexpr int kIoNameTooLong = 5011;      // name longer than the caller's field
+inline constexpr int kIoCannotChange = 5012;     // reopen with other access, status or action
 
 struct UnitOpen {
   int status = kOpenUnknown;  // open code 1..5; unlisted codes act as unknown
@@ -51,7 +52,10 @@ struct UnitOpen {
 };
 
 // Connects `unit` to file `name` (ignored for scratch). Reopening a unit on the
-// file it already holds is allowed and keeps the connection. Returns I/O status.
+// file it already holds keeps the connection; as in a Fortran run time the
+// reopen may not change the access, the record length, the action (read-only
+// or not) or the status (OLD, or the status of the first open unless NEW), else
+// kIoCannotChange and the connection stays as it was. Returns I/O status.
 int unit_open(int unit, std::string_view name, const UnitOpen& how);
 
 // Disconnects the unit (kClose*). A unit not connected closes silently (0).

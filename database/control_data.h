@@ -24,6 +24,15 @@ inline constexpr int kMrk = 4;
 // Smallest control length the restore accepts (ten arrays of three tables).
 inline constexpr int kMinControlLength = 30;
 
+// The error counter MCM(3) starts at 0 and goes down by one per error, so a
+// counter read from a file is legal only from 0 down to this bound, which
+// leaves the restoring run room to go on counting without overflow.
+inline constexpr std::int32_t kLowestErrorCounter = -(1 << 30);
+
+inline bool error_counter_valid(std::int32_t counter) {
+  return counter <= 0 && counter >= kLowestErrorCounter;
+}
+
 inline std::int64_t size_of(CWords w) {
   return static_cast<std::int64_t>(w.size());
 }

@@ -140,7 +140,20 @@ struct Books {
   std::span<std::int32_t> keyraf;
   std::span<std::int32_t> iarrnm;
   int lkey = 0;
-  bool ok() const { return numraf.size() >= 10 && !keyraf.empty() && lkey >= kKeyLength; }
+  bool ok() const {
+    return numraf.size() >= 10 && !keyraf.empty() && lkey >= kKeyLength && counts_valid();
+  }
+  // Each counted array has a key record of its own, so the counts and their
+  // backups (NUMRAF words 1-6) lie between 0 and the number of key records,
+  // and the file-number offset (word 10) is not negative: values restored
+  // from a damaged database must not go into the file-number sums.
+  bool counts_valid() const {
+    const std::int64_t records = static_cast<std::int64_t>(keyraf.size()) / lkey;
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (numraf[k] < 0 || numraf[k] > records) return false;
+    }
+    return numraf[9] >= 0;
+  }
 };
 
 Books books(std::span<std::int32_t> MCM) {
@@ -192,14 +205,21 @@ void arbook_reset() {
 
 int raf_file_array_number(int ICLASS, int K5, int K6, int K7, int ISTEP, int NS, int NR, int NT,
                           int IOFF) {
-  if (NS + NR + NT < 1) return 0;
+  // In 64 bits: a number past the file's 32-bit array numbers becomes 0,
+  // which the file refuses like any number outside its table.
+  const std::int64_t ns = NS, nr = NR, nt = NT, off = IOFF;
+  if (ns + nr + nt < 1) return 0;
+  const std::int64_t step = ISTEP;
   const bool once = ICLASS == 1 || ICLASS == 11 || ICLASS == 13 || ICLASS == 50 || ICLASS == 51;
-  if (once || ((ICLASS == 4 || ICLASS == 5) && ISTEP < 1)) return IOFF + K5;
-  if ((ICLASS == 3 || ICLASS == 5) && ISTEP >= 1) return IOFF + NS + (NR + NT) * (ISTEP - 1) + K6;
-  if ((ICLASS == 2 || ICLASS == 4) && ISTEP >= 1) {
-    return IOFF + NS + NR + (NR + NT) * (ISTEP - 1) + K7;
+  std::int64_t number = 0;
+  if (once || ((ICLASS == 4 || ICLASS == 5) && ISTEP < 1)) {
+    number = off + K5;
+  } else if ((ICLASS == 3 || ICLASS == 5) && ISTEP >= 1) {
+    number = off + ns + (nr + nt) * (step - 1) + K6;
+  } else if ((ICLASS == 2 || ICLASS == 4) && ISTEP >= 1) {
+    number = off + ns + nr + (nr + nt) * (step - 1) + K7;
   }
-  return 0;
+  return number >= 1 && number <= INT32_MAX ? static_cast<int>(number) : 0;
 }
 
 void ARINFO(std::span<std::int32_t> KEYRAF, int INUM, std::string_view CLASS, std::string_view TYPE,
@@ -512,6 +532,11 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
     if (r[0] == 0 || nw <= 0 || nw == 10 || !selected(r[3])) continue;
     const int dc = r[0];
     const int n = r[2];
+    // Key words from a restored database: the element count within the
+    // array, and the structure, result and restart numbers within the counts
+    // fixed by the first store.
+    const bool keys_valid = n >= 0 && n <= DMSINF(MCM, k, 1) && r[4] >= 0 && r[4] <= numraf[3] &&
+                            r[5] >= 0 && r[5] <= numraf[4] && r[6] >= 0 && r[6] <= numraf[5];
     const int file_number = raf_file_array_number(r[3], r[4], r[5], r[6], ISTEP, numraf[3],
                                                   numraf[4], numraf[5], numraf[9]);
     int p = 0;
@@ -526,7 +551,9 @@ void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view IN
     }
     int status = 0;
     const std::size_t from = static_cast<std::size_t>(p - 1);
-    if (dc == 1 || dc == 2) {
+    if (!keys_valid) {
+      failed = true;
+    } else if (dc == 1 || dc == 2) {
       if (from + static_cast<std::size_t>(std::max(n, 0)) > MCM.size()) {
         failed = true;
       } else if (dc == 1) {

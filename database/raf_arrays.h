@@ -30,7 +30,9 @@ namespace tendra {
 // IPOS returns its position in units of its element size. Booking the same
 // name again with the same type and length returns the same position; a
 // released array is booked again. Failure texts go through MSGBUF to MSGARR
-// (a message unit in MSGARR(1), or a message buffer).
+// (a message unit in MSGARR(1), or a message buffer). NUMRAF counts outside
+// 0 to the number of key records, or a negative file-number offset, are a
+// damaged booking and fail the call.
 void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int NLEN,
             std::string_view CLASS, std::string_view TYPE, std::span<std::int32_t> MSGARR,
             int& IERR);
@@ -45,7 +47,10 @@ void ARPOIN(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int L
 // "**Store exclusive data  *", "**Store result data    **",
 // "**Store restart data   **"; "**Override NUMRAF backup*" fixes the
 // current counts as the file layout and stores nothing. ISTEP is the store
-// step; DWA is the work array as doubles. Reports on LPRI.
+// step; DWA is the work array as doubles. Reports on LPRI. A damaged
+// booking (NUMRAF as for ARBOOK) stores nothing; an array whose key record
+// holds an element count beyond the array, or structure, result or restart
+// numbers beyond the counts, ends the store as a failure of that array.
 void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view INSTR, int ISTEP,
             int IUNIT, int LPRI, int& IERR);
 
@@ -84,7 +89,8 @@ void ARINIT(std::span<std::int32_t> IWA, std::span<const std::string> DICT, int 
 
 // File array number of an array with key words 5-7 (K5, K6, K7) and class
 // code ICLASS at store step ISTEP under the NUMRAF backup counts NS, NR, NT
-// and offset IOFF; 0 when nothing may be stored.
+// and offset IOFF; 0 when nothing may be stored or the number would pass
+// 2^31 - 1.
 int raf_file_array_number(int ICLASS, int K5, int K6, int K7, int ISTEP, int NS, int NR, int NT,
                           int IOFF);
 

@@ -693,8 +693,10 @@ void RFIOLD(int IUNIT, int& IERR) {
     } else if (s.mfpcur < 0 || s.mfpcur > s.mfpmax) {
       IERR = 1062;
       ival = s.mfpcur;
-    } else if (s.mfpnxt <= s.mfpadr || s.mfpnxt < table_end(s)) {
-      // Data records starting inside the table would overwrite it.
+    } else if (s.mfpnxt <= s.mfpadr || s.mfpnxt < table_end(s) ||
+               s.mfpnxt > unit_record_count(IUNIT) + 1) {
+      // Data records starting inside the table would overwrite it; a next
+      // free record past the end of the file would leave a hole there.
       IERR = 1063;
       ival = s.mfpnxt;
     }

@@ -179,6 +179,7 @@ bool header_valid(std::span<const std::int32_t> mcm) {
   const std::int64_t n = word(mcm, 6);
   const std::int64_t len = word(mcm, 2);
   if (n <= 10 || word(mcm, 1) != 2 * n || word(mcm, 7) != n || word(mcm, 8) != n) return false;
+  if (!error_counter_valid(word(mcm, 3))) return false;
   const bool sec = word(mcm, 9) == n && word(mcm, 10) == n;
   if (!sec && (word(mcm, 9) != 0 || word(mcm, 10) != 0)) return false;
   const std::int64_t base = (sec ? 5 : 3) * n;
@@ -218,7 +219,9 @@ void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPR
   auto fail = [&](int code, std::int64_t i1, std::int64_t i2, std::int64_t i3) {
     DMSERR(code, static_cast<int>(i1), static_cast<int>(i2), static_cast<int>(i3), LABEL, IPRINT);
     --IERR;
-    if (MCM.size() >= 3) --MCM[2];
+    // The counter lowered is the one just read, which may be damaged: one
+    // that no run could have left is replaced, never counted on.
+    if (MCM.size() >= 3) MCM[2] = error_counter_valid(MCM[2]) ? MCM[2] - 1 : -1;
   };
   if (nw < kMinControlLength + 1) {
     fail(14, nw, kMinControlLength + 1 - nw, 6);

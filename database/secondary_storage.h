@@ -44,9 +44,11 @@ void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& I
 // Restores the control data stored on IUNIT at record IREC into a work array
 // of NWIWA words (at most MCM.size()), with the print unit IPRINT; every user
 // array is then defined without primary storage. A header that is not a valid
-// layout, or element tables out of range, give code 20; control data longer
-// than the work array gives code 14; a failed or short read gives code 19.
-// Reports go to IPRINT; the counter lowered is the one just read.
+// layout (an error counter outside 0 down to kLowestErrorCounter included),
+// or element tables out of range, give code 20; control data longer than the
+// work array gives code 14; a failed or short read gives code 19. Reports go
+// to IPRINT; the counter lowered is the one just read, or set to -1 when it
+// is out of range.
 void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
             int& IERR);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -62,8 +63,8 @@ std::string current_name() {
   return trimmed(lib().file_name);
 }
 
-// Records taken by n words.
-int records_of(int n) {
+// Records taken by n words (n from a version entry: up to 2^31 - 1).
+std::int64_t records_of(std::int64_t n) {
   return (n + kRecordWords - 1) / kRecordWords;
 }
 
@@ -123,10 +124,19 @@ void tsfkey_transfer_failure(int IUNIT, int label, int rec, int status, int LPRI
   DAERRP(IUNIT, rec, LPRI, status);
 }
 
-// True when the entry of a version has a negative record or length: a
-// damaged table whose numbers must not steer the reads.
-bool damaged_entry(std::span<const std::int32_t, kEntryWords> e) {
-  return std::any_of(e.begin(), e.end(), [](std::int32_t v) { return v < 0; });
+// Last record of the version of entry e: its four parts one after another
+// from the record in word 1, in 64 bits since the words come from the file.
+std::int64_t last_record(std::span<const std::int32_t, kEntryWords> e) {
+  return e[0] + records_of(e[1]) + records_of(e[2]) + records_of(e[3]) + records_of(e[4]) - 1;
+}
+
+// True when the entry of a version has a negative record or length, or
+// points past the end of the file on `unit` or past the 32-bit record
+// numbers: a damaged table whose numbers must not steer the reads.
+bool damaged_entry(std::span<const std::int32_t, kEntryWords> e, int unit) {
+  if (std::any_of(e.begin(), e.end(), [](std::int32_t v) { return v < 0; })) return true;
+  const std::int64_t last = last_record(e);
+  return last >= INT32_MAX || last > unit_record_count(unit);
 }
 
 std::span<const std::int32_t, kEntryWords> version_entry(int IVER) {
@@ -449,7 +459,7 @@ void GTSDIM(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, int LPRI, int& 
             Line().A(" have no version number...:").I(IVER, 5).str()});
     return;
   }
-  if (damaged_entry(e)) {
+  if (damaged_entry(e, IUNIT)) {
     NHEAD = 0;
     NTS = 0;
     IERR = -1;
@@ -515,7 +525,7 @@ void RTS(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, float& DT,
                   Line().A(" have no version number...:").I(IVER, 5).str()});
     return;
   }
-  if (damaged_entry(e)) {
+  if (damaged_entry(e, IUNIT)) {
     IERR = -1;
     NHEAD = 0;
     NTS = 0;
@@ -532,9 +542,10 @@ void RTS(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, float& DT,
     status = read_words(IUNIT, rec, into, n);
     return status == 0;
   };
-  const int part_b = e[0] + records_of(e[1]);
-  const int part_c = part_b + records_of(e[2]);
-  const int part_d = part_c + records_of(e[3]);
+  // The entry lies inside the file, so every part starts at a 32-bit record.
+  const int part_b = static_cast<int>(e[0] + records_of(e[1]));
+  const int part_c = static_cast<int>(part_b + records_of(e[2]));
+  const int part_d = static_cast<int>(part_c + records_of(e[3]));
   bool ok = true;
 
   std::array<std::int32_t, 2> b{};

@@ -30,14 +30,16 @@ void OPNTSF(int IUNIT, std::string& CHFNAM, int IOPEN, int LPRI, int& IERR);
 
 // Header length NHEAD and sample count NTS of version IVER of series ISER.
 // NHEAD and NTS are set to 0 after a failure to read the file's tables and
-// left as they were after a range error or a warning.
+// left as they were after a range error or a warning. A version entry with
+// a negative word, or whose parts end past the end of the file, gives -1.
 void GTSDIM(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, int LPRI, int& IERR);
 
 // Reads version IVER of series ISER: DT = first word of part B (the time
 // increment), HEAD(1..NHEAD) the header, TS(1..NTS) the samples. On entry
 // NHEAD and NTS are the room in HEAD and TS; on return the counts
 // delivered. A header longer than NHEAD is cut (warning 4); too few samples
-// of room gives -7 with NTS = the count needed, and nothing is read.
+// of room gives -7 with NTS = the count needed, and nothing is read. A
+// damaged version entry (as for GTSDIM) gives -1 and reads nothing.
 void RTS(int IUNIT, int ISER, int IVER, int& NHEAD, int& NTS, float& DT,
          std::span<std::int32_t> HEAD, std::span<float> TS, int LPRI, int& IERR);
 

@@ -172,6 +172,34 @@ TEST_F(QuestionTest, AskValShowsRulerOldAndNewValues) {
   EXPECT_EQ(transcript(), (Lines{" ", " Name", "         ----", " Old    (AB  )", " New   : "}));
 }
 
+// A six-character answer field must not cut a macro command typed or
+// replayed at the prompt: "@ DO longname" opens LONGNAME.MAC, never L.MAC.
+TEST_F(QuestionTest, AskValReadsAMacroCommandFromTheWholeLine) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    int level;  // macro level of the answer
+  };
+  const Case cases[] = {
+      {"typed", "@ DO longname", 1},
+      {"after more blanks than the field is wide", "        @   DO  longname", 1},
+      {"replayed from a file", "@ DO outer", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MACEND();
+    write_file("LONGNAME.MAC", {" xyz"});
+    write_file("OUTER.MAC", {"   @   DO   longname"});
+    for (const char* cut : {"L.MAC", "O.MAC"}) write_file(cut, {" cut"});
+    terminal({c.typed});
+    int status = 99;
+    EXPECT_EQ(askval("Name", 1, 6, "OLD", status), "xyz   ");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(GET_IPAR(kSwitchMacroLevel), c.level);
+  }
+  MACEND();
+}
+
 TEST_F(QuestionTest, PrintIndentedFramesLinesAndIsQuietDuringReplay) {
   const std::vector<std::string> lines = {"first line   ", "", "  third"};
   PRTIND(1, 2, 3, lines);

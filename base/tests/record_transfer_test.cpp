@@ -195,6 +195,46 @@ TEST_F(RecordTransfer, DareadAndDawritCheckUnitAndRecord) {
   EXPECT_TRUE(file_words().empty());
 }
 
+// A record number read from a damaged file may sit at the top of the 32-bit
+// range: the block and the record number after it must stay inside it.
+TEST_F(RecordTransfer, BlocksPastTheLastRecordNumberAreRefused) {
+  constexpr int kTop = 2147483647;
+  struct Case {
+    const char* what;
+    int direction, rec, n, ierr, rec_after;
+  } datran[] = {
+      {"read at the top", 2, kTop, 1, -993, kTop},
+      {"write at the top", 1, kTop, 1, -993, kTop},
+      {"advance at the top", 0, kTop, 1, -993, kTop},
+      {"two records from the top - 1", 2, kTop - 1, 129, -993, kTop - 1},
+      {"advance to the top", 0, kTop - 1, 128, 0, kTop},
+      {"read of the last record: past the end", 2, kTop - 1, 128, -kIoPastEnd, kTop},
+  };
+  Words a(200, 4);
+  for (const Case& c : datran) {
+    SCOPED_TRACE(c.what);
+    int rec = c.rec, ierr = 1;
+    DATRAN(kDb, c.direction, rec, a, c.n, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(rec, c.rec_after);
+  }
+  struct Pair {
+    int rec, n, ierr;
+  } pairs[] = {{kTop, 1, -992}, {kTop - 1, 129, -992}, {kTop - 2, 257, -992}};
+  for (const Pair& c : pairs) {
+    SCOPED_TRACE(::testing::Message() << c.rec << " " << c.n);
+    int rec = c.rec, ierr = 1;
+    DAWRIT(kDb, rec, a, c.n, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(rec, c.rec);
+    DAREAD(kDb, rec, a, c.n, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(rec, c.rec);
+  }
+  EXPECT_EQ(a, Words(200, 4));
+  EXPECT_TRUE(file_words().empty());
+}
+
 // A read past the end of the file fails at record 3: DATRAN steps past the
 // failed record, DAREAD stays on it.
 TEST_F(RecordTransfer, FailedRecordStopsTheTransferWithTheNegatedStatus) {

@@ -399,11 +399,16 @@ TEST_F(RunHeaderTest, DateTimeSourceIsInjectableAndResettable) {
 TEST_F(RunHeaderTest, CpuTimeGrowsWithWorkAndSubtractsTheReference) {
   const float t0 = CPUTIM(0.0f);
   EXPECT_GE(t0, 0.0f);
+  // Work until the process has used CPU time, not for a wall-clock span: on a
+  // loaded machine a short span may get next to no CPU at all.
   volatile double sink = 0.0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-  while (std::chrono::steady_clock::now() < until) sink = sink + 1.0;
-  const float used = CPUTIM(t0);
-  EXPECT_GT(used, 0.02f);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  float used = 0.0f;
+  while (used <= 0.03f && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 100000; ++i) sink = sink + 1.0;
+    used = CPUTIM(t0);
+  }
+  EXPECT_GT(used, 0.03f);
   EXPECT_LT(used, 5.0f);
 }
 

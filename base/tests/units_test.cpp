@@ -151,6 +151,71 @@ TEST_F(UnitsTest, OneFileOneUnit) {
   EXPECT_FALSE(unit_connected(13));
 }
 
+TEST_F(UnitsTest, ReopenOfAConnectedFileMayNotChangeItsSettings) {
+  UnitOpen other_recl = direct(kOpenOld);
+  other_recl.recl_words = 64;
+  struct Case {
+    const char* what;
+    UnitOpen first;
+    UnitOpen again;
+    int ios;
+  };
+  const Case cases[] = {
+      {"same settings", seq(kOpenUnknown), seq(kOpenUnknown), 0},
+      {"status old", seq(kOpenUnknown), seq(kOpenOld), 0},
+      {"direct after sequential", seq(kOpenUnknown), direct(kOpenOld), kIoCannotChange},
+      {"sequential after direct", direct(kOpenUnknown), seq(kOpenOld), kIoCannotChange},
+      {"other record length", direct(kOpenUnknown), other_recl, kIoCannotChange},
+      {"status new", seq(kOpenUnknown), seq(kOpenNew), kIoCannotChange},
+      {"status new after new", seq(kOpenNew), seq(kOpenNew), kIoCannotChange},
+      {"unknown after old", seq(kOpenOld), seq(kOpenUnknown), kIoCannotChange},
+      {"read-only after read-write", seq(kOpenUnknown), seq(kOpenReadOnly), kIoCannotChange},
+      {"read-write after read-only", seq(kOpenReadOnly), seq(kOpenOld), kIoCannotChange},
+      {"read-only again", seq(kOpenReadOnly), seq(kOpenReadOnly), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    units_reset();
+    const std::string f = path("reopen.dat");
+    fs::remove(f);
+    if (c.first.status == kOpenOld || c.first.status == kOpenReadOnly) {
+      std::ofstream(f) << "line\n";
+    }
+    ASSERT_EQ(unit_open(12, f, c.first), 0);
+    EXPECT_EQ(unit_open(12, f, c.again), c.ios);
+    // A refused reopen leaves the connection as it was.
+    const UnitOpen& in_force = c.ios == 0 ? c.again : c.first;
+    EXPECT_TRUE(unit_connected(12));
+    EXPECT_EQ(unit_record_words(12), in_force.direct ? in_force.recl_words : 0);
+    if (!in_force.direct) {
+      EXPECT_EQ(unit_write(12, "more"), c.first.status == kOpenReadOnly ? kIoReadOnly : 0);
+    }
+  }
+}
+
+TEST_F(UnitsTest, RecordNumbersPastTheOffsetRangeAreRefusedNotWrapped) {
+  const std::string f = path("wrap.ffi");
+  ASSERT_EQ(unit_open(11, f, direct(kOpenNew)), 0);
+  const std::int32_t mark[1] = {77};
+  ASSERT_EQ(unit_write_record(11, 2, mark, sizeof mark), 0);
+  // Record 2^55 + 2 starts at byte 2^64 + 512, which wraps to record 2.
+  const std::int64_t highest = (INT64_MAX - kRecordBytes) / kRecordBytes + 1;
+  const std::int64_t cases[] = {(std::int64_t{1} << 55) + 2, (std::int64_t{1} << 55) + 1,
+                                highest + 1, INT64_MAX};
+  std::int32_t w[1] = {-1};
+  for (const std::int64_t rec : cases) {
+    SCOPED_TRACE(rec);
+    const std::int32_t other[1] = {99};
+    EXPECT_EQ(unit_write_record(11, rec, other, sizeof other), kIoBadRecord);
+    EXPECT_EQ(unit_read_record(11, rec, w, sizeof w), kIoBadRecord);
+  }
+  // The highest record whose offset exists is simply past the end.
+  EXPECT_EQ(unit_read_record(11, highest, w, sizeof w), kIoPastEnd);
+  EXPECT_EQ(unit_read_record(11, 2, w, sizeof w), 0);
+  EXPECT_EQ(w[0], 77);
+  EXPECT_EQ(unit_record_count(11), 2);
+}
+
 TEST_F(UnitsTest, InquireByUnitAndByName) {
   const std::string f = path("inq.dat");
   const NameInquiry none = unit_inquire_name(f);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,99 @@ TEST_F(RafArrays, StoreRefusalsAndTheNumrafBackup) {
   EXPECT_EQ(Lines(l.end() - 4, l.end()),
             (Lines{"**** ERROR IN ARSTOR        ****", "**** ERROR IN *NUMRAF* data ****",
                    "**** UNKNOWN INSTRUCTON **", "**Store everything**"}));
+  RAFCLS(kRaf, ierr);
+  fs::remove(file);
+}
+
+// The booking arrays come back from a database that may be damaged: their
+// counts, offset and key words are checked before any file-number sum, and
+// a store step so late that its numbers pass 2^31 - 1 is refused too.
+TEST_F(RafArrays, StoreRefusesDamagedBookingWords) {
+  init_implicit();
+  const std::string file =
+      (fs::temp_directory_path() / ("tendra_rafarr_" + std::to_string(::getpid()) + "_d.raf"))
+          .string();
+  std::array<std::int32_t, 1> msg = {kMsg};
+  int ierr = 0;
+  INIRAF("NEW", file, 1000, kRaf, msg, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  book("TCOORD", 2, "STRU", "DP", ierr);
+  book("UCOORD", 2, "POST", "DP", ierr);
+  book("RSTDAT", 3, "REST", "IN", ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(numraf(), (std::vector<std::int32_t>{4, 1, 1, 0, 0, 0, 10, 303, 6, 100}));
+  const std::vector<std::int32_t> sound(mcm().begin(), mcm().end());
+
+  // Word w of NUMRAF, and word w of the key record of `name`.
+  const auto numraf_word = [&](int w) -> std::int32_t& {
+    return mcm()[static_cast<std::size_t>(DMSINM(mcm(), "NUMRAF", 3) - 1 + w - 1)];
+  };
+  const auto key_word = [&](std::string_view name, int w) -> std::int32_t& {
+    const int n = DMSNUM(mcm(), name, 0);
+    return mcm()[static_cast<std::size_t>(DMSINM(mcm(), "KEYRAF", 3) - 1 + 10 * (n - 1) + w - 1)];
+  };
+  const auto counts = [&](std::int32_t ns, std::int32_t nr, std::int32_t nt) {
+    numraf_word(1) = numraf_word(4) = ns;
+    numraf_word(2) = numraf_word(5) = nr;
+    numraf_word(3) = numraf_word(6) = nt;
+  };
+  const Lines refused = {"**** ERROR IN ARSTOR *****"};
+  const auto failed_at = [](std::string name) {
+    name.resize(8, ' ');
+    return Lines{"**** ERROR IN ARSTOR *****", " ERROR DURING STORING OF ARRAY: ", name};
+  };
+  constexpr std::int32_t kTop = INT32_MAX;
+  constexpr std::string_view kStructure = "**Store structure data **";
+  constexpr std::string_view kResult = "**Store result data    **";
+  constexpr std::string_view kRestart = "**Store restart data   **";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string_view instruction;
+    int step;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"sound booking", [] {}, kResult, 2, {}},
+      {"structure count at the top", [&] { counts(kTop, 1, 1); }, kStructure, 1, refused},
+      {"result and restart counts at the top", [&] { counts(4, kTop, kTop); }, kResult, 2, refused},
+      {"negative structure count", [&] { counts(-1, 1, 1); }, kStructure, 1, refused},
+      {"count beyond the key records", [&] { counts(304, 1, 1); }, kStructure, 1, refused},
+      {"backup differs but is out of range", [&] { numraf_word(5) = kTop; }, kResult, 2, refused},
+      {"negative offset", [&] { numraf_word(10) = -200; }, kStructure, 1, refused},
+      {"offset at the top", [&] { numraf_word(10) = kTop; }, kStructure, 1, failed_at("NUMRAF")},
+      {"structure number at the top", [&] { key_word("TCOORD", 5) = kTop; }, kStructure, 1,
+       failed_at("TCOORD")},
+      {"negative result number", [&] { key_word("UCOORD", 6) = -1; }, kResult, 2,
+       failed_at("UCOORD")},
+      {"restart number beyond its count", [&] { key_word("RSTDAT", 7) = 2; }, kRestart, 1,
+       failed_at("RSTDAT")},
+      {"negative element count", [&] { key_word("RSTDAT", 3) = -5; }, kRestart, 1,
+       failed_at("RSTDAT")},
+      {"element count beyond the array", [&] { key_word("RSTDAT", 3) = 4; }, kRestart, 1,
+       failed_at("RSTDAT")},
+      {"store step whose numbers pass 2^31 - 1", [] {}, kResult, kTop, failed_at("UCOORD")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(sound.begin(), sound.end(), mcm().begin());
+    c.spoil();
+    UnitCapture out(kMsg);
+    ierr = 0;
+    ARSTOR(mcm(), dble_view(mcm()), c.instruction, c.step, kRaf, kMsg, ierr);
+    EXPECT_EQ(ierr, c.lines.empty() ? 0 : -1);
+    EXPECT_EQ(out.lines(), c.lines);
+  }
+
+  // A booking counts its class: a damaged count is refused, not raised.
+  std::copy(sound.begin(), sound.end(), mcm().begin());
+  numraf_word(1) = kTop;
+  UnitCapture out(kMsg);
+  ierr = 0;
+  book("LATE", 2, "STRU", "IN", ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(numraf_word(1), kTop);
+  EXPECT_EQ(out.lines(), Lines{"*** ERROR IN ARBOOK ***"});
   RAFCLS(kRaf, ierr);
   fs::remove(file);
 }

@@ -310,6 +310,8 @@ TEST_F(RafFile, DamagedKeyBlocksAreRefused) {
       {"MFPMAX", 125, "       0", -1061},
       {"MFPCUR", 133, "     400", -1062},
       {"MFPNXT before table end", 141, "      10", -1063},
+      {"MFPNXT two past the end of the file", 141, "      14", -1063},
+      {"MFPNXT far past the end of the file", 141, "99999999", -1063},
       {"machine 9", 57, "   9", -1070},
       {"machine 0", 57, "   0", -1070},
   };
@@ -333,6 +335,50 @@ TEST_F(RafFile, DamagedKeyBlocksAreRefused) {
     RAFNEW(40 + k, path("g" + std::to_string(k)), "U", 10, ierr);
     EXPECT_EQ(ierr, 0) << k;
   }
+}
+
+// An 11-record file: key block, a table of four blocks (records 3-10) and
+// one array at record 11. The next free record may be the one after the
+// file, never beyond it, where the next array would leave a hole of
+// gigabytes.
+TEST_F(RafFile, NextFreeRecordBeyondTheFileIsRefused) {
+  int ierr = 0;
+  make("n.raf", 256);
+  RAFOLD(kUnit, path("n.raf"), ierr);
+  const std::vector<std::int32_t> v = iota_ints(10, 1);
+  RAFPIN(v, 10, 1, kUnit, ierr);
+  RAFCLS(kUnit, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(fs::file_size(path("n.raf")), 11u * 512);
+  ASSERT_EQ(key("n.raf", 141, 8), "      12");
+
+  UnitCapture out(kMsg);
+  put_key("n.raf", 141, "99999999");
+  RAFINI(kMsg);
+  RAFOLD(kUnit, path("n.raf"), ierr);
+  EXPECT_EQ(ierr, -1063);
+  EXPECT_FALSE(unit_connected(kUnit));
+  const Lines lines = out.lines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) {
+                           return l.find("Inconsistent CHKEY: MFPNXT =") != std::string::npos &&
+                                  l.find("99999999") != std::string::npos;
+                         }),
+            lines.end());
+  RAFPIN(v, 10, 2, kUnit, ierr);
+  EXPECT_EQ(ierr, -1022);  // no file open on the unit: nothing written
+  EXPECT_EQ(fs::file_size(path("n.raf")), 11u * 512);
+
+  // The record right after the file is where the next array goes.
+  put_key("n.raf", 141, "      12");
+  RAFOLD(kUnit, path("n.raf"), ierr);
+  ASSERT_EQ(ierr, 0);
+  RAFPIN(v, 10, 2, kUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  RAFCLS(kUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(fs::file_size(path("n.raf")), 12u * 512);
+  EXPECT_EQ(word("n.raf", 12, 10), 10);
 }
 
 TEST_F(RafFile, TruncatedFilesAndDamagedEntries) {

@@ -319,6 +319,8 @@ TEST(DamagedResultFiles, KeyNamesAndTableAreCheckedAgainstTheCallersArrays) {
       {"table beyond the end", [](NewFile& f) { f.file.poke(3, 900); }, 0, -1},
       {"table record missing", [](NewFile& f) { f.file.poke(3, 0); }, 3, -3},
       {"table cut short", [](NewFile& f) { f.file.truncate_words(128 + 100); }, 0, -1},
+      {"names at the last record number", [](NewFile& f) { f.file.poke(6, INT32_MAX); }, 0, -1},
+      {"table at the last record number", [](NewFile& f) { f.file.poke(3, INT32_MAX); }, 0, -1},
   };
   for (const KeyDamage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -372,6 +374,18 @@ TEST(DamagedResultFiles, ArrayReadsAreCheckedAgainstTableAndReceiver) {
     EXPECT_EQ(ierr, c.ierr);
     EXPECT_EQ(b.back(), kGuard);
     EXPECT_EQ(out.lines().at(4), "       FILE TRANSFER ERROR");
+  }
+  // A file-pointer entry at the last 32-bit record number: refused, the
+  // record number after the array would not exist.
+  {
+    UnitCapture out(kPrint);
+    std::vector<std::int32_t> mfp = f.mfp;
+    mfp[2 * (7 - 1)] = INT32_MAX;
+    std::vector<std::int32_t> b(300, kGuard);
+    GETIAR(kUnit, mfp, b, 7, kPrint, ierr);
+    EXPECT_EQ(ierr, -993);
+    EXPECT_EQ(b, std::vector<std::int32_t>(300, kGuard));
+    EXPECT_EQ(out.lines().at(4), "       FILE TRANSFER ERROR, ERROR CODE =   993");
   }
   // The array cut short on the file.
   UnitCapture out(kPrint);

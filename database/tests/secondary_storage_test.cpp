@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/fortran_format.h"
 #include "base/tests/unit_capture.h"
+#include "database/control_data.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -257,6 +259,8 @@ TEST(Restore, DamagedOrForeignFilesAreRefusedSafely) {
       {"highest named number", [](DaFile& f) { f.poke(203, 41); }, 5000, 20},
       {"words per element 11", [](DaFile& f) { f.poke(40 + 12, 11); }, 5000, 20},
       {"negative element count", [](DaFile& f) { f.poke(12, -3); }, 5000, 20},
+      {"error counter at the 32-bit minimum", [](DaFile& f) { f.poke(3, INT32_MIN); }, 5000, 20},
+      {"positive error counter", [](DaFile& f) { f.poke(3, 7); }, 5000, 20},
       {"garbage",
        [](DaFile& f) {
          std::vector<std::int32_t> w(512);
@@ -304,6 +308,48 @@ TEST(Restore, DamagedOrForeignFilesAreRefusedSafely) {
     }
     EXPECT_EQ(lines.back(), "     Detected by a DMS-routine called with label     3");
     for (int k = d.nwiwa + 1; k <= 5000; ++k) ASSERT_EQ(rd.word(k), 0) << "written beyond NWIWA";
+  }
+}
+
+// The error counter travels with the control data and goes on counting in
+// the restoring run; a stored value that no run could leave is refused, and
+// the refusal itself counts without arithmetic on that value.
+TEST(Restore, ErrorCounterIsKeptOnlyWithinItsRange) {
+  struct Case {
+    std::int32_t stored;
+    int ierr;
+    std::int32_t after_restore;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {-2, 0, -2},
+      {dms::kLowestErrorCounter, 0, dms::kLowestErrorCounter},
+      {dms::kLowestErrorCounter - 1, -1, -1},
+      {INT32_MIN, -1, -1},
+      {1, -1, -1},
+      {INT32_MAX, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    DaFile file(kUnit);
+    {
+      WorkArray wa(3000);
+      ASSERT_EQ(open_db(wa, 40, true, 0), 0);
+      place_filled(wa, 12, 30, 1);
+      write_database(wa, kUnit);
+    }
+    file.poke(3, c.stored);
+    file.poke(4 * 40 + 12, 999);  // array 12 at a record beyond the end of the file
+    WorkArray rd(5000);
+    int ierr = 0;
+    DMSRST(rd.words(), 5000, kUnit, 1, 0, 3, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    EXPECT_EQ(DMSSTA(rd.words()), c.after_restore);
+    if (ierr != 0) continue;
+    // The transfer report of the fetch lowers the restored counter by one.
+    DMSFET(rd.words(), 12, 0, 0, 0, 0, 3, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(DMSSTA(rd.words()), c.after_restore - 1);
   }
 }
 

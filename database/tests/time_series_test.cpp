@@ -388,6 +388,82 @@ TEST_F(TimeSeries, DamagedTablesAndTruncatedFilesFailCleanly) {
   EXPECT_EQ(nhead, 0);
 }
 
+// Series 3, version 1 of a 15-record file: key record 1, directory 2-5,
+// version table 6-9, then parts A to D in records 10, 11, 12 and 13-15. An
+// entry whose parts run past the end of the file, or past the 32-bit record
+// numbers, is refused before any read.
+TEST_F(TimeSeries, VersionEntriesPointingPastTheFileAreRefused) {
+  constexpr std::int32_t kTop = 2147483647;
+  struct Case {
+    const char* what;
+    int word;  // of the version entry, 1 to 5
+    std::int32_t value;
+    int ierr;
+  };
+  const Case cases[] = {
+      {"first record near 2.1e9", 1, 2147483000, -1},
+      {"first record at the top", 1, kTop, -1},
+      {"first record one too far", 1, 11, -1},
+      {"part A of 2^31 - 1 words", 2, kTop, -1},
+      {"part B above 2^31 - 128 words", 3, kTop - 100, -1},
+      {"header of 2^31 - 1 words", 4, kTop, -1},
+      {"2^31 - 1 samples", 5, kTop, -1},
+      {"samples into a record the file lacks", 5, 385, -1},
+      {"samples filling the last record", 5, 384, 0},
+  };
+  TsfWriter w;
+  w.add(3, 1, sample_version(2, 300, 1.0f));
+  w.write(path("good.ts"));
+  ASSERT_EQ(fs::file_size(path("good.ts")), 15u * 512);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    time_series_reset();
+    units_reset();
+    const std::string leaf = path("spoilt.ts");
+    fs::remove(leaf);
+    fs::copy_file(path("good.ts"), leaf);
+    {
+      std::fstream f(leaf, std::ios::binary | std::ios::in | std::ios::out);
+      f.seekp(5 * 512 + 4 * (c.word - 1));
+      f.write(reinterpret_cast<const char*>(&c.value), 4);
+    }
+    std::string name = leaf;
+    int ierr = 0;
+    OPNTSF(kUnit, name, kOpenReadOnly, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    UnitCapture out(kMsg);
+    int nhead = -5;
+    int nts = -5;
+    GTSDIM(kUnit, 3, 1, nhead, nts, kMsg, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(nhead, 0);
+      EXPECT_EQ(nts, 0);
+      EXPECT_EQ(out.lines(),
+                (Lines{"", " *** ERROR *** KOLVETS.LIBRARY routine: -GTSDIM-", " File " + leaf,
+                       " Damaged version table, time series number:    3", ""}));
+    }
+    std::vector<std::int32_t> head(4, -9);
+    std::vector<float> ts(400, -9.0f);
+    nhead = 4;
+    nts = 400;
+    float dt = -9.0f;
+    RTS(kUnit, 3, 1, nhead, nts, dt, head, ts, 0, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    if (c.ierr != 0) {
+      EXPECT_EQ(nhead, 0);
+      EXPECT_EQ(nts, 0);
+      EXPECT_EQ(head, std::vector<std::int32_t>(4, -9));
+      EXPECT_EQ(ts[0], -9.0f);
+    } else {
+      EXPECT_EQ(nts, c.value);
+      EXPECT_EQ(ts[299], 75.0f);
+      EXPECT_EQ(ts[300], 0.0f);
+    }
+    CLSTSF(kUnit, 1, 0, ierr);
+  }
+}
+
 TEST_F(TimeSeries, AnEmptyFileFailsAtItsKeyRecord) {
   std::ofstream(path("empty.ts")).close();
   std::string name = path("empty.ts");
