@@ -22,6 +22,15 @@
 //     the eigenvectors.
 //   V (2N), RWORK (MAXNIV*(MAXNIV+4)), IWORK (2*MAXNIV): work.
 //   SHIFT: set to 0 when tiny or when KSA < 0. IPRINT < 0 suppresses messages.
+//
+// One Lanczos sequence sees a single vector of each eigenspace, so it passes
+// over the further copies of a repeated eigenvalue. The accepted eigenvalues
+// are therefore confirmed by the negative pivots of A - s*B with s just
+// beyond their range (one factorisation, two when eigenvalues below the shift
+// were not all accepted; LANCZ1 keeps copies of A and B for them). When
+// eigenvalues are missing, new sequences orthogonal to the converged vectors,
+// which are kept, look for them within MAXNIV vectors; LINF(3) then counts
+// the vectors held and LINF(1) the accepted values that the counts confirm.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +40,11 @@ namespace tendra {
 
 // Finds the NEVAL eigenvalues nearest SHIFT and NEVEC eigenvectors in at most
 // MAXNIV steps; NEVAL = 0 only factorises A - SHIFT*B and counts LINF(4).
-// IERR +1 fewer than NEVAL accepted (those returned); -1 illegal input, -2 B or
-// -3 A - SHIFT*B not factorisable, -4 operator, -5 reorthogonalisation,
-// -6 tridiagonal problem, -7 vector recovery, -8 breakdown, -9 none accepted.
+// IERR +1 fewer than NEVAL accepted (those returned), or the factorisations
+// count other eigenvalues in the range of the accepted ones; -1 illegal input,
+// -2 B or -3 A - SHIFT*B not factorisable, -4 operator, -5
+// reorthogonalisation, -6 tridiagonal problem, -7 vector recovery,
+// -8 breakdown, -9 none accepted.
 void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
             std::span<const std::int32_t> MSKY, std::span<const std::int32_t> LOPT,
             std::span<std::int32_t> LINF, std::span<double> EVL, std::span<double> ERR,

@@ -63,14 +63,48 @@ int ierr_of(int code) {
   }
 }
 
+void warning_head(int lpu) {
+  unit_write_empty(lpu, 3);
+  unit_write(lpu, " *** WARNING FROM  V E K T A  LIBRARY ROUTINE LANCZ1");
+}
+
+// The two lines that compare the eigenvalue count of the factorisations with
+// the accepted eigenvalues.
+void count_lines(int lpu, int counted, int accepted, double lower, double upper) {
+  indented(lpu, Line()
+                    .A("THE FACTORIZATIONS COUNT")
+                    .I(counted, 5)
+                    .A("  EIGENVALUES BETWEEN")
+                    .PE(lower, 11, 3)
+                    .A("  AND")
+                    .PE(upper, 11, 3));
+  indented(lpu, Line().A("WHERE").I(accepted, 5).A("  EIGENVALUES WERE ACCEPTED"));
+}
+
 }  // namespace
+
+void lanczos_count_warning(int COUNTED, int ACCEPTED, double LOWER, double UPPER, int MAXNIV,
+                           int LPU, int& IERR) {
+  IERR = 1;
+  if (LPU <= 0) return;
+  warning_head(LPU);
+  count_lines(LPU, COUNTED, ACCEPTED, LOWER, UPPER);
+  indented(LPU, Line().A("(MAXNIV =").I(MAXNIV, 5).A(" )"));
+}
+
+void lanczos_restart_report(int COUNTED, int ACCEPTED, double LOWER, double UPPER, int NLOCK,
+                            int LPU) {
+  if (LPU <= 0) return;
+  unit_write(LPU, "");
+  count_lines(LPU, COUNTED, ACCEPTED, LOWER, UPPER);
+  indented(LPU, Line().A("RESTART WITH").I(NLOCK, 5).A("  LOCKED EIGENVECTORS"));
+}
 
 void LANERR(int CODE, int I1, int I2, int I3, int LPU, int& IERR) {
   IERR = ierr_of(CODE);
   if (LPU <= 0) return;
   if (CODE == 1) {
-    unit_write_empty(LPU, 3);
-    unit_write(LPU, " *** WARNING FROM  V E K T A  LIBRARY ROUTINE LANCZ1");
+    warning_head(LPU);
   } else {
     vekta_error_head(LPU, "LANCZ1");
   }

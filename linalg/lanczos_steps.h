@@ -71,6 +71,16 @@ void LANBTB(std::span<const double> U, std::span<double> X, std::span<const std:
 // -1, 21 -3, 22 -2, 23 -4, 24 -5, 26 -6, 27 -7, 30 -8, 32 -9.
 void LANERR(int CODE, int I1, int I2, int I3, int LPU, int& IERR);
 
+// Warning (IERR = +1) that the factorisations count COUNTED eigenvalues
+// between LOWER and UPPER where ACCEPTED were accepted.
+void lanczos_count_warning(int COUNTED, int ACCEPTED, double LOWER, double UPPER, int MAXNIV,
+                           int LPU, int& IERR);
+
+// Report (IPRINT > 1) of a restart after such a count, with NLOCK converged
+// vectors kept.
+void lanczos_restart_report(int COUNTED, int ACCEPTED, double LOWER, double UPPER, int NLOCK,
+                            int LPU);
+
 // Heading of LANCZ1 with its parameters.
 void LANPRI(std::span<const std::int32_t> MSKY, std::span<const std::int32_t> LOPT, double SHIFT,
             int N, int NEVAL, int NEVEC, int MAXNIV, int LPU);

@@ -3,10 +3,13 @@
 // and 3-D beam elements of 1 m (half-bandwidth 11), clamped at one end and
 // held in 1 MN of tension like a riser (an untensioned beam kilometres long
 // is numerically singular at the solvers' singularity tolerance). Run with
-//   tendra_linalg_bench --benchmark_filter=/1000$
-// and compare the rows of one size. Counters: peak_rss_mib is the process's
-// peak resident set so far; steps and operator_applications show the work of
-// the eigen solvers.
+//   tendra_linalg_bench --benchmark_filter=/1000/ --benchmark_out=results.json
+// (fair_main.cpp adds the ratios of the rows of one size). Both sides of a
+// pair get their matrices copied in untimed. LANCZ1 and ARPACK are compared
+// at equal accuracy: the counters max_rel_eigenvalue_error, max_rel_residual
+// and tolerance of both rows say how (see Calibration). Counters:
+// peak_rss_mib is the process's peak resident set so far; steps and
+// operator_applications show the work of the eigen solvers.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -166,8 +169,45 @@ void BM_LapackBandSolve(benchmark::State& state) {
   state.counters["peak_rss_mib"] = peak_rss_mib();
 }
 
+// Relative accuracy of computed eigenpairs of K q = lambda M q: the largest
+// relative eigenvalue error against a reference and the largest residual
+// |K q - lambda M q| / (|lambda| |M q|) (2-norms).
+struct Accuracy {
+  double eigenvalue = 0.0, residual = 0.0;
+};
+
+// Pairs (lambda, q), q a column of `vectors` with leading dimension n, sorted
+// by eigenvalue before they are compared with the sorted reference.
+Accuracy accuracy_of(const Line& l, const double* values, const double* vectors, int count,
+                     const std::vector<double>& reference) {
+  std::vector<int> order(count);
+  for (int i = 0; i < count; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return values[a] < values[b]; });
+  const int n = l.neq, kd = kBand, ldab = kBand + 1, one = 1;
+  const double alpha = 1.0, zero = 0.0;
+  std::vector<double> kq(n), mq(n);
+  Accuracy acc;
+  for (int i = 0; i < count; ++i) {
+    const double lambda = values[order[i]];
+    const double* q = vectors + static_cast<std::size_t>(n) * order[i];
+    if (i < static_cast<int>(reference.size())) {
+      acc.eigenvalue = std::max(acc.eigenvalue, std::abs(lambda / reference[i] - 1.0));
+    }
+    dsbmv_("U", &n, &kd, &alpha, l.k_band.data(), &ldab, q, &one, &zero, kq.data(), &one, 1);
+    dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, q, &one, &zero, mq.data(), &one, 1);
+    double r = 0.0, m = 0.0;
+    for (int j = 0; j < n; ++j) {
+      r += (kq[j] - lambda * mq[j]) * (kq[j] - lambda * mq[j]);
+      m += mq[j] * mq[j];
+    }
+    acc.residual = std::max(acc.residual, std::sqrt(r / m) / std::abs(lambda));
+  }
+  return acc;
+}
+
 // The arrays of one LANCZ1 call, allocated once as a caller's work array would
 // be; A and B are restored before each call because LANCZ1 factorises them.
+// The timed run returns eigenvectors, as ARPACK's does.
 struct LanczosWork {
   int n = 0;
   std::vector<double> a, b, tol, evl, err, evec, v, rwork;
@@ -194,12 +234,128 @@ struct LanczosWork {
   }
 };
 
-std::vector<double> lowest_by_lanczos(const Line& l) {
-  LanczosWork w(l.neq);
-  w.restore(l);
-  w.run(l);
-  return std::vector<double>(w.evl.begin(), w.evl.begin() + kEigenpairs);
+#ifdef TENDRA_HAVE_ARPACK
+// The 20 eigenvalues nearest 0 of K q = lambda M q by ARPACK in shift-invert
+// mode (OP = K^-1 M, M-inner product), K factorised by dpbtrf, from a fixed
+// start vector so that every run does the same work. The arrays are
+// allocated once; K and the start vector are restored before each call
+// because ARPACK overwrites them.
+struct ArpackWork {
+  int n = 0;
+  double tol = kTolerance;
+  static constexpr int kLworkl = kArnoldiVectors * (kArnoldiVectors + 8);
+  std::vector<double> k, start, resid, v, workd, workl, d, z;
+  std::vector<int> select;
+  int iterations = 0, applications = 0;
+  explicit ArpackWork(int n_)
+      : n(n_),
+        start(n_),
+        resid(n_),
+        v(static_cast<std::size_t>(n_) * kArnoldiVectors),
+        workd(3 * n_),
+        workl(kLworkl),
+        d(kEigenpairs),
+        z(static_cast<std::size_t>(n_) * kEigenpairs),
+        select(kArnoldiVectors) {
+    for (int i = 0; i < n; ++i) start[i] = std::sin(12.9898 * (i + 1)) + 0.5;
+  }
+  void restore(const Line& l) {
+    k = l.k_band;
+    resid = start;
+  }
+  int run(const Line& l) {
+    const int kd = kBand, ldab = kBand + 1, one = 1;
+    int info = 0;
+    dpbtrf_("U", &n, &kd, k.data(), &ldab, &info, 1);
+    if (info != 0) return info;
+    int iparam[11] = {1, 0, 1000, 1, 0, 0, 3, 0, 0, 0, 0};
+    int ipntr[11] = {};
+    int ido = 0;
+    info = 1;  // resid holds the start vector
+    const double alpha = 1.0, zero = 0.0;
+    for (;;) {
+      dsaupd_c(&ido, "G", n, "LM", kEigenpairs, tol, resid.data(), kArnoldiVectors, v.data(), n,
+               iparam, ipntr, workd.data(), workl.data(), kLworkl, &info);
+      double* x = workd.data() + ipntr[0] - 1;
+      double* y = workd.data() + ipntr[1] - 1;
+      int status = 0;
+      if (ido == -1) {
+        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
+        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &status, 1);
+      } else if (ido == 1) {
+        std::copy_n(workd.data() + ipntr[2] - 1, n, y);
+        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &status, 1);
+      } else if (ido == 2) {
+        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
+      } else {
+        break;
+      }
+    }
+    iterations = iparam[2];
+    applications = iparam[8];
+    if (info != 0) return info;
+    dseupd_c(1, "A", select.data(), d.data(), z.data(), n, 0.0, "G", n, "LM", kEigenpairs, tol,
+             resid.data(), kArnoldiVectors, v.data(), n, iparam, ipntr, workd.data(),
+             workl.data(), kLworkl, &info);
+    return info != 0 ? info : iparam[4] < kEigenpairs ? 1 : 0;
+  }
+};
+
+// The two solvers at equal accuracy on one line: LANCZ1 at TOL(1) = 1e-10,
+// and ARPACK at the tightest tolerance of a half-decade ladder whose
+// eigenvalue error and residual are both no better than LANCZ1's (the
+// loosest rung when ARPACK is better even there). The reference eigenvalues
+// are ARPACK's at machine precision.
+struct Calibration {
+  double arpack_tol = 0.0;
+  Accuracy lanczos, arpack;
+  bool failed = false;
+};
+
+const Calibration& calibration(const Line& l) {
+  static std::map<int, Calibration> cache;
+  auto found = cache.find(l.neq);
+  if (found != cache.end()) return found->second;
+  Calibration& c = cache[l.neq];
+  ArpackWork arpack(l.neq);
+  arpack.tol = 0.0;
+  arpack.restore(l);
+  if (arpack.run(l) != 0) {
+    c.failed = true;
+    return c;
+  }
+  std::vector<double> reference(arpack.d);
+  std::sort(reference.begin(), reference.end());
+
+  LanczosWork lanczos(l.neq);
+  lanczos.restore(l);
+  if (lanczos.run(l) != 0) {
+    c.failed = true;
+    return c;
+  }
+  c.lanczos = accuracy_of(l, lanczos.evl.data(), lanczos.evec.data(), kEigenpairs, reference);
+
+  for (int rung = 2; rung <= 30; ++rung) {
+    arpack.tol = std::pow(10.0, -0.5 * rung);
+    arpack.restore(l);
+    if (arpack.run(l) != 0) continue;
+    const Accuracy a = accuracy_of(l, arpack.d.data(), arpack.z.data(), kEigenpairs, reference);
+    const bool no_better = a.eigenvalue >= c.lanczos.eigenvalue && a.residual >= c.lanczos.residual;
+    if (!no_better && c.arpack_tol > 0.0) break;
+    c.arpack_tol = arpack.tol;
+    c.arpack = a;
+    if (!no_better) break;
+  }
+  if (c.arpack_tol == 0.0) c.failed = true;
+  return c;
 }
+
+void accuracy_counters(benchmark::State& state, const Accuracy& a, double tol) {
+  state.counters["max_rel_eigenvalue_error"] = a.eigenvalue;
+  state.counters["max_rel_residual"] = a.residual;
+  state.counters["tolerance"] = tol;
+}
+#endif
 
 void BM_Lanczos(benchmark::State& state) {
   const Line& l = line(static_cast<int>(state.range(0)));
@@ -216,68 +372,22 @@ void BM_Lanczos(benchmark::State& state) {
   state.counters["work_mib"] =
       8.0 * (w.a.size() + w.b.size() + w.evec.size() + w.v.size() + w.rwork.size()) / (1 << 20);
   state.counters["peak_rss_mib"] = peak_rss_mib();
+#ifdef TENDRA_HAVE_ARPACK
+  const Calibration& c = calibration(l);
+  if (!c.failed) accuracy_counters(state, c.lanczos, kTolerance);
+#endif
 }
 
 #ifdef TENDRA_HAVE_ARPACK
-// The 20 eigenvalues nearest 0 of K q = lambda M q by ARPACK in shift-invert
-// mode (OP = K^-1 M, M-inner product), K factorised by dpbtrf. The arrays are
-// allocated once; K is restored before each call because dpbtrf factorises it.
-struct ArpackWork {
-  int n = 0;
-  static constexpr int kLworkl = kArnoldiVectors * (kArnoldiVectors + 8);
-  std::vector<double> k, resid, v, workd, workl, d, z;
-  std::vector<int> select;
-  int iterations = 0, applications = 0;
-  explicit ArpackWork(int n_)
-      : n(n_),
-        resid(n_),
-        v(static_cast<std::size_t>(n_) * kArnoldiVectors),
-        workd(3 * n_),
-        workl(kLworkl),
-        d(kEigenpairs),
-        z(static_cast<std::size_t>(n_) * kEigenpairs),
-        select(kArnoldiVectors) {}
-  void restore(const Line& l) { k = l.k_band; }
-  int run(const Line& l) {
-    const int kd = kBand, ldab = kBand + 1, one = 1;
-    int info = 0;
-    dpbtrf_("U", &n, &kd, k.data(), &ldab, &info, 1);
-    if (info != 0) return info;
-    int iparam[11] = {1, 0, 1000, 1, 0, 0, 3, 0, 0, 0, 0};
-    int ipntr[11] = {};
-    int ido = 0;
-    const double alpha = 1.0, zero = 0.0;
-    for (;;) {
-      dsaupd_c(&ido, "G", n, "LM", kEigenpairs, kTolerance, resid.data(), kArnoldiVectors, v.data(),
-               n, iparam, ipntr, workd.data(), workl.data(), kLworkl, &info);
-      double* x = workd.data() + ipntr[0] - 1;
-      double* y = workd.data() + ipntr[1] - 1;
-      if (ido == -1) {
-        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
-        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &info, 1);
-      } else if (ido == 1) {
-        std::copy_n(workd.data() + ipntr[2] - 1, n, y);
-        dpbtrs_("U", &n, &kd, &one, k.data(), &ldab, y, &n, &info, 1);
-      } else if (ido == 2) {
-        dsbmv_("U", &n, &kd, &alpha, l.m_band.data(), &ldab, x, &one, &zero, y, &one, 1);
-      } else {
-        break;
-      }
-    }
-    iterations = iparam[2];
-    applications = iparam[8];
-    if (info != 0) return info;
-    dseupd_c(1, "A", select.data(), d.data(), z.data(), n, 0.0, "G", n, "LM", kEigenpairs,
-             kTolerance, resid.data(), kArnoldiVectors, v.data(), n, iparam, ipntr, workd.data(),
-             workl.data(), kLworkl, &info);
-    std::sort(d.begin(), d.end());
-    return info;
-  }
-};
-
 void BM_ArpackShiftInvert(benchmark::State& state) {
   const Line& l = line(static_cast<int>(state.range(0)));
+  const Calibration& c = calibration(l);
+  if (c.failed) {
+    state.SkipWithError("ARPACK or LANCZ1 failed in the accuracy calibration");
+    return;
+  }
   ArpackWork w(l.neq);
+  w.tol = c.arpack_tol;
   for (auto _ : state) {
     state.PauseTiming();
     w.restore(l);
@@ -285,13 +395,9 @@ void BM_ArpackShiftInvert(benchmark::State& state) {
     if (w.run(l) != 0) state.SkipWithError("ARPACK failed");
     benchmark::DoNotOptimize(w.d.data());
   }
-  // The two solvers must agree on what they found.
-  const auto mine = lowest_by_lanczos(l);
-  double worst = 0;
-  for (int i = 0; i < kEigenpairs; ++i) worst = std::max(worst, std::abs(mine[i] / w.d[i] - 1.0));
+  accuracy_counters(state, c.arpack, c.arpack_tol);
   state.counters["restarts"] = w.iterations;
   state.counters["operator_applications"] = w.applications;
-  state.counters["max_rel_diff_to_lanczos"] = worst;
   state.counters["work_mib"] =
       8.0 *
       (w.k.size() + l.m_band.size() + w.v.size() + w.workd.size() + w.z.size() + w.resid.size()) /
@@ -301,7 +407,7 @@ void BM_ArpackShiftInvert(benchmark::State& state) {
 #endif
 
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }
 
 BENCHMARK(BM_SkylineSolve)->Apply(sizes);
@@ -313,5 +419,3 @@ BENCHMARK(BM_ArpackShiftInvert)->Apply(sizes);
 #endif
 
 }  // namespace
-
-BENCHMARK_MAIN();

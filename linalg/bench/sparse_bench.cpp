@@ -14,7 +14,10 @@
 //                    (star and grid; the line's is in linalg_bench.cpp, and
 //                    pipe-in-pipe numbered line after line has a profile
 //                    quadratic in N)
-// the assembled matrix being copied in untimed. Counters: nnz_L (entries of
+// The same work on both sides: CHOLMOD allocates its factor and its solution
+// in the timed region, so the TENDRA solvers allocate SM, RWORK and the
+// solution vector there too and copy the assembled matrix and the load into
+// them; both free untimed. Counters: nnz_L (entries of
 // L with its diagonal; CHOLMOD's fundamental count, without the zeros of its
 // relaxed supernodes), solver_mib (the solver's own arrays: MSTRUC, SM and
 // RWORK; CHOLMOD's peak allocation during the solution), and the largest
@@ -142,19 +145,17 @@ struct Solved {
   std::vector<double> x;
 };
 
+// SM, RWORK and the solution are allocated here, the caller having freed them.
 Solved run_solver(int isolvr, const Assembled& a, std::vector<std::int32_t>& mstruc,
-                  StructureModel& m, std::vector<double>& sm, std::vector<double>& rwork,
-                  benchmark::State* state) {
+                  StructureModel& m, std::vector<double>& sm, std::vector<double>& rwork) {
   Solved s;
   int lstruc = static_cast<int>(mstruc.size());
   MPRASS(isolvr, mstruc, lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq, m.mceqdf,
          m.mpar, m.meqn, 0, s.ierr);
   if (s.ierr != 0) return s;
-  if (state) state->PauseTiming();
-  sm = a.sm;
-  s.x = a.rhs;
-  if (isolvr == kSolverSparse) rwork.resize(sparse_real_work(mstruc));
-  if (state) state->ResumeTiming();
+  sm.assign(a.sm.begin(), a.sm.end());
+  s.x.assign(a.rhs.begin(), a.rhs.end());
+  if (isolvr == kSolverSparse) rwork.assign(sparse_real_work(mstruc), 0.0);
   const int solver = isolvr == kSolverSkylineRenumbered ? kSolverSkyline : isolvr;
   int neqerr = 0;
   double ratio = 0, detlog = 0;
@@ -180,8 +181,11 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     state.PauseTiming();
     m.mpar = c.model.mpar;
     reset_solver_dispatch_state();
+    sm = {};
+    rwork = {};
+    s = {};
     state.ResumeTiming();
-    s = run_solver(isolvr, a, mstruc, m, sm, rwork, &state);
+    s = run_solver(isolvr, a, mstruc, m, sm, rwork);
     if (s.ierr != 0) state.SkipWithError("solution failed");
   }
   if (s.ierr != 0) return;
@@ -263,7 +267,7 @@ void cholmod_solve_model(benchmark::State& state, const std::string& name) {
     if (m.meqn[d] > 0) static_cast<double*>(b->x)[m.meqn[d] - 1] = f[d];
   }
   std::vector<double> x(neq);
-  double lnz = 0, memory = 0, stored = 0;
+  double lnz = 0, flops = 0, memory = 0, stored = 0;
   int ordering = -1;
   bool failed = false;
   for (auto _ : state) {
@@ -277,6 +281,7 @@ void cholmod_solve_model(benchmark::State& state, const std::string& name) {
     state.PauseTiming();
     failed = cc.status != CHOLMOD_OK || sol == nullptr;
     lnz = cc.lnz;
+    flops = cc.fl;
     ordering = l->ordering;
     stored = l->is_super ? static_cast<double>(l->xsize) : lnz;
     memory = static_cast<double>(cc.memory_usage) - base;
@@ -294,6 +299,7 @@ void cholmod_solve_model(benchmark::State& state, const std::string& name) {
   }
   c.cholmod_solution = per_dof(m, x);
   state.counters["nnz_L"] = lnz;
+  state.counters["factor_flops"] = flops;  // of the factorisation, without relaxed zeros
   state.counters["stored_L"] = stored;
   state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS
   state.counters["solver_mib"] = memory / (1024.0 * 1024.0);
@@ -321,7 +327,7 @@ bool register_all() {
     auto add = [&](const std::string& prefix, auto fn) {
       auto* b = benchmark::RegisterBenchmark((prefix + "/" + name).c_str(), fn);
       for (int size : m.sizes) b->Arg(size);
-      b->Unit(benchmark::kMillisecond);
+      b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
     };
 #ifdef TENDRA_HAVE_CHOLMOD
     add("BM_CholmodSolve", [name](benchmark::State& s) { cholmod_solve_model(s, name); });

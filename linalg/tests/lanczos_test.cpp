@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <vector>
@@ -428,6 +429,292 @@ TEST(Lanczos, PrintsHeadingAndEndReport) {
                             std::to_string(l.linf[0]));
   EXPECT_EQ(*(end + 11), "     RELATIVE EIGENVALUE TOLERANCE    :  1.000E-10");
   EXPECT_EQ(lines.back().substr(0, 7), "      " + std::to_string(l.linf[2]).substr(0, 1));
+}
+
+// --- Repeated eigenvalues ---------------------------------------------------
+
+// Negative pivots of A - s*B (B skyline in the profile of A, or diagonal):
+// the number of eigenvalues below s.
+int eigenvalues_below(const SkylineMatrix& A, const std::vector<double>& B, bool diagonal_b,
+                      double s) {
+  std::vector<double> shifted = A.sm;
+  if (diagonal_b) {
+    for (int i = 0; i < A.n; ++i) shifted[A.msky[i] - 1] -= s * B[i];
+  } else {
+    for (std::size_t k = 0; k < shifted.size(); ++k) shifted[k] -= s * B[k];
+  }
+  double unused = 0;
+  int negative = -1;
+  int ierr = 0;
+  SKYSOL(shifted, std::span<double>(&unused, 1), A.msky, 1e-13, A.n, A.n, 1, -1, 1, negative, ierr);
+  return ierr == 0 ? negative : -1;
+}
+
+std::vector<double> diagonal_dense(const std::vector<double>& d) {
+  const std::size_t n = d.size();
+  std::vector<double> dense(n * n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) dense[i + n * i] = d[i];
+  return dense;
+}
+
+// Identical fixed-fixed strings of n masses (tension t, segment h, mass rho
+// per length), `copies` of them interleaved: node i of copy c is equation
+// (i-1)*copies + c, so K and M are block-diagonal only after a permutation
+// and every eigenvalue has the multiplicity `copies`.
+struct Strings {
+  SkylineMatrix k, consistent;
+  std::vector<double> lumped;
+};
+
+constexpr double kStringTension = 2.0, kStringSegment = 0.5, kStringMass = 3.0;
+
+Strings interleaved_strings(int copies, int n) {
+  const int neq = copies * n;
+  std::vector<int> tops(neq);
+  for (int q = 1; q <= neq; ++q) tops[q - 1] = std::max(1, q - copies);
+  const double t = kStringTension, h = kStringSegment, rho = kStringMass;
+  Strings s;
+  s.k.n = neq;
+  s.k.msky = test::pointers_from_tops(tops);
+  s.k.sm.assign(s.k.msky.back(), 0.0);
+  s.consistent = s.k;
+  s.lumped.assign(neq, rho * h);
+  for (int q = 1; q <= neq; ++q) {
+    s.k.at(q, q) = 2 * t / h;
+    s.consistent.at(q, q) = 4 * rho * h / 6;
+    if (q > copies) {
+      s.k.at(q - copies, q) = -t / h;
+      s.consistent.at(q - copies, q) = rho * h / 6;
+    }
+  }
+  return s;
+}
+
+// Checks a result against the eigenvalues w of LAPACK (nearest the shift
+// first): every accepted value, the eigenpairs, and that the accepted values
+// are all the eigenvalues within their distance from the shift, counted by
+// LAPACK and by the negative pivots of A - s*B just beyond that distance.
+void expect_complete(const Lanczos& l, const SkylineMatrix& A, const std::vector<double>& B,
+                     bool diagonal_b, const std::vector<double>& w, double shift, int pairs) {
+  const int ngood = l.linf[0];
+  ASSERT_GE(ngood, l.neval);
+  for (int k = 0; k < ngood; ++k) {
+    EXPECT_NEAR(l.evl[k], w[k], 1e-9 * std::abs(w[k])) << "eigenvalue " << k + 1;
+  }
+  double reach = 0;
+  for (int k = 0; k < ngood; ++k) reach = std::max(reach, std::abs(l.evl[k] - shift));
+  reach *= 1 + 1e-7;
+  const auto inside =
+      std::count_if(w.begin(), w.end(), [&](double x) { return std::abs(x - shift) < reach; });
+  EXPECT_EQ(inside, ngood);
+  EXPECT_EQ(eigenvalues_below(A, B, diagonal_b, shift + reach) -
+                eigenvalues_below(A, B, diagonal_b, shift - reach),
+            ngood);
+  SkylineMatrix Bs{A.n, A.msky, B};
+  auto bx = [&](const std::vector<double>& x) {
+    return diagonal_b ? times_diagonal(B, x) : times(Bs, x);
+  };
+  expect_eigenpairs(l, A, diagonal_b ? std::sqrt(dot(B, B)) : frobenius(Bs), bx, pairs, 1e-9);
+}
+
+// Start vectors by code; codes 4 and -4 take the caller's vector, here the
+// same shape on every copy, which sees one copy of each eigenvalue only.
+void set_start(Lanczos& l, int code, int copies) {
+  l.lopt[2] = code;
+  if (std::abs(code) != 4) return;
+  for (int q = 0; q < l.n; ++q) l.v[q] = std::sin(0.37 * (q / copies) + 0.2);
+}
+
+TEST(LanczosRepeatedEigenvalues, InterleavedIdenticalStringsReturnEveryCopy) {
+  const int n = 80;
+  for (int copies : {2, 4, 6}) {
+    const Strings s = interleaved_strings(copies, n);
+    for (bool lumped : {true, false}) {
+      const std::vector<double>& B = lumped ? s.lumped : s.consistent.sm;
+      const auto w = test::generalised_eigenvalues(
+          s.k.dense(), lumped ? diagonal_dense(s.lumped) : s.consistent.dense(), s.k.n);
+      for (int code : {1, 2, 3, 4, -1, -2, -3, -4}) {
+        SCOPED_TRACE(testing::Message()
+                     << copies << " copies, " << (lumped ? "lumped" : "consistent")
+                     << " mass, start code " << code);
+        Lanczos l(s.k, B, lumped, 20, 20, 150);
+        set_start(l, code, copies);
+        l.run();
+        ASSERT_EQ(l.ierr, 0);
+        expect_complete(l, s.k, B, lumped, w, 0.0, 20);
+      }
+    }
+  }
+}
+
+// A taut cable of n free nodes between two fixed ends along a skew direction
+// e, 3-D bar elements of length h: stiffness EA/h along e and T/h (the
+// tension's geometric stiffness) across, consistent mass. The two transverse
+// directions have the same stiffness, so every transverse eigenvalue is
+// double: lambda = 6 c^2 / h^2 (1 - cos theta) / (2 + cos theta), theta =
+// r pi / (n + 1), c^2 = T / (rho A) across and EA / (rho A) along.
+struct Cable {
+  SkylineMatrix k, m;
+};
+
+constexpr double kCableTension = 1.0, kCableStiffness = 30.0, kCableMass = 1.0;
+constexpr double kCableSegment = 0.25;
+
+Cable taut_cable(int n) {
+  const double e[3] = {1.0 / 3, 2.0 / 3, 2.0 / 3};
+  const double h = kCableSegment;
+  double kb[3][3], mb[3][3];
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const double along = e[a] * e[b];
+      kb[a][b] = (kCableStiffness * along + kCableTension * ((a == b) - along)) / h;
+      mb[a][b] = a == b ? kCableMass * h / 6 : 0.0;
+    }
+  }
+  const int neq = 3 * n;
+  std::vector<int> tops(neq);
+  for (int q = 1; q <= neq; ++q) tops[q - 1] = std::max(1, 3 * ((q - 1) / 3 - 1) + 1);
+  Cable c;
+  c.k.n = neq;
+  c.k.msky = test::pointers_from_tops(tops);
+  c.k.sm.assign(c.k.msky.back(), 0.0);
+  c.m = c.k;
+  // Each element adds [k -k; -k k] and [2m m; m 2m] between its nodes; the
+  // fixed end nodes (0 and n+1) carry no equations.
+  for (int el = 0; el <= n; ++el) {
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) {
+        const int p = 3 * (el - 1) + a + 1, q = 3 * el + b + 1;  // node el, node el+1
+        if (el >= 1 && a <= b) {
+          c.k.at(p, 3 * (el - 1) + b + 1) += kb[a][b];
+          c.m.at(p, 3 * (el - 1) + b + 1) += 2 * mb[a][b];
+        }
+        if (el < n && a <= b) {
+          c.k.at(3 * el + a + 1, q) += kb[a][b];
+          c.m.at(3 * el + a + 1, q) += 2 * mb[a][b];
+        }
+        if (el >= 1 && el < n) {
+          c.k.at(p, q) -= kb[a][b];
+          c.m.at(p, q) += mb[a][b];
+        }
+      }
+    }
+  }
+  return c;
+}
+
+double cable_eigenvalue(int r, int n, double stiffness) {
+  const double theta = r * M_PI / (n + 1);
+  return 6 * stiffness / (kCableMass * kCableSegment * kCableSegment) * (1 - std::cos(theta)) /
+         (2 + std::cos(theta));
+}
+
+TEST(LanczosRepeatedEigenvalues, CableLineWithEqualTransverseStiffnessHasEveryPair) {
+  const int n = 40;
+  const Cable c = taut_cable(n);
+  const auto w = test::generalised_eigenvalues(c.k.dense(), c.m.dense(), c.k.n);
+  ASSERT_EQ(static_cast<int>(w.size()), c.k.n);
+  // The lowest: the transverse pairs r = 1..9, the first axial mode between
+  // pairs 5 and 6, then the pair r = 10, split by the 20th place.
+  std::vector<double> theory;
+  for (int r = 1; r <= 10; ++r)
+    theory.insert(theory.end(), 2, cable_eigenvalue(r, n, kCableTension));
+  theory.push_back(cable_eigenvalue(1, n, kCableStiffness));
+  std::sort(theory.begin(), theory.end());
+  for (std::size_t k = 0; k < theory.size(); ++k) EXPECT_NEAR(w[k] / theory[k], 1.0, 1e-10) << k;
+  for (int code : {1, 2, 3, 4, -1, -2, -3, -4}) {
+    SCOPED_TRACE(testing::Message() << "start code " << code);
+    Lanczos l(c.k, c.m.sm, false, 20, 20, 100);
+    set_start(l, code, 1);
+    l.run();
+    ASSERT_EQ(l.ierr, 0);
+    EXPECT_GE(l.linf[0], 21);  // both copies of the pair at the 20th place
+    expect_complete(l, c.k, c.m.sm, false, w, 0.0, 20);
+  }
+}
+
+TEST(LanczosRepeatedEigenvalues, ShiftInsideTheSpectrumChecksBothSides) {
+  const int copies = 2, n = 80;
+  const Strings s = interleaved_strings(copies, n);
+  const auto w = test::generalised_eigenvalues(s.k.dense(), diagonal_dense(s.lumped), s.k.n);
+  // Between the sixth and seventh distinct eigenvalues: twelve below.
+  const double shift = w[11] + 0.3 * (w[12] - w[11]);
+  for (int code : {1, 3, -4}) {
+    SCOPED_TRACE(testing::Message() << "start code " << code);
+    Lanczos l(s.k, s.lumped, true, 10, 10, 100);
+    l.shift = shift;
+    set_start(l, code, copies);
+    l.run();
+    ASSERT_EQ(l.ierr, 0);
+    EXPECT_EQ(l.linf[3], 12);
+    expect_complete(l, s.k, s.lumped, true, nearest_first(w, shift), shift, 10);
+  }
+}
+
+TEST(LanczosRepeatedEigenvalues, SecondCallOnTheFactorsFindsTheCopiesToo) {
+  const int copies = 2, n = 80;
+  const Strings s = interleaved_strings(copies, n);
+  for (bool lumped : {true, false}) {
+    SCOPED_TRACE(lumped ? "lumped mass" : "consistent mass");
+    const std::vector<double>& B = lumped ? s.lumped : s.consistent.sm;
+    const auto w = test::generalised_eigenvalues(
+        s.k.dense(), lumped ? diagonal_dense(s.lumped) : s.consistent.dense(), s.k.n);
+    Lanczos first(s.k, B, lumped, 6, 0, 60);
+    first.lopt[2] = 1;
+    first.run();
+    ASSERT_EQ(first.ierr, 0);
+    // The factors of K and M from the first call; the counts rebuild the
+    // pencil from them.
+    Lanczos second(s.k, B, lumped, 12, 12, 80);
+    second.a = first.a;
+    second.b = first.b;
+    second.lopt = {-1, lumped ? -2 : -1, 3, 2, 2};
+    second.run();
+    ASSERT_EQ(second.ierr, 0);
+    expect_complete(second, s.k, B, lumped, w, 0.0, 12);
+  }
+}
+
+TEST(LanczosRepeatedEigenvalues, TooFewStepsForTheCopiesGiveAWarningWithTheCount) {
+  const int copies = 2, n = 80;
+  const Strings s = interleaved_strings(copies, n);
+  const auto w = test::generalised_eigenvalues(s.k.dense(), diagonal_dense(s.lumped), s.k.n);
+  Lanczos l(s.k, s.lumped, true, 10, 10, 16);
+  l.lopt[2] = 3;
+  UnitCapture out(kUnit);
+  l.run(kUnit);
+  ASSERT_EQ(l.ierr, 1);
+  // The warning that fewer than NEVAL were accepted, then the count.
+  const auto lines = out.lines();
+  ASSERT_GE(lines.size(), 14u);
+  EXPECT_EQ(lines[4], "     ONLY" + std::string(5 - std::to_string(l.linf[0]).size(), ' ') +
+                          std::to_string(l.linf[0]) + "  EIGENVALUES ACCEPTED");
+  const auto head = lines.end() - 4;
+  ASSERT_EQ(*head, " *** WARNING FROM  V E K T A  LIBRARY ROUTINE LANCZ1");
+  int counted = 0, accepted = 0;
+  double lower = 0, upper = 0;
+  ASSERT_EQ(std::sscanf(head[1].c_str(),
+                        "     THE FACTORIZATIONS COUNT %d  EIGENVALUES BETWEEN %lf  AND %lf",
+                        &counted, &lower, &upper),
+            3)
+      << head[1];
+  ASSERT_EQ(std::sscanf(head[2].c_str(), "     WHERE %d  EIGENVALUES WERE ACCEPTED", &accepted), 1)
+      << head[2];
+  EXPECT_EQ(head[3], "     (MAXNIV =   16 )");
+  EXPECT_GT(counted, accepted);
+  EXPECT_LE(accepted, l.linf[0]);
+  EXPECT_EQ(lower, -upper);
+  // The bounds are printed to four digits; the strings' eigenvalues are far
+  // apart compared with that.
+  EXPECT_EQ(std::count_if(w.begin(), w.end(), [&](double x) { return x < upper * (1 + 1e-3); }),
+            counted);
+  // The accepted values are still eigenvalues.
+  for (int k = 0; k < l.linf[0]; ++k) {
+    const double nearest = *std::min_element(w.begin(), w.end(), [&](double x, double y) {
+      return std::abs(x - l.evl[k]) < std::abs(y - l.evl[k]);
+    });
+    EXPECT_NEAR(l.evl[k], nearest, 1e-9 * nearest) << k;
+  }
 }
 
 TEST(LanczosSteps, ExtremeSearchAndNormalisationRules) {
