@@ -7,6 +7,9 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "input_module/body_connector_components.h"
+#include "input_module/contact_soil_components.h"
+#include "input_module/cross_section_components.h"
 #include "input_module/cross_section_groups.h"
 #include "input_module/pending_groups.h"
 
@@ -32,17 +35,15 @@ void CMPDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
   const int R0 = I0 + 10;
   NEXT += 24;
 
+  using Reader = void (*)(int, int, int&, std::span<std::int32_t>, int, int, int&);
+  static constexpr Reader readers[17] = {CMPD01, CMPD02, CMPD03, CMPD04, CMPD05, CMPD06,
+                                         CMPD07, CMPD08, CMPD09, CMPD10, CMPD11, CMPD12,
+                                         CMPD13, CMPD14, CMPD15, CMPD16, CMPD17};
   int ICMPTY = c;
-  switch (group) {
-    case 101:
-      CMPD01(I0, R0, ICMPTY, IWA, limit, unit, IERR);
-      break;
-    case 108:
-      CMPD08(I0, R0, ICMPTY, IWA, limit, unit, IERR);
-      break;
-    default:
-      skip_pending_group(component_reader_name(group), group, unit, IERR);
-      break;
+  if (group >= 101 && group <= 117) {
+    readers[group - 101](I0, R0, ICMPTY, IWA, limit, unit, IERR);
+  } else {
+    skip_pending_group("CMPDES", group, unit, IERR);
   }
   if (IERR == 0 && (ICMPTY < 1 || ICMPTY > limit)) IERR = -1;
   if (IERR != 0) {

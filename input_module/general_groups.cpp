@@ -1,6 +1,8 @@
 #include "input_module/general_groups.h"
 
 #include <array>
+#include <cctype>
+#include <limits>
 #include <string_view>
 
 #include "base/card_items.h"
@@ -207,11 +209,33 @@ void GEND02(std::span<std::string> NAMES, float& G, float& GCONS, int unit, int&
 
   NXTCRD();
   for (std::size_t k = 0; k < 4; ++k) DECC1(NAMES[k], 6);
-  FRDRE2(G, GCONS);
+  FRDRE1(G);
+  // The default GCONS holds for mass in KG and force in KN only: under other
+  // units it would scale every weight wrongly.
+  float gcons = std::numeric_limits<float>::max();
+  FRDRE1(gcons);
+  const bool gcons_given = gcons != std::numeric_limits<float>::max();
+  if (gcons_given) GCONS = gcons;
+  const auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return fixed_width(s, 6);
+  };
+  const bool default_units = upper(NAMES[2]) == "KG    " && upper(NAMES[3]) == "KN    ";
 
   if (FRDSTA() != 0) {
     IERR = -1;
     ERRRTN("GEND02", 7000, unit, IERR);
+  } else if (!gcons_given && !default_units) {
+    IERR = -1;
+    ERRRTN("GEND02", 7020, unit, IERR);
+    unit_write_empty(unit, 2);
+    put(unit, Line().X(7).A("*** ERROR INPUT *** GCONS NOT GIVEN: ITS DEFAULT 0.001 HOLDS"));
+    put(unit, Line()
+                  .X(7)
+                  .A("    FOR MASS IN KG AND FORCE IN KN ONLY; GIVE IT FOR ")
+                  .A(NAMES[2], 6)
+                  .A(" AND ")
+                  .A(NAMES[3], 6));
   } else if (G > 0.0F && GCONS > 0.0F) {
     constexpr std::string_view border =
         "+--------------------------------------------------------+";

@@ -30,8 +30,9 @@ void GEND01(std::span<const std::int32_t> IDIM, std::span<const std::string> FIL
 
 // Group 2: the four unit names (time, length, mass, force; 6 characters
 // each, defaults S, M, KG, KN), G (9.81) and GCONS (0.001), with the units
-// box. IERR -1 for an undecodable card (label 7000) or G or GCONS not
-// positive (label 7010).
+// box. IERR -1 for an undecodable card (label 7000), G or GCONS not
+// positive (label 7010), or GCONS left off while the mass and force units
+// are not KG and KN, the units its default holds for (label 7020).
 void GEND02(std::span<std::string> NAMES, float& G, float& GCONS, int unit, int& IERR);
 
 // Group 3: one card, read and not used. IERR -1 at end of file.

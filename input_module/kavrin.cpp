@@ -21,10 +21,12 @@
 #include "database/work_array.h"
 #include "input_module/component_dispatch.h"
 #include "input_module/cross_checks.h"
+#include "input_module/environment_groups.h"
 #include "input_module/general_groups.h"
 #include "input_module/kavrin_tables.h"
 #include "input_module/pending_groups.h"
 #include "input_module/riser_dispatch.h"
+#include "input_module/transfer_function_groups.h"
 
 namespace tendra {
 
@@ -79,6 +81,8 @@ struct Run {
   std::array<std::string, 50> env_ids;
   std::array<std::string, 50> vessel_ids;
   RiserState riser;
+  EnvironmentState env;
+  VesselState vessel;
   int next_array = kFirstGroupArray;
   std::array<std::int32_t, 20> iptr{};
   std::array<std::string, kModuleFileSlots> files;
@@ -162,14 +166,17 @@ void dispatch(Run& r) {
   } else if (g <= 30) {
     r.label = 400;
     RISDES(g, r.a600(), r.a601(), r.riser_ids, r.dim(7), r.vessel_refs, r.riser, r.own(5, 2),
-           r.own(6, r.dim(1)), r.own(7, r.dim(1)), r.own(17, 2 * r.dim(8)), r.own(18, r.dim(8)),
-           r.own(19, r.dim(8)), r.next_array, r.iwa, r.lpri, IERR);
+           r.own(6, r.dim(1)), r.own(7, r.dim(1)), r.own(8, r.dim(4)), r.own(9, r.dim(4)),
+           r.own(17, 2 * r.dim(8)), r.own(18, r.dim(8)), r.own(19, r.dim(8)), r.next_array,
+           r.unit_names, r.iwa, r.lpri, IERR);
   } else if (g <= 44) {
     r.label = 600;
-    ENVDES(g, r.lpri, IERR);
+    ENVDES(g, r.a600(), r.a601(), r.env_ids, r.own(11, r.dim(5)), r.own(12, r.dim(5)), r.env,
+           r.next_array, r.unit_names, r.iwa, r.lpri, IERR);
   } else if (g <= 60) {
     r.label = 700;
-    TRADES(g, r.lpri, IERR);
+    TRADES(g, r.a600(), r.a601(), r.vessel_ids, r.own(14, r.dim(6)), r.own(15, r.dim(6)), r.vessel,
+           r.next_array, r.iwa, r.lpri, IERR);
   } else if (g <= 100) {
     r.label = 800;
     put(r.lpri, Line().X(3).A("*** SORRY, THIS DATA SECTION IS NOT IMPLEMENTED YET"));
@@ -208,6 +215,23 @@ bool transfer_functions_found(Run& r) {
 // error exit.
 bool end_of_input(Run& r) {
   int& IERR = r.status;
+  // The last environment and support vessel are closed as the next group 31
+  // or 45/46 would close them.
+  const int nenv = r.a601()[4];
+  if (nenv > 0) {
+    const auto printed = close_environment(true, r.env_ids[static_cast<std::size_t>(nenv - 1)],
+                                           r.own(11, r.dim(5))[static_cast<std::size_t>(nenv - 1)],
+                                           r.env, r.iwa, r.lpri);
+    constexpr int groups[] = {31, 34, 39};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (printed[k]) r.group_status[static_cast<std::size_t>(groups[k])] = -1;
+    }
+  }
+  const int nves = r.a601()[5];
+  if (nves > 0 &&
+      close_vessel(true, r.vessel_ids[static_cast<std::size_t>(nves - 1)], r.vessel, r.lpri)) {
+    r.group_status[46] = -1;
+  }
   r.label = 1100;
   if (!transfer_functions_found(r)) return false;
 

@@ -24,20 +24,4 @@ void skip_pending_group(std::string_view reader, int group, int unit, int& IERR)
   ERRRTN(reader, 7000, unit, IERR);
 }
 
-void ENVDES(int group, int unit, int& IERR) {
-  skip_pending_group("ENVDES", group, unit, IERR);
-}
-
-void TRADES(int group, int unit, int& IERR) {
-  skip_pending_group("TRADES", group, unit, IERR);
-}
-
-std::string_view component_reader_name(int group) {
-  static constexpr std::array<std::string_view, 17> names = {
-      "CMPD01", "CMPD02", "CMPD03", "CMPD04", "CMPD05", "CMPD06", "CMPD07", "CMPD08", "CMPD09",
-      "CMPD10", "CMPD11", "CMPD12", "CMPD13", "CMPD14", "CMPD15", "CMPD16", "CMPD17"};
-  const int k = group - 100;
-  return k >= 1 && k <= 17 ? names[static_cast<std::size_t>(k - 1)] : "CMPDES";
-}
-
 }  // namespace tendra

@@ -9,8 +9,9 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
+#include "input_module/attachment_groups.h"
 #include "input_module/line_groups.h"
-#include "input_module/pending_groups.h"
+#include "input_module/main_line_groups.h"
 #include "input_module/riser_groups.h"
 #include "input_module/topology_groups.h"
 
@@ -91,16 +92,13 @@ void refuse_before_type_group(int group, int label, int unit, int& IERR) {
 
 }  // namespace
 
-void RISDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_t> A601,
+void RISDES(int group, std::span<std::int32_t> IDIM, std::span<std::int32_t> A601,
             std::span<std::string> RISIDS, int MAXVES, std::span<std::string> VESREF,
             RiserState& state, std::span<std::int32_t> A605, std::span<std::int32_t> A606,
-            std::span<std::int32_t> A607, std::span<std::int32_t> A617,
+            std::span<std::int32_t> A607, std::span<std::int32_t> A608,
+            std::span<std::int32_t> A609, std::span<std::int32_t> A617,
             std::span<std::int32_t> A618, std::span<std::int32_t> A619, int& NEXT,
-            std::span<std::int32_t> IWA, int unit, int& IERR) {
-  // Arrays 617 to 619 belong to the pipe-in-pipe reader of group 23.
-  (void)A617;
-  (void)A618;
-  (void)A619;
+            std::span<const std::string> UNITS, std::span<std::int32_t> IWA, int unit, int& IERR) {
   IERR = 0;
   const int NWI = INSPAR(5);
   const int NWR = INSPAR(6);
@@ -212,9 +210,12 @@ void RISDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
     if (IERR == 0) {
       if (group == 18) {
         RISD08(iw(p + 2), S, S22, IWA, unit, IERR);
+      } else if (group == 19) {
+        RISD09(iw(p + 3), iw(p + 4), iw(p + 5), S, IWA, unit, IERR);
+      } else if (group == 20) {
+        RISD10(iw(p + 8), S, S22, IWA, unit, IERR);
       } else {
-        constexpr std::string_view readers[] = {"RISD08", "RISD09", "RISD10", "RISD14"};
-        skip_pending_group(readers[slot], group, unit, IERR);
+        RISD14(iw(p + 12), S, S22, IWA, unit, IERR);
       }
     }
     if (IERR != 0) ERRRTN("RISDES", label, unit, IERR);
@@ -222,8 +223,8 @@ void RISDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
   }
 
   if (group == 21) {
-    skip_pending_group("RISD11", group, unit, IERR);
-    ERRRTN("RISDES", 2100, unit, IERR);
+    RISD11(A601[0], IDIM, NEXT, A606, A607, A601[3], A608, A609, UNITS, IWA, unit, IERR);
+    if (IERR != 0) ERRRTN("RISDES", 2100, unit, IERR);
     return;
   }
 
@@ -254,15 +255,28 @@ void RISDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
       ERRRTN("RISDES", label, unit, IERR);
       return;
     }
-    skip_pending_group("RISD12", group, unit, IERR);
-    ERRRTN("RISDES", 2200, unit, IERR);
+    std::int32_t nmrl = 0;
+    RISD12(IWA.subspan(static_cast<std::size_t>(p20 - 1), 1010),
+           std::span<float>(&real_view(IWA)(p30), 20), 5, 200, nmrl, unit, IERR);
+    if (IERR != 0) {
+      ERRRTN("RISDES", 2200, unit, IERR);
+      return;
+    }
+    int p1 = 0;
+    DMSADR(IWA, S + 1, p1, 2200, IERR);
+    if (IERR != 0) {
+      IERR = -10;
+      ERRRTN("RISDES", 2200, unit, IERR);
+      return;
+    }
+    iw(p1 + 11) = nmrl;
     return;
   }
 
   if (group == 23) {
     if (type != kTypeAR) return refuse_not_ar(group, 7652, unit, IERR);
-    skip_pending_group("RISD13", group, unit, IERR);
-    ERRRTN("RISDES", 2300, unit, IERR);
+    RISD13(A601[7], IDIM[7], NEXT, A617, A618, A619, IWA, unit, IERR);
+    if (IERR != 0) ERRRTN("RISDES", 2300, unit, IERR);
     return;
   }
 

@@ -21,17 +21,19 @@ struct RiserState {
   std::array<int, 4> once{};
 };
 
-// group: 11..30. IDIM: input dimension record; A601: input control array;
-// RISIDS: riser-system identifier and pipe-lay type; MAXVES, VESREF: the
-// support-vessel reference list; A605, A606, A607, A617, A618, A619: the
-// module's own arrays; NEXT: the next-free-array counter; IPTR: start words
-// of arrays 600 to 619. IERR: 0; -10 when an array cannot be defined (the
-// run stops); -1 or a reader's status for a failed or refused group.
-void RISDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_t> A601,
+// group: 11..30. IDIM: input dimension record (element 2 advanced by the
+// components a stress joint generates); A601: input control array; RISIDS:
+// riser-system identifier and pipe-lay type; MAXVES, VESREF: the
+// support-vessel reference list; A605 to A609, A617 to A619: the module's
+// own arrays; NEXT: the next-free-array counter; UNITS: the unit names in
+// force. IERR: 0; -10 when an array cannot be defined (the run stops); -1 or
+// a reader's status for a failed or refused group.
+void RISDES(int group, std::span<std::int32_t> IDIM, std::span<std::int32_t> A601,
             std::span<std::string> RISIDS, int MAXVES, std::span<std::string> VESREF,
             RiserState& state, std::span<std::int32_t> A605, std::span<std::int32_t> A606,
-            std::span<std::int32_t> A607, std::span<std::int32_t> A617,
+            std::span<std::int32_t> A607, std::span<std::int32_t> A608,
+            std::span<std::int32_t> A609, std::span<std::int32_t> A617,
             std::span<std::int32_t> A618, std::span<std::int32_t> A619, int& NEXT,
-            std::span<std::int32_t> IWA, int unit, int& IERR);
+            std::span<const std::string> UNITS, std::span<std::int32_t> IWA, int unit, int& IERR);
 
 }  // namespace tendra

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/packed_text.h"
+#include "base/tests/temp_dir.h"
 #include "input_module/tests/kavrin_run.h"
 #include "input_module/tests/model_database.h"
 
@@ -76,7 +78,7 @@ TEST(KavrinExample, GivesAUsableDatabaseReadBackByASecondProcess) {
   // riser block S = 620 (32 numbers), the line type T = 652 (12), the
   // components I0 = 664 and 688 (24 each), R0 = I0 + 10.
   EXPECT_EQ(db.ints(600), (std::vector<std::int32_t>{200, 0, 0, 200, 50, 50, 10, 400}));
-  EXPECT_EQ(db.ints(601), (std::vector<std::int32_t>{1, 0, 0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(db.ints(601), (std::vector<std::int32_t>{1, 0, 0, 2, 1, 1, 0, 0}));
   const std::int32_t b = word("    ");
   EXPECT_EQ(db.ints(602), (std::vector<std::int32_t>{word("S   "), b, word("M   "), b, word("MG  "),
                                                      b, word("KN  "), b}));
@@ -95,13 +97,26 @@ TEST(KavrinExample, GivesAUsableDatabaseReadBackByASecondProcess) {
   EXPECT_EQ(db.ints(608), a608);
   EXPECT_EQ(db.ints(609), a609);
   // Name lists start blank, so no reader finds a stale name past the count.
-  EXPECT_EQ(db.ints(610), std::vector<std::int32_t>(100, b));
-  EXPECT_EQ(db.ints(613), std::vector<std::int32_t>(100, b));
+  std::vector<std::int32_t> a610(100, b);
+  a610[0] = word("STOR");
+  a610[1] = word("M   ");
+  EXPECT_EQ(db.ints(610), a610);
+  std::vector<std::int32_t> a613(100, b);
+  a613[0] = word("FPSO");
+  EXPECT_EQ(db.ints(613), a613);
   std::vector<std::int32_t> a616(20, b);
-  a616[0] = word("NONE");
+  a616[0] = word("FPSO");
   EXPECT_EQ(db.ints(616), a616);
-  for (const int n : {611, 612, 614, 615})
-    EXPECT_EQ(db.ints(n), std::vector<std::int32_t>(50, 0)) << n;
+  // The environment block N0 = 712 (13 numbers), the vessel block V0 = 725.
+  const auto one = [](std::int32_t first) {
+    std::vector<std::int32_t> v(50, 0);
+    v[0] = first;
+    return v;
+  };
+  EXPECT_EQ(db.ints(611), one(712));
+  EXPECT_EQ(db.ints(612), one(717));
+  EXPECT_EQ(db.ints(614), one(725));
+  EXPECT_EQ(db.ints(615), one(726));
   EXPECT_EQ(db.ints(617), std::vector<std::int32_t>(800, 0));
   EXPECT_EQ(db.ints(618), std::vector<std::int32_t>(400, 0));
   EXPECT_EQ(db.ints(619), std::vector<std::int32_t>(400, 0));
@@ -156,8 +171,86 @@ TEST(KavrinExample, GivesAUsableDatabaseReadBackByASecondProcess) {
   EXPECT_EQ(db.reals(700), (std::vector<float>{5.0E5F}));
   EXPECT_EQ(db.reals(701), (std::vector<float>{50.0F}));
   EXPECT_EQ(db.reals(704), (std::vector<float>{2000.0F, 0.5F}));
-  // Nothing beyond the last component block was handed out.
-  EXPECT_EQ(DMSINF(db.mcm(), 712, 1), 0);
+  // Nothing beyond the support-vessel block was handed out.
+  EXPECT_EQ(DMSINF(db.mcm(), 735, 1), 0);
+}
+
+// The environment and the vessel's transfer functions, found as the dynamic
+// program finds them: through arrays 611 and 614, the counts in N0 and V0,
+// and pair (d, f) of a motion at d + NTOT (f - 1).
+TEST(KavrinExample, EnvironmentAndTransferFunctionsReadBackByNumber) {
+  const KavrinRun run(example_input());
+  ASSERT_EQ(run.exit_code(), kUsable) << run.print_file();
+  ModelDatabase db(run.database_path());
+  ASSERT_TRUE(db.ok());
+
+  const int n0 = db.ints(611).at(0);
+  EXPECT_EQ(db.ints(612).at(0), n0 + 5);
+  EXPECT_EQ(db.ints(n0), (std::vector<std::int32_t>{1, 1, 1}));
+  EXPECT_EQ(db.ints(n0 + 1), (std::vector<std::int32_t>{9, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(db.ints(n0 + 2), (std::vector<std::int32_t>{3}));
+  EXPECT_EQ(db.ints(n0 + 3), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(db.ints(n0 + 4), std::vector<std::int32_t>(30, 0));
+  const std::vector<float> constants = db.reals(n0 + 5);
+  const float want_constants[] = {300.0F, 1.3E-3F, 1.025F, 1.188E-6F};
+  ASSERT_EQ(constants.size(), 4U);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(constants[k], want_constants[k], 1e-6 * want_constants[k]) << "N0+5 word " << k + 1;
+  }
+  // JONSWAP by Hs 4 and Tp 10: gamma = exp(5.75 - 1.15 x 10 / sqrt(4)) = 1.
+  const std::vector<float> wind = db.reals(n0 + 6);
+  ASSERT_EQ(wind.size(), 7U);
+  EXPECT_EQ(wind[0], 4.0F);
+  EXPECT_EQ(wind[1], 10.0F);
+  EXPECT_NEAR(wind[2], 1.0F, 1e-6);
+  for (std::size_t k = 3; k < 7; ++k) EXPECT_EQ(wind[k], 0.0F) << "word " << k + 1;
+  EXPECT_EQ(db.reals(n0 + 7), (std::vector<float>{0.0F, 0.0F}));
+  EXPECT_EQ(DMSINF(db.mcm(), n0 + 8, 1), 0) << "no swell";
+  EXPECT_EQ(db.reals(n0 + 9), (std::vector<float>{0.0F, 0.0F}));
+  EXPECT_EQ(db.reals(n0 + 10), (std::vector<float>{2.0F, 10.0F, 0.0F}));
+  std::vector<float> profile(90, 0.0F);
+  const float levels[] = {0.0F, 0.0F, 1.0F, -100.0F, 0.0F, 0.5F, -300.0F, 0.0F, 0.1F};
+  std::copy(std::begin(levels), std::end(levels), profile.begin());
+  EXPECT_EQ(db.reals(n0 + 11), profile);
+  EXPECT_EQ(db.reals(n0 + 12), (std::vector<float>{0.0F, 0.0F, 0.0F}));
+
+  const int v0 = db.ints(614).at(0);
+  EXPECT_EQ(db.ints(615).at(0), v0 + 1);
+  // Four input directions with symmetry about the XV-ZV plane: 0, 45, 90,
+  // 180 and the mirrors 270, 315, 360 of 90, 45, 0.
+  const int ntot = 7;
+  const int nfreq = 4;
+  EXPECT_EQ(db.ints(v0), (std::vector<std::int32_t>{ntot, nfreq}));
+  EXPECT_EQ(db.reals(v0 + 1), (std::vector<float>{0.0F}));
+  const std::vector<float> dirs = db.reals(v0 + 2);
+  const float want_dirs[] = {0.0F, 45.0F, 90.0F, 180.0F, 270.0F, 315.0F, 360.0F, 0.0F};
+  ASSERT_EQ(dirs.size(), 8U);
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_NEAR(dirs[k], want_dirs[k], 1e-3) << k;
+  EXPECT_EQ(db.reals(v0 + 3), (std::vector<float>{0.2F, 0.4F, 0.6F, 0.8F}));
+  // Heave (V0+6): amplitude per input direction and frequency, phases 0, 0,
+  // 90 and 180 degrees; a mirror about the XV-ZV plane keeps heave's sign.
+  const float amp[4][4] = {{1.0F, 0.8F, 0.4F, 0.1F},
+                           {0.9F, 0.7F, 0.3F, 0.05F},
+                           {0.8F, 0.6F, 0.2F, 0.0F},
+                           {1.0F, 0.8F, 0.4F, 0.1F}};
+  const int source[ntot] = {0, 1, 2, 3, 2, 1, 0};
+  const std::vector<float> heave = db.reals(v0 + 6);
+  ASSERT_EQ(heave.size(), 2U * 8 * nfreq);
+  for (int f = 0; f < nfreq; ++f) {
+    for (int d = 0; d < ntot; ++d) {
+      const float a = amp[source[d]][f];
+      const float re = f < 2 ? a : f == 2 ? 0.0F : -a;
+      const float im = f == 2 ? a : 0.0F;
+      const std::size_t pair = static_cast<std::size_t>(d + ntot * f);
+      EXPECT_NEAR(heave[2 * pair], re, 1e-6) << "direction " << d + 1 << " frequency " << f + 1;
+      EXPECT_NEAR(heave[2 * pair + 1], im, 1e-6) << "direction " << d + 1 << " frequency " << f + 1;
+    }
+  }
+  for (std::size_t k = 2 * ntot * nfreq; k < heave.size(); ++k) EXPECT_EQ(heave[k], 0.0F);
+  // The motions not given are zero.
+  for (const int j : {1, 2, 4, 5, 6}) {
+    EXPECT_EQ(db.reals(v0 + 3 + j), std::vector<float>(64, 0.0F)) << "motion " << j;
+  }
 }
 
 TEST(KavrinExample, DictionaryNamesTravelAsCodesAndArraysBeginAtRecord576) {
@@ -342,20 +435,59 @@ std::vector<BadInput> bad_inputs() {
        kUnusable,
        {"     ** ERROR READING DATA GROUP : NEW   LINE  DATA  ",
         "       NUMBER OF LINES . . . . . . . . :   0"}},
-      {"GroupWithoutReader",
-       job({kIdent, kUnits, "ENVIRONMENT IDENTIFICATION\n1.0 2.0\n", kRiserSA, kLine, kCrs1, kEnd}),
+      // A flex joint without IBOUND is an input error like any other: the
+      // run ends with a database marked unusable.
+      {"FlexJointWithoutBoundaryCode",
+       job({kIdent, kUnits, kRiserSA, kLine, kCrs1, "NEW COMPONENT FLEX\n2\n\n\nIRX\nIRYZ 1\n",
+            kEnd}),
        kUnusable,
-       {"    *** DATA GROUP ENVIIDEN     IS NOT SUPPORTED YET",
-        "     ** ERROR READING DATA GROUP : ENVI  IDEN        "}},
-      {"StressJointWithoutReader",
-       job({kIdent, kUnits, kRiserSA, kLine, "STRESS JOINT DATA\n2 1\n", kCrs1, kEnd}),
+       {"     ** ERROR READING DATA GROUP : NEW   COMP  FLEX  ",
+        "       NUMBER OF COMPONENTS. . . . . . :   1"}},
+      {"StressJointOfTooManySegments",
+       job({kIdent, kUnits, kRiserSA, kLine, "STRESS JOINT DATA\n2 1.0 2.0 11\n", kCrs1, kEnd}),
        kUnusable,
-       {"    *** DATA GROUP STREJOINDATA IS NOT SUPPORTED YET",
+       {"     NUMBER OF CONICAL SEGMENTS . . . . . . . . :        11   ** ERROR, TOO LARGE NUMBER  "
+        " ",
+        "     ** ERROR READING DATA GROUP : STRE  JOIN  DATA  "}},
+      {"StressJointDefaultDensityUnderOtherUnits",
+       job({kIdent, kUnits, kRiserSA, kLine,
+            "STRESS JOINT DATA\n2 1.0 2.0 1\n0.6 0.05\n1 0.4 0.05 10.0 2 2.1E8\n", kCrs1, kEnd}),
+       kUnusable,
+       {"     *** ERROR INPUT *** RHO NOT GIVEN: ITS DEFAULT 7.85 IS IN T/M**3",
         "     ** ERROR READING DATA GROUP : STRE  JOIN  DATA  "}},
       {"NoRiserSystem",
        job({kIdent, kUnits, kLine, kCrs1, kEnd}),
        kFatal,
        {"   *** ERROR RETURN FROM ROUTINE - CHKZCO - ***"}},
+      {"IncompleteLastEnvironment",
+       job({kIdent, kUnits, kRiserSA, kLine, kCrs1,
+            "ENVIRONMENT IDENTIFICATION\nStorm\nSTORM\nWATER AND WAVE\n300.0 1 0 0\n", kEnd}),
+       kUnusable,
+       {"       *** ERROR  ***    5 DATA GROUPS NOT COMPLETE OR NOT GIVEN ",
+        "        FOR ENVIRONMENTAL IDENTIFIER :STORM ", "       *** ERROR ***",
+        "        NO OF IRREGULAR WAVES GIVEN :  0 SPECIFIED :  1",
+        "     ** ERROR READING DATA GROUP : ENVI  IDEN        "}},
+      {"EnvironmentGroupWithoutEnvironment",
+       job({kIdent, kUnits, "WATER AND WAVE\n300.0 0 0 0\n", kRiserSA, kLine, kCrs1, kEnd}),
+       kFatal,
+       {" *** ERROR RETURN FROM MAIN PROGRAM -KAVRIN-, IERR =  -1 ***"}},
+      {"GconsLeftOffUnderOtherUnits",
+       replace(ok, "S M MG KN 9.81 1.0", "S M MG KN 9.81"),
+       kUnusable,
+       {"       *** ERROR INPUT *** GCONS NOT GIVEN: ITS DEFAULT 0.001 HOLDS",
+        "     ** ERROR READING DATA GROUP : UNIT  NAME  SPEC  "}},
+      {"DefaultDensitiesUnderOtherUnits",
+       job({kIdent, kUnits, kRiserSA, kLine, kCrs1,
+            "ENVIRONMENT IDENTIFICATION\nStorm\nSTORM\nWATER AND WAVE\n300.0 0 0 0\n"
+            "ENVIRONMENT CONSTANTS\n1.3E-3\n",
+            kEnd}),
+       kUnusable,
+       {"     *** ERROR INPUT *** WATER DENSITY NOT GIVEN: ITS DEFAULT IS IN KG/M**3",
+        "     ** ERROR READING DATA GROUP : ENVI  CONS        "}},
+      {"TransferFunctionFileMissing",
+       job({kIdent, kUnits, kRiserSA, kLine, kCrs1, "TRANSFER FUNCTION FILE\nno_such.tf\n", kEnd}),
+       kUnusable,
+       {"       ERROR: FAILED TO OPEN FILE no_such.tf"}},
       {"VesselWithoutTransferFunctions",
        replace(ok, "1 NONE 0.0", "1 VESS1 0.0"),
        kFatal,
@@ -371,10 +503,11 @@ std::vector<BadInput> bad_inputs() {
        kUnusable,
        {"    TOO MANY COMPONENTS GIVEN", "    MAX NUMBER IS : 200",
         "       NUMBER OF COMPONENTS. . . . . . : 200"}},
-      {"ComponentWithoutReader",
-       job({kIdent, kUnits, kRiserSA, kLine, kCrs1, "NEW COMPONENT BODY\n2 1.0\n", kEnd}),
+      {"RejectedComponent",
+       job({kIdent, kUnits, kRiserSA, kLine, kCrs1,
+            "NEW COMPONENT BODY\n2\n-1.0 0.0\nGLOBAL 1 1 1 0 0 0\n", kEnd}),
        kUnusable,
-       {"    *** DATA GROUP NEW COMPBODY IS NOT SUPPORTED YET",
+       {"     ** ERROR READING DATA GROUP : NEW   COMP  BODY  ",
         "       NUMBER OF COMPONENTS. . . . . . :   1"}},
   };
 }
@@ -487,6 +620,31 @@ TEST(KavrinExample, DefaultGravityAndConsistencyAreStored) {
   EXPECT_EQ(db.reals(603), (std::vector<float>{9.81F, 0.001F}));
 }
 
+TEST(KavrinFiles, TransferFunctionsFromTheirOwnFile) {
+  const TempDir dir("kavrin_tf");
+  const std::string file = dir.path("vessel.tf");
+  std::ofstream(file) << "' heave of a vessel over one direction\n"
+                         "SUPPORT VESSEL IDENTIFICATION\nFile vessel\nTFV1\n"
+                         "HFTR REFERENCE POSITION\n0.0\n"
+                         "HFTR CONTROL DATA\n1 4 2 1\n"
+                         "WAVE DIRECTIONS\n1 0.0\n"
+                         "WAVE FREQUENCIES\n1 0.2\n2 0.4\n3 0.6\n4 0.8\n"
+                         "HFTR FUNCTION HEAVE\n1 1 1.0\n1 2 0.9\n1 3 0.5 0.1\n1 4 0.1\n"
+                         "END\n";
+  const std::string riser = replace(std::string(kRiserSA), "1 NONE 0.0", "1 TFV1 0.0");
+  const KavrinRun run(
+      job({kIdent, kUnits, riser, kLine, kCrs1, "TRANSFER FUNCTION FILE\n", file, "\n", kEnd}));
+  ASSERT_EQ(run.exit_code(), kUsable) << run.print_file();
+  EXPECT_NE(run.print_file().find("FILE NAME . . . . . . .:" + file), std::string::npos);
+  ModelDatabase db(run.database_path());
+  ASSERT_TRUE(db.ok());
+  EXPECT_EQ(db.ints(601).at(5), 1);
+  EXPECT_EQ(db.ints(613).at(0), word("TFV1"));
+  const int v0 = db.ints(614).at(0);
+  EXPECT_EQ(db.ints(v0), (std::vector<std::int32_t>{1, 4}));
+  EXPECT_EQ(db.reals(v0 + 6), (std::vector<float>{1.0F, 0, 0.9F, 0, 0.5F, 0.1F, 0.1F, 0}));
+}
+
 TEST(KavrinFiles, WithoutFileNamesTheRunFails) {
   const KavrinRun run(valid_job(), "");
   EXPECT_EQ(run.exit_code(), kFatal);
@@ -512,17 +670,31 @@ TEST(KavrinArSystem, MainRiserLinesBeforeGroup16AreRefused) {
   EXPECT_EQ(DMSINF(db.mcm(), 640, 1), 0) << "S+20 not defined";
 }
 
-TEST(KavrinArSystem, MainRiserLinesAfterGroup16ReserveTheirArraysAndFailWithoutAReader) {
-  const KavrinRun run(
-      job({kIdent, kUnits, kArStart, kArSystem, "MAIN RISER LINE\n1\n", kLine, kCrs1, kEnd}));
-  EXPECT_EQ(run.exit_code(), kUnusable);
-  EXPECT_NE(run.print_file().find("\n    *** DATA GROUP MAINRISELINE IS NOT SUPPORTED YET\n"),
-            std::string::npos);
+TEST(KavrinArSystem, MainRiserLinesAfterGroup16AreStoredAndCounted) {
+  const std::string mrl = "MAIN RISER LINE\n3 1\n1.0 2 100.0 0.1\n";
+  const KavrinRun run(job({kIdent, kUnits, kArStart, kArSystem, mrl, kLine, kCrs1, kEnd}));
+  EXPECT_EQ(run.exit_code(), kUsable) << run.print_file();
   ModelDatabase db(run.database_path());
   ASSERT_TRUE(db.ok());
-  EXPECT_EQ(db.ints(620 + 20), std::vector<std::int32_t>(1010, 0));
-  EXPECT_EQ(db.reals(620 + 30), std::vector<float>(20, 0.0F));
-  EXPECT_EQ(db.ints(621).at(11), 0);
+  std::vector<std::int32_t> s20(1010, 0);
+  s20[0] = 3;  // main riser line number
+  s20[1] = 2;  // pressure given at end 2
+  s20[2] = 1;  // line 1
+  EXPECT_EQ(db.ints(620 + 20), s20);
+  std::vector<float> s30(20, 0.0F);
+  s30[0] = 1.0F;
+  s30[1] = 100.0F;
+  s30[2] = 0.1F;
+  EXPECT_EQ(db.reals(620 + 30), s30);
+  EXPECT_EQ(db.ints(621).at(11), 1);
+
+  // The same main riser line number twice: the second is refused.
+  const KavrinRun twice(job({kIdent, kUnits, kArStart, kArSystem, mrl, mrl, kLine, kCrs1, kEnd}));
+  EXPECT_EQ(twice.exit_code(), kUnusable);
+  EXPECT_NE(twice.print_file().find("** ERROR, MRL GIVEN BEFORE"), std::string::npos);
+  ModelDatabase db2(twice.database_path());
+  ASSERT_TRUE(db2.ok());
+  EXPECT_EQ(db2.ints(621).at(11), 1);
 }
 
 TEST(KavrinArSystem, LocalAxesGivenTwiceRefuseTheSecond) {
