@@ -1,0 +1,76 @@
+// LOSTEG, the static module: sizes its work array and the file-pointer table
+// of the static results file from the environment, then reads the names of
+// its input, print, model database, system, dump and static results files
+// from standard input, one per line.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/work_array.h"
+#include "static_module/losteg.h"
+
+namespace {
+
+std::optional<std::string> environment(std::string_view name) {
+  std::string value(255, ' ');
+  int len = 0;
+  tendra::ENVVAL(name, value, len);
+  if (len <= 0) return std::nullopt;
+  return value.substr(0, static_cast<std::size_t>(len));
+}
+
+void allocation_failure(int term, const std::string& what) {
+  tendra::unit_write(term, "");
+  tendra::unit_write(term, "ERROR in routine MAIN_LOSTEG: ");
+  tendra::unit_write(term, what);
+  tendra::unit_write(term, "");
+  tendra::unit_flush(term);
+}
+
+}  // namespace
+
+int main() {
+  using namespace tendra;
+  const int term = INSPAR(19);
+  int code = 0;
+  try {
+    const LostegSizes sizes =
+        losteg_sizes(environment("TENDRA_LOSTEG_MEM"), environment("TENDRA_MAXSTA_IFNSTA"));
+    for (const std::string& line : sizes.terminal) unit_write(term, line);
+    FLUSTD();
+    const int words = static_cast<int>(sizes.words);
+    std::optional<WorkArray> iwa;
+    try {
+      iwa.emplace(words);
+    } catch (const std::bad_alloc&) {
+      allocation_failure(
+          term, Line().A("Initial allocation of ").I(words, 9).A(" words memory failed.").str());
+      return kLostegWorkAllocation;
+    }
+    std::vector<std::int32_t> mpfsta;
+    try {
+      mpfsta.assign(2 * static_cast<std::size_t>(sizes.maxsta), 0);
+    } catch (const std::bad_alloc&) {
+      allocation_failure(
+          term,
+          Line().A("Initial allocation of MPFSTA(2,").I(sizes.maxsta, 9).A(") failed.").str());
+      return kLostegTableAllocation;
+    }
+    int status = 0;
+    LOSTEG(iwa->words(), words, sizes.work_message, mpfsta, sizes.maxsta, sizes.results_message,
+           kLostegDefaultMaxsta, status);
+    if (status < 0) code = -status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, " *** LOSTEG STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
+    code = 1;
+  }
+  units_close_all();
+  return code;
+}

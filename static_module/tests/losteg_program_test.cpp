@@ -1,0 +1,547 @@
+// The losteg program as a whole, run in a process of its own on the model
+// database that kavrin writes from the bundled example: the bundled static
+// input reads through to the system generation, which is not built yet
+// (exit 5); bad inputs give their messages and exit codes; the environment
+// sizes the work array and the static results table; a restart takes over
+// its basis run's groups from a dump and a static results file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/result_files.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
+#include "static_module/load_groups.h"
+#include "static_module/losteg.h"
+#include "static_module/tests/losteg_run.h"
+
+namespace tendra::test {
+namespace {
+
+constexpr int kInputFailed = 4;
+constexpr int kGenerationStopped = 5;
+
+constexpr std::string_view kA1 =
+    "LOSG CONTROL INFORMATION\ntitle one\ntitle two\ntitle three\n**** 3.6\n0 CATRIS 1\n";
+constexpr std::string_view kA3A4 =
+    "RUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nSTORM\n";
+constexpr std::string_view kB1B2 = "STATIC CONDITION INPUT\n0 1\nCOMPUTATIONAL PROCEDURE\nCATFEM\n";
+constexpr std::string_view kCatfem =
+    "CATFEM ANALYSIS PARAMETERS\n-1000.0\nLOAD GROUP DATA\n10 20 0.0078125\nVOLU\n"
+    "LOAD GROUP DATA\n5\nDISP\n";
+constexpr std::string_view kEnd = "END\n";
+
+std::string job(std::initializer_list<std::string_view> pieces) {
+  std::string s;
+  for (std::string_view p : pieces) s += p;
+  return s;
+}
+
+std::string replace(std::string s, std::string_view from, std::string_view to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+// Dates, times and CPU seconds masked.
+std::string masked(const std::string& text) {
+  std::string s = std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d)"), "YYYY-MM-DD");
+  s = std::regex_replace(s, std::regex(R"(\d\d:\d\d:\d\d)"), "hh:mm:ss");
+  return std::regex_replace(s, std::regex(R"(( \.+|\.{3,}) +\d+\.\d\d$)", std::regex::multiline),
+                            "$1 <cpu>");
+}
+
+TEST(LostegProgram, ExampleDatabaseIsWritten) {
+  EXPECT_EQ(ExampleDatabase::get().kavrin_exit(), 0);
+}
+
+TEST(LostegProgram, BundledStaticInputReadsThroughToTheGenerationStandIn) {
+  const LostegRun run(read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp"));
+  EXPECT_EQ(run.exit_code(), kGenerationStopped) << run.terminal();
+  const std::string golden =
+      read_file(std::string(TENDRA_STATIC_GOLDEN_DIR) + "/catenary_riser_static.prt");
+  const std::vector<std::string> want = lines_of(golden);
+  const std::vector<std::string> got = lines_of(masked(run.print_file()));
+  ASSERT_FALSE(want.empty());
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    const std::string w = i < want.size() ? want[i] : "<none>";
+    const std::string g = i < got.size() ? got[i] : "<none>";
+    ASSERT_EQ(g, w) << "print file line " << i + 1;
+  }
+  EXPECT_TRUE(has_line(run.terminal_lines(), "Using default work array size:    4000000"));
+}
+
+// Files that a case writes into the run's directory before the run.
+struct CaseFile {
+  std::string_view name;
+  std::string_view text;
+};
+
+struct BadInput {
+  std::string_view what;
+  std::string input;
+  std::vector<CaseFile> files;
+  int exit_code;
+  std::vector<std::string_view> lines;  // each must be a line of the print file
+};
+
+const std::string kGood = job({kA1, kA3A4, kB1B2, kCatfem, kEnd});
+constexpr std::string_view kBottomFile =
+    "seafloor\n10 2 0.0 100.0 0.0 10.0 10.0 10.0\n0.0 0.0 0.0\n"
+    "-30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000\n"
+    "-30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000\n";
+constexpr std::string_view kBottomFileThirds =
+    "seafloor\n4 2 0.0 1.0 0.0 10.0 0.333333 10.0\n0.0 0.0 0.0\n"
+    "-30000 -30000 -30000 -30000\n-30000 -30000 -30000 -30000\n";
+constexpr std::string_view kKvxFile =
+    "HEADING   Key results in Kurvex format\nMATRIX    Drag amplification factor\n"
+    "TITLE     Drag amplification factor\nXLABEL    x\nYLABEL    y\nLEGENDS   f\n"
+    "OPTIONS   o\nVALUES      1.0 1.2\n            2.0 1.3\nEND       \n";
+
+const std::vector<BadInput>& bad_inputs() {
+  static const std::vector<BadInput> cases = {
+      {"CAT with parameter variation",
+       replace(replace(replace(kGood, "CATRIS 1", "CATRIS 2"), "CATFEM\n", "CAT\n"),
+               std::string(kCatfem),
+               "PARAMETER VARIATION DEFINITION\n1\nLOSG PRINT CONTROL\n1 1 1\n"),
+       {},
+       kInputFailed,
+       {"   ** STATIC PARAMETER VARIATION MAY NOT BE ",
+        "      COMBINED WITH PURE CATENARY ANALYSIS **",
+        "   *** AT OR NEAR LABEL 4000, IERR =   -6   ***"}},
+      {"a mandatory group left out",
+       replace(kGood, "RUN IDENTIFICATION\nSTAT01\n", ""),
+       {},
+       kInputFailed,
+       {"   ** ERROR INPUT : MANDATORY DATA GROUP RUN   IDEN          IS NOT GIVEN",
+        "   *** AT OR NEAR LABEL 4100, IERR =   -7   ***"}},
+      {"first group not A1",
+       job({kA3A4, kA1, kB1B2, kCatfem, kEnd}),
+       {},
+       kInputFailed,
+       {"   *** AT OR NEAR LABEL 1100, IERR =   -3   ***"}},
+      {"no END",
+       job({kA1, kA3A4, kB1B2, kCatfem}),
+       {},
+       kInputFailed,
+       {"   *** AT OR NEAR LABEL  710, IERR = -999   ***"}},
+      {"group 12 with analysis type 1",
+       replace(kGood, "END\n", "PARAMETER VARIATION DEFINITION\n3 1 0 0\nEND\n"),
+       {},
+       kInputFailed,
+       {"   IS NOT LEGAL FOR DATA SECTION :STATIC ANALYSIS WITH FIXED PARAMETERS     ",
+        "   ** DATA GROUP \"PARA VARI DEFI \" IS UNSUCCESSFULLY READ **",
+        "   *** AT OR NEAR LABEL 4100, IERR =   -6   ***"}},
+      {"STCAT",
+       replace(replace(kGood, "CATFEM\n", "STCAT\n"), std::string(kCatfem), ""),
+       {},
+       kInputFailed,
+       {"   ** STIFFENED CATENARY ANALYSIS (STCAT) IS NOT AVAILABLE **",
+        "   ** DATA GROUP \"COMP PROC      \" IS UNSUCCESSFULLY READ **"}},
+      {"version 3.1",
+       replace(kGood, "**** 3.6", "**** 3.1"),
+       {},
+       kInputFailed,
+       {"   Input file version .................: 3.1  PLEASE UPDATE YOUR INPUT",
+        "   Please note the following changes in the LOSTEG input file since version 3.0:",
+        "   *** AT OR NEAR LABEL 7010, IERR =-2000   ***"}},
+      {"LOSTEG CONTROL INFORMATION",
+       replace(kGood, "LOSG CONTROL", "LOSTEG CONTROL"),
+       {},
+       kInputFailed,
+       {"   *** ERROR RETURN FROM ROUTINE - READID - ***",
+        "   *** AT OR NEAR LABEL 1100, IERR =   -3   ***"}},
+      {"a count on VOLU",
+       replace(kGood, "VOLU\n", "VOLU 1\n"),
+       {},
+       kInputFailed,
+       {"   A load type without data must have no count", "   Load type : VOLU",
+        "   Count     :      1"}},
+      {"an inconsistent grid",
+       replace(kGood, "END\n", "BOTTOM GEOMETRY FILE\nbottom.dat\n0.0 0.0 0.0 0.0\nEND\n"),
+       {{"bottom.dat", kBottomFile}},
+       kInputFailed,
+       {"   Illegal or inconsistent key input data for 3D bottom:",
+        "   NINT((XGMAX-XGMIN)/DGX)+1 =        11"}},
+      {"a spacing that is not a whole number of hundredths",
+       replace(kGood, "END\n", "BOTTOM GEOMETRY FILE\nbottom.dat\n0.0 0.0 0.0 0.0\nEND\n"),
+       {{"bottom.dat", kBottomFileThirds}},
+       kInputFailed,
+       {"   Illegal or inconsistent key input data for 3D bottom:"}},
+      {"a missing drag-amplification file",
+       replace(kGood, "END\n", "DRAG AMPLIFICATION INPUT\nnone.kvx KVX\nEND\n"),
+       {},
+       kInputFailed,
+       {"File none.kvx not foubd", "   *** AT OR NEAR LABEL 7130, IERR =   -3   ***"}},
+      {"a kvx format text other than KVX",
+       replace(kGood, "END\n", "DRAG AMPLIFICATION INPUT\nviv.kvx ASCII\nEND\n"),
+       {{"viv.kvx", kKvxFile}},
+       kInputFailed,
+       {"Only kvx-files are implemented", "   *** AT OR NEAR LABEL 7160, IERR =   -6   ***"}},
+  };
+  return cases;
+}
+
+TEST(LostegProgram, BadInputsGiveTheirMessagesAndExitCodes) {
+  for (const BadInput& c : bad_inputs()) {
+    SCOPED_TRACE(std::string(c.what));
+    const LostegRun run(c.input, {}, [&](const TempDir& d) {
+      for (const CaseFile& f : c.files) std::ofstream(d.path(f.name), std::ios::binary) << f.text;
+    });
+    EXPECT_EQ(run.exit_code(), c.exit_code);
+    const std::vector<std::string> lines = run.print_lines();
+    for (const std::string_view l : c.lines) EXPECT_TRUE(has_line(lines, l)) << l;
+    EXPECT_TRUE(has_line(lines, "   *** AT OR NEAR LABEL 7100, IERR =   -4   ***"));
+  }
+}
+
+TEST(LostegProgram, AcceptedInputsReachTheGeneration) {
+  struct Case {
+    std::string_view what;
+    std::string input;
+    std::vector<std::string_view> lines;
+  };
+  const std::string fem_group = "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1\nVOLU\n";
+  const Case cases[] = {
+      {"CATFEM without its parameter group",
+       replace(kGood, std::string(kCatfem), ""),
+       {"   ** NOTE !! **", "   Application of..................: Current forces",
+        "   TOTAL NO OF LOAD STEPS :     4"}},
+      {"CAT with a FEM parameter group",
+       replace(replace(kGood, "CATFEM\n", "CAT\n"), std::string(kCatfem), fem_group),
+       {"   ** DATA GROUP \"FEM  ANAL PARA \" IS SUPERFLUOUS FOR THIS TYPE OF ANALYSIS **",
+        "   *** WARNING FROM ROUTINE - INPSTA -      ***",
+        "   INITIAL ESTIMATE OF ANGLE AT LOWER END (DEG) ........: DEFAULT VALUE  "}},
+      {"the print switch group",
+       replace(kGood, "RUN IDENTIFICATION", "LOSG PRINT SWITCHES\n1 2 3\nRUN IDENTIFICATION"),
+       {"   WARNING - PRINT SWITCHes IGNORED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    const LostegRun run(c.input);
+    EXPECT_EQ(run.exit_code(), kGenerationStopped);
+    const std::vector<std::string> lines = run.print_lines();
+    for (const std::string_view l : c.lines) EXPECT_TRUE(has_line(lines, l)) << l;
+  }
+}
+
+TEST(LostegProgram, ReadableDragAmplificationAndBottomFilesPassTheInput) {
+  constexpr std::string_view kGoodBottom =
+      "seafloor\n11 2 0.0 100.0 0.0 10.0 10.0 10.0\n0.0 0.0 0.0\n"
+      "-30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000\n"
+      "-30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000 -30000\n";
+  const LostegRun run(replace(kGood, "END\n",
+                              "BOTTOM GEOMETRY FILE\nbottom.dat\n0.0 0.0 0.0 0.0\n"
+                              "DRAG AMPLIFICATION INPUT\nviv.kvx KVX\nEND\n"),
+                      {}, [&](const TempDir& d) {
+                        std::ofstream(d.path("bottom.dat"), std::ios::binary) << kGoodBottom;
+                        std::ofstream(d.path("viv.kvx"), std::ios::binary) << kKvxFile;
+                      });
+  EXPECT_EQ(run.exit_code(), kGenerationStopped);
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_TRUE(has_line(lines, "Drag amplification factors read for     2 elements"));
+  EXPECT_TRUE(has_line(lines, "   3D bottom geometry grid of    11 by     2 points"));
+}
+
+TEST(LostegProgram, PhaseFailuresGiveTheirExitCodesAndTheTimeLog) {
+  struct Case {
+    std::string_view what;
+    std::function<void(const TempDir&)> prepare;
+    int exit_code;
+    std::string_view report;
+  };
+  const Case cases[] = {
+      {"no input file", [](const TempDir& d) { std::filesystem::remove(d.path("job.inp")); }, 1,
+       ""},
+      {"an empty model database",
+       [](const TempDir& d) { std::ofstream(d.path("job.db"), std::ios::trunc); }, 3,
+       "   *** AT OR NEAR LABEL 7050, IERR =   -3   ***"},
+      {"a failing input", {}, kInputFailed, "   *** AT OR NEAR LABEL 7100, IERR =   -4   ***"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    const LostegRun run(replace(kGood, "STORM\n", "STORM\nPARAMETER VARIATION DEFINITION\n3\n"), {},
+                        c.prepare);
+    EXPECT_EQ(run.exit_code(), c.exit_code);
+    if (c.report.empty()) continue;
+    const std::vector<std::string> lines = run.print_lines();
+    EXPECT_TRUE(has_line(lines, c.report));
+    EXPECT_TRUE(has_line(lines, "    CPU TIME LOG SECONDS    - L O S T E G -           "));
+    EXPECT_TRUE(has_line(lines, "    DATA GENERATION FOR RISER SYSTEM...........    0.00"));
+    EXPECT_TRUE(has_line(lines, "    STATIC ANALYSIS ...........................    0.00"));
+    for (const std::string& l : lines)
+      EXPECT_EQ(l.find("SUCCESSFULLY COMPLETED"), std::string::npos);
+  }
+}
+
+struct SizeCase {
+  std::optional<std::string_view> mem;
+  std::optional<std::string_view> maxsta;
+  std::int64_t words;
+  std::string_view work_message;
+  int arrays;
+  std::string_view results_message;
+  std::vector<std::string_view> terminal;
+};
+
+TEST(LostegEnvironment, SizesAndMessagesFollowTheVariables) {
+  const SizeCase cases[] = {
+      {std::nullopt,
+       std::nullopt,
+       4'000'000,
+       "Default work array size is   4000000",
+       20000,
+       "Maximum number of arrays on <>_ifnsta.ffi:     20000",
+       {"Using default work array size:    4000000"}},
+      {"16",
+       "20000",
+       4'000'000,
+       "TENDRA_LOSTEG_MEM = 16 gives a work array size of   4000000",
+       20000,
+       "Maximum number of arrays on <>_ifnsta.ffi: TENDRA_MAXSTA_IFNSTA = 20000",
+       {"TENDRA_LOSTEG_MEM = 16", "giving work array size:    4000000",
+        "Maximum number of arrays on <>_ifnsta.ffi: TENDRA_MAXSTA_IFNSTA = 20000"}},
+      {"2",
+       "500",
+       1'000'000,
+       "Minimum work array size:    1000000",
+       2000,
+       "Using smallest maximum number of arrays on <>_ifnsta:       2000",
+       {"TENDRA_LOSTEG_MEM = 2", "giving work array size:     500000",
+        "Using minimum work array size:    1000000",
+        "Maximum number of arrays on <>_ifnsta.ffi: TENDRA_MAXSTA_IFNSTA = 500",
+        "Using smallest maximum number of arrays on <>_ifnsta:       2000"}},
+      {"2000",
+       "5000000",
+       400'000'000,
+       "Maximum work array size:  400000000",
+       2'000'000,
+       "Using largest maximum number of arrays on <>_ifnsta:    2000000",
+       {"TENDRA_LOSTEG_MEM = 2000", "giving work array size:  500000000",
+        "Using maximum work array size:  400000000",
+        "Maximum number of arrays on <>_ifnsta.ffi: TENDRA_MAXSTA_IFNSTA = 5000000",
+        "Using largest maximum number of arrays on <>_ifnsta:    2000000"}},
+      {"abc",
+       "x12",
+       4'000'000,
+       "TENDRA_LOSTEG_MEM = abc - incorrect format ?",
+       20000,
+       "",
+       {"TENDRA_LOSTEG_MEM = abc",
+        "Maximum number of arrays on <>_ifnsta.ffi: TENDRA_MAXSTA_IFNSTA = x12"}},
+      {"99999999999999999999",
+       std::nullopt,
+       400'000'000,
+       "Maximum work array size:  400000000",
+       20000,
+       "Maximum number of arrays on <>_ifnsta.ffi:     20000",
+       {"TENDRA_LOSTEG_MEM = 99999999999999999999", "giving work array size: **********",
+        "Using maximum work array size:  400000000"}},
+      {"-3",
+       std::nullopt,
+       1'000'000,
+       "Minimum work array size:    1000000",
+       20000,
+       "Maximum number of arrays on <>_ifnsta.ffi:     20000",
+       {"TENDRA_LOSTEG_MEM = -3", "giving work array size:    -750000",
+        "Using minimum work array size:    1000000"}},
+      {"1e3",
+       std::nullopt,
+       4'000'000,
+       "TENDRA_LOSTEG_MEM = 1e3 - incorrect format ?",
+       20000,
+       "Maximum number of arrays on <>_ifnsta.ffi:     20000",
+       {"TENDRA_LOSTEG_MEM = 1e3"}},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.mem.value_or("unset")) + " / " +
+                 std::string(c.maxsta.value_or("unset")));
+    const LostegSizes s = losteg_sizes(c.mem, c.maxsta);
+    EXPECT_EQ(s.words, c.words);
+    EXPECT_EQ(s.work_message, c.work_message);
+    EXPECT_EQ(s.maxsta, c.arrays);
+    EXPECT_EQ(s.results_message, c.results_message);
+    EXPECT_EQ(s.terminal, std::vector<std::string>(c.terminal.begin(), c.terminal.end()));
+  }
+}
+
+TEST(LostegEnvironment, PrintFileShowsTheWorkArrayAndArrayLines) {
+  struct Run {
+    std::vector<std::string> env;
+    std::vector<std::string_view> present;
+    bool arrays_line;
+  };
+  const Run runs[] = {
+      {{},
+       {"      Work array size:   4000000", "      Default work array size is   4000000"},
+       false},
+      {{"TENDRA_LOSTEG_MEM=abc", "TENDRA_MAXSTA_IFNSTA=20000"},
+       {"      Work array size:   4000000", "      TENDRA_LOSTEG_MEM = abc - incorrect format ?"},
+       false},
+      {{"TENDRA_LOSTEG_MEM=2", "TENDRA_MAXSTA_IFNSTA=500"},
+       {"      Work array size:   1000000", "      Minimum work array size:    1000000",
+        "      Maximum number of arrays on ifnsta:      2000",
+        "     Using smallest maximum number of arrays on <>_ifnsta:       2000"},
+       true},
+  };
+  for (const Run& r : runs) {
+    const LostegRun run(kGood, r.env);
+    EXPECT_EQ(run.exit_code(), kGenerationStopped);
+    const std::vector<std::string> lines = run.print_lines();
+    for (const std::string_view l : r.present) EXPECT_TRUE(has_line(lines, l)) << l;
+    bool arrays = false;
+    for (const std::string& l : lines) arrays = arrays || l.find("ifnsta:") != std::string::npos;
+    EXPECT_EQ(arrays, r.arrays_line);
+  }
+}
+
+// A basis run as the static module leaves it: the dump of the array
+// database with the input stores (arrays 11 to 14) and KEYPAR (15), and the
+// static results file with its key and identifier texts.
+void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
+  WorkArray w(200'000);
+  auto iwa = w.words();
+  int ierr = 0;
+  DMSOPN(iwa, w.size(), 400, 1, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  LoadSequence seq;
+  const int volu[1] = {kLoadVolu};
+  const int disp[1] = {kLoadDisp};
+  seq.add_plain_group(10, 20, 0.0078125F, volu);
+  seq.add_plain_group(5, 20, 0.0078125F, disp);
+  std::vector<std::int32_t> block;
+  std::vector<float> block_reals;
+  load_block_words(seq, block, block_reals);
+  // Group 1 (9 words), group 5 (4 words, 1 real), group 6 (1 word), group 9.
+  std::vector<std::int32_t> ints = {1, 1, 2, 1, 1, 1, 1, 2, 0, 0, 1, 1, 1, 3};
+  ints.insert(ints.end(), block.begin(), block.end());
+  std::vector<float> reals = {1.0F, -1000.0F, -1000.0F, -1000.0F, -1000.0F};
+  reals.insert(reals.end(), block_reals.begin(), block_reals.end());
+  std::vector<std::int32_t> idgint(21, 0);
+  std::vector<std::int32_t> idgrea(21, 0);
+  idgint[0] = 1;
+  for (const int g : {3, 4, 5}) {
+    idgint[static_cast<std::size_t>(g - 1)] = 10;
+    idgrea[static_cast<std::size_t>(g - 1)] = 1;
+  }
+  idgint[5] = 14;
+  idgrea[5] = 2;
+  idgint[8] = 15;
+  idgrea[8] = 2;
+  int pos = 0;
+  DEFAL1(iwa, 11, static_cast<int>(ints.size()), 1, pos, 1, ierr);
+  std::copy(ints.begin(), ints.end(), iwa.begin() + (pos - 1));
+  DEFAL1(iwa, 12, static_cast<int>(reals.size()), 1, pos, 1, ierr);
+  std::copy(reals.begin(), reals.end(), real_view(iwa).at(pos));
+  DEFAL1(iwa, 13, 21, 1, pos, 1, ierr);
+  std::copy(idgint.begin(), idgint.end(), iwa.begin() + (pos - 1));
+  DEFAL1(iwa, 14, 21, 1, pos, 1, ierr);
+  std::copy(idgrea.begin(), idgrea.end(), iwa.begin() + (pos - 1));
+  DEFAL1(iwa, 15, 100, 1, pos, 1, ierr);
+  clear_words(iwa, pos, 100);
+  iwa[static_cast<std::size_t>(pos + 47 - 2)] = last_step;
+  ASSERT_EQ(ierr, 0);
+
+  const int dump_unit = INSPAR(33);
+  UnitOpen how;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  ASSERT_EQ(unit_open(dump_unit, d.path("job_dump.db"), how), 0);
+  int rec = 1;
+  DMSDMP(iwa, dump_unit, rec, 1, ierr);
+  DMSFIL(iwa, dump_unit, rec, 1, ierr);
+  DMSASG(iwa, dump_unit, 11, -15, 0, 0, 0, 1, ierr);
+  DMSSTO(iwa, 11, -15, 0, 0, 0, 1, ierr);
+  rec = 1;
+  DMSDMP(iwa, dump_unit, rec, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(dump_unit);
+
+  const int sta_unit = INSPAR(22);
+  ASSERT_EQ(unit_open(sta_unit, d.path("job_sta.ffi"), how), 0);
+  std::vector<std::int32_t> key = {0, 20000, 0, 10, 10, 0, 0, 0, 0, sta_unit};
+  std::vector<std::string> names(10, std::string(6, ' '));
+  names[0] = "CATRIS";
+  names[1] = std::string(run_id);
+  std::vector<std::int32_t> mfp(2 * 20000, 0);
+  PUTKAR(sta_unit, key, names, mfp, 4, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(sta_unit);
+}
+
+std::string restart_input(std::string_view basis, std::string_view second_group_steps) {
+  return job(
+      {"LOSG CONTROL INFORMATION\nrestart one\nrestart two\nrestart three\n**** 3.6\n"
+       "2 CATRIS 1\n",
+       basis, "\n", kA3A4,
+       "CATFEM ANALYSIS PARAMETERS\n-1000.0\nLOAD GROUP DATA\n10 20 0.0078125\nVOLU\n"
+       "LOAD GROUP DATA\n",
+       second_group_steps, "\nDISP\n", kEnd});
+}
+
+TEST(LostegRestart, TakesOverTheBasisRunAndRefusesMismatches) {
+  struct Case {
+    std::string_view what;
+    std::string input;
+    int last_step;
+    int exit_code;
+    std::vector<std::string_view> lines;
+  };
+  const Case cases[] = {
+      {"compatible",
+       restart_input("BASE01", "5"),
+       15,
+       kGenerationStopped,
+       {"   IDENTIFIER OF BASIS RUN ............: BASE01  OK                                     "
+        "BASE01",
+        "   RESTART FROM LOAD STEP .............:     16"}},
+      {"identifier mismatch",
+       restart_input("OTHER1", "5"),
+       15,
+       kInputFailed,
+       {"   *** AT OR NEAR LABEL  902, IERR =   -1   ***"}},
+      {"a load group added after all steps",
+       replace(restart_input("BASE01", "5"), "DISP\n", "DISP\nLOAD GROUP DATA\n1\nSFOR\n"),
+       15,
+       kGenerationStopped,
+       {"   TOTAL NO OF LOAD STEPS :    16"}},
+      {"a load group added before all steps",
+       replace(restart_input("BASE01", "5"), "DISP\n", "DISP\nLOAD GROUP DATA\n1\nSFOR\n"),
+       10,
+       kInputFailed,
+       {"   Number of load groups previous analysis:     2",
+        "   Number of load groups present analysis :     3"}},
+      {"incompatible load groups",
+       restart_input("BASE01", "6"),
+       15,
+       kInputFailed,
+       {"   Incompatible load group specifications compared ",
+        "   to previous analysis; Load group   2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    const LostegRun run(c.input, {},
+                        [&](const TempDir& d) { write_basis_run(d, "BASE01", c.last_step); });
+    EXPECT_EQ(run.exit_code(), c.exit_code);
+    const std::vector<std::string> lines = run.print_lines();
+    for (const std::string_view l : c.lines) EXPECT_TRUE(has_line(lines, l)) << l;
+    // Groups 5 and 6 come from the basis run: never reported missing.
+    for (const std::string& l : lines) {
+      EXPECT_EQ(l.find("MANDATORY DATA GROUP"), std::string::npos) << l;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test
