@@ -10,7 +10,6 @@
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/data_groups.h"
-#include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
@@ -26,10 +25,6 @@ namespace {
 constexpr std::string_view kInputError = "** ERROR INPUT **";
 constexpr float kDegree = 3.1415927F / 180.0F;
 constexpr double kPi = 3.14159265358979;
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // Items without defaults keep their values from card to card and from group
 // to group in the run.
@@ -52,11 +47,6 @@ struct AttachmentMemory {
   float last_thickness = 0.0F;
 };
 AttachmentMemory memory;
-
-void report(std::string_view name, int label, int unit, int& IERR, int status) {
-  IERR = status;
-  ERRRTN(name, label, unit, IERR);
-}
 
 // The array-limit message of group 19 when the records find no room.
 void array_limit(std::span<std::int32_t> iwa, int npoint, int nline, int unit) {
@@ -83,30 +73,13 @@ void RISD09(std::int32_t& NSURF, std::int32_t& NPOINT, std::int32_t& NLINE, int 
   heading(unit, "ELASTIC CONTACT SURFACE DEFINIATION");
   NPOINT = 0;
   NLINE = 0;
-  NXTCRD();
-  int nsurf = 0;
-  FRDIN1(nsurf);
-  if (card_failed()) {
-    report("RISD09", 100, unit, IERR, -1);
-    NXTCRD();
+  if (!read_record_count("RISD09", "NUMBER OF ELASTIC CONTACT SURFACES:", unit, IERR, NSURF)) {
     return;
   }
-  NSURF = nsurf;
-  echo_int(unit, "NUMBER OF ELASTIC CONTACT SURFACES:", nsurf, nsurf < 0 ? kInputError : "", w);
-  if (nsurf < 0) {
-    report("RISD09", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
-  if (nsurf == 0) {
-    NXTCRD();
-    return;
-  }
+  const int nsurf = NSURF;
   int p10 = 0;
   if (!define_array(IWA, S + 10, 4LL * nsurf, false, p10, 200)) {
-    report("RISD09", 200, unit, IERR, -10);
-    NXTCRD();
-    return;
+    return fail("RISD09", 200, unit, IERR, -10);
   }
   // The records are collected first and the arrays defined at their exact
   // sizes, so that no unused space stays occupied.
@@ -126,8 +99,7 @@ void RISD09(std::int32_t& NSURF, std::int32_t& NPOINT, std::int32_t& NLINE, int 
   };
   const auto stop = [&](int label, int status) {
     if (!file_records() && status != -10) status = -10;
-    report("RISD09", label, unit, IERR, status);
-    NXTCRD();
+    fail("RISD09", label, unit, IERR, status);
   };
 
   for (int k = 1; k <= nsurf; ++k) {
@@ -225,44 +197,21 @@ void RISD10(std::int32_t& NFLOAT, int S, int S22, std::span<std::int32_t> IWA, i
   constexpr int w = 20;
   heading(unit, "FLOATER FORCE MODEL");
   NFLOAT = 0;
-  NXTCRD();
-  int n = 0;
-  FRDIN1(n);
-  if (card_failed()) {
-    report("RISD10", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
-  NFLOAT = n;
-  echo_int(unit, "Number of FLOATER FORCE MODELS :", n, n < 0 ? kInputError : "", w);
-  if (n < 0) {
-    report("RISD10", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
-  if (n == 0) {
-    NXTCRD();
-    return;
-  }
+  if (!read_record_count("RISD10", "Number of FLOATER FORCE MODELS :", unit, IERR, NFLOAT)) return;
+  const int n = NFLOAT;
   int p15 = 0;
   int p16 = 0;
   int p27 = 0;
   if (!define_array(IWA, S + 15, 4LL * n, false, p15, 200) ||
       !define_array(IWA, S + 16, 4LL * n, false, p16, 200) ||
       !define_array(IWA, S22 + 5, 9LL * n, true, p27, 200)) {
-    report("RISD10", 200, unit, IERR, -10);
-    NXTCRD();
-    return;
+    return fail("RISD10", 200, unit, IERR, -10);
   }
   for (int k = 1; k <= n; ++k) {
     NXTCRD();
     std::string ident(8, ' ');
     DECC1(ident, 8);
-    if (card_failed()) {
-      report("RISD10", 300, unit, IERR, -1);
-      NXTCRD();
-      return;
-    }
+    if (card_failed()) return fail("RISD10", 300, unit, IERR, -1);
     NXTCRD();
     std::array<int, 4>& loc = memory.floater;
     std::array<float, 3>& rot = memory.rotation;
@@ -270,20 +219,12 @@ void RISD10(std::int32_t& NFLOAT, int S, int S22, std::span<std::int32_t> IWA, i
     FRDIN4(loc[0], loc[1], loc[2], loc[3]);
     FRDRE3(rot[0], rot[1], rot[2]);
     FRDIN1(flag);
-    if (card_failed()) {
-      report("RISD10", 300, unit, IERR, -1);
-      NXTCRD();
-      return;
-    }
+    if (card_failed()) return fail("RISD10", 300, unit, IERR, -1);
     std::array<float, 6> stiff{};
     if (flag != 0) {
       NXTCRD();
       FRDRE6(stiff[0], stiff[1], stiff[2], stiff[3], stiff[4], stiff[5]);
-      if (card_failed()) {
-        report("RISD10", 300, unit, IERR, -1);
-        NXTCRD();
-        return;
-      }
+      if (card_failed()) return fail("RISD10", 300, unit, IERR, -1);
     }
     const bool bad = loc[0] < 1 || loc[1] < 1 || loc[2] < 1 || (loc[3] != 1 && loc[3] != 2) ||
                      !(std::fabs(rot[0]) < 90.0F) || !(std::fabs(rot[1]) < 90.0F) ||
@@ -312,11 +253,7 @@ void RISD10(std::int32_t& NFLOAT, int S, int S22, std::span<std::int32_t> IWA, i
     for (std::size_t j = 0; j < 6; ++j) {
       echo_exp(unit, names[j], stiff[j], j == 5 && bad ? kInputError : "", w);
     }
-    if (bad) {
-      report("RISD10", 400, unit, IERR, -2);
-      NXTCRD();
-      return;
-    }
+    if (bad) return fail("RISD10", 400, unit, IERR, -2);
     PACKA4(ident, IWA.subspan(static_cast<std::size_t>(p15 - 1 + 4 * (k - 1)), 2), 8);
     for (int j = 0; j < 4; ++j)
       iword(IWA, p16, 4 * (k - 1) + j + 1) = loc[static_cast<std::size_t>(j)];
@@ -395,11 +332,7 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
   FRDIN1(m.sj_line);
   FRDRE2(m.sj_cdn, m.sj_cmn);
   FRDIN2(m.sj_nseg, fluid);
-  if (card_failed()) {
-    report("RISD11", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (card_failed()) return fail("RISD11", 100, unit, IERR, -1);
   const auto err = [&](std::string_view text) {
     IERR = -1;
     return text;
@@ -425,19 +358,11 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
            : fluid < 0    ? err(" ** ERROR, LESS THEN ZERO")
                           : "",
            w);
-  if (IERR != 0) {
-    report("RISD11", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (IERR != 0) return fail("RISD11", 100, unit, IERR, -1);
 
   NXTCRD();
   FRDRE2(m.sj_d1, m.sj_t1);
-  if (card_failed()) {
-    report("RISD11", 200, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (card_failed()) return fail("RISD11", 200, unit, IERR, -1);
   bool input_error = false;
   if (m.sj_t1 > 0.5F * m.sj_d1 || !(m.sj_d1 > 0.0F)) {
     put(unit, Line().X(5).A(" ** ERROR, THICK G TH DIAMETER"));
@@ -478,9 +403,7 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
     FRDRE2(emod, rho);
     if (card_failed()) {
       IDIM[1] = comp;
-      report("RISD11", 300, unit, IERR, -1);
-      NXTCRD();
-      return;
+      return fail("RISD11", 300, unit, IERR, -1);
     }
     m.thsj2 = thsj2 != std::numeric_limits<float>::max() ? thsj2 : m.last_thickness;
     // The default modulus is in kN/m**2 and the default density in t/m**3:
@@ -562,11 +485,7 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
     di1 = di2;
   }
   IDIM[1] = comp;
-  if (input_error) {
-    report("RISD11", 500, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (input_error) return fail("RISD11", 500, unit, IERR, -1);
 
   // The line type: one segment per element.
   const int nel = static_cast<int>(components.size());
@@ -579,11 +498,7 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
     defined = define_array(IWA, T + k, words, real, p[static_cast<std::size_t>(k)], 600);
   }
   NEXT += 12;
-  if (!defined) {
-    report("RISD11", 600, unit, IERR, -10);
-    NXTCRD();
-    return;
-  }
+  if (!defined) return fail("RISD11", 600, unit, IERR, -10);
   A607[static_cast<std::size_t>(m.sj_line - 1)] = T;
   A606[static_cast<std::size_t>(m.sj_line - 1)] = T + 2;
   ++NLTYP;

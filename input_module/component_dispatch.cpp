@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "base/card_reader.h"
 #include "base/error_stack.h"
-#include "base/fortran_format.h"
-#include "base/units.h"
 #include "input_module/body_connector_components.h"
 #include "input_module/contact_soil_components.h"
 #include "input_module/cross_section_components.h"
-#include "input_module/cross_section_groups.h"
+#include "input_module/group_reader_support.h"
 #include "input_module/pending_groups.h"
 
 namespace tendra {
@@ -22,14 +19,9 @@ void CMPDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
   const int limit = IDIM[3];
   const int c = A601[3] + 1;
   if (c > limit) {
-    SKPCRD(0);
-    IERR = -1;
-    ERRRTN("CMPDES", 7100, unit, IERR);
     const int digits = static_cast<int>(std::to_string(limit).size());
-    unit_write_empty(unit, 3);
-    unit_write(unit, Line().X(3).A(" TOO MANY COMPONENTS GIVEN").str());
-    unit_write(unit, Line().X(3).A(" MAX NUMBER IS : ").I(limit, std::max(2, digits)).str());
-    return;
+    return group_input::refuse_too_many("CMPDES", " TOO MANY COMPONENTS GIVEN", limit,
+                                        std::max(2, digits), unit, IERR);
   }
   const int I0 = NEXT;
   const int R0 = I0 + 10;

@@ -15,9 +15,9 @@ void ComponentReader::stop(int label, int status) {
   SKPCRD(0);
 }
 
-void ComponentReader::define_failed() {
+void ComponentReader::define_failed(int label) {
   ierr_ = -10;
-  ERRRTN(name_, kLabelDefine, unit_, ierr_);
+  ERRRTN(name_, label, unit_, ierr_);
   NXTCRD();
 }
 

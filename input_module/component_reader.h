@@ -1,9 +1,9 @@
-// The card protocol that the component readers other than CRS1 and CRS3
-// share: group heading and array definitions, the component card with
-// ICMPTY, labelled echo lines with a fixed-width echo remark, and the three
-// ways a reader stops (a rejected value at label 7000 and an undecodable
-// card at 7010, both skipping to the next identifier card; a failed array
-// definition at 7020 with status -10, which reads the next card instead).
+// The card protocol that the component readers share: group heading and
+// array definitions, the component card with ICMPTY, labelled echo lines
+// with a fixed-width echo remark, and the three ways a reader stops (a
+// rejected value at label 7000 and an undecodable card at 7010, both
+// skipping to the next identifier card; a failed array definition at 7020
+// with status -10, which reads the next card instead).
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,9 @@ class ComponentReader {
   // Reports under the reader's name at `label` with `status` and skips to
   // the next identifier card, which stays current for the main loop.
   void stop(int label, int status = -1);
-  // Reports a failed array definition (status -10, label 7020) and reads
-  // the next card.
-  void define_failed();
+  // Reports a failed array definition (status -10, at `label`, 7020 unless
+  // the reader says otherwise) and reads the next card.
+  void define_failed(int label = kLabelDefine);
   // Stops at label 7010 when the card could not be decoded.
   bool decoded();
   // Stops at label 7000 when a value of the group was rejected.

@@ -160,10 +160,7 @@ class ContactReader : public ComponentReader {
         unit_write(unit_, Line().X(5).A("NUMBER OF FREE SPACE, NFREE = ").I(nfree, 10).str());
         unit_write(unit_,
                    Line().X(5).A("NUMBER OF READ STIFFNESS DATA, NNIKS = ").I(nniks, 12).str());
-        ierr_ = -10;
-        ERRRTN(name_, kLabelDefine, unit_, ierr_);
-        NXTCRD();
-        return;
+        return define_failed();
       }
       if (n == 1) {
         NXTCRD();

@@ -10,14 +10,13 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
+#include "input_module/group_reader_support.h"
 
 namespace tendra {
 
 namespace {
 
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
+using group_input::put;
 
 constexpr std::string_view kBorder = "+---------------------------------------------------------+";
 

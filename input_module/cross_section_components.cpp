@@ -11,7 +11,6 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
-#include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/packed_text.h"
 #include "base/units.h"
@@ -45,9 +44,10 @@ struct SectionMemory {
   int material = 0, given_points = 0;
   float strain = 0.0F, stress = 0.0F;
 };
-SectionMemory memory_crs2, memory_crs4, memory_crs5, memory_crs6, memory_crs0;
+SectionMemory memory_crs1, memory_crs3, memory_crs2, memory_crs4, memory_crs5, memory_crs6,
+    memory_crs0;
 
-enum class Section { kCrs2, kCrs4, kCrs5, kCrs6, kCrs0 };
+enum class Section { kCrs1, kCrs3, kCrs2, kCrs4, kCrs5, kCrs6, kCrs0 };
 
 struct Variant {
   std::string_view name;
@@ -71,20 +71,18 @@ class SectionReader : public ComponentReader {
                   v.section == Section::kCrs5),
         define_label_(two_axis_ ? kLabelRejected : kLabelDefine) {}
 
+  void run_one_axis();
   void run_two_axis();
-  void run_crs6();
   void run_crs0();
 
  private:
-  void failed_definition() {
-    ierr_ = -10;
-    ERRRTN(name_, define_label_, unit_, ierr_);
-    NXTCRD();
-  }
+  void failed_definition() { define_failed(define_label_); }
   void table_line(std::string_view text, float x) {
     unit_write(unit_, Line().X(5).A(text).PE(x, 12, 4).str());
   }
 
+  bool expansion_card();
+  bool mass_card(float& diameter);
   bool classification();
   bool define_stiffness_arrays(int nhydro, int ncap);
   bool axial();
@@ -481,7 +479,9 @@ bool SectionReader::torsion() {
     NXTCRD();
     FRDRE1(m_.gt);
     if (!decoded()) return false;
-    value("CONSTANT STIFFNESS  (FL) . . :", m_.gt, check(m_.gt > 0.0F));
+    const bool crs13 = v_.section == Section::kCrs1 || v_.section == Section::kCrs3;
+    value(crs13 ? "CONSTANT STIFFNESS  (FL2/RAD):" : "CONSTANT STIFFNESS  (FL) . . :", m_.gt,
+          check(m_.gt > 0.0F));
     t.push_back(m_.gt);
   } else if (tkind_ == -1) {
     NXTCRD();
@@ -716,7 +716,12 @@ void SectionReader::capacity() {
   const int n = two_axis_ ? 3 : 2;
   std::array<float, 3>& c = m_.capacity;
   NXTCRD();
-  for (int i = 0; i < n; ++i) FRDRE1(c[static_cast<std::size_t>(i)]);
+  if (v_.section == Section::kCrs1 || v_.section == Section::kCrs3) {
+    // One request for the pair: an undecodable card is reported once.
+    FRDRE2(c[0], c[1]);
+  } else {
+    for (int i = 0; i < n; ++i) FRDRE1(c[static_cast<std::size_t>(i)]);
+  }
   if (!decoded()) return;
   empty();
   line("CAPACITY PARAMETER :");
@@ -783,54 +788,118 @@ void SectionReader::run_two_axis() {
   capacity();
 }
 
-void SectionReader::run_crs6() {
-  ierr_ = 0;
-  heading(v_.title);
-  if (!define(I0_, 1, false, pi0_) || !define(I0_ + 1, 5, false, pi1_) ||
-      !define(R0_, 3, true, pr0_) || !define(R0_ + 1, 8, true, pr1_)) {
-    return failed_definition();
-  }
+// The component card of CRS1, CRS3 and CRS6: the temperature and the
+// thermal and pressure expansion coefficients.
+bool SectionReader::expansion_card() {
+  const bool crs6 = v_.section == Section::kCrs6;
   float temp = 0.0F, alpha = 0.0F, beta = 0.0F;
   NXTCRD();
   FRDIN1(icmpty_);
   FRDRE3(temp, alpha, beta);
-  if (!decoded()) return;
+  if (!decoded()) return false;
   ivalue("COMPONENT TYPE NUMBER . . . . . . . . .:", icmpty_,
          check(icmpty_ >= 1 && icmpty_ <= maxcmp_));
-  unit_write(unit_, Line().X(5).A("TEMPERATURE AT WHICH THE SPEC. APPLIES :").F(temp, 6, 2).str());
+  // CRS1 and CRS3 echo the temperature with an empty remark after it.
+  Line t;
+  t.X(5).A("TEMPERATURE AT WHICH THE SPEC. APPLIES :").F(temp, 6, 2);
+  if (!crs6) t.X(2).A("");
+  unit_write(unit_, t.str());
   unit_write(unit_,
              Line().X(5).A("THERMAL EXPANSION COEFFICIENT . . . . .:").PE(alpha, 12, 3).str());
-  unit_write(unit_,
-             Line().X(5).A("PRESSURE EXPANSION COEFFICIENT  . . . .:").PE(beta, 12, 3).str());
-  if (!accepted()) return;
+  unit_write(unit_, Line()
+                        .X(5)
+                        .A(crs6 ? "PRESSURE EXPANSION COEFFICIENT  . . . .:"
+                                : "PRESSURE EXPANSION COEFFICIENT (1/F/L2):")
+                        .PE(beta, 12, 3)
+                        .str());
+  if (!accepted()) return false;
   iw(pi0_, 1) = v_.kind;
   rw(pr0_, 1) = temp;
   rw(pr0_, 2) = alpha;
   rw(pr0_, 3) = beta;
+  return true;
+}
 
+// The mass card of CRS1, CRS3 and CRS6: mass, volumes and radius of
+// gyration, then the stress geometry (area and section modulus; CRS1 and
+// CRS3 add the outer diameter, the wall thickness and the contact radii),
+// which defaults to that of a pipe of the volumes read. diameter: that
+// pipe's outer diameter.
+bool SectionReader::mass_card(float& diameter) {
+  const bool crs6 = v_.section == Section::kCrs6;
   NXTCRD();
   FRDRE4(m_.mass, m_.vext, m_.vint, m_.rgyr);
+  // Stress geometry from the volumes just read, computed in single precision.
   const float d_out = std::sqrt(std::fabs(4.0F * m_.vext / kPi));
   const float d_in = std::sqrt(std::fabs(4.0F * m_.vint / kPi));
-  float area = m_.vext - m_.vint;
-  float wmod = d_out > 1.0E-9F ? kPi * (d_out * d_out * d_out * d_out - d_in * d_in * d_in * d_in) /
-                                     (32.0F * d_out)
-                               : 0.0F;
-  FRDRE2(area, wmod);
-  if (!decoded()) return;
+  const float modulus =
+      d_out > 1.0E-9F
+          ? kPi * (d_out * d_out * d_out * d_out - d_in * d_in * d_in * d_in) / (32.0F * d_out)
+          : 0.0F;
+  float area = 0.0F, wmod = 0.0F, dout = 0.0F, thick = 0.0F;
+  if (crs6) {
+    area = m_.vext - m_.vint;
+    wmod = modulus;
+  } else if (v_.section == Section::kCrs3) {
+    area = std::max(m_.vext - m_.vint, 0.0F);
+    wmod = modulus;
+    dout = d_out;
+    thick = std::max((d_out - d_in) / 2.0F, 0.0F);
+  } else if (d_out > 1.0E-9F && m_.vext > m_.vint) {
+    area = m_.vext - m_.vint;
+    wmod = modulus;
+    dout = d_out;
+    thick = (d_out - d_in) / 2.0F;
+  }
+  diameter = d_out;
+  if (crs6) {
+    FRDRE2(area, wmod);
+  } else {
+    FRDRE4(area, wmod, dout, thick);
+  }
+  if (!decoded()) return false;
   empty();
   line("MASS AND VOLUME :");
-  const float mass[6] = {m_.mass, m_.vext, m_.vint, m_.rgyr, area, wmod};
-  static constexpr std::string_view labels[6] = {
+  const int n = crs6 ? 6 : 8;
+  const float first[8] = {m_.mass, m_.vext, m_.vint, m_.rgyr, area, wmod, dout, thick};
+  static constexpr std::string_view labels[10] = {
       "MASS-UNIT LENGTH (M/L)  . . . . . . . .:", "EXTERNAL VOLUME/LENGTH (L2) . . . . . .:",
       "INTERNAL VOLUME/LENGTH (L2) . . . . . .:", "RADIUS OF GYRATION ABOUT X-AXIS (L) . .:",
-      "AREA FOR STRESS CALCULATIONS (L2) . . .:", "SECTION MODULUS FOR STRESS CAL. (L3)  .:"};
-  for (int i = 0; i < 6; ++i) value(labels[i], mass[i], check(mass[i] >= 0.0F));
-  // A rejected mass value stops the group after the classification card.
-  for (int i = 0; i < 6; ++i) rw(pr1_, i + 1) = mass[i];
+      "AREA FOR STRESS CALCULATIONS (L2) . . .:", "SECTION MODULUS FOR STRESS CAL. (L3)  .:",
+      "OUTER DIAMETER FOR STRESS CAL. (L)  . .:", "THICKNESS FOR STRESS CAL. (L) . . . . .:",
+      "EXTERNAL RADIUS FOR CONTACT (L)  . .. .:", "INTERNAL RADIUS FOR CONTACT (L)  . .. .:"};
+  for (int i = 0; i < n; ++i) value(labels[i], first[i], check(first[i] >= 0.0F));
+  if (crs6) {
+    // A rejected mass value stops the group after the classification card.
+    for (int i = 0; i < n; ++i) rw(pr1_, i + 1) = first[i];
+    return true;
+  }
+  if (!accepted()) return false;
+  float rext = 0.0F, rint = 0.0F;
+  FRDRE2(rext, rint);
+  if (!decoded()) return false;
+  // A rejected contact radius stops the group after the classification card.
+  value(labels[8], rext, check(rext >= 0.0F));
+  value(labels[9], rint, check(rint >= 0.0F));
+  for (int i = 0; i < n; ++i) rw(pr1_, i + 1) = first[i];
+  rw(pr1_, 9) = rext;
+  rw(pr1_, 10) = rint;
+  return true;
+}
 
-  if (!classification() || !define_stiffness_arrays(8, 2) || !axial() || !bending() || !torsion() ||
-      !crs6_hydrodynamics()) {
+// CRS1, CRS3 and CRS6: bending about one axis, with hysteresis.
+void SectionReader::run_one_axis() {
+  ierr_ = 0;
+  heading(v_.title);
+  const bool crs6 = v_.section == Section::kCrs6;
+  if (!define(I0_, 1, false, pi0_) || !define(I0_ + 1, 5, false, pi1_) ||
+      !define(R0_, 3, true, pr0_) || !define(R0_ + 1, crs6 ? 8 : 10, true, pr1_)) {
+    return failed_definition();
+  }
+  float diameter = 0.0F;
+  if (!expansion_card() || !mass_card(diameter) || !classification() ||
+      !define_stiffness_arrays(8, 2) || !axial() || !bending() || !torsion() ||
+      !(crs6 ? crs6_hydrodynamics() : crs1_hydrodynamics(diameter))) {
     return;
   }
   capacity();
@@ -1132,12 +1201,29 @@ void SectionReader::run_crs0() {
 
 }  // namespace
 
+void cross_section_groups_reset() {
+  memory_crs1 = SectionMemory{};
+  memory_crs3 = SectionMemory{};
+}
+
 void cross_section_components_reset() {
   memory_crs2 = SectionMemory{};
   memory_crs4 = SectionMemory{};
   memory_crs5 = SectionMemory{};
   memory_crs6 = SectionMemory{};
   memory_crs0 = SectionMemory{};
+}
+
+void CMPD01(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
+            int& IERR) {
+  const Variant v{"CMPD01", "CRS1", 1, Section::kCrs1, memory_crs1};
+  SectionReader(v, I0, R0, ICMPTY, IWA, MAXCMP, unit, IERR).run_one_axis();
+}
+
+void CMPD08(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
+            int& IERR) {
+  const Variant v{"CMPD08", "CRS3", 8, Section::kCrs3, memory_crs3};
+  SectionReader(v, I0, R0, ICMPTY, IWA, MAXCMP, unit, IERR).run_one_axis();
 }
 
 void CMPD02(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
@@ -1161,7 +1247,7 @@ void CMPD10(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP
 void CMPD11(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
             int& IERR) {
   const Variant v{"CMPD11", "CRS6", 11, Section::kCrs6, memory_crs6};
-  SectionReader(v, I0, R0, ICMPTY, IWA, MAXCMP, unit, IERR).run_crs6();
+  SectionReader(v, I0, R0, ICMPTY, IWA, MAXCMP, unit, IERR).run_one_axis();
 }
 
 void CMPD14(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,

@@ -1,10 +1,11 @@
-// Readers of the cross-section components other than CRS1 and CRS3: the
-// two-axis sections CRS2 (group 102), CRS4 (109) and CRS5 (110, with offset
-// points of the section for the added mass and damping near the free
-// surface), the axisymmetric CRS6 (111, six hydrodynamic parameters) and
-// CRS0 (114), a pipe given by its geometry and material, whose section
-// properties the reader computes. All store in the component array block
-// from I0 (integer) and R0 = I0 + 10 (real).
+// Readers of the cross-section components: CRS1 (group 101) and CRS3 (108),
+// mass and volumes, axial, bending and torsion stiffness, hydrodynamic
+// coefficients and capacity; the two-axis sections CRS2 (102), CRS4 (109)
+// and CRS5 (110, with offset points of the section for the added mass and
+// damping near the free surface), the axisymmetric CRS6 (111, six
+// hydrodynamic parameters) and CRS0 (114), a pipe given by its geometry and
+// material, whose section properties the reader computes. All store in the
+// component array block from I0 (integer) and R0 = I0 + 10 (real).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,11 @@ namespace tendra {
 // and -3 for a curve that does not soften, else -1); -10 when an array could
 // not be defined, with the next card read. A rejected capacity value leaves
 // -1 without a report of the reader's own: the dispatcher reports it.
+void CMPD01(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
+            int& IERR);
 void CMPD02(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
+            int& IERR);
+void CMPD08(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
             int& IERR);
 void CMPD09(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
             int& IERR);
@@ -31,8 +36,9 @@ void CMPD11(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP
 void CMPD14(int I0, int R0, int& ICMPTY, std::span<std::int32_t> IWA, int MAXCMP, int unit,
             int& IERR);
 
-// Test hook: the items that carry over from one group to the next back to
-// their values at the start of a run.
+// Test hooks: the items that carry over from one group to the next back to
+// their values at the start of a run, for CRS1 and CRS3 and for the others.
+void cross_section_groups_reset();
 void cross_section_components_reset();
 
 }  // namespace tendra

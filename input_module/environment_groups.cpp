@@ -22,14 +22,11 @@ namespace tendra {
 namespace {
 
 using group_input::heading;
+using group_input::put;
 using group_input::remark;
 
 constexpr int kMaxCases = 10;
 constexpr std::string_view kErrorInput = "*** ERROR INPUT ***";
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // "     label" value(12, general) and the remark.
 void echo_real(int unit, std::string_view label, double v, std::string_view rem = "", int w = 20) {
@@ -76,16 +73,9 @@ std::array<std::string, 4> units_in_force(std::span<const std::string> UNITS) {
 void ENVD01(std::string& IDENV, std::span<std::int32_t> STAT, int unit, int& IERR) {
   IERR = 0;
   heading(unit, "ENVIRONMENTAL IDENTIFICATION");
-  std::string text(73, ' ');
-  FILBLK(text, 73);
-  NXTCRD();
-  DECT1(text, 73);
-  bool failed = group_input::card_failed();
-  NXTCRD();
-  std::string id = group_input::fixed(IDENV, 6);
-  DECC1(id, 6);
-  failed = failed || group_input::card_failed();
-  if (failed) {
+  std::string text;
+  std::string id = IDENV;
+  if (!group_input::read_identification(text, id)) {
     IERR = -1;
     environment_status(STAT, 31) = -1;
     ERRRTN("ENVD01", 1000, unit, IERR);
@@ -280,12 +270,13 @@ void ENVD04(int& NSEA, int NOIRW, std::span<std::int32_t> CODES, std::span<std::
 
 namespace {
 
-// The echo of one spectrum and its checks; false after a failed check (the
-// message printed and IERR set).
-struct SpectrumCard {
-  int code = 0;
-  std::array<float, 7> w{};
-};
+// Checks of a spectrum's parameters: false after a failed check, with the
+// message printed and IERR = status.
+bool spectrum_error(int unit, std::string_view message, int status, int& IERR) {
+  put(unit, Line().X(5).A(message));
+  IERR = status;
+  return false;
+}
 
 bool positive_or_fail(int unit, bool ok, std::string_view what, float v, int status, int& IERR) {
   if (ok) return true;
@@ -306,9 +297,7 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
   const int array = N05 + (SWELL ? 3 : 1);
   heading(unit, SWELL ? "WAVE SPECTRUM SWELL" : "WAVE SPECTRUM WIND");
   const auto fail = [&](int status, int label) {
-    IERR = status;
-    ERRRTN(name, label, unit, IERR);
-    NXTCRD();
+    group_input::fail(name, label, unit, IERR, status);
   };
 
   if (SWELL && CODE == 0) {
@@ -478,14 +467,10 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
       echo_real(unit, "SPECTRUM WIDTH PARAMETER B. . . . :", at(6));
       ok = positive_or_fail(unit, at(1) > 0.0F, "PEAK FREQUENCY (RADIANS/T)", at(1), -5, IERR);
       if (ok && at(4) > 20.0F) {
-        put(unit, Line().X(5).A("*** ERROR: ILLEGAL VALUE OF GAMMA (> 20.)"));
-        IERR = -4;
-        ok = false;
+        ok = spectrum_error(unit, "*** ERROR: ILLEGAL VALUE OF GAMMA (> 20.)", -4, IERR);
       }
       if (ok && !(at(4) > 0.0F && at(5) > 0.0F && at(6) > 0.0F)) {
-        put(unit, Line().X(5).A("*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS"));
-        IERR = -7;
-        ok = false;
+        ok = spectrum_error(unit, "*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS", -7, IERR);
       }
       break;
     case 4:
@@ -498,9 +483,7 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
       echo_real(unit, "LOWER TRUNCATION PARAMETER (RAD/T):", at(6));
       echo_real(unit, "UPPER TRUNCATION PARAMETER.(RAD/T):", at(7));
       if (!(at(2) > 0.0F)) {
-        put(unit, Line().X(5).A("*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS"));
-        IERR = -7;
-        ok = false;
+        ok = spectrum_error(unit, "*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS", -7, IERR);
       }
       if (ok) {
         ok = positive_or_fail(unit, at(5) > 0.0F, "AVERAGE WAVE PERIOD (T)", at(5), -5, IERR);
@@ -542,13 +525,9 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
                       .G(at(3), 12, 4)
                       .A(computed ? " (CALCULATED)" : " (INPUT)"));
         if (at(3) > 20.0F) {
-          put(unit, Line().X(5).A("*** ERROR: ILLEGAL VALUE OF GAMMA (> 20.)"));
-          IERR = -4;
-          ok = false;
+          ok = spectrum_error(unit, "*** ERROR: ILLEGAL VALUE OF GAMMA (> 20.)", -4, IERR);
         } else if (!(at(3) > 0.0F)) {
-          put(unit, Line().X(5).A("*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS"));
-          IERR = -7;
-          ok = false;
+          ok = spectrum_error(unit, "*** ERROR: ILLEGAL WAVE SPECTRUM PARAMETERS", -7, IERR);
         }
       }
       break;
@@ -571,12 +550,8 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
   if (ok || CODE != 9) {
     for (int k = 1; k <= 7; ++k) word(k) = v[static_cast<std::size_t>(k - 1)];
   }
-  if (!ok) {
-    // The group counts as not given.
-    ERRRTN(name, label, unit, IERR);
-    NXTCRD();
-    return;
-  }
+  // The group counts as not given.
+  if (!ok) return fail(IERR, label);
   environment_status(STAT, g) = 1;
   NXTCRD();
 }
@@ -998,12 +973,8 @@ void ENVDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
     }
     const int limit = IDIM[4];
     if (n + 1 > limit) {
-      SKPCRD(0);
-      IERR = -1;
-      ERRRTN("ENVDES", 7100, unit, IERR);
-      unit_write_empty(unit, 3);
-      put(unit, Line().X(3).A(" TOO MANY ENVIRONMENT DESCRIPTION GIVEN"));
-      put(unit, Line().X(3).A(" MAX NUMBER IS : ").I(limit, 2));
+      group_input::refuse_too_many("ENVDES", " TOO MANY ENVIRONMENT DESCRIPTION GIVEN", limit, 2,
+                                   unit, IERR);
       IERR += extra;
       return;
     }

@@ -15,18 +15,17 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
+#include "input_module/group_reader_support.h"
 
 namespace tendra {
 
 namespace {
 
+using group_input::put;
+
 constexpr int kVersionLength = 8;
 constexpr int kIdentLength = 60;
 constexpr int kNoteLength = 40;
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // Lines of a note, each indented 3 columns; an empty entry is a blank line.
 void note(int unit, std::span<const std::string_view> lines) {

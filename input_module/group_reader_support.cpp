@@ -2,12 +2,70 @@
 
 #include <limits>
 
+#include "base/card_items.h"
 #include "base/card_reader.h"
+#include "base/error_stack.h"
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra::group_input {
+
+void put(int unit, const Line& line) {
+  unit_write(unit, line.str());
+}
+
+void report(std::string_view name, int label, int unit, int& IERR, int status) {
+  IERR = status;
+  ERRRTN(name, label, unit, IERR);
+}
+
+void fail(std::string_view name, int label, int unit, int& IERR, int status) {
+  report(name, label, unit, IERR, status);
+  NXTCRD();
+}
+
+bool read_record_count(std::string_view name, std::string_view label, int unit, int& IERR,
+                       std::int32_t& count) {
+  NXTCRD();
+  int n = 0;
+  FRDIN1(n);
+  if (card_failed()) {
+    fail(name, 100, unit, IERR);
+    return false;
+  }
+  count = n;
+  echo_int(unit, label, n, n < 0 ? "** ERROR INPUT **" : "", 20);
+  if (n < 0) {
+    fail(name, 100, unit, IERR);
+    return false;
+  }
+  if (n == 0) {
+    NXTCRD();
+    return false;
+  }
+  return true;
+}
+
+void refuse_too_many(std::string_view name, std::string_view what, int limit, int width, int unit,
+                     int& IERR) {
+  SKPCRD(0);
+  report(name, 7100, unit, IERR, -1);
+  unit_write_empty(unit, 3);
+  put(unit, Line().X(3).A(what));
+  put(unit, Line().X(3).A(" MAX NUMBER IS : ").I(limit, width));
+}
+
+bool read_identification(std::string& text, std::string& id) {
+  text.assign(73, ' ');
+  NXTCRD();
+  DECT1(text, 73);
+  const bool text_failed = card_failed();
+  NXTCRD();
+  id = fixed(id, 6);
+  DECC1(id, 6);
+  return !text_failed && !card_failed();
+}
 
 void heading(int unit, std::string_view title, int underline) {
   const std::size_t n = underline > 0 ? static_cast<std::size_t>(underline) : title.size();

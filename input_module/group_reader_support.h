@@ -13,6 +13,36 @@
 
 namespace tendra::group_input {
 
+// One print line to the unit.
+void put(int unit, const Line& line);
+
+// Reports a failure of reader `name` at `label` to the error stack with
+// IERR = status.
+void report(std::string_view name, int label, int unit, int& IERR, int status);
+// Ends a reader after a failure: the report, then the next card read.
+void fail(std::string_view name, int label, int unit, int& IERR, int status = -1);
+
+// The card that opens a group with its number of records: the number, echoed
+// with `label` (remark "** ERROR INPUT **", 20 wide, when negative), into
+// `count`. False when the reader is done: an undecodable card or a negative
+// number, reported under `name` at label 100 with IERR = -1, or no records;
+// the next card is then read. `count` is left as it was when the card could
+// not be decoded.
+bool read_record_count(std::string_view name, std::string_view label, int unit, int& IERR,
+                       std::int32_t& count);
+
+// Refuses a description beyond the most a run takes: skips to the next
+// identifier card, reports under `name` at label 7100 with IERR = -1, then
+// three empty lines, `what` and the limit in a field `width` wide.
+void refuse_too_many(std::string_view name, std::string_view what, int limit, int width, int unit,
+                     int& IERR);
+
+// The two cards of an identification group: the describing text (73
+// characters) and the data-set identifier (6; an absent item keeps the
+// identifier passed in), both blank-padded. False when a card could not be
+// decoded. The identifier card is current on return.
+bool read_identification(std::string& text, std::string& id);
+
 // Two empty lines, the title indented 3 columns, a line of "-" under it of
 // `underline` characters (the title's length when 0), one empty line.
 void heading(int unit, std::string_view title, int underline = 0);

@@ -23,6 +23,7 @@
 #include "input_module/cross_checks.h"
 #include "input_module/environment_groups.h"
 #include "input_module/general_groups.h"
+#include "input_module/group_reader_support.h"
 #include "input_module/kavrin_tables.h"
 #include "input_module/pending_groups.h"
 #include "input_module/riser_dispatch.h"
@@ -31,6 +32,8 @@
 namespace tendra {
 
 namespace {
+
+using group_input::put;
 
 // Sections of the CPU-time log, in print order.
 enum Section {
@@ -55,10 +58,6 @@ constexpr std::string_view kSectionLabels[kSections] = {
 
 constexpr int kNameLength = 6;
 const std::string kBlankName(kNameLength, ' ');
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // The run state of the main program.
 struct Run {

@@ -4,7 +4,6 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
-#include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "input_module/group_reader_support.h"
@@ -36,12 +35,6 @@ struct LineDataMemory {
   int axis_line = 0;
 };
 LineDataMemory memory;
-
-void fail(std::string_view name, int label, int unit, int& IERR, int status = -1) {
-  IERR = status;
-  ERRRTN(name, label, unit, IERR);
-  NXTCRD();
-}
 
 // Remark of a component type number: negative, or above the highest number.
 std::string_view component_check(int value, int maxcmp) {

@@ -8,7 +8,6 @@
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/data_groups.h"
-#include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "input_module/cross_checks.h"
@@ -23,15 +22,6 @@ namespace {
 constexpr float kDegree = 3.1415927F / 180.0F;
 constexpr int kMrlRecord = 202;
 constexpr std::string_view kInputError = "** ERROR INPUT **";
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
-
-void report(std::string_view name, int label, int unit, int& IERR, int status) {
-  IERR = status;
-  ERRRTN(name, label, unit, IERR);
-}
 
 // Items without defaults keep their values from group to group in the run.
 struct MainLineMemory {
@@ -95,11 +85,7 @@ void RISD12(std::span<std::int32_t> S20, std::span<float> S30, int MAXMRL, int M
     }
     lines.push_back(line);
   }
-  if (card_failed()) {
-    report("RISD12", 200, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (card_failed()) return fail("RISD12", 200, unit, IERR, -1);
   NXTCRD();
   float density = 0.0F;
   int end = 1;
@@ -107,11 +93,7 @@ void RISD12(std::span<std::int32_t> S20, std::span<float> S30, int MAXMRL, int M
   FRDRE1(density);
   FRDIN1(end);
   FRDRE3(pressure[0], pressure[1], pressure[2]);
-  if (card_failed()) {
-    report("RISD12", 300, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
+  if (card_failed()) return fail("RISD12", 300, unit, IERR, -1);
   bool bad = false;
   const auto err = [&](std::string_view text) {
     bad = true;
@@ -160,9 +142,7 @@ void RISD12(std::span<std::int32_t> S20, std::span<float> S30, int MAXMRL, int M
   if (bad || lines.empty()) {
     // A refused main riser line leaves its record free.
     if (lines.empty()) put(unit, Line().X(5).A("** NO LINE NUMBER GIVEN"));
-    report("RISD12", 400, unit, IERR, -1);
-    NXTCRD();
-    return;
+    return fail("RISD12", 400, unit, IERR, -1);
   }
   const std::size_t base = static_cast<std::size_t>(kMrlRecord * (k - 1));
   S20[base] = number;
@@ -238,10 +218,7 @@ void RISD13(std::int32_t& NPIP, int MAXPIP, int& NEXT, std::span<std::int32_t> A
   constexpr int w = 27;
   const int k = NPIP + 1;
   heading(unit, "PIPE IN PIPE");
-  const auto stop = [&](int label) {
-    report("RISD13", label, unit, IERR, -1);
-    NXTCRD();
-  };
+  const auto stop = [&](int label) { fail("RISD13", label, unit, IERR, -1); };
   NXTCRD();
   std::string ident(6, ' ');
   DECC1(ident, 6);
@@ -354,9 +331,7 @@ void RISD13(std::int32_t& NPIP, int MAXPIP, int& NEXT, std::span<std::int32_t> A
   NEXT += 3;
   if (!define_array(IWA, P, 2, false, p0, 600) || !define_array(IWA, P + 1, 12, false, p1, 600) ||
       !define_array(IWA, P + 2, 6 + 2LL * n, true, p2, 600)) {
-    report("RISD13", 600, unit, IERR, -10);
-    NXTCRD();
-    return;
+    return fail("RISD13", 600, unit, IERR, -10);
   }
   // Counted only once filed, so that the tables hold every counted entry.
   NPIP = k;
@@ -388,38 +363,16 @@ void RISD14(std::int32_t& NWINCH, int S, int S22, std::span<std::int32_t> IWA, i
   constexpr int w = 20;
   heading(unit, "WINCH DATA SPECIFICATION");
   NWINCH = 0;
-  NXTCRD();
-  int n = 0;
-  FRDIN1(n);
-  if (card_failed()) {
-    report("RISD14", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
-  NWINCH = n;
-  echo_int(unit, "Number of winches :", n, n < 0 ? kInputError : "", w);
-  if (n < 0) {
-    report("RISD14", 100, unit, IERR, -1);
-    NXTCRD();
-    return;
-  }
-  if (n == 0) {
-    NXTCRD();
-    return;
-  }
+  if (!read_record_count("RISD14", "Number of winches :", unit, IERR, NWINCH)) return;
+  const int n = NWINCH;
   int p21 = 0;
   int p31 = 0;
   if (!define_array(IWA, S + 21, 14LL * n, false, p21, 200) ||
       !define_array(IWA, S22 + 9, 9LL * n, true, p31, 200)) {
-    report("RISD14", 200, unit, IERR, -10);
-    NXTCRD();
-    return;
+    return fail("RISD14", 200, unit, IERR, -10);
   }
   MainLineMemory& m = memory;
-  const auto undecodable = [&](int label) {
-    report("RISD14", label, unit, IERR, -1);
-    NXTCRD();
-  };
+  const auto undecodable = [&](int label) { fail("RISD14", label, unit, IERR, -1); };
   for (int k = 1; k <= n; ++k) {
     NXTCRD();
     std::string ident(8, ' ');
@@ -513,9 +466,7 @@ void RISD14(std::int32_t& NWINCH, int S, int S22, std::span<std::int32_t> IWA, i
     echo_int(unit, " Flag for element length on winch . :", lflag, flag_rem, w);
     if (IERR < 0) {
       const int status = IERR;
-      report("RISD14", 700, unit, IERR, status);
-      NXTCRD();
-      return;
+      return fail("RISD14", 700, unit, IERR, status);
     }
     const int r = 14 * (k - 1);
     PACKA4(ident, IWA.subspan(static_cast<std::size_t>(p21 - 1 + r), 2), 8);

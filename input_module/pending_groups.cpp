@@ -1,6 +1,5 @@
 #include "input_module/pending_groups.h"
 
-#include <array>
 #include <string>
 
 #include "base/card_reader.h"

@@ -10,6 +10,7 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "input_module/attachment_groups.h"
+#include "input_module/group_reader_support.h"
 #include "input_module/line_groups.h"
 #include "input_module/main_line_groups.h"
 #include "input_module/riser_groups.h"
@@ -19,12 +20,10 @@ namespace tendra {
 
 namespace {
 
+using group_input::put;
+
 constexpr int kTypeAR = 5;
 constexpr int kSystemBlock = 32;
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // A refused group: its lines between three blank lines, then its cards are
 // skipped up to the next identifier card.

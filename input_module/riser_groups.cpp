@@ -60,13 +60,6 @@ constexpr std::string_view kBoundaryLabels[5] = {
 constexpr std::string_view kLineTitles[2] = {"SUPERNODE IDENTIFICATION :",
                                              "LINE TYPE NO, SUPERNODE AT END 1 AND 2 :"};
 
-// Ends a reader after a failure: the error-stack report, the next card.
-void fail(std::string_view name, int label, int unit, int& IERR, int status = -1) {
-  IERR = status;
-  ERRRTN(name, label, unit, IERR);
-  NXTCRD();
-}
-
 // Supernode type cards of the intermediate supernodes 2..nsnod-1; "TSNFIX"
 // is allowed only when allow_fix (SB, the additional anchor). Returns false
 // when a card could not be decoded.
@@ -165,6 +158,57 @@ bool read_line_type(int unit, int& ilinty, int maxlt, bool& rejected) {
              Line().X(5).A("LINE TYPE NUMBER ACCORDING TO DATA GROUP C7 :").I(ilinty, 10).str());
   rejected = ilinty < 1 || ilinty > maxlt;
   unit_write(unit, Line().X(5).A(rejected ? "*** ERROR INPUT *** " : "").str());
+  return true;
+}
+
+// The topology of SC and SD (supernode 1 of type end[0], supernode 2 of
+// type end[1], one line between them), their boundary card (the two
+// coordinates kBoundaryLabels[label[0]] and [label[1]]) and line type card.
+// Returns false after a reported failure.
+bool read_single_line(std::string_view name, std::string_view title, const int (&end)[2],
+                      const int (&label)[2], std::array<float, 2>& b, int& ilinty,
+                      std::int32_t& NSNOD, std::int32_t& NLIN, std::span<const std::int32_t> IDIM,
+                      int S, int S22, std::span<std::int32_t> IWA, int unit, int& IERR) {
+  IERR = 0;
+  heading(unit, title);
+  NSNOD = 2;
+  NLIN = 1;
+  std::array<int, 5> p{};
+  int p22 = 0;
+  if (!define_topology(IWA, S, 1, 2, p) || !define_array(IWA, S22, 2, true, p22, kLabelDefine)) {
+    fail(name, kLabelDefine, unit, IERR, -10);
+    return false;
+  }
+  iword(IWA, p[1], 1) = 1;
+  iword(IWA, p[2], 1) = 2;
+  iword(IWA, p[3], 1) = 1;
+  iword(IWA, p[3], 2) = 2;
+  iword(IWA, p[4], 1) = end[0];
+  iword(IWA, p[4], 2) = end[1];
+
+  NXTCRD();
+  FRDRE2(b[0], b[1]);
+  if (card_failed()) {
+    fail(name, kLabelBoundary, unit, IERR);
+    return false;
+  }
+  unit_write(unit, "");
+  unit_write(unit, Line().X(5).A("BOUNDARY CONDITIONS :").str());
+  echo_fix(unit, kBoundaryLabels[label[0]], b[0], 12, 2, "", 0);
+  echo_fix(unit, kBoundaryLabels[label[1]], b[1], 12, 2, "", 0);
+  rword(IWA, p22, 1) = b[0];
+  rword(IWA, p22, 2) = b[1];
+
+  bool rejected = false;
+  if (!read_line_type(unit, ilinty, IDIM[0], rejected)) {
+    fail(name, kLabelLineType, unit, IERR);
+    return false;
+  }
+  iword(IWA, p[0], 1) = ilinty;
+  if (rejected) {
+    fail(name, kLabelLineType, unit, IERR);
+    return false;
+  }
   return true;
 }
 
@@ -402,40 +446,10 @@ void RISD04(std::int32_t& NSNOD, std::int32_t& NLIN, std::span<const std::int32_
             int S22, std::span<std::string> CHVREF, std::span<std::int32_t> IWA, int unit,
             int& IERR) {
   constexpr std::string_view kName = "RISD04";
-  IERR = 0;
-  heading(unit, "SINGLE RISER SC");
-  NSNOD = 2;
-  NLIN = 1;
-  std::array<int, 5> p{};
-  int p22 = 0;
-  if (!define_topology(IWA, S, 1, 2, p) || !define_array(IWA, S22, 2, true, p22, kLabelDefine)) {
-    return fail(kName, kLabelDefine, unit, IERR, -10);
+  if (!read_single_line(kName, "SINGLE RISER SC", {kTsnFre, kTsnPos}, {2, 4}, memory.boundary_sc,
+                        memory.line_type_sc, NSNOD, NLIN, IDIM, S, S22, IWA, unit, IERR)) {
+    return;
   }
-  iword(IWA, p[1], 1) = 1;
-  iword(IWA, p[2], 1) = 2;
-  iword(IWA, p[3], 1) = 1;
-  iword(IWA, p[3], 2) = 2;
-  iword(IWA, p[4], 1) = kTsnFre;
-  iword(IWA, p[4], 2) = kTsnPos;
-
-  std::array<float, 2>& b = memory.boundary_sc;
-  NXTCRD();
-  FRDRE2(b[0], b[1]);
-  if (card_failed()) return fail(kName, kLabelBoundary, unit, IERR);
-  unit_write(unit, "");
-  unit_write(unit, Line().X(5).A("BOUNDARY CONDITIONS :").str());
-  echo_fix(unit, kBoundaryLabels[2], b[0], 12, 2, "", 0);
-  echo_fix(unit, kBoundaryLabels[4], b[1], 12, 2, "", 0);
-  rword(IWA, p22, 1) = b[0];
-  rword(IWA, p22, 2) = b[1];
-
-  bool rejected = false;
-  if (!read_line_type(unit, memory.line_type_sc, IDIM[0], rejected)) {
-    return fail(kName, kLabelLineType, unit, IERR);
-  }
-  iword(IWA, p[0], 1) = memory.line_type_sc;
-  if (rejected) return fail(kName, kLabelLineType, unit, IERR);
-
   int p18 = 0;
   if (!define_array(IWA, S + 18, 2, false, p18, kLabelVessel)) {
     return fail(kName, kLabelVessel, unit, IERR, -10);
@@ -447,40 +461,10 @@ void RISD04(std::int32_t& NSNOD, std::int32_t& NLIN, std::span<const std::int32_
 
 void RISD05(std::int32_t& NSNOD, std::int32_t& NLIN, std::span<const std::int32_t> IDIM, int S,
             int S22, std::span<std::int32_t> IWA, int unit, int& IERR) {
-  constexpr std::string_view kName = "RISD05";
-  IERR = 0;
-  heading(unit, "SINGLE RISER SD");
-  NSNOD = 2;
-  NLIN = 1;
-  std::array<int, 5> p{};
-  int p22 = 0;
-  if (!define_topology(IWA, S, 1, 2, p) || !define_array(IWA, S22, 2, true, p22, kLabelDefine)) {
-    return fail(kName, kLabelDefine, unit, IERR, -10);
+  if (!read_single_line("RISD05", "SINGLE RISER SD", {kTsnFix, kTsnFre}, {0, 3}, memory.boundary_sd,
+                        memory.line_type_sd, NSNOD, NLIN, IDIM, S, S22, IWA, unit, IERR)) {
+    return;
   }
-  iword(IWA, p[1], 1) = 1;
-  iword(IWA, p[2], 1) = 2;
-  iword(IWA, p[3], 1) = 1;
-  iword(IWA, p[3], 2) = 2;
-  iword(IWA, p[4], 1) = kTsnFix;
-  iword(IWA, p[4], 2) = kTsnFre;
-
-  std::array<float, 2>& b = memory.boundary_sd;
-  NXTCRD();
-  FRDRE2(b[0], b[1]);
-  if (card_failed()) return fail(kName, kLabelBoundary, unit, IERR);
-  unit_write(unit, "");
-  unit_write(unit, Line().X(5).A("BOUNDARY CONDITIONS :").str());
-  echo_fix(unit, kBoundaryLabels[0], b[0], 12, 2, "", 0);
-  echo_fix(unit, kBoundaryLabels[3], b[1], 12, 2, "", 0);
-  rword(IWA, p22, 1) = b[0];
-  rword(IWA, p22, 2) = b[1];
-
-  bool rejected = false;
-  if (!read_line_type(unit, memory.line_type_sd, IDIM[0], rejected)) {
-    return fail(kName, kLabelLineType, unit, IERR);
-  }
-  iword(IWA, p[0], 1) = memory.line_type_sd;
-  if (rejected) return fail(kName, kLabelLineType, unit, IERR);
   NXTCRD();
 }
 

@@ -9,7 +9,6 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
-#include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
@@ -62,12 +61,6 @@ struct TopologyMemory {
 };
 TopologyMemory memory;
 
-void fail(int label, int unit, int& IERR, int status = -1) {
-  IERR = status;
-  ERRRTN(kName, label, unit, IERR);
-  NXTCRD();
-}
-
 struct FixedNode {
   int isnod = 0;
   int code = 0;
@@ -99,7 +92,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
   FRDIN1(memory.nsnod);
   nlin = memory.nsnod - 1;
   FRDIN6(nlin, nsnfix, nves, nricon, nspr, nakc);
-  if (card_failed()) return fail(kLabelControl, unit, IERR);
+  if (card_failed()) return fail(kName, kLabelControl, unit, IERR);
   const int nsnod = memory.nsnod;
   bool rejected = false;
   const auto check = [&](bool ok, std::string_view text) -> std::string_view {
@@ -108,23 +101,23 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     return text;
   };
   echo_int(unit, "Number of supernodes . . . . . . . . :", nsnod, check(nsnod >= 2, kErr1), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   echo_int(unit, "Number of lines. . . . . . . . . . . :", nlin, check(nlin >= 1, kErr1), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   echo_int(unit, "Number of fixed supernodes . . . . . :", nsnfix,
            check(nsnfix >= 1 && nsnfix <= nsnod, kErr1), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   echo_int(unit, "Number of vessels. . . . . . . . . . :", nves,
            check(nves >= 0 && nves <= MAXVES, " ** ERROR INPUT **"), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   echo_int(unit, "Number of rigid supernode connections:", nricon,
            nricon == 0 ? "NO RIGID CONNECTIONS PRESENT" : check(nricon > 0, kErr3), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   echo_int(unit, "Number of springs  . . . . . . . . . :", nspr,
            nspr == 0 ? "NO SPRINGS" : check(nspr > 0, kErr3), kw);
   echo_int(unit, "Number of kill & choke lines . . . . :", nakc,
            nakc == 0 ? "NO KILL & CHOKE LINES" : check(nakc > 0, kErr3), kw);
-  if (rejected) return fail(kLabelControl, unit, IERR);
+  if (rejected) return fail(kName, kLabelControl, unit, IERR);
   NSNOD = nsnod;
   NLIN = nlin;
   NVES = nves;
@@ -139,7 +132,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
   FRDIN1(ibtang);
   FRDRE1(zbot);
   FRDIN1(ibot3d);
-  if (card_failed()) return fail(kLabelBottom, unit, IERR);
+  if (card_failed()) return fail(kName, kLabelBottom, unit, IERR);
   std::string_view rem;
   switch (ibtang) {
     case 0:
@@ -174,7 +167,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     rem = "HARDENING VERTICAL SPRING";
   }
   echo_int(unit, "3-D bottom option. . . . . . . . . . :", ibot3d, rem, kw);
-  if (rejected) return fail(kLabelBottom, unit, IERR);
+  if (rejected) return fail(kName, kLabelBottom, unit, IERR);
 
   std::array<float, 9> seafloor{};
   if (std::abs(ibtang) == 1) {
@@ -183,7 +176,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     NXTCRD();
     FRDRE5(s[0], s[1], s[2], s[3], s[4]);
     FRDRE3(damping[0], damping[1], damping[2]);
-    if (card_failed()) return fail(kLabelSeafloor, unit, IERR);
+    if (card_failed()) return fail(kName, kLabelSeafloor, unit, IERR);
     static constexpr std::string_view labels[5] = {
         "Vertical stiffness for seafloor (F/L2) :", "Axial    stiffness for seafloor (F/L2) :",
         "Lateral  stiffness for seafloor (F/L2) :", "Axial    friction  for seafloor ( - )  :",
@@ -194,10 +187,10 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       echo_exp(unit, labels[i], s[i], "", 0);
       unit_write(unit, Line().X(5).A(check(i == 0 ? s[i] > 0.0F : s[i] >= 0.0F, kErr3)).str());
     }
-    if (rejected) return fail(kLabelSeafloor, unit, IERR);
+    if (rejected) return fail(kName, kLabelSeafloor, unit, IERR);
     if (damping[0] != 0.0F || damping[1] != 0.0F || damping[2] != 0.0F) {
       if (!echo_seafloor_damping(unit, "Seafloor damping:", damping, {s[0], s[1], s[2]})) {
-        return fail(kLabelSeafloor, unit, IERR);
+        return fail(kName, kLabelSeafloor, unit, IERR);
       }
     }
     for (int i = 0; i < 5; ++i) seafloor[i] = s[i];
@@ -205,7 +198,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     for (int i = 0; i < 3; ++i) seafloor[6 + i] = damping[i];
   } else if (ibtang == 2 && ibot3d == 0) {
     std::array<float, 5> v{};
-    if (!read_seafloor_definition(unit, v)) return fail(kLabelSeafloor, unit, IERR);
+    if (!read_seafloor_definition(unit, v)) return fail(kName, kLabelSeafloor, unit, IERR);
     for (int i = 0; i < 5; ++i) seafloor[i] = v[i];
     seafloor[5] = zbot;
   }
@@ -226,7 +219,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       !define_array(IWA, S22 + 1, 9, true, p23, kLabelDefine) ||
       (nves >= 1 && !define_array(IWA, S22 + 6, 4 * nves, true, p28, kLabelDefine)) ||
       !define_array(IWA, S22 + 7, 6LL * nsnod, true, p29, kLabelDefine)) {
-    return fail(kLabelDefine, unit, IERR, -10);
+    return fail(kName, kLabelDefine, unit, IERR, -10);
   }
   iword(IWA, p7, 1) = ibtang;
   iword(IWA, p7, 2) = ibot3d;
@@ -238,14 +231,14 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       "ILINTY   ISNOD1    ISNOD2"};
   unit_write(unit, "");
   if (!read_line_cards(unit, kLineTitles, nlin, nsnod, IDIM[0], IWA, p2, p3, p4, rejected)) {
-    return fail(kLabelLines, unit, IERR);
+    return fail(kName, kLabelLines, unit, IERR);
   }
-  if (rejected) return fail(kLabelLines, unit, IERR);
+  if (rejected) return fail(kName, kLabelLines, unit, IERR);
 
   // Fixed supernodes.
   int p18 = 0;
   if (!define_array(IWA, S + 18, nsnod, false, p18, kLabelDefine)) {
-    return fail(kLabelDefine, unit, IERR, -10);
+    return fail(kName, kLabelDefine, unit, IERR, -10);
   }
   unit_write(unit, "");
   unit_write(unit, Line().X(5).A("Boundary conditions for fixed or prescriebed supernodes:").str());
@@ -260,7 +253,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
   };
   const auto node_stop = [&](int label) {
     unit_write(unit, Line().X(5).A("ISNOD = ").I(memory.isnod, 5).A(" *** ERROR INPUT ***").str());
-    fail(label, unit, IERR);
+    fail(kName, label, unit, IERR);
   };
   std::vector<FixedNode> fixed_nodes;
   for (int n = 1; n <= nsnfix; ++n) {
@@ -273,7 +266,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     FRDIN6(c[0], c[1], c[2], c[3], c[4], c[5]);
     DECC1(chref, 6);
     DECC1(chupro, 3);
-    if (card_failed()) return fail(kLabelFixed, unit, IERR);
+    if (card_failed()) return fail(kName, kLabelFixed, unit, IERR);
     const int isnod = memory.isnod;
     if (bad_node(isnod)) return node_stop(kLabelFixed);
     iword(IWA, p5, isnod) = isnod;
@@ -353,19 +346,19 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     std::array<float, 8>& x = fn.xyz;
     x = {memory.x0, memory.y0, memory.z0, memory.x0, memory.y0, memory.z0, 0.0F, 0.0F};
     FRDRE5(x[3], x[4], x[5], x[6], x[7]);
-    if (card_failed()) return fail(kLabelFixed, unit, IERR);
+    if (card_failed()) return fail(kName, kLabelFixed, unit, IERR);
     for (int i = 0; i < 8; ++i) rword(IWA, p22, 9 * (isnod - 1) + i + 1) = x[i];
     if (code == 2 || code == 4) {
       std::array<float, 6>& v = fn.skew;
       v = {1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F};
       NXTCRD();
       FRDRE6(v[0], v[1], v[2], v[3], v[4], v[5]);
-      if (card_failed()) return fail(kLabelFixed, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelFixed, unit, IERR);
       for (int i = 0; i < 6; ++i) rword(IWA, p29, 6 * (isnod - 1) + i + 1) = v[i];
     }
     fixed_nodes.push_back(fn);
   }
-  if (rejected) return fail(kLabelFixed, unit, IERR);
+  if (rejected) return fail(kName, kLabelFixed, unit, IERR);
 
   // Echo of the fixed supernodes in increasing supernode number.
   std::sort(fixed_nodes.begin(), fixed_nodes.end(),
@@ -405,7 +398,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       ln.X(2).A(check(!same, kErr2));
       unit_write(unit, ln.str());
     }
-    if (rejected) return fail(kLabelSkew, unit, IERR);
+    if (rejected) return fail(kName, kLabelSkew, unit, IERR);
   }
 
   // Free supernodes.
@@ -418,7 +411,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       NXTCRD();
       FRDIN1(memory.isnod);
       FRDRE3(memory.x0, memory.y0, memory.z0);
-      if (card_failed()) return fail(kLabelFree, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelFree, unit, IERR);
       const int isnod = memory.isnod;
       if (bad_node(isnod)) return node_stop(kLabelFree);
       iword(IWA, p5, isnod) = isnod;
@@ -449,7 +442,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       FRDIN1(ives);
       DECC1(chhftr, 6);
       FRDRE4(pos[0], pos[1], pos[2], pos[3]);
-      if (card_failed()) return fail(kLabelVessels, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelVessels, unit, IERR);
       unit_write(unit, Line().X(5).A(std::string(40, '-')).str());
       echo_vessel(unit, ives, check(ives >= 0 && ives <= nves, " ** ERROR INPUT **"), chhftr,
                   pos[0], pos[1], pos[2], pos[3]);
@@ -495,14 +488,14 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
         }
       }
     }
-    if (rejected) return fail(kLabelVessels, unit, IERR);
+    if (rejected) return fail(kName, kLabelVessels, unit, IERR);
   }
 
   // Springs and dampers.
   if (nspr >= 1) {
     int p13 = 0;
     if (!define_array(IWA, S + 13, 6LL * nspr, false, p13, kLabelDefine)) {
-      return fail(kLabelDefine, unit, IERR, -10);
+      return fail(kName, kLabelDefine, unit, IERR, -10);
     }
     unit_write(unit, "");
     unit_write(unit, Line().X(5).A("Springs and dampers in global reference frame:").str());
@@ -513,7 +506,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       NXTCRD();
       FRDIN4(line, seg, node, dof);
       FRDRE3(stiff, damp, spdamp);
-      if (card_failed()) return fail(kLabelSprings, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelSprings, unit, IERR);
       unit_write(unit, "");
       if (node < 0) {
         echo_int(unit, "Supernode number . . . . . . . . . . . . :", -node,
@@ -547,7 +540,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
                kw);
       echo_exp(unit, "Stiffness proportional damping . . . . . :", spdamp,
                check(spdamp >= 0.0F, kErr3), kw);
-      if (rejected) return fail(kLabelSprings, unit, IERR);
+      if (rejected) return fail(kName, kLabelSprings, unit, IERR);
 
       const bool rotational = dof >= 4 && dof <= 6;
       const int first = static_cast<int>(values.size()) + 1;
@@ -572,7 +565,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       for (int k = 1; k <= npts; ++k) {
         FRDRE2(force, disp);
         // An undecodable point fails the group like every other card.
-        if (card_failed()) return fail(kLabelSprings, unit, IERR);
+        if (card_failed()) return fail(kName, kLabelSprings, unit, IERR);
         bool ok = true;
         if (k == 1) {
           if (dof > 6) ok = force == 0.0F && disp == 0.0F;
@@ -591,11 +584,11 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
         values.push_back(force);
         values.push_back(rotational ? disp * kDegToRad : disp);
       }
-      if (rejected) return fail(kLabelSprings, unit, IERR);
+      if (rejected) return fail(kName, kLabelSprings, unit, IERR);
     }
     int p25 = 0;
     if (!define_array(IWA, S22 + 3, static_cast<int>(values.size()), true, p25, kLabelDefine)) {
-      return fail(kLabelDefine, unit, IERR, -10);
+      return fail(kName, kLabelDefine, unit, IERR, -10);
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
       rword(IWA, p25, static_cast<int>(i) + 1) = values[i];
@@ -607,7 +600,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     int p14 = 0, p26 = 0;
     if (!define_array(IWA, S + 14, (nlin + 2LL) * nakc, false, p14, kLabelDefine) ||
         !define_array(IWA, S22 + 4, 4LL * nakc, true, p26, kLabelDefine)) {
-      return fail(kLabelDefine, unit, IERR, -10);
+      return fail(kName, kLabelDefine, unit, IERR, -10);
     }
     unit_write(unit, "");
     unit_write(unit, Line().X(5).A("Kill and choke lines :").str());
@@ -635,7 +628,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
         lines[k] = k + 1;
         FRDIN1(lines[k]);
       }
-      if (card_failed()) return fail(kLabelKillChoke, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelKillChoke, unit, IERR);
       const bool ok = (type == 1 || type == 2) && od >= 0.0F && ml >= 0.0F && mc >= 0.0F &&
                       tension >= 0.0F && nfollow >= 1 && nfollow <= nlin;
       unit_write(unit, Line()
@@ -669,14 +662,14 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     }
     // Each rejected riser line number lowers the status by one more.
     if (rejected || kc_err < 0)
-      return fail(kLabelKillChoke, unit, IERR, (rejected ? -1 : 0) + kc_err);
+      return fail(kName, kLabelKillChoke, unit, IERR, (rejected ? -1 : 0) + kc_err);
   }
 
   // Rigid connections.
   if (nricon >= 1) {
     int p17 = 0;
     if (!define_array(IWA, S + 17, 2LL * nricon, false, p17, kLabelDefine)) {
-      return fail(kLabelDefine, unit, IERR, -10);
+      return fail(kName, kLabelDefine, unit, IERR, -10);
     }
     unit_write(unit, "");
     unit_write(unit, Line().X(5).A("Rigid connectivity : ").str());
@@ -684,7 +677,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
     for (int n = 1; n <= nricon; ++n) {
       NXTCRD();
       FRDIN2(memory.master, memory.slave);
-      if (card_failed()) return fail(kLabelRigid, unit, IERR);
+      if (card_failed()) return fail(kName, kLabelRigid, unit, IERR);
       const bool ok = memory.master >= 1 && memory.slave >= 1;
       unit_write(
           unit,
@@ -692,7 +685,7 @@ void RISD06(std::int32_t& NSNOD, std::int32_t& NLIN, std::int32_t& NSPR, std::in
       iword(IWA, p17, 2 * n - 1) = memory.master;
       iword(IWA, p17, 2 * n) = memory.slave;
     }
-    if (rejected) return fail(kLabelRigid, unit, IERR);
+    if (rejected) return fail(kName, kLabelRigid, unit, IERR);
   }
   NXTCRD();
 }

@@ -22,15 +22,12 @@ namespace tendra {
 
 namespace {
 
+using group_input::put;
 using group_input::remark;
 
 constexpr std::string_view kIllegal = "*** ERROR INPUT ***, ILLEGAL VALUE";
 constexpr float kDegToRad = 0.017453292F;
 constexpr float kRadToDeg = 57.295776F;
-
-void put(int unit, const Line& line) {
-  unit_write(unit, line.str());
-}
 
 // Three blank lines, the title and its underline, indented 7 columns.
 void title(int unit, std::string_view text, std::string_view under) {
@@ -57,15 +54,9 @@ std::int32_t& vessel_status(std::span<std::int32_t> STAT, int g) {
 void TRAD01(std::string& IDENT, std::span<std::int32_t> STAT, int unit, int& IERR) {
   IERR = 0;
   title(unit, "HFTRANSFER FUNCTION IDENTIFIER", "------------------------------");
-  std::string text(73, ' ');
-  NXTCRD();
-  DECT1(text, 73);
-  bool failed = group_input::card_failed();
-  NXTCRD();
-  std::string id = group_input::fixed(IDENT, 6);
-  DECC1(id, 6);
-  failed = failed || group_input::card_failed();
-  if (failed) {
+  std::string text;
+  std::string id = IDENT;
+  if (!group_input::read_identification(text, id)) {
     fail_reader("TRAD01", 46, STAT, unit, IERR);
   } else {
     IDENT = group_input::fixed(id, 6);
@@ -620,12 +611,8 @@ void TRADES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
     state.status.fill(0);
     const int limit = IDIM[5];
     if (n + 1 > limit) {
-      SKPCRD(0);
-      IERR = -1;
-      ERRRTN("TRADES", 7100, unit, IERR);
-      unit_write_empty(unit, 3);
-      put(unit, Line().X(3).A(" TOO MANY SUPPORRT VESSEL DESCRIPTION GIVEN"));
-      put(unit, Line().X(3).A(" MAX NUMBER IS : ").I(limit, 2));
+      group_input::refuse_too_many("TRADES", " TOO MANY SUPPORRT VESSEL DESCRIPTION GIVEN", limit,
+                                   2, unit, IERR);
       IERR += extra;
       return;
     }

@@ -2,8 +2,6 @@
 // array block, the stress-geometry defaults (checked against the closed form
 // of a tube), the stiffness classifications and their tables, and the
 // failure paths that skip to the next data group.
-#include "input_module/cross_section_groups.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +10,8 @@
 #include <vector>
 
 #include "base/card_reader.h"
-#include "input_module/tests/group_reader_fixture.h"
+#include "input_module/cross_section_components.h"
+#include "input_module/tests/component_reader_fixture.h"
 
 namespace tendra::test {
 namespace {
@@ -21,23 +20,11 @@ namespace {
 // diameter 0.5 and inner diameter 0.4 (volumes per length pi/4 d^2).
 constexpr std::string_view kTubeMass = "150.0 0.19634954 0.12566371 0.2\n";
 
-class CrossSectionTest : public GroupReaderTest {
+class CrossSectionTest : public ComponentTest {
  protected:
   // Reads one group with CMPD01 (crs3 false) or CMPD08; returns IERR.
-  // Each group gets its own component array block, as from the dispatcher.
   int read(std::string_view text, bool crs3 = false, int proposed = 1) {
-    cards(text);
-    I0 = next_;
-    R0 = I0 + 10;
-    next_ += 24;
-    icmpty = proposed;
-    int ierr = 0;
-    if (crs3) {
-      CMPD08(I0, R0, icmpty, iwa(), 200, kUnit, ierr);
-    } else {
-      CMPD01(I0, R0, icmpty, iwa(), 200, kUnit, ierr);
-    }
-    return ierr;
+    return ComponentTest::read(crs3 ? CMPD08 : CMPD01, text, proposed);
   }
   static std::string group(std::string_view component, std::string_view mass,
                            std::string_view classification, std::string_view stiffness,
@@ -47,12 +34,6 @@ class CrossSectionTest : public GroupReaderTest {
            std::string(classification) + std::string(stiffness) + std::string(hydro) +
            std::string(capacity) + "NEXT GROUP\n";
   }
-  int icmpty = 0;
-  int I0 = 0;
-  int R0 = 0;
-
- private:
-  int next_ = 620;
 };
 
 TEST_F(CrossSectionTest, TubeIsStoredInTheComponentArrayBlock) {

@@ -20,7 +20,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
-#include "input_module/cross_section_groups.h"
+#include "input_module/cross_section_components.h"
 #include "input_module/line_groups.h"
 #include "input_module/riser_groups.h"
 #include "input_module/topology_groups.h"
