@@ -200,11 +200,14 @@ void INTPO2(int INTX, int INTY, int NX, int LDZ, std::span<const float> X, int N
   }
 }
 
-void INTPC2(int INTX, int INTY, int NX, int LDZ, std::span<const float> X, int NY,
-            std::span<const float> Y, std::span<const std::complex<float>> Z, int NXI, int LDZI,
-            std::span<const float> XI, int NYI, std::span<const float> YI,
-            std::span<std::complex<float>> ZI, std::span<float> WORK, int KPRI, int LUNIT,
-            int& IERR) {
+namespace {
+
+// INTPC2 over the whole table.
+void intpc2_table(int INTX, int INTY, int NX, int LDZ, std::span<const float> X, int NY,
+                  std::span<const float> Y, std::span<const std::complex<float>> Z, int NXI,
+                  int LDZI, std::span<const float> XI, int NYI, std::span<const float> YI,
+                  std::span<std::complex<float>> ZI, std::span<float> WORK, int KPRI, int LUNIT,
+                  int& IERR) {
   IERR = 0;
   const std::size_t nt = static_cast<std::size_t>(NX) * NY;
   const std::size_t no = static_cast<std::size_t>(NXI) * NYI;
@@ -242,6 +245,77 @@ void INTPC2(int INTX, int INTY, int NX, int LDZ, std::span<const float> X, int N
       ZI[static_cast<std::size_t>(j * LDZI + i)] = {r * f, m * f};
     }
   }
+}
+
+}  // namespace
+
+void INTPC2(int INTX, int INTY, int NX, int LDZ, std::span<const float> X, int NY,
+            std::span<const float> Y, std::span<const std::complex<float>> Z, int NXI, int LDZI,
+            std::span<const float> XI, int NYI, std::span<const float> YI,
+            std::span<std::complex<float>> ZI, std::span<float> WORK, int KPRI, int LUNIT,
+            int& IERR) {
+  IERR = 0;
+  // Linear in both directions at one YI: only the two columns that bracket
+  // YI take part, through the same intervals and formulas as LININT, so the
+  // results are those of the whole table. Prints of the table and arguments
+  // that fail LININT's checks take the whole way, which reports them.
+  if (INTX == 1 && INTY == 1 && NYI == 1 && NX >= 2 && NY >= 2 && KPRI - 4 < 5 &&
+      first_not_increasing(X, NX) == 0 && first_not_increasing(Y, NY) == 0 &&
+      (NXI == 1 || first_not_increasing(XI, NXI) == 0)) {
+    const float t = YI[0];
+    int h = 1;  // bracketing columns h and h+1, 1-based
+    if (t >= Y[NY - 1]) {
+      h = NY - 1;
+    } else if (!(t < Y[0])) {
+      while (h < NY && !(Y[h] > t)) ++h;
+    }
+    const float y0 = Y[h - 1], y1 = Y[h];
+    const std::complex<float>* c0 = Z.data() + static_cast<std::size_t>((h - 1) * LDZ);
+    const std::complex<float>* c1 = c0 + LDZ;
+    const bool above_y = t >= y1;
+    int lower = 1;
+    for (int i = 0; i < NXI; ++i) {
+      // LININT's interval along X (the same in both columns) and formula.
+      const float x = XI[i];
+      const bool above_x = x >= X[NX - 1];
+      int k = 0;
+      if (above_x) {
+        k = NX - 2;
+      } else if (!(x < X[0])) {
+        int g = std::max(lower, 1);
+        while (g < NX && !(X[g] > x)) ++g;
+        lower = g;
+        k = g - 1;
+      }
+      // Real part, imaginary part and modulus of entries k and k+1 of the
+      // two columns: a(part, column) at k, b(part, column) at k+1.
+      const std::complex<float> z[4] = {c0[k], c1[k], c0[k + 1], c1[k + 1]};
+      float m[4];
+      for (int q = 0; q < 4; ++q) m[q] = std::sqrt(z[q].real() * z[q].real() + z[q].imag() * z[q].imag());
+      const float a[6] = {z[0].real(), z[1].real(), z[0].imag(), z[1].imag(), m[0], m[1]};
+      const float b[6] = {z[2].real(), z[3].real(), z[2].imag(), z[3].imag(), m[2], m[3]};
+      float u[6];
+      if (above_x) {
+        const float x1 = X[k + 1], dx = X[k] - X[k + 1];
+        for (int q = 0; q < 6; ++q) u[q] = b[q] + (x - x1) * (a[q] - b[q]) / dx;
+      } else {
+        const float x0 = X[k], dx = X[k + 1] - X[k];
+        for (int q = 0; q < 6; ++q) u[q] = a[q] + (x - x0) * (b[q] - a[q]) / dx;
+      }
+      // Along Y between the two columns: u(2p) column h, u(2p+1) column h+1.
+      float v[3];
+      for (int p = 0; p < 3; ++p) {
+        const float lo = u[2 * p], hi = u[2 * p + 1];
+        v[p] = above_y ? hi + (t - y1) * (lo - hi) / (y0 - y1) : lo + (t - y0) * (hi - lo) / (y1 - y0);
+      }
+      const float root = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+      const float f = root == 0.0f ? 1.0f : v[2] / root;
+      ZI[static_cast<std::size_t>(i)] = {v[0] * f, v[1] * f};
+    }
+    return;
+  }
+  intpc2_table(INTX, INTY, NX, LDZ, X, NY, Y, Z, NXI, LDZI, XI, NYI, YI, ZI, WORK, KPRI, LUNIT,
+               IERR);
 }
 
 }  // namespace tendra
