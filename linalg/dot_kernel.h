@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace tendra::detail {
 
@@ -69,6 +70,20 @@ TENDRA_ALWAYS_INLINE double dot_unit(const double* x, const double* y, int n) {
          x[i + 4] * y[i + 4];
   }
   return s;
+}
+
+// Two doubles side by side, for loops that work on two rows at a time on any
+// target (the order of the operations on each row stays as written).
+using Pair = double __attribute__((vector_size(16)));
+
+inline Pair load_pair(const double* p) {
+  Pair x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+inline void store_pair(double* p, Pair x) {
+  std::memcpy(p, &x, sizeof x);
 }
 
 inline double dot_strided(const double* x, const double* y, std::ptrdiff_t incx,

@@ -29,6 +29,28 @@ struct Run {
   double seed = kRandomSeed;
 };
 
+// V = V - B*W, then the inner product X.V of the updated V (X may be V), in
+// one pass and in the order of additions of dot_unit.
+double subtract_then_dot(double* v, const double* w, double b, const double* x, int n) {
+  const int m = n % 5;
+  double s = 0.0;
+  int i = 0;
+  for (; i < m; ++i) {
+    v[i] -= b * w[i];
+    s += x[i] * v[i];
+  }
+  for (; i < n; i += 5) {
+    v[i] -= b * w[i];
+    v[i + 1] -= b * w[i + 1];
+    v[i + 2] -= b * w[i + 2];
+    v[i + 3] -= b * w[i + 3];
+    v[i + 4] -= b * w[i + 4];
+    s += x[i] * v[i] + x[i + 1] * v[i + 1] + x[i + 2] * v[i + 2] + x[i + 3] * v[i + 3] +
+         x[i + 4] * v[i + 4];
+  }
+  return s;
+}
+
 // Positions 0..total-1 of the Ritz values MU (the locked ones first) ordered
 // by decreasing magnitude, nearest the shift first; on ties the earlier
 // position comes first.
@@ -305,16 +327,12 @@ void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
       LANERR(23, jt, 0, 0, run.lpu, IERR);
       return;
     }
-    if (j > 1) {
-      const auto qprev = column(jt - 1);
-      const double b = beta[j - 1];
-      for (int i = 0; i < N; ++i) v[i] -= b * qprev[i];
-    }
     --countdown;
 
     int kount = 0;
     bool restarted = false;
-    double a = detail::dot_unit(q.data(), v.data(), N);
+    double a = j > 1 ? subtract_then_dot(v.data(), column(jt - 1).data(), beta[j - 1], q.data(), N)
+                     : detail::dot_unit(q.data(), v.data(), N);
     alpha[j - 1] = a;
     for (;;) {
       if (countdown == 0 || jt == MAXNIV) {
@@ -440,23 +458,22 @@ void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
           if (nlock > 0) {
             permute(order, EVL, ERR, flags, nv > 0 ? EVEC : std::span<double>(), N);
           }
-          if (nv > 0) {
+          if (nv > 0 && run.nzero == 0) {
+            lanczos_back_substitutions(B, EVEC, MSKY, N, run.ksb, nv, status);
+            if (status != 0) {
+              LANERR(27, 1, 0, 0, run.lpu, IERR);
+              return;
+            }
+          } else if (nv > 0) {
             for (int k = 1; k <= nv; ++k) {
               const auto y = column(k);
-              if (run.nzero > 0) {
-                LANOPH(A, B, y, vwork, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 1, run.lpu,
-                       status);
-                if (status == 0) {
-                  const double muk = nlock == 0 ? alpha[k - 1] : EVL[k - 1];
-                  for (double& yi : y) yi /= muk;
-                }
-              } else {
-                LANBTB(B, y, MSKY, N, run.ksb, status);
-              }
+              LANOPH(A, B, y, vwork, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 1, run.lpu, status);
               if (status != 0) {
                 LANERR(27, k, 0, 0, run.lpu, IERR);
                 return;
               }
+              const double muk = nlock == 0 ? alpha[k - 1] : EVL[k - 1];
+              for (double& yi : y) yi /= muk;
             }
           }
           for (int i = 0; i < jt; ++i) EVL[i] = sigma + 1.0 / EVL[i];
@@ -465,8 +482,7 @@ void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
         }
       }
 
-      for (int i = 0; i < N; ++i) v[i] -= a * q[i];
-      bet = std::sqrt(detail::dot_unit(v.data(), v.data(), N));
+      bet = std::sqrt(subtract_then_dot(v.data(), q.data(), a, v.data(), N));
       const bool small =
           j > 1 ? bet < TOL[0] * beta[j - 1] || bet < TOL[2] * std::abs(a) : bet == 0.0;
       if (!small) break;

@@ -25,6 +25,39 @@ void shifted_solve(std::span<double> a, std::span<double> x, std::span<const std
   if (ierr == 0) ksa = -1;
 }
 
+// Rows of a tile of MPRQZ.
+constexpr std::ptrdiff_t kRitzTileRows = 256;
+
+// W(r) = sum over l of Z(l) * Q(r, l), r = 1..LEN, l = 1..J, Q with leading
+// dimension N; the columns of Q in groups of four, the rows in pairs.
+void ritz_tile(const double* q, std::ptrdiff_t n, const double* z, int j, double* w,
+               std::ptrdiff_t len) {
+  using detail::load_pair;
+  using detail::Pair;
+  using detail::store_pair;
+  const std::ptrdiff_t even = len - len % 2;
+  std::fill_n(w, len, 0.0);
+  int l = 0;
+  for (; l + 4 <= j; l += 4) {
+    const double* q0 = q + l * n;
+    const double* q1 = q0 + n;
+    const double* q2 = q1 + n;
+    const double* q3 = q2 + n;
+    const double z0 = z[l], z1 = z[l + 1], z2 = z[l + 2], z3 = z[l + 3];
+    const Pair p0 = {z0, z0}, p1 = {z1, z1}, p2 = {z2, z2}, p3 = {z3, z3};
+    for (std::ptrdiff_t r = 0; r < even; r += 2) {
+      store_pair(w + r, load_pair(w + r) + (p0 * load_pair(q0 + r) + p1 * load_pair(q1 + r) +
+                                            p2 * load_pair(q2 + r) + p3 * load_pair(q3 + r)));
+    }
+    if (even < len) w[even] += z0 * q0[even] + z1 * q1[even] + z2 * q2[even] + z3 * q3[even];
+  }
+  for (; l < j; ++l) {
+    const double* ql = q + l * n;
+    const double zl = z[l];
+    for (std::ptrdiff_t r = 0; r < len; ++r) w[r] += zl * ql[r];
+  }
+}
+
 }  // namespace
 
 void LANOPH(std::span<double> A, std::span<const double> B, std::span<double> X,
@@ -210,15 +243,23 @@ void LANACC(std::span<const double> ERR, std::span<const std::int32_t> PREV,
 void MPRQZ(std::span<double> Q, std::span<const double> Z, int N, int J, int NV,
            std::span<double> W) {
   if (NV < 1 || J < 1) return;
+  // Tiles of rows: the tile of Q's J columns stays cached while the NV
+  // products are formed in W, column by column with unit stride, and the
+  // products then overwrite the tile's rows of the first NV columns.
+  const std::ptrdiff_t fit = static_cast<std::ptrdiff_t>(W.size()) / NV;
+  const std::ptrdiff_t rows = std::clamp<std::ptrdiff_t>(fit, 1, kRitzTileRows);
   double* q = Q.data();
   const double* z = Z.data();
   double* w = W.data();
-  for (int r = 0; r < N; ++r) {
+  const std::ptrdiff_t n = N;
+  for (std::ptrdiff_t r0 = 0; r0 < n; r0 += rows) {
+    const std::ptrdiff_t len = std::min(rows, n - r0);
     for (int k = 0; k < NV; ++k) {
+      double* wk = w + k * len;
       const double* zk = z + static_cast<std::ptrdiff_t>(k) * J;
-      w[k] = detail::dot_strided(q + r, zk, N, 1, J);
+      ritz_tile(q + r0, n, zk, J, wk, len);
     }
-    for (int k = 0; k < NV; ++k) q[r + static_cast<std::ptrdiff_t>(k) * N] = w[k];
+    for (int k = 0; k < NV; ++k) std::copy_n(w + k * len, len, q + r0 + k * n);
   }
 }
 
@@ -247,6 +288,54 @@ void LANBTB(std::span<const double> U, std::span<double> X, std::span<const std:
     const int h = j == 1 ? 1 : MSKY[j - 1] - MSKY[j - 2];
     const int t = j - h + 1;
     for (int i = t; i < j; ++i) X[i - 1] -= U[jj - (j - i)] * xj;
+  }
+}
+
+void lanczos_back_substitutions(std::span<const double> U, std::span<double> X,
+                                std::span<const std::int32_t> MSKY, int N, int KSB, int NRHS,
+                                int& IERR) {
+  IERR = 0;
+  if (NRHS < 1) return;
+  const std::ptrdiff_t n = N;
+  if (std::abs(KSB) == 2) {
+    for (int k = 0; k < NRHS; ++k) {
+      LANBTB(U, X.subspan(k * n, n), MSKY, N, KSB, IERR);
+      if (IERR != 0) return;
+    }
+    return;
+  }
+  // The operations of LANBTB on each vector, a block of columns of U at a
+  // time for all vectors, so that U is read from memory once.
+  constexpr int kColumns = 512;
+  constexpr int kGroup = 4;
+  double* x = X.data();
+  const double* u = U.data();
+  for (int last = N; last >= 1; last -= kColumns) {
+    const int first = std::max(1, last - kColumns + 1);
+    for (int j = last; j >= first; --j) {
+      if (u[MSKY[j - 1] - 1] <= 0.0) {
+        IERR = -1;
+        return;
+      }
+    }
+    // Groups of vectors side by side: each vector is one long chain of
+    // dependent operations, and the chains of a group overlap.
+    for (int k0 = 0; k0 < NRHS; k0 += kGroup) {
+      const int group = std::min(kGroup, NRHS - k0);
+      for (int j = last; j >= first; --j) {
+        const std::ptrdiff_t jj = MSKY[j - 1] - 1;
+        const double ujj = u[jj];
+        const int h = j == 1 ? 1 : MSKY[j - 1] - MSKY[j - 2];
+        const int t = j - h + 1;
+        const double* col = u + jj - (j - t);  // U(t, j)
+        for (int k = k0; k < k0 + group; ++k) {
+          double* xk = x + k * n;
+          const double xj = xk[j - 1] / ujj;
+          xk[j - 1] = xj;
+          for (int i = t; i < j; ++i) xk[i - 1] -= col[i - t] * xj;
+        }
+      }
+    }
   }
 }
 

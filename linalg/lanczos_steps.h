@@ -58,14 +58,22 @@ void RELDIF(std::span<const double> MU, std::span<double> MUOLD, std::span<doubl
 void LANACC(std::span<const double> ERR, std::span<const std::int32_t> PREV,
             std::span<std::int32_t> FLAGS, int N, int J, double TOL1, int& NGOOD, int& NACC);
 
-// Columns 1..NV of Q (N by J) are replaced by Q*Z(:, k), Z J by J, row by row
-// so that the result shares Q's storage; W has NV words.
+// Columns 1..NV of Q (N by J) are replaced by Q*Z(:, k), Z J by J, a block of
+// rows at a time so that the result shares Q's storage; W has at least NV
+// words (the more, the larger the blocks, up to 256 rows).
 void MPRQZ(std::span<double> Q, std::span<const double> Z, int N, int J, int NV,
            std::span<double> W);
 
 // X = U^-1 X by back substitution. IERR -1 when a diagonal term of U is <= 0.
 void LANBTB(std::span<const double> U, std::span<double> X, std::span<const std::int32_t> MSKY,
             int N, int KSB, int& IERR);
+
+// LANBTB on the NRHS vectors of N words that follow each other in X, with
+// the same operations on each, in one pass over a skyline U. IERR -1 when a
+// diagonal term of U is <= 0 (the first vector then fails first).
+void lanczos_back_substitutions(std::span<const double> U, std::span<double> X,
+                                std::span<const std::int32_t> MSKY, int N, int KSB, int NRHS,
+                                int& IERR);
 
 // Prints the report of CODE (when LPU > 0) and sets IERR: 1 gives +1, 11-19
 // -1, 21 -3, 22 -2, 23 -4, 24 -5, 26 -6, 27 -7, 30 -8, 32 -9.

@@ -23,7 +23,10 @@ void ORTHO1(std::span<const double> Q, std::span<double> V, double TOL, int N, i
 // |MODE| full passes; MODE > 0: one full pass and up to MODE-1 selective
 // passes, stopping at the first pass that purges nothing; MODE 0 or NV < 1
 // does nothing. IERR 0, +1 when every selective pass still purged (warning),
-// -1 when V is linearly dependent on Q.
+// -1 when V is linearly dependent on Q. With two passes or more they run as
+// classical Gram-Schmidt over blocks of rows (a pass's inner products all
+// taken before its updates); a single pass, and the traces of ORTHO1 at
+// IPRINT >= 6, use ORTHO1's modified form.
 void VRORT(std::span<const double> Q, std::span<double> V, double TOL, int N, int NV, int MODE,
            int IPRINT, int LPU, int& IERR);
 

@@ -717,6 +717,54 @@ TEST(LanczosRepeatedEigenvalues, TooFewStepsForTheCopiesGiveAWarningWithTheCount
   }
 }
 
+// Ritz vectors Q*Z(:, 1..NV) in place, against the plain product, with work
+// room for one row at a time, for blocks of rows with a short last block, and
+// with a column count that is not a multiple of the blocks of columns.
+TEST(LanczosSteps, RitzVectorsAreTheProductWithTheTridiagonalEigenvectors) {
+  std::mt19937 rng(59);
+  std::uniform_real_distribution<double> val(-1.0, 1.0);
+  const int n = 600, j = 7, nv = 3;
+  std::vector<double> q0(n * j), z(j * j);
+  for (double& x : q0) x = val(rng);
+  for (double& x : z) x = val(rng);
+  std::vector<double> expected(n * nv, 0.0);
+  for (int k = 0; k < nv; ++k) {
+    for (int i = 0; i < n; ++i) {
+      for (int l = 0; l < j; ++l) expected[i + n * k] += q0[i + n * l] * z[l + j * k];
+    }
+  }
+  for (int room : {nv, 2 * n}) {
+    std::vector<double> q = q0, w(room);
+    MPRQZ(q, z, n, j, nv, w);
+    for (int i = 0; i < n * nv; ++i) EXPECT_NEAR(q[i], expected[i], 1e-14) << room << " " << i;
+    EXPECT_TRUE(std::equal(q.begin() + n * nv, q.end(), q0.begin() + n * nv)) << room;
+  }
+}
+
+// The back substitutions of all eigenvectors in one pass over U do on each
+// vector exactly what LANBTB does on it alone; a diagonal term <= 0 fails.
+TEST(LanczosSteps, BackSubstitutionOfAllVectorsEqualsOneByOne) {
+  const IntVec msky = {1, 3, 4, 7, 9, 13};  // column heights 1, 2, 1, 3, 2, 4
+  const int n = 6, nrhs = 3;
+  std::vector<double> u(13);
+  for (int k = 0; k < 13; ++k) u[k] = 0.3 + 0.1 * k - 0.05 * (k % 3);
+  for (int j = 0; j < n; ++j) u[msky[j] - 1] = 1.5 + 0.25 * j;
+  std::vector<double> x(n * nrhs);
+  for (int i = 0; i < n * nrhs; ++i) x[i] = std::sin(1.7 * i) + 0.1;
+  std::vector<double> expected = x;
+  int ierr = 7;
+  for (int k = 0; k < nrhs; ++k) {
+    LANBTB(u, std::span<double>(expected).subspan(k * n, n), msky, n, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  lanczos_back_substitutions(u, x, msky, n, 1, nrhs, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(x, expected);
+  u[msky[3] - 1] = 0.0;
+  lanczos_back_substitutions(u, x, msky, n, 1, nrhs, ierr);
+  EXPECT_EQ(ierr, -1);
+}
+
 TEST(LanczosSteps, ExtremeSearchAndNormalisationRules) {
   const std::vector<double> v = {3, -5, 1, 5, -1};
   struct Case {

@@ -127,6 +127,66 @@ TEST(Vrort, MakesTheVectorOrthonormalToTheSet) {
   }
 }
 
+// The passes over vectors longer than a block of rows, with a column count
+// that is not a multiple of the blocks of columns, against the projection
+// (I - Q*Q^T)*v in long double.
+TEST(Vrort, LongVectorsAgreeWithTheExactProjectionInEveryMode) {
+  std::mt19937 rng(47);
+  const int n = 2 * 512 + 77, nv = 11;
+  const auto q = orthonormal_columns(n, nv, rng);
+  std::vector<double> v0(n);
+  for (int i = 0; i < n; ++i) v0[i] = std::sin(0.37 * i) + 0.25;
+  std::vector<long double> p(v0.begin(), v0.end());
+  for (int k = 0; k < nv; ++k) {
+    long double c = 0;
+    for (int i = 0; i < n; ++i) c += static_cast<long double>(q[i + n * k]) * v0[i];
+    for (int i = 0; i < n; ++i) p[i] -= c * q[i + n * k];
+  }
+  long double norm = 0;
+  for (long double x : p) norm += x * x;
+  for (long double& x : p) x /= std::sqrt(norm);
+  for (int mode : {1, 2, 3, -1, -2, -3}) {
+    std::vector<double> v = v0;
+    int ierr = 7;
+    VRORT(q, v, 1e-12, n, nv, mode, 0, 0, ierr);
+    EXPECT_EQ(ierr, 0) << mode;
+    double worst = 0;
+    for (int i = 0; i < n; ++i) worst = std::max(worst, std::abs(static_cast<double>(v[i] - p[i])));
+    EXPECT_LT(worst, 1e-14) << "mode " << mode;
+  }
+}
+
+// A vector within 1e-11 of the span of Q keeps, after the first pass,
+// components along Q far above TOL: the second pass purges every column and
+// the result is orthogonal to Q.
+TEST(Vrort, NearlyDependentVectorIsPurgedAgainBySelectivePasses) {
+  std::mt19937 rng(53);
+  const int n = 700, nv = 6;
+  const auto q = orthonormal_columns(n, nv, rng);
+  std::vector<double> v(n);
+  for (int i = 0; i < n; ++i) {
+    v[i] = 1e-11 * std::cos(1.3 * i);
+    for (int k = 0; k < nv; ++k) v[i] += (k + 1.0) * q[i + n * k];
+  }
+  UnitCapture out(kUnit);
+  int ierr = 7;
+  VRORT(q, v, 1e-14, n, nv, 3, 5, kUnit, ierr);
+  EXPECT_GE(ierr, 0);
+  const auto lines = out.lines();
+  const auto first = std::find(lines.begin(), lines.end(), "     ITERATION NO.    1");
+  ASSERT_NE(first, lines.end());
+  ASSERT_NE(first + 1, lines.end());
+  EXPECT_EQ(*(first + 1), "     NO. OF VECTORS CONTRIBUTING TO THE PURGING :    6");
+  double norm = 0;
+  for (double x : v) norm += x * x;
+  EXPECT_NEAR(norm, 1.0, 1e-14);
+  for (int k = 0; k < nv; ++k) {
+    double dot = 0;
+    for (int i = 0; i < n; ++i) dot += q[i + n * k] * v[i];
+    EXPECT_LT(std::abs(dot), 1e-13) << "column " << k;
+  }
+}
+
 TEST(Vrort, SecondPassPurgesNothingForAnOrthogonalVectorAndTracesIt) {
   // Q = e1, e2 in R^4; v = e3 + e4 is already orthogonal.
   const std::vector<double> q = {1, 0, 0, 0, 0, 1, 0, 0};
