@@ -97,6 +97,24 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
   }
 }
 
+void ADDEV7(std::span<const double> EV, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMCEQ,
+            std::span<const std::int32_t> MCEQ, int IEL, int NEDOF, int LPU, std::span<double> B,
+            std::span<std::int32_t> IWORK, int& IERR) {
+  // ADDEV does the work silently; the report names this entry.
+  ADDEV(EV, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MNPC, MPMCEQ, MCEQ, IEL, NEDOF, 0, B, IWORK, IERR);
+  if (IERR == 0 || LPU <= 0) return;
+  unit_write_empty(LPU, 3);
+  unit_write(LPU, " *** ERROR return from a VEKTA library routine");
+  unit_write(LPU, "");
+  unit_write(LPU, "     Inconsistent control information encountered");
+  unit_write(LPU, "     during assembly of element no." + fmt_i(IEL, 8));
+  unit_write(LPU, "");
+  unit_write(LPU, "     Detected by subroutine ADDEV7");
+}
+
 void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ,
             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,

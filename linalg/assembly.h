@@ -37,6 +37,18 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
            std::span<const std::int32_t> MCEQDF, int IEL, int NEDOF, int LPU, std::span<double> SV,
            std::span<std::int32_t> MELEQ, int& IERR);
 
+// ADDEV under its own name: adds the NEDOF values of EV into the system vector
+// B, a constrained dof through its masters; IWORK (at least NEDOF words)
+// receives the element's equation numbers. IERR 0, or negative after the
+// assembly report "Detected by subroutine ADDEV7" (bad element number or dof
+// count); the caller reports its own label.
+void ADDEV7(std::span<const double> EV, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMCEQ,
+            std::span<const std::int32_t> MCEQ, int IEL, int NEDOF, int LPU, std::span<double> B,
+            std::span<std::int32_t> IWORK, int& IERR);
+
 // Element matrix entry by solver code: 0 does nothing, 1 the skyline assembly
 // with MSTRUC as MSKY (at most 1000 element dofs), 2 the sparse assembly
 // (SPRADE, which uses the work area of MSTRUC). Other codes are reported as

@@ -321,5 +321,45 @@ TEST(Mattra, RotatesOneNodesRowsAndColumns) {
   EXPECT_EQ(ierr, -1);
 }
 
+TEST(Addev7, AddsLikeAddevAndReportsUnderItsOwnName) {
+  ConstrainedModel m(5);
+  Dense a(3, 0.0), b(3, 0.0);
+  IntVec work(10);
+  for (int e = 1; e <= m.mpar[1]; ++e) {
+    const int n = static_cast<int>(m.elements[e - 1].size());
+    int ierr = 0;
+    ADDEV(m.loads[e - 1], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq, m.mceqdf,
+          e, n, 0, a, work, ierr);
+    ASSERT_EQ(ierr, 0);
+    ierr = 7;
+    ADDEV7(m.loads[e - 1], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq,
+           m.mceqdf, e, n, kUnit, b, work, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(a, b);
+
+  UnitCapture out(kUnit);
+  for (const auto& [iel, nedof] : {std::pair{0, 3}, std::pair{2, 4}}) {
+    int ierr = 0;
+    ADDEV7(m.loads[0], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq, m.mceqdf,
+           iel, nedof, kUnit, b, work, ierr);
+    EXPECT_LT(ierr, 0);
+  }
+  EXPECT_EQ(a, b);
+  const std::vector<std::string> one{"",
+                                     "",
+                                     "",
+                                     " *** ERROR return from a VEKTA library routine",
+                                     "",
+                                     "     Inconsistent control information encountered",
+                                     "     during assembly of element no.       0",
+                                     "",
+                                     "     Detected by subroutine ADDEV7"};
+  std::vector<std::string> both = one;
+  both.insert(both.end(), one.begin(), one.end());
+  both[15] = "     during assembly of element no.       2";
+  EXPECT_EQ(out.lines(), both);
+}
+
 }  // namespace
 }  // namespace tendra

@@ -1,0 +1,240 @@
+// Element contributions of an iteration and a time step against plain dense
+// loops over the same storage:
+//   BM_SysmatLoop/N        SYSMAT over N beam elements (consistent mass,
+//                          Rayleigh damping, effective vector, a tenth of
+//                          them crossing the surface); the beam stiffness is
+//                          a copied matrix, so BEAM is timed apart.
+//   BM_SysmatReference/N   the same mass, damping and effective-vector work
+//                          as dense 12x12 loops.
+//   BM_TimeStepContributions/N  WETFRC, ELCO12 and EFFELM per element.
+//   BM_StreamElementMatrices/N  one read of the same mass and damping storage.
+// Counter ns_per_element. Run with --benchmark_filter='Sysmat|TimeStep|Stream'.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "fem/system_matrices.h"
+#include "fem/time_step_contributions.h"
+
+namespace {
+
+using namespace tendra;
+using Vec = std::vector<double>;
+
+// Random element frames and states, the same for every benchmark.
+struct Line {
+  int n;
+  Vec T, x1, x2, v, a;
+  explicit Line(int count)
+      : n(count), T(9 * count), x1(3 * count), x2(3 * count), v(12 * count), a(12 * count) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int e = 0; e < n; ++e) {
+      const double th = u(rng), ph = 3 * u(rng);
+      const double e1[3] = {std::cos(th) * std::cos(ph), std::cos(th) * std::sin(ph), std::sin(th)};
+      const double h = std::hypot(e1[0], e1[1]);
+      const double e2[3] = {-e1[1] / h, e1[0] / h, 0.0};
+      const double e3[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                            e1[0] * e2[1] - e1[1] * e2[0]};
+      for (int k = 0; k < 3; ++k) {
+        T[9 * e + 3 * k] = e1[k];
+        T[9 * e + 3 * k + 1] = e2[k];
+        T[9 * e + 3 * k + 2] = e3[k];
+      }
+      const double z = e % 10 == 0 ? 0.0 : -20.0 - e % 7;  // every tenth crosses
+      for (int k = 0; k < 3; ++k) {
+        x1[3 * e + k] = (k == 2 ? z : 0.0) - 0.5 * e1[k];
+        x2[3 * e + k] = (k == 2 ? z : 0.0) + 0.5 * e1[k];
+      }
+      for (int k = 0; k < 12; ++k) {
+        v[12 * e + k] = u(rng);
+        a[12 * e + k] = u(rng);
+      }
+    }
+  }
+};
+
+Vec beam_stiffness() {
+  Vec k(144, 0.0);
+  for (int i = 0; i < 12; ++i) k[i * 13] = 100.0 + i;
+  for (int i = 0; i < 6; ++i) k[i + 12 * (i + 6)] = k[(i + 6) + 12 * i] = -50.0;
+  return k;
+}
+
+void BM_SysmatLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Line line(n);
+  const Vec kb = beam_stiffness();
+  std::vector<std::int32_t> ifoctl(60, 0), ident{1, kElementBeam, 0, 0, 1}, icomp(30, 0),
+      ipair(2 * n, 1);
+  icomp[12] = kCrs1;
+  for (const FormationWord w :
+       {kFoAnalysisMode, kFoCopyTransform, kFoForceVectors, kFoHydroLoad, kFoGravityLoad, kFoMass,
+        kFoLcons, kFoSubmergenceSource, kFoSubmergenceMode, kFoRayleighOption, kFoDampingOption,
+        kFoDampingMatrix}) {
+    ifoctl[w - 1] = 1;
+  }
+  ifoctl[kFoAnalysisMode - 1] = 2;
+  std::vector<float> envf{9.81f, 1025.0f, 0, 0, 100.0f, 9.81f}, hyd(30, 1.0f);
+  Vec env(8, 0.0), cordat(4, 0.0), elrec(12, 1.0), coef(10, 1.0), cpar(38, 0.0), zero(6, 0.0),
+      water(3, 0.1), eye{1, 0, 0, 0, 1, 0, 0, 0, 1}, emom(6);
+  cpar[0] = 1, cpar[1] = 2, cpar[2] = 3, cpar[3] = 4, cpar[4] = 5, cpar[5] = 6;
+  cpar[23] = 0.05, cpar[24] = 0.002;
+  Vec ek(144), ef(12), t(9), xm(144), fi(12), ce(144), cs(144), fd(12), v3(12), v2(12);
+  FormationContext ctx;
+  ElementSubmergence own;
+  SysmatInput in;
+  in.IFOCTL = ifoctl, in.IDENT = ident, in.ICOMP = icomp, in.ENV = env, in.ENVF = envf;
+  in.HYD = hyd, in.CORDAT = cordat, in.COEF = coef, in.CPAR = cpar, in.IPAIR = ipair;
+  in.R1 = eye, in.R2 = eye, in.ECC1 = zero, in.ECC2 = zero, in.own = &own;
+  in.VREL1 = water, in.VREL2 = water, in.AW1 = water, in.AW2 = water;
+  auto stiffness = [&](int& ierr) {
+    std::copy(kb.begin(), kb.end(), ek.begin());
+    ierr = 0;
+  };
+  in.formulations = {stiffness, [](std::span<const double>, int& e) { e = -1; },
+                     stiffness, stiffness,
+                     stiffness, stiffness};
+  const ElementOutputs out{ek, ef, t, xm, fi, ce, cs, fd, v3, v2};
+  for (auto _ : state) {
+    for (int e = 0; e < n; ++e) {
+      std::copy(line.T.begin() + 9 * e, line.T.begin() + 9 * e + 9, elrec.begin() + 1);
+      in.ELREC = elrec;
+      in.X1 = std::span<const double>(&line.x1[3 * e], 3);
+      in.X2 = std::span<const double>(&line.x2[3 * e], 3);
+      in.X1REF = in.X1, in.X2REF = in.X2;
+      in.V1 = std::span<const double>(&line.v[12 * e], 6);
+      in.V2 = std::span<const double>(&line.v[12 * e + 6], 6);
+      in.A1 = std::span<const double>(&line.a[12 * e], 6);
+      in.A2 = std::span<const double>(&line.a[12 * e + 6], 6);
+      std::fill(xm.begin(), xm.end(), 0.0);
+      std::fill(ce.begin(), ce.end(), 0.0);
+      std::fill(cs.begin(), cs.end(), 0.0);
+      int ierr = 0;
+      SYSMAT(in, ctx, out, emom, 0, ierr);
+      benchmark::DoNotOptimize(fi.data());
+    }
+  }
+  state.counters["ns_per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// Dense 12x12 products: mass turned by T, Rayleigh damping, its turn, and the
+// effective vector.
+void BM_SysmatReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Line line(n);
+  const Vec kb = beam_stiffness();
+  Vec mloc(144, 0.0), tb(144), tmp(144), m(144), c(144), fi(12);
+  for (int i = 0; i < 144; ++i) mloc[i] = (i % 13 == 0) ? 2.0 : 0.01;
+  auto congruence = [&](const Vec& a, Vec& r) {  // r = Tb^T a Tb
+    for (int j = 0; j < 12; ++j) {
+      for (int i = 0; i < 12; ++i) {
+        double s = 0.0;
+        for (int k = 0; k < 12; ++k) s += a[i + 12 * k] * tb[k + 12 * j];
+        tmp[i + 12 * j] = s;
+      }
+    }
+    for (int j = 0; j < 12; ++j) {
+      for (int i = 0; i < 12; ++i) {
+        double s = 0.0;
+        for (int k = 0; k < 12; ++k) s += tb[k + 12 * i] * tmp[k + 12 * j];
+        r[i + 12 * j] = s;
+      }
+    }
+  };
+  for (auto _ : state) {
+    for (int e = 0; e < n; ++e) {
+      std::fill(tb.begin(), tb.end(), 0.0);
+      for (int b = 0; b < 4; ++b) {
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < 3; ++i)
+            tb[(3 * b + i) + 12 * (3 * b + j)] = line.T[9 * e + i + 3 * j];
+        }
+      }
+      congruence(mloc, m);
+      for (int i = 0; i < 144; ++i) c[i] = 0.05 * m[i] + 0.002 * kb[i];
+      Vec ce = c;
+      congruence(ce, c);
+      for (int i = 0; i < 12; ++i) {
+        double s = 0.0;
+        for (int j = 0; j < 12; ++j) {
+          const double v = line.v[12 * e + j], a = line.a[12 * e + j];
+          s += m[i + 12 * j] * (3 * v + 5 * a) + c[i + 12 * j] * (6 * v + 6 * a);
+        }
+        fi[i] = -s;
+      }
+      benchmark::DoNotOptimize(fi.data());
+    }
+  }
+  state.counters["ns_per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+void BM_TimeStepContributions(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Line line(n);
+  Vec mass(144 * static_cast<std::size_t>(n), 0.01), damp(144 * static_cast<std::size_t>(n), 0.02),
+      k{1, 2, 3, 4, 5, 6}, g(12), h(12), ev(12), emom(6), water(3, 0.1);
+  ElementLoadInput in;
+  in.kind = kElementBeam;
+  in.model = 1;
+  in.rho = 1025.0f;
+  in.length = 1.0;
+  in.weight = 2.0f;
+  in.buoyancy = 1.0f;
+  in.added = {0.1f, 1.0f, 1.0f};
+  in.quad_drag = {0.1f, 1.0f, 1.0f};
+  in.g = 9.81f;
+  in.acc1 = in.acc2 = in.vrel1 = in.vrel2 = water;
+  for (auto _ : state) {
+    for (int e = 0; e < n; ++e) {
+      Submergence s;
+      int ierr = 0;
+      WETFRC(std::span<const double>(&line.x1[3 * e], 3),
+             std::span<const double>(&line.x2[3 * e], 3), 0.0, s.fraction1, s.fraction2, s.state, 0,
+             ierr);
+      in.T = std::span<const double>(&line.T[9 * e], 9);
+      in.hydro = in.gravity = s;
+      ELCO12(1, 1, in, 1, 1, emom, g, h, 0, ierr);
+      std::fill(ev.begin(), ev.end(), 0.0);
+      const double* v = &line.v[12 * e];
+      const double* a = &line.a[12 * e];
+      EFFELM(0, 1, 0, 1, 1, k, std::span<const double>(&mass[144 * e], 144),
+             std::span<const double>(&damp[144 * e], 144), {v, 6}, {v + 6, 6}, {v, 6}, {v + 6, 6},
+             {a, 6}, {a + 6, 6}, 6, 6, ev, 0, ierr);
+      benchmark::DoNotOptimize(ev.data());
+      benchmark::DoNotOptimize(h.data());
+    }
+  }
+  state.counters["ns_per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 288 * 8);
+}
+
+void BM_StreamElementMatrices(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Vec mass(144 * static_cast<std::size_t>(n), 0.01), damp(144 * static_cast<std::size_t>(n), 0.02);
+  for (auto _ : state) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < mass.size(); ++i) s += mass[i] + damp[i];
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["ns_per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 288 * 8);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SysmatLoop)->Arg(10000);
+BENCHMARK(BM_SysmatReference)->Arg(10000);
+BENCHMARK(BM_TimeStepContributions)->Arg(10000);
+BENCHMARK(BM_StreamElementMatrices)->Arg(10000);

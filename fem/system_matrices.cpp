@@ -1,0 +1,405 @@
+#include "fem/system_matrices.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/error_stack.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "fem/bar_cable_element.h"
+#include "fem/damping.h"
+#include "fem/mass_matrices.h"
+#include "fem/surface_crossing.h"
+
+namespace tendra {
+
+namespace {
+
+int word(std::span<const std::int32_t> w, int k) {
+  return w[k - 1];
+}
+
+// Crossing state from the formation-control words (word 20 source, word 19
+// mode); the element's own last state is kept when word 19 does not ask for a
+// new one.
+void submergence(const SysmatInput& in, Submergence& s, int unit, int& IERR) {
+  const int w20 = word(in.IFOCTL, kFoSubmergenceSource);
+  const int w19 = word(in.IFOCTL, kFoSubmergenceMode);
+  IERR = 0;
+  auto from = [&](std::span<const double> a, std::span<const double> b, double level) {
+    WETFRC(a, b, level, s.fraction1, s.fraction2, s.state, unit, IERR);
+  };
+  if (w20 == 0) {
+    from(in.X1REF, in.X2REF, 0.0);
+  } else if (w19 == 1) {
+    from(in.X1, in.X2, 0.0);
+  } else if (w19 >= 2) {
+    const double e1 = in.ENV[3], e2 = in.ENV[4];
+    if (in.X1[2] <= e1 && in.X2[2] <= e2) {
+      s = {2, 1.0f, 1.0f};
+    } else if (in.X1[2] >= e1 && in.X2[2] >= e2) {
+      s = {0, 0.0f, 0.0f};
+    } else {
+      from(in.X1, in.X2, (e1 + e2) / 2.0);
+    }
+  } else if (in.own != nullptr && in.own->known) {
+    s = in.own->sub;
+  } else {
+    from(in.X1REF, in.X2REF, 0.0);
+  }
+  // A crossing element whose lower half is all but dry counts as dry, for
+  // either end lower.
+  if (s.state == 1 && s.fraction1 < 0.001f) s = {0, 0.0f, 0.0f};
+  if (s.state == -1 && s.fraction2 < 0.001f) s = {0, 0.0f, 0.0f};
+  if (in.own != nullptr) *in.own = {true, s};
+}
+
+void copy_transformation(const SysmatInput& in, const ElementOutputs& out) {
+  std::copy(in.ELREC.begin() + 1, in.ELREC.begin() + 10, out.T.begin());
+}
+
+// Adds the hydrostatic stiffness of a surface-crossing element.
+void add_hydrostatic(const FormationContext& ctx, std::span<double> K) {
+  const int n = ctx.ndof;
+  const HydrostaticStiffness& h = ctx.hydrostatic;
+  const int a = 2, b = n == 6 ? 5 : 8;  // 0-based vertical dofs of the ends
+  K[a + n * a] += h.h11;
+  K[b + n * a] += h.h12;
+  K[a + n * b] = K[b + n * a];
+  K[b + n * b] += h.h22;
+  if (n != 12) return;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const int ij = i <= j ? i + 3 * j : j + 3 * i;  // upper triangle mirrored
+      K[(3 + i) + 12 * (3 + j)] += h.A[ij];
+      K[(9 + i) + 12 * (9 + j)] += h.C[ij];
+      K[(3 + i) + 12 * (9 + j)] += h.B[i + 3 * j];
+      K[(9 + j) + 12 * (3 + i)] += h.B[i + 3 * j];
+    }
+  }
+}
+
+}  // namespace
+
+void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& out,
+            std::span<double> EMOM, int unit, int& IERR) {
+  IERR = 0;
+  int label = 1000;
+  auto fail = [&]() { ERRRTN("SYSMAT", label, unit, IERR); };
+  const int iel = word(in.IDENT, kElemNumber);
+  const int kind = word(in.IDENT, kElemKind);
+  if (element_dofs(kind) == 0) {
+    // An unknown kind would run on the previous element's dof count.
+    IERR = -1;
+    fail();
+    return;
+  }
+  ctx.set_element_kind(kind);
+  const int n = ctx.ndof;
+  const int start = in.IPAIR[2 * (iel - 1) + 1];
+  std::array<float, 10> coef{};
+  for (int i = 0; i < 10; ++i) coef[i] = static_cast<float>(in.COEF[start - 1 + i]);
+  const int w1 = word(in.IFOCTL, kFoAnalysisMode);
+  const int w2 = word(in.IFOCTL, kFoCopyTransform);
+  const int lcons = word(in.IFOCTL, kFoLcons);
+  const int type = word(in.ICOMP, 13);
+
+  // Element formulation.
+  switch (kind) {
+    case kElementBar: {
+      in.formulations.bar(IERR);
+      if (IERR < 0) return fail();
+      for (int k = 0; k < 3; ++k) ctx.reference_direction[k] = in.HYD[23 + k];
+      if (w2 == 1) {
+        copy_transformation(in, out);
+      } else {
+        const int k = INSPAR(11);
+        const double tol = std::pow(10.0, -((5 * k) / 8));
+        double length = 0.0;
+        TRACOS(out.T, in.X1, in.X2, length, word(in.ICOMP, 18), ctx.reference_direction, tol, unit,
+               IERR);
+        if (IERR < 0) return fail();
+      }
+      break;
+    }
+    case kElementBeam:
+      if (word(in.ICOMP, 23) == 1) {
+        const double f = in.ENV[5];
+        const std::array<double, 4> cordat{in.CORDAT[0], in.CORDAT[1] * f, in.CORDAT[2] * f,
+                                           in.CORDAT[3]};
+        in.formulations.corotational_beam(cordat, IERR);
+        if (IERR < 0) return fail();
+        if (word(in.IFOCTL, kFoLocalDamping) == 1) {
+          LDSCAL(out.CE, in.CPAR[35], in.CPAR[36], in.CPAR[37]);
+        }
+      } else {
+        if (type == kCrs0) {
+          in.formulations.crs0_beam(IERR);
+        } else {
+          in.formulations.beam(IERR);
+        }
+        if (IERR < 0) return fail();
+        if (w2 == 1) copy_transformation(in, out);
+      }
+      break;
+    case kElementConnector:
+      in.formulations.connector(IERR);
+      if (IERR < 0) return fail();
+      break;
+    default:
+      in.formulations.flex_joint(IERR);
+      if (IERR < 0) return fail();
+      break;
+  }
+  if (word(in.IFOCTL, kFoStiffnessOnly) == 1) return;
+
+  const float g1 = in.ENVF[0], rho = in.ENVF[1], g6 = in.ENVF[5];
+  const float D = g1 / g6;
+  int w37 = 0;
+  if (kind == kElementBar || kind == kElementBeam) {
+    ctx.component_type = type;
+    w37 = type == kCrs5 ? word(in.IFOCTL, kFoCrs5Damping) : 0;
+    if (type == kCrs3 || type == kCrs4 || type == kCrs5) {
+      label = 3000;
+      if (lcons != 1) {
+        IERR = -1;
+        fail();
+        unit_write(unit, "");
+        unit_write(unit, "LCONS = 1 REQUIRED WHEN CRS3,CRS4 OR CRS5 ARE USED");
+        return;
+      }
+      ctx.clear_work();
+      ctx.hydrostatic = HydrostaticStiffness{};
+      ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
+      TabulatedSection section;
+      CrossingBarInput cb;
+      if (type == kCrs5) {
+        section = tabulated_section(in.CRS5N, in.CRS5T);
+        cb.section = &section;
+        cb.damping = ctx.work;
+      }
+      cb.ENVF = in.ENVF;
+      cb.HYD = in.HYD;
+      cb.time = in.ENV[6];
+      cb.ramp = in.ENV[7];
+      cb.WCTRL = in.WCTRL;
+      cb.WPAR = in.WPAR;
+      cb.T = out.T;
+      cb.X1 = in.X1;
+      cb.V1 = in.V1;
+      cb.V2 = in.V2;
+      cb.A1 = in.A1;
+      cb.A2 = in.A2;
+      cb.ELREC = in.ELREC;
+      cb.type = type;
+      cb.points = ctx.integration_points;
+      if (kind == kElementBar) {
+        SIBAR(in.IFOCTL, cb, out.XM, out.FI, out.V3, out.V2, ctx.hydrostatic, unit, IERR);
+      } else {
+        SIBEAM(in.IFOCTL, cb, in.X2, in.ECC1, in.ECC2, in.R1, in.R2, out.XM, out.FI, out.V3, out.V2,
+               ctx.hydrostatic, unit, IERR);
+      }
+      if (IERR < 0) return fail();
+    } else if (type == kCrs6) {
+      label = 4000;
+      ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
+      CrossingBarInput cb;
+      cb.ENVF = in.ENVF;
+      cb.HYD = in.HYD;
+      cb.time = in.ENV[6];
+      cb.ramp = in.ENV[7];
+      cb.WCTRL = in.WCTRL;
+      cb.WPAR = in.WPAR;
+      cb.T = out.T;
+      cb.X1 = in.X1;
+      cb.V1 = in.V1;
+      cb.V2 = in.V2;
+      cb.A1 = in.A1;
+      cb.A2 = in.A2;
+      cb.ELREC = in.ELREC;
+      cb.type = type;
+      cb.points = ctx.integration_points;
+      SINET(in.IFOCTL, cb, iel - word(in.ICOMP, 2) + 1, in.ncur, in.X2, out.XM, out.FI, out.V3,
+            out.V2, unit, IERR);
+      if (IERR < 0) return fail();
+    } else {
+      // Ordinary elements.
+      submergence(in, ctx.submergence, unit, IERR);
+      if (IERR < 0) return fail();
+      const bool first = iel == word(in.ICOMP, 2), last = iel == word(in.ICOMP, 3);
+      auto body = [](const EndBody& b, int code) {
+        return code > 0 && !b.row.empty() && b.row[0] == 3 ? b : EndBody{};
+      };
+      const EndBody b1 = body(in.body1, first ? word(in.ICOMP, 11) : 0);
+      const EndBody b2 = body(in.body2, last ? word(in.ICOMP, 12) : 0);
+
+      const double L = in.ELREC[0];
+      MassInput m;
+      m.force = word(in.IFOCTL, kFoForceVectors);
+      m.mass = word(in.IFOCTL, kFoMass);
+      m.local_damping = word(in.IFOCTL, kFoLocalDamping);
+      m.ndof = n;
+      m.length = L;
+      m.q = static_cast<float>(in.HYD[21] * in.ELREC[11] / L);
+      m.q3 = static_cast<float>(in.HYD[2] * in.ELREC[11] / L);
+      m.radius = in.HYD[5];
+      m.added = {coef[6], coef[7], coef[8], coef[9]};
+      m.body1 = b1;
+      m.body2 = b2;
+      m.g = g6;
+      m.D = D;
+      m.sub = ctx.submergence;
+      m.acc1 = in.A1.first(n / 2);
+      m.acc2 = in.A2.first(n / 2);
+      m.T = out.T;
+      m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
+
+      ElementLoadInput l;
+      l.kind = kind;
+      l.model = in.load_model;
+      l.rho = rho;
+      l.T = out.T;
+      l.vrel1 = in.VREL1;
+      l.vrel2 = in.VREL2;
+      l.acc1 = in.AW1;
+      l.acc2 = in.AW2;
+      l.length = L;
+      l.fk_area = in.HYD[3];
+      l.weight = in.HYD[21];
+      l.buoyancy = in.HYD[22];
+      l.added = {coef[6], coef[7], coef[8]};
+      l.quad_drag = {in.HYD[6], in.HYD[7], in.HYD[8]};
+      l.lin_drag = {in.HYD[23], in.HYD[24], in.HYD[25]};
+      l.hydro = l.gravity = ctx.submergence;
+      l.g = g1;
+      l.s = D;
+      l.body1 = b1;
+      l.body2 = b2;
+      const int igrav = word(in.IFOCTL, kFoGravityLoad), ihyd = word(in.IFOCTL, kFoHydroLoad);
+      if (lcons == 0) {
+        if (w1 != 0) {
+          LELMAS(m, out.XM, out.FI, out.CE, unit, IERR);
+          if (IERR < 0) return fail();
+        }
+        ELLUMP(igrav, ihyd, l, out.V3, out.V2);
+      } else {
+        if (w1 != 0) {
+          if (kind == kElementBar) {
+            BARMAS(m, out.XM, out.FI, out.CE);
+          } else {
+            BMASS(m, word(in.IFOCTL, kFoEccentricity), in.R1, in.R2, in.ECC1, in.ECC2, out.XM,
+                  out.FI, out.CE, unit, IERR);
+            if (IERR < 0) return fail();
+          }
+        }
+        ELCO12(igrav, ihyd, l, 0, word(in.IFOCTL, kFoSubmergenceMode), EMOM, out.V3, out.V2, unit,
+               IERR);
+        if (IERR < 0) return fail();
+      }
+    }
+  } else {
+    const int end = word(in.IDENT, kElemConnectorEnd);
+    const double z = end == 2 ? in.X2[2] : in.X1[2];
+    const int isub = z <= (end == 2 ? in.ENV[4] : in.ENV[3]) ? 1 : 0;
+    MassInput m;
+    m.force = word(in.IFOCTL, kFoForceVectors);
+    m.mass = word(in.IFOCTL, kFoMass);
+    m.local_damping = word(in.IFOCTL, kFoLocalDamping);
+    m.ndof = 12;
+    m.D = D;
+    m.acc1 = in.A1.first(6);
+    m.acc2 = in.A2.first(6);
+    m.T = out.T;
+    m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
+    const int igrav = word(in.IFOCTL, kFoGravityLoad), ihyd = word(in.IFOCTL, kFoHydroLoad);
+    if (kind == kElementConnector) {
+      const int axes = in.body1.row.size() > 1 ? in.body1.row[1] : 1;
+      if (w1 > 0) {
+        CONMAS(m, lcons, isub, axes, in.CONREC, out.XM, out.FI, out.CE, unit, IERR);
+        if (IERR < 0) return fail();
+      }
+      ElementLoadInput l;
+      l.kind = kElementBeam;
+      l.rho = rho;
+      l.T = out.T;
+      l.vrel1 = in.VREL1;
+      l.vrel2 = in.VREL2;
+      l.acc1 = in.AW1;
+      l.acc2 = in.AW2;
+      l.g = g1;
+      l.s = D;
+      CONLOD(igrav, ihyd, isub, axes, end, l, in.CONREC[0], in.CONREC[1], in.CONREC[14],
+             in.CONREC.subspan(8, 3), in.CONREC.subspan(5, 3), out.V3, out.V2, unit, IERR);
+      if (IERR < 0) return fail();
+    } else {
+      if (w1 > 0) FLXMAS(m, isub, in.CONREC, in.V1, in.V2, out.XM, out.CS, out.FI, out.FD);
+      FLXLOD(igrav, ihyd, isub, rho, out.T, in.VREL1, in.AW1, g1, D, in.CONREC, out.V3, out.V2);
+    }
+  }
+
+  // The surface-crossing, net and flex-joint routines form a full mass matrix
+  // whatever the formulation of the ordinary elements.
+  const bool special = (kind == kElementBar || kind == kElementBeam) &&
+                       (type == kCrs3 || type == kCrs4 || type == kCrs5 || type == kCrs6);
+  const int full_mass = special || kind == kElementFlexJoint ? 1 : lcons;
+
+  // Damping.
+  if (w1 != 0 && kind != kElementFlexJoint) {
+    DampingControl dc;
+    dc.force = word(in.IFOCTL, kFoForceVectors);
+    dc.matrix = word(in.IFOCTL, kFoDampingMatrix);
+    dc.lcons = full_mass;
+    dc.option = word(in.IFOCTL, kFoDampingOption);
+    dc.local = word(in.IFOCTL, kFoLocalDamping);
+    dc.rayleigh = word(in.IFOCTL, kFoRayleighOption);
+    dc.crs5 = w37;
+    dc.keep_axes = word(in.IFOCTL, kFoDampingAxes);
+    PDAMP(dc, in.CPAR[23], in.CPAR[24], out.T, out.EK, out.XM, ctx.work, n, in.V1, in.V2, out.CE,
+          out.CS, out.FD, unit, IERR);
+    if (IERR < 0) return fail();
+    if (kind == kElementConnector) {
+      const int w10 = word(in.IFOCTL, kFoConnectorDamping);
+      const int third = in.body1.row.size() > 2 ? in.body1.row[2] : 0;
+      if (w10 == 0 || w10 == third) {
+        std::fill(out.CE.begin(), out.CE.begin() + n * n, 0.0);
+        std::fill(out.CS.begin(), out.CS.begin() + n * n, 0.0);
+        std::fill(out.FD.begin(), out.FD.begin() + n, 0.0);
+      }
+    }
+  }
+
+  // Effective vector of the Newmark predictor (method 2) into the inertia force.
+  if (w1 == 2 && word(in.IFOCTL, kFoNoEffective) == 0) {
+    EFFELM(0, word(in.IFOCTL, kFoDampingMatrix), 0, full_mass, 2, in.CPAR, out.XM, out.CS, in.X1,
+           in.X2, in.V1, in.V2, in.A1, in.A2, n / 2, n / 2, out.FI, unit, IERR);
+    if (IERR < 0) return fail();
+  }
+
+  if ((ctx.component_type == kCrs3 || ctx.component_type == kCrs4 || ctx.component_type == kCrs5) &&
+      (kind == kElementBar || kind == kElementBeam) && word(in.IFOCTL, kFoStiffness) == 1) {
+    add_hydrostatic(ctx, out.EK);
+  }
+}
+
+void ZERSYS(int ISTIF, int IFLAG2, int IFLAG3, int NEQ, int LSTIF, std::span<double> SK,
+            std::span<double> VA, std::span<double> VB, std::span<double> RL, int /*unit*/,
+            int& IERR) {
+  IERR = 0;
+  if (ISTIF == 1) std::fill(SK.begin(), SK.begin() + LSTIF, 0.0);
+  if (IFLAG3 == 1) std::fill(VA.begin(), VA.begin() + NEQ, 0.0);
+  if (IFLAG2 == 1) std::fill(VB.begin(), VB.begin() + NEQ, 0.0);
+  std::fill(RL.begin(), RL.begin() + NEQ, 0.0);
+}
+
+void DRCLEN(int N, int& LENGTH) {
+  LENGTH = N < 0 ? 0 : 3 * N + 16;
+}
+
+void DRCEND(std::span<const double> REC, double& A, double& B) {
+  const int n = static_cast<int>(std::lround(REC[9]));
+  A = REC[16 + n - 1];
+  B = REC[16 + 2 * n - 1];
+}
+
+}  // namespace tendra
