@@ -1,0 +1,778 @@
+#include "static_module/system_data.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/packed_text.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/secondary_storage.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr int kSA = 1, kSB = 2, kSC = 3, kSD = 4, kAR = 5;
+
+void put(int unit, const Line& line) {
+  unit_write(unit, line.str());
+}
+
+int at(std::span<const std::int32_t> a, int k) {
+  return (k >= 1 && static_cast<std::size_t>(k) <= a.size()) ? a[static_cast<std::size_t>(k - 1)]
+                                                             : 0;
+}
+
+// Fetches arrays N1..N5 (0 none, -m after a number closes a range) with the
+// array database's status kept out of the caller's.
+bool fetch(std::span<std::int32_t> IWA, int label, int n1, int n2 = 0, int n3 = 0, int n4 = 0,
+           int n5 = 0) {
+  int ierr = 0;
+  DMSFET(IWA, n1, n2, n3, n4, n5, label, ierr);
+  return ierr == 0;
+}
+
+// A data-check message: the heading of the routine, the headline lines and
+// the data lines (label and a value in a field of `width`). `indent` applies
+// to the headline only.
+struct CheckLine {
+  std::string_view label;
+  int value;
+};
+
+void check_message(int unit, std::string_view heading, std::initializer_list<std::string_view> head,
+                   std::initializer_list<CheckLine> data, int indent = 5, int width = 5) {
+  unit_write_empty(unit, 2);
+  put(unit, Line().X(5).A(heading));
+  unit_write_empty(unit, 2);
+  for (const std::string_view h : head) put(unit, Line().X(indent).A(h));
+  unit_write(unit, "");
+  for (const CheckLine& d : data) put(unit, Line().X(5).A(d.label).I(d.value, width));
+}
+
+}  // namespace
+
+int TOCORE(std::span<std::int32_t> IWA, int N) {
+  const int nla = DMSHDR(IWA, 1);
+  if (N <= 10 || N > nla) return -1;
+  if (DMSINF(IWA, N, 3) <= 0) return 0;
+  int pos = 0;
+  int ierr = 0;
+  DMSADR(IWA, N, pos, 0, ierr);
+  return ierr == 0 ? pos : 0;
+}
+
+void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
+            std::span<std::int32_t> KPI, std::span<std::int32_t> KPR, int& NLINES, int& NSNOD,
+            int& IATYPS, std::span<std::int32_t> IWA, RiserCounts& counts, int unit, int& IERR) {
+  std::fill(KPI.begin(), KPI.end(), 0);
+  std::fill(KPR.begin(), KPR.end(), 0);
+  IERR = 0;
+  counts = RiserCounts{};
+  int label = 1200;
+  const auto fatal_fetch = [&](int lab) {
+    IERR = -2;
+    ERRRTN("IPSIRI", lab, unit, IERR);
+    unit_write_empty(unit, 2);
+    put(unit, Line().X(5).A("ERROR RETURN FROM ROUTINE TOCORE"));
+  };
+  if (TOCORE(IWA, IRSBAS + 5) <= 0 && !fetch(IWA, label, IRSBAS + 5)) return fatal_fetch(label);
+  const int IB = INGET1(IWA, IRSBAS + 5, 1);
+  const int RB = INGET1(IWA, IRSBAS + 5, 2);
+  if (IB < 1) {
+    IERR = -1;
+    ERRRTN("IPSIRI", label, unit, IERR);
+    put(unit, Line().X(7).A("SINGLE RISER DATA IS NOT DEFINED ON INPFIL "));
+    unit_write(unit, "");
+    put(unit, Line().X(7).A("RISER IDENTIFIER : ").A(unpack4(RISID[0])).A(unpack4(RISID[1])));
+    return;
+  }
+
+  bool fetch_all = false;
+  if (FETCH == 1) {
+    label = 1210;
+    const int state = TOCORE(IWA, IB);
+    if (state < 0) {
+      IERR = -1;
+      ERRRTN("IPSIRI", label, unit, IERR);
+      unit_write_empty(unit, 2);
+      put(unit, Line().X(5).A("FATAL ARRAY NUMBER ERROR , IARR = :").I(IB, 8));
+      return;
+    }
+    fetch_all = state == 0;
+  }
+  if (fetch_all) {
+    label = 1220;
+    if (!fetch(IWA, label, IB, -(IB + 6), RB)) return fatal_fetch(label);
+  }
+  if (TOCORE(IWA, IB) <= 0) return fatal_fetch(label);
+  IATYPS = INGET1(IWA, IB, 1);
+  const int nla = DMSHDR(IWA, 1);
+  const int IRSB1 = IRSBAS + 1;
+  if (TOCORE(IWA, IB + 1) <= 0 && !fetch(IWA, label, IB + 1)) return fatal_fetch(label);
+
+  // The arrays of the system type: (integer offset k, or real offset -1 - k,
+  // label), each only when its count is positive.
+  std::vector<std::pair<int, int>> wanted;
+  const auto ivec = [&](int k, int lab) { wanted.emplace_back(k, lab); };
+  const auto rvec = [&](int k, int lab) { wanted.emplace_back(-1 - k, lab); };
+  switch (IATYPS) {
+    case kSA:
+      ivec(18, 1231);
+      break;
+    case kSB:
+      ivec(7, 1232);
+      ivec(18, 1232);
+      rvec(1, 1232);
+      break;
+    case kSC:
+      ivec(18, 1233);
+      break;
+    case kAR: {
+      ivec(7, 1234);
+      ivec(8, 1234);
+      rvec(1, 1234);
+      const auto c = [&](int e) { return INGET1(IWA, IB + 1, e); };
+      counts.lines_with_values = c(3);
+      counts.NSURFE = c(4);
+      counts.NNCNOE = c(5);
+      counts.NNCLIE = c(6);
+      counts.NSPR = c(7);
+      counts.NAKC = c(8);
+      counts.NRICON = c(10);
+      counts.winches = c(13);
+      if (c(3) > 0) {
+        ivec(9, 1235);
+        rvec(2, 1236);
+      }
+      if (c(4) > 0) ivec(10, 1237);
+      if (c(5) > 0) ivec(11, 1238);
+      if (c(6) > 0) ivec(12, 1239);
+      if (c(7) > 0) {
+        ivec(13, 1240);
+        rvec(3, 1240);
+      }
+      if (c(8) > 0) {
+        ivec(14, 1241);
+        rvec(4, 1241);
+      }
+      if (c(10) > 0) ivec(17, 1242);
+      ivec(18, 1243);
+      ivec(19, 1244);
+      rvec(7, 1245);
+      if (c(12) > 0) {
+        ivec(20, 1246);
+        rvec(8, 1246);
+      }
+      if (c(13) > 0) {
+        ivec(21, 1247);
+        rvec(9, 1247);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  const auto number = [&](int code) { return code >= 0 ? IB + code : RB + (-1 - code); };
+  if (fetch_all) {
+    for (const auto& [code, lab] : wanted) {
+      const int n = number(code);
+      if (n > nla || (TOCORE(IWA, n) == 0 && !fetch(IWA, lab, n))) return fatal_fetch(lab);
+    }
+  }
+
+  // Positions; arrays the system type does not have read 1.
+  label = 2010;
+  const auto pos = [&](int n, std::int32_t& out) {
+    const int p = TOCORE(IWA, n);
+    // An array without elements is never placed; it keeps the placeholder.
+    if (p > 0) out = p;
+    return p >= 0;
+  };
+  for (int k = 1; k <= 7; ++k)
+    if (!pos(IB + k - 1, KPI[static_cast<std::size_t>(k - 1)])) return fatal_fetch(label);
+  if (!pos(RB, KPR[0])) return fatal_fetch(label);
+  for (const int k : {8, 9, 10, 11, 12, 13, 15, 18, 19, 20}) KPI[static_cast<std::size_t>(k - 1)] = 1;
+  for (const int k : {2, 3, 5, 8}) KPR[static_cast<std::size_t>(k - 1)] = 1;
+  label = 2042;
+  for (const auto& [code, lab] : wanted) {
+    const int k = code >= 0 ? code + 1 : -code;  // table entry of IB+k-1 or RB+k-1
+    std::int32_t& slot = code >= 0 ? KPI[static_cast<std::size_t>(k - 1)]
+                                   : KPR[static_cast<std::size_t>(k - 1)];
+    if (!pos(number(code), slot)) return fatal_fetch(label);
+  }
+
+  NSNOD = INGET1(IWA, IB + 1, 1);
+  NLINES = INGET1(IWA, IB + 1, 2);
+  if (TOCORE(IWA, IRSB1) <= 0 && !fetch(IWA, label, IRSB1)) return fatal_fetch(label);
+  counts.pipe_in_pipe = DMSINF(IWA, IRSB1, 1) >= 8 ? INGET1(IWA, IRSB1, 8) : 0;
+  if (IATYPS != kAR && counts.pipe_in_pipe > 0) {
+    IERR = -1;
+    ERRRTN("IPSIRI", label, unit, IERR);
+    put(unit, Line().X(7).A("PIPE-IN-PIPE OPTION SPECIFICATION ILLEGAL FOR ").A("STANDARD SYSTEM"));
+    unit_write_empty(unit, 2);
+  }
+}
+
+namespace {
+
+// State shared by the checks of one REASYS or RECODA call.
+class Checker {
+ public:
+  Checker(std::span<std::int32_t> iwa, std::string_view routine, int unit)
+      : iwa_(iwa), routine_(routine), unit_(unit) {}
+
+  // Makes array n present: 1 fetched just now, 0 already in core, -1 a bad
+  // array number, -2 a failed fetch (both reported; the routine ends).
+  int present(int n, int label) {
+    const int state = TOCORE(iwa_, n);
+    if (state < 0) {
+      status_ = -1;
+      ERRRTN(routine_, label, unit_, status_);
+      unit_write_empty(unit_, 2);
+      put(unit_, Line().X(5).A(fatal_number_text()).I(n, 8));
+      return -1;
+    }
+    if (state > 0) return 0;
+    if (!fetch(iwa_, label, n)) return fail_fetch(label);
+    return 1;
+  }
+
+  // Fetches the listed arrays that are not in core yet.
+  bool more(int label, std::initializer_list<int> arrays) {
+    for (const int n : arrays) {
+      const int state = TOCORE(iwa_, n);
+      if (state < 0 || (state == 0 && DMSINF(iwa_, n, 1) > 0 && !fetch(iwa_, label, n))) {
+        fail_fetch(label);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  int fail_fetch(int label) {
+    status_ = -2;
+    ERRRTN(routine_, label, unit_, status_);
+    unit_write_empty(unit_, 2);
+    put(unit_, Line().X(5).A(routine_ == "RECODA" ? "Error return from routine TOCORE"
+                                                  : "ERROR RETURN FROM ROUTINE TOCORE"));
+    return -2;
+  }
+
+  // Element e of array n when the array has it, else 0.
+  int get(int n, int e) const {
+    if (n <= 10 || TOCORE(iwa_, n) <= 0 || DMSINF(iwa_, n, 1) < e || e < 1) return 0;
+    return INGET1(iwa_, n, e);
+  }
+
+  void error(std::initializer_list<std::string_view> head, std::initializer_list<CheckLine> data,
+             int indent = 5) {
+    ++errors_;
+    check_message(unit_, error_heading(), head, data, indent);
+  }
+  void warning(std::initializer_list<std::string_view> head, std::initializer_list<CheckLine> data,
+               int indent, int width) {
+    ++warnings_;
+    check_message(unit_, std::string("**** DATA CHECK WARNING") + " FROM ROUTINE " +
+                             std::string(routine_) + " ****",
+                  head, data, indent, width);
+  }
+
+  int status() const { return status_; }
+  int errors() const { return errors_; }
+  int warnings() const { return warnings_; }
+
+ private:
+  std::string error_heading() const {
+    if (routine_ == "RECODA") return "**** Data check error message from routine RECODA ****";
+    return std::string("**** DATA CHECK ERROR MESSAGE") + " FROM ROUTINE " + std::string(routine_) +
+           " ****";
+  }
+  std::string_view fatal_number_text() const {
+    return routine_ == "RECODA" ? "Fatal array number error , IARR = :"
+                                : "FATAL ARRAY NUMBER ERROR , IARR = :";
+  }
+
+  std::span<std::int32_t> iwa_;
+  std::string_view routine_;
+  int unit_;
+  int status_ = 0;
+  int errors_ = 0;
+  int warnings_ = 0;
+};
+
+// Size of a stiffness table of v values: one position for a single value,
+// v pairs otherwise.
+int table_size(int v) {
+  return v == 1 ? 1 : (v > 1 ? 2 * v : 0);
+}
+
+// Size of the bending data of a cross section (type `type`).
+int bending_size(int BS, int K4, int K5, int type, bool& memory) {
+  if (BS == 1) {
+    if (K4 == 0) return K5 == 1 ? 4 : 2;
+    return K5 == 1 ? 10 : 6;
+  }
+  if (BS > 1) {
+    if (K4 == 0) {
+      if (K5 == 0) return 3 * BS;
+      if (K5 == 1) {
+        memory = true;
+        return type == 14 ? 2 * BS + 16 : 5 * BS + 3;
+      }
+      return 0;
+    }
+    return K4 + BS + 2 * K4 * BS;
+  }
+  return 0;
+}
+
+bool is_cross_section(int type) {
+  return type == 1 || type == 2 || type == 8 || type == 9 || type == 10 || type == 11 ||
+         type == 14;
+}
+
+}  // namespace
+
+void REASYS(int IATYPS, std::span<const std::int32_t> KINDS, int NLINES,
+            std::span<const std::int32_t> LINTYP, const ModelLookup& model,
+            std::span<std::int32_t> IWA, int NSNOD, std::span<const std::int32_t> LINARS,
+            std::span<std::int32_t> ISNT, SystemCounts& counts, int unit, int& IERR) {
+  IERR = 0;
+  counts = SystemCounts{};
+  counts.NNODIS = 3;
+  for (int s = 0; s < NSNOD && static_cast<std::size_t>(s) < ISNT.size(); ++s)
+    ISNT[static_cast<std::size_t>(s)] = 0;
+  Checker ck(IWA, "REASYS", unit);
+  const auto drag_line = [&] {
+    if (counts.drag_chains > 0)
+      put(unit, Line().X(7).I(counts.drag_chains, 6).A(" drag chain elements found"));
+  };
+  const auto raise_isnt = [&](int snode, int n) {
+    if (snode >= 1 && static_cast<std::size_t>(snode) <= ISNT.size()) {
+      auto& v = ISNT[static_cast<std::size_t>(snode - 1)];
+      v = std::max(v, n);
+    }
+  };
+  static constexpr std::string_view kNotDefined = "NOT DEFINED ON KAVRIN FILE";
+
+  for (int l = 1; l <= NLINES; ++l) {
+    const int LT = at(LINTYP, l);
+    const bool branch = IATYPS != kAR && at(KINDS, l) >= 2 && at(KINDS, l) <= 4;
+    const int NI = at(model.line_int, LT);
+    const int NR = at(model.line_real, LT);
+    if (NI == 0) {
+      ck.error({"SPECIFIED LINE IS NOT DEFINED ON KAVRIN FILE"},
+               {{"LINE NUMBER       : ", l}, {"LINE IDENTIFIER   : ", LT}});
+      continue;
+    }
+    int state = TOCORE(IWA, NI);
+    if (state < 0) {
+      ck.present(NI, 2000);
+      IERR = ck.status();
+      return drag_line();
+    }
+    if (state == 0 && !ck.more(2000, {NR, NR + 1, NI, NI + 1, NI + 2, NI + 3, NI + 4, NI + 5,
+                                      NI + 6, NI + 7, NI + 8, NI + 9})) {
+      IERR = ck.status();
+      return drag_line();
+    }
+    const int NSEGL = ck.get(NI, 1);
+
+    // Internal fluid.
+    if (const int F = ck.get(NI + 2, 1); F > 0) {
+      const int CI = at(model.comp_int, F);
+      const int CR = at(model.comp_real, F);
+      if (CI == 0) {
+        ck.error({std::string("SPECIFIED FLUID COMPONENT") + " IS NOT DEFINED ON KAVRIN FILE"},
+                 {{"LINE NUMBER      : ", l}, {"LINE IDENTIFIER  : ", LT}, {"FLUID IDENTIFIER : ", F}});
+      } else {
+        const int got = ck.present(CI, 2010);
+        if (got < 0) {
+          IERR = ck.status();
+          return drag_line();
+        }
+        const int type = ck.get(CI, 1);
+        if (type == 6) {
+          if (branch)
+            ck.warning({"FLUID IS SPECIFIED FOR BRANCH"}, {{"LINE NUMBER   : ", l}}, 0, 6);
+          if (got == 1 && !ck.more(2020, {CI + 5, CR + 7})) {
+            IERR = ck.status();
+            return drag_line();
+          }
+        } else {
+          ck.error({"ILLEGAL FLUID COMPONENT "},
+                   {{" LINE NUMBER    : ", l}, {" COMPONENT TYPE : ", type}});
+        }
+      }
+    }
+
+    counts.NSEG += NSEGL;
+    if (IATYPS != kAR && at(KINDS, l) == 1) counts.NMRSEG += NSEGL;
+
+    int last_bs = 0;
+    int previous_nodes = 0;  // dofs per node of the previous segment of the line
+    for (int k = 1; k <= NSEGL + 1; ++k) {
+      bool connector = false;
+      const bool line_end = k == NSEGL + 1;
+      const int N = line_end ? ck.get(NI + 1, 1) : ck.get(NI + 4, k);
+      if (N > 0) {
+        ++counts.NODCOM;
+        const int CI = at(model.comp_int, N);
+        const int CR = at(model.comp_real, N);
+        if (CI == 0) {
+          if (line_end) {
+            ck.error({"NODE COMPONENT SPECIFIED AT 2. LINE END", " IS NOT DEFINED ON KAVRIN FILE"},
+                     {{"LINE NUMBER               : ", l},
+                      {"LINE IDENTIFIER           : ", LT},
+                      {"NODE COMPONENT IDENTIFIER : ", N}});
+          } else {
+            ck.error({std::string("SPECIFIED NODE COMPONENT IS ") + std::string(kNotDefined)},
+                     {{"LINE NUMBER               : ", l},
+                      {"LINE LINE IDENTIFIER      : ", LT},
+                      {"SEGMENT NUMBER            : ", k},
+                      {"NODE COMPONENT IDENTIFIER : ", N}});
+          }
+        } else {
+          const int got = ck.present(CI, 3000);
+          if (got < 0) {
+            IERR = ck.status();
+            return drag_line();
+          }
+          const int type = ck.get(CI, 1);
+          bool ok = true;
+          switch (type) {
+            case 3:
+              ok = got == 0 || ck.more(3010, {CI + 2, CR + 1, CR + 5});
+              break;
+            case 4:
+              connector = true;
+              ++counts.NCONB;
+              ok = got == 0 || ck.more(3020, {CI + 2, CI + 3, CR + 1, CR + 5});
+              break;
+            case 5:
+              connector = true;
+              ++counts.NCONF2;
+              ok = got == 0 || ck.more(3030, {CI + 4, CR + 1, CR + 3, CR + 5, CR + 13});
+              if (ok)
+                for (int e = 1; e <= 4; ++e) counts.NSTIF += table_size(ck.get(CI + 4, e));
+              break;
+            case 16:
+              ++counts.drag_chains;
+              ok = got == 0 || ck.more(3040, {CR + 1});
+              break;
+            default:
+              ck.error({"ILLEGAL NODE COMPONENT TYPE "},
+                       {{"LINE NUMBER      : ", l},
+                        {"LINE IDENTIFIER  : ", LT},
+                        {"SEGMENT NUMBER   : ", k},
+                        {"COMPONENT TYPE   : ", type}},
+                       0);
+              break;
+          }
+          if (!ok) {
+            IERR = ck.status();
+            return drag_line();
+          }
+        }
+      }
+      const auto connector_error = [&](std::string_view head) {
+        ck.error({head},
+                 {{"LINE NUMBER               : ", l},
+                  {"LINE IDENTIFIER           : ", LT},
+                  {"SEGMENT NUMBER            : ", k},
+                  {"NODE COMPONENT IDENTIFIER : ", N}});
+      };
+      const auto accept_connector = [&] {
+        ++counts.NELSTR;
+        counts.NDOF += 6;
+        ++counts.NNOD;
+      };
+      if (line_end) {
+        if (connector) {
+          if (last_bs < 1)
+            connector_error(std::string("CONNECTOR SPECIFIED FOR SEGMENT WITH NO BENDING") +
+                            " STIFFNESS");
+          else if (branch)
+            connector_error("CONNECTOR SPECIFIED IN BRANCH");
+          else if (l == 1 && IATYPS == kSD)
+            connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
+          else
+            accept_connector();
+        }
+        break;
+      }
+
+      // Cross section of segment k.
+      const int C = ck.get(NI + 3, k);
+      const int CI = at(model.comp_int, C);
+      const int CR = at(model.comp_real, C);
+      if (CI == 0) {
+        ck.error({"SPECIFIED CROSS SECTION COMPONENT IS ", kNotDefined},
+                 {{"LINE NUMBER                        : ", l},
+                  {"LINE IDENTIFIER                    : ", LT},
+                  {"SEGMENT NUMBER                     : ", k},
+                  {"CROSS SECTION COMPONENT IDENTIFIER : ", C}});
+        continue;
+      }
+      const int got = ck.present(CI, 3100);
+      if (got < 0) {
+        IERR = ck.status();
+        return drag_line();
+      }
+      const int type = ck.get(CI, 1);
+      if (!is_cross_section(type)) {
+        ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
+                 {{"LINE NUMBER     : ", l},
+                  {"LINE IDENTIFIER : ", LT},
+                  {"SEGMENT NUMBER  : ", k},
+                  {"COMPONENT TYPE  : ", type}});
+        continue;
+      }
+      if (got == 1) {
+        if (!ck.more(3110, {CI + 1, CR, CR + 1, CR + 2, CR + 3, CR + 4, CR + 5, CR + 6})) {
+          IERR = ck.status();
+          return drag_line();
+        }
+        if (type == 10) {
+          if (!ck.more(3111, {CI + 6}) || !ck.more(3112, {CR + 8})) {
+            IERR = ck.status();
+            return drag_line();
+          }
+          const int a = ck.get(CI + 6, 1), b = ck.get(CI + 6, 2), c = ck.get(CI + 6, 3),
+                    d = ck.get(CI + 6, 4);
+          ++counts.NGENCR;
+          counts.NGSDAT += b + 2 * a + c + 3 * b * c + 9 * d + 3;
+        }
+      }
+      const int K1 = ck.get(CI + 1, 1), BS = ck.get(CI + 1, 2), K3 = ck.get(CI + 1, 3),
+                K4 = ck.get(CI + 1, 4), K5 = ck.get(CI + 1, 5);
+      counts.IMFT = std::max(counts.IMFT, K5);
+      bool memory = false;
+      counts.NSTDAT += table_size(K1) + bending_size(BS, K4, K5, type, memory) + table_size(K3);
+      if (memory) counts.beam_memory = 1;
+      const int nodes = BS >= 1 ? 6 : 3;
+      if (BS >= 1) counts.NNODIS = 12;
+      last_bs = BS;
+      const int nel = ck.get(NI + 6, k);
+      counts.NELSTR += nel;
+
+      if (connector) {
+        if (BS < 1)
+          connector_error(std::string("CONNECTOR SPECIFIED FOR SEGMENT WITH NO BENDING") +
+                          " STIFFNESS");
+        else if (k == 1 && IATYPS == kSC)
+          connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
+        else if (branch)
+          connector_error("CONNECTOR SPECIFIED IN BRANCH");
+        else
+          accept_connector();
+      }
+
+      if (k == 1) raise_isnt(at(LINARS, 2 * l - 1), nodes);
+      if (k == NSEGL) raise_isnt(at(LINARS, 2 * l), nodes);
+      if (previous_nodes == 3 && nodes == 6) counts.NDOF += 3;
+      previous_nodes = nodes;
+      const int interior = k < NSEGL ? nel : nel - 1;
+      counts.NDOF += nodes * interior;
+      counts.NNOD += interior;
+
+      bool skip_soil = false;
+      if (const int W = ck.get(NI + 5, k); W > 0) {
+        const int WI = at(model.comp_int, W);
+        const int WR = at(model.comp_real, W);
+        if (WI == 0) {
+          ck.error({"SPECIFIED EXTERNAL WRAPPING COMPONENT IS ", kNotDefined},
+                   {{"LINE NUMBER                            : ", l},
+                    {"LINE IDENTIFIER                        : ", LT},
+                    {"SEGMENT NUMBER                         : ", k},
+                    {"EXTERNAL WRAPPING COMPONENT IDENTIFIER : ", W}});
+          skip_soil = true;
+        } else {
+          const int wgot = ck.present(WI, 3120);
+          if (wgot < 0) {
+            IERR = ck.status();
+            return drag_line();
+          }
+          const int wtype = ck.get(WI, 1);
+          if (wtype != 7) {
+            ck.error({"ILLEGAL EXTERNAL WRAPPING COMPONENT TYPE "},
+                     {{"LINE NUMBER          : ", l},
+                      {"LINE IDENTIFIER      : ", LT},
+                      {"SEGMENT NUMBER       : ", k},
+                      {"COMPONENT TYPE       : ", wtype}});
+            skip_soil = true;
+          } else if (wgot == 1 && !ck.more(3130, {WR + 1, WR + 5})) {
+            IERR = ck.status();
+            return drag_line();
+          }
+        }
+      }
+      if (skip_soil) continue;
+      if (const int S = ck.get(NI + 9, k); S > 0) {
+        const int SI = at(model.comp_int, S);
+        const int SR = at(model.comp_real, S);
+        if (SI == 0) {
+          ck.error({"SPECIFIED SOIL IS ", kNotDefined},
+                   {{"LINE NUMBER                        : ", l},
+                    {"LINE IDENTIFIER                    : ", LT},
+                    {"SEGMENT NUMBER                     : ", k},
+                    {"SOIL IDENTIFIER ...................: ", S}});
+        } else {
+          const int sgot = ck.present(SI, 7100);
+          if (sgot < 0) {
+            IERR = ck.status();
+            return drag_line();
+          }
+          const int stype = ck.get(SI, 1);
+          if (stype != 15) {
+            ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
+                     {{"LINE NUMBER     : ", l},
+                      {"LINE IDENTIFIER : ", LT},
+                      {"SEGMENT NUMBER  : ", k},
+                      {"COMPONENT TYPE  : ", stype}});
+          } else {
+            if (sgot == 1 && !ck.more(7110, {SI + 1, SR})) {
+              IERR = ck.status();
+              return drag_line();
+            }
+            counts.soil_points += nel * ck.get(SI + 1, 1);
+          }
+        }
+      }
+    }
+  }
+  counts.NNOD += NSNOD;
+  for (int s = 0; s < NSNOD && static_cast<std::size_t>(s) < ISNT.size(); ++s)
+    counts.NDOF += ISNT[static_cast<std::size_t>(s)];
+  if (ck.errors() > 0) {
+    IERR = -3;
+    ERRRTN("REASYS", 7020, unit, IERR);
+  } else if (ck.warnings() > 0) {
+    IERR = 1;
+    ERRRTN("REASYS", 7030, unit, IERR);
+  }
+  drag_line();
+}
+
+void RECODA(int NSURF, int NNODES, std::span<const std::int32_t> NODES, const ModelLookup& model,
+            int NPIP, std::span<const std::int32_t> PIPI, std::span<const std::int32_t> PIPR,
+            std::span<const std::int32_t> PIPX, std::span<std::int32_t> IWA,
+            ContactCounts& counts, int unit, int& IERR) {
+  IERR = 0;
+  counts = ContactCounts{};
+  Checker ck(IWA, "RECODA", unit);
+  const auto fatal = [&] { IERR = ck.status(); };
+  constexpr std::string_view kNotDefined = "not defined on KAVRIN file";
+  constexpr std::string_view kType = "Specified component type identifier : ";
+  if (NSURF > 0) {
+    for (int j = 1; j <= NNODES; ++j) {
+      const int R = at(NODES, 6 * (j - 1) + 4);
+      const int T = at(NODES, 6 * (j - 1) + 5);
+      const int U = at(NODES, 6 * (j - 1) + 6);
+      if (R < 1 && T < 1 && U < 1) {
+        ck.error({"No contact component is ",
+                  std::string("specified for contact node : ") + fmt_i(j, 5)},
+                 {});
+      }
+      if (R > 0) {
+        const int CI = at(model.comp_int, R);
+        const int CR = at(model.comp_real, R);
+        if (CI == 0) {
+          ck.error({"Specified contact component is ", kNotDefined},
+                   {{"Contact component identifier        : ", R}});
+        } else {
+          const int got = ck.present(CI, 1100);
+          if (got < 0) return fatal();
+          const int type = ck.get(CI, 1);
+          if (type != 12) {
+            ck.error({"Illegal contact component type "}, {{kType, type}});
+          } else {
+            if (got == 1) {
+              if (!ck.more(1110, {CI + 7, CI + 8, CR + 9, CR + 10})) return fatal();
+              ++counts.NNCNTY;
+              const int m = ck.get(CI + 7, 1);
+              counts.NICNT += 2 * m + 1;
+              for (int r = 1; r <= m; ++r) {
+                const int v = ck.get(CI + 8, 2 * r - 1);
+                counts.NRCNT += v == 1 ? 14 : 3 * v + 5;
+              }
+            }
+            counts.NNROLE += ck.get(CI + 7, 1);
+          }
+        }
+      }
+      bool tensioner_ok = true;
+      if (T > 0) {
+        const int CI = at(model.comp_int, T);
+        const int CR = at(model.comp_real, T);
+        tensioner_ok = false;
+        if (CI == 0) {
+          ck.error({"Specified tensioner component is ", kNotDefined},
+                   {{"Tensioner component identifier        : ", T}});
+        } else {
+          const int got = ck.present(CI, 1200);
+          if (got < 0) return fatal();
+          const int type = ck.get(CI, 1);
+          if (type != 13) {
+            ck.error({"Illegal tensioner component type "}, {{kType, type}});
+          } else {
+            tensioner_ok = true;
+            if (got == 1) {
+              if (!ck.more(1210, {CR + 11})) return fatal();
+              ++counts.NTNTYP;
+            }
+          }
+        }
+      }
+      if (U > 0 && (T < 1 || tensioner_ok)) {
+        const int CI = at(model.comp_int, U);
+        const int CR = at(model.comp_real, U);
+        if (CI == 0) {
+          ck.error({"Specified tubular contact component is ", kNotDefined},
+                   {{"Tubular contact component identifier        : ", U}});
+        } else {
+          const int got = ck.present(CI, 1100);
+          if (got < 0) return fatal();
+          const int type = ck.get(CI, 1);
+          if (type != 17) {
+            ck.error({"Illegal tubular contact component type "}, {{kType, type}});
+          } else if (got == 1) {
+            if (!ck.more(1110, {CI + 9, CR + 10, CR + 12})) return fatal();
+            ++counts.tubular_items;
+            counts.tubular_size += 2 * ck.get(CI + 9, 2) + 7;
+          }
+        }
+      }
+    }
+    if (ck.errors() > 0) {
+      IERR = -3;
+      ERRRTN("RECODA", 7020, unit, IERR);
+      return;
+    }
+  }
+  for (int i = 1; i <= NPIP; ++i) {
+    ++counts.tubular_items;
+    const int ni = at(PIPI, i);
+    const int arrays[3] = {ni, at(PIPR, i), at(PIPX, i)};
+    for (const int n : arrays) {
+      const int state = TOCORE(IWA, n);
+      if (state < 0 || (state == 0 && !fetch(IWA, 1300, n))) {
+        IERR = -1;
+        ERRRTN("RECODA", 1300, unit, IERR);
+        unit_write_empty(unit, 2);
+        put(unit, Line().X(5).A("Fatal array number error , IARR = :").I(n, 8));
+        return;
+      }
+    }
+    counts.tubular_size += 2 * ck.get(ni, 10) + 7;
+  }
+}
+
+}  // namespace tendra
