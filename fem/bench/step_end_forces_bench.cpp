@@ -1,0 +1,113 @@
+// Step-end forces of a line of co-rotational beams: NONFOR over the whole
+// model against the forces-only element loop it wraps (CORTRA with the
+// stiffness flag 0 for every element). Run with
+//   tendra_fem_bench --benchmark_filter=StepEnd\|ForcesOnly
+// Counter: ns_per_element.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "fem/beam_element.h"
+#include "fem/kernels/finite_rotations.h"
+#include "fem/step_end_forces.h"
+
+namespace {
+
+using V = std::vector<double>;
+using I = std::vector<std::int32_t>;
+using F = std::vector<float>;
+
+constexpr double kEA = 2.0e6, kEI = 3.0e4, kGJ = 2.5e4, kL0 = 2.0;
+
+// A straight line of n co-rotational beams along X, its nodes displaced and
+// turned a little, with every array NONFOR reads.
+struct BeamLine {
+  int n;
+  I ictrl = I(120, 0), ifoctl = I(60, 0), mnpc, mpmnpc, iasnc, isegd = I(25, 0), mpcrs = {1, 5};
+  I madof, ihflag = I(6, 0);
+  F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
+  V cst = V(50, 0.0), eldat, axf, crs = {kEA, kEI, kEI, kGJ}, xref, disp, trans, xcur, elres;
+  V sta = V(12, 0.0), stb = V(12, 0.0);
+  explicit BeamLine(int n_) : n(n_) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    ictrl[0] = 1, ictrl[6] = 12, ictrl[68] = n;
+    ifoctl[3] = 1, ifoctl[9] = -1;
+    isegd[0] = 2, isegd[1] = 1, isegd[2] = n, isegd[22] = 1;
+    rkey[0] = 9.81f, rkey[1] = 1025.0f;
+    for (int e = 1; e <= n; ++e) {
+      mnpc.insert(mnpc.end(), {e, e + 1});
+      mpmnpc.push_back(2 * e - 1);
+      iasnc.push_back(1);
+      eldat.insert(eldat.end(), {kL0, 1, 0, 0, 0, 1, 0, 0, 0, 1, kL0, kL0, 0.0});
+      trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    }
+    mpmnpc.push_back(2 * n + 1);
+    axf.assign(n, 0.0);
+    elres.assign(20 * n, 0.0);
+    for (int k = 0; k <= n; ++k) {
+      madof.push_back(1 + 6 * k);
+      const std::array<double, 3> d = {0.01 * u(rng), 0.01 * u(rng), 0.01 * u(rng)};
+      xref.insert(xref.end(), {k * kL0, 0.0, 0.0});
+      xcur.insert(xcur.end(), {k * kL0 + d[0], d[1], d[2]});
+      std::array<double, 9> r{};
+      const std::array<double, 3> a = {0.02 * u(rng), 0.02 * u(rng), 0.02 * u(rng)};
+      tendra::rotation_increment_matrix(a, r);
+      disp.insert(disp.end(), d.begin(), d.end());
+      disp.insert(disp.end(), r.begin(), r.end());
+    }
+    madof.push_back(1 + 6 * (n + 1));
+  }
+  tendra::StepEndModel model() {
+    tendra::StepEndModel m;
+    m.ICTRL = ictrl, m.IFOCTL = ifoctl, m.CONST = cst, m.MNPC = mnpc, m.MPMNPC = mpmnpc;
+    m.IASNC = iasnc, m.ISEGD = isegd, m.NSI = 25, m.MPCRS = mpcrs, m.ELDAT = eldat, m.NR = 13;
+    m.AXFORC = axf, m.AXCORR = axf, m.RSEGD = rsegd, m.NSR = 40, m.CRSDAT = crs, m.XREF = xref;
+    m.DISP = disp, m.NRD = 12, m.TRANS = trans, m.XCUR = xcur, m.IHFLAG = ihflag, m.STA = sta;
+    m.STB = stb, m.ELRES = elres, m.NRES = 20, m.RKEY = rkey, m.MADOF = madof;
+    return m;
+  }
+};
+
+void BM_StepEndForces(benchmark::State& state) {
+  BeamLine line(static_cast<int>(state.range(0)));
+  const tendra::StepEndModel m = line.model();
+  for (auto _ : state) {
+    int ierr = 0;
+    tendra::NONFOR(m, -1, ierr);
+    benchmark::DoNotOptimize(line.elres.data());
+  }
+  state.counters["ns_per_element"] = benchmark::Counter(
+      static_cast<double>(line.n), benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
+}
+
+void BM_ForcesOnlyLoop(benchmark::State& state) {
+  BeamLine line(static_cast<int>(state.range(0)));
+  std::array<double, 144> ek{}, ec{};
+  std::array<double, 12> ef{};
+  for (auto _ : state) {
+    for (int e = 1; e <= line.n; ++e) {
+      const std::span<const double> disp(line.disp), xcur(line.xcur);
+      tendra::CORTRA(kEI, kEI, kEA, kGJ, kL0,
+                     std::span<const double>(line.eldat).subspan(13 * (e - 1) + 1, 9), 0, 0.0,
+                     0.0, 1, 0, 0, xcur.subspan(3 * (e - 1), 3), xcur.subspan(3 * e, 3),
+                     disp.subspan(12 * e + 3, 9), disp.subspan(12 * (e - 1) + 3, 9),
+                     std::span<double>(line.trans).subspan(9 * (e - 1), 9), ek, ec, ef,
+                     std::span<double>(line.elres).subspan(20 * (e - 1), 20));
+    }
+    benchmark::DoNotOptimize(line.elres.data());
+  }
+  state.counters["ns_per_element"] = benchmark::Counter(
+      static_cast<double>(line.n), benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_StepEndForces)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ForcesOnlyLoop)->Arg(1000)->Arg(10000);
+
+}  // namespace

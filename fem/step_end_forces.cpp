@@ -1,0 +1,178 @@
+#include "fem/step_end_forces.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "base/error_stack.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "fem/bar_cable_element.h"
+#include "fem/beam_element.h"
+#include "fem/connector_elements.h"
+
+namespace tendra {
+
+namespace {
+
+// Formation words (numbered from 1).
+constexpr int kMode = 1, kReference = 2, kFull = 4, kEccentricity = 8, kSelector = 10,
+              kDampingFlag = 15, kHysteresis = 17, kIsolit = 18, kDampingSwitch = 40,
+              kFriction = 41;
+// System control words.
+constexpr int kNseg = 1, kIbtang = 38, kNel = 69, kIbot3d = 72, kPairs = 95;
+// Segment record words.
+constexpr int kKind = 1, kCrsType = 13, kAxisOption = 18, kCorotational = 23, kDirections = 25;
+// Segment real record words.
+constexpr int kPressure = 20, kReferenceVector = 24, kRadius = 40;
+
+}  // namespace
+
+void NONFOR(const StepEndModel& m, int unit, int& IERR) {
+  IERR = 0;
+  const auto fo = [&](int w) { return m.IFOCTL[w - 1]; };
+  const auto cw = [&](int w) { return m.ICTRL[w - 1]; };
+  const auto fail = [&]() {
+    if (IERR >= 0) IERR = -1;
+    ERRRTN("NONFOR", 7000, unit, IERR);
+  };
+  const int mode = fo(kMode);
+  const int nel = cw(kNel);
+  const double tol = std::pow(10.0, -((5 * INSPAR(11)) / 8));
+  const double damping = mode != 0 ? m.CONST[36 - 1] : 0.0;
+  const std::array<double, 3> cdamp = {damping, 0.0, 0.0};
+
+  std::fill(m.ELRES.begin(), m.ELRES.begin() + static_cast<std::size_t>(m.NRES) * nel, 0.0);
+  HYDPRE(cw(kNseg), m.ISEGD, m.NSI, m.RSEGD, m.NSR, m.RKEY, m.MNPC, m.MPMNPC, m.XCUR, nel, m.LINI,
+         m.LINR, m.LELEM, m.NLIN, m.ELRES, m.NRES, m.ELDAT, m.NR, 0, IERR);
+  if (IERR != 0) return fail();
+
+  std::array<double, 144> ek{}, ec{};
+  std::array<double, 12> ef{};
+  std::array<double, 9> tj{};
+  const std::array<double, 3> no_offset{};
+  const auto node3 = [](std::span<const double> a, int n) { return a.subspan(3 * (n - 1), 3); };
+  const auto disp = [&](int n) {
+    return m.DISP.subspan(static_cast<std::size_t>(m.NRD) * (n - 1), m.NRD);
+  };
+
+  for (int e = 1; e <= nel; ++e) {
+    const int p = m.MPMNPC[e - 1];
+    const int n1 = m.MNPC[p - 1], n2 = m.MNPC[p];
+    const int seg = m.IASNC[e - 1];
+    const std::span<double> res = m.ELRES.subspan(static_cast<std::size_t>(m.NRES) * (e - 1), m.NRES);
+    const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
+    const std::span<double> eld = m.ELDAT.subspan(static_cast<std::size_t>(m.NR) * (e - 1), m.NR);
+    const double L0 = eld[0];
+    int kind = 0;
+    if (seg > 0) {
+      const std::span<const std::int32_t> rec =
+          m.ISEGD.subspan(static_cast<std::size_t>(m.NSI) * (seg - 1), m.NSI);
+      const std::span<const float> rrec =
+          m.RSEGD.subspan(static_cast<std::size_t>(m.NSR) * (seg - 1), m.NSR);
+      kind = rec[kKind - 1];
+      const std::span<const double> table = m.CRSDAT.subspan(
+          m.MPCRS[seg - 1] - 1, m.MPCRS[seg] - m.MPCRS[seg - 1]);
+      const double faxg = mode != 0 ? m.AXFORC[e - 1] : 0.0;
+      const double fcorr = mode == 0 ? m.AXCORR[e - 1] : 0.0;
+      const float press = rrec[kPressure - 1];
+      const std::span<const double> t0(eld.data() + 1, 9);
+      if (kind == 1) {
+        CABLE(fo(kReference), 0, fo(kIsolit), faxg, L0, fcorr, rec, table, 0, press,
+              node3(m.XREF, n1), node3(m.XREF, n2), disp(n1).first(3), disp(n2).first(3), res, 0,
+              ek, ef, ec, fo(kDampingFlag), damping, unit, IERR);
+        if (IERR != 0) return fail();
+        const std::array<double, 3> ref = {rrec[kReferenceVector - 1], rrec[kReferenceVector],
+                                           rrec[kReferenceVector + 1]};
+        double el = 0.0;
+        TRACOS(T, node3(m.XCUR, n1), node3(m.XCUR, n2), el, rec[kAxisOption - 1], ref, tol, unit,
+               IERR);
+        if (IERR != 0) return fail();
+      } else if (kind == 2 && rec[kCorotational - 1] == 1) {
+        CORTRA(table[1], table[2], table[0], table[3], L0, t0, fo(kIsolit) == 2 ? 1 : 0, faxg,
+               fcorr, fo(kFull), 0, 0, node3(m.XCUR, n1), node3(m.XCUR, n2),
+               disp(n2).subspan(3, 9), disp(n1).subspan(3, 9), T, ek, ec, ef, res);
+      } else if (kind == 2 && rec[kCrsType - 1] == 14) {
+        // The stress-strain beam needs its wall-point tables, which this
+        // loop is not given.
+        unit_write(unit, " *** NONFOR: stress-strain beam elements (CRS0) are not available");
+        IERR = -1;
+        return fail();
+      } else if (kind == 2) {
+        const bool own = mode < 3 && fo(kHysteresis) > 0;
+        const std::size_t h = own ? static_cast<std::size_t>(e - 1) : 0;
+        std::size_t hd = 0, hs = 0;
+        if (cw(kPairs) == 1) {
+          hs = static_cast<std::size_t>(std::max(m.IPAIR[2 * (e - 1)] - 1, 0));
+          hd = static_cast<std::size_t>(std::max(m.IPAIR[2 * (e - 1) + 1] - 1, 0));
+        }
+        BEAM(fo(kReference), 0, fo(kFull), fo(kEccentricity), 0, fo(kIsolit), faxg, 0, L0, t0,
+             table, rec, press, disp(n1).subspan(3, 9), disp(n2).subspan(3, 9), node3(m.XREF, n1),
+             node3(m.XREF, n2), disp(n1).first(3), disp(n2).first(3), no_offset, no_offset, fcorr,
+             res, 0.0, T, ek, ef, m.IHFLAG.subspan(6 * h, 6), m.STA.subspan(12 * h, 12),
+             m.STB.subspan(12 * h, 12), 0.0, fo(kHysteresis), 1.0, ec, fo(kDampingFlag), cdamp,
+             m.HDIR.subspan(hd), m.HSTATE.subspan(hs), rec[kDirections - 1], unit, IERR);
+        if (IERR != 0) return fail();
+      }
+    } else if (seg < 0) {
+      const int r = -seg;
+      const int type = m.INOCOM[3 * (r - 1)];
+      int icon = m.INOCOM[3 * (r - 1) + 2];
+      kind = type == 4 ? 3 : (type == 5 ? 4 : 0);
+      if (kind == 3 && (fo(kSelector) == icon || fo(kSelector) == 0)) icon = -icon;
+      if (kind != 0) {
+        double s = 0.0;
+        int iside = 0, ield = 0;
+        CONPAR(fo(kReference), fo(kEccentricity), icon, m.NSI, m.NR, m.NRD, m.MPMNPC, m.MNPC,
+               m.IASNC, m.ICONAT, m.ISEGD, m.MPCRS, m.CRSDAT, m.ELDAT, m.XREF, m.DISP, s, tj,
+               m.ICTRL, type, m.INOCOM.subspan(3 * (r - 1), 3), iside, ield, r, unit, IERR);
+        if (IERR != 0) return fail();
+        const int joint = std::abs(icon);
+        if (kind == 3) {
+          const std::span<const double> a(m.ELDAT.data() + ield, 9);
+          CONECT(m.INOCOM.subspan(3 * (r - 1), 3), m.IROT.subspan(3 * (joint - 1), 3), s, a, T,
+                 disp(n1).first(3), disp(n1).subspan(3, 9), disp(n2).first(3),
+                 disp(n2).subspan(3, 9), res, m.NRES, ek, ef, ec, fo(kDampingFlag), cdamp, unit,
+                 IERR);
+          if (IERR != 0) return fail();
+          std::copy(tj.begin(), tj.end(), T.begin());
+        } else {
+          const std::span<double> state = m.FSTATE.subspan(4 * (joint - 1), 4);
+          const std::array<double, 4> saved = {state[0], state[1], state[2], state[3]};
+          FLXELM(0, m.IFLX.subspan(6 * (joint - 1), 6), m.FDATA.subspan(m.MPFLX[joint - 1] - 1),
+                 std::span<const double>(eld.data() + 1, 9), disp(n1).subspan(3, 9),
+                 disp(n2).subspan(3, 9), state, T, ek, ec, ef, res, m.NRES, unit, IERR);
+          std::copy(saved.begin(), saved.end(), state.begin());
+          if (IERR != 0) return fail();
+        }
+      }
+    }
+
+    const int ibtang = cw(kIbtang);
+    if (ibtang == -1 && seg > 0 && (kind == 1 || kind == 2)) {
+      const int dn = kind == 2 ? 6 : 3;
+      const auto motion = [&](std::span<const double> a, int n) {
+        if (mode != 1 && mode != 2) return a.first(dn);
+        return a.subspan(m.MADOF[n - 1] - 1, dn);
+      };
+      const ContactSwitches sw{mode, -2, 1, 1, fo(kFriction), fo(kDampingSwitch), 0, 0};
+      const float radius = m.RSEGD[static_cast<std::size_t>(m.NSR) * (seg - 1) + (kRadius - 1)];
+      BOT_3D(sw, cw(kIbot3d), m.RKEY, m.grid, n1, n2, m.NRD, m.ISTHOR.subspan(4 * (e - 1), 4),
+             m.XCUR, m.DISP, m.DISPREF, motion(m.VEL, n1), motion(m.VEL, n2), motion(m.ACC, n1),
+             motion(m.ACC, n2), m.CONST, m.ELONG.subspan(4 * (e - 1), 4), e, kind, radius, 0.0, 0,
+             {}, {}, 0, SeafloorAssembly{},
+             m.SEARES_BLOCKS.subspan(static_cast<std::size_t>(kContactResultValues) * (e - 1),
+                                     kContactResultValues),
+             T, L0, unit, IERR);
+      if (IERR != 0) return fail();
+    } else if (ibtang == 2 && seg > 0 && !m.ISCP.empty() && m.ISCP[e - 1] > 0) {
+      // The pipe-soil services that SEARES calls are not part of this build.
+      unit_write(unit, " *** NONFOR: soil contact results (IBTANG 2) are not available");
+      IERR = -1;
+      return fail();
+    }
+  }
+}
+
+}  // namespace tendra

@@ -1,0 +1,98 @@
+// The system matrix and load vector of one equilibrium iteration (DYFORM) and
+// the pieces around it: the final right-hand side from the global load
+// vectors, the damping of a time-domain VIV coupling, and the rebuild of the
+// equation system after a change of the contact topology.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "fem/seafloor_contact.h"
+
+namespace tendra {
+
+// R := C1 V2 + C2 V1 + C3 V3 + V4 over N values. IERR := 0.
+void EFFLOD(double C1, double C2, double C3, int N, std::span<const double> V1,
+            std::span<const double> V2, std::span<const double> V3, std::span<const double> V4,
+            std::span<double> R, int unused, int& IERR);
+
+// Adds the VIV damping matrix CV (skyline profile of the system matrix SM)
+// to the system as the element damping of the Newmark step: SM += c1 CV with
+// c1 entry 1 of the integration constants CONST, and, unless IMATRIX is set,
+// the load vector B += CV (c5 v + c6 a) with the nodal velocities VEL and
+// accelerations ACC over the free dofs. W is a work vector of 2 NEQ values.
+// IERR 0, or -1 (label 1100) when the matrix product fails.
+void ADDVDMP(std::span<const std::int32_t> MPAR, int IMATRIX, std::span<double> SM,
+             std::span<double> B, std::span<const double> CV, std::span<const double> VEL,
+             std::span<const double> ACC, std::span<const double> CONST,
+             std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MSKY,
+             std::span<double> W, int unit, int& IERR);
+
+// Rebuilds the equation system after a change of the contact topology (KEEP
+// 0: arrays 323, 43 and 25 are released first; KEEP 1 at the first set-up):
+// MPRASS in the free region of the work array IWA, then array 25 (MSKY)
+// where the set-up wrote it and arrays 43 and 323 with MPAR(12) doubles.
+// IADR receives the new start positions of 25, 43 and 323; system control
+// word 76 the set-up length. IERR 0, -2 (label 7667) set-up failed, -4
+// (7669) array release or definition failed, -5 (7670) MSKY misplaced.
+void ADMPRASS(int KEEP, std::span<std::int32_t> ICTRL, std::span<std::int32_t> IWA,
+              std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC,
+              std::span<const std::int32_t> MADOF, std::span<std::int32_t> MPAR,
+              std::span<const std::int32_t> MCEQ, std::span<const std::int32_t> MPMCEQ,
+              std::span<std::int32_t> MEQN, std::span<const std::int32_t> MNPEX,
+              std::span<const std::int32_t> MSC, std::span<std::int32_t> IADR, int unit,
+              int& IERR);
+
+// Everything DYFORM reads and fills, named after its argument list.
+struct FormationModel {
+  std::span<std::int32_t> IFOCTL;        // formation control record (words 15, 36 written)
+  std::span<const std::int32_t> ICTRL;   // system control words
+  std::span<const std::int32_t> MPAR, MNPC, MPMNPC, MADOF, MEQN, MPMCEQ, MCEQ, IASNC, INOCOM;
+  std::span<std::int32_t> MSTRUC;        // skyline pointers (or the sparse structure)
+  std::span<const double> TCEQ;          // constraint coefficients
+  std::span<const std::int32_t> ISEGD;   // segment records, NIDATS words each
+  std::span<const float> RSEGD;          // segment real records, NRDATS values each
+  std::span<const std::int32_t> MPCRS;   // first cross-section value of each segment
+  std::span<const double> CRSDAT;
+  std::span<const std::int32_t> ICONAT, IROT, IFLX, MPFLX;
+  std::span<const double> FDATA;
+  std::span<double> FSTATE;
+  std::span<double> ELDAT;               // NREDAT values per element
+  std::span<const double> XREF, DISP, XCUR, VEL, ACC;
+  std::span<const float> RKEY;           // seafloor and environment record
+  SeafloorGrid grid;
+  std::span<std::int32_t> ISTHOR;
+  std::span<float> ELONG;
+  std::span<const double> DISPREF;
+  std::span<double> CONTACT;             // seafloor contact results, 66 per element
+  std::span<const double> AXF, STATV;    // per-element values (arguments 29 and 18)
+  std::span<double> TRANS, ELRES;
+  std::span<std::int32_t> IHFLAG;
+  std::span<double> STA, STB;
+  std::span<const std::int32_t> IPAIR;   // per element: hysteresis index, coefficient start
+  std::span<double> HDIR, HSTATE;
+  std::span<const double> COEF;          // ten coefficients per element
+  std::span<double> SKSLOT, MSLOT, FSLOT, CSLOT;  // retained element matrices
+  std::span<double> SM, B, V2, V3, MASS, BODYF, SAVED;
+  std::span<const double> CONST;         // integration constants
+  double caller_value = 1.0, time = 0.0, ramp = 1.0;
+  std::span<const std::int32_t> LINI, LELEM;  // MRL tables for HYDPRE
+  std::span<const float> LINR;
+  int NLIN = 0;
+  std::span<const std::int32_t> IASKEW;
+  std::span<const double> TSKEW;
+};
+
+// The coupled-body terms of a coupled run (registered by the body layer):
+// adds the bodies' stiffness, mass and damping couplings and forces to the
+// formed system. Returns the status.
+using CoupledBodyTerms = std::function<int(const FormationModel&, int unit)>;
+void register_coupled_body_terms(CoupledBodyTerms terms);
+
+// Forms the system matrix and load vector of one equilibrium iteration in the
+// formation mode of IFOCTL(1). IERR 0, or negative after a report under
+// "DYFORM" (7000 a called routine, 7010 ELEXPA, 7020 MADDEM, 7040 ADDEV7).
+void DYFORM(const FormationModel& m, int unit, int& IERR);
+
+}  // namespace tendra

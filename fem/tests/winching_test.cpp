@@ -1,0 +1,206 @@
+// Winch runs on a straight line of six unit elements: the dynamic velocity
+// ramp, the length limits and the line release, a run across two element
+// boundaries, a drum too small for its elements, and the wound nodes on the
+// drum.
+#include "fem/winching.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/tests/unit_capture.h"
+#include "database/work_array.h"
+#include "seafloor/tests/seafloor_test_support.h"
+
+namespace tendra {
+namespace {
+
+using V = std::vector<double>;
+using I = std::vector<std::int32_t>;
+constexpr int kUnit = 66;
+constexpr int kEl = 6;
+
+struct WinchLine {
+  I mnpc, mpmnpc, madof, meqn, mpmceq = {1}, istnod = I(10 * (kEl + 1), 0), supflg = I(kEl + 1, 0);
+  V eldat = V(13 * kEl, 0.0), xref, xcur, disp = V(3 * (kEl + 1), 0.0), suprec = V(12 * (kEl + 1));
+  V attrec = V(6 * (kEl + 1)), cst = V(50, 0.0), offset = V(3 * (kEl + 1)), coef = {0.0};
+  I iw = I(kWinchWords, 0);
+  V rw = V(kWinchValues, 0.0), b1, b2 = V(kEl, 0.0), b3;
+  WinchLine() {
+    for (int e = 1; e <= kEl; ++e) {
+      mnpc.insert(mnpc.end(), {e, e + 1});
+      mpmnpc.push_back(2 * e - 1);
+      b1.push_back(e);
+      b3.push_back(e);
+      double* r = &eldat[13 * (e - 1)];
+      r[0] = r[10] = r[11] = 1.0;
+      r[1] = r[5] = r[9] = 1.0;
+    }
+    mpmnpc.push_back(2 * kEl + 1);
+    for (int k = 0; k <= kEl + 1; ++k) madof.push_back(1 + 3 * k);
+    for (int k = 1; k <= 3 * (kEl + 1); ++k) meqn.push_back(k);
+    for (int k = 0; k <= kEl; ++k) xref.insert(xref.end(), {double(k), 0.0, 0.0});
+    xcur = xref;
+    for (int n = 1; n <= kEl + 1; ++n) istnod[10 * (n - 1)] = 4, istnod[10 * (n - 1) + 3] = 3;
+    // Two elements inside a fixed winch at x = 2: node 3 is the winch node.
+    iw[4] = 1, iw[9] = 0, iw[12] = 3, iw[14] = 2, iw[15] = kEl, iw[18] = -1, iw[19] = 18;
+    rw[1] = 2.0, rw[6] = 2.0, rw[7] = 1.0, rw[8] = 0.5, rw[9] = 2.0, rw[10] = 2.0;
+    for (int k : {13, 17, 21, 22, 26, 30}) rw[k] = 1.0;
+    set(3, 1, 0, 1);
+    set(1, 3, 3, 2);
+    set(2, 3, 3, 2);
+  }
+  void set(int n, int st, int dep, int code) {
+    istnod[10 * (n - 1)] = st, istnod[10 * (n - 1) + 1] = dep;
+    for (int k = 0; k < 6; ++k) istnod[10 * (n - 1) + 4 + k] = code;
+  }
+  WinchModel model() {
+    WinchModel m;
+    m.NREDAT = 13, m.NNODIS = 3, m.MNPC = mnpc, m.MPMNPC = mpmnpc, m.MADOF = madof;
+    m.MEQN = meqn, m.MPMCEQ = mpmceq, m.ELDAT = eldat, m.XREF = xref, m.SUPREC = suprec;
+    m.SUPFLG = supflg, m.XCUR = xcur, m.ISTNOD = istnod, m.DISP = disp, m.ATTREC = attrec;
+    m.CONST = cst, m.OFFSET = offset, m.COEF = coef;
+    return m;
+  }
+  int run(int mode, double f, double t = 0.0, double h = 0.1, const V& times = {0.0},
+          const V& speeds = {0.0}) {
+    int topo = 0, ierr = 0;
+    RUN_WINCH(mode, 1, kEl, model(), iw, rw, b1, b2, b3, static_cast<int>(times.size()), times,
+              speeds, f, t, h, topo, kUnit, ierr);
+    return ierr;
+  }
+  V words(int w) const {
+    V out;
+    for (int e = 0; e < kEl; ++e) out.push_back(eldat[13 * e + w - 1]);
+    return out;
+  }
+};
+
+// Dynamic pay-out from rest: the velocity ramps with acceleration vmax/t8
+// until it reaches the requested speed, and the winch length follows.
+TEST(RunWinch, DynamicVelocityRamp) {
+  WinchLine w;
+  w.rw[10] = 4.0;  // acceleration 4, maximum velocity 2
+  double length = 2.0, v = 0.0;
+  for (int step = 1; step <= 8; ++step) {
+    ASSERT_EQ(w.run(2, 0.0, 0.1 * step, 0.1, {0.0}, {3.0}), 0) << step;
+    // Expected: speed limited to 2, reached after 0.5 s.
+    const double vn = std::min(v + 0.4, 2.0);
+    const double ta = (2.0 - v) / 4.0;
+    const double d = ta <= 0.1 ? v * ta + 2.0 * ta * ta + (0.1 - ta) * 2.0 : v * 0.1 + 2.0 * 0.01;
+    length -= d;
+    v = vn;
+    EXPECT_NEAR(w.rw[11], v, 1e-12);
+    EXPECT_NEAR(w.rw[9], length, 1e-12);
+    EXPECT_NEAR(w.rw[58], -d, 1e-12);
+  }
+}
+
+TEST(RunWinch, LengthLimitsAndRelease) {
+  {
+    WinchLine w;  // hauling in past the line's end stops at the full length
+    w.rw[9] = 5.95;
+    w.iw[12] = 6, w.iw[14] = 5;
+    w.rw[10] = 1e9, w.rw[7] = 0.0;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {-2.0}), 0);
+    EXPECT_EQ(w.rw[9], 6.0);
+    EXPECT_EQ(w.rw[11], 0.0);
+  }
+  {
+    WinchLine w;  // paying out past the attached end without release stops at 0
+    w.rw[9] = 0.05;
+    w.iw[12] = 1, w.iw[14] = 0;
+    w.rw[10] = 1e9;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {2.0}), 0);
+    EXPECT_EQ(w.rw[9], 0.0);
+    EXPECT_EQ(w.rw[11], 0.0);
+    EXPECT_EQ(w.iw[5], 0);
+  }
+  {
+    WinchLine w;  // ... and with release allowed the line is released
+    w.rw[9] = 0.05;
+    w.iw[12] = 1, w.iw[14] = 0, w.iw[5] = 1;
+    w.rw[10] = 1e9;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {2.0}), 0);
+    EXPECT_EQ(w.iw[5], -1);
+    EXPECT_EQ(w.istnod[0], 4);
+    const V before = w.rw;
+    ASSERT_EQ(w.run(2, 0.0, 0.2, 0.1, {0.0}, {2.0}), 0);  // released: nothing more
+    EXPECT_EQ(w.rw, before);
+  }
+}
+
+TEST(RunWinch, RefusedRuns) {
+  {
+    WinchLine w;  // 2.2 hauled in in one static step passes two element ends
+    w.rw[31] = -2.2;
+    UnitCapture out(kUnit);
+    EXPECT_EQ(w.run(0, 1.0), -1);
+    EXPECT_EQ(out.lines(),
+              (std::vector<std::string>{"*** ERROR during winch run",
+                                        "Winch number . . . . . . . . .  :     1",
+                                        "Change in winch length per step :  2.20000E+00",
+                                        "larger than actual element length",
+                                        "Apply shorter (time) step (or longer elements)", "",
+                                        "   *** ERROR RETURN FROM ROUTINE - RUN_WINCH - ***",
+                                        "   *** AT OR NEAR LABEL 7010, IERR =   -1   ***", ""}));
+  }
+  {
+    WinchLine w;  // unit elements on a drum of radius 0.4 have no drum angle
+    w.rw[8] = 0.4;
+    w.rw[31] = 0.3;
+    UnitCapture out(kUnit);
+    EXPECT_EQ(w.run(0, 1.0), -1);
+    EXPECT_EQ(test::last_report(out.lines()), "7020 -1");
+    EXPECT_EQ(out.lines()[2], "Global element number  :     1");
+  }
+}
+
+// With the drum arc per element every wound element is 2 pi R / 18 long and
+// consecutive wound nodes lie one chord of that length apart.
+TEST(RunWinch, WoundNodesOnTheDrum) {
+  WinchLine w;
+  w.iw[9] = 1;
+  w.rw[31] = 0.2;
+  ASSERT_EQ(w.run(0, 1.0), 0);
+  const double arc = 2.0 * 3.141592653589793 * 0.5 / 18.0;
+  const int n = w.iw[14];
+  ASSERT_GE(n, 1);
+  for (int pos = 1; pos < n; ++pos) EXPECT_NEAR(w.eldat[13 * (pos - 1) + 11], arc, 1e-12);
+  for (int pos = 1; pos < n; ++pos) {
+    const int a = pos, b = pos + 1;  // first nodes of consecutive wound elements
+    const double d = std::hypot(w.xcur[3 * (a - 1)] - w.xcur[3 * (b - 1)],
+                                w.xcur[3 * (a - 1) + 2] - w.xcur[3 * (b - 1) + 2]);
+    EXPECT_NEAR(d, w.eldat[13 * (pos - 1) + 11], 1e-9) << pos;
+  }
+}
+
+// A step in which no winch changes its count of elements inside touches
+// neither the work array nor the constraint data.
+TEST(AdmRunwinch, NoCountChangeNoRebuild) {
+  WinchLine w;
+  V wline = w.b1;
+  wline.insert(wline.end(), w.b2.begin(), w.b2.end());
+  wline.insert(wline.end(), w.b3.begin(), w.b3.end());
+  w.iw[10] = 1;
+  w.rw[31] = 0.1;
+  WorkArray wa(1000);
+  const I before(wa.words().begin(), wa.words().end());
+  BoundaryModel bm;
+  I mpar(20, 0);
+  mpar[0] = kEl + 1;
+  bm.MPAR = mpar;
+  int topo = 5, ierr = 0;
+  ADM_RUNWINCH(0, wa.words(), 1.0, 1, 0, w.model(), bm, w.iw, w.rw, wline, I{}, V{}, 0.0, 0.0,
+               topo, kUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(topo, 0);
+  EXPECT_EQ(w.iw[16], 0);
+  EXPECT_NEAR(w.rw[9], 1.9, 1e-12);
+  EXPECT_EQ(I(wa.words().begin(), wa.words().end()), before);
+}
+
+}  // namespace
+}  // namespace tendra
