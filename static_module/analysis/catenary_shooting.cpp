@@ -1,0 +1,883 @@
+#include "static_module/analysis/catenary_shooting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/one_based.h"
+#include "base/units.h"
+#include "environment/waves/wave_utils.h"
+#include "static_module/analysis/catenary_angles.h"
+#include "static_module/analysis/catenary_elements.h"
+#include "static_module/analysis/catenary_hanging_line.h"
+#include "static_module/analysis/riser_segment_data.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr float kPi = 3.14159265F;
+constexpr float kHalfPi = 1.57079633F;
+constexpr float kDeg = 57.29578F;
+constexpr float kTouchLimit = 8.726646e-5F;  // 0.005 degree
+constexpr float kOneDegree = 0.017453292F;
+
+void put(int unit, const Line& line) { unit_write(unit, line.str()); }
+
+struct Seg {
+  int nel = 0, iel1 = 0, iel2 = 0, iea = 0, ipelo = 0, ipeaf = 0, ibu1 = 0, ibu2 = 0;
+  int icoo1 = 0, icoo2 = 0, ielcat = 0, iend1 = 0, inod2 = 0, iend2 = 0;
+  float sseg = 0.0F, ea = 0.0F;
+  float load[4] = {}, pload1[4] = {}, pload2[4] = {};
+  std::span<const float> eps, ten;
+};
+
+bool read_seg(const CatenarySystem& s, int iseg, int check, int unit, Seg& g, int& IERR) {
+  CATDAT(s.IASEDA, s.NIDATS, s.RASEDA, s.NRDATS, s.IPSTFD, s.MPMNPC, s.MNPC, iseg, s.NELSTR, s.NSEG,
+         s.NNOD, s.NODCOM, s.NSTDAT, check, g.nel, g.iel1, g.iel2, g.sseg, g.iea, g.ipelo, g.ipeaf,
+         g.ibu1, g.ibu2, g.icoo1, g.icoo2, g.ielcat, g.iend1, g.inod2, g.iend2, g.load, g.pload1,
+         g.pload2, s.INOCOM, s.RNOCOM, s.RHOG, unit, IERR);
+  if (IERR < 0) return false;
+  const auto n = static_cast<long>(s.STFDAT.size());
+  const long len = g.iea >= 2 ? g.iea : 1;
+  if (g.nel < 1 || g.iel1 < 1 || g.iel2 + 1 > s.NNOD || g.ipelo < 1 || g.ipeaf < 1 ||
+      g.ipelo + len - 1 > n || g.ipeaf + len - 1 > n) {
+    IERR = -1;
+    return false;
+  }
+  g.eps = s.STFDAT.subspan(static_cast<std::size_t>(g.ipelo - 1), static_cast<std::size_t>(len));
+  g.ten = s.STFDAT.subspan(static_cast<std::size_t>(g.ipeaf - 1), static_cast<std::size_t>(len));
+  g.ea = g.eps[0];
+  return true;
+}
+
+std::span<float> from_node(std::span<float> a, int node, int per) {
+  return a.subspan(static_cast<std::size_t>(per) * static_cast<std::size_t>(node - 1));
+}
+
+int seg_word(const CatenarySystem& s, int iseg, int word) {
+  return s.IASEDA[static_cast<std::size_t>((iseg - 1) * s.NIDATS + word - 1)];
+}
+
+}  // namespace
+
+void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCUR, float& PIHALF,
+            std::span<float> PHI, std::span<float> COOR, std::span<float> TENS,
+            std::span<float> SEGT, std::span<float> SEGA, std::span<const std::int32_t> ICATCO,
+            std::span<const float> CTRL, int IMSG, int INOST, int& INODT, float& BOTL, int ITEST,
+            int unit, int& ISTAT) {
+  ISTAT = 0;
+  INODT = 0;
+  const auto fail = [&](int status, int label) {
+    ISTAT = status;
+    ERRRTN("BOTTAN", label, unit, ISTAT);
+  };
+  if (NMRSEG <= 0) {
+    fail(-1, 7010);
+    put(unit, Line().X(5).A("IMPOSSIBLE INPUT PARAMETERS :"));
+    put(unit, Line().X(5).A("NMLSEG =").I(NMRSEG, 8));
+    return;
+  }
+  PIHALF = kHalfPi;
+  BOTL = 0.0F;
+  const f1view<float> coor(COOR), tens(TENS), phi(PHI), segt(SEGT), sega(SEGA);
+  const f1view<const std::int32_t> mrline(MRLINE);
+  if (INOST <= 0) {
+    fail(-1, 7060);
+    put(unit, Line().X(5).A("LOWEST NODE NUMBER TO START LOOKING FOR BOTTOM"));
+    put(unit, Line().X(5).A("TANGENT, INOSTR=").I(INOST, 8).A(" IS NEGATIVE "));
+    return;
+  }
+  if (coor(1) >= coor(3 * NTOP - 2) || phi(INOST) >= kHalfPi || phi(INOST) <= -kHalfPi ||
+      coor(3 * INOST) >= coor(3 * NTOP)) {
+    return;
+  }
+  const int segst = INOST <= static_cast<int>(sys.IASNC.size())
+                        ? sys.IASNC[static_cast<std::size_t>(INOST - 1)]
+                        : 0;
+  int k0 = 0;
+  for (int k = 1; k <= NMRSEG && k0 == 0; ++k) {
+    if (mrline(k) == segst) k0 = k;
+  }
+  if (k0 == 0) {
+    fail(-1, 7070);
+    put(unit, Line().X(5).A("LOWEST SEGMENT NUMBER TO START LOOKING FOR BOTTOM"));
+    put(unit, Line().X(5).A("TANGENT, ISGSTR =").I(INOST, 8).A(" IS NOT IN MAIN RISER LINE "));
+    return;
+  }
+  int e = 0, kfound = 0;
+  for (int k = k0; k <= NMRSEG && e == 0; ++k) {
+    const int s = mrline(k);
+    const int f = seg_word(sys, s, 2), l = seg_word(sys, s, 3);
+    for (int i = std::max(f + 1, INOST); i <= l + 1; ++i) {
+      if (phi(i) < -kHalfPi) {
+        e = i - 1;
+        kfound = k;
+        break;
+      }
+    }
+  }
+  if (e == 0) {
+    if (INOST > seg_word(sys, mrline(1), 2)) {
+      ISTAT = -3;
+      if (IMSG == 1) {
+        ERRRTN("BOTTAN", 7030, unit, ISTAT);
+        put(unit, Line().X(5).A("NO TANGENT NODE FOUND, INOSTR = ").I(INOST, 6));
+      }
+    }
+    return;
+  }
+  INODT = e;
+  const int sfound = mrline(kfound);
+  const int i = e + 1;
+  int candidate = 0;
+  if (seg_word(sys, sfound, 10) == 1) {
+    candidate = -2;
+  } else if (sfound != kfound) {
+    candidate = -4;
+  }
+  Seg g;
+  int ierr = 0;
+  if (!read_seg(sys, sfound, 0, unit, g, ierr)) return fail(-1, 7000);
+  const float S = g.sseg / static_cast<float>(g.nel);
+  float sdist = S;
+  if (candidate != -2) {
+    float s1 = 0.0F, s2 = S;
+    float f1 = phi(i) + kHalfPi, f2 = phi(e) + kHalfPi;
+    if (ITEST != 0) {
+      put(unit, Line().X(5).A("  ALFER1 = ").F(f2 * kDeg, 12, 8).A("   ALFER2 = ").F(f1 * kDeg, 12, 8));
+    }
+    if (std::fabs(f2) <= kTouchLimit) {
+      sdist = S;
+    } else if (std::fabs(f1) <= kTouchLimit) {
+      // The upper node is the touchdown point: node e takes its state, so
+      // the laid element keeps its full length and the tension of node i.
+      sdist = 0.0F;
+      coor(3 * e - 2) = coor(3 * i - 2);
+      coor(3 * e) = coor(3 * i);
+      tens(e) = tens(i);
+      phi(e) = phi(i);
+    } else {
+      float fprev = f1;
+      const float zsurf = CTRL[1];
+      int n = 1;
+      for (;; ++n) {
+        const float s = (s2 * f1 - s1 * f2) / (f1 - f2);
+        bool bad = s < 0.0F || s > S;
+        float f = 0.0F;
+        if (!bad) {
+          int noint = ICATCO[2], ifail = 0;
+          float phi_end = 0.0F;
+          CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, s, 1, zsurf, NCUR, VCUR, ZCUR, phi(i), -1, noint,
+                 ICATCO[3], ICATCO[4], 1, from_node(COOR, e, 3), from_node(TENS, e, 1),
+                 from_node(PHI, e, 1), phi_end, ifail, 0, unit, ierr);
+          if (ierr < 0) return fail(-1, 7000);
+          f = phi_end + kHalfPi;
+          sdist = s;
+          if (ITEST != 0) {
+            put(unit, Line().X(5).A("  ITT  = ").I(n, 4).A(" ALFER = ").F(f * kDeg, 12, 8)
+                          .A("   SET/SEL = ").F(s / S, 12, 8));
+          }
+          if (std::fabs(f) <= kTouchLimit ||
+              (f * fprev >= 0.0F && std::fabs(f) <= kOneDegree && std::fabs(f) >= std::fabs(fprev))) {
+            break;
+          }
+          bad = n == 40 || f == fprev;
+        }
+        if (bad) {
+          fail(-1, 7050);
+          put(unit, Line().X(5).A("THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL"));
+          put(unit, Line().X(5).A("ELEMENT NO : ").I(e, 5).A(" IN GLOBAL SEGMENT NO : ").I(sfound, 5)
+                        .A(" , "));
+          put(unit, Line().X(5).A("BUT NO TANGENT POINT OBTAINED IN THE ITERATION WITHIN"));
+          put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT"));
+          put(unit, Line().X(5).A("ISHOTT = ").I(n, 8));
+          put(unit, Line().X(5).A("ALFER1 = ").G(f1, 14, 6));
+          put(unit, Line().X(5).A("ALFER2 = ").G(f2, 14, 6));
+          put(unit, Line().X(5).A("ALFLIM = ").G(kTouchLimit, 14, 6));
+          if (e == g.iel1 && g.ibu1 > 0) {
+            put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 1. SEGMENT END"));
+          }
+          if (e == g.iel2 && g.ibu2 > 0) {
+            put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 2. SEGMENT END"));
+          }
+          return;
+        }
+        if (f * f2 < 0.0F) {
+          f2 = f2 * f1 / (f1 + f);
+          s1 = s;
+          f1 = f;
+        } else {
+          s2 = s1;
+          f2 = f1;
+          s1 = s;
+          f1 = f;
+        }
+        fprev = f;
+      }
+    }
+  }
+  // Lay the line below the touchdown point on the bottom.
+  const float Tb = tens(e);
+  int upper_first = 0;  // first element of the segment laid before
+  for (int k = kfound; k >= 1; --k) {
+    const int s = mrline(k);
+    if (!read_seg(sys, s, 0, unit, g, ierr)) return fail(-1, 7000);
+    int icheck = 1;
+    float eps = 0.0F;
+    if (g.iea < 2) {
+      eps = Tb / g.ea;
+    } else {
+      LININT(g.eps, std::span<float>(&eps, 1), g.ten, std::span<const float>(&Tb, 1), g.iea, 1,
+             icheck, unit, ierr);
+      if (ierr < 0) return fail(-1, 7000);
+    }
+    const float dL = (1.0F + eps) * g.sseg / static_cast<float>(g.nel);
+    int top_laid = 0;
+    if (k == kfound) {
+      if (candidate != -2) {
+        const float step = (S - sdist) * (1.0F + eps);
+        coor(3 * e - 2) -= step;
+        BOTL += step;
+        phi(e) = -kHalfPi;
+        tens(e) = Tb;
+        top_laid = e - 1;
+      } else {
+        top_laid = e;
+      }
+    } else {
+      const int last = g.iel2 + 1;
+      if (g.iel2 + 1 != upper_first) {
+        coor(3 * last - 2) = coor(3 * upper_first - 2);
+        coor(3 * last) = coor(3 * upper_first);
+        phi(last) = phi(upper_first);
+        tens(last) = tens(upper_first);
+      }
+      top_laid = g.iel2;
+    }
+    for (int m = top_laid; m >= g.iel1; --m) {
+      phi(m) = -kHalfPi;
+      tens(m) = Tb;
+      coor(3 * m - 2) = coor(3 * (m + 1) - 2) - dL;
+      coor(3 * m) = coor(3 * (m + 1));
+      BOTL += dL;
+    }
+    segt(k) = Tb;
+    sega(k) = -kHalfPi;
+    upper_first = g.iel1;
+  }
+  if (ITEST != 0) {
+    put(unit, Line().X(5).A("  INOST= ").I(INOST, 4).A(" INODT = ").I(INODT, 4).A("   BOTL    = ")
+                  .F(BOTL, 10, 4).A(" IERR      = ").I(candidate, 2));
+  }
+  if (candidate == -2) {
+    ISTAT = -2;
+    if (IMSG == 1) {
+      ERRRTN("BOTTAN", 7020, unit, ISTAT);
+      put(unit, Line().X(5).A("BOTTOM NODE WITHIN A STIFF SEGMENT"));
+      put(unit, Line().X(5).A("GLOBAL SEGMENT NO: ").I(sfound, 8));
+    }
+  } else if (candidate == -4) {
+    ISTAT = -4;
+    if (IMSG == 1) {
+      ERRRTN("BOTTAN", 7080, unit, ISTAT);
+      put(unit, Line().X(5).A("BRANCH AT BOTTOM"));
+    }
+  }
+}
+
+void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL, float SMSLIN,
+            int IBTANG, float& PIHALF, std::span<float> PHI, std::span<float> COOR,
+            std::span<float> TENS, std::span<float> SEGT, std::span<const std::int32_t> ICATCO,
+            std::span<float> SEGA, std::span<const float> CTRL, int NTBRAN,
+            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10, int IMSG,
+            float X2, float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT,
+            int& INODT, int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR) {
+  IERR = 0;
+  INODT = 0;
+  const auto msg = [&](std::string_view s) { put(unit, Line().X(5).A(s)); };
+  if (NMRSEG < 1 || SMSLIN <= 0.0F || TTOP <= 0.0F) {
+    IERR = -1;
+    ERRRTN("SABLIN", 7005, unit, IERR);
+    msg("IMPOSSIBLE INPUT PARAMETERS :");
+    put(unit, Line().X(5).A("NMLSEG =").I(NMRSEG, 8).A(" SMSLIN = ").G(SMSLIN, 10, 4).A("  T2= ")
+                  .G(TTOP, 10, 4));
+    return;
+  }
+  if (SMSLIN < std::fabs(Z2 - Z1)) {
+    IERR = -1;
+    ERRRTN("SABLIN", 7010, unit, IERR);
+    msg("TOO SHORT LINE");
+    put(unit, Line().X(5).A("SMSLIN =").F(SMSLIN, 12, 3).A(" Z2-Z1 =").F(Z2 - Z1, 12, 3));
+    return;
+  }
+  const f1view<float> coor(COOR), tens(TENS), phi(PHI), segt(SEGT), sega(SEGA);
+  const f1view<const std::int32_t> mrline(MRLINE), ibrada(IBRADA);
+  const f1view<const float> tran10(TRAN10);
+  const int ntop = seg_word(sys, mrline(NMRSEG), 3) + 1;
+  const int nbot = seg_word(sys, mrline(1), 2);
+  coor(3 * ntop - 2) = X2;
+  coor(3 * ntop) = Z2;
+  tens(ntop) = TTOP;
+  if (IAT2 != 1) ATOP = -std::acos(std::clamp((Z1 - Z2) / SMSLIN, -1.0F, 1.0F));
+  const int NSHOTZ = ICATCO[5];
+  const float ztol = std::fabs(CTRL[2]);
+
+  // One march from the top down; returns its status and the node from which
+  // the touchdown search starts.
+  int inost = nbot;
+  const auto march = [&](float ph) -> int {
+    int prev_first = 0;
+    Seg g;
+    for (int k = NMRSEG; k >= 1; --k) {
+      const int s = mrline(k);
+      int ierr = 0;
+      if (!read_seg(sys, s, ICATCO[0], unit, g, ierr)) {
+        ierr = -1;
+        ERRRTN("SABLIN", 7020, unit, ierr);
+        msg("ERROR BY DATA GENERATION");
+        return -1;
+      }
+      const int f = g.iel1, last = g.iel2 + 1;
+      if (k < NMRSEG && last != prev_first) {
+        tens(last) = tens(prev_first);
+        coor(3 * last - 2) = coor(3 * prev_first - 2);
+        coor(3 * last) = coor(3 * prev_first);
+      }
+      const auto load_failed = [&](int label, std::string_view what) {
+        if (IMSG == 1 || ierr > -10) {
+          ERRRTN("SABLIN", label, unit, ierr);
+          msg("ERROR BY ADDITION OF FORCES DUE TO");
+          msg(what);
+          put(unit, Line().X(5).A("SEGMENT NUMBER = ").I(s, 8));
+        }
+        return ierr;
+      };
+      if (g.ibu2 > 0) {
+        ADDBUO(g.pload2, VCUR, ZCUR, NCURL, coor(3 * last), g.icoo2, tens(last), ph, ph, IMSG,
+               unit, ierr);
+        if (ierr < 0) return load_failed(7060, "CLUMP WEIGTH TO 2. SEGMENT END");
+      }
+      for (int b = 1; b <= NTBRAN; ++b) {
+        if (ibrada(2 * b) != s || ibrada(2 * b - 1) == 2) continue;
+        const float rec[4] = {tran10(3 * b - 2), 0.0F, 0.0F, tran10(3 * b - 1)};
+        float z = coor(3 * last);
+        if (ibrada(2 * b - 1) == 1) {
+          const float half = 0.5F * tran10(3 * b);
+          z += tran10(3 * b - 2) <= 0.0F ? half : -half;
+        }
+        ADDBUO(rec, VCUR, ZCUR, NCURL, z, 1, tens(last), ph, ph, IMSG, unit, ierr);
+        if (ierr < 0) return load_failed(7070, "BRANCH TO 2. SEGMENT END");
+      }
+      if (g.ielcat == 1) {
+        float alf = ph, phi2 = 0.0F, dalf = 0.0F;
+        int nit = 0;
+        STIFEL(g.load, from_node(COOR, f, 3), from_node(TENS, f, 1), ph, g.sseg, CTRL[0], 100,
+               NCURL, g.nel, VCUR, ZCUR, -1, alf, phi2, nit, dalf, IMSG, unit, ierr);
+        if (ierr < 0) {
+          IFAILE = g.nel;
+          IFAILS = s;
+          if (std::abs(IBTANG) == 1 && ierr <= -10) {
+            inost = last;
+            return ierr;
+          }
+          if (IMSG == 1 || ierr > -10) {
+            ERRRTN("SABLIN", 7080, unit, ierr);
+            put(unit, Line().X(5).A("ERROR IN EQULIBRIUM CALCULATIONS").A(" FOR RIGID SEGMENT NO : ")
+                          .I(s, 8));
+          }
+          return ierr;
+        }
+        if (ierr == 0) {
+          phi(last) = ph;
+          for (int n = f + 1; n < last; ++n) phi(n) = alf;
+          phi(f) = phi2;
+          ph = phi2;
+        }
+      } else {
+        int noint = ICATCO[2], ifail = 0;
+        float phi_end = ph;
+        CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, g.sseg, g.nel, CTRL[1], NCURL, VCUR, ZCUR, ph, -1,
+               noint, ICATCO[3], ICATCO[4], 1, from_node(COOR, f, 3), from_node(TENS, f, 1),
+               from_node(PHI, f, 1), phi_end, ifail, IMSG, unit, ierr);
+        if (ierr < 0) {
+          IFAILE = ifail;
+          IFAILS = s;
+          if (std::abs(IBTANG) == 1 && ierr <= -10) {
+            inost = f + std::max(ifail, 1) - 1;  // the last node the march reached
+            return ierr;
+          }
+          if (IMSG == 1 || ierr > -10) {
+            ERRRTN("SABLIN", 7080, unit, ierr);
+            put(unit, Line().X(5).A("ERROR IN CATENARY CALCULATIONS FOR SEGMENT NO : ").I(s, 8));
+          }
+          return ierr;
+        }
+        ph = phi_end;
+      }
+      segt(k) = tens(f);
+      sega(k) = phi(f);
+      if (g.ibu1 > 0) {
+        ADDBUO(g.pload1, VCUR, ZCUR, NCURL, coor(3 * f), g.icoo1, tens(f), ph, ph, IMSG, unit,
+               ierr);
+        if (ierr < 0) {
+          if (ierr > -10) ierr = -1;
+          return load_failed(7030, "CLUMP WEIGTH TO 1. SEGMENT END");
+        }
+        if (k == 1) phi(f) = ph;
+      }
+      prev_first = f;
+    }
+    inost = nbot;
+    return 0;
+  };
+
+  float zprev = 0.0F, aprev = ATOP;
+  bool bracket = false;
+  float a1 = 0.0F, zb1 = 0.0F, a2 = 0.0F, zb2 = 0.0F;
+  int bstat = 0;
+  float ZERR = 0.0F;
+  const auto z_failure = [&]() {
+    IERR = -12;
+    if (IMSG == 1) {
+      ERRRTN("SABLIN", 7090, unit, IERR);
+      put(unit, Line().X(5).A("NO LINE CONFIGURATION OBTAINED WITHIN").A(" SPECIFIED ERROR LIMIT"));
+      put(unit, Line().X(5).A("NSHOTZ = ").I(NSHOTZ, 8));
+      put(unit, Line().X(5).A("INODT  = ").I(INODT, 8));
+      put(unit, Line().X(5).A("ZERR   = ").G(ZERR, 14, 6));
+      put(unit, Line().X(5).A("ZERLIM = ").G(ztol, 14, 6));
+    }
+  };
+  const auto false_position = [&]() {
+    float p = a1, q = a2;
+    ANGPAR(p, q);
+    ATOP = ANGWRP((p * zb2 - q * zb1) / (zb2 - zb1));
+  };
+  for (int j = 1; j <= NSHOTZ; ++j) {
+    IFAILE = 0;
+    IFAILS = 0;
+    if (NCURL == 0) {
+      const int quadrant = ANGQUA(ATOP);
+      if (quadrant == 1) ATOP = -1.0e-6F;
+      if (quadrant == 2) ATOP = -3.1415918F;
+    }
+    int status = march(ATOP);
+    if (status != 0 && (IBTANG == 0 || status > -10)) {
+      IERR = status;
+      return;
+    }
+    if (std::abs(IBTANG) == 1) {
+      int bst = 0;
+      float botl = 0.0F;
+      BOTTAN(sys, ntop, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, PIHALF, PHI, COOR, TENS, SEGT, SEGA,
+             ICATCO, CTRL, IMSG, inost, INODT, botl, ITEST, unit, bst);
+      if (bst == -1) {
+        IERR = -1;
+        ERRRTN("SABLIN", 7000, unit, IERR);
+        return;
+      }
+      if (inost > nbot && INODT == 0) {
+        IERR = status != 0 ? status : -1;
+        if (IMSG == 1 || IERR > -10) ERRRTN("SABLIN", 7080, unit, IERR);
+        return;
+      }
+      IFAILE = 0;
+      IFAILS = 0;
+      bstat = bst;
+    }
+    if (NSHOTZ == 1) break;
+    ZERR = coor(3 * nbot) - Z1;
+    if (ITEST != 0) {
+      put(unit, Line().X(5).A("ITZ    = ").I(j, 4).A(" Z  = ").F(coor(3 * nbot), 10, 4).A(" ZERR = ")
+                    .F(ZERR, 14, 6).A("  AT2 = ").F(ATOP * kDeg, 14, 6));
+    }
+    if (std::fabs(ZERR) <= ztol) break;
+    const float dx = coor(3 * nbot - 2) - coor(3 * ntop - 2);
+    if (j == 1 || (j == 2 && ZERR * zprev >= 0.0F)) {
+      aprev = ATOP;
+      ATOP = ANGWRP(ATOP + std::atan(ZERR / dx));
+    } else if (j == 2) {
+      bracket = true;
+      a1 = aprev;
+      zb1 = zprev;
+      a2 = ATOP;
+      zb2 = ZERR;
+      float p = aprev, q = ATOP;
+      ANGPAR(p, q);
+      ATOP = ANGWRP(0.5F * (p + q));
+    } else {
+      if (std::fabs(ZERR) <= SMSLIN / 10000.0F && std::fabs(zprev) <= std::fabs(ZERR)) break;
+      if (ZERR == zprev) return z_failure();
+      if (!bracket) {
+        if (j >= 5 && std::fabs(zprev) <= std::fabs(ZERR)) return z_failure();
+        if (ZERR * zprev >= 0.0F) {
+          float p = ATOP, q = aprev;
+          ANGPAR(p, q);
+          const float next = ANGWRP((p * zprev - q * ZERR) / (zprev - ZERR));
+          aprev = ATOP;
+          ATOP = next;
+        } else {
+          bracket = true;
+          a1 = aprev;
+          zb1 = zprev;
+          a2 = ATOP;
+          zb2 = ZERR;
+          false_position();
+        }
+      } else {
+        if (j >= 20 && std::fabs(zprev) <= std::fabs(ZERR)) return z_failure();
+        if (zb1 * ZERR >= 0.0F) {
+          a1 = a2;
+          zb1 = zb2;
+        } else {
+          zb1 = zb1 * zb2 / (zb2 + ZERR);
+        }
+        a2 = ATOP;
+        zb2 = ZERR;
+        false_position();
+      }
+    }
+    if (j == NSHOTZ) return z_failure();
+    zprev = ZERR;
+  }
+  XBOT = coor(3 * nbot - 2);
+  if (bstat == -2) {
+    IERR = -22;
+    if (IMSG == 1) {
+      ERRRTN("SABLIN", 7085, unit, IERR);
+      msg("*** ERROR *** BOTTOM NODE WITHIN A STIFF SEGMENT");
+      put(unit, Line().X(5).A("BOTTOM NODE NUMBER : ").I(INODT, 8));
+    }
+  } else if (bstat == -3) {
+    IERR = -1;
+    ERRRTN("SABLIN", 7095, unit, IERR);
+    msg("*** ERROR *** NO TANGENT POINT FOUND");
+  } else if (bstat == -4) {
+    IERR = -24;
+    if (IMSG == 1) {
+      ERRRTN("SABLIN", 7075, unit, IERR);
+      msg("*** ERROR *** BRANCH AT BOTTOM");
+    }
+  }
+}
+
+void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL,
+            std::span<float> COOR, std::span<float> TENS, std::span<const std::int32_t> ICATCO,
+            std::span<const float> RCATCO, int IAT2, int NTBRAN,
+            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10,
+            std::span<const float> BOUNCO, std::span<float> SEGT, std::span<float> SEGA,
+            int& IBTANG, int IBRASB, std::span<float> PHI, int IATYPS, float SMSLIN, int ITEST,
+            int unit, int& IERR) {
+  IERR = 0;
+  const auto msg = [&](std::string_view s) { put(unit, Line().X(5).A(s)); };
+  const float X1 = 0.0F;
+  float Z1 = BOUNCO[0], X2 = 0.0F, Z2 = 0.0F;
+  if (IATYPS == 1) {
+    X2 = BOUNCO[1];
+    Z2 = BOUNCO[2];
+    IBTANG = 0;
+  } else {
+    X2 = BOUNCO[2];
+    Z2 = BOUNCO[3];
+  }
+  if (IATYPS == 2 && IBRASB > 0) {
+    // The shot with an additional anchor line is not available yet.
+    IERR = -1;
+    ERRRTN("SABCAT", 2000, unit, IERR);
+    msg("ADDITIONAL ANCHOR LINE (ANCLIN) IS NOT AVAILABLE IN THIS VERSION");
+    return;
+  }
+  const float dist = std::hypot(X2 - X1, Z2 - Z1);
+  if (dist > SMSLIN) {
+    msg("*** WARNING ***");
+    msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO SHORT");
+    unit_write(unit, "");
+    put(unit, Line().X(5).A("THE DISTANCE FROM LOWER TO UPPER END ( = ").G(dist, 10, 4).A(" )"));
+    msg("IS GREATER THAN THE TOTAL LENGTH OF UNDEFORMED");
+    put(unit, Line().X(5).A("MAIN RISER ( = ").G(SMSLIN, 10, 4).A(" )"));
+  }
+  const float sum = std::fabs(X2 - X1) + std::fabs(Z2 - Z1);
+  if (std::abs(IBTANG) == 1 && sum < SMSLIN) {
+    msg("*** WARNING ***");
+    msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO LONG");
+    unit_write(unit, "");
+    msg("THE DISTANCE AT BOTTOM BETWEEN THE RISERS LOWER AND");
+    msg("UPPER X-COORDINATE PLUSS THE VERTICAL DISTANCE FROM");
+    put(unit, Line().X(5).A("UPPER END TO BOTTOM ( = ").G(sum, 10, 4).A(" ) IS LESS THAN"));
+    put(unit, Line().X(5).A("TOTAL LENGTH OF UNDEFORMED MAIN RISER ( = ").G(SMSLIN, 10, 4).A(" )"));
+  }
+  const float T0 = std::fabs(RCATCO[3]);
+  const float A0 = RCATCO[2];
+  const float xtol = std::fabs(RCATCO[4]);
+  const float ztol = std::fabs(RCATCO[5]);
+  const float ctrl[3] = {RCATCO[0], RCATCO[1], ztol};
+  const int NFIN = ICATCO[6];
+  int iat2 = IAT2;
+  float T = 1.25F * T0, A = A0;
+  if (ITEST != 0) {
+    msg("KEY PARAMETERS FOR GENERATION OF CATENARY CONFIGURATION :");
+    put(unit, Line().X(5).A("X1     = ").F(X1, 14, 4));
+    put(unit, Line().X(5).A("Z1     = ").F(Z1, 14, 4));
+    put(unit, Line().X(5).A("X2     = ").F(X2, 14, 4));
+    put(unit, Line().X(5).A("Z2     = ").F(Z2, 14, 4));
+    put(unit, Line().X(5).A("XERLIM = ").F(xtol, 14, 8));
+    put(unit, Line().X(5).A("ZERLIM = ").F(ztol, 14, 8));
+    put(unit, Line().X(5).A("TTOP0  = ").F(T0, 14, 4));
+    put(unit, Line().X(5).A("ATOP0  = ").F(A0 * kDeg, 14, 4));
+    put(unit, Line().X(5).A("IAT2   = ").I(IAT2, 8));
+  }
+
+  struct Sol {
+    float T = 0.0F, A = 0.0F, X = 0.0F;
+  };
+  Sol sol1, sol2, prev, last;
+  int nsol = 0;
+  float tnosol = 0.0F;
+  int soft_code = 0, soft_seg = 0, soft_el = 0;
+  float pihalf = 0.0F;
+  const auto shot = [&](float t, float& a, int imsg, float& x) {
+    int inodt = 0, fe = 0, fs = 0, st = 0;
+    SABLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS, SEGT,
+           ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x, inodt,
+           ITEST, fe, fs, unit, st);
+    if (st <= -10) {
+      soft_code = st;
+      soft_seg = fs;
+      soft_el = fe;
+    }
+    if (ITEST != 0) {
+      put(unit, Line().X(5).A("TTOP  = ").F(t, 14, 4).A("  ATOP  = ").F(a * kDeg, 14, 4)
+                    .A(" IERR = ").I(st, 4));
+    }
+    return st;
+  };
+  const auto cause = [&]() {
+    switch (soft_code) {
+      case -10:
+      case -11:
+        if (soft_code == -10) {
+          msg("LAST ERROR CAUSED BY TOO LOW TENSION ");
+        } else {
+          put(unit, Line().X(5).A("LAST ERROR CAUSED BY EXCEEDANCE OF ELEMENT ").A("DEFORMATION LIMIT "));
+        }
+        put(unit, Line().X(5).A("GLOBAL SEGMENT NUMBER : ").I(soft_seg, 8));
+        put(unit, Line().X(5).A("LOCAL ELEMENT NUMBER  : ").I(soft_el, 8));
+        break;
+      case -12:
+        msg("LAST ERROR CAUSED BY NO CONVERGENCE IN Z-ITERATION");
+        break;
+      case -22:
+        msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
+        msg("TANGENT NODE IS WITHIN A STIFF SEGMENT");
+        break;
+      case -24:
+        msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
+        msg("BRANCHING NODE IS AT BOTTOM");
+        break;
+      default:
+        break;
+    }
+  };
+  const auto not_found = [&](int label) {
+    IERR = -3;
+    ERRRTN("SABCAT", label, unit, IERR);
+    put(unit, Line().X(7).A("INITIAL CONFIGURATION NOT FOUND FOR GIVEN ").A("BOUNDARY CONDITIONS"));
+    put(unit, Line().X(7).A("XL = ").F(X1, 10, 3));
+    put(unit, Line().X(7).A("ZL = ").F(Z1, 10, 3));
+    put(unit, Line().X(7).A("XU = ").F(X2, 10, 3));
+    put(unit, Line().X(7).A("ZU = ").F(Z2, 10, 3));
+    put(unit, Line().X(7).A("LAST ACCEPTED SOLUTION :"));
+    put(unit, Line().X(7).A("TENSION AT UPPER END  : ").G(last.T, 14, 4));
+    put(unit, Line().X(7).A("ANGLE   AT UPPER END  : ").G(last.A * kDeg, 14, 4));
+    put(unit, Line().X(7).A("X-COORD OF LOWER END  : ").G(last.X, 14, 4));
+    cause();
+  };
+  const auto transfer = [&]() {
+    const std::int32_t no_lines[4] = {0, 0, 0, 0};
+    const float no_values[3] = {0.0F, 0.0F, 0.0F};
+    int ierr = 0;
+    CATRES(sys.IASEDA, sys.NIDATS, sys.RASEDA, sys.NRDATS, sys.STFDAT, sys.IPSTFD, sys.MPMNPC,
+           sys.MNPC, sys.NELSTR, sys.NSEG, sys.NNOD, sys.NODCOM, sys.NSTDAT, sys.RNOCOM,
+           sys.INOCOM, MRLINE, NMRSEG, COOR, TENS, 0, no_lines, no_values, SEGT, -1, PHI, SEGA, 0,
+           sys.RHOG, unit, ierr);
+    if (ierr != 0) {
+      IERR = -1;
+      ERRRTN("SABCAT", 3100, unit, IERR);
+    }
+  };
+
+  enum class Next { kPhaseI, kFinal, kDone };
+  Next next = Next::kFinal;
+  bool decided = false;
+  // Phase D: start solutions with decreasing tension.
+  for (int i = 1; i <= 20 && !decided; ++i) {
+    T = i <= 4 ? T - 0.25F * T0 : 0.5F * T;
+    if (i == 2) iat2 = 1;
+    float X = 0.0F;
+    const int st = shot(T, A, 0, X);
+    const Sol cur{T, A, X};
+    if (st == 0 && std::fabs(X) <= xtol) {
+      transfer();
+      return;
+    }
+    if (st != 0 && st > -10) {
+      IERR = -1;
+      ERRRTN("SABCAT", 2000, unit, IERR);
+      return;
+    }
+    if (st <= -10) {
+      tnosol = T;
+      if (i == 1) {
+        nsol = 0;
+        next = Next::kPhaseI;
+      } else {
+        sol2 = prev;
+        nsol = 1;
+        next = Next::kFinal;
+      }
+      decided = true;
+    } else if (X > 0.0F || i == 20) {
+      if (i == 1) {
+        sol1 = cur;
+        nsol = 1;
+        next = Next::kPhaseI;
+      } else if (i < 20) {
+        sol1 = prev;
+        sol2 = cur;
+        nsol = 2;
+        next = Next::kFinal;
+      } else {
+        sol2 = cur;
+        nsol = 1;
+        next = Next::kFinal;
+      }
+      decided = true;
+    }
+    prev = cur;
+  }
+  if (next == Next::kPhaseI) {
+    float step = T0;
+    if (nsol == 1) {
+      A = sol1.A;
+      step = sol1.T;
+      iat2 = 1;
+    }
+    for (int i = 1; i <= 20; ++i) {
+      T = (i <= 4 || nsol == 1) ? T + step : 2.0F * T;
+      if (nsol == 0) A = A0;
+      float X = 0.0F;
+      const int st = shot(T, A, 0, X);
+      const Sol cur{T, A, X};
+      if (st == 0) {
+        if (std::fabs(X) <= xtol) {
+          transfer();
+          return;
+        }
+        if (nsol == 0) {
+          if (X <= 0.0F) {
+            sol2 = cur;
+            nsol = 1;
+            break;
+          }
+          sol1 = cur;
+          nsol = 1;
+          iat2 = 1;
+          continue;
+        }
+        sol2 = cur;
+        nsol = 2;
+        break;
+      }
+      if (st > -10) {
+        IERR = -1;
+        ERRRTN("SABCAT", 2500, unit, IERR);
+        return;
+      }
+      tnosol = T;
+      if (i == 20) {
+        IERR = -2;
+        ERRRTN("SABCAT", 2500, unit, IERR);
+        put(unit, Line().X(7).A("START SOLUTION NOT FOUND FOR GIVEN BOUNDARY").A("CONDITIONS"));
+        put(unit, Line().X(7).A("XL =").F(X1, 10, 3));
+        put(unit, Line().X(7).A("ZL =").F(Z1, 10, 3));
+        put(unit, Line().X(7).A("XU =").F(X2, 10, 3));
+        put(unit, Line().X(7).A("ZU =").F(Z2, 10, 3));
+        cause();
+        return;
+      }
+    }
+  }
+
+  // Final iteration.
+  if (nsol == 2 && ((sol1.X > 0.0F && sol2.X > 0.0F && sol1.X < sol2.X) ||
+                    (sol1.X * sol2.X < 0.0F && sol2.X < sol1.X))) {
+    std::swap(sol1, sol2);
+  }
+  last = sol2;
+  float xprev = std::fabs(sol2.X);
+  const float stag = SMSLIN / 10000.0F;
+  if (ITEST != 0) msg(" FINAL ITERATION ");
+  for (int k = 1; k <= NFIN; ++k) {
+    float a = 0.0F;
+    if (nsol == 2) {
+      float p = sol1.A, q = sol2.A;
+      ANGPAR(p, q);
+      T = (sol2.T * sol1.X - sol1.T * sol2.X) / (sol1.X - sol2.X);
+      a = ANGWRP((q * sol1.X - p * sol2.X) / (sol1.X - sol2.X));
+      if (T <= tnosol) return not_found(3000);
+    } else {
+      T = 0.5F * (tnosol + sol2.T);
+      a = sol2.A;
+    }
+    float X = 0.0F;
+    const int st = shot(T, a, nsol == 2 ? 1 : 0, X);
+    if (nsol == 1 && st <= -10) {
+      tnosol = T;
+    } else if (st != 0) {
+      return not_found(3100);
+    } else {
+      last = {T, a, X};
+      if (ITEST != 0) {
+        put(unit, Line().X(5).A("ITX = ").I(k, 3).A(" X = ").F(X, 10, 4).A(" XERR = ")
+                      .F(std::fabs(X), 14, 6));
+      }
+      if (std::fabs(X) <= xtol || (xprev <= std::fabs(X) && std::fabs(X) <= stag)) {
+        transfer();
+        return;
+      }
+      if (k == NFIN) {
+        IERR = 1;
+        ERRRTN("SABCAT", 7020, unit, IERR);
+        msg("SPECIFIED ACCURACY LIMIT IS NOT OBTAINED ");
+        msg("FOR X-COORDINATE AT UPPER RISER END");
+        put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT : ").F(xtol, 12, 3));
+        put(unit, Line().X(5).A("ERROR                 : ").F(std::fabs(X), 12, 3));
+        put(unit, Line().X(5).A("NO OF ITERATIONS      : ").I(NFIN, 12));
+        return;
+      }
+      if (nsol == 2) {
+        if (sol1.X * sol2.X >= 0.0F || sol1.X * X >= 0.0F) {
+          sol1 = sol2;
+        } else {
+          sol1.X = sol1.X * sol2.X / (sol2.X + X);
+        }
+        sol2 = last;
+      } else if (X <= 0.0F) {
+        sol2 = last;
+      } else {
+        sol1 = last;
+        nsol = 2;
+      }
+    }
+    if (nsol == 1 && (sol2.T - tnosol <= 5.0e-5F * (sol2.T + tnosol) || k == NFIN)) {
+      return not_found(3200);
+    }
+    xprev = std::fabs(X);
+  }
+}
+
+}  // namespace tendra

@@ -1,0 +1,77 @@
+// The contact tables of an AR system (GECODA): roller contact components
+// with their rollers, tensioners and tubular contact components of the
+// contact nodes, the contact nodes at segment ends, and the element ranges
+// of the lines examined for contact by each contact surface. Entry indices
+// count from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace tendra {
+
+// A roller contact component: m rollers, two integers per roller (the
+// first, w, is used), five reals per roller and its curve values.
+struct RollerComponent {
+  int m = 0;
+  std::vector<std::int32_t> pairs;
+  std::vector<float> reals;
+  std::vector<float> curve;
+};
+// A tubular contact component: t1 contact direction, t2 curve points n, t3
+// and t4 friction switches; 2n curve values; seven reals u1..u7.
+struct TubularComponent {
+  std::array<std::int32_t, 4> t{};
+  std::vector<float> curve;
+  std::array<float, 7> u{};
+};
+
+// Component data by component number; nullptr when the number is not of
+// that kind.
+struct ContactComponents {
+  std::function<const RollerComponent*(int)> roller;
+  std::function<const std::array<float, 5>*(int)> tensioner;
+  std::function<const TubularComponent*(int)> tubular;
+};
+
+// The model-database records of the contact surfaces.
+struct ContactInput {
+  int NSURFE = 0;
+  int NPIP = 0;                          // pipe-in-pipe specifications
+  std::span<const std::int32_t> SURF;    // IB+10, 4 per surface
+  std::span<const std::int32_t> NODES;   // IB+11, 6 per contact node
+  std::span<const std::int32_t> LINES;   // IB+12, 5 per examined line
+  int tubular_items = 0;                 // tubular items counted for the system
+};
+
+// The topology GECODA reads, and IASEDA, whose words 19 to 22, 26 and 27 it
+// writes.
+struct ContactTopology {
+  std::span<const std::int32_t> LINFEM, IASNC;
+  int NLINES = 0, NSEG = 0, NWSEG = 27;
+  std::span<std::int32_t> IASEDA;
+};
+
+// The tables written (system arrays 300 to 305, 308, 309, 314, 316, 394,
+// 395), sized by the caller, and the roller contact element count.
+struct ContactTables {
+  std::span<std::int32_t> MCNTCE, LCNTCE, LELCTE, IPCNTY, ICNTCT;
+  std::span<float> RCNTCT;
+  std::span<float> TENSIO;
+  std::span<std::int32_t> ICMPTN, ICMPCO, NROLCP;
+  std::span<std::int32_t> A394;
+  std::span<double> A395;
+  int NNROLE = 0;
+};
+
+// Builds the contact tables. IERR -1 after data-check errors (all listed,
+// then a report at label 5800), -2 when a line is both part of a contact
+// surface and examined by it, -1 (refused by name) for pipe-in-pipe
+// specifications, which this build does not generate.
+void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
+            ContactTables& out, int unit, int& IERR);
+
+}  // namespace tendra

@@ -1,0 +1,54 @@
+#include "static_module/coupled_body_entries.h"
+
+#include <string>
+#include <string_view>
+
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/units.h"
+
+namespace tendra {
+
+namespace {
+
+void refuse(std::string_view name, int unit, int& IERR) {
+  IERR = -1;
+  ERRRTN(name, 100, unit, IERR);
+  unit_write(unit, "");
+  unit_write(unit, Line()
+                       .X(7)
+                       .A("Coupled vessel bodies are not built in this version (")
+                       .A(name)
+                       .A("):")
+                       .str());
+  unit_write(unit, Line().X(7).A("a model with coupled bodies cannot be analysed.").str());
+}
+
+}  // namespace
+
+void QAVOPN(int& /*ISTAT*/, int unit, int& IERR) { refuse("QAVOPN", unit, IERR); }
+
+void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> /*IWA*/, int unit, int& IERR) {
+  NWORK = 0;
+  NCOMP = 0;
+  refuse("QAVWRK", unit, IERR);
+}
+
+void QAVREA(std::span<std::int32_t> /*IWORK*/, std::span<std::int32_t> /*ICOMP*/, int unit,
+            int& IERR) {
+  refuse("QAVREA", unit, IERR);
+}
+
+void INICM(std::span<const std::int32_t> /*CURINT*/, std::span<const float> /*CURREA*/,
+           std::span<const std::int32_t> /*CURPTR*/, std::span<const std::int32_t> /*ENVINT*/,
+           int /*ICUR*/, int unit, int& IERR) {
+  refuse("INICM", unit, IERR);
+}
+
+void STAPRI(std::span<std::int32_t> /*IWA*/, int unit, int& IERR) {
+  IERR = 0;
+  unit_write(unit, "");
+  unit_write(unit, Line().X(7).A("The print of the generated system data (STAPRI) is not built in this version.").str());
+}
+
+}  // namespace tendra
