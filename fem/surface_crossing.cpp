@@ -350,8 +350,11 @@ void ENDCIR(std::span<const double> X1, std::span<const double> X2, float A,
     double area = A;
     std::array<double, 3> cen{x[0], x[1], z};
     if (z + rad * c >= eta) {
-      const double th = std::acos(std::clamp((eta - z) / rad, -1.0, 1.0));
-      area = (kPi - th) * rad * rad + std::abs(std::sin(th)) * (eta - z) * rad;
+      // The water line lies (eta - z) / c from the centre in the plane of the
+      // tilted face.
+      const double d = c > 0.0 ? (eta - z) / c : 0.0;
+      const double th = std::acos(std::clamp(d / rad, -1.0, 1.0));
+      area = (kPi - th) * rad * rad + std::abs(std::sin(th)) * d * rad;
       cen[2] = (z - rad * c) + (eta - (z - rad * c)) / 2.0;
     }
     double etac = 0.0;

@@ -1,15 +1,22 @@
 // DYFORC: a one-element right-hand side against the hand calculation,
-// mirrored loads of a crossing element with its ends swapped, and the
-// refused inputs (velocity out of range, connector without an element) with
-// their whole report lines.
+// mirrored loads of a crossing element with its ends swapped, the water
+// kinematics against the environment's regular wave at the chosen positions
+// and under the ramp, loads turned to a node's skew axes, a bar widened to
+// six-dof nodes, and the refused inputs (velocity out of range, connector
+// without an element) with their whole report lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/fortran_format.h"
 #include "base/tests/unit_capture.h"
+#include "environment/waves/regular_waves.h"
+#include "fem/kernels/line_tools.h"
 #include "fem/linear_step_loads.h"
 
 namespace tendra {
@@ -141,6 +148,138 @@ TEST(Dyforc, RefusedInputsReportTheirLines) {
     want.push_back("DETECTED FOR ELEMENT   1");
     want.push_back("NO BEAM CONNECTED TO CONNECTOR NO   4");
     EXPECT_EQ(out.lines(), want);
+  }
+}
+
+// An Airy wave of period 8 s, amplitude 1.5 and direction 0.3 in 100 m.
+struct Airy {
+  std::vector<float> par = std::vector<float>(32, 0.0f);
+  I ctrl = I(12, 0);
+  Airy() {
+    const double omega = 2 * std::numbers::pi / 8.0, beta = 0.3;
+    double k = omega * omega / 9.81;
+    for (int i = 0; i < 50; ++i) k = omega * omega / (9.81 * std::tanh(k * 100.0));
+    par[0] = 8.0f, par[1] = static_cast<float>(omega), par[2] = 1.5f, par[3] = 0.3f;
+    par[4] = static_cast<float>(k);
+    par[30] = static_cast<float>(std::cos(beta)), par[31] = static_cast<float>(std::sin(beta));
+    ctrl[5] = 1;
+    ctrl[6] = 1;
+  }
+};
+
+TEST(Dyforc, WaterKinematicsAtTheChosenPositionsUnderTheRamp) {
+  const Airy wave;
+  const V xstat{0, 0, -10, 4, 0, -10}, xcur{7, 3, -9, 11, 3, -9};
+  struct Case {
+    const char* name;
+    int wave, position, ramp_steps, step;
+    bool at_current;  // else at the static positions; no wave for option 3
+  };
+  const Case cases[] = {
+      {"static positions", 1, 1, 0, 5, false},
+      {"current positions", 1, 2, 0, 5, true},
+      {"no call for position 3", 1, 3, 0, 5, false},
+      {"ramped", 1, 2, 10, 3, true},
+      {"ramp over", 1, 2, 10, 10, true},
+      {"caller's kinematics, ramped", 2, 2, 10, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OneElement m;
+    m.xstat = xstat, m.xcur = xcur;
+    m.in.wave = c.wave, m.in.position = c.position, m.in.surface = 1;
+    m.in.ramp_steps = c.ramp_steps, m.in.step = c.step, m.in.time = 2.6, m.in.depth = 100.0f;
+    m.in.WCTRL = wave.ctrl, m.in.WPAR = wave.par;
+    m.v = {0.1, 0.2, 0.3, -0.1, -0.2, -0.3};
+    const V given_vw{0.3, 0.1, -0.2, 0.4, 0.0, 0.5}, given_aw{1, 2, 3, 4, 5, 6};
+    if (c.wave == 2) m.vw = given_vw, m.aw = given_aw, m.eta = {0.25, -0.5};
+    ASSERT_EQ(m.run(), 0);
+    V vw(6, 0.0), aw(6, 0.0), eta(2, 0.0);
+    if (c.wave == 2) {
+      vw = given_vw, aw = given_aw, eta = {0.25, -0.5};
+    } else if (c.position <= 2) {
+      int ierr = 0;
+      REGWAV(c.at_current ? xcur : xstat, 2.6, wave.ctrl, wave.par, vw, aw, eta, 100.0f, 2, 0,
+             ierr);
+      ASSERT_EQ(ierr, 0);
+      ASSERT_GT(std::abs(vw[0]), 0.1);
+    }
+    const double r = c.step < c.ramp_steps ? RAMPFA(c.ramp_steps, c.step, 4) : 1.0;
+    if (c.ramp_steps > c.step) {
+      EXPECT_GT(r, 0.0);
+      EXPECT_LT(r, 1.0);
+    }
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_DOUBLE_EQ(m.vw[i], r * vw[i]) << i;
+      EXPECT_DOUBLE_EQ(m.aw[i], r * aw[i]) << i;
+      EXPECT_DOUBLE_EQ(m.vrel[i], m.vw[i] + m.vc[i] - m.v[i]) << i;
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(m.eta[i], r * eta[i]) << i;
+  }
+}
+
+TEST(Dyforc, SkewAxesTurnTheLoadsOfTheirNode) {
+  OneElement plain, skew;
+  for (OneElement* m : {&plain, &skew}) {
+    m->v = {0, 0.3, 0, 0, 0, -0.4};
+    m->u = {0.01, 0, 0, 0, 0.02, 0};
+    m->a = {0, 0, 0.1, 0, 0, 0.2};
+  }
+  const double c = std::cos(0.6), s = std::sin(0.6);
+  const V axes{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, c, s, 0, -s, c};  // node 2 about x
+  const I mark{0, 1};
+  skew.in.nskew = 1, skew.in.MARK = mark, skew.in.AXES = axes;
+  ASSERT_EQ(plain.run(), 0);
+  ASSERT_EQ(skew.run(), 0);
+  for (const auto& [name, got, want] :
+       {std::tuple{"H", &skew.h, &plain.h}, std::tuple{"G", &skew.g, &plain.g},
+        std::tuple{"E", &skew.e, &plain.e}}) {
+    SCOPED_TRACE(name);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ((*got)[k], (*want)[k]);
+    // Node 2 in its own axes: R times the load, R by columns.
+    const double* w = want->data() + 3;
+    for (int i = 0; i < 3; ++i) {
+      const double turned = axes[9 + i] * w[0] + axes[12 + i] * w[1] + axes[15 + i] * w[2];
+      EXPECT_NEAR((*got)[3 + i], turned, 1e-14) << i;
+    }
+    EXPECT_GT(std::abs((*got)[4] - (*want)[4]), 0.1);
+  }
+}
+
+TEST(Dyforc, BarOnSixDofNodesIsWidenedToTheirEquations) {
+  OneElement plain;
+  plain.v = {0, 0.3, 0, 0, 0, -0.4};
+  plain.u = {0.01, 0, 0, 0, 0.02, 0};
+  plain.a = {0, 0, 0.1, 0, 0, 0.2};
+  ASSERT_EQ(plain.run(), 0);
+  for (const auto& [d1, d2] : {std::pair{6, 3}, std::pair{3, 6}, std::pair{6, 6}}) {
+    SCOPED_TRACE(std::to_string(d1) + " and " + std::to_string(d2) + " dofs");
+    OneElement m;
+    const int neq = d1 + d2;
+    m.in.dof_control = 12;
+    m.mpar[10] = neq;
+    m.madof = {1, 1 + d1, 1 + neq};
+    m.ieq = m.madof;
+    m.meqn.resize(neq);
+    for (int i = 0; i < neq; ++i) m.meqn[i] = i + 1;
+    // The states at the translations; the rotations must not be read.
+    auto widen = [&](const V& v3, double rot) {
+      V w(neq, rot);
+      for (int k = 0; k < 3; ++k) w[k] = v3[k], w[d1 + k] = v3[3 + k];
+      return w;
+    };
+    m.u = widen(plain.u, 5.0), m.v = widen(plain.v, 7.0), m.a = widen(plain.a, 9.0);
+    m.s = V(neq, 0.0);
+    m.h = m.g = m.e = V(neq, 0.0);
+    m.damp = V(144, 0.0);
+    for (int i = 0; i < 6; ++i) m.damp[i + 6 * i] = 0.1 * (i + 1);
+    ASSERT_EQ(m.run(), 0);
+    const V h = widen(plain.h, 0.0), g = widen(plain.g, 0.0), e = widen(plain.e, 0.0);
+    for (int i = 0; i < neq; ++i) {
+      EXPECT_NEAR(m.h[i], h[i], 1e-15) << i;
+      EXPECT_NEAR(m.g[i], g[i], 1e-15) << i;
+      EXPECT_NEAR(m.e[i], e[i], 1e-14) << i;
+    }
   }
 }
 
