@@ -48,7 +48,7 @@ void missing_mrl(int mrl, std::span<const std::int32_t> IMRL, int NMRL, int unit
   }
 }
 
-// Echo of a temperature specification for the illegal-element message.
+// Echo of a temperature entry for the illegal-element message.
 void echo_temperature(bool dynamic, int k, const std::int32_t* is, const float* rs, int unit) {
   ival(unit, "Temperature specification number . .  :", k);
   ival(unit, "Line no. for temperature variation .  :", is[0]);

@@ -12,7 +12,7 @@
 
 namespace tendra {
 
-// Input specifications. Temperature: 3 integers (line, local segment or 0
+// Input entries. Temperature: 3 integers (line, local segment or 0
 // for all, local element, 0 for all or -k for a linear variation up to
 // element k) and 3 reals (TBEG, TEND, TEMP). Flow: 1 integer (MRL) and 5
 // reals (TBEG, TEND, end pressure, end pressure drop, end flow velocity).
@@ -20,7 +20,7 @@ inline constexpr int kTemperatureSpecWords = 3, kTemperatureSpecValues = 3;
 inline constexpr int kFlowSpecWords = 1, kFlowSpecValues = 5;
 
 // Which input INITAP turns into records: ISECT(1) 1 temperature, 2 flow;
-// ISECT(2) the number of specifications.
+// ISECT(2) the number of entries.
 inline constexpr int kTemperatureInput = 1, kFlowInput = 2;
 
 // Element data words (numbered from 1) of the nominal length and the
@@ -29,7 +29,7 @@ inline constexpr int kElementNominalLength = 12, kElementTemperature = 13;
 
 // Builds the records of one input (KIND 0 static, 2 dynamic) and stores
 // their count in NREC (and in control word 84 or 87 of ICTRL). IERR
-// negative with the labels and texts of each refused specification.
+// negative with the labels and texts of each refused entry.
 void INITAP(int KIND, std::span<const std::int32_t> ISPEC, std::span<const float> RSPEC,
             std::span<const std::int32_t> ISECT, std::span<std::int32_t> ICTRL,
             std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> IASEDA,

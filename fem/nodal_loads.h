@@ -1,5 +1,5 @@
 // Specified nodal loads: ININLO turns the static, kill-and-choke and dynamic
-// load specifications into element-level load components once per analysis;
+// load entries into element-level load components once per analysis;
 // ADDNLO evaluates the components at the current time and adds them to the
 // system load vector in every equilibrium iteration.
 //
@@ -19,11 +19,11 @@ namespace tendra {
 inline constexpr int kLoadComponentWords = 8;
 inline constexpr int kLoadComponentValues = 5;
 
-// A load specification (static or dynamic), 6 integers: line, segment, node
+// A load entry (static or dynamic), 6 integers: line, segment, node
 // (global) or element (local) within the segment, dof (1-6 global, 1-12
 // local), reference system (0 GLOBAL, 1 LOCAL), time function IFORTY (0 for
 // a file-driven load); and 5 reals: TIMEON, TIMOFF, P1, P2 (period), P3
-// (phase in degrees). Static specifications (ISTSPEC) take their reals from
+// (phase in degrees). Static entries (ISTSPEC) take their reals from
 // RSPEC too, the magnitude as P1.
 inline constexpr int kLoadSpecWords = 6;
 inline constexpr int kLoadSpecValues = 5;
@@ -33,7 +33,7 @@ inline constexpr int kLoadSpecValues = 5;
 inline constexpr int kKillChokeWords = 11;
 inline constexpr int kKillChokeValues = 4;
 
-// Builds components NSTAT+1 .. from the NNEW specifications (static ones in
+// Builds components NSTAT+1 .. from the NNEW entries (static ones in
 // MODE 0, dynamic otherwise) and the NKC kill-and-choke entries. IERR -1
 // (label 7000) after listing every faulty component, -2 (label 7100) for
 // kill-and-choke lines that are not adjacent.

@@ -1,7 +1,7 @@
 // Riser-system groups of an AR system that group lines or attach equipment
 // to them: group 22 "MAINRISELINE" (a main riser line: a chain of lines with
 // one internal fluid; records in S+20 and S+30), group 23 "PIPEIN  PIPE" (a
-// pipe-in-pipe specification, arrays P to P+2 filed in arrays 617 to 619)
+// pipe-in-pipe entry, arrays P to P+2 filed in arrays 617 to 619)
 // and group 24 "WINCSPEC" (the winches, S+21 and S+31).
 #pragma once
 
@@ -19,7 +19,7 @@ void RISD12(std::span<std::int32_t> S20, std::span<float> S30, int MAXMRL, int M
             std::int32_t& NMRL, int unit, int& IERR);
 
 // Group 23. NPIP: word 8 of the input control array, raised when the
-// specification is filed; MAXPIP: element 8 of the dimension record; NEXT:
+// entry is filed; MAXPIP: element 8 of the dimension record; NEXT:
 // the next-free-array counter; A617 to A619: the pipe-in-pipe tables.
 // IERR: -1 rejected values, -10 a definition failure.
 void RISD13(std::int32_t& NPIP, int MAXPIP, int& NEXT, std::span<std::int32_t> A617,

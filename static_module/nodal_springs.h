@@ -1,4 +1,4 @@
-// Global springs at finite-element nodes: the spring specifications of the
+// Global springs at finite-element nodes: the spring entries of the
 // model database turned into the records ISPRIN (six integers per spring)
 // and RSPRIN (2N + 4 doubles per spring of N table points) that the global
 // spring elements read.

@@ -192,7 +192,7 @@ void LOSGC1(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint,
 
   int ioptio = 0;
   for (int b = 1; b <= nboun; ++b) {
-    // Words not read for this specification stay zero.
+    // Words not read for this entry stay zero.
     std::fill_n(INTINP.begin() + (ipint - 1), 11, 0);
     std::fill_n(REAINP.begin() + (iprea - 1), 5, 0.0F);
     const auto iw = [&](int k) -> std::int32_t& {

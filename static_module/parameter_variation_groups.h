@@ -13,9 +13,9 @@
 namespace tendra {
 
 // PARAMETER VARIATION DEFINITION: 9 integers and 1 real, then 11 integers
-// and 5 reals per boundary specification. ip_previous: the basis run's
+// and 5 reals per boundary entry. ip_previous: the basis run's
 // record in INTINP on a restart (0 or less: none). IERR -1 (label 7000);
-// -2 for marked boundary specifications.
+// -2 for marked boundary entries.
 void LOSGC1(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint, int& iprea,
             int run_type, int ip_previous, int unit, int& IERR);
 

@@ -34,7 +34,7 @@ struct RiserCounts {
 // (10 words) of RB+k-1, 1 for an array the system type does not have. RISID
 // is the riser identifier as two packed words, for the message. IERR -1 when
 // the single riser is missing or a standard system names pipe-in-pipe
-// specifications, -2 when a fetch fails.
+// entries, -2 when a fetch fails.
 void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
             std::span<std::int32_t> KPI, std::span<std::int32_t> KPR, int& NLINES, int& NSNOD,
             int& IATYPS, std::span<std::int32_t> IWA, RiserCounts& counts, int unit, int& IERR);
@@ -95,8 +95,8 @@ struct ContactCounts {
 
 // The contact components of the NNODES contact nodes (six words each in
 // NODES, words 4 to 6 the roller, tensioner and tubular component) when
-// NSURF > 0, then the NPIP pipe-in-pipe specifications (arrays PIPI, PIPR,
-// PIPX per specification; PIPI holds the 12 integers). IERR -3 after data
+// NSURF > 0, then the NPIP pipe-in-pipe entries (arrays PIPI, PIPR,
+// PIPX per entry; PIPI holds the 12 integers). IERR -3 after data
 // errors, -1 for a bad array number, -2 for a failed fetch.
 void RECODA(int NSURF, int NNODES, std::span<const std::int32_t> NODES, const ModelLookup& model,
             int NPIP, std::span<const std::int32_t> PIPI, std::span<const std::int32_t> PIPR,

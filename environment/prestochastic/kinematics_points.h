@@ -36,12 +36,12 @@ void MRKKIN(int ILIN, int MODE, std::span<const float> LIM, std::span<const int>
 
 // The kinematics points of the wave-kinematics group (integers KINI: IUPPOS,
 // ICOSIM, KINOFF, CHSTEP; reals KINR: NODSTP, ZLOWER, ZUPPER) and the P point
-// specifications PSPEC of 6+E floats each: SIGMA, NKP, point coordinates
+// entries PSPEC of 6+E floats each: SIGMA, NKP, point coordinates
 // XKP (three columns of NKP), node numbers NODKP, node table NODTAB, point
 // references IPREF (pairs; cleared by the caller), reference list IREFL and
 // IPIRR(17), (19), (21); the "GENERATED INPUT" table on LUNIT. IWORK holds
-// two integers per specification. IERR: -1 line above NLIN (7000) or no
-// point (7500), -10 no node (7010), -11 two specifications at one node
+// two integers per entry. IERR: -1 line above NLIN (7000) or no
+// point (7500), -10 no node (7010), -11 two entries at one node
 // (7100), -3 unknown transfer point (7300), -1 ICOSIM outside 0..4; each
 // reported "PREKIN".
 void PREKIN(std::span<const std::int32_t> KINI, std::span<const float> KINR,

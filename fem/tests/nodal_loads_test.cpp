@@ -1,7 +1,7 @@
-// Specified nodal loads: where each specification lands in its element's
+// Specified nodal loads: where each entry lands in its element's
 // load vector, the time functions at their switching times, local loads
 // turned to global axes, kill-and-choke lines, and the refused
-// specifications with their whole messages.
+// entries with their whole messages.
 #include "fem/nodal_loads.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ struct Lines2 {
     mpar[0] = 5, mpar[1] = 4, mpar[2] = 30, mpar[10] = 30;
     for (int e = 0; e < 4; ++e) trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
   }
-  // Builds the components of the static specifications `spec` (6 words each,
+  // Builds the components of the static entries given (6 words each,
   // magnitude in `mag`).
   int build(const I& spec, const V& mag, I& iload, F& rload, int mode = 0, int nkc = 0,
             const I& ikc = {}, const F& rkc = {}) {
