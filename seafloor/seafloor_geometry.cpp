@@ -59,19 +59,27 @@ void extrapolation_warning(char dir, int i, double f, int unit) {
                        .str());
 }
 
-inline void grid_depth(double X, double Y, int IOUT, std::span<const std::int32_t> GRID,
-                std::span<const float> FRAME, std::span<const std::int32_t> HEADER, int NGX,
-                int NGY, double& Z, std::span<double> NORMAL, int unit, int& IERR) {
+// Inlined into FONDOE's loop as well, where the call's many arguments cost
+// more than the lookup.
+[[gnu::always_inline]] inline void grid_depth(double X, double Y, int IOUT,
+                                              std::span<const std::int32_t> GRID,
+                                              std::span<const float> FRAME,
+                                              std::span<const std::int32_t> HEADER, int NGX,
+                                              int NGY, double& Z, std::span<double> NORMAL,
+                                              int unit, int& IERR) {
   // The unpacked header of the last lookup is kept as well.
   struct Extent {
     std::array<std::int32_t, 6> words{};
     double dgx = 0.0, dgy = 0.0, xgmin = 0.0, ygmin = 0.0, xgmax = 0.0, ygmax = 0.0;
   };
   static Extent ext;
-  const std::array<std::int32_t, 6> words{HEADER[2], HEADER[3], HEADER[4],
-                                          HEADER[5], HEADER[7], HEADER[8]};
-  if (words != ext.words) {
-    ext.words = words;
+  // Compared word by word: a local array compared as a block stalls on store
+  // forwarding in every lookup.
+  const std::array<std::int32_t, 6>& kept = ext.words;
+  if (HEADER[2] != kept[0] || HEADER[3] != kept[1] || HEADER[4] != kept[2] ||
+      HEADER[5] != kept[3] || HEADER[7] != kept[4] || HEADER[8] != kept[5]) {
+    ext.words = {HEADER[2], HEADER[3], HEADER[4], HEADER[5], HEADER[7], HEADER[8]};
+    const std::array<std::int32_t, 6>& words = ext.words;
     ext.dgx = words[0] / 100.0;
     ext.dgy = words[1] / 100.0;
     ext.xgmin = words[2] / 100.0;
@@ -280,8 +288,14 @@ void FONDOE(int IBOT3D, std::span<const float> RKEY, std::span<const std::int32_
     const std::span<double> ax = k == 0 ? AX1 : AX2;
     double zk = 0.0;
     double n[3] = {0.0, 0.0, 1.0};
-    GETDEP(c[0], c[1], opt.ibtang, opt.grid, 0, GRID, FRAME, HEADER, NGX, NGY, kNoBotpar, RKEY,
-           zk, n, unit, IERR);
+    // The grid lookup directly, as GETDEP would make it for these options.
+    if (opt.grid == 1) {
+      IERR = 0;
+      grid_depth(c[0], c[1], 0, GRID, FRAME, HEADER, NGX, NGY, zk, n, unit, IERR);
+    } else {
+      GETDEP(c[0], c[1], opt.ibtang, opt.grid, 0, GRID, FRAME, HEADER, NGX, NGY, kNoBotpar, RKEY,
+             zk, n, unit, IERR);
+    }
     if (IERR != 0) {
       unit_write(unit, Line().A("       Local element node ").I(k + 1, 6).str());
       unit_write(unit, Line().A("       Global node nr     ").I(k == 0 ? N1 : N2, 6).str());
@@ -310,7 +324,9 @@ void FONDOE(int IBOT3D, std::span<const float> RKEY, std::span<const std::int32_
       t2[1] = TEL[4];
       t2[2] = TEL[7];
     } else {
-      for (double& v : t2) v /= len;
+      t2[0] /= len;
+      t2[1] /= len;
+      t2[2] /= len;
     }
     const double t1[3] = {t2[1] * n[2] - t2[2] * n[1], t2[2] * n[0] - t2[0] * n[2],
                           t2[0] * n[1] - t2[1] * n[0]};

@@ -108,10 +108,12 @@ void BM_SeafloorContact(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
+  // Taken before the counters below are inserted, which allocate.
+  const std::size_t allocations = g_allocations - before;
   state.counters["ns_per_element"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
-  state.counters["heap_allocations"] = static_cast<double>(g_allocations - before);
+  state.counters["heap_allocations"] = static_cast<double>(allocations);
 }
 
 // The same work with the rotations precomputed and everything inline.
@@ -188,10 +190,12 @@ void BM_SeafloorContactPlain(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
+  // Taken before the counters below are inserted, which allocate.
+  const std::size_t allocations = g_allocations - before;
   state.counters["ns_per_element"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
-  state.counters["heap_allocations"] = static_cast<double>(g_allocations - before);
+  state.counters["heap_allocations"] = static_cast<double>(allocations);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Contact-element assembly: kinds that are skipped, a tubular element's
-// scaled load in the system and in its result record, and a failure.
+// scaled load in the system and in its result record, its turn to the skew
+// axes of its nodes, and a failure.
 #include "seafloor/contact_assembly.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,9 @@ using D = std::vector<double>;
 
 // Slave bar element 1 (nodes 1, 2) along x, master element 2 (nodes 3, 4);
 // contact element 1 (global 3) tubular on nodes (1, 2, 3), contact elements
-// 2 and 3 switched off and without contact. Six dofs per node.
+// 2 and 3 switched off and without contact. Six dofs per node unless given.
 struct Model {
-  test::SmallModel sys{{6, 6, 6, 6}, {{1, 2}, {3, 4}, {1, 2, 3}, {1, 2, 3}, {3, 1, 2}}};
+  test::SmallModel sys;
   IntVec keypar = IntVec(120, 0);
   IntVec iaseda = IntVec(2 * 27, 0), icmpsg{11, 12}, compint{0, 2, 1, 1, 0, 0};
   std::vector<float> raseda = std::vector<float>(2 * 41, 0.0f);
@@ -38,7 +41,8 @@ struct Model {
   D tip = D(30, 0.0);
   int ierr = 9;
   std::vector<std::string> lines;
-  Model() {
+  explicit Model(const std::vector<int>& dofs = {6, 6, 6, 6})
+      : sys(dofs, {{1, 2}, {3, 4}, {1, 2, 3}, {1, 2, 3}, {3, 1, 2}}) {
     keypar[5] = 10, keypar[6] = 12, keypar[19] = 1, keypar[62] = 1, keypar[68] = 2;
     keypar[74] = 1;
     iaseda[0] = 1, iaseda[27] = 1;
@@ -116,6 +120,91 @@ TEST(Cntadd, TubularElementAndSkippedKinds) {
   ctl.roller_switch = 0;
   off.go(ctl);
   for (double x : off.sys.rhs) EXPECT_EQ(x, 0.0);
+}
+
+// A rotation about the axis (a) by angle t, by columns as AXES holds it.
+D rotation(std::array<double, 3> a, double t) {
+  const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  for (double& x : a) x /= n;
+  const double c = std::cos(t), s = std::sin(t);
+  D r(9);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int k = 3 - i - j;  // the third index when i != j
+      const double cross = i == j ? 0.0 : ((j - i + 3) % 3 == 1 ? -1.0 : 1.0) * a[k];
+      r[i + 3 * j] = (i == j ? c : 0.0) + (1.0 - c) * a[i] * a[j] + s * cross;
+    }
+  }
+  return r;
+}
+
+// A tubular element of 12, 15 or 18 dofs on nodes with skew boundaries is
+// turned node block by node block in topology order: with R the
+// block-diagonal turn of the model's dofs, the load becomes R f and the
+// stiffness R K R^T of the same element assembled without skew axes.
+TEST(Cntadd, TubularElementTurnedToSkewAxes) {
+  struct Case {
+    std::vector<int> dofs;  // nodes 1 to 4
+    IntVec marked;          // nodes with a skew boundary
+  };
+  const std::vector<Case> cases{
+      {{3, 3, 6, 6}, {1, 3}},  // n_e 12: node 3's turn must not land on node 1
+      {{6, 6, 3, 3}, {2, 3}},  // n_e 15
+      {{3, 6, 6, 6}, {3}},     // n_e 15, only the master node
+      {{6, 6, 6, 6}, {1, 2, 3}},
+  };
+  const D axes[3] = {rotation({1, 2, 3}, 0.7), rotation({-2, 1, 0.5}, 1.1),
+                     rotation({0.3, -1, 2}, -0.9)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.dofs));
+    ContactControl ctl;
+    ctl.mode = 0, ctl.store = 1, ctl.roller_switch = 1, ctl.fR = 1.0;
+    Model plain(c.dofs);
+    plain.go(ctl);
+    ASSERT_EQ(plain.ierr, 0);
+    Model skew(c.dofs);
+    skew.keypar[40] = 1;
+    for (int n : c.marked) {
+      skew.mark[n - 1] = 1;
+      std::copy(axes[n - 1].begin(), axes[n - 1].end(), skew.axes.begin() + 9 * (n - 1));
+    }
+    skew.go(ctl);
+    ASSERT_EQ(skew.ierr, 0);
+    // R over the model's dofs, each node's 3-blocks turned by its axes.
+    const int ndof = plain.sys.madof.back() - 1;
+    D r(static_cast<std::size_t>(ndof) * ndof, 0.0);
+    for (int n = 1; n <= 4; ++n) {
+      const bool own = skew.mark[n - 1] > 0;
+      for (int b = plain.sys.madof[n - 1] - 1; b < plain.sys.madof[n] - 1; b += 3) {
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j) {
+            r[(b + i) + ndof * (b + j)] =
+                own ? skew.axes[9 * (n - 1) + i + 3 * j] : (i == j ? 1.0 : 0.0);
+          }
+        }
+      }
+    }
+    double fmax = 0.0, kmax = 0.0;
+    for (int i = 1; i <= ndof; ++i) {
+      double f = 0.0;
+      for (int a = 1; a <= ndof; ++a) f += r[(i - 1) + ndof * (a - 1)] * plain.sys.f(a);
+      EXPECT_NEAR(skew.sys.f(i), f, 1e-9) << "load dof " << i;
+      fmax = std::max(fmax, std::abs(f));
+      for (int j = 1; j <= ndof; ++j) {
+        double k = 0.0;
+        for (int a = 1; a <= ndof; ++a) {
+          for (int b = 1; b <= ndof; ++b) {
+            k += r[(i - 1) + ndof * (a - 1)] * plain.sys.k(a, b) * r[(j - 1) + ndof * (b - 1)];
+          }
+        }
+        EXPECT_NEAR(skew.sys.k(i, j), k, 1e-6) << "stiffness " << i << ", " << j;
+        kmax = std::max(kmax, std::abs(k));
+      }
+    }
+    // The element is in contact, so the comparison has something to see.
+    EXPECT_GT(fmax, 1.0);
+    EXPECT_GT(kmax, 1.0);
+  }
 }
 
 TEST(Cntadd, TubularSlaveRadius) {

@@ -360,6 +360,54 @@ TEST(Frames, RelativeRotationRebuildsTheRelativeFrame) {
   EXPECT_NEAR(ang[2], 0.05, 1e-14);
 }
 
+// FONDOE's seafloor points and normals are GETDEP's, to the bit, on sloped
+// grids whose frames and extents change from call to call (the lookups keep
+// the last frame's rotations and extent).
+TEST(Fondoe, SeafloorPointsAndNormalsAreTheLookups) {
+  Grid a(100, 50, -200, 30, 5, -3, -20), b(-20, 10, -50, -135, 2, 1, 10), c = a, d = a;
+  c.header[2] = 800;  // spacing 8 in local x
+  d.header[3] = 800;  // spacing 8 in local y
+  const std::vector<float> rk = rkey();
+  const std::array<double, 9> tel{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int round = 0; round < 2; ++round) {
+    for (const Grid* g : {&a, &b, &c, &a, &d, &a}) {
+      for (const auto& p :
+           {std::array<double, 4>{13.7, 21.3, 2.2, 4.9}, {31.5, 21.1, 29.0, 1.0}}) {
+        std::array<double, 3> c1{}, c2{};
+        g->global(p[0], p[1], c1[0], c1[1]);
+        g->global(p[2], p[3], c2[0], c2[1]);
+        c1[2] = -190.0, c2[2] = -230.0;
+        std::array<double, 3> sp1{}, sp2{}, cp{}, n1{}, n2{};
+        std::array<double, 9> ax1{}, ax2{};
+        std::array<double, 2> pen{};
+        int ierr = 3;
+        FONDOE(1, rk, g->values, 5, 4, g->frame, g->header, 0.5f, 1, 2, c1, c2, sp1, sp2, cp, ax1,
+               ax2, pen, tel, kUnit, ierr);
+        ASSERT_EQ(ierr, 0);
+        double z1 = 0, z2 = 0;
+        ASSERT_EQ(g->lookup(c1[0], c1[1], 0, z1, n1, 1), 0);
+        ASSERT_EQ(g->lookup(c2[0], c2[1], 0, z2, n2, 1), 0);
+        EXPECT_EQ(sp1[2], z1);
+        EXPECT_EQ(sp2[2], z2);
+        EXPECT_EQ((std::array<double, 3>{ax1[2], ax1[5], ax1[8]}), n1);
+        EXPECT_EQ((std::array<double, 3>{ax2[2], ax2[5], ax2[8]}), n2);
+      }
+      // A grid node under the first end gives its own value: the extent and
+      // rotations in use are this grid's.
+      std::array<double, 3> c1{}, c2{}, sp1{}, sp2{}, cp{};
+      std::array<double, 9> ax1{}, ax2{};
+      std::array<double, 2> pen{};
+      g->global(2 * g->header[2] / 100.0, g->header[3] / 100.0, c1[0], c1[1]);
+      g->global(2.5, 10.0, c2[0], c2[1]);
+      int ierr = 3;
+      FONDOE(1, rk, g->values, 5, 4, g->frame, g->header, 0.5f, 1, 2, c1, c2, sp1, sp2, cp, ax1,
+             ax2, pen, tel, kUnit, ierr);
+      ASSERT_EQ(ierr, 0);
+      EXPECT_NEAR(sp1[2], g->value(3, 2) / 100.0 + g->frame[2], 1e-9);
+    }
+  }
+}
+
 TEST(Fondoe, PenetrationsContactPointAndAxes) {
   // Flat grid at -100; contact radius 0.5.
   const Grid g(-50, -50, -100, 0, 0, 0, 0, true);
