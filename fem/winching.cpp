@@ -101,7 +101,7 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
   if (!dynamic && !fixed_mode) return;
 
   // 2. The boundary condition of the winch node and the master of wound nodes.
-  int bc_status = 1, bc_dep = 0, bc_code = 1, master = iw(13);
+  int bc_status = 1, bc_dep = 0, bc_code = 1, master = 0;
   const bool vessel = iw(7) == 1, floater = iw(7) == 2;
   if (vessel) {
     bc_status = 2, bc_dep = iw(8);
@@ -115,6 +115,15 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
   // 3. Previous state.
   iw(12) = iw(13), iw(14) = iw(15), iw(18) = iw(19);
   const int old_node = iw(12), mold = iw(14);
+  // The strain of the element outside at the winch point, taken before this
+  // run moves nodes or changes lengths, and against its length in use: the
+  // full length of an element at the winch point is not its stress-free one.
+  double eps = 0.0;
+  if (mold + 1 <= NWEL) {
+    const int ep = elem(mold + 1);
+    const double chord = dist(xof(node1(ep)), xof(node2(ep)));
+    if (eld(ep, 12) > 0.0) eps = std::max(0.0, (chord - eld(ep, 12)) / eld(ep, 12));
+  }
 
   // 4. The new winch length.
   const double L0 = rw(10), total = b3(NWEL);
@@ -253,27 +262,31 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
     }
   }
 
-  // 14. The element at the winch point.
-  if (n >= 1) {
-    const int e = elem(n);
+  // 14. The element at the winch point outside the winch runs from the
+  // winch node to the first outside node q; the element inside keeps the
+  // part that WNCLOC gave it, which the drum takes up below.
+  if (n + 1 <= NWEL) {
+    const int e = elem(n + 1);
     const int q = s == -1 ? node1(e) : node2(e);
-    double eps = 0.0;
-    if (mold + 1 <= NWEL) {
-      const int ep = elem(mold + 1);
-      const double chord = dist(xof(node1(ep)), xof(node2(ep)));
-      eps = std::max(0.0, (chord - eld(ep, 11)) / eld(ep, 11));
-    }
     const double num = dist(xof(q), &RWREC[1]) - dL;
     eld(e, 12) = num / (1.0 + eps);
     rw(60) = num;
-    if (new_node && mold >= 1) {
-      const int e2 = elem(mold);
-      eld(e2, 11) = eld(e2, 12);
+  }
+  // When an element left the winch its length in use becomes its full
+  // length, and the line table follows. (An element entering keeps the table:
+  // it is already consistent with the winch length.)
+  const bool left = change == 1 && new_node && mold >= 1;
+  if (left) {
+    const int e2 = elem(mold);
+    eld(e2, 11) = eld(e2, 12);
+    if (n >= 1) {
       B3[n - 1] = b3(mold) - eld(e2, 11);
-      eld(e, 11) = b3(n) - b3(n - 1);
+      eld(elem(n), 11) = b3(n) - b3(n - 1);
     }
   }
-  if (fixed_mode && new_node && mold + 1 <= NWEL && old_node > 0) {
+  // Static: the element beyond gets back its full length, and the old winch
+  // node, now free, goes between its outer node and the winch node.
+  if (fixed_mode && left && mold + 1 <= NWEL && old_node > 0) {
     const int ep = elem(mold + 1);
     const double l = eld(ep, 11);
     eld(ep, 12) = l;
@@ -345,6 +358,8 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
     if (n - 1 >= 1 && !advance(drum_length(n - 1) * scale, elem(n - 1), phi)) return;
     first_pos = n - 1;
   }
+  // Wound nodes hang on the node that now carries the winch's condition.
+  if (!floater) master = node;
   for (int pos = first_pos; pos >= 1; --pos) {
     const int e = elem(pos);
     const int wound = s == -1 ? node2(e) : node1(e);

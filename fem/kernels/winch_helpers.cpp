@@ -33,42 +33,42 @@ void WNCLOC(double PAID, std::span<const double> ELNO, std::span<const double> X
   };
   const auto reference = [&](int i) { return value(i, 11); };
   const auto set_length = [&](int i, double len) { value(i, 12) = len; };
-  // The winch node is the node-list entry at the element's pointer or the
-  // one before it; `low` takes the other choice.
-  const auto winch_node = [&](int i, bool low) {
+  // Block 1 runs from the attached end, so the end of an element that faces
+  // away from it is its second node for IDIR 1 (line end 1 attached) and its
+  // first node for IDIR -1. The winch node joins the last element inside the
+  // winch to the first one outside; with none inside it is the attached end.
+  const auto end_node = [&](int i, bool outer) {
     const int p = MPMNPC[element(i) - 1];
-    const bool before = (IDIR == -1) != low;
-    const int entry = before ? p - 1 : p;
-    return entry >= 1 ? MNPC[entry - 1] : 0;  // no entry before the list's first
+    return MNPC[(outer == (IDIR == 1) ? p : p - 1)];
+  };
+  const auto winch_node = [&](int index) {
+    return index < 1 ? end_node(1, false) : end_node(index > N ? N : index, true);
   };
 
   if (PAID <= LOWER) {
     set_length(1, reference(1));
     INDEX = 0;
-    NODE = winch_node(1, true);
+    NODE = winch_node(INDEX);
     return;
   }
   if (PAID >= X[N - 1]) {
     set_length(N, reference(N));
     INDEX = MODE == 1 ? N + 1 : N;
-    NODE = winch_node(N, false);
+    NODE = winch_node(INDEX);
     return;
   }
   int lo = 0;
   BISRCH(X, N, PAID, lo);
   const double d = X[lo] - PAID;
-  int first = 0;  // the element whose node is the winch node
   if (MODE == -1) {
     if (lo == 0) {
       set_length(1, reference(1) - d);
       set_length(2, reference(2) + d);
       INDEX = 1;
-      first = 1;
     } else if (lo == N - 1) {
       set_length(N, d);
       set_length(N - 1, reference(N - 1) + (reference(N) - d));
       INDEX = N - 1;
-      first = N;
     } else {
       const int a = lo + 1, b = lo + 2;
       if (d > 0.5 * reference(a) || d > 0.5 * reference(b)) {
@@ -80,14 +80,12 @@ void WNCLOC(double PAID, std::span<const double> ELNO, std::span<const double> X
         set_length(b, reference(b) + d);
         INDEX = lo + 1;
       }
-      first = a;
     }
   } else {
     if (d == LOWER) --lo;
     INDEX = lo + 1;
-    first = INDEX < 1 ? 1 : (INDEX > N ? N : INDEX);
   }
-  NODE = winch_node(first, false);
+  NODE = winch_node(INDEX);
 }
 
 void ECC_WINCH(int IM, int IW, std::span<const std::int32_t> NODREC,

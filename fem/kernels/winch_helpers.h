@@ -18,9 +18,11 @@ void BISRCH(std::span<const double> X, int N, double x, int& K);
 // elements ELNO (element numbers as reals) with cumulative lengths X, and
 // for MODE -1 moves the length change onto the elements around it: element
 // data value 12 (length in use) is set from value 11 (full nominal length)
-// of records of NSTRIDE values. IDIR (1 or -1) picks the node-list neighbour
-// of an element's pointer MPMNPC that is the winch node. Returns the winch
-// node and the element index (0 .. N+1).
+// of records of NSTRIDE values. IDIR is the end sign of the winch: 1 when
+// line end 1 is attached (elements run from the attached end first node to
+// second node), -1 when end 2 is. Returns the element index (0 .. N+1) and
+// the winch node: the node joining element INDEX (the last one inside) to
+// the next, or the attached end node for INDEX 0.
 void WNCLOC(double PAID, std::span<const double> ELNO, std::span<const double> X, int IDIR, int N,
             int NSTRIDE, int unused, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MNPC, std::span<double> ELDATA, double LOWER, int MODE,

@@ -1,7 +1,7 @@
 // Winch runs on a straight line of six unit elements: the dynamic velocity
 // ramp, the length limits and the line release, a run across two element
-// boundaries, a drum too small for its elements, and the wound nodes on the
-// drum.
+// boundaries, a drum too small for its elements, an element that may not be
+// wound, the wound nodes on the drum, and a pay-out hauled back in.
 #include "fem/winching.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,7 @@ struct WinchLine {
 TEST(RunWinch, DynamicVelocityRamp) {
   WinchLine w;
   w.rw[10] = 4.0;  // acceleration 4, maximum velocity 2
+  w.rw[8] = 2.0;   // a drum wide enough for the element that enters it
   double length = 2.0, v = 0.0;
   for (int step = 1; step <= 8; ++step) {
     ASSERT_EQ(w.run(2, 0.0, 0.1 * step, 0.1, {0.0}, {3.0}), 0) << step;
@@ -175,6 +176,133 @@ TEST(RunWinch, WoundNodesOnTheDrum) {
                                 w.xcur[3 * (a - 1) + 2] - w.xcur[3 * (b - 1) + 2]);
     EXPECT_NEAR(d, w.eldat[13 * (pos - 1) + 11], 1e-9) << pos;
   }
+}
+
+// The same line attached at end 2: block 1 lists elements 6 to 1, the winch
+// point is at x = 4 with node 5 as the winch node, and nodes 6 and 7 are
+// wound.
+void attach_end_2(WinchLine& w) {
+  w.iw[4] = 2, w.iw[12] = 5;
+  w.b1 = {6, 5, 4, 3, 2, 1};
+  w.rw[1] = 4.0;
+  for (int k = 1; k <= kEl + 1; ++k) w.set(k, 4, 0, 0);
+  w.set(5, 1, 0, 1);
+  w.set(6, 3, 5, 2);
+  w.set(7, 3, 5, 2);
+}
+
+bool end_2(const WinchLine& w) {
+  return w.iw[4] == 2;
+}
+// Element at position pos of block 1, and the node after the first j
+// elements from the attached end.
+int element_at(const WinchLine& w, int pos) {
+  return end_2(w) ? kEl + 1 - pos : pos;
+}
+int node_after(const WinchLine& w, int j) {
+  return end_2(w) ? kEl + 1 - j : j + 1;
+}
+
+// A static solver stand-in: the line outside the winch hangs straight from
+// the winch point, away from the attached end, each element at its length
+// in use, so the next run sees an unstrained line.
+void relax(WinchLine& w) {
+  double x = w.rw[1];
+  for (int pos = w.iw[14] + 1; pos <= kEl; ++pos) {
+    x += (end_2(w) ? -1.0 : 1.0) * w.eldat[13 * (element_at(w, pos) - 1) + 11];
+    w.xcur[3 * (node_after(w, pos) - 1)] = x;
+  }
+}
+
+double distance(const WinchLine& w, int a, int b) {
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double d = w.xcur[3 * (a - 1) + k] - w.xcur[3 * (b - 1) + k];
+    d2 += d * d;
+  }
+  return std::sqrt(d2);
+}
+
+// Wound nodes lie on the drum one chord of their element's length apart,
+// starting from the winch node at the winch point, and hang on it; the
+// nodes outside are free.
+void expect_wound(const WinchLine& w, const char* when) {
+  const int n = w.iw[14], node = w.iw[12];
+  EXPECT_EQ(node, node_after(w, n)) << when;
+  EXPECT_NEAR(w.xcur[3 * (node - 1)], w.rw[1], 1e-12) << when;
+  EXPECT_EQ(w.istnod[10 * (node - 1)], 1) << when;
+  for (int j = n - 1; j >= 0; --j) {
+    const int k = node_after(w, j);
+    EXPECT_NEAR(distance(w, k, node_after(w, j + 1)), w.eldat[13 * (element_at(w, j + 1) - 1) + 11],
+                1e-12)
+        << when << " node " << k;
+    EXPECT_EQ(w.istnod[10 * (k - 1)], 3) << when << " node " << k;
+    EXPECT_EQ(w.istnod[10 * (k - 1) + 1], node) << when << " node " << k;
+  }
+  for (int j = n + 1; j <= kEl; ++j) {
+    EXPECT_EQ(w.istnod[10 * (node_after(w, j) - 1)], 4) << when << " node " << node_after(w, j);
+  }
+}
+
+// Paying out and hauling in by the same length, within one element and
+// across a node, from either line end: the winch node, the count inside, the
+// node statuses and the line length come back; within one element so do the
+// element lengths. Across a node the element that left the winch keeps its
+// outside part as its full length, so the node between the first two
+// elements stays 1.4 from the attached end (1.4 and 0.6 instead of 1 and 1).
+TEST(RunWinch, PayOutAndHaulInRoundTrip) {
+  for (const int end : {1, 2}) {
+    for (const double dl : {0.3, 0.6}) {
+      WinchLine w;
+      if (end == 2) attach_end_2(w);
+      w.rw[8] = 2.0;
+      const I status0 = w.istnod;
+      const int node0 = w.iw[12];
+      const V full0 = w.words(11), use0 = w.words(12);
+      w.rw[31] = dl;  // pay out
+      ASSERT_EQ(w.run(0, 1.0), 0) << end << " " << dl;
+      EXPECT_NEAR(w.rw[9], 2.0 - dl, 1e-12);
+      EXPECT_EQ(w.iw[14], dl < 0.5 ? 2 : 1) << dl;
+      expect_wound(w, "paid out");
+      // The element outside at the winch point takes the paid-out length.
+      const int out = w.iw[14] + 1;
+      EXPECT_NEAR(w.eldat[13 * (element_at(w, out) - 1) + 11], out - (2.0 - dl), 1e-12) << dl;
+      relax(w);
+      w.rw[31] = -dl;  // haul in
+      ASSERT_EQ(w.run(0, 1.0), 0) << end << " " << dl;
+      EXPECT_NEAR(w.rw[9], 2.0, 1e-12);
+      expect_wound(w, "hauled in");
+      EXPECT_EQ(w.iw[12], node0) << end << " " << dl;
+      EXPECT_EQ(w.iw[14], 2) << end << " " << dl;
+      EXPECT_EQ(w.istnod, status0) << end << " " << dl;
+      double total = 0.0;
+      for (const double l : w.words(12)) total += l;
+      EXPECT_NEAR(total, 6.0, 1e-12) << end << " " << dl;
+      EXPECT_NEAR(w.b3[kEl - 1], 6.0, 1e-12) << end << " " << dl;
+      if (dl < 0.5) {
+        for (int e = 0; e < kEl; ++e) {
+          EXPECT_NEAR(w.words(11)[e], full0[e], 1e-12) << end << " element " << e + 1;
+          EXPECT_NEAR(w.words(12)[e], use0[e], 1e-12) << end << " element " << e + 1;
+        }
+      }
+    }
+  }
+}
+
+// Hauling an element of a type that may not be wound into the winch.
+TEST(RunWinch, IllegalElementEntersTheWinch) {
+  WinchLine w;
+  w.rw[8] = 2.0;
+  w.b2[2] = 1.0;  // element 3
+  w.rw[31] = -0.6;
+  UnitCapture out(kUnit);
+  EXPECT_EQ(w.run(0, 1.0), -1);
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{"*** ERROR running winch                      ",
+                                      "Winch number . . . . . . . . . . . . . . . . . :     1",
+                                      "Element of illegal type attached to the winch   ", "",
+                                      "   *** ERROR RETURN FROM ROUTINE - RUN_WINCH - ***",
+                                      "   *** AT OR NEAR LABEL 7100, IERR =   -1   ***", ""}));
 }
 
 // A step in which no winch changes its count of elements inside touches

@@ -68,16 +68,18 @@ TEST(Wncloc, CasesMoveTheLengthChangeAndConserveLength) {
     std::vector<std::pair<int, double>> lengths;  // element, length in use
   };
   const std::vector<Case> cases = {
-      {0.5, -1, 1, 0, 3, {{3, 10}}},   // at the lower limit: node before element 3's pointer
-      {1.0, -1, -1, 0, 3, {{3, 10}}},  // exactly at the limit
-      {100.0, -1, 1, 4, 6, {{6, 40}}},
+      // The winch node joins element `index` to the next one: its second node
+      // for direction 1, its first for -1; the attached end node for index 0.
+      {0.5, -1, 1, 0, 3, {{3, 10}}},   // at the lower limit: the attached end
+      {1.0, -1, -1, 0, 4, {{3, 10}}},  // exactly at the limit
+      {100.0, -1, 1, 4, 7, {{6, 40}}},
       {120.0, 1, -1, 5, 6, {{6, 40}}},
-      {5.0, -1, 1, 1, 3, {{3, 5}, {4, 25}}},     // first interval
+      {5.0, -1, 1, 1, 4, {{3, 5}, {4, 25}}},     // first interval
       {80.0, -1, 1, 3, 6, {{6, 20}, {5, 50}}},   // last interval
-      {25.0, -1, 1, 2, 4, {{4, 15}, {5, 35}}},   // interior, d = 5 below both halves
+      {25.0, -1, 1, 2, 5, {{4, 15}, {5, 35}}},   // interior, d = 5 below both halves
       {12.0, -1, -1, 1, 3, {{4, 18}, {3, 12}}},  // interior, d = 18 above half of 20
-      {25.0, 1, 1, 2, 4, {}},                    // mode 1: no lengths change
-      {29.0, 1, 1, 1, 3, {}},                    // d equal to the lower limit
+      {25.0, 1, 1, 2, 5, {}},                    // mode 1: no lengths change
+      {29.0, 1, 1, 1, 4, {}},                    // d equal to the lower limit
   };
   for (const Case& c : cases) {
     WinchLine w;
@@ -98,13 +100,7 @@ TEST(Wncloc, CasesMoveTheLengthChangeAndConserveLength) {
       EXPECT_EQ(w.data[13 * (e - 1) + 12], 99.0);
     }
     EXPECT_EQ(changed, static_cast<int>(c.lengths.size())) << c.paid;
-    // The winch node: the element's pointer entry (direction 1) or the one
-    // before it (direction -1), the other way round at the lower limit.
-    const int first = c.lengths.empty() ? 2 + c.index : c.lengths.front().first;
-    const int p = w.mpmnpc[first - 1];
-    const bool low = c.paid <= 1.0;
-    const bool before = (c.idir == -1) != low;
-    EXPECT_EQ(node, w.mnpc[(before ? p - 1 : p) - 1]) << c.paid;
+    EXPECT_EQ(node, c.node) << c.paid;
   }
 }
 
