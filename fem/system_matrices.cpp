@@ -59,6 +59,42 @@ void copy_transformation(const SysmatInput& in, const ElementOutputs& out) {
   std::copy(in.ELREC.begin() + 1, in.ELREC.begin() + 10, out.T.begin());
 }
 
+// The element data of a surface-crossing bar or beam.
+CrossingBarInput crossing_input(const SysmatInput& in, const ElementOutputs& out, int type,
+                                int points) {
+  CrossingBarInput cb;
+  cb.ENVF = in.ENVF;
+  cb.HYD = in.HYD;
+  cb.time = in.ENV[6];
+  cb.ramp = in.ENV[7];
+  cb.WCTRL = in.WCTRL;
+  cb.WPAR = in.WPAR;
+  cb.T = out.T;
+  cb.X1 = in.X1;
+  cb.V1 = in.V1;
+  cb.V2 = in.V2;
+  cb.A1 = in.A1;
+  cb.A2 = in.A2;
+  cb.ELREC = in.ELREC;
+  cb.type = type;
+  cb.points = points;
+  return cb;
+}
+
+// The flow at the element's ends for its load vectors.
+ElementLoadInput flow_load_input(const SysmatInput& in, const ElementOutputs& out, int kind,
+                                 float rho) {
+  ElementLoadInput l;
+  l.kind = kind;
+  l.rho = rho;
+  l.T = out.T;
+  l.vrel1 = in.VREL1;
+  l.vrel2 = in.VREL2;
+  l.acc1 = in.AW1;
+  l.acc2 = in.AW2;
+  return l;
+}
+
 // Adds the hydrostatic stiffness of a surface-crossing element.
 void add_hydrostatic(const FormationContext& ctx, std::span<double> K) {
   const int n = ctx.ndof;
@@ -173,27 +209,12 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
       ctx.hydrostatic = HydrostaticStiffness{};
       ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
       TabulatedSection section;
-      CrossingBarInput cb;
+      CrossingBarInput cb = crossing_input(in, out, type, ctx.integration_points);
       if (type == kCrs5) {
         section = tabulated_section(in.CRS5N, in.CRS5T);
         cb.section = &section;
         cb.damping = ctx.work;
       }
-      cb.ENVF = in.ENVF;
-      cb.HYD = in.HYD;
-      cb.time = in.ENV[6];
-      cb.ramp = in.ENV[7];
-      cb.WCTRL = in.WCTRL;
-      cb.WPAR = in.WPAR;
-      cb.T = out.T;
-      cb.X1 = in.X1;
-      cb.V1 = in.V1;
-      cb.V2 = in.V2;
-      cb.A1 = in.A1;
-      cb.A2 = in.A2;
-      cb.ELREC = in.ELREC;
-      cb.type = type;
-      cb.points = ctx.integration_points;
       if (kind == kElementBar) {
         SIBAR(in.IFOCTL, cb, out.XM, out.FI, out.V3, out.V2, ctx.hydrostatic, unit, IERR);
       } else {
@@ -204,22 +225,7 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
     } else if (type == kCrs6) {
       label = 4000;
       ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
-      CrossingBarInput cb;
-      cb.ENVF = in.ENVF;
-      cb.HYD = in.HYD;
-      cb.time = in.ENV[6];
-      cb.ramp = in.ENV[7];
-      cb.WCTRL = in.WCTRL;
-      cb.WPAR = in.WPAR;
-      cb.T = out.T;
-      cb.X1 = in.X1;
-      cb.V1 = in.V1;
-      cb.V2 = in.V2;
-      cb.A1 = in.A1;
-      cb.A2 = in.A2;
-      cb.ELREC = in.ELREC;
-      cb.type = type;
-      cb.points = ctx.integration_points;
+      const CrossingBarInput cb = crossing_input(in, out, type, ctx.integration_points);
       SINET(in.IFOCTL, cb, iel - word(in.ICOMP, 2) + 1, in.ncur, in.X2, out.XM, out.FI, out.V3,
             out.V2, unit, IERR);
       if (IERR < 0) return fail();
@@ -255,15 +261,8 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
       m.T = out.T;
       m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
 
-      ElementLoadInput l;
-      l.kind = kind;
+      ElementLoadInput l = flow_load_input(in, out, kind, rho);
       l.model = in.load_model;
-      l.rho = rho;
-      l.T = out.T;
-      l.vrel1 = in.VREL1;
-      l.vrel2 = in.VREL2;
-      l.acc1 = in.AW1;
-      l.acc2 = in.AW2;
       l.length = L;
       l.fk_area = in.HYD[3];
       l.weight = in.HYD[21];
@@ -319,14 +318,7 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
         CONMAS(m, lcons, isub, axes, in.CONREC, out.XM, out.FI, out.CE, unit, IERR);
         if (IERR < 0) return fail();
       }
-      ElementLoadInput l;
-      l.kind = kElementBeam;
-      l.rho = rho;
-      l.T = out.T;
-      l.vrel1 = in.VREL1;
-      l.vrel2 = in.VREL2;
-      l.acc1 = in.AW1;
-      l.acc2 = in.AW2;
+      ElementLoadInput l = flow_load_input(in, out, kElementBeam, rho);
       l.g = g1;
       l.s = D;
       CONLOD(igrav, ihyd, isub, axes, end, l, in.CONREC[0], in.CONREC[1], in.CONREC[14],

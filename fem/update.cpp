@@ -39,21 +39,6 @@ inline void skew_to_global(const double* t, double* v) {
   for (int i = 0; i < 3; ++i) v[i] = r[i];
 }
 
-void write_rotation_failure(int node, const double* rotinc, int unit) {
-  unit_write(unit, Line()
-                       .A("*** THE INCREMENTAL ROTATIONS FOR NODE NO. ")
-                       .I(node, 5)
-                       .A(" ARE TOO LARGE.")
-                       .str());
-  unit_write(unit, "THE LOAD STEP IS EITHER TOO BIG, OR THE ALGORITHM IS DIVERGING.");
-  unit_write(unit, Line()
-                       .A("ROTINC(1:3) = ")
-                       .PE(rotinc[0], 15, 5)
-                       .PE(rotinc[1], 15, 5)
-                       .PE(rotinc[2], 15, 5)
-                       .str());
-}
-
 }  // namespace
 
 void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
@@ -106,7 +91,7 @@ void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
           return;
         }
         IERR = -1;
-        write_rotation_failure(n, rotinc, unit);
+        write_rotation_failure(n, rotinc, false, unit);
         ERRRTN("UPDIS ", 3000, unit, IERR);
         return;
       }
@@ -253,7 +238,7 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
         IERR = kRotationStepTooLarge;
         return;
       }
-      write_rotation_failure(inodma, rotinc, unit);
+      write_rotation_failure(inodma, rotinc, false, unit);
       fail(7200, -1);
       return;
     }

@@ -56,6 +56,13 @@ inline void write_file(const std::string& path, const void* data, std::size_t si
   f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// The private directory of this process, made at the first call (a target
+// names one tag only).
+inline const PrivateDir& process_dir(std::string_view tag) {
+  static const PrivateDir d(tag);
+  return d;
+}
+
 inline std::vector<std::uint8_t> read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -76,6 +83,16 @@ inline int open_records(int unit, const std::string& path, int status) {
 // so that their report paths run without filling a disk.
 inline void open_print(int unit) {
   if (!unit_connected(unit)) unit_open(unit, "/dev/null", UnitOpen{});
+}
+
+// Writes the input of one run as file `leaf` of `dir` and connects the print
+// unit; returns the file's path.
+inline std::string stage_input(const PrivateDir& dir, std::string_view leaf,
+                               const std::uint8_t* data, std::size_t size, int print_unit) {
+  std::string path = dir.path(leaf);
+  write_file(path, data, size);
+  open_print(print_unit);
+  return path;
 }
 
 // The corpus directory that libFuzzer reads and writes: its first argument

@@ -36,8 +36,7 @@ constexpr int kDumpNla = 402;
 constexpr int kReaderWords = 30000;
 
 const fuzz::PrivateDir& dir() {
-  static const fuzz::PrivateDir d("dbfuzz");
-  return d;
+  return fuzz::process_dir("dbfuzz");
 }
 
 // A database as the input module leaves it: named arrays under implicit
@@ -166,9 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tendra;
-  const std::string path = dir().path("input.db");
-  fuzz::write_file(path, data, size);
-  fuzz::open_print(kPrint);
+  const std::string path = fuzz::stage_input(dir(), "input.db", data, size, kPrint);
   if (fuzz::open_records(kDatabase, path, kOpenReadOnly) == 0) {
     WorkArray wa(kReaderWords);
     int ierr = 0;

@@ -51,8 +51,7 @@ constexpr const char* kInstructions[] = {
 };
 
 const fuzz::PrivateDir& dir() {
-  static const fuzz::PrivateDir d("bookfuzz");
-  return d;
+  return fuzz::process_dir("bookfuzz");
 }
 
 void book_all(std::span<std::int32_t> mcm) {
@@ -152,9 +151,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tendra;
-  const std::string path = dir().path("input.db");
-  fuzz::write_file(path, data, size);
-  fuzz::open_print(kMsg);
+  const std::string path = fuzz::stage_input(dir(), "input.db", data, size, kMsg);
   raf_reset();
   arbook_reset();
   RAFINI(kMsg);

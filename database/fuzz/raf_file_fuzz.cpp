@@ -40,8 +40,7 @@ constexpr std::uintmax_t kGrowthBytes =
     std::uintmax_t{kRecordBytes} * ((kNewElements + kRecordWords - 1) / kRecordWords + 5);
 
 const fuzz::PrivateDir& dir() {
-  static const fuzz::PrivateDir d("raffuzz");
-  return d;
+  return fuzz::process_dir("raffuzz");
 }
 
 void write_seeds(const std::filesystem::path& corpus) {
@@ -120,9 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tendra;
-  const std::string path = dir().path("input.raf");
-  fuzz::write_file(path, data, size);
-  fuzz::open_print(kMsg);
+  const std::string path = fuzz::stage_input(dir(), "input.raf", data, size, kMsg);
   raf_reset();
   RAFINI(kMsg);
   int ierr = 0;

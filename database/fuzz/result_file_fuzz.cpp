@@ -31,8 +31,7 @@ constexpr int kNames = 20;
 constexpr int kRoomWords = 4096;
 
 const fuzz::PrivateDir& dir() {
-  static const fuzz::PrivateDir d("resfuzz");
-  return d;
+  return fuzz::process_dir("resfuzz");
 }
 
 std::vector<std::string> names(int n) {
@@ -127,9 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tendra;
-  const std::string path = dir().path("input.res");
-  fuzz::write_file(path, data, size);
-  fuzz::open_print(kPrint);
+  const std::string path = fuzz::stage_input(dir(), "input.res", data, size, kPrint);
   if (fuzz::open_records(kResults, path, kOpenReadOnly) == 0) {
     std::vector<std::int32_t> key(10, 0);
     std::vector<std::int32_t> mfp(2 * kTableArrays, 0);

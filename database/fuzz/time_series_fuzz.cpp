@@ -37,8 +37,7 @@ constexpr int kTableWords = 5 * kVersions;
 constexpr int kRoom = 1 << 16;
 
 const fuzz::PrivateDir& dir() {
-  static const fuzz::PrivateDir d("tsffuzz");
-  return d;
+  return fuzz::process_dir("tsffuzz");
 }
 
 struct Version {
@@ -208,9 +207,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tendra;
-  const std::string path = dir().path("input.ts");
-  fuzz::write_file(path, data, size);
-  fuzz::open_print(kMsg);
+  const std::string path = fuzz::stage_input(dir(), "input.ts", data, size, kMsg);
   time_series_reset();
   std::string name = path + std::string(20, ' ');
   int ierr = 0;

@@ -6,13 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
-#include "fem/beam_element.h"
-#include "fem/kernels/finite_rotations.h"
+#include "fem/bench/beam_line_bench.h"
 #include "fem/step_end_forces.h"
 
 namespace {
@@ -21,7 +18,7 @@ using V = std::vector<double>;
 using I = std::vector<std::int32_t>;
 using F = std::vector<float>;
 
-constexpr double kEA = 2.0e6, kEI = 3.0e4, kGJ = 2.5e4, kL0 = 2.0;
+using tendra::bench::kEA, tendra::bench::kEI, tendra::bench::kGJ;
 
 // A straight line of n co-rotational beams along X, its nodes displaced and
 // turned a little, with every array NONFOR reads.
@@ -33,8 +30,6 @@ struct BeamLine {
   V cst = V(50, 0.0), eldat, axf, crs = {kEA, kEI, kEI, kGJ}, xref, disp, trans, xcur, elres;
   V sta = V(12, 0.0), stb = V(12, 0.0);
   explicit BeamLine(int n_) : n(n_) {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
     ictrl[0] = 1, ictrl[6] = 12, ictrl[68] = n;
     ifoctl[3] = 1, ifoctl[9] = -1;
     isegd[0] = 2, isegd[1] = 1, isegd[2] = n, isegd[22] = 1;
@@ -43,24 +38,13 @@ struct BeamLine {
       mnpc.insert(mnpc.end(), {e, e + 1});
       mpmnpc.push_back(2 * e - 1);
       iasnc.push_back(1);
-      eldat.insert(eldat.end(), {kL0, 1, 0, 0, 0, 1, 0, 0, 0, 1, kL0, kL0, 0.0});
-      trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+      tendra::bench::add_element_rows(eldat, trans);
     }
     mpmnpc.push_back(2 * n + 1);
     axf.assign(n, 0.0);
     elres.assign(20 * n, 0.0);
-    for (int k = 0; k <= n; ++k) {
-      madof.push_back(1 + 6 * k);
-      const std::array<double, 3> d = {0.01 * u(rng), 0.01 * u(rng), 0.01 * u(rng)};
-      xref.insert(xref.end(), {k * kL0, 0.0, 0.0});
-      xcur.insert(xcur.end(), {k * kL0 + d[0], d[1], d[2]});
-      std::array<double, 9> r{};
-      const std::array<double, 3> a = {0.02 * u(rng), 0.02 * u(rng), 0.02 * u(rng)};
-      tendra::rotation_increment_matrix(a, r);
-      disp.insert(disp.end(), d.begin(), d.end());
-      disp.insert(disp.end(), r.begin(), r.end());
-    }
-    madof.push_back(1 + 6 * (n + 1));
+    for (int k = 0; k <= n + 1; ++k) madof.push_back(1 + 6 * k);
+    tendra::bench::displaced_nodes(n, 5, xref, xcur, disp);
   }
   tendra::StepEndModel model() {
     tendra::StepEndModel m;
@@ -81,9 +65,7 @@ void BM_StepEndForces(benchmark::State& state) {
     tendra::NONFOR(m, -1, ierr);
     benchmark::DoNotOptimize(line.elres.data());
   }
-  state.counters["ns_per_element"] = benchmark::Counter(
-      static_cast<double>(line.n), benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+  tendra::bench::count_per_element(state, line.n);
 }
 
 void BM_ForcesOnlyLoop(benchmark::State& state) {
@@ -92,19 +74,12 @@ void BM_ForcesOnlyLoop(benchmark::State& state) {
   std::array<double, 12> ef{};
   for (auto _ : state) {
     for (int e = 1; e <= line.n; ++e) {
-      const std::span<const double> disp(line.disp), xcur(line.xcur);
-      tendra::CORTRA(kEI, kEI, kEA, kGJ, kL0,
-                     std::span<const double>(line.eldat).subspan(13 * (e - 1) + 1, 9), 0, 0.0,
-                     0.0, 1, 0, 0, xcur.subspan(3 * (e - 1), 3), xcur.subspan(3 * e, 3),
-                     disp.subspan(12 * e + 3, 9), disp.subspan(12 * (e - 1) + 3, 9),
-                     std::span<double>(line.trans).subspan(9 * (e - 1), 9), ek, ec, ef,
-                     std::span<double>(line.elres).subspan(20 * (e - 1), 20));
+      tendra::bench::beam_forces(e, 0, line.eldat, line.xcur, line.disp, line.trans, line.elres,
+                                 ek, ec, ef);
     }
     benchmark::DoNotOptimize(line.elres.data());
   }
-  state.counters["ns_per_element"] = benchmark::Counter(
-      static_cast<double>(line.n), benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+  tendra::bench::count_per_element(state, line.n);
 }
 
 BENCHMARK(BM_StepEndForces)->Arg(1000)->Arg(10000);

@@ -8,12 +8,11 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
 #include <vector>
 
-#include "fem/beam_element.h"
-#include "fem/kernels/finite_rotations.h"
+#include "fem/bench/beam_line_bench.h"
 #include "fem/system_formation.h"
+#include "fem/tests/line_model_fixture.h"
 #include "linalg/assembly.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
@@ -23,14 +22,7 @@ using V = std::vector<double>;
 using I = std::vector<std::int32_t>;
 using F = std::vector<float>;
 
-constexpr double kEA = 2.0e6, kEI = 3.0e4, kGJ = 2.5e4, kL0 = 2.0;
-
-std::vector<int> six_dofs(int n) { return std::vector<int>(n + 1, 6); }
-std::vector<I> chain(int n) {
-  std::vector<I> e;
-  for (int i = 1; i <= n; ++i) e.push_back({i, i + 1});
-  return e;
-}
+using tendra::bench::kEA, tendra::bench::kEI, tendra::bench::kGJ;
 
 struct Model {
   int n;
@@ -40,9 +32,9 @@ struct Model {
   F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
   V cst = V(50, 0.0), eldat, crs = {kEA, kEI, kEI, kGJ}, xref, disp, xcur, trans, elres, coefs;
   V sta = V(12, 0.0), stb = V(12, 0.0), v2, v3;
-  explicit Model(int n_) : n(n_), sys(six_dofs(n_), chain(n_), {1, 2, 3, 4, 5, 6}) {
-    std::mt19937 rng(9);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
+  explicit Model(int n_)
+      : n(n_),
+        sys(tendra::test::line_dofs(n_), tendra::test::line_elements(n_), {1, 2, 3, 4, 5, 6}) {
     ictrl[0] = 1, ictrl[1] = 25, ictrl[2] = 40, ictrl[5] = 13, ictrl[6] = 12, ictrl[11] = 20;
     ictrl[45] = 1, ictrl[68] = n, ictrl[74] = 1;
     ifoctl[2] = 1, ifoctl[3] = 1, ifoctl[9] = -1;
@@ -50,22 +42,12 @@ struct Model {
     rkey[0] = rkey[5] = 9.81f, rkey[1] = 1025.0f;
     for (int e = 1; e <= n; ++e) {
       iasnc.push_back(1);
-      eldat.insert(eldat.end(), {kL0, 1, 0, 0, 0, 1, 0, 0, 0, 1, kL0, kL0, 0.0});
-      trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+      tendra::bench::add_element_rows(eldat, trans);
       ipair.insert(ipair.end(), {0, 10 * (e - 1) + 1});
     }
     elres.assign(20 * n, 0.0);
     coefs.assign(10 * n, 0.0);
-    for (int k = 0; k <= n; ++k) {
-      const std::array<double, 3> d = {0.01 * u(rng), 0.01 * u(rng), 0.01 * u(rng)};
-      xref.insert(xref.end(), {k * kL0, 0.0, 0.0});
-      xcur.insert(xcur.end(), {k * kL0 + d[0], d[1], d[2]});
-      std::array<double, 9> r{};
-      const std::array<double, 3> a = {0.02 * u(rng), 0.02 * u(rng), 0.02 * u(rng)};
-      tendra::rotation_increment_matrix(a, r);
-      disp.insert(disp.end(), d.begin(), d.end());
-      disp.insert(disp.end(), r.begin(), r.end());
-    }
+    tendra::bench::displaced_nodes(n, 9, xref, xcur, disp);
     v2.assign(sys.rhs.size(), 0.0);
     v3.assign(sys.rhs.size(), 0.0);
   }
@@ -90,9 +72,7 @@ void BM_SystemFormation(benchmark::State& state) {
     tendra::DYFORM(m, -1, ierr);
     benchmark::DoNotOptimize(model.sys.sm.data());
   }
-  state.counters["ns_per_element"] = benchmark::Counter(
-      static_cast<double>(model.n), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+  tendra::bench::count_per_element(state, model.n);
 }
 
 void BM_PlainAssembly(benchmark::State& state) {
@@ -105,14 +85,9 @@ void BM_PlainAssembly(benchmark::State& state) {
     std::fill(s.sm.begin(), s.sm.end(), 0.0);
     std::fill(s.rhs.begin(), s.rhs.end(), 0.0);
     for (int e = 1; e <= model.n; ++e) {
-      const std::span<const double> disp(model.disp), xcur(model.xcur);
       ek.fill(0.0);
-      tendra::CORTRA(kEI, kEI, kEA, kGJ, kL0,
-                     std::span<const double>(model.eldat).subspan(13 * (e - 1) + 1, 9), 0, 0.0,
-                     0.0, 1, 1, 0, xcur.subspan(3 * (e - 1), 3), xcur.subspan(3 * e, 3),
-                     disp.subspan(12 * e + 3, 9), disp.subspan(12 * (e - 1) + 3, 9),
-                     std::span<double>(model.trans).subspan(9 * (e - 1), 9), ek, ec, ef,
-                     std::span<double>(model.elres).subspan(20 * (e - 1), 20));
+      tendra::bench::beam_forces(e, 1, model.eldat, model.xcur, model.disp, model.trans,
+                                 model.elres, ek, ec, ef);
       for (double& f : ef) f = -f;
       int ierr = 0;
       tendra::MADDEM(1, ek, s.tceq, s.mpar, s.madof, s.meqn, s.mpmnpc, s.mnpc, s.mpmceq, s.mceq,
@@ -122,9 +97,7 @@ void BM_PlainAssembly(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s.sm.data());
   }
-  state.counters["ns_per_element"] = benchmark::Counter(
-      static_cast<double>(model.n), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+  tendra::bench::count_per_element(state, model.n);
 }
 
 BENCHMARK(BM_SystemFormation)->Arg(1000)->Arg(10000);

@@ -97,15 +97,16 @@ void update_rotation(std::span<const double> ROTINC, std::span<double> R, const 
   std::copy(r, r + 9, R.begin());
 }
 
-// The report of a slave or item whose rotation could not be updated.
-void report_rotation_failure(int node, const double* rotinc, int unit) {
+}  // namespace
+
+void write_rotation_failure(int node, const double* rotinc, bool spaced, int unit) {
   unit_write(unit, Line()
                        .A("*** THE INCREMENTAL ROTATIONS FOR NODE NO. ")
                        .I(node, 5)
                        .A(" ARE TOO LARGE.")
                        .str());
   unit_write(unit, "THE LOAD STEP IS EITHER TOO BIG, OR THE ALGORITHM IS DIVERGING.");
-  unit_write(unit, "");
+  if (spaced) unit_write(unit, "");
   unit_write(unit, Line()
                        .A("ROTINC(1:3) = ")
                        .PE(rotinc[0], 15, 5)
@@ -113,8 +114,6 @@ void report_rotation_failure(int node, const double* rotinc, int unit) {
                        .PE(rotinc[2], 15, 5)
                        .str());
 }
-
-}  // namespace
 
 void ORTNORM(std::span<double> R, int& IERR, int unit) {
   IERR = 0;
@@ -251,7 +250,7 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
       return;
     }
     IERR = -1;
-    report_rotation_failure(n, rotinc, unit);
+    write_rotation_failure(n, rotinc, true, unit);
     ERRRTN("UPSLAV", 0, unit, IERR);
   };
   const int stride = ICTL[1];

@@ -43,6 +43,10 @@ void UPROT(std::span<const double> ROTINC, std::span<double> R, double ALIM, int
 void UPROT_SKEW(std::span<const double> ROTINC, std::span<double> R, std::span<const double> S,
                 double ALIM, int IFLAG, int unit, int& IERR);
 
+// The report of node `node` whose rotation increment ROTINC(1:3) is too
+// large; the slave update sets ROTINC apart by a blank line (`spaced`).
+void write_rotation_failure(int node, const double* rotinc, bool spaced, int unit);
+
 // Moves the slaves of free masters (node type 4) with their masters and the
 // end-attached items with their nodes, after the master update. Dof counts
 // are MADOF(n+1) - MADOF(n); DINC and MEQN are by dof position MADOF(n)+k-1.

@@ -12,6 +12,7 @@
 #include "fem/nodal_loads.h"
 #include "fem/step_end_forces.h"
 #include "fem/system_formation.h"
+#include "fem/tests/line_model_fixture.h"
 #include "fem/update.h"
 #include "linalg/skyline_solver.h"
 #include "seafloor/tests/seafloor_test_support.h"
@@ -24,24 +25,20 @@ using F = std::vector<float>;
 using I = std::vector<std::int32_t>;
 constexpr int kUnit = 63;
 
-struct Cantilever {
+struct Cantilever : test::LineState {
   static constexpr double kL = 1.0, kEI = 1.0, kEA = 1.0e7, kGJ = 1.0;
   int nel;
   double h;
   test::SmallModel model;
   I ictrl = I(120, 0), ifoctl = I(60, 0), linfem, iaseda = I(25, 0), iasnc, mpmceq = {1};
-  I iload, istnod, askew, slaves;
+  I iload, slaves;
   F rload;
-  V xref, xcur, disp, trans, coef = {0.0}, offset, sinc, dinc, eldat, crs;
+  V xref, xcur, coef = {0.0}, crs;
 
-  static std::vector<int> dofs(int n) { return std::vector<int>(n + 1, 6); }
-  static std::vector<I> elements(int n) {
-    std::vector<I> e;
-    for (int i = 1; i <= n; ++i) e.push_back({i, i + 1});
-    return e;
-  }
   explicit Cantilever(int n)
-      : nel(n), h(kL / n), model(dofs(n), elements(n), {1, 2, 3, 4, 5, 6}) {
+      : nel(n),
+        h(kL / n),
+        model(test::line_dofs(n), test::line_elements(n), {1, 2, 3, 4, 5, 6}) {
     const int nnod = n + 1;
     ictrl[0] = 1, ictrl[1] = 25, ictrl[6] = 12, ictrl[14] = 1, ictrl[68] = n;
     linfem = {1, n};
@@ -49,20 +46,7 @@ struct Cantilever {
     iasnc.assign(n, 1);
     for (int i = 0; i < nnod; ++i) xref.insert(xref.end(), {i * h, 0.0, 0.0});
     xcur = xref;
-    disp.assign(12 * nnod, 0.0);
-    for (int i = 0; i < nnod; ++i) disp[12 * i + 3] = disp[12 * i + 7] = disp[12 * i + 11] = 1.0;
-    for (int e = 0; e < n; ++e) trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    istnod.assign(10 * nnod, 0);
-    for (int i = 0; i < nnod; ++i) istnod[10 * i] = 4, istnod[10 * i + 3] = 6;
-    askew.assign(nnod, 0);
-    offset.assign(3 * nnod, 0.0);
-    sinc.assign(6 * nnod, 0.0);
-    dinc.assign(6 * nnod, 0.0);
-    eldat.assign(13 * n, 0.0);
-    for (int e = 0; e < n; ++e) {
-      eldat[13 * e] = eldat[13 * e + 11] = h;
-      eldat[13 * e + 1] = eldat[13 * e + 5] = eldat[13 * e + 9] = 1.0;
-    }
+    start(n, h);
     crs = {kEA, kEI, kEI, kGJ};
     ifoctl[0] = 0, ifoctl[3] = 1, ifoctl[9] = -1;
     // Tip load in global Z at the last node of the line's one segment.
@@ -90,16 +74,7 @@ struct Cantilever {
     for (int e = 0; e < nel; ++e) ipair[2 * e + 1] = 10 * e + 1;
     v2.resize(model.rhs.size());
     v3.resize(model.rhs.size());
-    FormationModel m;
-    m.IFOCTL = ifoctl, m.ICTRL = ictrl, m.MPAR = model.mpar, m.MNPC = model.mnpc;
-    m.MPMNPC = model.mpmnpc, m.MADOF = model.madof, m.MEQN = model.meqn;
-    m.MPMCEQ = model.mpmceq, m.MCEQ = model.mceq, m.IASNC = iasnc, m.MSTRUC = model.msky;
-    m.TCEQ = model.tceq, m.ISEGD = isegd, m.RSEGD = rsegd, m.MPCRS = mpcrs, m.CRSDAT = crs;
-    m.ELDAT = eldat, m.XREF = xref, m.DISP = disp, m.XCUR = xcur, m.RKEY = rkey;
-    m.TRANS = trans, m.ELRES = elres, m.IHFLAG = ihflag, m.STA = sta, m.STB = stb;
-    m.IPAIR = ipair, m.COEF = coefs, m.SM = model.sm, m.B = model.rhs, m.V2 = v2, m.V3 = v3;
-    m.CONST = cst;
-    return m;
+    return test::formation_model(*this);
   }
 
   std::span<const double> rotation(int node) const {
@@ -135,23 +110,13 @@ struct Cantilever {
 
   // Root moment (end 1 of element 1, about the local y axis) from NONFOR.
   double root_moment() {
-    StepEndModel m;
-    I mpcrs = {1, 5}, isegd(25, 0);
-    isegd[0] = 2, isegd[1] = 1, isegd[2] = nel, isegd[22] = 1;
-    F rsegd(40, 0.0f), rkey(20, 0.0f);
+    test::StepEndArrays a(nel);
+    F rkey(20, 0.0f);
     rkey[0] = 9.81f, rkey[1] = 1025.0f;
-    V axf(nel, 0.0), cst(50, 0.0), elres(20 * nel, 0.0), sta(12, 0.0), stb(12, 0.0);
-    I ihflag(6, 0);
-    m.ICTRL = ictrl, m.IFOCTL = ifoctl, m.CONST = cst, m.MNPC = model.mnpc;
-    m.MPMNPC = model.mpmnpc, m.IASNC = iasnc, m.ISEGD = isegd, m.NSI = 25, m.MPCRS = mpcrs;
-    m.ELDAT = eldat, m.NR = 13, m.AXFORC = axf, m.AXCORR = axf, m.RSEGD = rsegd, m.NSR = 40;
-    m.CRSDAT = crs, m.XREF = xref, m.DISP = disp, m.NRD = 12, m.TRANS = trans, m.XCUR = xcur;
-    m.IHFLAG = ihflag, m.STA = sta, m.STB = stb, m.ELRES = elres, m.NRES = 20, m.RKEY = rkey;
-    m.MADOF = model.madof;
     int ierr = 0;
-    NONFOR(m, kUnit, ierr);
+    NONFOR(test::step_end_model(*this, a, a.axf, rkey, 12), kUnit, ierr);
     EXPECT_EQ(ierr, 0);
-    return elres[2];
+    return a.elres[2];
   }
 };
 

@@ -12,6 +12,7 @@
 #include "fem/beam_element.h"
 #include "fem/seafloor_contact.h"
 #include "fem/step_end_forces.h"
+#include "fem/tests/line_model_fixture.h"
 #include "fem/update.h"
 #include "linalg/assembly.h"
 #include "linalg/skyline_solver.h"
@@ -25,21 +26,15 @@ using F = std::vector<float>;
 using I = std::vector<std::int32_t>;
 constexpr int kUnit = 64;
 
-struct Foundation {
+struct Foundation : test::LineState {
   static constexpr double kLength = 24.0, kEI = 250.0, kKv = 1000.0, kQ = 50.0, kP = 100.0;
   int nel, mid;
   double h;
   test::SmallModel model;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), iasnc, mpmceq = {1}, istnod, askew, slaves, isthor;
+  I ictrl = I(120, 0), ifoctl = I(60, 0), iasnc, mpmceq = {1}, slaves, isthor;
   F rkey = F(20, 0.0f), elong;
-  V xref, xcur, disp, dref, trans, coef = {0.0}, offset, sinc, dinc, eldat, crs, seares;
+  V xref, xcur, dref, coef = {0.0}, crs, seares;
 
-  static std::vector<int> dofs(int n) { return std::vector<int>(n + 1, 6); }
-  static std::vector<I> elements(int n) {
-    std::vector<I> e;
-    for (int i = 1; i <= n; ++i) e.push_back({i, i + 1});
-    return e;
-  }
   // Y, RX and RZ of every node, and X of the middle node, are fixed.
   static I fixed(int n) {
     I f;
@@ -49,7 +44,10 @@ struct Foundation {
     return f;
   }
   explicit Foundation(int n)
-      : nel(n), mid(n / 2 + 1), h(kLength / n), model(dofs(n), elements(n), fixed(n)) {
+      : nel(n),
+        mid(n / 2 + 1),
+        h(kLength / n),
+        model(test::line_dofs(n), test::line_elements(n), fixed(n)) {
     const int nnod = n + 1;
     ictrl[0] = 1, ictrl[6] = 12, ictrl[37] = -1, ictrl[68] = n;
     iasnc.assign(n, 1);
@@ -57,24 +55,11 @@ struct Foundation {
     // Start from the preloaded state: uniform penetration q / k.
     for (int i = 0; i < nnod; ++i) xref.insert(xref.end(), {i * h - 0.5 * kLength, 0.0, -kQ / kKv});
     xcur = xref;
-    disp.assign(12 * nnod, 0.0);
-    for (int i = 0; i < nnod; ++i) disp[12 * i + 3] = disp[12 * i + 7] = disp[12 * i + 11] = 1.0;
+    start(n, h);
     dref = disp;
-    for (int e = 0; e < n; ++e) trans.insert(trans.end(), {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    istnod.assign(10 * nnod, 0);
-    for (int i = 0; i < nnod; ++i) istnod[10 * i] = 4, istnod[10 * i + 3] = 6;
-    askew.assign(nnod, 0);
-    offset.assign(3 * nnod, 0.0);
-    sinc.assign(6 * nnod, 0.0);
-    dinc.assign(6 * nnod, 0.0);
     isthor.assign(4 * n, 0);
     elong.assign(4 * n, 0.0f);
     seares.assign(66 * n, 0.0);
-    eldat.assign(13 * n, 0.0);
-    for (int e = 0; e < n; ++e) {
-      eldat[13 * e] = eldat[13 * e + 11] = h;
-      eldat[13 * e + 1] = eldat[13 * e + 5] = eldat[13 * e + 9] = 1.0;
-    }
     crs = {1.0e8, kEI, kEI, kEI};
     ifoctl[3] = 1, ifoctl[9] = -1;
   }
@@ -133,23 +118,16 @@ struct Foundation {
 
   // The moment at the middle node from the step-end forces.
   double mid_moment() {
-    StepEndModel m;
-    I mpcrs = {1, 5}, isegd(25, 0), ihflag(6, 0);
-    isegd[0] = 2, isegd[1] = 1, isegd[2] = nel, isegd[22] = 1;
-    F rsegd(40, 0.0f);
-    V axf(nel, 0.0), cst(50, 0.0), elres(20 * nel, 0.0), sta(12, 0.0), stb(12, 0.0), va(6, 0.0);
-    m.ICTRL = ictrl, m.IFOCTL = ifoctl, m.CONST = cst, m.MNPC = model.mnpc;
-    m.MPMNPC = model.mpmnpc, m.IASNC = iasnc, m.ISEGD = isegd, m.NSI = 25, m.MPCRS = mpcrs;
-    m.ELDAT = eldat, m.NR = 13, m.AXFORC = axf, m.AXCORR = axf, m.RSEGD = rsegd, m.NSR = 40;
-    m.CRSDAT = crs, m.XREF = xref, m.DISP = disp, m.NRD = 12, m.TRANS = trans, m.XCUR = xcur;
-    m.IHFLAG = ihflag, m.STA = sta, m.STB = stb, m.ELRES = elres, m.NRES = 20, m.RKEY = rkey;
-    m.MADOF = model.madof, m.VEL = va, m.ACC = va, m.SEARES_BLOCKS = seares;
+    test::StepEndArrays a(nel);
+    const V va(6, 0.0);
+    StepEndModel m = test::step_end_model(*this, a, a.axf, rkey, 12);
+    m.VEL = va, m.ACC = va, m.SEARES_BLOCKS = seares;
     m.DISPREF = dref, m.ELONG = elong, m.ISTHOR = isthor;
     int ierr = 0;
     NONFOR(m, kUnit, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_GT(seares[66 * (mid - 1) + 32], 0.0);  // upward contact force at the middle
-    return elres[20 * (mid - 2) + 3];  // end 2 of the element before the middle node
+    return a.elres[20 * (mid - 2) + 3];  // end 2 of the element before the middle node
   }
 };
 

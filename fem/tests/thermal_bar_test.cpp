@@ -10,6 +10,7 @@
 #include "fem/flow_variation.h"
 #include "fem/step_end_forces.h"
 #include "fem/system_formation.h"
+#include "fem/tests/line_model_fixture.h"
 #include "fem/update.h"
 #include "linalg/skyline_solver.h"
 #include "seafloor/tests/seafloor_test_support.h"
@@ -61,29 +62,11 @@ struct Bar {
     ASSERT_EQ(ierr, 0);
     ASSERT_EQ(eldat[12], kDT);
   }
-  FormationModel formation() {
-    FormationModel m;
-    m.IFOCTL = ifoctl, m.ICTRL = ictrl, m.MPAR = model.mpar, m.MNPC = model.mnpc;
-    m.MPMNPC = model.mpmnpc, m.MADOF = model.madof, m.MEQN = model.meqn;
-    m.MPMCEQ = model.mpmceq, m.MCEQ = model.mceq, m.IASNC = iasnc, m.MSTRUC = model.msky;
-    m.TCEQ = model.tceq, m.ISEGD = isegd, m.RSEGD = rsegd, m.MPCRS = mpcrs, m.CRSDAT = crs;
-    m.ELDAT = eldat, m.XREF = xref, m.DISP = disp, m.XCUR = xcur, m.RKEY = rkey;
-    m.TRANS = trans, m.ELRES = elres, m.IHFLAG = ihflag, m.STA = sta, m.STB = stb;
-    m.IPAIR = ipair, m.COEF = coefs, m.SM = model.sm, m.B = model.rhs, m.V2 = v2, m.V3 = v3;
-    m.CONST = cst;
-    return m;
-  }
+  FormationModel formation() { return test::formation_model(*this); }
   double axial_force() {
-    StepEndModel m;
     const V axf = {0.0};
-    m.ICTRL = ictrl, m.IFOCTL = ifoctl, m.CONST = cst, m.MNPC = model.mnpc;
-    m.MPMNPC = model.mpmnpc, m.IASNC = iasnc, m.ISEGD = isegd, m.NSI = 25, m.MPCRS = mpcrs;
-    m.ELDAT = eldat, m.NR = 13, m.AXFORC = axf, m.AXCORR = axf, m.RSEGD = rsegd, m.NSR = 40;
-    m.CRSDAT = crs, m.XREF = xref, m.DISP = disp, m.NRD = 3, m.TRANS = trans, m.XCUR = xcur;
-    m.IHFLAG = ihflag, m.STA = sta, m.STB = stb, m.ELRES = elres, m.NRES = 20, m.RKEY = rkey;
-    m.MADOF = model.madof;
     int ierr = 0;
-    NONFOR(m, kUnit, ierr);
+    NONFOR(test::step_end_model(*this, *this, axf, rkey, 3), kUnit, ierr);
     EXPECT_EQ(ierr, 0);
     return elres[0];
   }
