@@ -56,6 +56,68 @@ bool deep(double k, double h) {
   return k == 0.0 || k > kPi / h;
 }
 
+// Part of a tilted circular slice below a level: volume and first moments
+// about the slice centre along the upward axis (sigma) and along the upward
+// direction of the cross-section (u). a = |e1_z| > 0, c = sqrt(1 - a^2) > 0,
+// e the level above the centre. Cross-sections at sigma are wet below the
+// chord u = d(sigma) = (e - sigma a)/c, so the volume and moments are
+// integrals of the circular-segment area and its moments along the axis,
+// taken in closed form.
+struct SliceWedge {
+  double v = 0.0, ms = 0.0, mu = 0.0;
+};
+
+SliceWedge wedge_below(double R, double DS, double a, double c, double e) {
+  if (e > 0.0) {
+    // The dry part is the wet part of the level -e turned half a turn.
+    const SliceWedge dry = wedge_below(R, DS, a, c, -e);
+    return {kPi * R * R * DS - dry.v, dry.ms, dry.mu};
+  }
+  const double R2 = R * R, R4 = R2 * R2;
+  const double dlo = std::min((e + DS / 2.0 * a) / c, R);
+  const double dhi = std::max((e - DS / 2.0 * a) / c, -R);
+  SliceWedge w;
+  if (dlo <= dhi) return w;
+  if (dhi > -R && dlo - dhi < 1e-3 * R) {
+    // Nearly horizontal: the closed forms cancel; second-order midpoint rule.
+    const double dm = e / c, q = std::sqrt(std::max(R2 - dm * dm, 0.0));
+    const double del = dlo - dhi;
+    const double area = R2 * std::acos(-dm / R) + dm * q;
+    w.v = DS * (area - 2.0 * dm / q * del * del / 24.0);
+    w.mu = DS * (-2.0 / 3.0 * q * q * q + (2.0 * q - 2.0 * dm * dm / q) * del * del / 24.0);
+    w.ms = -2.0 * q * (a / c) * DS * DS * DS / 12.0;
+    return w;
+  }
+  // Antiderivatives from -R to d of the segment area A, of d A and of the
+  // segment's u-moment.
+  auto area = [&](double d) {
+    return R2 * std::acos(std::clamp(-d / R, -1.0, 1.0)) + d * std::sqrt(std::max(R2 - d * d, 0.0));
+  };
+  auto G = [&](double d) {
+    const double q = std::sqrt(std::max(R2 - d * d, 0.0));
+    return d * area(d) + 2.0 / 3.0 * q * q * q;
+  };
+  auto K = [&](double d) {
+    const double q = std::sqrt(std::max(R2 - d * d, 0.0));
+    const double half_j =
+        d / 8.0 * (2.0 * d * d - R2) * q + R4 / 8.0 * std::acos(std::clamp(-d / R, -1.0, 1.0));
+    return d * d / 2.0 * area(d) - half_j;
+  };
+  auto H = [&](double d) {
+    const double q = std::sqrt(std::max(R2 - d * d, 0.0));
+    return d / 8.0 * (5.0 * R2 - 2.0 * d * d) * q +
+           3.0 * R4 / 8.0 * std::acos(std::clamp(-d / R, -1.0, 1.0));
+  };
+  const double r = c / a;
+  const double dG = G(dlo) - G(dhi);
+  w.v = r * dG;
+  w.mu = -2.0 / 3.0 * r * (H(dlo) - H(dhi));
+  // Moments about the section whose chord is at dhi, to keep the terms small.
+  const double sb = (e - c * dhi) / a;
+  w.ms = sb * w.v - r * r * ((K(dlo) - dhi * G(dlo)) - (K(dhi) - dhi * G(dhi)));
+  return w;
+}
+
 }  // namespace
 
 void WAVREG(int IOPT, std::span<const double> P, double t, std::span<const std::int32_t> ICTRL,
@@ -147,6 +209,13 @@ void PRSPNT(std::span<const double> P, double t, std::span<const std::int32_t> I
             std::span<const float> PAR, double R, double& ETA, std::span<double> NORMAL,
             double& PRESS, double H, float g, float rho, int /*unit*/, int& IERR) {
   IERR = 0;
+  if (ICTRL.empty() || PAR.empty()) {  // still water
+    ETA = 0.0;
+    NORMAL[0] = NORMAL[1] = 0.0;
+    NORMAL[2] = 1.0;
+    PRESS = 0.0;
+    return;
+  }
   const double cb = PAR[30], sb = PAR[31];
   const double xp = P[0] * cb + P[1] * sb;
   const double omega = PAR[1], k = PAR[4], a = R * PAR[2];
@@ -189,28 +258,22 @@ void VOLCIR(std::span<const double> X1, std::span<double> P, float DB, double DS
   const double eta = ETA;
   std::array<double, 3> cen = p;
   double V = 0.0;
+  // A corner of a tilted slice, or the level across both faces.
+  auto exact_wedge = [&] {
+    const SliceWedge wg = wedge_below(R, DS, std::abs(ez), c, eta - p[2]);
+    V = wg.v;
+    if (V <= 0.0) return;
+    // Upward axis and upward direction of the cross-section.
+    const std::array<double, 3> up{sgn * ex, sgn * ey, sgn * ez};
+    const std::array<double, 3> uw{-ez * ex / c, -ez * ey / c, c};
+    for (int k = 0; k < 3; ++k) cen[k] = p[k] + (wg.ms * up[k] + wg.mu * uw[k]) / V;
+  };
   if (zL >= eta) {
     V = 0.0;
   } else if (zU <= eta) {
     V = full;
-  } else if (std::max(zA, zB) < eta) {
-    const double th = std::acos((z + h - eta) / (R * c));
-    const double seg = kPi - th + std::sin(th) * std::cos(th);
-    const double vd = (zU - eta) * (R * R / std::abs(ez)) * seg / 3.0;
-    V = full - vd;
-    const double f = seg / kPi;
-    const double xt = cu[0] + ox, yt = cu[1] + oy;
-    const std::array<double, 3> dry{(2 * (xt + f * (cu[0] - xt)) + xt) / 3.0,
-                                    (2 * (yt + f * (cu[1] - yt)) + yt) / 3.0, (2 * eta + zU) / 3.0};
-    for (int k = 0; k < 3; ++k) cen[k] = (full * p[k] - vd * dry[k]) / V;
-  } else if (eta < std::min(zA, zB)) {
-    const double th = std::acos((eta - (z - h)) / (R * c));
-    const double seg = kPi - th + std::sin(th) * std::cos(th);
-    V = (eta - zL) * (R * R / std::abs(ez)) * seg / 3.0;
-    const double f = seg / kPi;
-    const double xb = cl[0] - ox, yb = cl[1] - oy;
-    cen = {(2 * (xb + f * (cl[0] - xb)) + xb) / 3.0, (2 * (yb + f * (cl[1] - yb)) + yb) / 3.0,
-           (2 * eta + zL) / 3.0};
+  } else if (std::max(zA, zB) < eta || eta < std::min(zA, zB)) {
+    exact_wedge();
   } else if (zA < zB) {
     const double m = z - h, M = z + h;
     V = full * (eta - m) / (M - m);
@@ -226,6 +289,8 @@ void VOLCIR(std::span<const double> X1, std::span<double> P, float DB, double DS
                                        (2.0 * zA + zL) / 3.0};
     const std::array<double, 3> upper{xu, yu, zu};
     for (int k = 0; k < 3; ++k) cen[k] = (vb * bottom[k] + vu * upper[k]) / V;
+  } else if (zB <= eta && eta <= zA && ez != 0.0) {
+    exact_wedge();
   } else if (zB <= eta && eta <= zA) {
     const double th = std::acos((eta - z) / R);
     V = DS * (R * R * (kPi - th) + std::abs(std::sin(th)) * (eta - z) * R);
@@ -969,12 +1034,17 @@ void SIBEAM(std::span<const std::int32_t> IFOCTL, const CrossingBarInput& in,
       for (int k = 0; k < 3; ++k)
         v[k] = in.T[1 + 6] * in.T[1 + 3 * k] + in.T[2 + 6] * in.T[2 + 3 * k];
       std::array<double, 12> ends{};
+      // Without waves the wave arrays may be empty: still water.
+      const bool waves = w(kFoRegularWave) == 1;
+      const std::span<const std::int32_t> wctrl =
+          waves ? in.WCTRL : std::span<const std::int32_t>{};
+      const std::span<const float> wpar = waves ? in.WPAR : std::span<const float>{};
       if (tabulated) {
-        PRSREG(in.X1, X2, *in.section, in.T, ends, in.time, in.WCTRL, in.WPAR, in.ramp, in.ENVF[4],
-               g1, rho, D, unit, IERR);
+        PRSREG(in.X1, X2, *in.section, in.T, ends, in.time, wctrl, wpar, in.ramp, in.ENVF[4], g1,
+               rho, D, unit, IERR);
       } else {
-        ENDCIR(in.X1, X2, in.HYD[3], in.T, in.time, in.WCTRL, in.WPAR, in.ramp, in.ENVF[4], rho, g1,
-               D, ends, unit, IERR);
+        ENDCIR(in.X1, X2, in.HYD[3], in.T, in.time, wctrl, wpar, in.ramp, in.ENVF[4], rho, g1, D,
+               ends, unit, IERR);
       }
       if (IERR < 0) {
         IERR = -3;

@@ -29,7 +29,8 @@ void WAVREG(int IOPT, std::span<const double> P, double t, std::span<const std::
             double& ETA, std::span<double> NORMAL, double H, int unit, int& IERR);
 
 // Linear-wave elevation, surface normal and dynamic pressure at P (stretching
-// code 2 for a fifth-order wave). IERR 0.
+// code 2 for a fifth-order wave); empty ICTRL or PAR: still water (elevation
+// 0, normal up, pressure 0). IERR 0.
 void PRSPNT(std::span<const double> P, double t, std::span<const std::int32_t> ICTRL,
             std::span<const float> PAR, double R, double& ETA, std::span<double> NORMAL,
             double& PRESS, double H, float g, float rho, int unit, int& IERR);

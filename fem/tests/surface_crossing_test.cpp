@@ -86,6 +86,106 @@ double wave_number(double omega, double h, double g) {
   return k;
 }
 
+// Wet volume and centroid of a tilted slice by quadrature over its cross-
+// section: each line parallel to the axis is wet over a length that is linear
+// in the cross-section coordinate u and clipped to the slice.
+struct SliceQuadrature {
+  double v = 0, ms = 0, mu = 0;  // volume, moments along the upward axis and u
+  SliceQuadrature(double R, double ds, double tilt, double e) {
+    const double a = std::sin(tilt), c = std::cos(tilt);
+    // u = -R cos(phi), split where the clipping starts and ends.
+    auto at = [&](double u) { return std::acos(std::clamp(-u / R, -1.0, 1.0)); };
+    const double cuts[4] = {0.0, at((e - a * ds / 2) / c), at((e + a * ds / 2) / c), kPi};
+    const int n = 4000;
+    for (int k = 0; k < 3; ++k) {
+      const double step = (cuts[k + 1] - cuts[k]) / n;
+      for (int i = 0; i < n; ++i) {
+        const double phi = cuts[k] + (i + 0.5) * step, u = -R * std::cos(phi);
+        const double weight = 2 * R * R * std::sin(phi) * std::sin(phi) * step;
+        const double top = std::clamp((e - u * c) / a, -ds / 2, ds / 2);
+        const double len = top + ds / 2;
+        v += weight * len;
+        ms += weight * (top * top - ds * ds / 4) / 2;
+        mu += weight * u * len;
+      }
+    }
+  }
+};
+
+TEST(Volcir, TiltedSlicesAgreeWithQuadratureAtEveryLevel) {
+  struct Slice {
+    double R, ds;  // level crosses both faces (zA > zB) or only the side
+  };
+  const Slice slices[] = {{1.0, 0.5}, {0.5, 2.0}};
+  const V x1{-1.0, 0.5, -4.0};
+  for (const Slice& sl : slices) {
+    const double full = kPi * sl.R * sl.R * sl.ds;
+    for (int deg = 5; deg <= 85; deg += 5) {
+      const double tilt = deg * kPi / 180, a = std::sin(tilt), c = std::cos(tilt);
+      const double rc = sl.R * c, h = sl.ds / 2 * a;
+      const bool side = rc < h;
+      const V T = tilted(tilt);
+      auto run = [&](double e, double& vol, V& p) {
+        p = {2.0, 1.0, 0.5};
+        V cloc(3);
+        int ierr = 0;
+        VOLCIR(x1, p, static_cast<float>(2 * sl.R), sl.ds, T, 0.5 + e, vol, cloc, 0, ierr);
+        return ierr;
+      };
+      for (int i = 0; i <= 60; ++i) {
+        const double e = -(rc + h) * 1.05 + i * (rc + h) * 2.1 / 60;
+        SCOPED_TRACE(testing::Message() << sl.R << " " << deg << " deg, level " << e);
+        double vol = -1;
+        V p;
+        ASSERT_EQ(run(e, vol, p), 0);
+        const SliceQuadrature q(sl.R, sl.ds, tilt, e);
+        EXPECT_NEAR(vol, q.v, 1e-8 * full);
+        // The side-cut centroid keeps its approximate split into a bottom
+        // wedge and a straight rest.
+        if (side && std::abs(e) < h - rc) continue;
+        if (q.v < 1e-9 * full) continue;
+        const double s = q.ms / q.v, u = q.mu / q.v;
+        // Upward axis (c, 0, a), upward cross-section direction (-a, 0, c).
+        EXPECT_NEAR(p[0], 2.0 + s * c - u * a, 1e-7 * sl.R);
+        EXPECT_NEAR(p[1], 1.0, 1e-12);
+        EXPECT_NEAR(p[2], 0.5 + s * a + u * c, 1e-7 * sl.R);
+      }
+      // No jump as the level passes each corner of the faces.
+      for (const double corner : {rc - h, h - rc, rc + h, -rc - h}) {
+        SCOPED_TRACE(testing::Message() << deg << " deg, corner " << corner);
+        double below = 0, above = 0;
+        V pb, pa;
+        ASSERT_EQ(run(corner - 1e-5, below, pb), 0);
+        ASSERT_EQ(run(corner + 1e-5, above, pa), 0);
+        EXPECT_GE(above, below);
+        EXPECT_LT(above - below, 1e-4 * full);
+      }
+    }
+  }
+}
+
+// Nearly horizontal slices, where the closed forms would cancel.
+TEST(Volcir, NearlyHorizontalSlicesAgreeWithQuadrature) {
+  const double R = 1.0, ds = 0.5, full = kPi * R * R * ds;
+  for (const double deg : {0.001, 0.05, 0.2}) {
+    const double tilt = deg * kPi / 180, a = std::sin(tilt), c = std::cos(tilt);
+    const V T = tilted(tilt);
+    for (const double e : {-0.9, -0.3, 0.0, 0.45, 0.98}) {
+      SCOPED_TRACE(testing::Message() << deg << " deg, level " << e);
+      V p{0.0, 0.0, 0.0}, cloc(3);
+      double vol = -1;
+      int ierr = 0;
+      VOLCIR(V{-3.0, 0.0, 0.0}, p, 2.0f, ds, T, e, vol, cloc, 0, ierr);
+      ASSERT_EQ(ierr, 0);
+      const SliceQuadrature q(R, ds, tilt, e);
+      EXPECT_NEAR(vol, q.v, 1e-8 * full);
+      const double s = q.ms / q.v, u = q.mu / q.v;
+      EXPECT_NEAR(p[0], s * c - u * a, 1e-7 * R);
+      EXPECT_NEAR(p[2], s * a + u * c, 1e-7 * R);
+    }
+  }
+}
+
 TEST(Wavreg, AiryKinematicsAgreeWithTheEnvironmentsRegularWave) {
   const double h = 40.0, period = 9.0, omega = 2 * kPi / period, amp = 2.5, beta = 0.4;
   const double k = wave_number(omega, h, 9.81);
@@ -541,6 +641,7 @@ struct CrossingBeam {
   V ecc1 = V(3, 0.0), ecc2 = V(3, 0.0), r1{1, 0, 0, 0, 1, 0, 0, 0, 1}, r2 = r1;
   V xm = V(144), fi = V(12), v3 = V(12), v2 = V(12);
   HydrostaticStiffness hs;
+  bool wave_arrays = true;
   CrossingBeam() {
     hyd[2] = 40.0f;   // mass per length (torsion)
     hyd[3] = 0.5f;    // area
@@ -551,8 +652,8 @@ struct CrossingBeam {
   int run(int points = 40) {
     CrossingBarInput in;
     in.ENVF = envf, in.HYD = hyd, in.ELREC = elrec, in.T = T, in.X1 = x1, in.V1 = zero,
-    in.V2 = zero, in.A1 = zero, in.A2 = zero, in.points = points, in.WCTRL = calm.ctrl,
-    in.WPAR = calm.par;
+    in.V2 = zero, in.A1 = zero, in.A2 = zero, in.points = points;
+    if (wave_arrays) in.WCTRL = calm.ctrl, in.WPAR = calm.par;
     const V x2{x1[0] + L * T[0], x1[1] + L * T[3], x1[2] + L * T[6]};
     int ierr = 3;
     SIBEAM(ifoctl, in, x2, ecc1, ecc2, r1, r2, xm, fi, v3, v2, hs, 0, ierr);
@@ -687,6 +788,27 @@ TEST(Sibeam, SubmergedBeamWithEndFacesFeelsArchimedesBuoyancy) {
     EXPECT_NEAR(b.v3[0] + b.v3[6], 0.0, 1e-3 * buoyancy);
     EXPECT_NEAR(b.v3[1] + b.v3[7], 0.0, 1e-9 * buoyancy);
     EXPECT_NEAR(b.v3[2] + b.v3[8], buoyancy - 80.0 * 6.0, 1e-3 * buoyancy);
+  }
+}
+
+// Without regular waves the wave arrays are not read: a crossing beam in still
+// water gives the same loads with them empty as with a calm wave.
+TEST(Sibeam, StillWaterNeedsNoWaveArrays) {
+  for (const double tilt : {kPi / 6, kPi / 2}) {
+    SCOPED_TRACE(tilt);
+    V v3[2];
+    for (const bool arrays : {true, false}) {
+      CrossingBeam b;
+      b.wave_arrays = arrays;
+      b.T = tilted(tilt);
+      b.x1 = {1.0, 2.0, -2.5};
+      b.ifoctl[kFoGravityLoad - 1] = 1;
+      b.ifoctl[kFoAnalysisMode - 1] = 1;
+      ASSERT_EQ(b.run(40), 0);
+      v3[arrays ? 0 : 1] = b.v3;
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(v3[1][i], v3[0][i], 1e-9 * 1025.0 * 10.0) << i;
+    EXPECT_GT(std::abs(v3[1][2] + v3[1][8]), 1.0);  // buoyancy and end faces are there
   }
 }
 
