@@ -1,8 +1,6 @@
 #include "database/raf_arrays.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,9 +15,8 @@
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_file.h"
+#include "database/tests/child_run.h"
 #include "database/work_array.h"
-
-extern char** environ;
 
 namespace tendra {
 namespace {
@@ -439,17 +436,8 @@ TEST_F(RafArrays, StoredStepsReadBackInASecondProcess) {
   RAFCLS(kRaf, ierr);
   ASSERT_EQ(ierr, 0);
 
-  ::setenv(kChildVariable, file.c_str(), 1);
-  const std::string filter = "--gtest_filter=RafArraysChild.ReadsTheFileOfAnotherProcess";
-  std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
-  ::unsetenv(kChildVariable);
-  ASSERT_EQ(spawned, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_NO_FATAL_FAILURE(
+      run_child(kChildVariable, file.c_str(), "RafArraysChild.ReadsTheFileOfAnotherProcess"));
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

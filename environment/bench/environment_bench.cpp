@@ -133,6 +133,18 @@ std::vector<double> riser_nodes(int n) {
   return xyz;
 }
 
+// Times `step(t)` at t = 0, 0.1, 0.2, ... s, n nodes an iteration.
+template <class Step>
+void time_steps(benchmark::State& st, int n, const std::vector<double>& vel, Step step) {
+  double t = 0.0;
+  for (auto _ : st) {
+    step(t);
+    benchmark::DoNotOptimize(vel.data());
+    t += 0.1;
+  }
+  st.SetItemsProcessed(st.iterations() * n);
+}
+
 void node_counts(benchmark::internal::Benchmark* b) {
   for (int n : {100, 1000, 10000, 100000}) b->Arg(n);
 }
@@ -143,14 +155,10 @@ void BM_Kinematics_REGWAV(benchmark::State& st) {
   const Wave w(Theory);
   const std::vector<double> xyz = riser_nodes(n);
   std::vector<double> vel(3 * static_cast<std::size_t>(n)), acc(vel.size()), eta(n);
-  double t = 0.0;
-  for (auto _ : st) {
+  time_steps(st, n, vel, [&](double t) {
     int ierr = 0;
     REGWAV(xyz, t, w.ctrl, w.par, vel, acc, eta, w.h, n, 6, ierr);
-    benchmark::DoNotOptimize(vel.data());
-    t += 0.1;
-  }
-  st.SetItemsProcessed(st.iterations() * n);
+  });
 }
 
 // The same Airy formulas (stretching code 1, finite depth) in one loop.
@@ -164,8 +172,7 @@ void BM_Kinematics_PlainAiry(benchmark::State& st) {
   const float L = 2.0f * 3.1415927f / k;
   const float zc = 0.5f * L < h ? -L : -h;
   const bool deep = k > om * w.par[0] / (2.0f * h);
-  double t = 0.0;
-  for (auto _ : st) {
+  time_steps(st, n, vel, [&](double t) {
     const float tf = static_cast<float>(t);
     for (int p = 0; p < n; ++p) {
       const float x = static_cast<float>(xyz[3 * p]), y = static_cast<float>(xyz[3 * p + 1]);
@@ -187,10 +194,7 @@ void BM_Kinematics_PlainAiry(benchmark::State& st) {
       acc[3 * p + 1] = om * om * A * fc * c * sb;
       acc[3 * p + 2] = om * om * A * fs * s;
     }
-    benchmark::DoNotOptimize(vel.data());
-    t += 0.1;
-  }
-  st.SetItemsProcessed(st.iterations() * n);
+  });
 }
 
 // The same fifth-order series (finite depth) in one loop.
@@ -205,8 +209,7 @@ void BM_Kinematics_PlainStokes(benchmark::State& st) {
   const float* PHI = w.par + 20;
   const float* WP = w.par + 25;
   const float cb = w.par[30], sb = w.par[31];
-  double t = 0.0;
-  for (auto _ : st) {
+  time_steps(st, n, vel, [&](double t) {
     const float tau = static_cast<float>(t) - WP[1];
     for (int p = 0; p < n; ++p) {
       const float xp = static_cast<float>(xyz[3 * p]) * cb + static_cast<float>(xyz[3 * p + 1]) * sb;
@@ -232,10 +235,7 @@ void BM_Kinematics_PlainStokes(benchmark::State& st) {
       acc[3 * p + 1] = WP[4] * du * sb;
       acc[3 * p + 2] = -WP[4] * dw;
     }
-    benchmark::DoNotOptimize(vel.data());
-    t += 0.1;
-  }
-  st.SetItemsProcessed(st.iterations() * n);
+  });
 }
 
 BENCHMARK(BM_Kinematics_REGWAV<1>)->Name("BM_Kinematics_Airy_REGWAV")->Apply(node_counts);

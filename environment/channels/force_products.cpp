@@ -1,6 +1,7 @@
 #include "environment/channels/force_products.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
@@ -44,18 +45,25 @@ struct Interpolator {
   }
 };
 
+// Whether the code asks for a product with a transfer table and the table
+// has directions; a table without them is reported (IERR -1).
+bool has_table(std::string_view name, int ICODE, int NDIRTF, int LUNIT, int& IERR) {
+  if (ICODE != 3 && ICODE != 7) return false;
+  if (NDIRTF < 1) {
+    IERR = -1;
+    ERRWAR(name, 50, LUNIT, IERR);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void MUCOVI(int ICODE, int N, std::span<const float> W, std::span<const float> DIR,
             std::span<const std::complex<float>> A, int NDIRTF, std::span<const float> TDIR,
             int NFRQTF, std::span<const float> TFREQ, std::span<const std::complex<float>> CT,
             std::span<const float> RT, std::span<std::complex<float>> R, int LUNIT, int& IERR) {
-  if (ICODE != 3 && ICODE != 7) return;
-  if (NDIRTF < 1) {
-    IERR = -1;
-    ERRWAR("MUCOVI", 50, LUNIT, IERR);
-    return;
-  }
+  if (!has_table("MUCOVI", ICODE, NDIRTF, LUNIT, IERR)) return;
   Interpolator ip{ICODE, NDIRTF, NFRQTF, TDIR, TFREQ, CT, RT, LUNIT};
   for (int i = 0; i < N; ++i) {
     int st = 0;
@@ -77,12 +85,7 @@ void UNDIRC(int ICODE, int NDIR, std::span<const float> DIRS, int NF, std::span<
             std::span<const std::complex<float>> A, int NDIRTF, std::span<const float> TDIR,
             int NFRQTF, std::span<const float> TFREQ, std::span<const std::complex<float>> CT,
             std::span<const float> RT, std::span<std::complex<float>> R, int LUNIT, int& IERR) {
-  if (ICODE != 3 && ICODE != 7) return;
-  if (NDIRTF < 1) {
-    IERR = -1;
-    ERRWAR("UNDIRC", 50, LUNIT, IERR);
-    return;
-  }
+  if (!has_table("UNDIRC", ICODE, NDIRTF, LUNIT, IERR)) return;
   if (NDIRTF == 1)
     for (int d = 0; d < NDIR; ++d)
       if (std::fabs(DIRS[sz(d)] - TDIR[0]) > 0.01f) {

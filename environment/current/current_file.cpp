@@ -58,6 +58,22 @@ void read_values(std::span<float> v, int n) {
   for (int i = 0; i < n; ++i) FRDRE1(v[i]);
 }
 
+// Reads n points, a depth a card, into XP (x, y zero); false (IERR set) at
+// the first card whose items did not decode.
+bool read_depths(std::span<float> XP, std::size_t n, int& IERR) {
+  for (std::size_t i = 0; i < n; ++i) {
+    float z = 0.0f;
+    NXTCRD();
+    FRDRE1(z);
+    IERR = card_status();
+    if (IERR != 0) return false;
+    XP[i] = 0.0f;
+    XP[n + i] = 0.0f;
+    XP[2 * n + i] = z;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CURRSH(std::span<float> UP, std::span<float> XP, int npoints, int& IERR) {
@@ -103,16 +119,7 @@ void CURRTS(std::span<float> UT, std::span<float> XP, int npoints, int ntsteps,
     return;
   }
   const std::size_t n = static_cast<std::size_t>(npoints);
-  for (std::size_t i = 0; i < n; ++i) {
-    float z = 0.0f;
-    NXTCRD();
-    FRDRE1(z);
-    IERR = card_status();
-    if (IERR != 0) return;
-    XP[i] = 0.0f;
-    XP[n + i] = 0.0f;
-    XP[2 * n + i] = z;
-  }
+  if (!read_depths(XP, n, IERR)) return;
   for (int it = 1; it <= ntsteps; ++it) {
     for (std::size_t card = 0; card < n; ++card) {
       float t = 0.0f, ux = 0.0f, uy = 0.0f, uz = 0.0f;
@@ -138,16 +145,7 @@ void CURRHA(std::span<float> XP, int npoints, int nper, float PI, std::span<floa
             std::span<float> UMEAN, std::span<float> THETA, std::span<float> UAMP,
             std::span<float> PHI, int& IERR) {
   const std::size_t n = static_cast<std::size_t>(npoints);
-  for (std::size_t i = 0; i < n; ++i) {
-    float z = 0.0f;
-    NXTCRD();
-    FRDRE1(z);
-    IERR = card_status();
-    if (IERR != 0) return;
-    XP[i] = 0.0f;
-    XP[n + i] = 0.0f;
-    XP[2 * n + i] = z;
-  }
+  if (!read_depths(XP, n, IERR)) return;
   NXTCRD();
   read_values(PER, nper);
   IERR = card_status();

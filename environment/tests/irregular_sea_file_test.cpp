@@ -4,8 +4,6 @@
 // table and checks slot numbers, lengths, the key and the values against
 // the layout, a direct synthesis of the responses and a regeneration.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
@@ -22,12 +20,11 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/result_files.h"
+#include "database/tests/child_run.h"
 #include "environment/prestochastic/hf_motions.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 #include "environment/prestochastic/lf_motions.h"
 #include "environment/waves/wave_components.h"
-
-extern char** environ;
 
 namespace tendra {
 namespace {
@@ -180,17 +177,8 @@ TEST(IrregularSeaFile, WrittenFileReadsBackInASecondProcess) {
     ASSERT_EQ(ierr, 0);
     unit_close(kIrrFileUnit, kCloseKeep);
   }
-  ::setenv(kChildVariable, dir.path("").c_str(), 1);
-  const std::string filter = "--gtest_filter=IrregularSeaFileChild.*";
-  std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ);
-  ::unsetenv(kChildVariable);
-  ASSERT_EQ(spawned, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_NO_FATAL_FAILURE(
+      run_child(kChildVariable, dir.path("").c_str(), "IrregularSeaFileChild.*"));
   EXPECT_TRUE(std::filesystem::exists(marker)) << "the second process did not finish its checks";
 }
 

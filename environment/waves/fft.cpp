@@ -261,10 +261,7 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform) {
   }
   const float c = static_cast<float>(1 - iform);
   const float yi_sign = static_cast<float>(2 * iform + 1);
-  const float theta = 6.2831855f * static_cast<float>(isign) / static_cast<float>(n1);
-  const float sh = std::sin(0.5f * theta);
-  const float cr = -2.0f * sh * sh;
-  const float ci = std::sin(theta);
+  const PassConstants pc = pass_constants(n1, isign);
   const long rowlen = iform == 0 ? h + 1 : h;
   for (long r = 0; r < nrem; ++r) {
     float* z = d + 2 * r * rowlen;
@@ -279,7 +276,7 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform) {
     float er = 1.0f;
     float ei = 0.0f;
     for (long k = 1; k <= h / 2; ++k) {
-      advance(er, ei, cr, ci);
+      advance(er, ei, pc.cr, pc.ci);
       // Y = (1 + yi_sign*i*e)/2
       const float yr = 0.5f * (1.0f - yi_sign * ei);
       const float yi = 0.5f * yi_sign * er;
@@ -289,12 +286,10 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform) {
       const float di = a[1] + b[1];
       const float tr = yr * dr - yi * di;
       const float ti = yr * di + yi * dr;
-      if (k == h - k) {
-        a[0] = (a[0] - tr) * c;
-        a[1] = (a[1] - ti) * c;
-      } else {
-        a[0] = (a[0] - tr) * c;
-        a[1] = (a[1] - ti) * c;
+      a[0] = (a[0] - tr) * c;
+      a[1] = (a[1] - ti) * c;
+      // At k = h/2 the pair is one value.
+      if (k != h - k) {
         b[0] = (b[0] + tr) * c;
         b[1] = (b[1] - ti) * c;
       }
@@ -396,17 +391,6 @@ void FOUR2(std::span<float> DATA, std::span<const int> NN, int NDIM, int ISIGN, 
       ERRRTN("FOUR2", 700, LUNIT, IERR);
       return;
     case Fault::length:
-      IERR = -1;
-      unit_write(kUnitStdout, Line()
-                                  .X(7)
-                                  .A("N(")
-                                  .I(c.index, 2)
-                                  .A(")  = ")
-                                  .I(c.length, 10)
-                                  .A(" IS NOT A POWER OF TWO")
-                                  .str());
-      ERRRTN("FOUR2", 710, LUNIT, IERR);
-      return;
     case Fault::short_real:
       IERR = -1;
       unit_write(kUnitStdout, Line()
@@ -415,9 +399,10 @@ void FOUR2(std::span<float> DATA, std::span<const int> NN, int NDIM, int ISIGN, 
                                   .I(c.index, 2)
                                   .A(")  = ")
                                   .I(c.length, 10)
-                                  .A(" IS TOO SHORT FOR A REAL TRANSFORM")
+                                  .A(c.fault == Fault::length ? " IS NOT A POWER OF TWO"
+                                                              : " IS TOO SHORT FOR A REAL TRANSFORM")
                                   .str());
-      ERRRTN("FOUR2", 720, LUNIT, IERR);
+      ERRRTN("FOUR2", c.fault == Fault::length ? 710 : 720, LUNIT, IERR);
       return;
   }
 }

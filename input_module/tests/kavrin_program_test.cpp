@@ -14,6 +14,7 @@
 
 #include "base/packed_text.h"
 #include "base/tests/temp_dir.h"
+#include "input_module/tests/job_text.h"
 #include "input_module/tests/kavrin_run.h"
 #include "input_module/tests/model_database.h"
 
@@ -44,19 +45,6 @@ constexpr std::string_view kArSystem =
     "ARBITRARY SYSTEM AR\n2 1 2 0 0 0 0\n0 0.0 0\n1 1 2\n"
     "1 0 1 1 1 1 1 1 GLOBAL NO\n0.0 0.0 -300.0\n"
     "2 0 1 1 1 1 1 1 GLOBAL NO\n400.0 0.0 -10.0\n";
-
-std::string job(std::initializer_list<std::string_view> pieces) {
-  std::string s;
-  for (std::string_view p : pieces) s += p;
-  return s;
-}
-
-std::string replace(std::string s, std::string_view from, std::string_view to) {
-  const std::size_t at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
 
 std::string valid_job() {
   return job({kIdent, kUnits, kRiserSA, kLine, kCrs1, kEnd});

@@ -28,21 +28,8 @@ struct Touchdown {
   double top_tension() const { return H + w * h; }
 };
 
-struct Shot {
-  int ierr = 0, ibtang = 1;
-  std::vector<float> coor, tens, phi;
-};
-
-Shot solve(const LineModel& m, int iatyps, std::vector<float> bounco, float L, float W, int ibtang) {
-  Shot r;
-  r.ibtang = ibtang;
-  r.coor.assign(3 * m.nnod(), 0.0F);
-  r.tens.assign(m.nnod(), 0.0F);
-  r.phi.assign(m.nnod(), 0.0F);
-  std::vector<float> segt(m.nseg), sega(m.nseg);
-  const std::vector<std::int32_t> icatco = {0, 100, 2, 0, 2, 30, 60};
-  const float tol = 1e-5F * L;
-  const std::vector<float> rcatco = {1.7453292e-8F, 0.0F, 0.0F, W, tol, tol};
+// The system arrays of a line model, one node component.
+CatenarySystem system_of(const LineModel& m) {
   CatenarySystem sys;
   sys.IASEDA = m.iaseda;
   sys.NIDATS = kNid;
@@ -60,6 +47,25 @@ Shot solve(const LineModel& m, int iatyps, std::vector<float> bounco, float L, f
   sys.RNOCOM = m.rnocom;
   sys.INOCOM = m.inocom;
   sys.IASNC = m.iasnc;
+  return sys;
+}
+
+struct Shot {
+  int ierr = 0, ibtang = 1;
+  std::vector<float> coor, tens, phi;
+};
+
+Shot solve(const LineModel& m, int iatyps, std::vector<float> bounco, float L, float W, int ibtang) {
+  Shot r;
+  r.ibtang = ibtang;
+  r.coor.assign(3 * m.nnod(), 0.0F);
+  r.tens.assign(m.nnod(), 0.0F);
+  r.phi.assign(m.nnod(), 0.0F);
+  std::vector<float> segt(m.nseg), sega(m.nseg);
+  const std::vector<std::int32_t> icatco = {0, 100, 2, 0, 2, 30, 60};
+  const float tol = 1e-5F * L;
+  const std::vector<float> rcatco = {1.7453292e-8F, 0.0F, 0.0F, W, tol, tol};
+  CatenarySystem sys = system_of(m);
   sys.RHOG = 10050.0F;
   const std::vector<float> none(2, 0.0F);
   const std::vector<std::int32_t> ibrada(2, 0);
@@ -127,23 +133,7 @@ TEST(SeabedLine, TouchdownAtTheUpperNodeOfAnElementLaysTheWholeElement) {
   // and whose lower nodes rise again: node 3 takes node 4's state and the
   // element 3-4 and everything below lie on the bottom at node 4's tension.
   const LineModel m({{4, 8.0F, 30.0F, 10.0F, 1, 0, 1e12F}});
-  CatenarySystem sys;
-  sys.IASEDA = m.iaseda;
-  sys.NIDATS = kNid;
-  sys.RASEDA = m.raseda;
-  sys.NRDATS = kNrd;
-  sys.STFDAT = m.stfdat;
-  sys.IPSTFD = m.ipstfd;
-  sys.MPMNPC = m.mpmnpc;
-  sys.MNPC = m.mnpc;
-  sys.NELSTR = m.nel;
-  sys.NSEG = 1;
-  sys.NNOD = 5;
-  sys.NODCOM = 1;
-  sys.NSTDAT = 1;
-  sys.RNOCOM = m.rnocom;
-  sys.INOCOM = m.inocom;
-  sys.IASNC = m.iasnc;
+  const CatenarySystem sys = system_of(m);
   const float hp = static_cast<float>(kPi / 2);
   std::vector<float> coor = {1, 0, -9.5F, 2, 0, -9.8F, 3, 0, -9.9F, 5, 0, -10, 7, 0, -9};
   std::vector<float> tens = {90, 95, 98, 100, 120};

@@ -15,22 +15,13 @@
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "static_module/system_data.h"
+#include "static_module/tests/printed_lines.h"
 
 namespace tendra::test {
 namespace {
 
 constexpr int kUnit = 83;
 constexpr int kDbUnit = 31;
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
-
-bool contains_block(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
-  return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
-}
 
 // Components c = 1, 2, 3: a roller contact (two rollers, the first of one
 // point, the second of three), a tensioner and a tubular contact of four

@@ -20,6 +20,7 @@
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "input_module/tests/job_text.h"
 #include "static_module/load_groups.h"
 #include "static_module/losteg.h"
 #include "static_module/tests/losteg_run.h"
@@ -39,19 +40,6 @@ constexpr std::string_view kCatfem =
     "CATFEM ANALYSIS PARAMETERS\n-1000.0\nLOAD GROUP DATA\n10 20 0.0078125\nVOLU\n"
     "LOAD GROUP DATA\n5\nDISP\n";
 constexpr std::string_view kEnd = "END\n";
-
-std::string job(std::initializer_list<std::string_view> pieces) {
-  std::string s;
-  for (std::string_view p : pieces) s += p;
-  return s;
-}
-
-std::string replace(std::string s, std::string_view from, std::string_view to) {
-  const std::size_t at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
 
 // Dates, times and CPU seconds masked.
 std::string masked(const std::string& text) {

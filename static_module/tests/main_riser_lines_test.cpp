@@ -13,22 +13,13 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "static_module/main_riser_lines.h"
+#include "static_module/tests/printed_lines.h"
 
 namespace tendra::test {
 namespace {
 
 constexpr int kUnit = 82;
 constexpr int kLimit = 200;
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
-
-bool contains_block(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
-  return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
-}
 
 struct FiveLines {
   FiveLines() {
