@@ -13,6 +13,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "database/secondary_storage.h"
+#include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
 namespace tendra::test {
@@ -21,16 +22,6 @@ namespace {
 constexpr int kIaseda = 26, kRaseda = 27, kStfdat = 28, kIpstfd = 29, kIasnc = 31, kInocom = 33,
               kRnocom = 34, kIconb = 35, kLinfem = 51, kNodsup = 57, kIcmpsg = 58, kIcmpno = 59,
               kMsopt = 345, kIpscp = 347;
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
-
-bool contains_block(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
-  return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
-}
 
 std::vector<std::int32_t> words(SystemModel& m, int n, int from, int count) {
   std::vector<std::int32_t> v;
@@ -231,7 +222,6 @@ TEST(ElementGeneration, HigherCrossSectionsNeedConsistentMass) {
   PUTDP1(m.iwa(), 392, 1, 2.0);
   EXPECT_EQ(m.gensys(), 0) << text(m.printed());
 }
-
 
 // The generated arrays dumped after GENSYS and restored by another process
 // hold the hand values: the system file carries them to the later modules.

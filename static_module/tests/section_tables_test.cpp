@@ -10,18 +10,13 @@
 
 #include "base/tests/unit_capture.h"
 #include "static_module/section_tables.h"
+#include "static_module/tests/printed_lines.h"
 
 namespace tendra::test {
 namespace {
 
 constexpr int kUnit = 79;
 constexpr double kPi = std::numbers::pi;
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
 
 // Half a circle of radius R: from the top outward to (R, 0) and back along
 // the lower outline to the bottom, one point per degree.

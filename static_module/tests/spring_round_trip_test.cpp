@@ -8,16 +8,11 @@
 
 #include "seafloor/global_springs.h"
 #include "static_module/nodal_springs.h"
+#include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
 namespace tendra::test {
 namespace {
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
 
 std::vector<std::int32_t> ints_of(SystemModel& m, int n) {
   std::vector<std::int32_t> v;

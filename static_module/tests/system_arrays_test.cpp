@@ -13,16 +13,11 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "static_module/system_arrays.h"
+#include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
 namespace tendra::test {
 namespace {
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
-}
 
 std::string key_text(SystemModel& m, int e) {
   return unpack4(m.word(kKeyparArray, e)) + unpack4(m.word(kKeyparArray, e + 1));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
 namespace tendra::test {
@@ -15,12 +16,6 @@ namespace {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-std::string text(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const std::string& l : lines) t += l + "\n";
-  return t;
 }
 
 // system_sb.inp: line 1 of three segments, 4 bar elements (CRS1 1, no
@@ -58,7 +53,6 @@ TEST(SystemData, SbFixtureCountsMatchTheInput) {
   EXPECT_GT(c.soil_points, 0);
 }
 
-
 // Brings arrays n..m of the model database into core, so that a test can
 // damage them before the routines read them.
 void in_core(SystemModel& m, int n, int last) {
@@ -76,10 +70,6 @@ std::vector<std::string> reasys_block(std::vector<std::string> head,
   b.push_back("");
   b.insert(b.end(), data.begin(), data.end());
   return b;
-}
-
-bool contains_block(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
-  return std::search(lines.begin(), lines.end(), block.begin(), block.end()) != lines.end();
 }
 
 struct BadDatabase {
