@@ -26,7 +26,7 @@ constexpr int kDbUnit = 31;
 // Components c = 1, 2, 3: a roller contact (two rollers, the first of one
 // point, the second of three), a tensioner and a tubular contact of four
 // curve points; first integer array 100 + 30 (c - 1), first real array 10
-// further on. Pipe-in-pipe specification arrays 200 to 202 (three curve
+// further on. Pipe-in-pipe entry arrays 200 to 202 (three curve
 // points).
 class ContactDatabase : public ::testing::Test {
  public:
@@ -121,7 +121,7 @@ TEST_F(ContactDatabase, SharedRollerComponentIsSizedOnce) {
   EXPECT_EQ(counts.NRCNT, 14 + (3 * 3 + 5));
   EXPECT_EQ(counts.NNCNTY, 1);
   EXPECT_EQ(counts.NTNTYP, 1);
-  // The tubular component and the pipe-in-pipe specification.
+  // The tubular component and the pipe-in-pipe entry.
   EXPECT_EQ(counts.tubular_items, 2);
   EXPECT_EQ(counts.tubular_size, (2 * 4 + 7) + (2 * 3 + 7));
 }
