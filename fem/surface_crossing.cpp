@@ -319,6 +319,32 @@ void CIRADM(float A, float CAY, float CAZ, double V, std::span<double> REC, int 
   REC[2] = V / A * CAZ;
 }
 
+namespace {
+
+// Drag of a point in element axes (v: structure displacement 0-2, current
+// 3-5, water velocity 6-8): quadratic in the relative velocity, the normal
+// components together (IDRAG 0), or the water and current parts apart, in
+// which case the axial force is left as it is.
+void point_drag(const std::array<double, 12>& v, const double* cd, int IDRAG, std::span<double> F) {
+  if (IDRAG == 0) {
+    double u[3];
+    for (int k = 0; k < 3; ++k) u[k] = v[6 + k] + v[3 + k] - v[k];
+    const double un = std::sqrt(u[1] * u[1] + u[2] * u[2]);
+    F[0] = cd[0] * std::abs(u[0]) * u[0];
+    F[1] = cd[1] * un * u[1];
+    F[2] = cd[2] * un * u[2];
+  } else {
+    double w[3];
+    for (int k = 0; k < 3; ++k) w[k] = v[6 + k] - v[k];
+    const double wn = std::sqrt(w[1] * w[1] + w[2] * w[2]);
+    const double cn = std::sqrt(v[4] * v[4] + v[5] * v[5]);
+    F[1] = cd[1] * (wn * w[1] + cn * v[4]);
+    F[2] = cd[2] * (wn * w[2] + cn * v[5]);
+  }
+}
+
+}  // namespace
+
 void CIRFRC(int IBUOY, int IHYD, int IDRAG, float D, float rho, float A, float CDX, float CDY,
             float CDZ, float BPL, double V, std::span<const double> REC, std::span<const double> VS,
             std::span<const double> VC, std::span<const double> VW, std::span<const double> AW,
@@ -338,21 +364,7 @@ void CIRFRC(int IBUOY, int IHYD, int IDRAG, float D, float rho, float A, float C
   TVEC12(v, T);
   const double f = A > 0.0f ? V / A : 0.0;
   const double cd[3] = {f * CDX, f * CDY, f * CDZ};
-  if (IDRAG == 0) {
-    double u[3];
-    for (int k = 0; k < 3; ++k) u[k] = v[6 + k] + v[3 + k] - v[k];
-    const double un = std::sqrt(u[1] * u[1] + u[2] * u[2]);
-    F[0] = cd[0] * std::abs(u[0]) * u[0];
-    F[1] = cd[1] * un * u[1];
-    F[2] = cd[2] * un * u[2];
-  } else {
-    double w[3];
-    for (int k = 0; k < 3; ++k) w[k] = v[6 + k] - v[k];
-    const double wn = std::sqrt(w[1] * w[1] + w[2] * w[2]);
-    const double cn = std::sqrt(v[4] * v[4] + v[5] * v[5]);
-    F[1] = cd[1] * (wn * w[1] + cn * v[4]);
-    F[2] = cd[2] * (wn * w[2] + cn * v[5]);
-  }
+  point_drag(v, cd, IDRAG, F);
   F[1] += (static_cast<double>(rho) * V + REC[1]) * v[10] * D;
   F[2] += (static_cast<double>(rho) * V + REC[2]) * v[11] * D;
 }
@@ -759,21 +771,7 @@ void CRSFRC(int IBUOY, int IHYD, int IDRAG, float g, float rho, float D, double 
   TVEC12(v, T);
   const double f = VFULL > 0.0 ? V / VFULL * DS : 0.0;
   const double cd[3] = {f * CDX, f * CDY, f * CDZ};
-  if (IDRAG == 0) {
-    double u[3];
-    for (int k = 0; k < 3; ++k) u[k] = v[6 + k] + v[3 + k] - v[k];
-    const double un = std::sqrt(u[1] * u[1] + u[2] * u[2]);
-    F[0] = cd[0] * std::abs(u[0]) * u[0];
-    F[1] = cd[1] * un * u[1];
-    F[2] = cd[2] * un * u[2];
-  } else {
-    double w[3];
-    for (int k = 0; k < 3; ++k) w[k] = v[6 + k] - v[k];
-    const double wn = std::sqrt(w[1] * w[1] + w[2] * w[2]);
-    const double cn = std::sqrt(v[4] * v[4] + v[5] * v[5]);
-    F[1] = cd[1] * (wn * w[1] + cn * v[4]);
-    F[2] = cd[2] * (wn * w[2] + cn * v[5]);
-  }
+  point_drag(v, cd, IDRAG, F);
   F[1] += (static_cast<double>(rho) * V + ADM[1]) * v[10] * D + DMP[1] * v[7];
   F[2] += (static_cast<double>(rho) * V + ADM[2]) * v[11] * D + DMP[2] * v[8];
   F[3] = F[2] * yc - F[1] * zc;

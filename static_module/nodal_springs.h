@@ -18,7 +18,7 @@ struct SpringTopology {
   int NIDATS = 27;
 };
 
-// For spring i (SPEC words 6i-5..6i: node reference, dof code, line,
+// For spring i (words 6i-5..6i of the spring table: node reference, dof code, line,
 // segment, position of its reals in SREAL, number of table points N):
 // ISPRIN = carrier element, its end at the node, the dof code (21, 31, 32
 // made 12, 13, 23), dofs per node, block start, N; RSPRIN block = P1, P2,

@@ -10,7 +10,7 @@
 
 namespace tendra {
 
-// SW(k) = the spectrum table (NP increasing frequencies FREQ, values SPEC)
+// SW(k) = the spectrum table (NP increasing frequencies FREQ with their ordinates)
 // at FW(k), k = 1..NF, linear between table points and 0 outside. IERR = -1
 // for fewer than two points (label 7001) or arguments not increasing (7002),
 // reported under "SPECIN"; SW is then not filled.

@@ -1,5 +1,5 @@
 // Wave spectra: moments against closed forms and published energy
-// relations, the grid and range of SPEC, and the sea-state parameters.
+// relations, the grid and range of the spectrum routine, and the sea-state parameters.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,7 @@ struct Moments {
   float m0, m1, m2;
 };
 
-// Trapezoidal moments of SPEC's ordinates over n points from w0 with step dw.
+// Trapezoidal moments of the spectrum routine's ordinates over n points from w0 with step dw.
 Moments spec_moments(int code, std::vector<float> par, float w0, float dw, int n, float g = kG) {
   std::vector<float> s(static_cast<std::size_t>(n));
   int N = n, ierr = 0;

@@ -17,7 +17,7 @@ namespace {
 // Feet per metre conversions of the Bretschneider kinds.
 constexpr float kFoot = 0.3048f;
 
-// What SPEC and the sea-state parameters keep between calls.
+// What the spectrum routine and the sea-state parameters keep between calls.
 struct SpectraState {
   float bret_period = 0.0f;
   float bret_height = 0.0f;

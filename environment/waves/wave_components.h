@@ -26,7 +26,7 @@ void DIRFAC(int K, std::span<const float> DIRPAR, int& D, std::span<float> DIR,
 // the two seas. ENVCON: depth, .., g (5), pi (6). WEIGHT and AMPL are work
 // arrays (directions; 2*(NWF/2+1)). ICOMP > 0: the components in FOUCOM and
 // IPIRR exist (wind sea then swell) and are only written. IPIRR(1..6, 8, 10)
-// are set. IERR: -1 too many components; a failing DIRFAC, SPEC or write
+// are set. IERR: -1 too many components; a failing DIRFAC, spectrum evaluation or write
 // passes its status on; each reported under "WAFOCO".
 void WAFOCO(int ISPRED, std::span<const std::int32_t> IFFTPR, std::span<const float> RFFTPR,
             int IRCNO, int& IARR, std::span<std::int32_t> KEY, std::span<std::int32_t> MPFIRR,
