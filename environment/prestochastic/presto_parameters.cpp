@@ -26,7 +26,9 @@ void TSPARM(std::span<std::int32_t> IPIRR, std::span<std::int32_t> IFFTPR,
   const std::span<const std::int32_t> g12 = IVAL.subspan(sz(IPOSI[11] - 1));
   const float dt = RVAL[sz(IPOSR[8] - 1 + 1)];
   const float dtwf = RVAL[sz(IPOSR[11] - 1)];
-  irr_fft_parameters(g12[0], g12[1], g12[2], dtwf, IFFTPR, RFFTPR);
+  // The low-frequency exponent counts only when low-frequency motions are asked for.
+  const int mlf = g9[3] != 0 ? g12[2] : 0;
+  irr_fft_parameters(g12[0], g12[1], mlf, dtwf, IFFTPR, RFFTPR);
   const int nwf = IFFTPR[kIfNwf - 1], nlf = IFFTPR[kIfNwf];
   const int ratio = dt > 0.0f ? static_cast<int>(std::lround(dtwf / dt)) : 0;
   IPIRR[kIpSequences - 1] = 1;

@@ -10,8 +10,8 @@ namespace tendra {
 // IPIRR(7..16, 18) from the irregular-response group 9 (IRCNO, IRWAV, IRMOT,
 // IRLFM, steps) and the time-series group 12 (IRAND, m, mLF; DTWF) of the
 // dynamic input (IVAL, RVAL with group positions IPOSI, IPOSR, one-based),
-// and IFFTPR and RFFTPR. ICOMP 0 clears IPIRR first; IFFTPR is always
-// cleared. IERR = 0.
+// and IFFTPR and RFFTPR; mLF counts only when IRLFM is not NONE (else NLF =
+// 1). ICOMP 0 clears IPIRR first; IFFTPR is always cleared. IERR = 0.
 void TSPARM(std::span<std::int32_t> IPIRR, std::span<std::int32_t> IFFTPR,
             std::span<float> RFFTPR, int IRCNO, float TWOPI, std::span<const std::int32_t> IVAL,
             std::span<const float> RVAL, std::span<const std::int32_t> IPOSI,

@@ -54,6 +54,36 @@ TEST(Tsparm, ParametersFromTheInputGroups) {
   EXPECT_FLOAT_EQ(rfftpr[kRfDtwf - 1], 0.5f);
 }
 
+// The low-frequency exponent of group 12 (always filled by its reader) gives
+// NLF only when IRLFM asks for low-frequency motions.
+TEST(Tsparm, LowFrequencyStepsOnlyWithLowFrequencyMotions) {
+  struct Case {
+    int irlfm, nlf, mlf_word;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, 0}, {2, 2048, 11}, {3, 2048, 11}}) {
+    std::vector<std::int32_t> ival(20, 0), iposi(16, 0), iposr(16, 0);
+    std::vector<float> rval(10, 0.0f);
+    iposi[8] = 1;
+    iposr[8] = 1;
+    iposi[11] = 10;
+    iposr[11] = 5;
+    ival[0] = 1;
+    ival[3] = c.irlfm;
+    ival[4] = 100;
+    ival[10] = 11;  // m
+    ival[11] = 11;  // mLF
+    rval[1] = 1.0f;
+    rval[4] = 1.0f;
+    std::vector<std::int32_t> ipirr(25, 0), ifftpr(12, 0);
+    std::vector<float> rfftpr(6, 0.0f);
+    int ierr = 0;
+    TSPARM(ipirr, ifftpr, rfftpr, 1, 6.2831855f, ival, rval, iposi, iposr, 1, 0, kUnit, ierr);
+    EXPECT_EQ(ipirr[kIpNlf - 1], c.nlf) << c.irlfm;
+    EXPECT_EQ(ifftpr[kIfExponentLf - 1], c.mlf_word) << c.irlfm;
+    EXPECT_FLOAT_EQ(rfftpr[kRfDtlf - 1], 2048.0f / static_cast<float>(c.nlf)) << c.irlfm;
+  }
+}
+
 TEST(FitBlockSize, DoublingAndTheStopAtTheLowerLimit) {
   struct Case {
     int nwf, nves, maxirr, narays, ierr, narays_after;

@@ -1,0 +1,611 @@
+#include "environment/prestochastic/prestochastic_driver.h"
+
+#include <algorithm>
+#include <array>
+#include <complex>
+#include <new>
+#include <vector>
+
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/named_arrays.h"
+#include "database/numbered_arrays.h"
+#include "database/raf_arrays.h"
+#include "database/release_compact.h"
+#include "database/result_files.h"
+#include "database/work_array.h"
+#include "environment/prestochastic/hf_motions.h"
+#include "environment/prestochastic/irregular_sea_file.h"
+#include "environment/prestochastic/kinematics_points.h"
+#include "environment/prestochastic/kinematics_series.h"
+#include "environment/prestochastic/lf_motions.h"
+#include "environment/prestochastic/measured_series.h"
+#include "environment/prestochastic/presto_parameters.h"
+#include "environment/waves/wave_components.h"
+
+namespace tendra {
+
+namespace {
+
+using cfloat = std::complex<float>;
+
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(n);
+}
+
+// Irregular-response options of the dynamic input.
+constexpr int kNone = 0, kOld = 1, kNew = 2, kFile = 3;
+
+// Numbered arrays read here besides those of irregular_sea_file.h.
+constexpr int kWaIval = 101, kWaRval = 102, kWaIposi = 103, kWaIposr = 104;
+constexpr int kWaKeypar = 15, kWaMpar = 16, kWaMnpc = 17, kWaMpmnpc = 18, kWaIaseda = 26,
+              kWaIasnc = 31, kWaCoodef = 40, kWaLinfem = 51, kWaIpinp = 115;
+constexpr int kWaIcwktr = 206, kWaRcwktr = 207, kWaTran0 = 89;
+// Model-database directory entries counted from NSTART: the environments'
+// integer and real arrays, the transfer functions' header and first real
+// array.
+constexpr int kDbEnvInt = 11, kDbEnvReal = 12, kDbTfHeader = 14, kDbTfReal = 15;
+
+// Words of the D9 entry of one vessel in the motion time-series groups.
+constexpr int kSeriesEntryWords = 26;
+
+// An array of the work array located by number: position in units of its
+// element size and element count.
+struct Arr {
+  int pos = 0;
+  int nel = 0;
+};
+
+// Positions through DMSADR; false (IERR lowered by the database) when the
+// array has no storage.
+bool locate(std::span<std::int32_t> iwa, int n, Arr& a, int label, int& ierr) {
+  const int before = ierr;
+  int pos = 0;
+  DMSADR(iwa, n, pos, label, ierr);
+  if (ierr < before || pos < 1) {
+    if (ierr >= 0) ierr = -1;
+    return false;
+  }
+  a.pos = pos;
+  a.nel = std::max(DMSINF(iwa, n, 1), 0);
+  return true;
+}
+
+// Word k of integer array n; 0 with IERR -1 when the array or the word is
+// not there.
+int entry(std::span<std::int32_t> iwa, int n, int k, int label, int& ierr) {
+  Arr a;
+  if (!locate(iwa, n, a, label, ierr)) return 0;
+  if (k < 1 || k > a.nel) {
+    ierr = -1;
+    return 0;
+  }
+  return iwa[sz(a.pos + k - 2)];
+}
+
+bool define(std::span<std::int32_t> iwa, int n, int nel, int nwpe, Arr& a, int label, int& ierr) {
+  int pos = 0;
+  DEFAL1(iwa, n, nel, nwpe, pos, label, ierr);
+  if (ierr != 0) {
+    if (ierr > 0) ierr = -ierr;
+    return false;
+  }
+  a.pos = pos;
+  a.nel = nel;
+  return true;
+}
+
+// The elements of a located array in the integer, float and double views;
+// empty for an array that was not located.
+std::span<std::int32_t> ints(std::span<std::int32_t> iwa, const Arr& a) {
+  if (a.pos < 1) return {};
+  return iwa.subspan(sz(a.pos - 1), sz(a.nel));
+}
+std::span<float> reals(std::span<std::int32_t> iwa, const Arr& a) {
+  if (a.pos < 1) return {};
+  return {reinterpret_cast<float*>(iwa.data()) + (a.pos - 1), sz(a.nel)};
+}
+std::span<double> dbles(std::span<std::int32_t> iwa, const Arr& a) {
+  if (a.pos < 1) return {};
+  return {reinterpret_cast<double*>(iwa.data()) + (a.pos - 1), sz(a.nel)};
+}
+std::span<cfloat> cplx(std::span<float> f) {
+  return {reinterpret_cast<cfloat*>(f.data()), f.size() / 2};
+}
+
+// A named array of the dynamic module, booked (or found again) with its
+// position in units of its element size.
+bool book(std::span<std::int32_t> iwa, std::string_view name, int nel, std::string_view type,
+          Arr& a, int lunit, int& ierr) {
+  std::array<std::int32_t, 1> msg{lunit};
+  int pos = 0, st = 0;
+  ARBOOK(iwa, name, pos, nel, "SKIP", type, msg, st);
+  if (st != 0 || pos < 1) {
+    ierr = st < 0 ? st : -1;
+    return false;
+  }
+  a.pos = pos;
+  a.nel = nel;
+  return true;
+}
+
+// Value k (one-based) of an input group, 0 for a group that was not given;
+// the group's values from value k on, empty for a group that was not given.
+struct Groups {
+  std::span<const std::int32_t> ival;
+  std::span<const float> rval;
+  std::span<const std::int32_t> iposi;
+  std::span<const std::int32_t> iposr;
+  int ipos(int g) const { return iposi[sz(g - 1)]; }
+  int rpos(int g) const { return iposr[sz(g - 1)]; }
+  int i(int g, int k) const { return ipos(g) > 0 ? ival[sz(ipos(g) + k - 2)] : 0; }
+  std::span<const std::int32_t> irec(int g, int from = 1) const {
+    if (ipos(g) < 1) return {};
+    return ival.subspan(sz(ipos(g) + from - 2));
+  }
+  std::span<const float> rrec(int g, int from = 1) const {
+    if (rpos(g) < 1) return {};
+    return rval.subspan(sz(rpos(g) + from - 2));
+  }
+};
+
+// The D9 entry of vessel iv in group g (35 wave-frequency, 36 low-frequency
+// motions); empty when the group was not given or the vessel's entry names
+// no file.
+std::span<const std::int32_t> series_entry(const Groups& gr, int g, int iv) {
+  if (gr.ipos(g) < 1) return {};
+  const std::span<const std::int32_t> e = gr.irec(g, 1 + kSeriesEntryWords * (iv - 1));
+  const int nword = e[0];
+  if (nword < 0 || sz(nword + 1) >= e.size() || e[sz(nword + 1)] == 0) return {};
+  return e;
+}
+
+// The wind-sea and swell blocks that IPIRR describes lie inside FOUCOM.
+bool fits_components(std::span<const cfloat> fc, int ndw, int nfw, int nds, int nfs) {
+  if (ndw < 0 || nfw < 0 || nds < 0 || nfs < 0) return false;
+  return static_cast<std::int64_t>(ndw) * nfw + static_cast<std::int64_t>(nds) * nfs <=
+         static_cast<std::int64_t>(fc.size());
+}
+
+void write_value(int unit, std::string_view text, int value) {
+  unit_write(unit, Line().X(5).A(text).I(value, 6).str());
+}
+
+}  // namespace
+
+void WRITRA(std::span<std::int32_t> IWA, std::span<std::int32_t> KEY,
+            std::span<std::int32_t> MPFIRR, int NSTART, int& IFRQ, int& IDIRP, int& ITRF, int IV,
+            int LUNIT, int& IERR) {
+  IERR = 0;
+  Arr ipirr, ipinp, keypar;
+  if (!locate(IWA, kWaIpirr, ipirr, 7000, IERR) || !locate(IWA, kWaIpinp, ipinp, 7000, IERR) ||
+      !locate(IWA, kWaKeypar, keypar, 7000, IERR)) {
+    IERR = -1;
+    ERRRTN("WRITRA", 7000, LUNIT, IERR);
+    return;
+  }
+  const std::span<std::int32_t> ip = ints(IWA, ipirr);
+  const int nves = ip[kIpVessels - 1];
+  if (nves < 1) return;
+  const std::span<std::int32_t> inp = ints(IWA, ipinp);
+  const int set = inp[sz(3 * IV + 1)], d = inp[sz(3 * IV + 2)], f = inp[sz(3 * IV + 3)];
+  const int nsbody = ints(IWA, keypar)[70];
+  Arr h, dirs, frqs, trf, tbody;
+  int tpos = 0;
+  {
+    int st = 0;
+    ARPOIN(IWA, "TBODY", tpos, LUNIT, st);
+    if (st != 0 || tpos < 1) IERR = -1;
+    tbody = {tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
+  }
+  const int hnum = IERR == 0 ? entry(IWA, NSTART + kDbTfHeader, set, 7000, IERR) : 0;
+  const int rnum = IERR == 0 ? entry(IWA, NSTART + kDbTfReal, set, 7000, IERR) : 0;
+  if (IERR != 0 || d < 1 || f < 1 || !locate(IWA, hnum, h, 7000, IERR) ||
+      !locate(IWA, rnum + 1, dirs, 7000, IERR) || !locate(IWA, rnum + 2, frqs, 7000, IERR) ||
+      !locate(IWA, kWaTran0 + IV, trf, 7000, IERR) || h.nel < 2 || dirs.nel < d || frqs.nel < f ||
+      trf.nel < 12 * d * f || tbody.nel < 18 * (IV + nsbody)) {
+    IERR = -1;
+    ERRRTN("WRITRA", 7000, LUNIT, IERR);
+    return;
+  }
+  IFRQ = frqs.pos;
+  IDIRP = dirs.pos;
+  ITRF = trf.pos;
+  const int t = irr_transfer_slot(nves, IV, ip[kIpNwf - 1], ip[kIpNarays - 1]);
+  const std::span<const double> rec = dbles(IWA, tbody).subspan(sz(18 * (IV + nsbody - 1)), 18);
+  const std::array<float, 4> place = {static_cast<float>(rec[0]), static_cast<float>(rec[1]),
+                                      static_cast<float>(rec[2]), static_cast<float>(rec[5])};
+  const std::span<cfloat> blocks = cplx(reals(IWA, trf).first(sz(12 * d * f)));
+  // The file holds each block with the frequency running fastest.
+  auto turn = [&](int m, int n) {
+    int st = 0;
+    for (int dof = 0; dof < 6; ++dof)
+      TRNSPD(blocks.subspan(sz(dof * d * f), sz(d * f)), m, n, LUNIT, st);
+  };
+  PUTIAR(KEY, MPFIRR, ints(IWA, h).first(2), t, 2, LUNIT, IERR);
+  if (IERR == 0) PUTRAR(KEY, MPFIRR, place, t + 1, 4, 1, LUNIT, IERR);
+  if (IERR == 0) PUTRAR(KEY, MPFIRR, reals(IWA, dirs).first(sz(d)), t + 2, d, 1, LUNIT, IERR);
+  if (IERR == 0) PUTRAR(KEY, MPFIRR, reals(IWA, frqs).first(sz(f)), t + 3, f, 1, LUNIT, IERR);
+  if (IERR == 0) {
+    if (d > 1) turn(d, f);
+    PUTRAR(KEY, MPFIRR, reals(IWA, trf).first(sz(12 * d * f)), t + 4, 12 * d * f, 1, LUNIT, IERR);
+    if (d > 1) turn(f, d);
+  }
+  if (IERR != 0) {
+    IERR = -2;
+    ERRRTN("WRITRA", 7010, LUNIT, IERR);
+    return;
+  }
+  KEY[0] += 7;
+}
+
+namespace {
+
+// The state of one PRESTO run that the steps share.
+struct Run {
+  int stdout_unit = 6;
+  Groups gr;
+  int nves = 0, ircno = 0, irwav = 0, irmot = 0, irlfm = 0, icomp = 0;
+  int nnode = 0, nkn = 1;
+  std::array<int, 6> ipri{};
+  Arr isea, envcon, winpar, windir, swepar, swedir;
+  Arr ipirr, ifftpr, rfftpr, foucom, dwasp, wwasp, weight, ampl, work;
+  int nd = 0;
+};
+
+int print_switch(const Groups& gr, int k) {
+  return gr.i(16, k);
+}
+
+}  // namespace
+
+void PRESTO(std::span<std::int32_t> IWA, std::span<std::int32_t> KEY, std::span<std::string> IDENT,
+            std::span<std::int32_t> MPFIRR, int NSTART, int MAXIRR, int LUNIT, int& IERR) {
+  IERR = 0;
+  // The column codes of the last vessel read by the motion readers.
+  std::array<std::int32_t, 6> wfmo_codes{}, lfmo_codes{};
+  Run r;
+  r.stdout_unit = INSPAR(19);
+  const int unit = INSPAR(23);
+  auto fail = [&](int label) {
+    if (IERR == 0) IERR = -1;
+    ERRRTN("PRESTO", label, LUNIT, IERR);
+    // The scratch file of the series never outlives a failed run.
+    if (unit_connected(kKinScratchUnit)) unit_close(kKinScratchUnit, kCloseDelete);
+  };
+
+  unit_write(r.stdout_unit, " Generating time series of waves and motions...");
+  unit_flush(r.stdout_unit);
+
+  // Input control arrays, the vessel table and the line model.
+  Arr ival, rval, iposi, iposr, keypar, mnpc, mpmnpc, iaseda, iasnc, linfem, ipinp, mpar, coodef;
+  if (!locate(IWA, kWaIval, ival, 100, IERR) || !locate(IWA, kWaRval, rval, 100, IERR) ||
+      !locate(IWA, kWaIposi, iposi, 100, IERR) || !locate(IWA, kWaIposr, iposr, 100, IERR))
+    return fail(100);
+  int tpos = 0;
+  ARPOIN(IWA, "TBODY", tpos, LUNIT, IERR);
+  if (IERR != 0 || tpos < 1) return fail(100);
+  const Arr tbody{tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
+  if (!locate(IWA, kWaKeypar, keypar, 100, IERR) || !locate(IWA, kWaMnpc, mnpc, 100, IERR) ||
+      !locate(IWA, kWaMpmnpc, mpmnpc, 100, IERR) || !locate(IWA, kWaIaseda, iaseda, 100, IERR) ||
+      !locate(IWA, kWaIasnc, iasnc, 100, IERR) || !locate(IWA, kWaLinfem, linfem, 100, IERR) ||
+      !locate(IWA, kWaIpinp, ipinp, 100, IERR))
+    return fail(100);
+  r.gr = {ints(IWA, ival), reals(IWA, rval), ints(IWA, iposi), ints(IWA, iposr)};
+  const Groups& gr = r.gr;
+  r.nves = gr.i(1, 3);
+  r.ircno = gr.i(9, 1);
+  r.irwav = gr.i(9, 2);
+  r.irmot = gr.i(9, 3);
+  r.irlfm = gr.i(9, 4);
+  r.icomp = ints(IWA, keypar)[70];
+  // The vessels' records follow the coupled bodies' in TBODY.
+  if (r.nves < 0 || r.icomp < 0 || tbody.nel < 18 * (r.icomp + r.nves)) return fail(100);
+  for (int k = 0; k < 6; ++k) r.ipri[sz(k)] = print_switch(gr, k + 1);
+
+  // The sea state of the environment in use.
+  {
+    const int ienv = ints(IWA, ipinp)[0];
+    const int e = entry(IWA, NSTART + kDbEnvInt, ienv, 200, IERR);
+    const int rnum = IERR == 0 ? entry(IWA, NSTART + kDbEnvReal, ienv, 200, IERR) : 0;
+    Arr ea;
+    if (IERR != 0 || !locate(IWA, e, ea, 200, IERR) || ea.nel < 1) return fail(200);
+    const int ns = ints(IWA, ea)[0];
+    // A case number below 1 names no sea state either.
+    if (ns < 1 || ns < r.ircno || r.ircno < 1) {
+      IERR = -1;
+      ERRRTN("PRESTO", 200, LUNIT, IERR);
+      write_value(LUNIT, "NO OF IRREGULAR SEA STATES ON FILE :", ns);
+      write_value(LUNIT, "NO OF REQUESTED SEA STATE          :", r.ircno);
+      return;
+    }
+    if (!locate(IWA, e + 1, r.isea, 200, IERR) || !locate(IWA, rnum, r.envcon, 200, IERR) ||
+        !locate(IWA, rnum + 1, r.winpar, 200, IERR) ||
+        !locate(IWA, rnum + 2, r.windir, 200, IERR) || r.isea.nel < 6 * r.ircno ||
+        r.envcon.nel < 6 || r.winpar.nel < 7 * r.ircno || r.windir.nel < 2 * r.ircno)
+      return fail(200);
+    r.isea.pos += 6 * (r.ircno - 1);
+    r.isea.nel = 6;
+    r.winpar.pos += 7 * (r.ircno - 1);
+    r.winpar.nel = 7;
+    r.windir.pos += 2 * (r.ircno - 1);
+    r.windir.nel = 2;
+    if (ints(IWA, r.isea)[2] > 0) {
+      if (!locate(IWA, rnum + 3, r.swepar, 200, IERR) ||
+          !locate(IWA, rnum + 4, r.swedir, 200, IERR) || r.swepar.nel < 7 * r.ircno ||
+          r.swedir.nel < 2 * r.ircno)
+        return fail(200);
+      r.swepar.pos += 7 * (r.ircno - 1);
+      r.swepar.nel = 7;
+      r.swedir.pos += 2 * (r.ircno - 1);
+      r.swedir.nel = 2;
+    }
+    const std::span<std::int32_t> s = ints(IWA, r.isea);
+    r.nd = std::max(s[1], 1) + std::max(s[3], 1);
+  }
+
+  if (!locate(IWA, kWaCoodef, coodef, 300, IERR) || !locate(IWA, kWaMpar, mpar, 300, IERR))
+    return fail(300);
+  r.nnode = ints(IWA, mpar)[0];
+  if (r.irwav != kNone) {
+    r.nkn = r.nnode;
+    const int iuppos = gr.i(10, 1);
+    if (iuppos != 0 && iuppos != 1) {
+      IERR = -1;
+      ERRRTN("PRESTO", 300, LUNIT, IERR);
+      write_value(LUNIT, "ILLEGAL VALUE OF IUPPOS :", iuppos);
+      return;
+    }
+  }
+
+  // Control records.
+  if (r.icomp > 0) {
+    if (!locate(IWA, kWaIpirr, r.ipirr, 400, IERR) || r.ipirr.nel < kIpirrLength) return fail(400);
+  } else if (!book(IWA, "IPIRR", kIpirrLength, "IN", r.ipirr, LUNIT, IERR)) {
+    return fail(400);
+  }
+  if (!define(IWA, kWaIfftpr, kIfftprLength, 1, r.ifftpr, 400, IERR) ||
+      !define(IWA, kWaRfftpr, kRfftprLength, 1, r.rfftpr, 400, IERR))
+    return fail(400);
+  std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  TSPARM(ipirr, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, kTwoPiSingle, gr.ival, gr.rval,
+         gr.iposi, gr.iposr, r.nves, r.icomp, LUNIT, IERR);
+  if (IERR != 0) return fail(500);
+  const int nwf = ipirr[kIpNwf - 1], nlf = ipirr[kIpNlf - 1];
+  // The blocks need at least two wave-frequency steps (the input asks for
+  // 2^m with m >= 1); the file-pointer table needs its MAXIRR entries.
+  if (nwf < 2 || nlf < 1 || MAXIRR < 1 || MPFIRR.size() < sz(2 * MAXIRR)) return fail(500);
+  const float dtwf = reals(IWA, r.rfftpr)[kRfDtwf - 1];
+
+  irr_fit_block_size(ipirr, nwf, r.nves, MAXIRR, LUNIT, IERR);
+  if (IERR != 0) return fail(800);
+  const int narays = ipirr[kIpNarays - 1];
+
+  // The file: an earlier run's table, or a new file.
+  if (r.irmot == kOld || r.irwav == kOld) {
+    GETKAR(unit, KEY, IDENT, MPFIRR, 1, IERR);
+    if (IERR == 0) GETKAR(unit, KEY, IDENT, MPFIRR, 3, IERR);
+    // With the old kinematics the input names no points: the old file's
+    // point counts must survive the control record written at the end.
+    if (IERR == 0 && r.irwav == kOld) {
+      std::array<std::int32_t, kIpirrLength> old{};
+      GETIAR(unit, MPFIRR, old, irr_control_slot(), 0, IERR);
+      for (const int w : {kIpKinPoints, kIpIcosim, kIpKinPointsCopy}) ipirr[w - 1] = old[w - 1];
+    }
+  } else {
+    irr_new_key(KEY, unit, MAXIRR, r.nves);
+    std::fill(MPFIRR.begin(), MPFIRR.begin() + 2 * MAXIRR, 0);
+    PUTKAR(unit, KEY, IDENT, MPFIRR, 4, IERR);
+  }
+  if (IERR != 0) return fail(900);
+
+  // Fourier components, booked as one double word per complex amplitude.
+  const int nline = nwf / 2 + 1;
+  {
+    Arr fc;
+    if (r.icomp > 0) {
+      if (!locate(IWA, kWaFoucom, fc, 1000, IERR)) return fail(1000);
+    } else if (!book(IWA, "FOUCOM", r.nd * nline, "DP", fc, LUNIT, IERR)) {
+      return fail(1000);
+    }
+    // Seen as floats: a double element holds one complex amplitude.
+    r.foucom = DMSINF(IWA, kWaFoucom, 2) == 2 ? Arr{2 * fc.pos - 1, 2 * fc.nel} : fc;
+  }
+  const auto foucom = [&] { return cplx(reals(IWA, r.foucom)); };
+
+  int iarr = 1;
+  int kin_estimate = 0;
+  const bool components = r.irwav >= kNew || r.irmot >= kNew || r.icomp > 0;
+  if (components) {
+    if (r.icomp > 0) {
+      if (!locate(IWA, kWaDwasp, r.dwasp, 1100, IERR) ||
+          !locate(IWA, kWaWwasp, r.wwasp, 1100, IERR) ||
+          !locate(IWA, kWaWeights, r.weight, 1100, IERR))
+        return fail(1100);
+    } else if (!book(IWA, "DWASP", r.nd, "SP", r.dwasp, LUNIT, IERR) ||
+               !book(IWA, "WWASP", 6, "SP", r.wwasp, LUNIT, IERR) ||
+               !define(IWA, kWaWeights, r.nd, 1, r.weight, 1100, IERR)) {
+      return fail(1100);
+    }
+    if (!define(IWA, kWaAmplitudes, 2 * nline, 1, r.ampl, 1100, IERR)) return fail(1100);
+    ipirr = ints(IWA, r.ipirr);
+    if (r.irwav == kFile) {
+      // The input makes the wave time-series group mandatory with FILE.
+      if (gr.ipos(34) < 1 || gr.rpos(34) < 1) return fail(1100);
+      REWATS(gr.irec(34), gr.rrec(34), nwf, dtwf, r.ipri[0], ints(IWA, r.isea), ipirr,
+             reals(IWA, r.dwasp), reals(IWA, r.wwasp), reals(IWA, r.envcon),
+             reals(IWA, r.envcon)[4], KEY, MPFIRR, IDENT, foucom(), LUNIT, IERR);
+      iarr = irr_swell_slot();
+    } else {
+      WAFOCO(2, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, iarr, KEY, MPFIRR,
+             reals(IWA, r.envcon), ipirr, ints(IWA, r.isea), reals(IWA, r.winpar),
+             reals(IWA, r.swepar), reals(IWA, r.windir), reals(IWA, r.swedir), reals(IWA, r.dwasp),
+             reals(IWA, r.wwasp), reals(IWA, r.weight), reals(IWA, r.ampl), foucom(), r.ipri[0],
+             r.icomp, LUNIT, IERR);
+    }
+    if (IERR != 0) return fail(1100);
+    kin_estimate = 7 * narays * r.nkn;
+  }
+
+  // General work space.
+  {
+    const std::span<std::int32_t> inp = ints(IWA, ipinp);
+    const int f1 = r.nves >= 1 ? inp[6] : 0, d1 = r.nves >= 1 ? inp[5] : 0;
+    const int nwork = std::max({kin_estimate, 16 * std::max(nwf, nlf), 4 * nlf + 2 * nwf,
+                                2 * nlf + 4, std::max(5 * f1 * d1, 6 * f1)});
+    if (!define(IWA, kWaGeneral, nwork, 1, r.work, 1200, IERR)) return fail(1200);
+  }
+
+  // Vessel motions and transfer functions.
+  if (r.irmot >= kNew || r.irlfm >= kNew) {
+    for (int iv = 1; iv <= r.nves; ++iv) {
+      const int wf = (r.irmot == kFile && series_entry(gr, 35, iv).empty()) ? kNew : r.irmot;
+      const int lf = (r.irlfm == kFile && series_entry(gr, 36, iv).empty()) ? kNew : r.irlfm;
+      const std::span<const double> vesref =
+          dbles(IWA, tbody).subspan(sz(18 * (iv + r.icomp - 1)), 18);
+      int ifrq = 0, idir = 0, itrf = 0;
+      if (wf == kOld || wf == kNew) {
+        WRITRA(IWA, KEY, MPFIRR, NSTART, ifrq, idir, itrf, iv, LUNIT, IERR);
+        if (IERR != 0) return fail(1200);
+      }
+      if (wf == kNew) {
+        const std::span<std::int32_t> inp = ints(IWA, ipinp);
+        const int d = inp[sz(3 * iv + 2)], f = inp[sz(3 * iv + 3)];
+        Arr tw;
+        if (!define(IWA, kWaTransfer, 12 * f, 1, tw, 1210, IERR)) return fail(1210);
+        const std::span<const float> rw = reals(IWA, Arr{1, static_cast<int>(IWA.size())});
+        int ia = irr_wf_counter(iv);
+        HFMOTN(KEY, MPFIRR, IDENT, ints(IWA, r.ipirr), ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
+               ints(IWA, r.isea), reals(IWA, r.dwasp), reals(IWA, r.wwasp), inp,
+               rw.subspan(sz(idir - 1), sz(d)), rw.subspan(sz(ifrq - 1), sz(f)),
+               cplx(reals(IWA, Arr{itrf, 12 * d * f})), reals(IWA, r.work), foucom(), r.ipri[2], ia,
+               vesref, reals(IWA, r.envcon), iv, LUNIT, IERR);
+        if (IERR != 0) return fail(1220);
+        DMSREL(IWA, kWaTransfer, 1230, IERR);
+        if (IERR != 0) return fail(1230);
+      } else if (wf == kFile) {
+        REMOTI("WFMO", series_entry(gr, 35, iv), nwf, dtwf, r.ipri[2], irr_wf_counter(iv), KEY,
+               MPFIRR, IDENT, vesref, wfmo_codes, LUNIT, IERR);
+        if (IERR != 0) return fail(1240);
+      }
+      if (r.irlfm != kNone) {
+        std::array<int, 3> np{};
+        std::array<std::span<const float>, 3> tables{};
+        for (int j = 0; j < 3; ++j) {
+          const int g = 13 + j;
+          if (gr.ipos(g) < 1) continue;
+          np[sz(j)] = gr.i(g, 2 * iv - 1);
+          if (np[sz(j)] > 0) tables[sz(j)] = gr.rrec(g, gr.i(g, 2 * iv)).first(sz(2 * np[sz(j)]));
+        }
+        const std::span<float> w = reals(IWA, r.work);
+        if (lf == kNew) {
+          LFMOTN(r.ipri[3], KEY, MPFIRR, IDENT, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
+                 reals(IWA, r.envcon), np, tables, w, irr_lf_counter(r.nves, iv), iv, LUNIT, IERR);
+          if (IERR != 0) return fail(1250);
+        } else if (lf == kFile) {
+          REMOTI("LFMO", series_entry(gr, 36, iv), nlf, reals(IWA, r.rfftpr)[kRfDtlf - 1],
+                 r.ipri[3], irr_lf_counter(r.nves, iv), KEY, MPFIRR, IDENT, vesref, lfmo_codes,
+                 LUNIT, IERR);
+          if (IERR != 0) return fail(1260);
+        }
+        const std::size_t a = sz(nwf + 2), b = a + sz(nlf), c = b + sz(nwf);
+        TOTMOT(unit, KEY, IDENT, MPFIRR, 1, r.ipri[4], ints(IWA, r.ipirr), w.first(a),
+               w.subspan(a, sz(nlf)), w.subspan(b, sz(nwf)), w.subspan(c, sz(3 * nlf)), np,
+               lfmo_codes, iv, r.nves, LUNIT, IERR);
+        if (IERR != 0) return fail(1270);
+      }
+    }
+  }
+
+  // Kinematics points and series.
+  KEY[0] = iarr;
+  Arr nodkp_a, nodtab_a, xkp_a, icwktr, rcwktr;
+  if (!define(IWA, kWaKinNodeNo, r.nkn, 1, nodkp_a, 1300, IERR) ||
+      !define(IWA, kWaNodeTable, 4 * r.nnode, 1, nodtab_a, 1300, IERR) ||
+      !define(IWA, kWaKinNodes, 3 * r.nkn, 2, xkp_a, 1300, IERR) ||
+      !locate(IWA, kWaIcwktr, icwktr, 1300, IERR))
+    return fail(1300);
+  std::fill_n(ints(IWA, nodtab_a).begin(), 4 * r.nnode, 0);
+  const int ntf = std::clamp(ints(IWA, keypar)[11], 0, icwktr.nel / 12);
+  std::vector<std::int32_t> ipref, irefl, iwork;
+  int nkp = 0;
+  float sigma = 0.0f;
+  // The input gives the kinematics group for NEW and FILE only; with OLD
+  // there are then no points to prepare.
+  const bool kin_group = gr.ipos(10) > 0 && gr.rpos(10) > 0;
+  if (r.irwav >= kNew && !kin_group) return fail(1400);
+  if (r.irwav != kNone && kin_group) {
+    const int e = gr.i(10, 6), p = gr.i(10, 7);
+    const std::span<const float> kinr = gr.rrec(10);
+    try {
+      ipref.assign(sz(2 * r.nnode), 0);
+      iwork.assign(sz(2 * std::max(p, 1)), 0);
+      irefl.assign(sz(std::max(KINCNT(kinr.subspan(3), e, p), 1)), 0);
+    } catch (const std::bad_alloc&) {
+      IERR = -1;
+      ERRRTN("PRESTO", 1400, LUNIT, IERR);
+      unit_write(LUNIT, Line().X(7).A("ARRAY ALLOCATION ERROR, STAT =").I(1, 8).str());
+      return;
+    }
+    ipirr = ints(IWA, r.ipirr);
+    const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
+    const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
+    const std::span<cfloat> fc = foucom();
+    if (!fits_components(fc, ndw, nfw, nds, nfs)) return fail(1400);
+    const KinematicsModel model{ints(IWA, keypar),  ints(IWA, linfem), ints(IWA, iaseda),
+                                ints(IWA, iasnc),   ints(IWA, mnpc),   ints(IWA, mpmnpc),
+                                dbles(IWA, coodef), r.nnode,           ints(IWA, keypar)[14]};
+    PREKIN(gr.irec(10), kinr, kinr.subspan(3), ints(IWA, icwktr), ntf, fc.first(sz(ndw * nfw)),
+           fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), ndw, nfw, nds, nfs, sigma, ipirr,
+           model, dbles(IWA, xkp_a), ints(IWA, nodtab_a), ints(IWA, nodkp_a), nkp, nwf,
+           reals(IWA, r.envcon)[0], ipref, irefl, e, p, iwork, LUNIT, IERR);
+    if (IERR != 0) return fail(1400);
+    DMSSHR(IWA, kWaKinNodes, 3 * nkp, 1410, IERR);
+    if (IERR != 0) return fail(1410);
+    xkp_a.nel = 3 * nkp;
+  }
+
+  if (r.irwav == kNew || r.irwav == kFile) {
+    // The series of all points when the work array has room, else one point
+    // at a time through the scratch file.
+    const int ifile = DMSFRE(IWA) < 7 * nwf * nkp ? 1 : 0;
+    Arr series;
+    if (!define(IWA, kWaKinWork, ifile == 1 ? 7 * nwf : 7 * nwf * nkp, 1, series, 1500, IERR) ||
+        !locate(IWA, kWaRcwktr, rcwktr, 1500, IERR))
+      return fail(1500);
+    ipirr = ints(IWA, r.ipirr);
+    const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
+    const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
+    const std::span<cfloat> fc = foucom();
+    if (!fits_components(fc, ndw, nfw, nds, nfs)) return fail(1500);
+    WAVEAC(KEY, IDENT, MPFIRR, ints(IWA, r.isea), ipirr, dbles(IWA, xkp_a), ints(IWA, nodkp_a),
+           ints(IWA, nodtab_a), reals(IWA, r.wwasp), reals(IWA, r.dwasp), reals(IWA, r.envcon),
+           reals(IWA, r.work).first(sz(7 * nkp * narays)), reals(IWA, series),
+           fc.first(sz(ndw * nfw)), fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))),
+           r.ipri[5], 6, nkp, nwf, ifile, ints(IWA, icwktr), reals(IWA, rcwktr), irefl, ntf, ipref,
+           sigma, dbles(IWA, tbody).subspan(sz(18 * r.icomp)), r.nnode, r.nves, LUNIT, IERR);
+    if (IERR != 0) return fail(1500);
+  }
+  ipref = {};
+  irefl = {};
+  iwork = {};
+
+  // The control record, then the work space back.
+  PUTIAR(KEY, MPFIRR, ints(IWA, r.ipirr), irr_control_slot(), kIpirrLength, LUNIT, IERR);
+  if (IERR != 0) return fail(1700);
+  const int nla = DMSHDR(IWA, 1);
+  DMSRL5(IWA, kWaKinWork, kWaGeneral, kWaKinNodes, kWaNodeTable, kWaKinNodeNo, 1710, IERR);
+  if (IERR == 0 && NSTART <= nla - 3) DMSRL5(IWA, NSTART, -(nla - 3), 0, 0, 0, 1720, IERR);
+  if (IERR != 0) return fail(1710);
+  DMSCLR(IWA);
+
+  KEY[0] = irr_slot_count(r.nves, nwf, narays);
+  PUTKAR(unit, KEY, IDENT, MPFIRR, 4, IERR);
+  if (IERR != 0) return fail(1800);
+  unit_write(r.stdout_unit, " ...completed");
+  unit_flush(r.stdout_unit);
+}
+
+}  // namespace tendra
