@@ -278,16 +278,25 @@ void VOLCIR(std::span<const double> X1, std::span<double> P, float DB, double DS
     const double m = z - h, M = z + h;
     V = full * (eta - m) / (M - m);
     auto axis = [&](double zeta, int k) { return cl[k] + (zeta - m) / (M - m) * (cu[k] - cl[k]); };
-    const double vb = (zA - zL) * kPi * R * R / 2.0;
-    const double vu = V - vb;
+    // Below the top of the lower face lies a wedge; above it, up to the
+    // level, every horizontal section is the same ellipse centred on the
+    // axis, so that rest has its centroid on the axis halfway up.
     const bool plumb = c <= 0.0001;
-    const double x3 = plumb ? p[0] : axis(zA, 0), y3 = plumb ? p[1] : axis(zA, 1);
-    const double xb = plumb ? p[0] : cl[0] - ox, yb = plumb ? p[1] : cl[1] - oy;
     const double zu = (zA + eta) / 2.0;
     const double xu = plumb ? p[0] : axis(zu, 0), yu = plumb ? p[1] : axis(zu, 1);
-    const std::array<double, 3> bottom{(2 * x3 + xb) / 3.0, (2 * y3 + yb) / 3.0,
-                                       (2.0 * zA + zL) / 3.0};
     const std::array<double, 3> upper{xu, yu, zu};
+    std::array<double, 3> bottom{p[0], p[1], (zA + zL) / 2.0};
+    double vb = 0.0;
+    if (!plumb) {
+      const SliceWedge wg = wedge_below(R, DS, std::abs(ez), c, zA - p[2]);
+      vb = wg.v;
+      const std::array<double, 3> up{sgn * ex, sgn * ey, sgn * ez};
+      const std::array<double, 3> uw{-ez * ex / c, -ez * ey / c, c};
+      if (vb > 0.0) {
+        for (int k = 0; k < 3; ++k) bottom[k] = p[k] + (wg.ms * up[k] + wg.mu * uw[k]) / vb;
+      }
+    }
+    const double vu = V - vb;
     for (int k = 0; k < 3; ++k) cen[k] = (vb * bottom[k] + vu * upper[k]) / V;
   } else if (zB <= eta && eta <= zA && ez != 0.0) {
     exact_wedge();

@@ -123,7 +123,6 @@ TEST(Volcir, TiltedSlicesAgreeWithQuadratureAtEveryLevel) {
     for (int deg = 5; deg <= 85; deg += 5) {
       const double tilt = deg * kPi / 180, a = std::sin(tilt), c = std::cos(tilt);
       const double rc = sl.R * c, h = sl.ds / 2 * a;
-      const bool side = rc < h;
       const V T = tilted(tilt);
       auto run = [&](double e, double& vol, V& p) {
         p = {2.0, 1.0, 0.5};
@@ -140,9 +139,6 @@ TEST(Volcir, TiltedSlicesAgreeWithQuadratureAtEveryLevel) {
         ASSERT_EQ(run(e, vol, p), 0);
         const SliceQuadrature q(sl.R, sl.ds, tilt, e);
         EXPECT_NEAR(vol, q.v, 1e-8 * full);
-        // The side-cut centroid keeps its approximate split into a bottom
-        // wedge and a straight rest.
-        if (side && std::abs(e) < h - rc) continue;
         if (q.v < 1e-9 * full) continue;
         const double s = q.ms / q.v, u = q.mu / q.v;
         // Upward axis (c, 0, a), upward cross-section direction (-a, 0, c).
