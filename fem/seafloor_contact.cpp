@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <utility>
 
 #include "base/array_utils.h"
 #include "base/error_stack.h"
@@ -375,65 +374,6 @@ void LINCOO(float& S1, float& S2, int IEL, std::span<const std::int32_t> IASEDA,
                    static_cast<float>(iel2 - iel1 + 1);
   S1 = s + static_cast<float>(IEL - iel1) * el;
   S2 = S1 + el;
-}
-
-namespace {
-
-SoilPointModel& soil_point_model() {
-  static SoilPointModel model;
-  return model;
-}
-
-}  // namespace
-
-void register_soil_point_model(SoilPointModel model) { soil_point_model() = std::move(model); }
-
-void SEARES(const SoilElement& el, std::span<double> RESULTS, int unit, int& IERR) {
-  IERR = 0;
-  const auto text = [&](std::string_view s) { unit_write(unit, Line().X(3).A(s).str()); };
-  const auto value = [&](std::string_view label, int v) {
-    unit_write(unit, Line().X(3).A(label).I(v, 6).str());
-  };
-  const auto fail = [&](int label, int status) {
-    IERR = status;
-    ERRRTN("SEARES", label, unit, IERR);
-  };
-  const int leccen = el.IFOCTL[8 - 1];
-  if (leccen == 1) {
-    text("    Error value of parameter LECCEN");
-    text("    Eccentricities are not yet included for");
-    text("    the BRONDELA soil model");
-    value("    LECCEN = ", leccen);
-    return fail(9060, -6);
-  }
-  int nc = el.ISOIL[0];
-  const double top = el.SEAREF[3 - 1];
-  if (el.IFOCTL[2 - 1] == 0 && el.X1[2] > top && el.X2[2] > top) {
-    for (int i = 0; i < nc; ++i) ++el.COUNTERS[3 * static_cast<std::size_t>(el.ISCP - 1 + i) + 1];
-    return;
-  }
-  if (el.lumping >= 1 || el.KIND == 1) nc = std::min(nc, 2);
-  if (nc < 2) {
-    text("    Illegal number of soil contact points!");
-    text("    Number of points should be 2 or greater.");
-    value("    NC = ", nc);
-    return fail(9010, -1);
-  }
-  if (el.KIND != 1 && el.KIND != 2) {
-    text("    Illegal element type!");
-    value("    IELTYP = ", el.KIND);
-    return fail(9040, -4);
-  }
-  if (!soil_point_model()) {
-    text("    The pipe-soil model is not available in this build");
-    return fail(9050, -5);
-  }
-  const int status = soil_point_model()(el, RESULTS, unit);
-  if (status != 0) {
-    text("    Error return from CASOPA!");
-    value("    IERR = ", status);
-    return fail(9050, -5);
-  }
 }
 
 }  // namespace tendra

@@ -7,12 +7,25 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 #include "seafloor/seafloor_springs.h"
 
 namespace tendra {
+
+// The soil contact points of the pipe-soil model (IBTANG 2) as the
+// formation and the step-end forces read them.
+struct SoilContactData {
+  std::span<const std::int32_t> IPSCP;   // per element: its first point, 0 none
+  std::span<double> POINTS;              // point records, 65 values each
+  std::span<const std::int32_t> MSOPT;   // soil integer record, 15 per segment
+  std::span<const float> SOIPAR;         // soil real record, 650 per segment
+  std::span<const float> BOTPAR;         // seafloor reference record
+  std::span<const std::int32_t> LINFEM;  // first and last element of each line
+  std::span<double> RESULTS;             // point result blocks, 33 each
+  std::span<std::int32_t> COUNTERS;      // three per point
+  std::span<double> MODEL;               // handed to the soil model
+};
 
 // The 3-D seafloor grid as FONDOE reads it.
 struct SeafloorGrid {
@@ -76,18 +89,27 @@ struct SoilElement {
   std::span<const std::int32_t> ISOIL;        // segment soil integer record (word 1 NC)
   std::span<const float> SEAREF;              // seafloor reference record (word 3 top level)
   std::span<std::int32_t> COUNTERS;           // three integers per point
-  int lumping = 0;                            // nodal lumping switch
+  int lumping = 0;                            // nodal lumping switch (or soil word 2)
+  std::span<const double> R1, R2;             // node rotation matrices (beams)
+  std::span<const double> TEL, TREF;          // element transformation, reference orientation
+  std::span<const double> V1, V2;             // node velocities (3 or 6 values)
+  int NDOF1 = 3, NDOF2 = 3;
+  std::span<const float> SOIPAR;              // segment soil real record (650 values)
+  SeafloorGrid grid;
+  std::span<const float> RSEG;                // segment real record (words 4, 22, 23)
+  float S1 = 0.0f, S2 = 0.0f;                 // arc-length coordinates of the ends
+  std::span<const double> CONST;              // integration constants (word 26 the step)
+  std::span<const float> RKEY;                // seafloor and environment record
+  std::span<double> POINTS;                   // the element's point records, 65 values each
+  double time = 0.0;
 };
 
-// The pipe-soil evaluation of an element's points (the soil layer
-// registers it); returns the status and writes the point results.
-using SoilPointModel = std::function<int(const SoilElement&, std::span<double> RESULTS, int unit)>;
-void register_soil_point_model(SoilPointModel model);
-
-// Soil contact results of one element at the end of a step. IERR 0, or
-// negative after the message and a report under "SEARES": -6 (9060)
-// eccentricities, -1 (9010) fewer than 2 points, -4 (9040) element kind,
-// -5 (9050) the soil model failed or is not available.
-void SEARES(const SoilElement& el, std::span<double> RESULTS, int unit, int& IERR);
+// Soil contact results of one element at the end of a step: the point
+// result blocks (33 values per point of the model) in RESULTS and the
+// contact counters; IHEAD is the running header flag of the trench print.
+// IERR 0, or negative after the message and a report under "SEARES": -6
+// (9060) eccentricities, -1 (9010) fewer than 2 points, -4 (9040) element
+// kind, -7 (9070) seafloor lookup or trench set-up, -5 (9050) soil model.
+void SEARES(const SoilElement& el, std::span<double> RESULTS, int& IHEAD, int unit, int& IERR);
 
 }  // namespace tendra

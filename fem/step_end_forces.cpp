@@ -7,7 +7,10 @@
 
 #include "base/error_stack.h"
 #include "base/install_params.h"
+#include "base/fortran_format.h"
 #include "base/units.h"
+#include "fem/stress_strain_beam.h"
+#include "seafloor/seafloor_soil.h"
 #include "fem/bar_cable_element.h"
 #include "fem/beam_element.h"
 #include "fem/connector_elements.h"
@@ -33,10 +36,9 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
   IERR = 0;
   const auto fo = [&](int w) { return m.IFOCTL[w - 1]; };
   const auto cw = [&](int w) { return m.ICTRL[w - 1]; };
-  const auto fail = [&]() {
-    if (IERR >= 0) IERR = -1;
-    ERRRTN("NONFOR", 7000, unit, IERR);
-  };
+  // The failing routine has reported; NONFOR adds its own report and hands
+  // the status back unchanged.
+  const auto fail = [&]() { ERRRTN("NONFOR", 0, unit, IERR); };
   const int mode = fo(kMode);
   const int nel = cw(kNel);
   const double tol = std::pow(10.0, -((5 * INSPAR(11)) / 8));
@@ -49,6 +51,7 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
   if (IERR != 0) return fail();
 
   std::array<double, 144> ek{}, ec{};
+  int trench_head = 0;
   std::array<double, 12> ef{};
   std::array<double, 9> tj{};
   const std::array<double, 3> no_offset{};
@@ -94,11 +97,18 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
                fcorr, fo(kFull), 0, 0, node3(m.XCUR, n1), node3(m.XCUR, n2),
                disp(n2).subspan(3, 9), disp(n1).subspan(3, 9), T, ek, ec, ef, res);
       } else if (kind == 2 && rec[kCrsType - 1] == 14) {
-        // The stress-strain beam needs its wall-point tables, which this
-        // loop is not given.
-        unit_write(unit, " *** NONFOR: stress-strain beam elements (CRS0) are not available");
-        IERR = -1;
-        return fail();
+        Crs0Element c;
+        if (!crs0_element(m.crs0, m.MPCRS, seg, e, rec[kDirections - 1], c)) {
+          unit_write(unit, Line().A(" *** NONFOR: no wall points or material states for the"
+                                    " stress-strain beam element").I(e, 8).str());
+          IERR = -1;
+          return fail();
+        }
+        SSBEAM(fo(kReference), 0, fo(kFull), fo(kEccentricity), 0, 0, L0, eld[11], t0, c.crs,
+               rec[6 - 1], disp(n1).subspan(3, 9), disp(n2).subspan(3, 9), node3(m.XREF, n1),
+               node3(m.XREF, n2), disp(n1).first(3), disp(n2).first(3), no_offset, no_offset, res,
+               0.0, T, ek, ef, ec, fo(kDampingFlag), cdamp, c.wall, c.state, c.nc, unit, IERR);
+        if (IERR != 0) return fail();
       } else if (kind == 2) {
         const bool own = mode < 3 && fo(kHysteresis) > 0;
         const std::size_t h = own ? static_cast<std::size_t>(e - 1) : 0;
@@ -150,9 +160,17 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
     }
 
     const int ibtang = cw(kIbtang);
-    if (ibtang == -1 && seg > 0 && (kind == 1 || kind == 2)) {
+    if (ibtang == -1 && seg > 0 && (kind == 1 || kind == 2) &&
+        (m.SEARES_BLOCKS.size() < static_cast<std::size_t>(kContactResultValues) * e ||
+         m.ISTHOR.size() < 4 * static_cast<std::size_t>(e) ||
+         m.ELONG.size() < 4 * static_cast<std::size_t>(e))) {
+      unit_write(unit, " *** NONFOR: no seafloor contact arrays for element" + fmt_i(e, 8));
+      IERR = -1;
+      return fail();
+    } else if (ibtang == -1 && seg > 0 && (kind == 1 || kind == 2)) {
       const int dn = kind == 2 ? 6 : 3;
       const auto motion = [&](std::span<const double> a, int n) {
+        if (a.size() < static_cast<std::size_t>(dn)) return std::span<const double>{};
         if (mode != 1 && mode != 2) return a.first(dn);
         return a.subspan(m.MADOF[n - 1] - 1, dn);
       };
@@ -166,11 +184,45 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
                                      kContactResultValues),
              T, L0, unit, IERR);
       if (IERR != 0) return fail();
-    } else if (ibtang == 2 && seg > 0 && !m.ISCP.empty() && m.ISCP[e - 1] > 0) {
-      // The pipe-soil services that SEARES calls are not part of this build.
-      unit_write(unit, " *** NONFOR: soil contact results (IBTANG 2) are not available");
+    } else if (ibtang == 2 && seg > 0 &&
+               (m.ISCP.size() < static_cast<std::size_t>(e) ||
+                (m.ISCP[e - 1] > 0 &&
+                 (m.soil.MSOPT.size() < static_cast<std::size_t>(15) * seg ||
+                  m.soil.SOIPAR.size() < static_cast<std::size_t>(650) * seg ||
+                  m.soil.POINTS.size() <= static_cast<std::size_t>(m.ISCP[e - 1] - 1) *
+                                              kContactPointWords)))) {
+      unit_write(unit, " *** NONFOR: no soil contact tables for element" + fmt_i(e, 8));
       IERR = -1;
       return fail();
+    } else if (ibtang == 2 && seg > 0 && m.ISCP[e - 1] > 0) {
+      float s1 = 0.0f, s2 = 0.0f;
+      LINCOO(s1, s2, e, m.ISEGD, m.NSI, m.soil.LINFEM, m.IASNC, m.RSEGD, m.NSR, m.ICTRL, unit,
+             IERR);
+      if (IERR != 0) return fail();
+      const int d1 = m.MADOF[n1] - m.MADOF[n1 - 1], d2 = m.MADOF[n2] - m.MADOF[n2 - 1];
+      const auto motion = [&](std::span<const double> a, int n, int d) {
+        if (a.empty()) return a;
+        if (mode != 1 && mode != 2) return a.first(std::min<std::size_t>(a.size(), d));
+        return a.subspan(m.MADOF[n - 1] - 1, d);
+      };
+      const int iscp = m.ISCP[e - 1];
+      SoilElement el;
+      el.IFOCTL = m.IFOCTL, el.ICTRL = m.ICTRL, el.IEL = e, el.ISEG = seg, el.KIND = kind;
+      el.ISCP = iscp, el.X1 = node3(m.XCUR, n1), el.X2 = node3(m.XCUR, n2);
+      el.ISOIL = m.soil.MSOPT.subspan(static_cast<std::size_t>(15) * (seg - 1), 15);
+      el.SEAREF = m.soil.BOTPAR, el.COUNTERS = m.soil.COUNTERS;
+      if (m.NRD > 3) el.R1 = disp(n1).subspan(3, 9), el.R2 = disp(n2).subspan(3, 9);
+      el.TEL = T, el.TREF = std::span<const double>(eld.data() + 1, 9);
+      el.V1 = motion(m.VEL, n1, d1), el.V2 = motion(m.VEL, n2, d2);
+      el.NDOF1 = d1, el.NDOF2 = d2;
+      el.SOIPAR = m.soil.SOIPAR.subspan(static_cast<std::size_t>(650) * (seg - 1), 650);
+      el.grid = m.grid;
+      el.RSEG = m.RSEGD.subspan(static_cast<std::size_t>(m.NSR) * (seg - 1), m.NSR);
+      el.S1 = s1, el.S2 = s2, el.CONST = m.CONST, el.RKEY = m.RKEY;
+      el.POINTS = m.soil.POINTS.subspan(static_cast<std::size_t>(iscp - 1) * kContactPointWords);
+      el.time = m.time;
+      SEARES(el, m.soil.RESULTS, trench_head, unit, IERR);
+      if (IERR != 0) return fail();
     }
   }
 }

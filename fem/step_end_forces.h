@@ -8,6 +8,7 @@
 #include <span>
 
 #include "fem/seafloor_contact.h"
+#include "fem/stress_strain_beam.h"
 
 namespace tendra {
 
@@ -53,16 +54,19 @@ struct StepEndModel {
   std::span<float> ELONG;
   std::span<std::int32_t> ISTHOR;
   std::span<const std::int32_t> ISCP;  // soil contact index per element
+  SoilContactData soil;                // the soil tables (their IPSCP is not read)
+  double time = 0.0;                   // handed to the soil model
   // Flex joints: records (6 words each), data and the four state values.
   std::span<const std::int32_t> IFLX;
   std::span<const std::int32_t> MPFLX;  // first data value of each flex joint
   std::span<const double> FDATA;
   std::span<double> FSTATE;
+  Crs0Data crs0;  // stress-strain beams
 };
 
 // Fills the element result array (rows 1-6 the end forces) of every
-// element. IERR 0, or negative after a report under "NONFOR" (label 7000)
-// that follows the failing routine's own.
+// element. IERR 0, or the failing routine's status after its report and one
+// under "NONFOR" (label 0); elements after the failing one keep zero forces.
 void NONFOR(const StepEndModel& m, int unit, int& IERR);
 
 }  // namespace tendra

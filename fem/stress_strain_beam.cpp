@@ -175,4 +175,28 @@ void SSBEAM(int IREFTR, int ISTIFF, int /*IFULL*/, int IECC, int LITER, int /*un
   if (ISTIFF == 1 && IERR >= 0) CONGRU(IECC, EK, tt, ea, eb, unit, IERR);
 }
 
+bool crs0_element(const Crs0Data& d, std::span<const std::int32_t> MPCRS, int seg, int e, int nc,
+                  Crs0Element& out) {
+  if (d.CRSDAT.empty() || d.MPWALL.size() < static_cast<std::size_t>(seg) ||
+      d.MPSTATE.size() < static_cast<std::size_t>(e) || nc < 1 || d.MPWALL[seg - 1] < 1 ||
+      d.MPSTATE[e - 1] < 1) {
+    return false;
+  }
+  const std::size_t c0 = static_cast<std::size_t>(MPCRS[seg - 1]);
+  const std::size_t c1 = static_cast<std::size_t>(MPCRS[seg]);
+  const std::size_t w0 = static_cast<std::size_t>(d.MPWALL[seg - 1] - 1);
+  const std::size_t s0 = static_cast<std::size_t>(d.MPSTATE[e - 1] - 1);
+  const std::size_t nw = 5 * static_cast<std::size_t>(nc), ns = 75 * static_cast<std::size_t>(nc);
+  if (c1 < c0 + 1 || c1 - 1 > d.CRSDAT.size() || w0 + nw > d.WALL.size() ||
+      s0 + ns > d.MSTATE.size()) {
+    return false;
+  }
+  // The element reads the cross-section data from its word 2.
+  out.crs = d.CRSDAT.subspan(c0, c1 - c0 - 1);
+  out.wall = d.WALL.subspan(w0, nw);
+  out.state = d.MSTATE.subspan(s0, ns);
+  out.nc = nc;
+  return true;
+}
+
 }  // namespace tendra

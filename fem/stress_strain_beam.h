@@ -29,4 +29,30 @@ void SSBEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int unused6,
             std::span<double> EC, int IDAMP, std::span<const double> CDAMP,
             std::span<const double> WALL, std::span<double> MSTATE, int NC, int unit, int& IERR);
 
+// Stress-strain (CRS0) beams: the cross-section data, writable because
+// they carry the element's committed elongation and reference pressures;
+// per segment the first value of its wall points (5 values each, segment
+// word 25 of them), per element the first value of its material states
+// (25 values for each wall point at each of the three integration points).
+struct Crs0Data {
+  std::span<double> CRSDAT;
+  std::span<const std::int32_t> MPWALL;
+  std::span<const double> WALL;
+  std::span<const std::int32_t> MPSTATE;
+  std::span<double> MSTATE;
+};
+
+// The data of the stress-strain beam element E of segment SEG: its
+// cross-section data from word 2 (MPCRS the first value of each segment),
+// its wall points and material states for NC wall points. False when D
+// lacks them.
+struct Crs0Element {
+  std::span<double> crs;
+  std::span<const double> wall;
+  std::span<double> state;
+  int nc = 0;
+};
+bool crs0_element(const Crs0Data& d, std::span<const std::int32_t> MPCRS, int seg, int e, int nc,
+                  Crs0Element& out);
+
 }  // namespace tendra

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "fem/bar_cable_element.h"
@@ -15,12 +16,18 @@
 #include "fem/kernels/block_transforms.h"
 #include "fem/kernels/element_expansion.h"
 #include "fem/kernels/formation_context.h"
+#include "fem/stress_strain_beam.h"
 #include "fem/system_matrices.h"
 #include "linalg/assembly.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "linalg/skyline_solver.h"
 #include "linalg/solver_dispatch.h"
+#include "seafloor/drag_chain.h"
+#include "seafloor/global_springs.h"
+#include "seafloor/seafloor_geometry.h"
+#include "seafloor/seafloor_soil.h"
+#include "seafloor/seafloor_springs.h"
 
 namespace tendra {
 
@@ -69,14 +76,37 @@ enum : int {
   kWVector3 = 7, kWEccentricity = 8, kWIteration = 9, kWSelector = 10, kWMass = 11,
   kWDampRetain = 12, kWFourthRetain = 13, kWConsistent = 14, kWDampFlag = 15, kWStates = 17,
   kWIsolit = 18, kW36 = 36, kWFourth = 39, kWDamping = 40, kWFriction = 41, kWKeepBody = 43,
-  kWSprings = 44, kWBodyVector = 50, kWTouchdown = 56, kWSaveLoad = 57
+  kWSprings = 44, kWBodyVector = 50, kWTouchdown = 56, kWSaveLoad = 57, kWRoller = 35,
+  kWPipe = 58, kWCrs0Reference = 60
 };
 // System control words.
 enum : int {
   kCNseg = 1, kCNidats = 2, kCNrdats = 3, kCNredat = 6, kCNnodis = 7, kCNres = 12,
   kCIbtang = 38, kCNnskew = 41, kCLcons = 46, kCNsurfe = 60, kCNspr = 67, kCNelstr = 69,
-  kCNsbody = 71, kCIbot3d = 72, kCIsolvr = 75, kCDrag = 88, kCPairs = 95, kCTubular = 101
+  kCNsbody = 71, kCIbot3d = 72, kCIsolvr = 75, kCNscpt = 79, kCDrag = 88, kCDragPoints = 89,
+  kCPairs = 95, kCTubular = 101
 };
+
+// The heading blocks of the trench units: local soil results on unit 77,
+// trench results on unit 97 + formation mode. Each formation rewrites them.
+void write_trench_headings(int mode) {
+  const auto open = [](int u) {
+    if (unit_connected(u)) return true;
+    return unit_open(u, "fort." + std::to_string(u), UnitOpen{}) == 0;
+  };
+  if (open(77)) {
+    unit_write(77, "#  Results (local sys): ");
+    unit_write(77, "#      dis(1)        fs(1)       rks(1)       dis(2)        fs(2)       rks(2)"
+                   "       dis(3)        fs(3)       rks(3)");
+  }
+  const int u = 97 + mode;
+  if (open(u)) {
+    unit_write(u, "#  Trench results: ");
+    unit_write(u, "#  Arc length  Tr. depth  Tr. width   Stiff. U   Stiff. V   Stiff. W   React. U"
+                  "   React. V   React. W Br. force?          X            Y            Z"
+                  "         Zbot");
+  }
+}
 
 // The element whose formulation SYSMAT asks for, with the arrays the
 // formulation routines take.
@@ -95,7 +125,74 @@ struct CurrentElement {
   int unit = 6;
 };
 
+// The drag chains hung from element ends (nodal components of kind 16):
+// each chain's stiffness and the negated force it takes from its node, at
+// the translations of that end.
+void drag_chains(const FormationModel& m, int mode, int nsv, const SeafloorAssembly& as, int unit,
+                 int& IERR) {
+  IERR = 0;
+  const auto fo = [&](int w) { return m.IFOCTL[w - 1]; };
+  const auto cw = [&](int w) { return m.ICTRL[w - 1]; };
+  int lrec = 0;
+  DRCLEN(cw(kCDragPoints), lrec);
+  const SeafloorLookup look = seafloor_lookup_options(cw(kCIbtang), cw(kCIbot3d));
+  std::array<double, 144> ek{};
+  std::array<double, 12> ev{};
+  std::array<double, 9> k{}, k2{}, k3{};
+  std::array<double, 3> f{}, normal{};
+  std::array<double, 2> p{};
+  int chain = 0;
+  for (std::size_t c = 0; c + 3 <= m.INOCOM.size(); c += 3) {
+    if (m.INOCOM[c] != 16) continue;
+    ++chain;
+    const std::size_t r0 = static_cast<std::size_t>(lrec) * (chain - 1);
+    if (lrec < 16 || r0 + lrec > m.DRAG.size()) {
+      unit_write(unit, " *** DYFORM: no record for drag chain" + fmt_i(chain, 6));
+      IERR = -1;
+      return;
+    }
+    const std::span<double> rec = m.DRAG.subspan(r0, lrec);
+    const int e = m.INOCOM[c + 1], end = m.INOCOM[c + 2];
+    const int node = static_cast<int>(std::lround(rec[12 - 1]));
+    const int pe = m.MPMNPC[e - 1];
+    const int a = m.MNPC[pe - 1], b = m.MNPC[pe];
+    const int d1 = m.MADOF[a] - m.MADOF[a - 1], d2 = m.MADOF[b] - m.MADOF[b - 1];
+    double xe = 0.0, ye = 0.0, zb = 0.0;
+    DRCEND(rec, xe, ye);
+    GETDEP(xe, ye, look.ibtang, look.grid, 0, m.grid.data, m.grid.frame, m.grid.header, m.grid.ngx,
+           m.grid.ngy, m.soil.BOTPAR, m.RKEY, zb, normal, unit, IERR);
+    if (IERR != 0) return;
+    const std::span<const double> x = m.XCUR.subspan(3 * static_cast<std::size_t>(node - 1), 3);
+    DCEMAT(x, zb, fo(kWIteration) == 0 ? 1 : 0, 0, rec, p, f, k, k2, k3, {}, unit, IERR);
+    if (IERR != 0) return;
+    const int nd = d1 + d2, o = end == 1 ? 0 : d1;
+    std::fill(ek.begin(), ek.begin() + nd * nd, 0.0);
+    std::fill(ev.begin(), ev.begin() + nd, 0.0);
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) ek[(o + i) + nd * (o + j)] = k[i + 3 * j];
+      ev[o + j] = -f[j];
+    }
+    if (fo(kWStiffness) == 1) {
+      MADDEM(cw(kCIsolvr), std::span<const double>(ek.data(), static_cast<std::size_t>(nd) * nd),
+             m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd,
+             unit, nsv, m.SM, m.B, IERR);
+      if (IERR != 0) return;
+    }
+    if ((mode == 0 || mode == 2) && fo(kWForces) == 1 && fo(kWVector3) == 1) {
+      ADDEV7(std::span<const double>(ev.data(), nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC,
+             m.MNPC, m.MPMCEQ, m.MCEQ, e, nd, unit, m.B, as.IWORK, IERR);
+      if (IERR != 0) return;
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<std::int32_t> formation_record() {
+  std::vector<std::int32_t> r(kFormationWords, 0);
+  r[kWSelector - 1] = -1;
+  return r;
+}
 
 void register_coupled_body_terms(CoupledBodyTerms terms) {
   coupled_body_terms() = std::move(terms);
@@ -105,16 +202,21 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
   IERR = 0;
   const auto fo = [&](int w) { return m.IFOCTL[w - 1]; };
   const auto cw = [&](int w) { return m.ICTRL[w - 1]; };
+  const int mode = fo(kWMode);
+  // The trench units are closed when the formation ends, also on a failure.
+  bool trench = false;
+  const auto close_trench = [&]() {
+    if (!trench) return;
+    for (int u : {77, 97 + mode}) {
+      if (unit_connected(u)) unit_close(u);
+    }
+    trench = false;
+  };
   const auto fail = [&](int label, int status) {
+    close_trench();
     if (IERR == 0 || status != -1) IERR = status;
     ERRRTN("DYFORM", label, unit, IERR);
   };
-  const auto unavailable = [&](std::string_view what) {
-    unit_write(unit, Line().A(" *** DYFORM: ").A(what).A(" not available in this build").str());
-    IERR = -1;
-    fail(7000, -1);
-  };
-  const int mode = fo(kWMode);
   const int lin = mode == 0 || mode == 2 ? 2 : 1;
   if (fo(kWFourth) == -1) m.IFOCTL[kWDampFlag - 1] = m.IFOCTL[kW36 - 1] = 0;
   const bool mass_wanted = fo(kWMass) == 1 || fo(kWDampFlag) == 1;
@@ -133,6 +235,19 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
   }
   std::fill(m.ELRES.begin(), m.ELRES.begin() + static_cast<std::size_t>(nres) * nel, 0.0);
 
+  // Trench output of the soil contact elements.
+  if (ibtang == 2) {
+    int largest = 0;
+    for (int g = 1; g <= cw(kCNseg); ++g) {
+      const std::size_t w5 = static_cast<std::size_t>(15 * (g - 1) + 4);
+      if (w5 < m.soil.MSOPT.size()) largest = std::max(largest, m.soil.MSOPT[w5]);
+    }
+    if (largest > 0) {
+      write_trench_headings(mode);
+      trench = true;
+    }
+  }
+
   HYDPRE(cw(kCNseg), m.ISEGD, nidats, m.RSEGD, nrdats, m.RKEY, m.MNPC, m.MPMNPC, m.XCUR, nel,
          m.LINI, m.LINR, m.LELEM, m.NLIN, m.ELRES, nres, m.ELDAT, nredat, 0, IERR);
   if (IERR != 0) return fail(7000, -1);
@@ -142,13 +257,25 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
   const int lcons = cw(kCLcons);
   const int mslot = lcons * slot - (lcons - 1) * static_cast<int>(std::sqrt(double(slot)));
   std::array<double, 144> ek{}, kbuf{}, mbuf{}, cbuf{}, fbuf{}, tj{};
-  std::array<double, 12> el{}, fi{}, fd{}, v2{}, v3{}, emom{};
+  // The five element vectors share one block, cleared by one store per
+  // element: for arrays this small the start-up of each clear costs more
+  // than the clearing itself.
+  std::array<double, 60> vectors{};
+  const std::span<double, 12> el(vectors.data(), 12), fi(vectors.data() + 12, 12),
+      fd(vectors.data() + 24, 12), v2(vectors.data() + 36, 12), v3(vectors.data() + 48, 12);
+  std::array<double, 12> emom{};
   std::array<std::int32_t, 12> ieq{};
   std::array<double, 66> contact{};
   std::array<std::int32_t, 5> ident{};
   std::array<double, 8> env{};
   FormationContext ctx;
   CurrentElement cur;
+  // Equation numbers of one element (contact elements have up to 18 dofs).
+  std::array<std::int32_t, 24> iwork{};
+  const SeafloorAssembly as{m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ,
+                            m.MCEQ, m.MSTRUC, iwork, m.SM, m.B};
+  const int nsv_rule = fo(kWPrescribed) != 1 ? 0 : ((mode == 1 || mode == 4) ? m.MPAR[8] : 1);
+  int trench_head = 0;
   cur.m = &m;
   cur.mode = mode;
   cur.unit = unit;
@@ -200,9 +327,24 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
          1.0, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
          mm.HSTATE.subspan(hs), cur.rec[25 - 1], cur.unit, ierr);
   };
-  formulations.crs0_beam = [&cur](int& ierr) {
-    unit_write(cur.unit, " *** DYFORM: stress-strain beam elements (CRS0) not available in this build");
-    ierr = -1;
+  formulations.crs0_beam = [&cur, &disp, &node3](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    Crs0Element c;
+    if (!crs0_element(mm.crs0, mm.MPCRS, cur.seg, cur.e, cur.rec[25 - 1], c)) {
+      unit_write(cur.unit, Line().A(" *** DYFORM: no wall points or material states for the"
+                                    " stress-strain beam element").I(cur.e, 8).str());
+      ierr = -1;
+      return;
+    }
+    static constexpr std::array<double, 3> none{};
+    SSBEAM(mm.IFOCTL[kWCrs0Reference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
+           mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], 0, cur.eld[0], cur.eld[11],
+           cur.t0, c.crs, cur.rec[6 - 1], disp(cur.n1).subspan(3, 9), disp(cur.n2).subspan(3, 9),
+           node3(mm.XREF, cur.n1), node3(mm.XREF, cur.n2), disp(cur.n1).first(3),
+           disp(cur.n2).first(3), none, none,
+           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
+           cur.out->T, cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp,
+           c.wall, c.state, c.nc, cur.unit, ierr);
   };
   formulations.connector = [&cur, &disp](int& ierr) {
     const FormationModel& mm = *cur.m;
@@ -291,7 +433,7 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     if (mass_wanted) std::fill(M.begin(), M.end(), 0.0);
     if (fo(kWDamping) != 0) std::fill(C.begin(), C.end(), 0.0);
     if (fo(kWFourth) > 0) std::fill(F4.begin(), F4.end(), 0.0);
-    el.fill(0.0), fi.fill(0.0), fd.fill(0.0), v2.fill(0.0), v3.fill(0.0);
+    vectors.fill(0.0);
     const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
     if (kind == 3) std::copy(tj.begin(), tj.begin() + 9, T.begin());
 
@@ -315,6 +457,52 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     in.R2 = disp(b).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
     SYSMAT(in, ctx, out, emom, unit, IERR);
     if (IERR != 0) return fail(7000, -1);
+
+    // Soil contact points of the element, added before the matrices are
+    // combined.
+    if (r > 0 && ibtang == 2) {
+      if (m.soil.IPSCP.size() < static_cast<std::size_t>(e) ||
+          m.soil.MSOPT.size() < static_cast<std::size_t>(15) * r ||
+          m.soil.SOIPAR.size() < static_cast<std::size_t>(650) * r) {
+        unit_write(unit, " *** DYFORM: no soil contact tables for element" + fmt_i(e, 8));
+        IERR = -1;
+        return fail(7000, -1);
+      }
+      const int iscp = m.soil.IPSCP[e - 1], nscpt = cw(kCNscpt);
+      if (iscp < 0 || iscp > nscpt) {
+        unit_write(unit, " Error in DYFORM?");
+        unit_write(unit, Line().A(" TIME   =").G(m.time, 25, 16).str());
+        unit_write(unit, Line().A(" LITER  =").I(fo(kWIteration), 12).str());
+        unit_write(unit, Line().A(" IEL    =").I(e, 12).str());
+        unit_write(unit, Line().A(" ISCP   =").I(iscp, 12).A(" NSCPT  =").I(nscpt, 12).str());
+        FLUSTD();
+        // A pointer beyond the point tables cannot be followed.
+        if (iscp > nscpt) {
+          IERR = -1;
+          return fail(7000, -1);
+        }
+      } else if (iscp > 0) {
+        float s1 = 0.0f, s2 = 0.0f;
+        LINCOO(s1, s2, e, m.ISEGD, nidats, m.soil.LINFEM, m.IASNC, m.RSEGD, nrdats, m.ICTRL, unit,
+               IERR);
+        if (IERR != 0) return fail(7000, -1);
+        const double t = fo(kWIteration) == 0 ? m.time - m.CONST[26 - 1] : m.time;
+        const std::size_t p0 = static_cast<std::size_t>(iscp - 1) * kContactPointWords;
+        if (p0 >= m.soil.POINTS.size()) {
+          unit_write(unit, " *** DYFORM: no soil contact point records for element" + fmt_i(e, 8));
+          IERR = -1;
+          return fail(7000, -1);
+        }
+        const std::span<double> recs = m.soil.POINTS.subspan(p0);
+        SEAFLO(K, C, el, recs, in.X1, in.X2, in.R1, in.R2, T, cur.t0, in.V1, in.V2, in.A1, in.A2,
+               d1, d2, kind, m.soil.SOIPAR.subspan(static_cast<std::size_t>(650) * (r - 1), 650),
+               m.soil.MSOPT.subspan(static_cast<std::size_t>(15) * (r - 1), 15), m.grid.data,
+               m.grid.frame, m.grid.header, m.grid.ngx, m.grid.ngy, m.ICTRL, m.soil.BOTPAR, hyd,
+               s1, s2, m.CONST, m.RKEY, m.IFOCTL, e, 0, 0, m.soil.IPSCP, 0, 0, t, m.soil.RESULTS,
+               trench_head, unit, IERR);
+        if (IERR != 0) return fail(7000, -1);
+      }
+    }
 
     // Effective element matrix and force vector.
     const int n2 = nd * nd;
@@ -363,7 +551,7 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
       nd = nexp;
     }
     if (fo(kWStiffness) == 1) {
-      const int nsv = fo(kWPrescribed) != 1 ? 0 : ((mode == 1 || mode == 4) ? m.MPAR[8] : 1);
+      const int nsv = nsv_rule;
       MADDEM(cw(kCIsolvr), std::span<const double>(ek.data(), static_cast<std::size_t>(nd) * nd),
              m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd,
              unit, nsv, m.SM, m.B, IERR);
@@ -390,7 +578,23 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
              m.MNPC, m.MPMCEQ, m.MCEQ, e, nd, unit, m.B, ieq, IERR);
       if (IERR != 0) return fail(7040, -4);
     }
-    if (r > 0 && (ibtang == -1 || (ibtang == 1 && ibot3d != 0))) {
+    if (r > 0 && ibtang == 1 && ibot3d == 0) {
+      const SeafloorSwitches sw{lin, fo(kWStiffness), fo(kWIteration), fo(kWFriction),
+                                fo(kWTouchdown), mode, fo(kWPrescribed)};
+      const SpringSeafloor sf{m.RKEY[4 - 1], m.RKEY[8 - 1],  m.RKEY[9 - 1], m.RKEY[10 - 1],
+                              m.RKEY[11 - 1], m.RKEY[7 - 1], hyd[22 - 1],   hyd[23 - 1]};
+      if (m.CONTACT.size() < static_cast<std::size_t>(kContactResultValues) * e) {
+        unit_write(unit, " *** DYFORM: the seafloor result array has no block for element" +
+                             fmt_i(e, 8));
+        IERR = -1;
+        return fail(7000, -1);
+      }
+      BOTTOM(sw, cw(kCIsolvr), cw(kCNnskew), e, kind, sf, a, b, nnodis, as,
+             m.ISTHOR.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.XCUR, m.DISP, m.DISPREF,
+             m.ELONG.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.IASKEW, m.TSKEW,
+             m.CONTACT, unit, IERR);
+      if (IERR != 0) return fail(7000, -1);
+    } else if (r > 0 && (ibtang == -1 || ibtang == 1)) {
       const ContactSwitches sw{mode, lin, fo(kWStiffness), fo(kWIteration), fo(kWFriction),
                                fo(kWDamping), fo(kWTouchdown), fo(kWPrescribed)};
       const float radius = hyd[40 - 1];
@@ -401,19 +605,12 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
               ? std::span<double>(contact)
               : m.CONTACT.subspan(static_cast<std::size_t>(kContactResultValues) * (e - 1),
                                   kContactResultValues);
-      static thread_local std::array<std::int32_t, 12> iwork{};
-      const SeafloorAssembly as{m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ,
-                                m.MCEQ, m.MSTRUC, iwork, m.SM, m.B};
       BOT_3D(sw, ibot3d, m.RKEY, m.grid, a, b, nnodis, m.ISTHOR.subspan(4 * (e - 1), 4), m.XCUR,
              m.DISP, m.DISPREF, motion(m.VEL, a, d1), motion(m.VEL, b, d2), motion(m.ACC, a, d1),
              motion(m.ACC, b, d2), m.CONST, m.ELONG.subspan(4 * (e - 1), 4), e, kind, radius,
              offset, cw(kCNnskew), m.IASKEW, m.TSKEW, cw(kCIsolvr), as, block, T, cur.eld[0], unit,
              IERR);
       if (IERR != 0) return fail(7000, -1);
-    } else if (r > 0 && ibtang == 1) {
-      return unavailable("flat-bottom seafloor springs (IBTANG 1)");
-    } else if (r > 0 && ibtang == 2) {
-      return unavailable("soil contact elements (IBTANG 2)");
     }
     if (fo(kWVector2) == 1) {
       ADDEV7(std::span<const double>(v2.data(), nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC,
@@ -427,10 +624,28 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     }
   }
 
+  close_trench();
+
   if (cw(kCNspr) > 0 && fo(kWStiffness) != 0 && fo(kWSprings) != 0) {
-    return unavailable("3-D bottom springs");
+    // Mode 1 keeps the springs' damping in the per-element damping slots.
+    const bool slots = mode != 1 || m.CSLOT.size() >= static_cast<std::size_t>(slot) * nel;
+    if (m.ISPRIN.size() < static_cast<std::size_t>(6) * cw(kCNspr)) {
+      unit_write(unit, " *** DYFORM: no records for the bottom springs");
+      IERR = -1;
+    } else if (slots) {
+      ADM_ADSPRI(lin, fo(kWStiffness), mode, fo(kWIteration), fo(kWPrescribed), cw(kCIsolvr),
+                 cw(kCNspr), m.CONST, as, m.VEL, m.ACC, m.CSLOT, slot, m.ISPRIN, m.RSPRIN, unit,
+                 IERR);
+    } else {
+      unit_write(unit, " *** DYFORM: no damping slots for the bottom springs");
+      IERR = -1;
+    }
+    if (IERR != 0) return fail(7000, -1);
   }
-  if (cw(kCDrag) > 0) return unavailable("drag chains");
+  if (cw(kCDrag) > 0) {
+    drag_chains(m, mode, nsv_rule, as, unit, IERR);
+    if (IERR != 0) return fail(7000, -1);
+  }
   if (cw(kCNsbody) >= 1) {
     if (mode == 4) {
       unit_write(unit, "*** ERROR: COUPLED ANALYSIS NOT YET AVAILABLE");
@@ -445,7 +660,28 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     if (IERR != 0) return fail(7000, -1);
   }
   if (fo(kWSaveLoad) == 2 && mode == 0) std::copy(m.B.begin(), m.B.begin() + neq, m.SAVED.begin());
-  if (cw(kCTubular) > 0 || cw(kCNsurfe) > 0) return unavailable("contact elements");
+  if (cw(kCTubular) > 0 || cw(kCNsurfe) > 0) {
+    const ContactElements& c = m.contact;
+    if (c.model == nullptr) {
+      unit_write(unit, " *** DYFORM: contact elements present but no contact tables given");
+      IERR = -1;
+      return fail(7000, -1);
+    }
+    ContactControl ctl;
+    ctl.mode = mode;
+    ctl.store = fo(kWIteration);
+    ctl.dt = c.dt;
+    ctl.roller_switch = fo(kWRoller);
+    ctl.pip_switch = fo(kWPipe);
+    ctl.IFOCTL = m.IFOCTL;
+    ctl.TIP = m.CONST;
+    ctl.fR = c.fR, ctl.fT = c.fT, ctl.fP = c.fP;
+    ctl.out_selector = fo(kWSaveLoad);
+    ctl.tensioner_selector = c.tensioner_selector;
+    ctl.general_selector = c.general_selector;
+    CNTADD(ctl, *c.model, m.VEL, c.INC, c.NC, c.REC, c.RESULT, c.ROLRES, as, m.SAVED, unit, IERR);
+    if (IERR != 0) return fail(7000, -1);
+  }
 }
 
 void ADMPRASS(int KEEP, std::span<std::int32_t> ICTRL, std::span<std::int32_t> IWA,

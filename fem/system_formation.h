@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "fem/seafloor_contact.h"
+#include "fem/stress_strain_beam.h"
+#include "seafloor/contact_assembly.h"
 
 namespace tendra {
 
@@ -43,6 +46,21 @@ void ADMPRASS(int KEEP, std::span<std::int32_t> ICTRL, std::span<std::int32_t> I
               std::span<std::int32_t> MEQN, std::span<const std::int32_t> MNPEX,
               std::span<const std::int32_t> MSC, std::span<std::int32_t> IADR, int unit,
               int& IERR);
+
+// The contact elements handed to CNTADD: the model tables, the number NC of
+// contact elements, their records (20 values each) and results (12 each),
+// the roller resultants, the nodal increments, the static load factors of
+// roller, tensioner and pipe-in-pipe loads, and the selectors (words 5 and 6
+// of array 351) of the loads that also go to the saved-load vector.
+struct ContactElements {
+  const ContactModel* model = nullptr;
+  int NC = 0;
+  std::span<double> REC, RESULT;
+  std::span<float> ROLRES;
+  std::span<const double> INC;
+  double dt = 0.0, fR = 1.0, fT = 1.0, fP = 1.0;
+  int tensioner_selector = 0, general_selector = 0;
+};
 
 // Everything DYFORM reads and fills, named after its argument list.
 struct FormationModel {
@@ -82,7 +100,21 @@ struct FormationModel {
   int NLIN = 0;
   std::span<const std::int32_t> IASKEW;
   std::span<const double> TSKEW;
+  SoilContactData soil;                  // IBTANG 2
+  Crs0Data crs0;                         // stress-strain beams
+  // 3-D bottom springs: six integers per spring, their real blocks.
+  std::span<const std::int32_t> ISPRIN;
+  std::span<const double> RSPRIN;
+  std::span<double> DRAG;                // drag-chain records (3 N + 16 values each)
+  ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
 };
+
+// Words of a formation control record.
+inline constexpr int kFormationWords = 60;
+
+// A formation control record with every word 0 except word 10, the
+// connector release selector, which is -1 (no ball joint released).
+std::vector<std::int32_t> formation_record();
 
 // The coupled-body terms of a coupled run (registered by the body layer):
 // adds the bodies' stiffness, mass and damping couplings and forces to the

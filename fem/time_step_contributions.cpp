@@ -387,8 +387,12 @@ void EFFELM(int ISKIP, int IDAMPA, int IDAMPB, int ICONS, int METHOD, std::span<
   const int m = std::min(N1, N2);
   std::array<double, 12> u{}, v{}, a{};
   for (int i = 0; i < m; ++i) {
-    u[i] = U1[i];
-    u[N1 + i] = U2[i];
+    // Method 2 has no displacement term; its callers may hand positions of
+    // three values for six-dof ends.
+    if (METHOD == 1) {
+      u[i] = U1[i];
+      u[N1 + i] = U2[i];
+    }
     v[i] = V1[i];
     v[N1 + i] = V2[i];
     a[i] = A1[i];

@@ -11,6 +11,7 @@
 
 #include "fem/bench/beam_line_bench.h"
 #include "fem/step_end_forces.h"
+#include "fem/system_formation.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using tendra::bench::kEA, tendra::bench::kEI, tendra::bench::kGJ;
 // turned a little, with every array NONFOR reads.
 struct BeamLine {
   int n;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), mnpc, mpmnpc, iasnc, isegd = I(25, 0), mpcrs = {1, 5};
+  I ictrl = I(120, 0), ifoctl = tendra::formation_record(), mnpc, mpmnpc, iasnc, isegd = I(25, 0), mpcrs = {1, 5};
   I madof, ihflag = I(6, 0);
   F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
   V cst = V(50, 0.0), eldat, axf, crs = {kEA, kEI, kEI, kGJ}, xref, disp, trans, xcur, elres;

@@ -27,7 +27,7 @@ using tendra::bench::kEA, tendra::bench::kEI, tendra::bench::kGJ;
 struct Model {
   int n;
   tendra::test::SmallModel sys;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), iasnc, isegd = I(25, 0), mpcrs = {1, 5}, ipair;
+  I ictrl = I(120, 0), ifoctl = tendra::formation_record(), iasnc, isegd = I(25, 0), mpcrs = {1, 5}, ipair;
   I ihflag = I(6, 0);
   F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
   V cst = V(50, 0.0), eldat, crs = {kEA, kEI, kEI, kGJ}, xref, disp, xcur, trans, elres, coefs;

@@ -1,4 +1,6 @@
-// A tip-loaded cantilever of co-rotational beam elements solved by Newton
+// A tip-loaded cantilever of beam elements (the co-rotational beam, the
+// beam of section stiffness laws and the stress-strain beam of a linear
+// pipe wall) solved by Newton
 // iteration with the system formation (DYFORM, mode 0), the iteration
 // update (UPDIS, DISNRM), the specified nodal load (ININLO, ADDNLO) and the
 // step-end forces (NONFOR), against the
@@ -27,16 +29,53 @@ constexpr int kUnit = 63;
 
 struct Cantilever : test::LineState {
   static constexpr double kL = 1.0, kEI = 1.0, kEA = 1.0e7, kGJ = 1.0;
+  enum Kind { kCortra, kBeam, kCrs0 };
+  Kind kind;
   int nel;
   double h;
   test::SmallModel model;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), linfem, iaseda = I(25, 0), iasnc, mpmceq = {1};
+  // The segment record of the element formulation: the co-rotational beam,
+  // constant axial, torsion and bending stiffness laws, or the stress-strain
+  // beam with its wall points.
+  void set_segment(std::span<std::int32_t> rec) const {
+    rec[22] = kind == kCortra ? 1 : 0;
+    if (kind == kBeam) rec[3] = rec[4] = rec[5] = 1, rec[12] = 2;
+    if (kind == kCrs0) rec[12] = 14, rec[24] = kWall;
+  }
+  // The pipe of the stress-strain beam: E A = kEA and, with nu = 0,
+  // E I = G J = E A rm^2 / 2 = kEI; its wall points and material states.
+  static constexpr int kWall = 8;
+  V wall, states;
+  I mpwall = {1}, mpstate;
+  V crs0_section() {
+    const double pi = 3.14159265358979323846;
+    const double rm = std::sqrt(2.0 * kEI / kEA), tw = 0.1 * rm, area = 2.0 * pi * rm * tw;
+    V c(21, 0.0);
+    c[1] = kEA / area, c[2] = 0.0, c[3] = 1.0e30;  // E, nu, yield never reached
+    c[8] = rm, c[10] = tw;
+    const double w = area / kWall;
+    for (int i = 0; i < kWall; ++i) {
+      const double a = 2.0 * pi * (i + 0.5) / kWall;
+      wall.insert(wall.end(), {rm * std::cos(a), rm * std::sin(a), w, 0.0, 0.0});
+    }
+    states.assign(static_cast<std::size_t>(nel) * 3 * kWall * 25, 0.0);
+    for (int e = 0; e < nel; ++e) mpstate.push_back(e * 3 * kWall * 25 + 1);
+    return c;
+  }
+  Crs0Data crs0() {
+    Crs0Data d;
+    if (kind == kCrs0) d.CRSDAT = crs, d.MPWALL = mpwall, d.WALL = wall, d.MPSTATE = mpstate,
+                       d.MSTATE = states;
+    return d;
+  }
+  I ictrl = I(120, 0), ifoctl = formation_record(), linfem, iaseda = I(25, 0), iasnc, mpmceq = {1};
   I iload, slaves;
   F rload;
   V xref, xcur, coef = {0.0}, crs;
 
-  explicit Cantilever(int n)
-      : nel(n),
+  Cantilever(int n, Kind k)
+      : kind(k),
+        nel(n),
         h(kL / n),
         model(test::line_dofs(n), test::line_elements(n), {1, 2, 3, 4, 5, 6}) {
     const int nnod = n + 1;
@@ -47,7 +86,8 @@ struct Cantilever : test::LineState {
     for (int i = 0; i < nnod; ++i) xref.insert(xref.end(), {i * h, 0.0, 0.0});
     xcur = xref;
     start(n, h);
-    crs = {kEA, kEI, kEI, kGJ};
+    crs = kind == kCrs0 ? crs0_section() : V{kEA, kEI, kEI, kGJ};
+    mpcrs = {1, static_cast<std::int32_t>(crs.size()) + 1};
     ifoctl[0] = 0, ifoctl[3] = 1, ifoctl[9] = -1;
     // Tip load in global Z at the last node of the line's one segment.
     iload.assign(16, 0);
@@ -64,7 +104,8 @@ struct Cantilever : test::LineState {
   F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
   V elres, sta = V(12, 0.0), stb = V(12, 0.0), cst = V(50, 0.0), coefs, v2, v3;
   FormationModel formation() {
-    isegd[0] = 2, isegd[1] = 1, isegd[2] = nel, isegd[22] = 1;
+    isegd[0] = 2, isegd[1] = 1, isegd[2] = nel;
+    set_segment(isegd);
     rkey[0] = rkey[5] = 9.81f, rkey[1] = 1025.0f;
     ictrl[2] = 40, ictrl[5] = 13, ictrl[11] = 20, ictrl[45] = 1, ictrl[74] = 1;
     ifoctl[2] = 1;
@@ -74,7 +115,9 @@ struct Cantilever : test::LineState {
     for (int e = 0; e < nel; ++e) ipair[2 * e + 1] = 10 * e + 1;
     v2.resize(model.rhs.size());
     v3.resize(model.rhs.size());
-    return test::formation_model(*this);
+    FormationModel m = test::formation_model(*this);
+    m.crs0 = crs0();
+    return m;
   }
 
   std::span<const double> rotation(int node) const {
@@ -111,10 +154,13 @@ struct Cantilever : test::LineState {
   // Root moment (end 1 of element 1, about the local y axis) from NONFOR.
   double root_moment() {
     test::StepEndArrays a(nel);
+    set_segment(a.isegd);
     F rkey(20, 0.0f);
     rkey[0] = 9.81f, rkey[1] = 1025.0f;
     int ierr = 0;
-    NONFOR(test::step_end_model(*this, a, a.axf, rkey, 12), kUnit, ierr);
+    StepEndModel m = test::step_end_model(*this, a, a.axf, rkey, 12);
+    m.MPCRS = mpcrs, m.crs0 = crs0();
+    NONFOR(m, kUnit, ierr);
     EXPECT_EQ(ierr, 0);
     return a.elres[2];
   }
@@ -125,10 +171,13 @@ TEST(Elastica, TipLoadedCantilever) {
     double load, u, v, theta;  // PL^2/EI; u/L, v/L, tip rotation (published)
   };
   const Case table[] = {{1.0, 0.05643, 0.30172, 0.46135}, {10.0, 0.55500, 0.81061, 1.43029}};
+  const char* names[] = {"CORTRA", "BEAM", "SSBEAM"};
+  for (const Cantilever::Kind kind : {Cantilever::kCortra, Cantilever::kBeam, Cantilever::kCrs0}) {
   for (int n : {20, 40}) {
     for (const Case& c : table) {
-      SCOPED_TRACE(std::to_string(n) + " elements, PL2/EI " + std::to_string(c.load));
-      Cantilever b(n);
+      SCOPED_TRACE(std::string(names[kind]) + ", " + std::to_string(n) + " elements, PL2/EI " +
+                   std::to_string(c.load));
+      Cantilever b(n, kind);
       const int steps = 20;
       for (int s = 1; s <= steps; ++s) ASSERT_TRUE(b.solve(c.load * s / steps)) << s;
       const double* tip = &b.disp[12 * n];
@@ -142,6 +191,7 @@ TEST(Elastica, TipLoadedCantilever) {
       const double moment = b.root_moment();
       EXPECT_NEAR(std::abs(moment), c.load * (Cantilever::kL - u), tol * c.load);
     }
+  }
   }
 }
 

@@ -31,7 +31,7 @@ struct Foundation : test::LineState {
   int nel, mid;
   double h;
   test::SmallModel model;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), iasnc, mpmceq = {1}, slaves, isthor;
+  I ictrl = I(120, 0), ifoctl = formation_record(), iasnc, mpmceq = {1}, slaves, isthor;
   F rkey = F(20, 0.0f), elong;
   V xref, xcur, dref, coef = {0.0}, crs, seares;
 

@@ -226,15 +226,26 @@ TEST(Lincoo, ArcLengthAlongTheLine) {
 namespace tendra {
 namespace {
 
+// The element of the refusal cases: nodes X1, X2, NC points, kind KIND.
+SoilElement soil_element(std::span<const std::int32_t> ifoctl, std::span<const std::int32_t> ictrl,
+                         std::span<const std::int32_t> isoil, std::span<const float> searef,
+                         std::span<std::int32_t> counters, std::span<const double> x1,
+                         std::span<const double> x2, int kind) {
+  SoilElement el;
+  el.IFOCTL = ifoctl, el.ICTRL = ictrl, el.IEL = 7, el.ISEG = 1, el.KIND = kind, el.ISCP = 2;
+  el.X1 = x1, el.X2 = x2, el.ISOIL = isoil, el.SEAREF = searef, el.COUNTERS = counters;
+  return el;
+}
+
 TEST(Seares, AboveTheSoilCountsOutOfContact) {
   const I ifoctl(60, 0), ictrl(120, 0), isoil = {3};
-  const F searef = {0.0f, 0.0f, -50.0f};
+  const F searef = {0.0f, 0.0f, -50.0f, 0.0f, 0.0f, 0.0f};
   I counters(3 * 5, 0);
   const V x1 = {0, 0, -40}, x2 = {1, 0, -45};
-  SoilElement el{ifoctl, ictrl, 7, 1, 2, 2, x1, x2, isoil, searef, counters, 0};
+  const SoilElement el = soil_element(ifoctl, ictrl, isoil, searef, counters, x1, x2, 2);
   V res(33 * 5, 0.0);
-  int ierr = 0;
-  SEARES(el, res, kUnit, ierr);
+  int ierr = 0, head = 0;
+  SEARES(el, res, head, kUnit, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(counters, (I{0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0}));
 }
@@ -257,21 +268,19 @@ TEST(Seares, RefusedElements) {
        "9010 -1"},
       {"bar limits to two points, kind 3 refused", 0, 5, 3,
        {"       Illegal element type!", "       IELTYP =      3"}, "9040 -4"},
-      {"no soil model", 0, 4, 2, {"       The pipe-soil model is not available in this build"},
-       "9050 -5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     I ifoctl(60, 0), ictrl(120, 0), counters(30, 0);
     ifoctl[7] = c.leccen;
     const I isoil = {c.nc};
-    const F searef = {0.0f, 0.0f, 0.0f};
+    const F searef = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     const V x1 = {0, 0, -1}, x2 = {1, 0, -1};
-    SoilElement el{ifoctl, ictrl, 7, 1, c.kind, 1, x1, x2, isoil, searef, counters, 0};
+    const SoilElement el = soil_element(ifoctl, ictrl, isoil, searef, counters, x1, x2, c.kind);
     V res(33 * 10, 0.0);
     UnitCapture out(kUnit);
-    int ierr = 0;
-    SEARES(el, res, kUnit, ierr);
+    int ierr = 0, head = 0;
+    SEARES(el, res, head, kUnit, ierr);
     std::vector<std::string> lines = out.lines();
     EXPECT_EQ(test::last_report(lines), c.report);
     lines.resize(c.lines.size());

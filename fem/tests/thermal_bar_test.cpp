@@ -28,7 +28,7 @@ constexpr double kAlpha = static_cast<double>(1.0e-3f);
 
 struct Bar {
   test::SmallModel model;
-  I ictrl = I(120, 0), ifoctl = I(60, 0), iasnc = {1}, isegd = I(25, 0), mpcrs = {1, 2};
+  I ictrl = I(120, 0), ifoctl = formation_record(), iasnc = {1}, isegd = I(25, 0), mpcrs = {1, 2};
   I ipair = {0, 1}, ihflag = I(6, 0), istnod = I(20, 0), askew = I(2, 0), slaves, mpmceq = {1};
   F rsegd = F(40, 0.0f), rkey = F(20, 0.0f);
   V crs = {kEA}, eldat = V(13, 0.0), xref = {0, 0, 0, kL0, 0, 0}, xcur = xref, disp = V(6, 0.0);
