@@ -9,6 +9,7 @@
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_elements.h"
 #include "static_module/analysis/riser_segment_data.h"
+#include "environment/waves/wave_utils.h"
 #include "static_module/topology_lookup.h"
 
 namespace tendra {
@@ -321,33 +322,75 @@ void SCCAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const flo
   }
 }
 
-void CATRES(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> /*RASEDA*/,
-            int /*NRDATS*/, std::span<const float> /*STFDAT*/,
-            std::span<const std::int32_t> /*IPSTFD*/, std::span<const std::int32_t> MPMNPC,
-            std::span<const std::int32_t> MNPC, int /*NELTOT*/, int NSEG, int /*NNOD*/,
-            int /*NODCOM*/, int /*NSTDAT*/, std::span<const float> /*RNOCOM*/,
+void CATRES(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> RASEDA,
+            int NRDATS, std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
+            std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC, int NELTOT,
+            int NSEG, int NNOD, int NODCOM, int NSTDAT, std::span<const float> RNOCOM,
             std::span<const std::int32_t> INOCOM, std::span<const std::int32_t> MRLINE,
             int NMRSEG, std::span<float> COOR, std::span<float> TENS, int NADD,
-            std::span<const std::int32_t> IADD, std::span<const float> /*RADD*/,
+            std::span<const std::int32_t> IADD, std::span<const float> RADD,
             std::span<const float> SEGT, int IDIR, std::span<float> PHI,
-            std::span<const float> SEGA, int ICHK, float /*RHOG*/, int unit, int& IERR) {
+            std::span<const float> SEGA, int ICHK, float RHOG, int unit, int& IERR) {
   IERR = 0;
   const f1view<float> coor(COOR), tens(TENS), phi(PHI);
-  const f1view<const float> segt(SEGT), sega(SEGA);
+  const f1view<const float> segt(SEGT), sega(SEGA), radd(RADD);
   const f1view<const std::int32_t> mrline(MRLINE), iadd(IADD);
-  bool anchor_lines = NADD > 0 && ICHK == 1;
-  for (int j = 1; j <= NADD; ++j) {
-    const int type = iadd(4 * j - 3);
-    if (type < 0 || type == 1 || type == 2) anchor_lines = true;
+  const auto seg_last_element = [&](int s) {
+    return IASEDA[static_cast<std::size_t>((s - 1) * NIDATS + 2)];
+  };
+
+  // 1. Upper-end tension of the additional anchor line: the drop of the
+  // vertical force at its connection node, less the free branches hanging
+  // there and a node component at that end of the main-line segment.
+  int jb = 0;
+  float anchor_tension = 0.0F;
+  if (ICHK == 1 && NADD > 0) {
+    if (NADD >= 2 && iadd(4 * 2 - 3) == 2) {
+      jb = 2;
+    } else if (iadd(1) == 2) {
+      jb = 1;
+    }
+    const int k = jb > 0 ? iadd(4 * jb - 2) : 0;
+    if (k < 1 || k >= NMRSEG) {
+      IERR = -1;
+      ERRRTN("CATRES", 4500, unit, IERR);
+      put(unit, Line().X(7).A("IMPOSSIBLE CONNECTION OF THE ADDITIONAL ANCHOR LINE"));
+      return;
+    }
+    const int nc = seg_last_element(mrline(k)) + 1;
+    float t = tens(nc) * std::cos(phi(nc)) - segt(k + 1) * std::cos(sega(k + 1));
+    for (int b = 1; b <= NADD; ++b) {
+      if (iadd(4 * b - 3) == 1 && iadd(4 * b - 2) == k) t -= radd(3 * b - 2);
+    }
+    Segment sg;
+    int ierr = 0;
+    if (read_segment(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT, NSEG,
+                     NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, mrline(k), 0, RHOG, unit, sg, ierr) &&
+        sg.ibu2 > 0) {
+      t -= sg.pload2[0] - sg.pload2[1];
+    }
+    anchor_tension = t;
+    const float weight = radd(3 * jb - 2);
+    if (t < 0.0F) {
+      IERR = -1;
+      ERRRTN("CATRES", 4500, unit, IERR);
+      put(unit, Line().X(7).A("NEGATIVE TENSION IN UPPER END OF THE ADDITIONAL").A(" ANCHOR LINE"));
+      put(unit, Line().X(7).A("TENSION = ").G(t, 12, 4));
+      put(unit, Line().X(7).A("THE TENSION HAS TO BE POSITIVE "));
+      return;
+    }
+    if (t < weight) {
+      IERR = -1;
+      ERRRTN("CATRES", 4500, unit, IERR);
+      put(unit, Line().X(7).A("TOO LOW TENSION IN UPPER END OF THE ADDITIONAL").A(" ANCHOR LINE"));
+      put(unit, Line().X(7).A("TENSION          = ").G(t, 12, 4));
+      put(unit, Line().X(7).A("SUBMERGED WEIGHT = ").G(weight, 12, 4));
+      put(unit, Line().X(7).A("THE TENSION IN LOWER END OF THE ADDITIONAL ANCHOR LINE "));
+      put(unit, Line().X(7).A("HAS TO BE POSITIVE "));
+      return;
+    }
   }
-  if (anchor_lines) {
-    // The placement of additional anchor lines belongs to the SA/SB solvers
-    // and is not available yet.
-    IERR = -1;
-    ERRRTN("CATRES", 4700, unit, IERR);
-    put(unit, Line().X(7).A("ADDITIONAL ANCHOR LINES ARE NOT AVAILABLE IN THIS VERSION"));
-    return;
-  }
+
   const bool down = IDIR == -1;
   const auto conv = [&](float a) { return down ? ANGWRP(a + kHalfPi) : a; };
   const auto first_node = [&](int e) { return MNPC[static_cast<std::size_t>(MPMNPC[static_cast<std::size_t>(e - 1)] - 1)]; };
@@ -443,6 +486,69 @@ void CATRES(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
     e2 = next_e2;
     cb = next_cb;
     ca = next_ca;
+  }
+
+  // 3. Additional lines hang straight from (or stand on) their connection
+  // node, each element stretched by its own axial force.
+  for (int b = 1; b <= NADD; ++b) {
+    const int type = iadd(4 * b - 3);
+    if (!(type < 0 || type == 1 || type == 2)) continue;
+    const float T0 = type == 2 ? anchor_tension : radd(3 * b - 2);
+    const auto place_failed = [&]() {
+      IERR = -1;
+      ERRRTN("CATRES", 4700, unit, IERR);
+    };
+    const int k = iadd(4 * b - 2);
+    bool first = true;
+    int start = 0;
+    float acc = 0.0F;
+    for (int s = iadd(4 * b - 1); s <= iadd(4 * b); ++s) {
+      Segment sg;
+      int ierr = 0;
+      if (!read_segment(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT, NSEG,
+                        NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, s, 0, RHOG, unit, sg, ierr)) {
+        return place_failed();
+      }
+      if (first) {
+        // The line's first node sits at the connection node.
+        start = first_node(sg.iel1);
+        if (k >= 1 && k <= NMRSEG) {
+          const int nc = seg_last_element(mrline(k)) + 1;
+          if (nc != start) place(start, nc);
+        }
+        first = false;
+      }
+      float S = sg.sseg / static_cast<float>(sg.nel);
+      float dT = (sg.load[0] - sg.load[1]) * S;
+      if (T0 > 0.0F) {
+        S = -S;
+        dT = -dT;
+      }
+      if (sg.ibu1 > 0) {
+        const float w = sg.pload1[0] - sg.pload1[1];
+        acc += T0 < 0.0F ? w : -w;
+      }
+      for (int e = sg.iel1; e <= sg.iel2; ++e) {
+        acc += e == sg.iel1 ? 0.5F * dT : dT;
+        const float force = std::fabs(T0) + acc;
+        float eps = 0.0F;
+        if (sg.iea < 2) {
+          eps = sg.ea != 0.0F ? force / sg.ea : 0.0F;
+        } else {
+          int check = 1;
+          LININT(sg.eps, std::span<float>(&eps, 1), sg.ten, std::span<const float>(&force, 1),
+                 sg.iea, 1, check, unit, ierr);
+          if (ierr < 0) return place_failed();
+        }
+        tens(e) = force;
+        const int p = first_node(e), q = second_node(e);
+        coor(3 * q - 2) = coor(3 * start - 2);
+        coor(3 * q - 1) = 0.0F;
+        coor(3 * q) = coor(3 * p) + (1.0F + eps) * S;
+        phi(q) = 0.0F;
+      }
+      acc += 0.5F * dT;
+    }
   }
 }
 

@@ -33,9 +33,14 @@ void SCCAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const flo
 // segment-end tension SEGT at the marched end of each segment), gives the
 // connector elements at segment ends their force and outer node, and brings
 // the node angles PHI into the convention of the angle array (IDIR = -1:
-// marched downward). Additional anchor lines (NADD > 0 with a line of type
-// 1, 2 or negative, or the anchor check ICHK = 1) belong to the SA/SB
-// solvers and are refused here (IERR -1).
+// marched downward). Additional lines (IADD: type, main-line position k of
+// the segment they hang from, first and last segment; RADD: given upper-end
+// tension or submerged weight, drag, length) of type 1, 2 or negative are
+// laid straight up or down from the upper node of segment k; ICHK = 1 first
+// takes the anchor line's (type 2) upper-end tension from the drop of the
+// vertical force at that node (IERR -1, label 4500, when it is negative or
+// below the line's weight). IERR -1 (label 4700) when a line's segment data
+// or strain fails.
 void CATRES(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> RASEDA,
             int NRDATS, std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC, int NELTOT,

@@ -362,10 +362,10 @@ void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
         if (ierr < 0) return load_failed(7060, "CLUMP WEIGTH TO 2. SEGMENT END");
       }
       for (int b = 1; b <= NTBRAN; ++b) {
-        if (ibrada(2 * b) != s || ibrada(2 * b - 1) == 2) continue;
+        if (ibrada(4 * b - 2) != s || ibrada(4 * b - 3) == 2) continue;
         const float rec[4] = {tran10(3 * b - 2), 0.0F, 0.0F, tran10(3 * b - 1)};
         float z = coor(3 * last);
-        if (ibrada(2 * b - 1) == 1) {
+        if (ibrada(4 * b - 3) == 1) {
           const float half = 0.5F * tran10(3 * b);
           z += tran10(3 * b - 2) <= 0.0F ? half : -half;
         }
@@ -564,6 +564,185 @@ void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
   }
 }
 
+void ANCLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL, float SMSLIN,
+            int IBTANG, float& PIHALF, std::span<float> PHI, std::span<float> COOR,
+            std::span<float> TENS, std::span<float> SEGT, std::span<const std::int32_t> ICATCO,
+            std::span<float> SEGA, std::span<const float> CTRL, int NTBRAN,
+            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10, int IMSG,
+            float X2, float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT,
+            float B2, int& INODT, int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR) {
+  IERR = 0;
+  INODT = 0;
+  const auto msg = [&](std::string_view s) { put(unit, Line().X(5).A(s)); };
+  const auto bad_input = [&]() {
+    IERR = -1;
+    ERRRTN("ANCLIN", 7040, unit, IERR);
+    msg("IMPOSSIBLE INPUT PARAMETERS :");
+    put(unit, Line().X(5).A("NMLSEG =").I(NMRSEG, 8).A(" SMSLIN = ").F(SMSLIN, 12, 3));
+  };
+  if (NMRSEG < 1 || SMSLIN <= 0.0F) return bad_input();
+  if (SMSLIN < std::fabs(Z2 - Z1)) {
+    IERR = -1;
+    ERRRTN("ANCLIN", 7050, unit, IERR);
+    msg("TOO SHORT LINE");
+    put(unit, Line().X(5).A("SMSLIN =").F(SMSLIN, 12, 3).A(" Z2-Z1 =").F(Z2 - Z1, 12, 3));
+    return;
+  }
+  const f1view<float> coor(COOR), tens(TENS), phi(PHI);
+  const f1view<const std::int32_t> mrline(MRLINE), ibrada(IBRADA);
+  const f1view<const float> tran10(TRAN10);
+  // The anchor line is branch 2 or branch 1 (type 2); the main line is cut
+  // at the upper end of the segment it hangs from.
+  int jb = 0;
+  if (NTBRAN >= 2 && ibrada(4 * 2 - 3) == 2) {
+    jb = 2;
+  } else if (NTBRAN >= 1 && ibrada(1) == 2) {
+    jb = 1;
+  }
+  const int n = jb > 0 ? ibrada(4 * jb - 2) : 0;
+  if (n < 1 || n >= NMRSEG) return bad_input();
+  float Llow = 0.0F;
+  for (int k = 1; k <= n; ++k) {
+    Llow += sys.RASEDA[static_cast<std::size_t>((mrline(k) - 1) * sys.NRDATS)];
+  }
+  const int nc = seg_word(sys, mrline(n + 1), 2);
+  const float zc = B2 + tran10(3 * jb);
+  const auto lower = MRLINE.subspan(0, static_cast<std::size_t>(n));
+  const auto upper = MRLINE.subspan(static_cast<std::size_t>(n));
+  const float ztol = std::fabs(CTRL[2]);
+  std::int32_t one_shot[7];
+  std::copy(ICATCO.begin(), ICATCO.begin() + 7, one_shot);
+  one_shot[5] = 1;
+  const int NSHOTZ = ICATCO[5];
+
+  const auto stage2_failure = [&](float zerr) {
+    IERR = -12;
+    if (IMSG == 1) {
+      ERRRTN("ANCLIN", 7030, unit, IERR);
+      msg("NO LINE CONFIGURATION OBTAINED WITHIN SPECIFIED ");
+      msg("ERROR LIMIT IN THE MAIN RISER LINE FROM BOTTOM ");
+      msg("TO THE ADDITIONAL ANCHOR LINE ");
+      put(unit, Line().X(5).A("NSHOTZ = ").I(NSHOTZ, 8));
+      put(unit, Line().X(5).A("INODT  = ").I(INODT, 8));
+      put(unit, Line().X(5).A("ZERR   = ").G(zerr, 14, 6));
+      put(unit, Line().X(5).A("ZERLIM = ").G(ztol, 14, 6));
+    }
+  };
+  // A failed shot: hard statuses are reported, soft ones only with the
+  // message switch, and then as the failure of the whole iteration.
+  const auto shot_failed = [&](int status) {
+    IERR = status;
+    if (status > -10) {
+      ERRRTN("ANCLIN", 7000, unit, IERR);
+      return;
+    }
+    if (IMSG == 1) {
+      ERRRTN("ANCLIN", 7010, unit, IERR);
+      stage2_failure(0.0F);
+    }
+  };
+
+  // Stage 1: the part above the connection node, its lower end at zc.
+  if (ITEST != 0) msg("Z-ITERATION FROM UPPER END TO ADDITIONAL ANCHOR LINE");
+  float xc = 0.0F;
+  int status = 0;
+  SABLIN(sys, upper, NMRSEG - n, VCUR, ZCUR, NCURL, SMSLIN - Llow, 0, PIHALF, PHI, COOR, TENS,
+         SEGT.subspan(static_cast<std::size_t>(n)), ICATCO, SEGA.subspan(static_cast<std::size_t>(n)),
+         CTRL, NTBRAN, IBRADA, TRAN10, IMSG, X2, Z2, TTOP, ATOP, IAT2, zc, xc, INODT, ITEST, IFAILE,
+         IFAILS, unit, status);
+  if (status != 0) return shot_failed(status);
+
+  // The branches at the connection node, the anchor line last.
+  float T = tens(nc), ph = phi(nc);
+  for (int b = 1; b <= NTBRAN; ++b) {
+    const int type = ibrada(4 * b - 3);
+    if (ibrada(4 * b - 2) != n || (type != 1 && type != 2)) continue;
+    const float rec[4] = {tran10(3 * b - 2), 0.0F, 0.0F, tran10(3 * b - 1)};
+    const float half = 0.5F * tran10(3 * b);
+    const float z = coor(3 * nc) + ((tran10(3 * b - 2) > 0.0F || type == 2) ? -half : half);
+    ADDBUO(rec, VCUR, ZCUR, NCURL, z, 1, T, ph, ph, IMSG, unit, status);
+    if (status < 0) {
+      IERR = status > -10 ? status : -1;
+      ERRRTN("ANCLIN", 7000, unit, IERR);
+      return;
+    }
+    if (type == 2) break;
+  }
+  const float H = T * std::sin(ph);
+  if (ITEST != 0) {
+    msg("Z-ITERATION FROM ADDITIONAL ANCHOR LINE TO LOWER END");
+    put(unit, Line().X(5).A("TH = ").G(H, 10, 4).A("X2 = ").G(xc, 10, 4).A("Z2 = ").G(zc, 10, 4));
+  }
+
+  // Stage 2: the vertical tension below the node until the lower end
+  // reaches its depth.
+  float TV = T * std::cos(ph), TVa = 0.0F, Za = 0.0F, TVb = 0.0F, Zb = 0.0F;
+  for (int j = 1; j <= NSHOTZ; ++j) {
+    int iat2 = 0;
+    if (j >= 2) {
+      T = std::sqrt(TV * TV + H * H);
+      ph = std::atan2(H, TV);
+      iat2 = 1;
+    }
+    SABLIN(sys, lower, n, VCUR, ZCUR, NCURL, Llow, IBTANG, PIHALF, PHI, COOR, TENS, SEGT,
+           one_shot, SEGA, CTRL, 0, IBRADA, TRAN10, IMSG, xc, zc, T, ph, iat2, Z1, XBOT, INODT, 0,
+           IFAILE, IFAILS, unit, status);
+    if (status != 0) return shot_failed(status);
+    const int nbot = seg_word(sys, mrline(1), 2);
+    const float ZERR = coor(3 * nbot) - Z1;
+    TV = H / std::tan(ph);
+    if (ITEST != 0) {
+      put(unit, Line().X(5).A("ITZ  = ").I(j, 4).A(" Z  = ").F(coor(3 * nbot), 10, 4).A(" ZERR = ")
+                    .F(ZERR, 12, 4).A(" TV = ").G(TV, 10, 4).A(" AT2 = ").G(ph * kDeg, 10, 4)
+                    .A(" TL2=").G(T, 10, 4));
+    }
+    bool done = std::fabs(ZERR) <= ztol;
+    if (!done && j <= 2) {
+      if (j == 1) {
+        TVa = TV;
+        Za = ZERR;
+      } else {
+        TVb = TV;
+        Zb = ZERR;
+      }
+      ph += std::atan(ZERR / (coor(3 * nbot - 2) - xc));
+      TV = H / std::tan(ph);
+    } else if (!done) {
+      const bool stalled = std::fabs(ZERR) >= std::fabs(Zb);
+      if (stalled && std::fabs(ZERR) <= Llow / 10000.0F) {
+        done = true;
+      } else if ((j >= 15 && stalled) || std::fabs(ZERR) == std::fabs(Zb)) {
+        return stage2_failure(ZERR);
+      } else {
+        if (Za * Zb >= 0.0F || Za * ZERR >= 0.0F) {
+          TVa = TVb;
+          Za = Zb;
+        } else {
+          Za = Za * Zb / (Zb + ZERR);
+        }
+        TVb = TV;
+        Zb = ZERR;
+        TV = (TVb * Za - TVa * Zb) / (Za - Zb);
+      }
+    }
+    if (done) {
+      // The connection node keeps the direction of the line below it, after
+      // a node component at the end of the lower part, for the check of the
+      // anchor line's tension.
+      Seg g;
+      int ierr = 0;
+      float t = T, a = ph;
+      if (read_seg(sys, mrline(n), 0, unit, g, ierr) && g.ibu2 > 0) {
+        ADDBUO(g.pload2, VCUR, ZCUR, NCURL, coor(3 * nc), g.icoo2, t, a, a, 0, unit, ierr);
+      }
+      phi(nc) = a;
+      return;
+    }
+    if (j == NSHOTZ) return stage2_failure(ZERR);
+  }
+}
+
 void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
             std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL,
             std::span<float> COOR, std::span<float> TENS, std::span<const std::int32_t> ICATCO,
@@ -584,13 +763,8 @@ void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
     X2 = BOUNCO[2];
     Z2 = BOUNCO[3];
   }
-  if (IATYPS == 2 && IBRASB > 0) {
-    // The shot with an additional anchor line is not available yet.
-    IERR = -1;
-    ERRRTN("SABCAT", 2000, unit, IERR);
-    msg("ADDITIONAL ANCHOR LINE (ANCLIN) IS NOT AVAILABLE IN THIS VERSION");
-    return;
-  }
+  const bool anchor = IATYPS == 2 && IBRASB > 0;
+  const float B2 = IATYPS == 2 ? BOUNCO[1] : 0.0F;
   const float dist = std::hypot(X2 - X1, Z2 - Z1);
   if (dist > SMSLIN) {
     msg("*** WARNING ***");
@@ -601,7 +775,7 @@ void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
     put(unit, Line().X(5).A("MAIN RISER ( = ").G(SMSLIN, 10, 4).A(" )"));
   }
   const float sum = std::fabs(X2 - X1) + std::fabs(Z2 - Z1);
-  if (std::abs(IBTANG) == 1 && sum < SMSLIN) {
+  if (!anchor && std::abs(IBTANG) == 1 && sum < SMSLIN) {
     msg("*** WARNING ***");
     msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO LONG");
     unit_write(unit, "");
@@ -641,9 +815,15 @@ void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
   float pihalf = 0.0F;
   const auto shot = [&](float t, float& a, int imsg, float& x) {
     int inodt = 0, fe = 0, fs = 0, st = 0;
-    SABLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS, SEGT,
-           ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x, inodt,
-           ITEST, fe, fs, unit, st);
+    if (anchor) {
+      ANCLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS, SEGT,
+             ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x, B2,
+             inodt, ITEST, fe, fs, unit, st);
+    } else {
+      SABLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS,
+             SEGT, ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x,
+             inodt, ITEST, fe, fs, unit, st);
+    }
     if (st <= -10) {
       soft_code = st;
       soft_seg = fs;
@@ -697,13 +877,11 @@ void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
     cause();
   };
   const auto transfer = [&]() {
-    const std::int32_t no_lines[4] = {0, 0, 0, 0};
-    const float no_values[3] = {0.0F, 0.0F, 0.0F};
     int ierr = 0;
     CATRES(sys.IASEDA, sys.NIDATS, sys.RASEDA, sys.NRDATS, sys.STFDAT, sys.IPSTFD, sys.MPMNPC,
            sys.MNPC, sys.NELSTR, sys.NSEG, sys.NNOD, sys.NODCOM, sys.NSTDAT, sys.RNOCOM,
-           sys.INOCOM, MRLINE, NMRSEG, COOR, TENS, 0, no_lines, no_values, SEGT, -1, PHI, SEGA, 0,
-           sys.RHOG, unit, ierr);
+           sys.INOCOM, MRLINE, NMRSEG, COOR, TENS, NTBRAN, IBRADA, TRAN10, SEGT, -1, PHI, SEGA,
+           anchor ? 1 : 0, sys.RHOG, unit, ierr);
     if (ierr != 0) {
       IERR = -1;
       ERRRTN("SABCAT", 3100, unit, IERR);

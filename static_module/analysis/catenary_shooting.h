@@ -53,9 +53,25 @@ void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
             float X2, float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT,
             int& INODT, int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR);
 
+// SABLIN for an SB line with an additional anchor line: the part above the
+// connection node (upper end of the segment the anchor line hangs from) is
+// shot down to the height B2 + anchor line length, the branches at the node
+// are added, and the vertical tension below the node is iterated until the
+// lower end reaches Z1. The connection node keeps the direction below it.
+void ANCLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL, float SMSLIN,
+            int IBTANG, float& PIHALF, std::span<float> PHI, std::span<float> COOR,
+            std::span<float> TENS, std::span<float> SEGT, std::span<const std::int32_t> ICATCO,
+            std::span<float> SEGA, std::span<const float> CTRL, int NTBRAN,
+            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10, int IMSG,
+            float X2, float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT,
+            float B2, int& INODT, int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR);
+
 // Iterates TTOP (start solutions, then false position with the Pegasus
 // correction) until the lower end lies at x = 0 within |RCATCO(5)|, then
-// transfers the results (CATRES, marched downward). BOUNCO as for the
+// transfers the results (CATRES, marched downward, with the additional
+// lines of IBRADA/TRAN10). An SB system with an additional anchor line
+// (IBRASB > 0) is shot by ANCLIN. BOUNCO as for the
 // system type IATYPS (1 SA, 2 SB). IERR -1 hard failure, -2 no start
 // solution, -3 no configuration, +1 accuracy not reached in ICATCO(7)
 // iterations (results not transferred).

@@ -1,0 +1,602 @@
+#include "static_module/analysis/catenary_start.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "base/angles.h"
+#include "base/array_utils.h"
+#include "base/error_stack.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
+#include "database/work_array.h"
+#include "static_module/analysis/catenary_angles.h"
+#include "static_module/analysis/catenary_current.h"
+#include "static_module/analysis/catenary_hanging_line.h"
+#include "static_module/analysis/catenary_shooting.h"
+#include "static_module/analysis/riser_system_access.h"
+#include "static_module/analysis/start_print.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr float kHalfPi = 1.57079633F;
+constexpr float kDeg = 57.29578F;
+// An input value at or below this keeps the default (the input default is
+// -1000).
+constexpr float kNotGiven = -999.999F;
+
+CatenaryControls& controls() {
+  static CatenaryControls c;
+  return c;
+}
+
+void put(int unit, const Line& line) { unit_write(unit, line.str()); }
+
+template <class T>
+T at(std::span<const T> a, long k) {
+  return (k >= 1 && static_cast<std::size_t>(k) <= a.size()) ? a[static_cast<std::size_t>(k - 1)]
+                                                             : T{};
+}
+template <class T>
+T at(std::span<T> a, long k) {
+  return at(std::span<const T>(a), k);
+}
+template <class T>
+void set_at(std::span<T> a, long k, T v) {
+  if (k >= 1 && static_cast<std::size_t>(k) <= a.size()) a[static_cast<std::size_t>(k - 1)] = v;
+}
+
+// Element (i, j) of skew matrix k (nine doubles by columns per matrix).
+double skew(std::span<const double> T, int k, int i, int j) {
+  return at(T, 9L * (k - 1) + 3L * (j - 1) + i);
+}
+
+// End values of the main line by system type, angles in radians.
+struct EndValues {
+  float zlow = 0.0F, xup = 0.0F, zup = 0.0F, zint = 0.0F, alow = 0.0F, aup = 0.0F;
+};
+EndValues end_values(std::span<const float> BOUNCO, int IATYPS) {
+  EndValues v;
+  const auto angle = [](float deg) { return ANGWRP(DTORAD(deg)); };
+  if (IATYPS == 1) {
+    v.zlow = at(BOUNCO, 1);
+    v.xup = at(BOUNCO, 2);
+    v.zup = at(BOUNCO, 3);
+    v.alow = angle(at(BOUNCO, 4));
+    v.aup = angle(at(BOUNCO, 5));
+  } else if (IATYPS == 2) {
+    v.zlow = at(BOUNCO, 1);
+    v.zint = at(BOUNCO, 2);
+    v.xup = at(BOUNCO, 3);
+    v.zup = at(BOUNCO, 4);
+    v.alow = angle(at(BOUNCO, 5));
+    v.aup = angle(at(BOUNCO, 6));
+  } else if (IATYPS == 3) {
+    v.zup = at(BOUNCO, 1);
+    v.aup = angle(at(BOUNCO, 2));
+  }
+  return v;
+}
+
+std::string_view line_code_text(int code) {
+  switch (code) {
+    case 1: return "Main riser line";
+    case 2: return "Free end branch";
+    case 3: return "Fixed end branch";
+    case 4: return "Connecting line";
+    case 5: return "Support column";
+    default: return "";
+  }
+}
+
+// The numbered arrays INICAT works on, as spans into the work array.
+struct Arrays {
+  std::span<std::int32_t> iwa;
+  int unit = 0;
+
+  bool lookup(int n, int& pos) {
+    int ierr = 0;
+    DMSADR(iwa, n, pos, 1100, ierr);
+    return ierr == 0;
+  }
+  int count(int n) const { return std::max(DMSINF(iwa, n, 1), 0); }
+  std::span<std::int32_t> ints(int n, int pos) const {
+    return iwa.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count(n)));
+  }
+  std::span<float> reals(int n, int pos) const {
+    return {real_view(iwa).at(pos), static_cast<std::size_t>(count(n))};
+  }
+  std::span<double> dbles(int n, int pos) const {
+    return {dble_view(iwa).at(pos), static_cast<std::size_t>(count(n))};
+  }
+};
+
+}  // namespace
+
+const CatenaryControls& catenary_controls() { return controls(); }
+void reset_catenary_controls() { controls() = CatenaryControls{}; }
+
+void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> LINARS,
+            std::span<const std::int32_t> IARSN, std::span<const std::int32_t> NODSUP,
+            std::span<const std::int32_t> MADOF, std::span<const float> COOR,
+            std::span<const float> BOUNCO, int NCEQ, int IATYPS, std::span<const float> CATANG,
+            std::span<float> PRESC, std::span<const std::int32_t> IROSKW,
+            std::span<const double> TROSKW, std::span<double> COOBND, int NNOD,
+            std::span<const std::int32_t> INODST, std::span<const std::int32_t> NODPRE,
+            int NNPRES) {
+  for (int i = 1; i <= NCEQ; ++i) set_at(PRESC, i, 0.0F);
+  for (long i = 1; i <= 12L * NNOD; ++i) set_at(COOBND, i, 0.0);
+  const EndValues v = end_values(BOUNCO, IATYPS);
+  const auto x = [&](int n, int c) { return at(COOR, 3L * (n - 1) + c); };
+  // A rotation r about the node's y axis, in the node's skew system.
+  const auto rotation = [&](int node, int off, float r) {
+    const int k = at(IROSKW, node);
+    for (int c = 1; c <= 3; ++c) {
+      const float t = k > 0 ? static_cast<float>(skew(TROSKW, k, 2, c)) : (c == 2 ? 1.0F : 0.0F);
+      set_at(PRESC, off + 3L + c, r * t);
+    }
+  };
+  const int first = at(IRIGEO, 2), last = at(IRIGEO, 3);
+  int off = 0;
+  for (int k = first; k <= last; ++k) {
+    const int s1 = at(LINARS, 2L * k - 1), s2 = at(LINARS, 2L * k);
+    const int n1 = at(NODSUP, 2L * s1), n2 = at(NODSUP, 2L * s2);
+    const int nd1 = at(MADOF, n1 + 1L) - at(MADOF, n1);
+    const int nd2 = at(MADOF, n2 + 1L) - at(MADOF, n2);
+    if (at(IARSN, s1) < 3) {
+      if (k == first) {
+        set_at(PRESC, off + 1L, -x(n1, 1));
+        set_at(PRESC, off + 3L, v.zlow - x(n1, 3));
+        if (nd1 == 6) rotation(n1, off, ANGWRP(v.alow - at(CATANG, n1) - kHalfPi));
+      }
+      off += nd1;
+    }
+    if (at(IARSN, s2) < 3) {
+      if (IATYPS == 3) {
+        set_at(PRESC, off + 1L, -x(n2, 1));
+        set_at(PRESC, off + 3L, v.zup - x(n2, 3));
+        if (nd2 == 6) set_at(PRESC, off + 5L, ANGWRP(v.aup - at(CATANG, n2)));
+      } else if (k == last) {
+        set_at(PRESC, off + 1L, v.xup - x(n2, 1));
+        set_at(PRESC, off + 3L, v.zup - x(n2, 3));
+        if (nd2 == 6) rotation(n2, off, ANGWRP(v.aup - at(CATANG, n2) - kHalfPi));
+      } else {
+        set_at(PRESC, off + 3L, v.zint - x(n2, 3));
+      }
+      off += nd2;
+    }
+  }
+  for (int n = 1; n <= NNOD; ++n) {
+    for (int c = 1; c <= 3; ++c) {
+      const double xc = x(n, c);
+      set_at(COOBND, 12L * (n - 1) + c, xc);
+      set_at(COOBND, 12L * (n - 1) + 6 + c, xc);
+    }
+  }
+  off = 0;
+  for (int i = 1; i <= NNPRES; ++i) {
+    const int n = at(NODPRE, i);
+    if (n < 1 || n > NNOD) continue;
+    const long w = 12L * (n - 1);
+    for (int c = 1; c <= 3; ++c) {
+      set_at(COOBND, w + 6 + c, static_cast<double>(x(n, c)) + at(PRESC, off + static_cast<long>(c)));
+    }
+    if (at(INODST, 10L * (n - 1) + 4) == 6) {
+      const int k = at(IROSKW, n);
+      double rot = at(PRESC, off + 5L);
+      if (k > 0) {
+        rot = skew(TROSKW, k, 1, 2) * at(PRESC, off + 4L) + skew(TROSKW, k, 2, 2) * at(PRESC, off + 5L) +
+              skew(TROSKW, k, 3, 2) * at(PRESC, off + 6L);
+      }
+      set_at(COOBND, w + 11, rot);
+      off += 6;
+    } else {
+      off += 3;
+    }
+  }
+}
+
+void CATPRI(int NTLIN, std::span<const std::int32_t> LINFEM, std::span<const float> COOR,
+            std::span<const float> TENS, std::span<const float> CATANG,
+            std::span<const std::int32_t> MARIGO, std::span<const std::int32_t> MNPC,
+            std::span<const std::int32_t> MPMNPC, int IATYPS, float SMSLIN,
+            std::span<const float> RCATCO, std::span<const float> BOUNCO, int IAT2, int unit) {
+  const auto text = [&](std::string_view s) { put(unit, Line().X(7).A(s)); };
+  unit_write(unit, "1");
+  unit_write(unit, "");
+  text("RESULTS FROM CATENARY CALCULATIONS");
+  text(std::string(34, '-'));
+  unit_write(unit, "");
+  text("Catenary calculation parameters :");
+  unit_write(unit, "");
+  if (IATYPS == 3) {
+    put(unit, Line().X(7).A("Tolerance on x-coord. of upper end (L) . : ").F(at(RCATCO, 5), 10, 8));
+    put(unit, Line().X(7).A("Tolerance on z-coord. of upper end (L) . : ").F(at(RCATCO, 6), 10, 8));
+    put(unit, Line().X(7).A("Start value of lower end tension (F) . . : ").G(0.0, 10, 4));
+    put(unit, Line().X(7).A("Start value of lower end tension angle . : ").F(0.0, 10, 4));
+  } else {
+    float angle = at(RCATCO, 3);
+    if (IAT2 == 0) {
+      const EndValues v = end_values(BOUNCO, IATYPS);
+      angle = -std::acos(std::clamp((v.zlow - v.zup) / SMSLIN, -1.0F, 1.0F));
+    }
+    put(unit, Line().X(7).A("Tolerance on x-coord. of lower end (L) . : ").F(at(RCATCO, 5), 10, 8));
+    put(unit, Line().X(7).A("Tolerance on z-coord. of lower end (L) . : ").F(at(RCATCO, 6), 10, 8));
+    put(unit, Line().X(7).A("Start value of upper end tension (F) . . : ").G(at(RCATCO, 4), 10, 4));
+    put(unit, Line().X(7).A("Start value of upper end tension angle . : ").F(angle * kDeg, 10, 4));
+  }
+  unit_write(unit, "");
+  unit_write(unit, "");
+  text("CATENARY RISER CONFIGURATION ");
+  text(std::string(28, '-'));
+  const auto x = [&](int n, int c) { return at(COOR, 3L * (n - 1) + c); };
+  const auto nodes = [&](int e) {
+    const int p = at(MPMNPC, e);
+    return std::pair<int, int>{at(MNPC, p), at(MNPC, p + 1L)};
+  };
+  for (int l = 1; l <= NTLIN; ++l) {
+    const int e1 = at(LINFEM, 2L * l - 1), e2 = at(LINFEM, 2L * l);
+    unit_write(unit, "");
+    put(unit, Line().X(7).A("Line number  . . . . . . . . . . . . . . : ").I(l, 3));
+    put(unit, Line().X(7).A("Line code  . . . . . . . . . . . . . . . : ")
+                  .A(line_code_text(at(MARIGO, l)), 20));
+    unit_write(unit, "");
+    put(unit, Line().X(7).A("Element Axial   Node            Coordinates          ").A("       FORCE *"));
+    put(unit, Line().X(7).A("number  Force   number    x          y           z   ").A("       angle"));
+    unit_write(unit, "");
+    const int n0 = nodes(e1).first;
+    put(unit, Line().X(23).I(n0, 4).X(2).G(x(n0, 1), 10, 4).X(2).G(x(n0, 2), 10, 4).X(2)
+                  .G(x(n0, 3), 10, 4).X(1).F(at(CATANG, n0) * kDeg, 8, 3));
+    for (int e = e1; e <= e2; ++e) {
+      const int n = nodes(e).second;
+      put(unit, Line().X(5).I(e, 4).X(3).G(at(TENS, e), 10, 4).X(1).I(n, 4).X(2).G(x(n, 1), 10, 4)
+                    .X(2).G(x(n, 2), 10, 4).X(2).G(x(n, 3), 10, 4).X(1)
+                    .F(at(CATANG, n) * kDeg, 8, 3));
+    }
+  }
+  unit_write(unit, "");
+  put(unit, Line().X(7).A("* Force angle is defined as the").A(" angle of axial forces"));
+  put(unit, Line().X(7).A("  at all NODES relative to the").A(" STRESSFREE CONFIGURATION"));
+}
+
+void CATDMP(std::span<const double> COOIN, std::span<const double> COOREF,
+            std::span<const float> CATANG, std::span<const double> RAELDA, int NNOD, int NREDAT,
+            int NSNOD, int NCEQ, std::span<const std::int32_t> MCEQ,
+            std::span<const std::int32_t> MADOF, std::span<const std::int32_t> NODSUP,
+            std::span<const double> COEFF, int NELSTR, int unit) {
+  unit_write(unit, "1");
+  unit_write(unit, "");
+  put(unit, Line().X(7).A(std::string(41, '*')));
+  put(unit, Line().X(7).A("***** DUMP OF LOSTEG CATENARY DATA  *****"));
+  put(unit, Line().X(7).A(std::string(41, '*')));
+  unit_write(unit, "");
+  put(unit, Line().X(5).A("NODE          COOREF                          COOIN        ")
+                .A("              CATANG       "));
+  put(unit, Line().X(5).A("      X         Y           Z         X         Y         Z")
+                .A("         FORANG     RISANG "));
+  for (int n = 1; n <= NNOD; ++n) {
+    Line row;
+    row.X(5).I(n, 3);
+    for (int c = 1; c <= 3; ++c) row.G(at(COOREF, 3L * (n - 1) + c), 10, 4);
+    for (int c = 1; c <= 3; ++c) row.G(at(COOIN, 3L * (n - 1) + c), 10, 4);
+    row.F(at(CATANG, n) * kDeg, 8, 3).F(at(CATANG, static_cast<long>(NNOD) + n) * kDeg, 8, 3);
+    put(unit, row);
+  }
+  unit_write(unit, "");
+  put(unit, Line().X(3).A("RAELDA - Initial element length ").A("and transf. matrix"));
+  unit_write(unit, "");
+  {
+    Line head;
+    head.A("ELEMENT");
+    for (const char* c : {"ELIN", "T(1,1)", "T(2,1)", "T(3,1)", "T(1,2)", "T(2,2)", "T(3,2)",
+                          "T(1,3)", "T(2,3)", "T(3,3)"}) {
+      head.A(c, 11);
+    }
+    put(unit, head);
+  }
+  for (int e = 1; e <= NELSTR; ++e) {
+    Line row;
+    row.X(3).I(e, 4);
+    for (int w = 1; w <= 10; ++w) row.X(1).G(at(RAELDA, static_cast<long>(NREDAT) * (e - 1) + w), 10, 4);
+    put(unit, row);
+  }
+  unit_write(unit, "");
+  put(unit, Line().X(7).A("PRESCRIBED DISPLACEMENTS "));
+  put(unit, Line().X(7).A(std::string(24, '-')));
+  static constexpr std::string_view kLabels[6] = {
+      "X - translation (L)   :  ", "Y - translation (L)   :  ", "Z - translation (L)   :  ",
+      "X - rotation    (DEG) :  ", "Y - rotation    (DEG) :  ", "Z - rotation    (DEG) :  "};
+  for (int s = 1; s <= NSNOD; ++s) {
+    const int n = at(NODSUP, 2L * s);
+    const int d = at(MADOF, n);
+    const int ndof = std::min(at(MADOF, n + 1L) - d, 6);
+    for (int i = 1; i <= NCEQ; ++i) {
+      if (at(MCEQ, i) != d) continue;
+      unit_write(unit, "");
+      put(unit, Line().X(7).A("SUPERNODE : ").I(s, 4).A("  GLOBAL NODE : ").I(n, 5));
+      unit_write(unit, "");
+      put(unit, Line().X(7).A("DEGREE OF FREEDOM            PRESCRIBED DISPLACEMENT"));
+      for (int j = 1; j <= ndof; ++j) {
+        double value = at(COEFF, static_cast<long>(i) + j - 1);
+        if (j >= 4) value *= kDeg;
+        put(unit, Line().X(7).A(kLabels[j - 1]).X(10).G(value, 12, 4));
+      }
+    }
+  }
+}
+
+void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int ICMETH,
+            int IPRCAT, int unit, int& IERR) {
+  IERR = 0;
+  int label = 1100;
+  const auto fail = [&]() {
+    IERR = -1;
+    ERRRTN("INICAT", label, unit, IERR);
+  };
+  const int NSEG = at(KEYPAR, 1), NIDATS = at(KEYPAR, 2), NRDATS = at(KEYPAR, 3);
+  const int NSTDAT = at(KEYPAR, 4), NTBRAN = at(KEYPAR, 5), NREDAT = at(KEYPAR, 6);
+  const int NODCOM = at(KEYPAR, 8), NCONB = at(KEYPAR, 9), NMRSEG = at(KEYPAR, 14);
+  const int NTLIN = at(KEYPAR, 15), NCUR = at(KEYPAR, 16), IATYPS = at(KEYPAR, 18);
+  const int NSNOD = at(KEYPAR, 19), IBRASB = at(KEYPAR, 37), NELSTR = at(KEYPAR, 69);
+  const int NNPRES = at(KEYPAR, 96);
+  int IBTANG = at(KEYPAR, 38);
+  const int NNOD = at(MPAR, 1), NDOF = at(MPAR, 3), NCEQ = at(MPAR, 7);
+  const float GRAVFM = at(RKEY, 1), WATDEN = at(RKEY, 2), CURFAC = at(RKEY, 3);
+  const float WDEPTH = at(RKEY, 5);
+  const float RHOG = GRAVFM * WATDEN;
+  const int ncur = ICMETH > 2 ? 0 : NCUR;
+  CatenaryControls& cc = controls();
+  if (std::abs(IPRCAT) >= 10) {
+    cc.test_print = true;
+    unit_write(unit, "1");
+    put(unit, Line().X(7).A(std::string(47, '*')));
+    put(unit, Line().X(7).A("***** Test print of catenary calculations *****"));
+    put(unit, Line().X(7).A(std::string(47, '*')));
+  }
+  const int ITEST = cc.test_print ? 1 : 0;
+
+  // The scratch slots 91..99 may still hold what an earlier phase left
+  // there (the system generation keeps its line tables in 97 and 98);
+  // nothing reads them past that phase, and a slot with storage cannot be
+  // defined anew. Releasing moves the arrays placed after them, so it comes
+  // before any address is taken (KEYPAR, MPAR and RKEY are read above; the
+  // caller fetches its addresses again).
+  for (int n = 91; n <= 99; ++n) {
+    if (DMSINF(IWA, n, 3) <= 0) continue;
+    int ierr = 0;
+    DMSREL(IWA, n, label, ierr);
+    if (ierr != 0) return fail();
+  }
+
+  // Arrays of the generated system and the static input.
+  Arrays arr{IWA, unit};
+  enum : int {
+    kINTINP, kREAINP, kIDGINT, kIDGREA, kMNPC, kMPMNPC, kMADOF, kMCEQ, kMPMCEQ, kMEQN, kIASEDA,
+    kRASEDA, kSTFDAT, kIPSTFD, kIASNC, kINOCOM, kRNOCOM, kIRIGEO, kMRLINE, kIBRADA, kLINFEM,
+    kCURLEV, kCURDIR, kCURVEL, kBOUNCO, kNODSUP, kIARSN, kLINARS, kMARIGO, kIBCOEL, kISCODE,
+    kIROSKW, kTROSKW, kINODST, kNODPRE, kNODRIC, kLookups
+  };
+  static constexpr int kNumbers[kLookups] = {11, 12, 13, 14, 17, 18, 20, 21, 23, 24, 26, 27,
+                                             28, 29, 31, 33, 34, 48, 49, 50, 51, 53, 54, 55,
+                                             56, 57, 67, 68, 69, 70, 82, 354, 355, 379, 380, 382};
+  int pos[kLookups] = {};
+  for (int i = 0; i < kLookups; ++i) {
+    if (!arr.lookup(kNumbers[i], pos[i])) return fail();
+  }
+  const auto I = [&](int i) { return std::span<const std::int32_t>(arr.ints(kNumbers[i], pos[i])); };
+  const auto R = [&](int i) { return std::span<const float>(arr.reals(kNumbers[i], pos[i])); };
+  const auto D = [&](int i) { return std::span<const double>(arr.dbles(kNumbers[i], pos[i])); };
+
+  // Result and work arrays.
+  const int nwd = 2, nws = 1;
+  struct Def {
+    int number, count, nwpe, label;
+  };
+  enum : int {
+    kCOEFF, kRAELDA, kCOOIN, kAXFCAT, kCOOREF, kCATANG, kAXFINI, kCOOBND, kTRAN10, kTRAN09,
+    kTRAN08, kTRAN07, kTRAN06, kTRAN05, kTRAN04, kTRAN03, kTRAN02, kDefs
+  };
+  const auto least1 = [](long n) { return static_cast<int>(std::max(n, 1L)); };
+  const Def defs[kDefs] = {
+      {22, least1(4L * NDOF), nwd, 1150},        {30, least1(static_cast<long>(NREDAT) * NELSTR), nwd, 1160},
+      {32, least1(3L * NNOD), nwd, 1161},        {42, least1(NELSTR), nwd, 1162},
+      {65, least1(3L * NNOD), nwd, 1170},        {66, least1(2L * NNOD), nws, 1171},
+      {73, 1, nwd, 1172},                        {383, least1(12L * NNOD), nwd, 1122},
+      {99, least1(3L * NTBRAN), nws, 1200},      {98, ncur + 1, nws, 1205},
+      {97, least1(NMRSEG), nws, 1210},           {96, ncur + 1, nws, 1215},
+      {95, least1(3L * NNOD), nws, 1220},        {94, NELSTR + 1, nws, 1225},
+      {93, least1(NMRSEG), nws, 1230},           {92, 1, nws, 1235},
+      {91, least1(NCEQ), nws, 1240}};
+  int dpos[kDefs] = {};
+  for (int i = 0; i < kDefs; ++i) {
+    label = defs[i].label;
+    int ierr = 0;
+    DEFAL1(IWA, defs[i].number, defs[i].count, defs[i].nwpe, dpos[i], label, ierr);
+    if (ierr != 0) return fail();
+    clear_words(IWA, (static_cast<std::int64_t>(dpos[i]) - 1) * defs[i].nwpe + 1,
+                static_cast<std::int64_t>(defs[i].count) * defs[i].nwpe);
+  }
+  const auto WS = [&](int i) { return arr.reals(defs[i].number, dpos[i]); };
+  const auto WD = [&](int i) { return arr.dbles(defs[i].number, dpos[i]); };
+  const std::span<float> TRAN10 = WS(kTRAN10), TRAN09 = WS(kTRAN09), TRAN08 = WS(kTRAN08);
+  const std::span<float> TRAN07 = WS(kTRAN07), TRAN06 = WS(kTRAN06), TRAN05 = WS(kTRAN05);
+  const std::span<float> TRAN04 = WS(kTRAN04), TRAN02 = WS(kTRAN02), CATANG = WS(kCATANG);
+
+  // Line sums of the main line and the additional lines.
+  float WTOT = 0.0F, SMSLIN = 0.0F;
+  {
+    int ierr = 0;
+    RISDAT(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, I(kIPSTFD), I(kMPMNPC), I(kMNPC), NELSTR, NSEG,
+           NNOD, NODCOM, NSTDAT, R(kRNOCOM), I(kINOCOM), I(kMRLINE), NMRSEG, NTBRAN, I(kIBRADA),
+           TRAN10, WTOT, SMSLIN, RHOG, I(kLINFEM), I(kIASNC), NTLIN, unit, ierr);
+    if (ierr != 0) return fail();
+  }
+
+  // Catenary calculation parameters: defaults, then the parameter group.
+  cc.RCATCO[0] = DTORAD(1.0e-6F);
+  cc.RCATCO[1] = 0.0F;
+  cc.RCATCO[2] = 0.0F;
+  cc.RCATCO[3] = std::fabs(WTOT);
+  cc.RCATCO[4] = 0.001F * SMSLIN;
+  cc.RCATCO[5] = 0.001F * SMSLIN;
+  static constexpr std::int32_t kIcatco[7] = {0, 100, 2, 0, 2, 30, 60};
+  std::copy(std::begin(kIcatco), std::end(kIcatco), cc.ICATCO);
+  cc.IAT2 = 0;
+  if (ICMETH == 1 || ICMETH == 3) {
+    const int p = at(I(kIDGREA), ICMETH == 1 ? 7 : 9);
+    if (p >= 1) {
+      const auto rea = R(kREAINP);
+      const float start = at(rea, p), tension = at(rea, p + 1L);
+      const float xtol = at(rea, p + 2L), ztol = at(rea, p + 3L);
+      if (start > kNotGiven) {
+        cc.RCATCO[2] = ANGWRP(DTORAD(start));
+        cc.IAT2 = 1;
+      }
+      if (tension > kNotGiven) cc.RCATCO[3] = std::fabs(tension);
+      if (xtol > kNotGiven) cc.RCATCO[4] = std::fabs(xtol);
+      if (ztol > kNotGiven) cc.RCATCO[5] = std::fabs(ztol);
+    }
+  }
+
+  // Current in the plane of the line.
+  int NCURL = 0;
+  {
+    const float deplim = std::max(std::fabs(WDEPTH), 1.5F * SMSLIN);
+    int ierr = 0;
+    LOCUR(R(kCURVEL), R(kCURLEV), R(kCURDIR), ncur, deplim, CURFAC, NCURL, TRAN09, TRAN07, unit,
+          ierr);
+    if (ierr != 0) return fail();
+    if (ITEST != 0) {
+      put(unit, Line().X(5).A("NCUR  = ").I(ncur, 8));
+      put(unit, Line().X(5).A("NCURL = ").I(NCURL, 8));
+      if (NCURL > 0) {
+        unit_write(unit, "");
+        put(unit, Line().X(5).A("CURRENT COMPONENTS IN RISER PLANE"));
+        put(unit, Line().X(5).A("Z-COORD").X(10).A("CURRENT VELOCITY"));
+        for (int i = 1; i <= NCURL; ++i) {
+          put(unit, Line().X(3).F(at(std::span<const float>(TRAN07), i), 14, 4).X(3)
+                        .F(at(std::span<const float>(TRAN09), i), 14, 4));
+        }
+      }
+    }
+  }
+
+  // Supported line ends for which the end conditions give no values.
+  {
+    const auto irigeo = I(kIRIGEO), linars = I(kLINARS), iarsn = I(kIARSN);
+    const int first = at(irigeo, 2), last = at(irigeo, 3);
+    for (int k = first; k <= last; ++k) {
+      const bool end1 = at(iarsn, at(linars, 2L * k - 1)) < 3;
+      const bool end2 = at(iarsn, at(linars, 2L * k)) < 3;
+      const bool sc_lower = IATYPS == 3 && k == first && end1;
+      const bool sa_inner = IATYPS == 1 && k < last && end2;
+      if (sc_lower || sa_inner) {
+        label = 1250;
+        fail();
+        put(unit, Line().X(7).A(sc_lower ? " SUPPORTED LOWER END OF AN SC SYSTEM IS NOT"
+                                         : " SUPPORTED INNER LINE END OF AN SA SYSTEM IS NOT"));
+        put(unit, Line().X(7).A(" PROVIDED FOR BY THE CATENARY START CONFIGURATION"));
+        put(unit, Line().X(7).A("LINE NUMBER = ").I(k, 8));
+        return;
+      }
+    }
+  }
+
+  // Solver by system type.
+  int status = 0;
+  const std::span<float> PHI = CATANG.subspan(0, static_cast<std::size_t>(std::max(NNOD, 0)));
+  const auto BOUNCO = R(kBOUNCO);
+  if (IATYPS == 1 || IATYPS == 2) {
+    label = 2000;
+    CatenarySystem sys;
+    sys.IASEDA = I(kIASEDA);
+    sys.NIDATS = NIDATS;
+    sys.RASEDA = R(kRASEDA);
+    sys.NRDATS = NRDATS;
+    sys.STFDAT = R(kSTFDAT);
+    sys.IPSTFD = I(kIPSTFD);
+    sys.MPMNPC = I(kMPMNPC);
+    sys.MNPC = I(kMNPC);
+    sys.NELSTR = NELSTR;
+    sys.NSEG = NSEG;
+    sys.NNOD = NNOD;
+    sys.NODCOM = NODCOM;
+    sys.NSTDAT = NSTDAT;
+    sys.RNOCOM = R(kRNOCOM);
+    sys.INOCOM = I(kINOCOM);
+    sys.IASNC = I(kIASNC);
+    sys.RHOG = RHOG;
+    SABCAT(sys, I(kMRLINE), NMRSEG, TRAN09, TRAN07, NCURL, TRAN06, TRAN05, cc.ICATCO, cc.RCATCO,
+           cc.IAT2, NTBRAN, I(kIBRADA), TRAN10, BOUNCO, TRAN08, TRAN04, IBTANG, IBRASB, PHI, IATYPS,
+           SMSLIN, ITEST, unit, status);
+  } else if (IATYPS == 3) {
+    label = 2400;
+    SCCAT(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, R(kSTFDAT), I(kIPSTFD), I(kMPMNPC), I(kMNPC),
+          NELSTR, NSEG, NNOD, NODCOM, NSTDAT, R(kRNOCOM), I(kINOCOM), I(kMRLINE), NMRSEG, TRAN09,
+          TRAN07, NCURL, TRAN06, TRAN05, TRAN08, cc.ICATCO, cc.RCATCO, ITEST, SMSLIN, WTOT, BOUNCO,
+          std::fabs(WDEPTH), PHI, TRAN04, RHOG, unit, status);
+  } else {
+    if (IATYPS == 4) label = 2600;
+    fail();
+    put(unit, Line().X(7).A(" SPECIFIED RISER SYSTEM IS NOT INPLEMENTED IN"));
+    put(unit, Line().X(7).A(" PROGRAM MODULE FOR INITIAL CALCULATIONS"));
+    put(unit, Line().X(7).A("IATYPS = ").I(IATYPS, 8));
+    return;
+  }
+  if (status < 0) return fail();
+  if (IPRCAT != 0) {
+    CATPRI(NTLIN, I(kLINFEM), TRAN06, TRAN05, CATANG, I(kMARIGO), I(kMNPC), I(kMPMNPC), IATYPS,
+           SMSLIN, cc.RCATCO, BOUNCO, cc.IAT2, unit);
+  }
+  CATPDS(I(kIRIGEO), I(kLINARS), I(kIARSN), I(kNODSUP), I(kMADOF), TRAN06, BOUNCO, NCEQ, IATYPS,
+         CATANG, TRAN02, I(kIROSKW), D(kTROSKW), WD(kCOOBND), NNOD, I(kINODST), I(kNODPRE),
+         NNPRES);
+  // A solver warning (no convergence) ends the run after the print.
+  if (status != 0) return fail();
+
+  const std::size_t ncoor = static_cast<std::size_t>(3L * NNOD);
+  SGLDBL(TRAN06, WD(kCOOIN), static_cast<int>(ncoor));
+  SGLDBL(TRAN05, WD(kAXFCAT), NELSTR);
+  {
+    int ierr = 0;
+    REFGEO(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, NELSTR, NSEG, I(kMRLINE), NMRSEG, IATYPS,
+           NTBRAN, I(kIBRADA), R(kSTFDAT), I(kIPSTFD), TRAN05, TRAN10, at(BOUNCO, 1), TRAN06,
+           I(kINOCOM), NODCOM, I(kMNPC), I(kMPMNPC), 0, unit, ierr);
+    if (ierr != 0) return fail();
+  }
+  SGLDBL(TRAN06, WD(kCOOREF), static_cast<int>(ncoor));
+  if (std::abs(IPRCAT) >= 5) {
+    int ierr = 0;
+    INIPRI(NTLIN, 0, I(kLINFEM), TRAN06, I(kMNPC), I(kNODSUP), NSNOD, NCEQ, I(kMADOF),
+           I(kMPMCEQ), I(kMCEQ), WD(kCOEFF), I(kMARIGO), ICMETH, I(kISCODE), unit, ierr);
+    if (ierr != 0) return fail();
+  }
+  {
+    int ierr = 0;
+    INITRA(NREDAT, NELSTR, I(kMNPC), I(kMPMNPC), I(kIASNC), I(kIASEDA), R(kRASEDA), NIDATS,
+           NRDATS, I(kLINFEM), NTLIN, WD(kCOOREF), NCONB, I(kINOCOM), I(kIBCOEL), WD(kRAELDA),
+           unit, ierr);
+    if (ierr != 0) return fail();
+  }
+
+  // Work arrays back, TRAN02 first.
+  for (int i = 0; i < 9; ++i) {
+    const int n = 91 + i;
+    label = 6991 + i;
+    int ierr = 0;
+    DMSREL(IWA, n, label, ierr);
+    if (ierr != 0) return fail();
+  }
+  if (IPRCAT < 0) {
+    CATDMP(WD(kCOOIN), WD(kCOOREF), CATANG, WD(kRAELDA), NNOD, NREDAT, NSNOD, NCEQ, I(kMCEQ),
+           I(kMADOF), I(kNODSUP), WD(kCOEFF), NELSTR, unit);
+  }
+}
+
+}  // namespace tendra
