@@ -1,11 +1,13 @@
 // Soil contact results of one element at the end of a converged step: the
 // pipe-soil model at each of the element's soil contact points, the point
-// result blocks with their running extremes, the contact counters and the
-// trench print.
+// result blocks with their running extremes, the contact counters, the
+// trench print and the point diagnostic lines.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/error_stack.h"
@@ -63,6 +65,40 @@ double abct(std::span<const double> A, std::span<const double> B, std::span<cons
 
 // Word w of the soil state that holds the trench depth (negated).
 int depth_word(int model) { return model == kSoilBrondela ? 7 : 21; }
+
+// One REAL(8) item of a list-directed line as gfortran writes it: a blank,
+// then 25 columns with 17 significant digits; fixed form (G25.17E3) from 0.1
+// up to 1e17, else d.dddE+ddd (1PE25.16E3). The sign of a zero is kept.
+std::string list_real(double v) {
+  std::string out(" ");
+  const auto right = [&out](const std::string& s, std::size_t w) {
+    if (s.size() < w) out.append(w - s.size(), ' ');
+    out += s;
+  };
+  if (std::isnan(v)) {
+    right("NaN", 25);
+    return out;
+  }
+  if (std::isinf(v)) {
+    right(v > 0 ? "Infinity" : "-Infinity", 25);
+    return out;
+  }
+  char buf[64];
+  // The form follows the value rounded to 17 digits.
+  std::snprintf(buf, sizeof buf, "%.16e", v);
+  const std::string e(buf);
+  const std::size_t epos = e.find('e');
+  const int exp10 = v == 0 ? 0 : std::atoi(e.c_str() + epos + 1);
+  if (exp10 >= -1 && exp10 <= 16) {
+    std::snprintf(buf, sizeof buf, "%#.*f", 16 - exp10, v);
+    right(buf, 20);
+    out.append(5, ' ');
+    return out;
+  }
+  std::snprintf(buf, sizeof buf, "E%c%03d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+  right(e.substr(0, epos) + buf, 25);
+  return out;
+}
 
 }  // namespace
 
@@ -303,6 +339,19 @@ void SEARES(const SoilElement& el, std::span<double> RESULTS, int& IHEAD, int un
         t[1] = std::min(t[1], q[j]);
         t[2] = std::max(t[2], q[j]);
       }
+    }
+    // Diagnostics of the points the input selected, on unit 80 plus the
+    // formation mode when that unit is connected (no file is opened for it).
+    const int u80 = 80 + mode;
+    if (counter(i, 2) > 0 && unit_connected(u80)) {
+      const bool bron = model == kSoilBrondela;
+      const int w1 = bron ? 41 : 5, w2 = bron ? 40 : 6, w3 = bron ? 39 : 7;
+      std::string ln = Line().I(el.ISCP + i - 1, 12).I(std::lround(work[15 - 1]), 12).str();
+      for (const double x : {-work[depth_word(model) - 1], u, v, w, work[w1 - 1], work[w2 - 1],
+                             work[w3 - 1], -f0[0], -f0[1], -f0[2], kk[0], kk[1], kk[2], el.time}) {
+        ln += list_real(x);
+      }
+      unit_write(u80, ln);
     }
   }
 }

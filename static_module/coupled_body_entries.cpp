@@ -45,10 +45,4 @@ void INICM(std::span<const std::int32_t> /*CURINT*/, std::span<const float> /*CU
   refuse("INICM", unit, IERR);
 }
 
-void STAPRI(std::span<std::int32_t> /*IWA*/, int unit, int& IERR) {
-  IERR = 0;
-  unit_write(unit, "");
-  unit_write(unit, Line().X(7).A("The print of the generated system data (STAPRI) is not built in this version.").str());
-}
-
 }  // namespace tendra

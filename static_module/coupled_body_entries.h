@@ -1,8 +1,7 @@
-// Entries of the coupled vessel bodies and the system-data print that the
-// system generation calls. The coupled-body program is not part of this
-// build: its entries refuse a coupled model by name (IERR -1, reported), so
-// that no coupled run is taken for a finished one; an uncoupled run never
-// calls them. The system-data print says that it is not built and succeeds.
+// Entries of the coupled vessel bodies that the system generation calls.
+// The coupled-body program is not part of this build: its entries refuse a
+// coupled model by name (IERR -1, reported), so that no coupled run is taken
+// for a finished one; an uncoupled run never calls them.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +22,5 @@ void QAVREA(std::span<std::int32_t> IWORK, std::span<std::int32_t> ICOMP, int un
 void INICM(std::span<const std::int32_t> CURINT, std::span<const float> CURREA,
            std::span<const std::int32_t> CURPTR, std::span<const std::int32_t> ENVINT, int ICUR,
            int unit, int& IERR);
-
-// System-data print: one line saying it is not built; IERR 0.
-void STAPRI(std::span<std::int32_t> IWA, int unit, int& IERR);
 
 }  // namespace tendra

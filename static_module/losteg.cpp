@@ -15,7 +15,8 @@
 #include "base/units.h"
 #include "database/module_files.h"
 #include "database/secondary_storage.h"
-#include "static_module/pending_phases.h"
+#include "static_module/generation_driver.h"
+#include "static_module/analysis/static_driver.h"
 #include "static_module/static_input.h"
 
 namespace tendra {

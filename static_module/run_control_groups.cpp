@@ -29,15 +29,12 @@ constexpr int kVersionAccepted = 30200;
 constexpr int kVersionOldLayout = 20800;
 constexpr int kVersionRefused = -2000;
 
-// Array numbers of the input stores and of the temporary copies used to
-// enlarge them on a restart.
+// Array numbers of the input stores and of the key-parameter record.
 constexpr int kIntinp = 11;
 constexpr int kReainp = 12;
 constexpr int kIdgint = 13;
 constexpr int kIdgrea = 14;
 constexpr int kKeypar = 15;
-constexpr int kIntCopy = 98;
-constexpr int kRealCopy = 99;
 
 // The digits of a date or time text "yy-mm-dd" / "hh:mm:ss".
 std::string six_digits(std::string_view text) {
@@ -137,19 +134,32 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
   if (ierr == 0 && nla >= 44) DMSFET(IWA, 44, -std::min(322, nla), 0, 0, 0, label, ierr);
   if (ierr == 0 && nla >= 324) DMSFET(IWA, 324, -nla, 0, 0, 0, label, ierr);
   if (ierr != 0) return false;
-  DMSCPY(IWA, kIntinp, kIntCopy, label, ierr);
-  if (ierr == 0) DMSCPY(IWA, kReainp, kRealCopy, label, ierr);
+  // The stores are enlarged through copies held aside: arrays 98 and 99 of
+  // the work array belong to the basis run's system model (98 the line
+  // types), which a copy into them would refuse or overwrite.
+  const auto words_of = [&](int n, std::vector<std::int32_t>& out) {
+    int pos = 0;
+    DMSADR(IWA, n, pos, label, ierr);
+    if (ierr != 0) return;
+    const auto from = IWA.begin() + (pos - 1);
+    out.assign(from, from + DMSINF(IWA, n, 1));
+  };
+  std::vector<std::int32_t> int_copy, real_copy;
+  words_of(kIntinp, int_copy);
+  if (ierr == 0) words_of(kReainp, real_copy);
   if (ierr == 0) DMSREL(IWA, kIntinp, label, ierr);
   if (ierr == 0) DMSREL(IWA, kReainp, label, ierr);
   int pos = 0;
   if (ierr == 0) DEFAL1(IWA, kIntinp, store_size, INSPAR(5), pos, label, ierr);
-  if (ierr == 0) clear_words(IWA, pos, store_size);
+  if (ierr == 0) {
+    clear_words(IWA, pos, store_size);
+    std::copy(int_copy.begin(), int_copy.end(), IWA.begin() + (pos - 1));
+  }
   if (ierr == 0) DEFAL1(IWA, kReainp, store_size, INSPAR(6), pos, label, ierr);
-  if (ierr == 0) clear_words(IWA, pos, store_size);
-  if (ierr == 0) DMSCPY(IWA, kIntCopy, kIntinp, label, ierr);
-  if (ierr == 0) DMSCPY(IWA, kRealCopy, kReainp, label, ierr);
-  if (ierr == 0) DMSREL(IWA, kIntCopy, label, ierr);
-  if (ierr == 0) DMSREL(IWA, kRealCopy, label, ierr);
+  if (ierr == 0) {
+    clear_words(IWA, pos, store_size);
+    std::copy(real_copy.begin(), real_copy.end(), IWA.begin() + (pos - 1));
+  }
   if (ierr != 0) return false;
   restart_step = INGET1(IWA, kKeypar, 47) + 1;
   return true;

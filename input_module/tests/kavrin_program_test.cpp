@@ -109,8 +109,8 @@ TEST(KavrinExample, GivesAUsableDatabaseReadBackByASecondProcess) {
   EXPECT_EQ(db.ints(618), std::vector<std::int32_t>(400, 0));
   EXPECT_EQ(db.ints(619), std::vector<std::int32_t>(400, 0));
 
-  // Riser block: SA, 2 supernodes and 1 line of type 1 from 1 to 2.
-  EXPECT_EQ(db.ints(620), (std::vector<std::int32_t>{1}));
+  // Riser block: SB, 2 supernodes and 1 line of type 1 from 1 to 2.
+  EXPECT_EQ(db.ints(620), (std::vector<std::int32_t>{2}));
   EXPECT_EQ(db.ints(621), (std::vector<std::int32_t>{2, 1}));
   EXPECT_EQ(db.ints(622), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(db.ints(623), (std::vector<std::int32_t>{1}));
@@ -118,7 +118,13 @@ TEST(KavrinExample, GivesAUsableDatabaseReadBackByASecondProcess) {
   EXPECT_EQ(db.ints(625), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(db.ints(626), (std::vector<std::int32_t>{1, 2}));  // TSNFIX, TSNPOS
   EXPECT_EQ(db.ints(638), (std::vector<std::int32_t>{0, 1}));
-  EXPECT_EQ(db.reals(642), (std::vector<float>{-300.0F, 400.0F, -10.0F, 90.0F, 10.0F}));
+  // Seafloor springs (IBTANG 1), no 3-D seafloor.
+  EXPECT_EQ(db.ints(627), (std::vector<std::int32_t>{1, 0}));
+  // Boundary reals in stored order ZL, ZA, XU, ZU, lower and upper angle, XA.
+  EXPECT_EQ(db.reals(642), (std::vector<float>{-300.0F, 0.0F, 400.0F, -10.0F, 90.0F, 10.0F, 0.0F}));
+  // Seafloor: stiffnesses, frictions, the level of the lower end, no damping.
+  EXPECT_EQ(db.reals(643),
+            (std::vector<float>{100.0F, 10.0F, 10.0F, 0.5F, 0.5F, -300.0F, 0.0F, 0.0F, 0.0F}));
   EXPECT_EQ(db.reals(648), (std::vector<float>{0.0F, 0.0F, 0.0F, 0.0F}));
 
   // Line type 1: two segments of components 1 and 2.

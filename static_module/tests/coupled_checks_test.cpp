@@ -261,11 +261,6 @@ TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
     EXPECT_EQ(lines[lines.size() - 2], "       Coupled vessel bodies are not built in this version (" +
                                            std::string(c.name) + "):");
   }
-  UnitCapture out(kUnit);
-  int ierr = -3;
-  STAPRI(iwa, kUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(out.lines().size(), 2U);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The losteg program as a whole, run in a process of its own on the model
 // database that kavrin writes from the bundled example: the bundled static
-// input reads through to the system generation, which is not built yet
-// (exit 5); bad inputs give their messages and exit codes; the environment
-// sizes the work array and the static results table; a restart takes over
-// its basis run's groups from a dump and a static results file.
+// input, a data-check run, reads, generates and stores the system and ends
+// complete (exit 0); bad inputs give their messages and exit codes; the
+// environment sizes the work array and the static results table; a restart
+// takes over its basis run's groups from a dump and a static results file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +28,7 @@
 namespace tendra::test {
 namespace {
 
+constexpr int kComplete = 0;
 constexpr int kInputFailed = 4;
 constexpr int kGenerationStopped = 5;
 
@@ -53,9 +54,9 @@ TEST(LostegProgram, ExampleDatabaseIsWritten) {
   EXPECT_EQ(ExampleDatabase::get().kavrin_exit(), 0);
 }
 
-TEST(LostegProgram, BundledStaticInputReadsThroughToTheGenerationStandIn) {
+TEST(LostegProgram, BundledStaticInputRunsTheDataCheckToTheEnd) {
   const LostegRun run(read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp"));
-  EXPECT_EQ(run.exit_code(), kGenerationStopped) << run.terminal();
+  EXPECT_EQ(run.exit_code(), kComplete) << run.terminal();
   const std::string golden =
       read_file(std::string(TENDRA_STATIC_GOLDEN_DIR) + "/catenary_riser_static.prt");
   const std::vector<std::string> want = lines_of(golden);
@@ -193,7 +194,7 @@ TEST(LostegProgram, BadInputsGiveTheirMessagesAndExitCodes) {
   }
 }
 
-TEST(LostegProgram, AcceptedInputsReachTheGeneration) {
+TEST(LostegProgram, AcceptedInputsPassTheDataCheck) {
   struct Case {
     std::string_view what;
     std::string input;
@@ -217,7 +218,7 @@ TEST(LostegProgram, AcceptedInputsReachTheGeneration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what));
     const LostegRun run(c.input);
-    EXPECT_EQ(run.exit_code(), kGenerationStopped);
+    EXPECT_EQ(run.exit_code(), kComplete);
     const std::vector<std::string> lines = run.print_lines();
     for (const std::string_view l : c.lines) EXPECT_TRUE(has_line(lines, l)) << l;
   }
@@ -235,10 +236,12 @@ TEST(LostegProgram, ReadableDragAmplificationAndBottomFilesPassTheInput) {
                         std::ofstream(d.path("bottom.dat"), std::ios::binary) << kGoodBottom;
                         std::ofstream(d.path("viv.kvx"), std::ios::binary) << kKvxFile;
                       });
+  // Two factors for the example's 110 elements stop the element generation.
   EXPECT_EQ(run.exit_code(), kGenerationStopped);
   const std::vector<std::string> lines = run.print_lines();
   EXPECT_TRUE(has_line(lines, "Drag amplification factors read for     2 elements"));
   EXPECT_TRUE(has_line(lines, "   3D bottom geometry grid of    11 by     2 points"));
+  EXPECT_TRUE(has_line(lines, "   *** AT OR NEAR LABEL 7030, IERR =   -3   ***"));
 }
 
 TEST(LostegProgram, PhaseFailuresGiveTheirExitCodesAndTheTimeLog) {
@@ -384,7 +387,7 @@ TEST(LostegEnvironment, PrintFileShowsTheWorkArrayAndArrayLines) {
   };
   for (const Run& r : runs) {
     const LostegRun run(kGood, r.env);
-    EXPECT_EQ(run.exit_code(), kGenerationStopped);
+    EXPECT_EQ(run.exit_code(), kComplete);
     const std::vector<std::string> lines = run.print_lines();
     for (const std::string_view l : r.present) EXPECT_TRUE(has_line(lines, l)) << l;
     bool arrays = false;

@@ -1,0 +1,9 @@
+#include "coupling/hla_library.h"
+
+namespace tendra {
+
+bool HLA_LIB_ENABLED() {
+  return false;
+}
+
+}  // namespace tendra

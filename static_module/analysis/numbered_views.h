@@ -1,0 +1,61 @@
+// Spans over numbered arrays of the work array for the static analysis: the
+// array's position (units of its element size) and its element count come
+// from the array database; an array without storage gives an empty span and
+// a failed status.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "database/numbered_arrays.h"
+#include "database/work_array.h"
+
+namespace tendra {
+
+// Whole array N in the integer, single- or double-precision view. `ok`
+// turns false (and stays false) when N has no storage.
+class NumberedViews {
+ public:
+  explicit NumberedViews(std::span<std::int32_t> iwa) : iwa_(iwa) {}
+
+  bool ok() const { return ok_; }
+  int failed_array() const { return failed_; }
+
+  std::span<std::int32_t> ints(int N) {
+    const int p = position(N);
+    if (p < 1) return {};
+    return iwa_.subspan(static_cast<std::size_t>(p - 1), count(N));
+  }
+  std::span<float> reals(int N) {
+    const int p = position(N);
+    if (p < 1) return {};
+    return {real_view(iwa_).at(p), count(N)};
+  }
+  std::span<double> doubles(int N) {
+    const int p = position(N);
+    if (p < 1) return {};
+    return {dble_view(iwa_).at(p), count(N)};
+  }
+
+ private:
+  int position(int N) {
+    int pos = 0, ierr = 0;
+    DMSADR(iwa_, N, pos, 0, ierr);
+    if (ierr != 0 || pos < 1) {
+      if (ok_) failed_ = N;
+      ok_ = false;
+      return 0;
+    }
+    return pos;
+  }
+  std::size_t count(int N) const {
+    const int n = DMSINF(iwa_, N, 1);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+  std::span<std::int32_t> iwa_;
+  bool ok_ = true;
+  int failed_ = 0;
+};
+
+}  // namespace tendra

@@ -1,0 +1,1 @@
+#include "static_module/analysis/pending_statics.h"

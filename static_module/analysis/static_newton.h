@@ -1,0 +1,47 @@
+// The nonlinear static finite-element analysis: the load groups applied in
+// load steps, each solved by Newton equilibrium iterations on the total
+// displacements, then the steps of the static parameter variation (NONSTA);
+// and the boundary-change tables it builds before the steps (INIBOU).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tendra {
+
+// The analysis over the work array IWA. IADR: address table, one word per
+// array number 1..399 (refreshed from 6 on). NSTVAR: parameter-variation
+// steps; IOFPOS, ICUVAR: vessel-offset and current variation flags; MAXIPV,
+// RACUPV: iteration limit and accuracy of a variation step; IBOFRI, IMMEM,
+// NBOUVA, ILSPRI: bottom-friction code, material-memory code, number of
+// variation boundary specifications, linear-spring code. KEY: key of the
+// static results file (word 1 counts the arrays written), MPFSTA its
+// file-pointer table; ILGCTL, RLGCTL: load-group control and real data.
+// IPRFEM, IPRFOR, IPRNRM, IKURV, ICONF: FEM print switch, print format, norm
+// print switch, key-results option, configuration-file option; IRUNTY 1
+// analysis, 2 restart. Steps that miss their accuracy are counted and
+// warned about and leave IERR 0. IERR -1 divergence or a failing call in the
+// steps, -3 solver failure, -4 update failure, -5/-6 current data, -11
+// set-up failure, -17..-20 as reported.
+void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMETH, int NSTVAR,
+            int IOFPOS, int ICUVAR, int MAXIPV, float RACUPV, int IBOFRI, int IMMEM, int NBOUVA,
+            int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,
+            std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
+            std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR, int IPRNRM,
+            int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI, int& IERR);
+
+// Boundary-change tables 385 (10 integers per change) and 386 (7 doubles)
+// from the load groups that change boundaries and the NBVAR changes of the
+// parameter variation (IBVAR 11 integers, RBVAR 5 reals each); at least one
+// record each when there is none. Sets IADR(385), IADR(386) and KEYPAR word
+// 91. IERR -1 (label 7000) when a definition or INICHG fails.
+void INIBOU(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR,
+            std::span<const std::int32_t> ILGCTL, std::span<const float> RLGCTL,
+            std::span<const std::int32_t> IBVAR, std::span<const float> RBVAR, int NBVAR,
+            std::span<std::int32_t> KEYPAR, std::span<const std::int32_t> LINFEM,
+            std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> IASNC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC, int LUNPRI,
+            int& IERR);
+
+}  // namespace tendra

@@ -1,0 +1,229 @@
+#include "static_module/analysis/static_results_file.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "base/error_stack.h"
+#include "base/packed_text.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/result_files.h"
+#include "static_module/analysis/load_steps.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr int kIntinp = 11, kReainp = 12, kIdgint = 13, kIdgrea = 14, kKeypar = 15, kMpar = 16;
+constexpr int kTitleArray = 100;
+
+std::span<std::int32_t> int_array(std::span<std::int32_t> IWA, int n) {
+  const int p = DMSINF(IWA, n, 3);
+  const int len = DMSINF(IWA, n, 1);
+  if (p <= 0 || len <= 0) return {};
+  return IWA.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(len));
+}
+
+// Array 100 holds the packed title; on a restart it may still be placed.
+std::span<std::int32_t> title_array(std::span<std::int32_t> IWA, int& IERR) {
+  if (DMSINF(IWA, kTitleArray, 3) > 0 && DMSINF(IWA, kTitleArray, 1) >= kTitleWords)
+    return int_array(IWA, kTitleArray).first(kTitleWords);
+  int pos = 0;
+  int ierr = 0;
+  DEFAL1(IWA, kTitleArray, kTitleWords, 1, pos, 1010, ierr);
+  if (ierr != 0) {
+    IERR = -1;
+    return {};
+  }
+  return IWA.subspan(static_cast<std::size_t>(pos - 1), kTitleWords);
+}
+
+void transfer_failed(std::string_view routine, std::string_view tail, int label, int LUNPRI,
+                     int& IERR) {
+  unit_write(LUNPRI, "");
+  unit_write(LUNPRI, std::string("   *** ERRORS DETECTED DURING TRANSFER OF PERMANENT ") +
+                         std::string(tail));
+  unit_write(LUNPRI, "");
+  IERR = -1;
+  ERRRTN(routine, label, LUNPRI, IERR);
+}
+
+}  // namespace
+
+AnalysisGroupPositions analysis_group_positions(std::span<std::int32_t> IWA, int ICMETH) {
+  const auto intinp = int_array(IWA, kIntinp);
+  const auto idgint = int_array(IWA, kIdgint);
+  const auto idgrea = int_array(IWA, kIdgrea);
+  const auto group_at = [&](int g, std::span<std::int32_t> table) {
+    return static_cast<int>(table.size()) >= g ? table[static_cast<std::size_t>(g - 1)] : 0;
+  };
+  AnalysisGroupPositions p;
+  switch (ICMETH) {
+    case 3:
+      p.integers = group_at(9, idgint);
+      p.reals = group_at(9, idgrea) > 0 ? group_at(9, idgrea) + 4 : 0;
+      break;
+    case 4: {
+      const int q = group_at(10, idgint);
+      if (q > 0 && q <= static_cast<int>(intinp.size()))
+        p.integers = q + intinp[static_cast<std::size_t>(q - 1)] + 2;
+      p.reals = group_at(10, idgrea);
+      break;
+    }
+    case 5:
+      p.integers = group_at(11, idgint);
+      p.reals = group_at(11, idgrea);
+      break;
+    default:
+      break;
+  }
+  if (p.integers <= 0 || p.integers > static_cast<int>(intinp.size())) p = {};
+  return p;
+}
+
+int run_load_steps(std::span<std::int32_t> IWA, int ICMETH) {
+  const AnalysisGroupPositions p = analysis_group_positions(IWA, ICMETH);
+  if (p.integers <= 0) return 0;
+  return load_group_steps(
+      int_array(IWA, kIntinp).subspan(static_cast<std::size_t>(p.integers - 1)));
+}
+
+void pack_run_title(std::span<const std::string> title, std::span<std::int32_t> words) {
+  for (std::size_t l = 0; l < 3; ++l) {
+    const std::string_view line = l < title.size() ? std::string_view(title[l]) : "";
+    std::string text(line.substr(0, std::min<std::size_t>(line.size(), 60)));
+    text.resize(60, ' ');
+    pack_text(text, words.subspan(l * 15, 15));
+  }
+}
+
+std::array<std::int32_t, kControlWords> start_control_record(std::span<std::int32_t> IWA,
+                                                             int analysis_type, int ICMETH,
+                                                             int NSTVAR) {
+  const auto keypar = int_array(IWA, kKeypar);
+  const auto mpar = int_array(IWA, kMpar);
+  const int nelstr = keypar[68], nelart = keypar[69];
+  std::array<std::int32_t, kControlWords> control{};
+  control[0] = analysis_type;
+  control[1] = ICMETH;
+  control[2] = nelstr;
+  control[3] = mpar[0];
+  control[4] = ICMETH == 1 ? 2 * nelstr + 3 * nelart : mpar[14];
+  control[9] = ICMETH == 1 ? 0 : run_load_steps(IWA, ICMETH) + NSTVAR;
+  control[10] = NSTVAR;
+  return control;
+}
+
+void STAFIL(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTVAR, int unit,
+            std::span<std::int32_t> key, std::span<std::string> ids, std::span<std::int32_t> MPFSTA,
+            std::span<const std::string> title, std::span<const std::int32_t> KEYPAR,
+            std::span<const float> RKEY, std::span<const std::int32_t> IASEDA,
+            std::span<const float> RASEDA, std::span<const std::int32_t> IASNC,
+            std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> IDRIS,
+            std::span<const double> COOIN, std::span<const double> COOREF,
+            std::span<const double> AXFCAT, int LUNPRI, int& IERR) {
+  IERR = 0;
+  const int nnod = int_array(IWA, kMpar)[0];
+  const int nseg = KEYPAR[0], nidats = KEYPAR[1], nrdats = KEYPAR[2], ntlin = KEYPAR[14];
+  const int nelstr = KEYPAR[68];
+  const std::string_view tail = "ARRAYS TO FILE (IFNSTA) ***";
+  const auto failed = [&](int label) { transfer_failed("STAFIL", tail, label, LUNPRI, IERR); };
+
+  std::span<std::int32_t> packed = title_array(IWA, IERR);
+  if (IERR != 0) return failed(1010);
+  pack_run_title(title, packed);
+
+  int ierr = 0;
+  PUTKAR(unit, key, ids, MPFSTA, 2, ierr);
+  if (ierr != 0) return failed(1100);
+
+  const std::array<std::int32_t, kControlWords> control =
+      start_control_record(IWA, analysis_type, ICMETH, NSTVAR);
+  const int nkeypar = DMSINF(IWA, kKeypar, 1);
+
+  struct IntRecord {
+    std::span<const std::int32_t> data;
+    int number, count, label;
+  };
+  for (const IntRecord& r :
+       {IntRecord{control, 1, kControlWords, 1105}, IntRecord{KEYPAR, 2, nkeypar, 1110}}) {
+    PUTIAR(key, MPFSTA, r.data, r.number, r.count, LUNPRI, ierr);
+    if (ierr != 0) return failed(r.label);
+  }
+  PUTRAR(key, MPFSTA, RKEY, 3, 15, 1, LUNPRI, ierr);
+  if (ierr != 0) return failed(1120);
+  PUTIAR(key, MPFSTA, packed, 4, kTitleWords, LUNPRI, ierr);
+  if (ierr != 0) return failed(1125);
+  PUTRAR(key, MPFSTA, RASEDA, 5, nrdats * nseg, 1, LUNPRI, ierr);
+  if (ierr != 0) return failed(1128);
+  for (const IntRecord& r :
+       {IntRecord{IASEDA, 8, nidats * nseg, 1150}, IntRecord{IASNC, 9, nelstr, 1160},
+        IntRecord{LINFEM, 10, 2 * ntlin, 1170}, IntRecord{IDRIS, 11, 4, 1180}}) {
+    PUTIAR(key, MPFSTA, r.data, r.number, r.count, LUNPRI, ierr);
+    if (ierr != 0) return failed(r.label);
+  }
+  key[0] += 11;
+
+  if (ICMETH != 5) {
+    PUTDAR(key, MPFSTA, COOIN, 12, 3 * nnod, 2, LUNPRI, ierr);
+    if (ierr != 0) return failed(1190);
+    // The stressfree start of procedure 4 leaves one value in AXFCAT, not
+    // one per element: the file array keeps its length and holds zeros.
+    std::vector<double> axf(static_cast<std::size_t>(std::max(nelstr, 0)), 0.0);
+    if (ICMETH != 4 && AXFCAT.size() >= axf.size())
+      std::copy_n(AXFCAT.begin(), axf.size(), axf.begin());
+    PUTDAR(key, MPFSTA, axf, 13, nelstr, 2, LUNPRI, ierr);
+    if (ierr != 0) return failed(1200);
+    key[0] += 2;
+  } else {
+    PUTDAR(key, MPFSTA, COOREF, 12, 3 * nnod, 2, LUNPRI, ierr);
+    if (ierr != 0) return failed(1210);
+    key[0] += 1;
+  }
+  PUTKAR(unit, key, ids, MPFSTA, 3, ierr);
+  if (ierr != 0) return failed(1220);
+}
+
+void INISTA(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTVAR, int unit,
+            std::span<std::int32_t> key, std::span<std::string> ids, std::span<std::int32_t> MPFSTA,
+            std::span<const std::string> title, std::span<const std::int32_t> KEYPAR, int LUNPRI,
+            int& IERR) {
+  IERR = 0;
+  const std::string_view tail = "ARRAYS TO/FROM FILE (IFNSTA) ***";
+  const auto failed = [&](int label) { transfer_failed("INISTA", tail, label, LUNPRI, IERR); };
+  const int nsteps = run_load_steps(IWA, ICMETH);
+  const int restart_step = KEYPAR[46];
+  const int nvx = restart_step > nsteps ? restart_step - nsteps + NSTVAR : NSTVAR;
+  const int ntot = nsteps + nvx;
+
+  std::span<std::int32_t> packed = title_array(IWA, IERR);
+  if (IERR != 0) return failed(1010);
+  pack_run_title(title, packed);
+
+  int ierr = 0;
+  GETKAR(unit, key, ids, MPFSTA, 4, ierr);
+  if (ierr < 0) return failed(1100);
+  ierr = 0;
+  std::array<std::int32_t, kControlWords> control{};
+  GETIAR(unit, MPFSTA, control, 1, LUNPRI, ierr);
+  if (ierr != 0) return failed(1100);
+  control[0] = analysis_type;
+  control[1] = ICMETH;
+  std::fill(control.begin() + 5, control.begin() + 9, 0);
+  control[9] = ntot;
+  control[10] = nvx;
+  control[11] = 0;
+  control[12] = 0;
+  PUTIAR(key, MPFSTA, control, 1, kControlWords, LUNPRI, ierr);
+  if (ierr != 0) return failed(1105);
+  PUTIAR(key, MPFSTA, KEYPAR, 2, DMSINF(IWA, kKeypar, 1), LUNPRI, ierr);
+  if (ierr != 0) return failed(1110);
+  PUTIAR(key, MPFSTA, packed, 4, kTitleWords, LUNPRI, ierr);
+  if (ierr != 0) return failed(1125);
+  PUTKAR(unit, key, ids, MPFSTA, 4, ierr);
+  if (ierr != 0) return failed(1220);
+}
+
+}  // namespace tendra

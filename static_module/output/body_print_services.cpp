@@ -1,0 +1,55 @@
+#include "static_module/output/body_print_services.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/units.h"
+
+namespace tendra {
+
+void MTXVEC(std::span<const float> A, std::span<const float> X, std::span<float> Y) {
+  for (int i = 0; i < 3; ++i) {
+    Y[static_cast<std::size_t>(i)] = A[3 * static_cast<std::size_t>(i)] * X[0] +
+                                     A[3 * static_cast<std::size_t>(i) + 1] * X[1] +
+                                     A[3 * static_cast<std::size_t>(i) + 2] * X[2];
+  }
+}
+
+void WRBLNK(int N, int UNIT) { unit_write_empty(UNIT, N); }
+
+void PRINT_HLA_ERROR(std::string_view TEXT, int LEN, int UNIT) {
+  const std::string_view t = TEXT.substr(0, static_cast<std::size_t>(std::clamp<int>(LEN, 0, static_cast<int>(TEXT.size()))));
+  unit_write(UNIT, "     " + trim_trailing(t));
+}
+
+void DBGARR(std::string_view NAME, int N, std::span<const double> A, int UNIT, int& /*IERR*/) {
+  unit_write(UNIT, "");
+  unit_write(UNIT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  ").str());
+  unit_write(UNIT, "");
+  // The values stop at the end of the array whatever length is announced.
+  const int n = std::min(N, static_cast<int>(A.size()));
+  Line ln;
+  for (int i = 0; i < n; ++i) {
+    ln.X(1).E(A[static_cast<std::size_t>(i)], 11, 4);
+    if (i % 6 == 5 || i == n - 1) {
+      unit_write(UNIT, ln.str());
+      ln.clear();
+    }
+  }
+}
+
+void DBGINT(std::span<const NamedInt, 5> VALUES, int UNIT, int& /*IERR*/) {
+  for (const NamedInt& v : VALUES) {
+    unit_write(UNIT, Line().X(7).A(v.name, 6).A(" : ").I(v.value, 8).str());
+  }
+}
+
+void DBGREA(std::span<const NamedReal, 5> VALUES, int UNIT, int& /*IERR*/) {
+  for (const NamedReal& v : VALUES) {
+    unit_write(UNIT, Line().X(7).A(v.name, 6).A(" : ").PE(v.value, 12, 5).str());
+  }
+}
+
+}  // namespace tendra
