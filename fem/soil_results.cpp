@@ -1,7 +1,7 @@
 // Soil contact results of one element at the end of a converged step: the
 // pipe-soil model at each of the element's soil contact points, the point
 // result blocks with their running extremes, the contact counters, the
-// trench print and the point diagnostic lines.
+// trench print, the point diagnostic lines and the static soil force sums.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "fem/seafloor_contact.h"
+#include "fem/soil_results.h"
 #include "seafloor/seafloor_geometry.h"
 #include "seafloor/seafloor_soil.h"
 #include "seafloor/soil_friction.h"
@@ -100,7 +101,34 @@ std::string list_real(double v) {
   return out;
 }
 
+// The static sums of the unit 89 record. They run across elements and
+// calls: one set per soil model iteration number, written when a point
+// brings a new number.
+struct SoilSums {
+  bool started = false;  // a number has been seen since start-up
+  int iteration = 0;     // the number the sums belong to
+  std::array<double, 3> sum{};
+};
+SoilSums g_sums;
+
+void add_to_soil_sums(const std::array<double, 3>& f0, int iteration, int lfric) {
+  if (g_sums.started && iteration != g_sums.iteration) {
+    if ((lfric > 0 || iteration == 1) && unit_connected(89)) {
+      std::string ln;
+      for (const double x : g_sums.sum) ln += list_real(x);
+      ln += Line().I(lfric, 12).I(iteration - 1, 12).str();
+      unit_write(89, ln);
+    }
+    g_sums.sum = {0.0, 0.0, 0.0};
+  }
+  g_sums.started = true;
+  g_sums.iteration = iteration;
+  for (int k = 0; k < 3; ++k) g_sums.sum[k] += f0[k];
+}
+
 }  // namespace
+
+void soil_sums_reset() { g_sums = SoilSums{}; }
 
 void SEARES(const SoilElement& el, std::span<double> RESULTS, int& IHEAD, int unit, int& IERR) {
   IERR = 0;
@@ -289,9 +317,9 @@ void SEARES(const SoilElement& el, std::span<double> RESULTS, int& IHEAD, int un
     std::array<double, 3> kk{}, cc{}, ff{}, f0{};
     const std::array<double, 3> pos{u, v, w}, pos_s{rc[4], rc[5], rc[6]},
         vel_s{rc[7], rc[8], rc[9]};
-    int cerr = 0;
+    int cerr = 0, itsoil = 0;
     CASOPA(kk, cc, ff, f0, work, pos_s, vel_s, pos, cv, el.time, dt, stored, el.SOIPAR,
-           el.ISOIL.subspan(7, 7), lfric, mode, 0, D, ws, gw, unit, cerr);
+           el.ISOIL.subspan(7, 7), lfric, mode, itsoil, D, ws, gw, unit, cerr);
     if (cerr != 0) {
       text("    Error return from CASOPA!");
       value("    IERR = ", cerr);
@@ -311,14 +339,26 @@ void SEARES(const SoilElement& el, std::span<double> RESULTS, int& IHEAD, int un
         GTARCL(work, kk, ff, Pp, s, zb, el.SOIPAR, D, ws, gw, model, 1, u97);
       }
     }
-    // Point diagnostics on unit 91.
-    if (soil_word(5) != 0 && fo(43) > 0 &&
-        (unit_connected(91) || unit_open(91, "fort.91", UnitOpen{}) == 0)) {
+    // The diagnostic units are written only when connected: no file is
+    // opened for them.
+    if (mode == 0) add_to_soil_sums(f0, itsoil, lfric);
+    const int print = soil_word(5);
+    if (print != 0 && fo(43) > 0 && unit_connected(91)) {
       unit_write(91, Line()
                          .I(el.ISEG, 5).I(el.IEL, 5).I(i, 5)
                          .F(s, 11, 4).F(p[0], 11, 4).F(p[1], 11, 4).F(p[2], 11, 4)
                          .F(work[0], 14, 5).F(work[1], 14, 5).F(work[2], 14, 5)
                          .F(work[6], 13, 5).F(ff[2], 13, 5)
+                         .str());
+    }
+    const bool selected = (soil_word(6) == 0 || soil_word(6) == el.IEL) &&
+                          (soil_word(7) == 0 || soil_word(7) == i);
+    if (std::abs(print) == 2 && selected && (itsoil == 0 || print < 0) && unit_connected(92)) {
+      unit_write(92, Line()
+                         .I(itsoil, 4).I(el.IEL, 4).I(i, 4)
+                         .F(p[0], 9, 2).F(p[1], 9, 2).F(p[2], 12, 5)
+                         .F(kk[2], 10, 1).F(work[2], 10, 1).F(work[6], 11, 5)
+                         .F(work[13], 4, 0).F(rc[41], 4, 0).F(ff[2], 11, 3)
                          .str());
     }
     const bool contact = std::lround(work[15 - 1]) >= 1;

@@ -417,9 +417,9 @@ void SEAFLO(std::span<double> EK, std::span<double> EC, std::span<double> EV,
     std::array<double, 3> kk{}, cc{}, ff{}, f0{};
     const std::array<double, 3> pos{u, v, w}, pos_s{rc(5), rc(6), rc(7)},
         vel_s{rc(8), rc(9), rc(10)};
-    int cerr = 0;
+    int cerr = 0, itsoil = 0;
     CASOPA(kk, cc, ff, f0, work, pos_s, vel_s, pos, cv, TIME, dt, R.subspan(15, 50), SOIPAR,
-           MSOPT.subspan(7, 7), lfric, kind, 0, D, ws, gw, IPRINT, cerr);
+           MSOPT.subspan(7, 7), lfric, kind, itsoil, D, ws, gw, IPRINT, cerr);
     if (cerr != 0) {
       return fail(IPRINT, {"    Error return from CASOPA!", Line().A("    IERR = ").I(cerr, 6).str()},
                   9050, -5, IERR);

@@ -136,8 +136,9 @@ void CASOPA(std::span<double> k, std::span<double> c, std::span<double> f, std::
             std::span<double> WORK, std::span<const double> pos_s, std::span<const double> vel_s,
             std::span<const double> pos, std::span<const double> vel, double time, double dt,
             std::span<const double> STORED, std::span<const float> SOIPAR,
-            std::span<const int> MSOPT8, int LFRIC, int kind, int /*unused*/, double D, double ws,
+            std::span<const int> MSOPT8, int LFRIC, int kind, int& ITSOIL, double D, double ws,
             double gw, int IPRINT, int& IERR) {
+  ITSOIL = 0;
   f1view<double> st(WORK);
   f1view<const float> sp(SOIPAR);
   auto ms = [&](int word) { return MSOPT8[static_cast<std::size_t>(word - 8)]; };
@@ -243,6 +244,7 @@ void CASOPA(std::span<double> k, std::span<double> c, std::span<double> f, std::
     CHUVST(V, KV, WORK, w, us, vs, D, ws, gw, SOIPAR, model, stiff, update, suction, LFRIC, IPRINT,
            ierr);
     if (ierr != 0) return chuvst_failed();
+    ITSOIL = updsst_iterations();
     if (LFRIC < 1) {
       st(5) = u;
     } else {

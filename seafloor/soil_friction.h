@@ -34,12 +34,16 @@ void VELREV(double& xr, double& zr, int& found, double x0, double vx0, double x1
 // One contact point: stiffnesses k, damping c, forces f (with damping) and f0
 // (without), all in contact axes (axial, lateral, minus vertical reaction);
 // WORK receives the point soil state after the call, STORED is left alone.
-// MSOPT8 holds MSOPT words 8 to 14. IERR 0, or -1 after the error block.
+// MSOPT8 holds MSOPT words 8 to 14. ITSOIL is the soil model's iteration
+// number: the reference-level iterations of the sand and clay models'
+// vertical soil state for the returned force, 0 when the point needed none
+// (Coulomb and BRONDELA models, no contact, linear springs, unloaded pipe).
+// IERR 0, or -1 after the error block.
 void CASOPA(std::span<double> k, std::span<double> c, std::span<double> f, std::span<double> f0,
             std::span<double> WORK, std::span<const double> pos_s, std::span<const double> vel_s,
             std::span<const double> pos, std::span<const double> vel, double time, double dt,
             std::span<const double> STORED, std::span<const float> SOIPAR,
-            std::span<const int> MSOPT8, int LFRIC, int kind, int unused, double D, double ws,
+            std::span<const int> MSOPT8, int LFRIC, int kind, int& ITSOIL, double D, double ws,
             double gw, int IPRINT, int& IERR);
 
 }  // namespace tendra

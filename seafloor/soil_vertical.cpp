@@ -17,6 +17,13 @@ namespace {
 // Reference-level iterations of UPDSST.
 constexpr int kMaxUpdIter = 200;
 
+// What the last UPDSST call did; the soil interface reports it as the soil
+// model's iteration number.
+struct VerticalResults {
+  int iterations = 0;
+};
+VerticalResults g_vertical;
+
 f1view<const float> view(std::span<const float> s) { return f1view<const float>(s); }
 
 // Contact width at penetration p.
@@ -122,6 +129,7 @@ void UPDSST(double& V, double& KV, double& ka, double& kl, double& kv, double& z
             double w, double D, double ws, double gw, std::span<const float> SOIPAR, int model,
             int option, int IPRINT, int& IERR) {
   const auto s = view(SOIPAR);
+  g_vertical.iterations = 0;
   if (option == 0) {
     SOISTF(ka, kl, kv, 0.0, D, SOIPAR, model, option);
     if (w < zp) {
@@ -157,6 +165,7 @@ void UPDSST(double& V, double& KV, double& ka, double& kl, double& kv, double& z
   double q = std::max(p, ps), qn = q;
   bool converged = false;
   for (int it = 0; it < kMaxUpdIter; ++it) {
+    g_vertical.iterations = it + 1;
     SOISTF(ka, kl, kv, q, D, SOIPAR, model, option);
     kv = std::max(KV, kv);
     qn = -(V / kv + w);
@@ -268,6 +277,8 @@ void SUCTIO(double& V, double& KV, double w, double zp, double& Fs, double& Fr, 
     zm = zp;
   }
 }
+
+int updsst_iterations() { return g_vertical.iterations; }
 
 void CHUVST(double& V, double& KV, std::span<double> STATE, double w, double u, double v, double D,
             double ws, double gw, std::span<const float> SOIPAR, int model, int option,

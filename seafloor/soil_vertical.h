@@ -38,6 +38,11 @@ void UPDSST(double& V, double& KV, double& ka, double& kl, double& kv, double& z
             double w, double D, double ws, double gw, std::span<const float> SOIPAR, int model,
             int option, int IPRINT, int& IERR);
 
+// Reference-level iterations made by the last UPDSST call: 0 when it
+// returned without iterating (linear springs, or the pipe at or above its
+// reference level), else the number of stiffness evaluations of the loop.
+int updsst_iterations();
+
 // Clay suction: may replace V, KV and flag; Fs, Fr, zm in and out.
 void SUCTIO(double& V, double& KV, double w, double zp, double& Fs, double& Fr, double& zm,
             int& flag, double D, double ws, double gw, std::span<const float> SOIPAR, int model,

@@ -12,6 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "fem/seafloor_contact.h"
+#include "fem/soil_results.h"
 
 namespace tendra {
 namespace {
@@ -24,9 +25,10 @@ constexpr int kUnit = 63;
 // Point 3 of the model, in contact in the last step and still at
 // w = -0.125 (kv = 2048: V = 256): its axial offset u = 3 lies beyond the
 // friction reach (mu V / ka = 1), so the spring slides with its origin at 2
-// and force 128; laterally v = -1/32 on kl = 64 sticks with force -2. Columns: point, contact flag, minus state word 21,
-// u, v, w, state words 5 to 7, minus the forces without damping, the first
-// output of the soil model (ka = 0 while sliding, kl, kv) and the time.
+// and force 128; laterally v = -1/32 on kl = 64 sticks with force -2.
+// Columns: point, contact flag, minus state word 21, u, v, w, state words 5
+// to 7, minus the forces without damping, the first output of the soil model
+// (ka = 0 while sliding, kl, kv) and the time.
 const std::string kInContact =
     "           3           1  -0.0000000000000000        3.0000000000000000     "
     "  -3.1250000000000000E-002 -0.12500000000000000        2.0000000000000000     "
@@ -82,6 +84,16 @@ struct BarInSoil {
     s2[5 - 1] = -3.0e-120, s2[6 - 1] = 1.0e17, s2[7 - 1] = 1.0e16, s2[21 - 1] = 0.1;
   }
   void select(int point) { counters[3 * (point - 1) + 2] = 1; }
+  // A sand soil without lateral friction whose vertical stiffness is held at
+  // 2048 by its limits, bearing curve V = gs D^2 (p / 0.037 D)^1.5. Point 3
+  // is pressed 0.125 into it and sinks plastically; its reference level
+  // takes two iterations (one when gs is so small that V / kv vanishes).
+  // Point 4 hangs above it.
+  void sand(float gs) {
+    isoil[8 - 1] = 2, isoil[13 - 1] = 2;
+    soipar[14 - 1] = gs, soipar[24 - 1] = soipar[25 - 1] = 2048.0f;
+    ifoctl[41 - 1] = 0;
+  }
   int run(int mode) {
     ifoctl[1 - 1] = mode;
     SoilElement el;
@@ -136,6 +148,90 @@ TEST(SoilDiagnostics, OnlyTheSelectedPoint) {
   EXPECT_EQ(diag.lines(), (std::vector<std::string>{kOutOfContact}));
 }
 
+// Unit 92: iteration number, element, point, position in the seafloor axes,
+// vertical first output, state words 3, 7, 14, point record word 42 (state
+// word 27, the lateral position the trench set-up keeps) and the vertical
+// force. The lines are gfortran's output of the same values in the format
+// (3I4, 2F9.2, F12.5, 2F10.1, F11.5, 2F4.0, F11.3). Point 3: kv at its
+// penetration 210.7603 D sqrt(p / D) = 52.69, V = 4.3908 and the new
+// reference level -0.125 + V / 2048.
+TEST(SoilDiagnostics, SoilIterationLines) {
+  const std::string point3 =
+      "   2   2   1     0.00    -2.25    -0.12500      52.7    2048.0   -0.12286  1. -2."
+      "     -4.391";
+  const std::string point4 =
+      "   0   2   2     4.00    -2.25     0.37500       0.0    2048.0   -0.00000 -1. -2."
+      "      0.000";
+  struct Case {
+    const char* what;
+    int print, element, point;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"iteration 0 only", 2, 0, 0, {point4}},
+      {"every iteration", -2, 0, 0, {point3, point4}},
+      {"element and point chosen", -2, 2, 1, {point3}},
+      {"another element", -2, 5, 0, {}},
+      {"another point", 2, 0, 1, {}},
+      {"trench print only", 1, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BarInSoil b;
+    b.sand(1.0f);
+    b.x1[1] = b.x2[1] = -2.25;
+    b.isoil[5 - 1] = c.print, b.isoil[6 - 1] = c.element, b.isoil[7 - 1] = c.point;
+    UnitCapture print(kUnit), diag(92);
+    ASSERT_EQ(b.run(0), 0);
+    EXPECT_EQ(diag.lines(), c.lines);
+    EXPECT_TRUE(print.lines().empty());
+  }
+}
+
+// Unit 89 in formation mode 0: the sums of the fourth output of the points
+// since the soil model's iteration number last changed, written with word
+// 41 and the new number minus 1 when word 41 is positive or the new number
+// is 1. The sums run on across elements and calls.
+TEST(SoilDiagnostics, StaticSumsPerSoilIteration) {
+  const auto run = [](BarInSoil& b, int mode) { ASSERT_EQ(b.run(mode), 0); };
+  {
+    SCOPED_TRACE("without friction only the change to number 1 writes");
+    soil_sums_reset();
+    UnitCapture sums(89);
+    BarInSoil sand, coulomb, tiny;
+    sand.sand(1.0f);
+    tiny.sand(1.0e-9f);
+    coulomb.ifoctl[41 - 1] = 0;
+    run(sand, 0);     // numbers 2 and 0: no line, the sums start again
+    run(coulomb, 0);  // number 0 twice: 0, 0, -256 added
+    run(coulomb, 2);  // the time step adds nothing
+    run(coulomb, 0);
+    run(tiny, 0);     // number 1, then 0
+    EXPECT_EQ(sums.lines(),
+              (std::vector<std::string>{
+                  "   0.0000000000000000        0.0000000000000000       -512.00000000000000     "
+                  "           0           0"}));
+  }
+  {
+    SCOPED_TRACE("with friction every change writes");
+    soil_sums_reset();
+    UnitCapture sums(89);
+    BarInSoil coulomb, sand;
+    sand.sand(1.0f);
+    sand.ifoctl[41 - 1] = 1;
+    sand.ifoctl[2 - 1] = 1;  // the soil state is set up again at the current position
+    run(coulomb, 0);         // 128, -2, -256 and zeros
+    run(coulomb, 0);
+    run(sand, 0);  // number 2 writes the Coulomb sums, number 0 those of point 3
+    const std::vector<std::string> lines = sums.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              "   256.00000000000000       -4.0000000000000000       -512.00000000000000     "
+              "           1           1");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 24), "           1          -1");
+  }
+}
+
 TEST(SoilDiagnostics, NothingWithoutTheSwitchOrTheUnit) {
   {
     SCOPED_TRACE("no point selected");
@@ -145,15 +241,33 @@ TEST(SoilDiagnostics, NothingWithoutTheSwitchOrTheUnit) {
     EXPECT_TRUE(diag.lines().empty());
   }
   {
-    SCOPED_TRACE("unit not connected");
-    const std::filesystem::path here = std::filesystem::current_path() / "fort.80";
-    const bool existed = std::filesystem::exists(here);
+    SCOPED_TRACE("units not connected");
+    // Every diagnostic switch on, but no file is opened for the records.
+    struct Unit {
+      int number;
+      std::filesystem::path file;
+      bool existed;
+    };
+    std::vector<Unit> units;
+    for (const int u : {80, 89, 91, 92}) {
+      const std::filesystem::path f =
+          std::filesystem::current_path() / ("fort." + std::to_string(u));
+      units.push_back({u, f, std::filesystem::exists(f)});
+    }
     BarInSoil b;
     b.select(3);
     b.select(4);
+    b.isoil[5 - 1] = -2;
+    b.ifoctl[43 - 1] = 1;
+    soil_sums_reset();
     ASSERT_EQ(b.run(0), 0);
-    EXPECT_FALSE(unit_connected(80));
-    EXPECT_EQ(std::filesystem::exists(here), existed);
+    b.sand(1.0e-9f);  // soil iteration number 1: the sums would be written
+    ASSERT_EQ(b.run(0), 0);
+    for (const Unit& u : units) {
+      SCOPED_TRACE(u.number);
+      EXPECT_FALSE(unit_connected(u.number));
+      EXPECT_EQ(std::filesystem::exists(u.file), u.existed);
+    }
   }
 }
 

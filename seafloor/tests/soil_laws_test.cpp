@@ -396,9 +396,9 @@ TEST(PipeSoilInterface, ScriptedPathPerModel) {
       const std::array<double, 3> pos{0.0, v, z};
       std::array<double, 3> k{}, c{}, f{}, f0{};
       const std::vector<double> before = stored;
-      int ierr = 0;
-      CASOPA(k, c, f, f0, work, pos_s, vel, pos, vel, t, 1.0, stored, s, msopt, 1, 0, 0, kD, kWs,
-             kGw, -1, ierr);
+      int ierr = 0, itsoil = 0;
+      CASOPA(k, c, f, f0, work, pos_s, vel, pos, vel, t, 1.0, stored, s, msopt, 1, 0, itsoil, kD,
+             kWs, kGw, -1, ierr);
       ASSERT_EQ(ierr, 0) << model;
       EXPECT_EQ(stored, before);
       for (double x : f) ASSERT_TRUE(std::isfinite(x)) << model;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
@@ -14,16 +14,13 @@
 #include "base/install_params.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "static_module/analysis/coordinate_file.h"
 
 namespace tendra {
 
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
-
-// Which master dofs enter the equation of slave dof k (column k).
-constexpr int kMask[6][6] = {{1, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 1, 0},
-                             {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}};
 
 // Rotation by 0.017 rad about each axis, used to step off the singular
 // decomposition of a triad whose R(3,1) is +-1; rows.
@@ -33,7 +30,7 @@ constexpr double kPerturbation[3][3] = {
     {0.01699918117849873, -0.016996724855975726, 0.9997110278392607}};
 constexpr double kPerturbationAngle = 0.017;
 
-void write_lines(int unit, std::initializer_list<std::string> lines) {
+void write_lines(int unit, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) unit_write(unit, l.empty() ? l : "       " + l);
 }
 
@@ -77,7 +74,7 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
   FRDSET(3, unit);
   // Ends the routine with an error: the report, then the lines; the file is
   // closed and the reader turned back to the input file on every path.
-  const auto fail = [&](int lab, std::initializer_list<std::string> lines) {
+  const auto fail = [&](int lab, const std::vector<std::string>& lines) {
     IERR = -1;
     ERRRTN("RCBLSO", lab, LUNPRI, IERR);
     write_lines(LUNPRI, lines);
@@ -86,79 +83,34 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
     FRDSET(3, INSPAR(1));
   };
   const std::string title = "Error reading cable solver nodal coordinates from file";
-  const std::string read_error = "Formatted read error detected";
-
-  int label = 1100;
-  NXTCRD();
-  int count = 0;
-  FRDIN1(count);
-  if (FRDSTA() != 0) return fail(label, {title, read_error});
-  if (count != NNOD) {
-    return fail(label, {title, "Inconsistent nodal numbers detected",
-                        Line().A("Number of FEM nodes ..................:").I(NNOD, 6).str(),
-                        Line().A("Number of nodes specified on file.....:").I(count, 6).str()});
-  }
 
   const bool beam = NNODIS == 12;
-  const f1view<std::int32_t> flag(TRAN08);
+  std::vector<NodeCard> cards;
+  const NodeCardError bad_card = read_node_cards(NNOD, true, beam, TRAN08, cards);
+  if (bad_card.label != 0) {
+    std::vector<std::string> lines{title};
+    lines.insert(lines.end(), bad_card.lines.begin(), bad_card.lines.end());
+    return fail(bad_card.label, lines);
+  }
   const f1view<float> x(TRAN06, 3);
   const f1view<double> distot(DISTOT, NNODIS > 0 ? NNODIS : 1);
-  for (int n = 1; n <= NNOD; ++n) flag(n) = 1;
-  label = 1200;
-  for (int card = 1; card <= NNOD; ++card) {
-    NXTCRD();
-    int inod = 0;
-    double cx = 0.0, cy = 0.0, cz = 0.0;
-    FRDIN1(inod);
-    FRDDP3(cx, cy, cz);
-    // An absent item keeps its preset, so a NaN preset shows which base
-    // vector components the card carries.
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    std::array<double, 9> e{none, none, none, none, none, none, none, none, none};
-    if (beam) {
-      FRDDP3(e[0], e[1], e[2]);
-      FRDDP3(e[3], e[4], e[5]);
-      FRDDP3(e[6], e[7], e[8]);
-    }
-    if (FRDSTA() != 0) return fail(label, {title, read_error});
-    int given = 0;
-    for (const double v : e) given += std::isnan(v) ? 0 : 1;
-    if (beam && given != 0 && given != 9) return fail(label, {title, read_error});
-    if (inod < 1 || inod > NNOD) {
-      return fail(label, {title, "Inconsistent nodal number detected",
-                          Line().A("Number of FEM nodes ..................:").I(NNOD, 6).str(),
-                          Line().A("Node number specified on file.........:").I(inod, 6).str()});
-    }
-    if (flag(inod) != 1) {
-      return fail(label,
-                  {title, "Multiple nodal number definition detected",
-                   Line().A("Node number INOD = ").I(inod, 6).A(" defined several times on file")
-                       .str()});
-    }
-    flag(inod) = 0;
-    x(1, inod) = static_cast<float>(cx);
-    x(2, inod) = static_cast<float>(cy);
-    x(3, inod) = static_cast<float>(cz);
+  for (int n = 1; n <= NNOD; ++n) {
+    const NodeCard& c = cards[static_cast<std::size_t>(n - 1)];
+    for (int k = 1; k <= 3; ++k) x(k, n) = static_cast<float>(c.x[static_cast<std::size_t>(k - 1)]);
     if (!beam) continue;
-    if (given == 0) e = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 9> e = c.e;
+    if (std::isnan(e[0])) e = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const double l1 = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
     const double l2 = std::sqrt(e[3] * e[3] + e[4] * e[4] + e[5] * e[5]);
     const std::array<double, 3> a{e[0] / l1, e[1] / l1, e[2] / l1};
     const std::array<double, 3> b{e[3] / l2, e[4] / l2, e[5] / l2};
-    const std::array<double, 3> c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                                  a[0] * b[1] - a[1] * b[0]};
+    const std::array<double, 3> cr{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                   a[0] * b[1] - a[1] * b[0]};
     for (int j = 1; j <= 3; ++j) {
       const auto k = static_cast<std::size_t>(j - 1);
-      distot(3 + 3 * (j - 1) + 1, inod) = a[k];
-      distot(3 + 3 * (j - 1) + 2, inod) = b[k];
-      distot(3 + 3 * (j - 1) + 3, inod) = c[k];
-    }
-  }
-  label = 1400;
-  for (int n = 1; n <= NNOD; ++n) {
-    if (flag(n) == 1) {
-      return fail(label, {title, Line().A("Node number INOD = ").I(n, 6).A(" is not defined on file")
-                                     .str()});
+      distot(3 + 3 * (j - 1) + 1, n) = a[k];
+      distot(3 + 3 * (j - 1) + 2, n) = b[k];
+      distot(3 + 3 * (j - 1) + 3, n) = cr[k];
     }
   }
   int ierr = 0;
@@ -199,17 +151,9 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
         if (inodst(1, M) != 4) continue;
         const int mM = madof(M + 1) - madof(M);
         const float dx = x(1, n) - x(1, M), dy = x(2, n) - x(2, M), dz = x(3, n) - x(3, M);
-        float E[6][6] = {};
-        for (int i = 0; i < 6; ++i) E[i][i] = 1.0f;
-        E[4][0] = dz, E[5][0] = -dy, E[3][1] = -dz, E[5][1] = dx, E[3][2] = dy, E[4][2] = -dx;
         for (int k = 1; k <= m && k <= 6; ++k) {
           const int p = equation_position(mceq, NEMCEQ, isndof(k, s));
-          if (p == 0) continue;
-          tran09(p) = 0.0f;
-          int w = p;
-          for (int j = 1; j <= mM && j <= 6; ++j) {
-            if (kMask[k - 1][j - 1] != 0 && w < NEMCEQ) tran09(++w) = E[j - 1][k - 1];
-          }
+          if (p > 0) rigid_coefficients(tran09, NEMCEQ, p, k, mM, dx, dy, dz);
         }
       }
     }

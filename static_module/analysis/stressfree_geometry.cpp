@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
@@ -12,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "static_module/analysis/coordinate_file.h"
 #include "static_module/topology_lookup.h"
 
 namespace tendra {
@@ -19,10 +21,6 @@ namespace tendra {
 namespace {
 
 constexpr float kDegToRad = 0.017453292f;
-
-// Which master dofs enter the equation of slave dof k (column k).
-constexpr int kMask[6][6] = {{1, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 1, 0},
-                             {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}};
 
 // The arrays both support fillers read, by one-based views.
 struct SupportArrays {
@@ -75,18 +73,10 @@ void slave_coefficients(const SupportArrays& a, f1view<const float> X, int n, in
   const float dx = X(3 * (n - 1) + 1) - X(3 * (M - 1) + 1);
   const float dy = X(3 * (n - 1) + 2) - X(3 * (M - 1) + 2);
   const float dz = X(3 * (n - 1) + 3) - X(3 * (M - 1) + 3);
-  float E[6][6] = {};
-  for (int i = 0; i < 6; ++i) E[i][i] = 1.0f;
-  E[4][0] = dz, E[5][0] = -dy, E[3][1] = -dz, E[5][1] = dx, E[3][2] = dy, E[4][2] = -dx;
-  for (int k = 1; k <= m; ++k) {
+  for (int k = 1; k <= m && k <= 6; ++k) {
     const int dof = s > 0 ? a.isndof(k, s) : a.madof(n) + k - 1;
     const int p = equation_position(a, dof);
-    if (p == 0) continue;
-    a.tran09(p) = 0.0f;
-    int w = p;
-    for (int j = 1; j <= mM && j <= 6; ++j) {
-      if (kMask[k - 1][j - 1] != 0 && w < a.NEMCEQ) a.tran09(++w) = E[j - 1][k - 1];
-    }
+    if (p > 0) rigid_coefficients(a.tran09, a.NEMCEQ, p, k, mM, dx, dy, dz);
   }
 }
 
@@ -104,7 +94,7 @@ void prescribed_targets(f1view<const std::int32_t> nodpre, int NNPRES,
   }
 }
 
-void write_lines(int unit, std::initializer_list<std::string> lines) {
+void write_lines(int unit, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) unit_write(unit, l.empty() ? l : "       " + l);
 }
 
@@ -160,7 +150,7 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
   int label = 0;
   // Ends the routine with an error: the report, then the lines. The file is
   // closed on every path so that the auxiliary unit is free for the next use.
-  const auto fail = [&](int lab, std::initializer_list<std::string> lines) {
+  const auto fail = [&](int lab, const std::vector<std::string>& lines) {
     IERR = -1;
     ERRRTN("DEFSCO", lab, LUNPRI, IERR);
     write_lines(LUNPRI, lines);
@@ -170,47 +160,17 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
   };
   const std::string title = "Error reading stressfree coordinates from file";
 
-  label = 1100;
-  NXTCRD();
-  int count = 0;
-  FRDIN1(count);
-  if (FRDSTA() != 0) return fail(label, {title, "Formatted read error detected"});
-  if (count != NNOD) {
-    return fail(label, {title, "Inconsistent nodal numbers detected",
-                        Line().A("Number of FEM nodes ..................:").I(NNOD, 6).str(),
-                        Line().A("Number of nodes specified on file.....:").I(count, 6).str()});
+  std::vector<NodeCard> cards;
+  const NodeCardError bad_card = read_node_cards(NNOD, false, false, TRAN08, cards);
+  if (bad_card.label != 0) {
+    std::vector<std::string> lines{title};
+    lines.insert(lines.end(), bad_card.lines.begin(), bad_card.lines.end());
+    return fail(bad_card.label, lines);
   }
-
-  const f1view<std::int32_t> flag(TRAN08);
   const f1view<float> x(TRAN10, 3);
-  for (int n = 1; n <= NNOD; ++n) flag(n) = 1;
-  label = 1200;
-  for (int card = 1; card <= NNOD; ++card) {
-    NXTCRD();
-    int inod = 0;
-    float cx = 0.0f, cy = 0.0f, cz = 0.0f;
-    FRDIN1(inod);
-    FRDRE3(cx, cy, cz);
-    if (FRDSTA() != 0) return fail(label, {title, "Formatted read error detected"});
-    if (inod < 1 || inod > NNOD) {
-      return fail(label, {title, "Inconsistent nodal number detected",
-                          Line().A("Number of FEM nodes ..................:").I(NNOD, 6).str(),
-                          Line().A("Node number specified on file.........:").I(inod, 6).str()});
-    }
-    if (flag(inod) != 1) {
-      return fail(label,
-                  {title, "Multiple nodal number definition detected",
-                   Line().A("Node number INOD = ").I(inod, 6).A(" defined several times on file")
-                       .str()});
-    }
-    flag(inod) = 0;
-    x(1, inod) = cx, x(2, inod) = cy, x(3, inod) = cz;
-  }
-  label = 1400;
   for (int n = 1; n <= NNOD; ++n) {
-    if (flag(n) == 1) {
-      return fail(label, {title, Line().A("Node number INOD = ").I(n, 6).A(" is not defined on file")
-                                     .str()});
+    for (int k = 1; k <= 3; ++k) {
+      x(k, n) = static_cast<float>(cards[static_cast<std::size_t>(n - 1)].x[static_cast<std::size_t>(k - 1)]);
     }
   }
   int ierr = 0;
