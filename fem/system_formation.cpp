@@ -285,6 +285,8 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     return m.DISP.subspan(static_cast<std::size_t>(nnodis) * (n - 1), nnodis);
   };
   const auto node3 = [](std::span<const double> a, int n) { return a.subspan(3 * (n - 1), 3); };
+  static constexpr std::array<double, 3> kStill{};
+  const std::span<const double> still(kStill);
 
   ElementFormulations formulations;
   formulations.bar = [&cur, &disp, &node3](int& ierr) {
@@ -453,6 +455,11 @@ void DYFORM(const FormationModel& m, int unit, int& IERR) {
     in.V1 = motion(m.VEL, a, d1), in.V2 = motion(m.VEL, b, d2);
     in.A1 = motion(m.ACC, a, d1), in.A2 = motion(m.ACC, b, d2);
     in.X1REF = node3(m.XREF, a), in.X2REF = node3(m.XREF, b);
+    if (!m.FLOW.empty()) {
+      // A structure at rest: the relative flow is the current itself.
+      in.VREL1 = node3(m.FLOW, a), in.VREL2 = node3(m.FLOW, b);
+      in.AW1 = in.AW2 = still;
+    }
     in.R1 = disp(a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
     in.R2 = disp(b).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
     SYSMAT(in, ctx, out, emom, unit, IERR);

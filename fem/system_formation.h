@@ -106,6 +106,9 @@ struct FormationModel {
   std::span<const std::int32_t> ISPRIN;
   std::span<const double> RSPRIN;
   std::span<double> DRAG;                // drag-chain records (3 N + 16 values each)
+  // Water velocity at the nodes (3 per node) for the flow loads of a static
+  // iteration (word 6); empty when there is no current.
+  std::span<const double> FLOW;
   ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
 };
 

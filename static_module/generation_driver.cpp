@@ -412,6 +412,11 @@ bool Generation::generate() {
   in.ICURIN = c_.ICURIN;
   in.ICMETH = procedure_;
   in.NCUR = nlev_;
+  // The input stores as the reader trimmed them; the dump lists them by
+  // these lengths.
+  in.NIPAR = std::max(DMSINF(iwa_, kIntinp, 1), 0);
+  in.NRPAR = std::max(DMSINF(iwa_, kReainp, 1), 0);
+  in.MAXDGR = std::max(DMSINF(iwa_, kIdgint, 1), 0);
   in.current_points = npoints_;
   in.NSBODY = nsbody_;
   in.drag_amplification = c_.drag_amplification;
@@ -488,8 +493,9 @@ bool Generation::generate() {
       !define(380, NNOD, INSPAR(5), 1616)) {
     return false;
   }
-  std::array<std::int32_t, 100> ictrl{};
-  BNDLST(int_array(iwa_, 379), ictrl, int_array(iwa_, 380), int_array(iwa_, 381),
+  // The list counts go to KEYPAR words 74, 78 and 96, which the static
+  // start reads to find the prescribed nodes.
+  BNDLST(int_array(iwa_, 379), int_array(iwa_, kKeyparArray), int_array(iwa_, 380), int_array(iwa_, 381),
          int_array(iwa_, 382), NNOD, unit_, ierr);
   if (ierr < 0) return fail(label_);
 
@@ -519,6 +525,11 @@ bool Generation::generate() {
   label_ = 1400;
   STAPRI(iwa_, unit_, ierr);
   if (ierr < 0) return fail(label_);
+  if (c_.data_print < 0) {
+    DUMPSY(iwa_, int_array(iwa_, kKeyparArray), int_array(iwa_, kMparArray), real_array(iwa_, 60),
+           iptr_, unit_, ierr);
+    if (ierr != 0) return fail(label_);
+  }
   return true;
 }
 
@@ -647,6 +658,7 @@ GenerationControls generation_controls(std::span<std::int32_t> IWA) {
   if (start(1) > 0) {
     c.run_type = at(1, 1);
     c.analysis_type = at(1, 2);
+    c.data_print = at(1, 3);
   }
   if (start(5) > 0) {
     c.ICURIN = at(5, 2);

@@ -22,11 +22,13 @@ inline constexpr int kSystemFileFirst = 11, kSystemFileLast = 89;
 inline constexpr int kSystemFileHighFirst = 300, kSystemFileHighLast = 399;
 
 // Run controls that the generation reads from the input stores (arrays 11
-// to 14): group 1 (run and analysis type), group 5 (ICURIN, LCONS, ISOLVR,
+// to 14): group 1 (run and analysis type, data-generation print switch),
+// group 5 (ICURIN, LCONS, ISOLVR,
 // CURFAC), group 12 (static offset, ICUVAR), group 13 (vessel moved) and
 // whether group 19 (drag amplification) was given.
 struct GenerationControls {
   int run_type = 0, analysis_type = 0;
+  int data_print = 0;  // negative: the array-database dump follows the print
   int ICURIN = 0, LCONS = 0, ISOLVR = 1;
   float CURFAC = 1.0F;
   bool static_offset = false;
@@ -41,7 +43,9 @@ GenerationControls generation_controls(std::span<std::int32_t> IWA);
 
 // Generates the system of the riser system named by ids[0] in the
 // environment ids[2] from the model database's arrays base..base+19,
-// prints it and stores it on the system file (installation parameter 26).
+// prints it (with the array-database dump after it when the data-generation
+// print switch is negative) and stores it on the system file (installation
+// parameter 26).
 // `generated` receives the vessel names. `procedure` is the computational
 // procedure code. IERR 0, -1 after a report under "GENDAT" at the label
 // reached, -10 for unequal integer and real storage in a coupled run.

@@ -338,6 +338,9 @@ void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,
   s.IBTANG = IBTANG;
   s.NCONN = NCONN;
   s.ICMETH = in.ICMETH;
+  s.NIPAR = in.NIPAR;
+  s.NRPAR = in.NRPAR;
+  s.MAXDGR = in.MAXDGR;
   s.LCONS = in.LCONS;
   s.NGENCR = counts.NGENCR;
   s.IMFT = counts.IMFT;

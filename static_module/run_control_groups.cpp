@@ -302,7 +302,9 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
       dgen = 2;
       dgen_text = "TABULATED PRINT";
     } else if (dgen == -5) {
-      dgen = 5;
+      // Stored with its sign: the detailed layout, and the sign asks the
+      // system generation for the array-database dump after it.
+      dgen = -5;
       dgen_text = "OLD LAYOUT";
     } else {
       dgen = 2;

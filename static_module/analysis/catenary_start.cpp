@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "base/angles.h"
 #include "base/array_utils.h"
@@ -137,18 +138,34 @@ void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
   const auto rotation = [&](int node, int off, float r) {
     const int k = at(IROSKW, node);
     for (int c = 1; c <= 3; ++c) {
-      const float t = k > 0 ? static_cast<float>(skew(TROSKW, k, 2, c)) : (c == 2 ? 1.0F : 0.0F);
-      set_at(PRESC, off + 3L + c, r * t);
+      // Without a skew system the rotation is (0, r, 0) as it stands. A
+      // component that is r times a zero of the skew matrix is written as
+      // +0, whatever the sign of that zero, so that no "-0.000" is printed.
+      float v = k > 0 ? r * static_cast<float>(skew(TROSKW, k, 2, c)) : (c == 2 ? r : 0.0F);
+      if (v == 0.0F) v = 0.0F;
+      set_at(PRESC, off + 3L + c, v);
     }
   };
   const int first = at(IRIGEO, 2), last = at(IRIGEO, 3);
+  // The components are laid out as the constraint equations are, one slot
+  // per supported node. A super node where two lines meet (the anchor node
+  // of an SB line) is met twice in the march over the lines: the line that
+  // meets it first writes its components and gives it its slot; the second
+  // meeting neither writes nor takes another slot, else every later end
+  // would be written one node too far on and the upper end's targets lost.
+  std::vector<int> placed;
+  const auto first_meeting = [&](int s) {
+    if (std::find(placed.begin(), placed.end(), s) != placed.end()) return false;
+    placed.push_back(s);
+    return true;
+  };
   int off = 0;
   for (int k = first; k <= last; ++k) {
     const int s1 = at(LINARS, 2L * k - 1), s2 = at(LINARS, 2L * k);
     const int n1 = at(NODSUP, 2L * s1), n2 = at(NODSUP, 2L * s2);
     const int nd1 = at(MADOF, n1 + 1L) - at(MADOF, n1);
     const int nd2 = at(MADOF, n2 + 1L) - at(MADOF, n2);
-    if (at(IARSN, s1) < 3) {
+    if (at(IARSN, s1) < 3 && first_meeting(s1)) {
       if (k == first) {
         set_at(PRESC, off + 1L, -x(n1, 1));
         set_at(PRESC, off + 3L, v.zlow - x(n1, 3));
@@ -156,7 +173,7 @@ void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
       }
       off += nd1;
     }
-    if (at(IARSN, s2) < 3) {
+    if (at(IARSN, s2) < 3 && first_meeting(s2)) {
       if (IATYPS == 3) {
         set_at(PRESC, off + 1L, -x(n2, 1));
         set_at(PRESC, off + 3L, v.zup - x(n2, 3));
@@ -572,9 +589,12 @@ void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
   }
   SGLDBL(TRAN06, WD(kCOOREF), static_cast<int>(ncoor));
   if (std::abs(IPRCAT) >= 5) {
+    // The prescribed displacements printed are the end moves CATPDS found,
+    // one value per constraint equation.
+    const std::vector<double> presc(TRAN02.begin(), TRAN02.end());
     int ierr = 0;
     INIPRI(NTLIN, 0, I(kLINFEM), TRAN06, I(kMNPC), I(kNODSUP), NSNOD, NCEQ, I(kMADOF),
-           I(kMPMCEQ), I(kMCEQ), WD(kCOEFF), I(kMARIGO), ICMETH, I(kISCODE), unit, ierr);
+           I(kMPMCEQ), I(kMCEQ), presc, I(kMARIGO), ICMETH, I(kISCODE), unit, ierr);
     if (ierr != 0) return fail();
   }
   {

@@ -39,8 +39,9 @@ void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int ICMETH,
             int IPRCAT, int unit, int& IERR);
 
-// Prescribed end displacements PRESC (NCEQ values, in the order of the
-// supported line ends of lines IRIGEO(2)..IRIGEO(3)) from the catenary node
+// Prescribed end displacements PRESC (NCEQ values, one slot per supported
+// super node in the order lines IRIGEO(2)..IRIGEO(3) first meet it; a super
+// node shared by two lines has one slot) from the catenary node
 // coordinates COOR (x, y, z per node) to the end conditions BOUNCO, and the
 // start and target positions COOBND (12 per node) of every node and of the
 // NNPRES nodes of NODPRE. LINARS: the two super nodes of each line. CATANG:

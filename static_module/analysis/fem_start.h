@@ -18,8 +18,10 @@ namespace tendra {
 // stressfree-configuration file, from straight lines (AR systems) or from
 // the riser description (standard systems), the element transformations and
 // initial axial forces. KEYPAR, MPAR, RKEY are arrays 15, 16, 60; IPRINT the
-// start-configuration print switch (|IPRINT| >= 5 prints, < 0 dumps). IERR
-// -1 after a report under "INIFEM".
+// start-configuration print switch (|IPRINT| >= 5 prints, < 0 dumps). The
+// scratch slots 91..99 are released first, which may move the arrays behind
+// them (KEYPAR, MPAR and RKEY are read before): the caller fetches its
+// addresses again. IERR -1 after a report under "INIFEM".
 void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int IPRINT,
             int LUNPRI, int& IERR);

@@ -35,7 +35,11 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int IPRINT,
             int LUNPRI, int& IERR) {
   IERR = 0;
-  const f1view<const std::int32_t> key(KEYPAR), mpar(MPAR);
+  // Releasing scratch slots below moves the arrays placed after them, these
+  // three among them: keep copies of what is read.
+  const std::vector<std::int32_t> keypar(KEYPAR.begin(), KEYPAR.end());
+  const std::vector<std::int32_t> mpar_copy(MPAR.begin(), MPAR.end());
+  const f1view<const std::int32_t> key(keypar), mpar(mpar_copy);
   const int NSEG = key(1), NIDATS = key(2), NRDATS = key(3), NSTDAT = key(4), NTBRAN = key(5);
   const int NREDAT = key(6), NODCOM = key(8), NCONB = key(9), NMRSEG = key(14);
   const int NTLIN = key(15), IATYPS = key(18), NSNOD = key(19), NELSTR = key(69);
@@ -48,6 +52,17 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
     IERR = -1;
     ERRRTN("INIFEM", label, LUNPRI, IERR);
   };
+
+  // The scratch slots 91..99 may still hold what an earlier phase left
+  // there (the system generation keeps its line tables in 97 and 98);
+  // nothing reads them past that phase, and a slot with storage cannot be
+  // defined anew.
+  for (int n = 91; n <= 99; ++n) {
+    if (DMSINF(IWA, n, 3) <= 0) continue;
+    int ierr = 0;
+    DMSREL(IWA, n, 0, ierr);
+    if (ierr != 0) return fail(1000 + n);
+  }
 
   // The input arrays must all be in core.
   static constexpr int kInputs[] = {11, 13, 17, 18, 20, 21, 23, 24, 26, 27, 28, 29, 31, 33, 34, 39,
@@ -165,7 +180,7 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
 
   if ((IATYPS == 5 && from_file) || std::abs(IPRINT) >= 5) {
     std::vector<double> presc(tran09.begin(), tran09.end());
-    INIPRI(NTLIN, 0, linfem, tran10, mnpc, nodsup, NSNOD, NCEQ, madof, mceq, mpmceq, presc,
+    INIPRI(NTLIN, 0, linfem, tran10, mnpc, nodsup, NSNOD, NCEQ, madof, mpmceq, mceq, presc,
            marigo, key(40), iscode, LUNPRI, IERR);
     if (IERR != 0) return fail(3000);
   }

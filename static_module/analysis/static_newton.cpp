@@ -12,10 +12,13 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "coupling/hla_library.h"
+#include "environment/current/current_evaluation.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
+#include "fem/contact_check.h"
+#include "seafloor/contact_records.h"
 #include "fem/nodal_loads.h"
 #include "fem/system_matrices.h"
 #include "fem/system_formation.h"
@@ -55,9 +58,11 @@ struct AnalysisArrays {
   std::span<std::int32_t> INODST, NODPRE, NODRIC, IROSKW, ISKREF, MNPEX, IWINCH;
   std::span<float> RASEDA, RKEY, DREF;
   std::span<double> COEFF, RAELDA, DISTOT, COODEF, COOREF, ELRES, SYSTIF, SYLOAD, SYLINC;
-  std::span<double> CURFOR, RINT, RVOL, TSKEW, AXFINI, RCUINF, FLXROT, DISLAS, TRACON;
+  std::span<double> CURNOD, CURFOR, RINT, RVOL, TSKEW, AXFINI, RCUINF, FLXROT, DISLAS, TRACON;
   std::span<double> RQAVO, RESIDU, DISREF, DISINC, STDACO, CRSDAT, COOBND, TROSKW, TSKREF;
-  std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT;
+  std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT, RSPRIN;
+  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD;
+  std::span<float> GRIDFRAME;
 };
 
 bool fetch(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
@@ -69,6 +74,7 @@ bool fetch(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
   a.INOCOM = v.ints(33), a.DISTOT = v.doubles(39), a.COODEF = v.doubles(40);
   a.ELRES = v.doubles(41), a.SYLOAD = v.doubles(44);
   a.SYLINC = v.doubles(45), a.RKEY = v.reals(60), a.CURFOR = v.doubles(62);
+  a.CURNOD = v.doubles(61);
   a.RINT = v.doubles(63), a.RVOL = v.doubles(64), a.COOREF = v.doubles(65);
   a.TSKEW = v.doubles(71), a.IASKEW = v.ints(72), a.AXFINI = v.doubles(73);
   a.RCUINF = v.doubles(74), a.FLXROT = v.doubles(75), a.ISTHOR = v.ints(79);
@@ -93,6 +99,10 @@ bool fetch(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
   a.STDACO = optional_doubles(37), a.IWINCH = optional_ints(310);
   a.RWINCH = optional_doubles(311), a.DRAG = optional_doubles(371);
   a.CONTACT = optional_doubles(370);
+  a.ISPRIN = optional_ints(317), a.RSPRIN = optional_doubles(318);
+  // The 3-D seafloor grid: depths, real and integer headers.
+  a.GRIDDEP = optional_ints(337), a.GRIDHEAD = optional_ints(335);
+  a.GRIDFRAME = DMSINF(IWA, 336, 3) > 0 ? NumberedViews(IWA).reals(336) : std::span<float>();
   // The equation system's profile and matrix exist once it is set up.
   a.MSOL = optional_ints(25), a.SYSTIF = optional_doubles(43);
   return true;
@@ -157,14 +167,21 @@ void INIBOU(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR,
 void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMETH, int NSTVAR,
             int IOFPOS, int ICUVAR, int MAXIPV, float RACUPV, int IBOFRI, int IMMEM, int NBOUVA,
             int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,
-            std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
-            std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR, int IPRNRM,
-            int IKURV, int ICONF, std::string_view /*IDSYS*/, int LUNPRI, int& IERR) {
+            std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL_IN,
+            std::span<const float> RLGCTL_IN, int IPRFEM, int IRUNTY, int IPRFOR,
+            int IPRNRM, int IKURV, int ICONF, std::string_view /*IDSYS*/, int LUNPRI,
+            int& IERR) {
   IERR = 0;
+  // The load-group data live in the static input arrays of the work array,
+  // which the releases below may move: the run keeps its own copy.
+  const std::vector<std::int32_t> ilgctl(ILGCTL_IN.begin(), ILGCTL_IN.end());
+  const std::vector<float> rlgctl(RLGCTL_IN.begin(), RLGCTL_IN.end());
+  const std::span<const std::int32_t> ILGCTL(ilgctl);
+  const std::span<const float> RLGCTL(rlgctl);
   const int screen = INSPAR(19);
   const double eps = std::pow(10.0, -(5 * INSPAR(11) / 8));
   const double tiny = std::pow(10.0, 1 - INSPAR(14));
-  std::array<std::int32_t, 60> ctl{};
+  std::vector<std::int32_t> ctl = formation_record();
   int s = 0, k = 0;
   int not_converged = 0, last_dump = 0;
   int group = 0;
@@ -257,6 +274,18 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   }
 
   int ierr = 0;
+  // A work array restored for a restart may hold the arrays that the run
+  // books for itself: their storage is released, and they are booked anew.
+  // A release moves the arrays behind it: the input views and the address
+  // table follow.
+  const auto release_in_core = [&](int n) {
+    if (DMSINF(IWA, n, 3) <= 0) return true;
+    DMSREL(IWA, n, 7200, ierr);
+    if (ierr == 0) CORADA(IWA, IADR, 399, LUNPRI, ierr);
+    NumberedViews v(IWA);
+    KEYPAR = v.ints(15), MPAR = v.ints(16), intinp = v.ints(11), idgint = v.ints(13);
+    return ierr == 0 && v.ok();
+  };
   if (IRUNTY == 1) {
     ALLFEM(IWA, LUNPRI, ierr);
     if (ierr != 0) return fail(7200, -11);
@@ -267,14 +296,16 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     if (ierr != 0) return fail(7200, -11);
     clear_words(IWA, 2 * (p - 1) + 1, 24 * std::max(key(71), 1));
   } else {
-    DMSREL(IWA, 385, 7200, ierr);
-    DMSREL(IWA, 386, 7200, ierr);
-    if (ierr != 0) return fail(7200, -11);
+    // The boundary-change tables are built again below.
+    if (!release_in_core(385) || !release_in_core(386)) return fail(7200, -11);
   }
   CORADA(IWA, IADR, 399, LUNPRI, ierr);
   if (ierr != 0) return fail(7200, -11);
   {
     int p = 0;
+    for (int n : {90, 91, 92}) {
+      if (!release_in_core(n)) return fail(7200, -11);
+    }
     DEFAL1(IWA, 90, 200, 2, p, 7200, ierr);
     if (ierr == 0) DEFAL1(IWA, 91, 30, 1, p, 7200, ierr);
     if (ierr == 0) clear_words(IWA, p, 30);
@@ -370,6 +401,23 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       if (ierr != 0) return fail(7200, -11);
     }
   }
+  if (icurin >= 1 && IRUNTY == 1) {
+    // The working current profile starts as the input profile.
+    NumberedViews v(IWA);
+    const auto curvel = v.reals(55), cuvmod = v.reals(77);
+    if (!v.ok() || cuvmod.size() < curvel.size()) return fail(2000, -17);
+    std::copy(curvel.begin(), curvel.end(), cuvmod.begin());
+    const auto curdir = v.reals(54), cudmod = v.reals(78);
+    if (!v.ok() || cudmod.size() < curdir.size()) return fail(2100, -17);
+    std::copy(curdir.begin(), curdir.end(), cudmod.begin());
+  }
+  if (key(38) == 2) {
+    // The soil contact elements need their soil model in the formation,
+    // which the static analysis does not hand over.
+    unit_write(LUNPRI, " *** NONSTA: pipe-soil contact (bottom tangent option 2) is not"
+                       " available in the static analysis");
+    return fail(7200, -11);
+  }
   if (IPRFEM < 0 || (key(73) == 1 && key(60) > 0)) {
     unit_write(LUNPRI, " *** NONSTA: the result file for the outside cross-section program"
                        " is not available yet");
@@ -387,6 +435,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   }
   if (IRUNTY == 1 || nloads > 0) {
     int p372 = 0, p373 = 0;
+    if (!release_in_core(372) || !release_in_core(373)) return fail(7200, -11);
     DEFAL1(IWA, 372, 8 * nloads + 8, 1, p372, 7200, ierr);
     if (ierr == 0) DEFAL1(IWA, 373, 5 * nloads + 5, 1, p373, 7200, ierr);
     if (ierr != 0) return fail(7200, -11);
@@ -446,6 +495,12 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     return fail(7802, -20);
   }
   {
+    // The profile of a restored work array is built again in place of the
+    // stored one; the release moves the arrays behind it.
+    for (int n : {323, 43, 25}) {
+      if (!release_in_core(n)) return fail(7200, -11);
+    }
+    if (!fetch(IWA, a, missing)) return fail(7200, -11);
     std::array<std::int32_t, 3> places{};
     ADMPRASS(1, a.KEYPAR, IWA, a.MNPC, a.MPMNPC, a.MADOF, a.MPAR, a.MCEQ, a.MPMCEQ, a.MEQN,
              a.MNPEX, a.MSC, places, LUNPRI, ierr);
@@ -467,7 +522,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   // --- Load steps ------------------------------------------------------------
   LoadStepParameters step;
   NumberedViews vw(IWA);
-  const std::span<std::int32_t> ipmuve = vw.ints(351);
+  std::span<std::int32_t> ipmuve = vw.ints(351);
   std::vector<double> sinc(static_cast<std::size_t>(6 * NNOD), 0.0);
   std::vector<double> rwork;
   std::vector<double> noskew;
@@ -482,8 +537,11 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   const int first = key(47) + 1;
   int unloading = 0;
 
+  // The first finite-element step of a run from the stressfree start.
+  int first_fem = ICMETH == 5 ? 1 : 0;
   for (s = first; s <= ntot + 1; ++s) {
     k = 0;
+    if (s > first) first_fem = 0;
     const bool closing = s == ntot + 1;
     if (!closing) {
       SOLPAR(ICMETH, s, icurin, nvx, IOFPOS, ICUVAR, MAXIPV, RACUPV, key(17), NBOUVA, NSTVAR,
@@ -510,10 +568,37 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     }
     const int nvol = step.active[kVolu], npres = step.active[kDisp];
     const int ncur = step.active[kCurr];
+    // Current velocities at the nodes, on the current coordinates (on the
+    // stressfree ones in the first step from the stressfree start).
+    const auto current_at_nodes = [&](std::span<const double> xyz) {
+      int st = 0;
+      CUVELO(key(85), 0.0, xyz, NNOD, 0, a.RKEY[2], a.CURNOD, LUNPRI, st);
+      return st;
+    };
     if (ncur == 1) {
-      step_error_line();
-      unit_write(LUNPRI, " *** NONSTA: current loads are not available in this analysis yet");
-      return fail(7000, -1);
+      if (key(16) < 1) {
+        unit_write(LUNPRI, "*** ERRORS DETECTED DURING CALCULATION OF CURRENT FORCES ***");
+        unit_write(LUNPRI, "*** THE REFERENCED CURRENT PROFILE DOES NOT EXIST ***");
+        unit_write(LUNPRI, Line().A("ICURIN = ").I(icurin, 3).str());
+        unit_write(LUNPRI, Line().A("NCUR   = ").I(key(16), 3).str());
+        return fail(7080, -5);
+      }
+      if (step.variation != 0) {
+        step_error_line();
+        unit_write(LUNPRI, " *** NONSTA: current loads of the parameter variation are not"
+                           " available in this analysis yet");
+        return fail(7000, -1);
+      }
+      if (current_at_nodes(a.COODEF) != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
+    } else if (icurin >= 1) {
+      const bool stressfree = ICMETH == 5 && s == 1;
+      if (current_at_nodes(stressfree ? a.COOREF : a.COODEF) != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
     }
     if (ICMETH == 5) {
       for (int e = 0; e < nres; ++e) {
@@ -539,17 +624,23 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
 
     // Assembly at the current state, and the solve of iteration k.
     const auto form = [&](int iter, int prescribed) {
-      std::fill(ctl.begin(), ctl.end(), 0);
+      ctl = formation_record();
       ctl[kCbMode - 1] = 0;
       ctl[kCbReference - 1] = 0;
       ctl[kCbStiffness - 1] = 1;
       ctl[kCbForces - 1] = 1;
       ctl[kCbPrescribed - 1] = prescribed;
-      ctl[kCbHydro - 1] = ncur;  // the flow loads need the current at the nodes
+      ctl[kCbHydro - 1] = ncur;  // the flow loads of the current at the nodes
       ctl[kCbGravity - 1] = 1;
       ctl[kCbIteration - 1] = iter;
       ctl[kCbFriction - 1] = step.friction_mode;
       ctl[kCbSprings - 1] = step.spring_mode;
+      // The initial axial forces that the elements release, one per
+      // element: a stressfree start has them; a catenary start books a
+      // single word and releases none.
+      const std::span<const double> statv =
+          a.AXFINI.size() >= static_cast<std::size_t>(nres) ? std::span<const double>(a.AXFINI)
+                                                            : std::span<const double>();
       FormationModel m;
       m.IFOCTL = ctl, m.ICTRL = a.KEYPAR, m.MPAR = a.MPAR, m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC;
       m.MADOF = a.MADOF, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ;
@@ -558,17 +649,22 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
       m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
       m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
-      m.STATV = a.AXFINI, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = ihflag;
+      m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = ihflag;
       m.STA = sta, m.STB = stb, m.IPAIR = ipair, m.COEF = coefs;
       m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
       m.SAVED = saved, m.CONST = cst, m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG;
       m.CONTACT = a.CONTACT;
+      m.ISPRIN = a.ISPRIN, m.RSPRIN = a.RSPRIN;
+      if (ncur == 1) m.FLOW = a.CURNOD;
+      if (key(72) != 0 && a.GRIDHEAD.size() >= 2) {
+        m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
+      }
       int st = 0;
       DYFORM(m, LUNPRI, st);
       return st;
     };
-    const int neq = a.MPAR[10];
     const auto solve = [&](int iteration, int prescribed) {
+      const int neq = a.MPAR[10];  // a contact update may renumber the equations
       // Right-hand side: volume, specified and current forces at their
       // fractions plus the internal forces (already with their sign).
       int st = 0;
@@ -590,7 +686,8 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
         }
       }
       EFFLOD(nvol == 1 ? step.fraction[kVolu] : 0.0, step.active[kSfor] == 1 ? step.fraction[kSfor] : 0.0,
-             0.0, neq, a.SYLOAD, a.RVOL, a.CURFOR, a.RINT, a.SYLINC, 0, st);
+             ncur == 1 ? step.fraction[kCurr] : 0.0, neq, a.SYLOAD, a.RVOL, a.CURFOR, a.RINT,
+             a.SYLINC, 0, st);
       if (key(71) > 0) {
         for (int i = 0; i < neq; ++i) {
           a.SYLINC[static_cast<std::size_t>(i)] +=
@@ -638,6 +735,10 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       UPDIS(prescribed, 0, a.KEYPAR, a.MPAR, a.MADOF, a.MEQN, a.MNPC, a.MPMNPC, a.MPMCEQ,
             a.COEFF, a.COOREF, a.SYLINC, a.DISTOT, a.COODEF, a.IASKEW, a.TSKEW, a.INODST,
             a.ECCDEP, a.NODRIC, SlaveItems{}, 30.0, sinc, a.DISINC, 0, LUNPRI, st);
+      if (st == 0 && key(67) > 0 && step.spring_mode == 0 &&
+          a.ISPRIN.size() >= static_cast<std::size_t>(6 * key(67))) {
+        UPDEND(key(67), a.ISPRIN, a.SYLINC, a.MEQN, a.MNPC, a.MPMNPC, a.MADOF, a.RSPRIN);
+      }
       if (st == 0 && key(10) > 0) {
         UPDATE_SKEWFLEX(NNOD, key(9), key(10), a.MNPC, a.MPMNPC, a.MADOF, a.MEQN,
                         NumberedViews(IWA).ints(70), a.SYLINC, a.IASKEW, a.TSKEW, a.INODST, 30.0,
@@ -686,6 +787,54 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       return 0;
     };
 
+    // The contact update before a formation; a change of the contact
+    // topology rebuilds the equation system (the release moves the arrays
+    // behind the matrix, so every view is fetched again).
+    const auto contact_update = [&](int iter) {
+      const int nsurfe = key(60), npair = key(101), nelart = key(70);
+      if (nsurfe <= 0 && npair <= 0 && nelart <= 0) return 0;
+      NumberedViews v(IWA);
+      ContactCheck c;
+      c.tables.MCNTCE = v.ints(300), c.tables.LCNTCE = v.ints(301), c.tables.LELCTE = v.ints(302);
+      c.tables.ICNTCT = v.ints(304), c.tables.IPCNTY = v.ints(303), c.tables.RCNTCT = v.reals(305);
+      c.tables.COORD = a.COODEF, c.tables.RASEDA = a.RASEDA, c.tables.IASEDA = a.IASEDA;
+      c.tables.NRDATS = key(3), c.tables.NIDATS = key(2), c.tables.IASNC = a.IASNC;
+      c.tables.MNPC = a.MNPC, c.tables.MPMNPC = a.MPMNPC, c.tables.KEYPAR = a.KEYPAR;
+      c.tables.REDATA = a.RAELDA, c.tables.POS = a.DISTOT;
+      c.NSURFE = nsurfe, c.NELART = nelart, c.REC = v.doubles(353);
+      c.NPAIR = npair;
+      if (npair > 0) {
+        c.PAIRINT = v.ints(387), c.PAIRREAL = v.doubles(340);
+        c.CLIST = v.ints(388), c.SLIST = v.ints(389);
+      }
+      c.TRACON = a.TRACON, c.NELSTR = nres;
+      if (!v.ok() ||
+          c.REC.size() < static_cast<std::size_t>(kContactRecordWords) * std::max(nelart, 0)) {
+        unit_write(LUNPRI, Line().A(" *** NONSTA: contact array").I(v.failed_array(), 5)
+                               .A(" is not in core").str());
+        return -1;
+      }
+      bool changed = false;
+      int st = 0;
+      CHKCNT(first_fem, iter, c, changed, LUNPRI, st);
+      if (st != 0 || !changed) return st;
+      for (int n : {323, 43, 25}) {
+        if (!release_in_core(n)) return -1;
+      }
+      if (!fetch(IWA, a, missing)) return -1;
+      std::array<std::int32_t, 3> places{};
+      ADMPRASS(1, a.KEYPAR, IWA, a.MNPC, a.MPMNPC, a.MADOF, a.MPAR, a.MCEQ, a.MPMCEQ, a.MEQN,
+               a.MNPEX, a.MSC, places, LUNPRI, st);
+      IADR[24] = places[0], IADR[42] = places[1], IADR[322] = places[2];
+      if (st != 0 || !fetch(IWA, a, missing) || a.MSOL.empty() || a.SYSTIF.empty()) return -1;
+      ipmuve = NumberedViews(IWA).ints(351);
+      return 0;
+    };
+
+    if (contact_update(0) != 0) {
+      step_error_line();
+      return fail(7000, -1);
+    }
     int st = form(0, closing ? 0 : npres);
     if (st != 0) {
       step_error_line();
@@ -698,6 +847,14 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     if (label != 0) return fail(label, label == 7040 ? -3 : (label == 7060 ? -4 : -1));
     if (norm_test(0) < 0) return fail(7000, -1);
     for (k = 1; k <= step.maxit; ++k) {
+      if (ncur == 1 && current_at_nodes(a.COODEF) != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
+      if (contact_update(k) != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
       st = form(k, 0);
       if (st != 0) {
         step_error_line();

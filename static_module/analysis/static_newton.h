@@ -21,9 +21,11 @@ namespace tendra {
 // IPRFEM, IPRFOR, IPRNRM, IKURV, ICONF: FEM print switch, print format, norm
 // print switch, key-results option, configuration-file option; IRUNTY 1
 // analysis, 2 restart. Steps that miss their accuracy are counted and
-// warned about and leave IERR 0. IERR -1 divergence or a failing call in the
-// steps, -3 solver failure, -4 update failure, -5/-6 current data, -11
-// set-up failure, -17..-20 as reported.
+// warned about and leave IERR 0. A work array restored from a dump (IRUNTY
+// 2) may hold the run's own arrays: they are booked anew. IERR -1 divergence
+// or a failing call in the steps, -3 solver failure, -4 update failure, -5/-6
+// current data, -11 set-up failure (also a model with pipe-soil contact,
+// which the analysis does not take), -17..-20 as reported.
 void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMETH, int NSTVAR,
             int IOFPOS, int ICUVAR, int MAXIPV, float RACUPV, int IBOFRI, int IMMEM, int NBOUVA,
             int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,

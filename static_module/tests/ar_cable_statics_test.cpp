@@ -191,6 +191,64 @@ TEST(ArCableStart, TheStressfreeFileIsOpenedByItsWholeName) {
   std::filesystem::remove_all(dir);
 }
 
+// The system generation leaves its line tables in the scratch slots 97 and
+// 98; the start configuration books its own work arrays there.
+TEST(ArCableStart, ScratchSlotsLeftByTheGenerationDoNotStopTheStart) {
+  ArCableSpec spec;
+  spec.elements = 4;
+  UnitCapture out(kUnit);
+  ArCable cable(spec, kUnit);
+  int ierr = 0;
+  for (int n : {97, 98}) {
+    int pos = 0;
+    DEFAL1(cable.iwa(), n, 7, 1, pos, 1, ierr);
+    ASSERT_EQ(ierr, 0) << n;
+  }
+  INIFEM(cable.iwa(), cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
+  ASSERT_EQ(ierr, 0) << text(out.lines());
+  for (int n : {97, 98}) EXPECT_LE(DMSINF(cable.iwa(), n, 3), 0) << n;
+  EXPECT_NEAR(cable.doubles(30)[0], 25.0, 1e-9);
+}
+
+// A stressfree start from the file prints the start configuration with the
+// prescribed displacements of the supported super nodes: final position
+// minus stressfree position, by degree of freedom.
+TEST(ArCableStart, ThePrintListsThePrescribedDisplacementsOfTheSupports) {
+  ArCableSpec spec;
+  spec.elements = 4;
+  spec.end1 = {1.0f, 2.0f, 3.0f};
+  spec.end2 = {80.0f, 0.0f, 30.0f};
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("tendra_prescribed_print_" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream f(file);
+    f << "5\n";
+    for (int n = 1; n <= 5; ++n) f << n << " " << 25.0 * (n - 1) << " 0.0 0.0\n";
+  }
+  spec.stressfree_file = file.string();
+  UnitCapture out(kUnit);
+  ArCable cable(spec, kUnit);
+  int ierr = 0;
+  INIFEM(cable.iwa(), cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
+  std::filesystem::remove(file);
+  ASSERT_EQ(ierr, 0) << text(out.lines());
+  const auto lines = out.lines();
+  // Label, 10 blanks and the value as G12.4, indented 7.
+  const auto row = [](const char* label, const char* value) {
+    return std::string(7, ' ') + label + std::string(10, ' ') + value;
+  };
+  const std::string head = "       Degree of freedom            Prescribed displacement";
+  EXPECT_TRUE(contains_block(lines, {head, row("X - translation (L)   :  ", "   1.000    "),
+                                     row("Y - translation (L)   :  ", "   2.000    "),
+                                     row("Z - translation (L)   :  ", "   3.000    ")}))
+      << text(lines);
+  EXPECT_TRUE(contains_block(lines, {head, row("X - translation (L)   :  ", "  -20.00    "),
+                                     row("Y - translation (L)   :  ", "   0.000    "),
+                                     row("Z - translation (L)   :  ", "   30.00    ")}))
+      << text(lines);
+}
+
 TEST(ArCableStart, AnUnknownFileFormatIsRefusedBeforeAnyFileIsRead) {
   ArCableSpec spec;
   spec.elements = 4;
@@ -306,6 +364,32 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
 
 namespace tendra::test {
 namespace {
+
+// Soil contact elements (bottom tangent option 2) need a soil model in the
+// formation that the static analysis does not hand over: the model is
+// refused at the set-up with its message instead of running without them.
+TEST(ArCableStatics, PipeSoilContactIsRefusedAtTheSetUp) {
+  ArCableSpec spec;
+  UnitCapture out(kUnit);
+  ArCable cable(spec, kUnit);
+  auto iwa = cable.iwa();
+  int ierr = 0;
+  INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
+  ASSERT_EQ(ierr, 0) << text(out.lines());
+  DISINI(5, 5, cable.nodes(), 3, cable.doubles(32), cable.doubles(65), std::vector<float>(2, 0.0f),
+         cable.doubles(39), cable.doubles(40), kUnit, ierr);
+  cable.ints(15)[37] = 2;
+  NONSTA(iwa, cable.iadr, 5, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0, cable.key, "CABLE ", cable.mpfsta,
+         cable.ilgctl, cable.rlgctl, 1, 1, 0, 0, 0, 0, "SYSTEM", kUnit, ierr);
+  EXPECT_EQ(ierr, -11);
+  const auto lines = out.lines();
+  EXPECT_TRUE(contains_block(lines, {" *** NONSTA: pipe-soil contact (bottom tangent option 2) is"
+                                     " not available in the static analysis",
+                                     "",
+                                     "   *** ERROR RETURN FROM ROUTINE - NONSTA - ***",
+                                     "   *** AT OR NEAR LABEL 7200, IERR =  -11   ***"}))
+      << text(lines);
+}
 
 TEST(ArCableStatics, ADragChainOfOnePointIsRefusedAtTheSetUp) {
   ArCableSpec spec;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "database/numbered_arrays.h"
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_start.h"
 #include "static_module/tests/printed_lines.h"
@@ -425,6 +426,72 @@ TEST(CatenaryStart, RefusedSystemsAndFailedSolversEndWithItsReport) {
     EXPECT_EQ(r.ierr, -1) << c.what;
     for (const auto& b : c.blocks) EXPECT_TRUE(contains_block(r.lines, b)) << c.what << "\n" << text(r.lines);
   }
+}
+
+// kavrin gives the inner super nodes of an SA system no support and the
+// lower end of an SC system none, so only a direct call reaches these
+// refusals: the end conditions hold no values for such ends.
+TEST(CatenaryStart, SupportedInnerEndOfAnSaLineIsRefused) {
+  // An SA main line of two lines whose joint (the upper end of line 1)
+  // is supported: the fixture's branch line serves as line 2.
+  StandardSystemSpec spec;
+  spec.segments = {{20, 100.0F, 300.0F, 100.0F, 1, 0, 1e12F},
+                   {4, 20.0F, 300.0F, 100.0F, 1, 0, 1e12F}};
+  spec.IATYPS = 1;
+  spec.BOUNCO = {-100.0F, 60.0F, 0.0F, 90.0F, 30.0F};
+  spec.branches = {{1, 1, 1}};
+  StandardSystem s(spec, kUnit);
+  int p = 0, ierr = 0;
+  DMSADR(s.iwa(), 48, p, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  s.iwa()[static_cast<std::size_t>(p + 1)] = 2;  // IRIGEO: lines 1 to 2
+  const StartRun r = run_inicat(s, 1, 0);
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_TRUE(contains_block(r.lines, report("INICAT", 1250, -1))) << text(r.lines);
+  EXPECT_TRUE(contains_block(r.lines, {"        SUPPORTED INNER LINE END OF AN SA SYSTEM IS NOT",
+                                       "        PROVIDED FOR BY THE CATENARY START CONFIGURATION",
+                                       "       LINE NUMBER =        1"}))
+      << text(r.lines);
+  for (double v : s.dbles_of(32)) ASSERT_EQ(v, 0.0) << "no start configuration is taken over";
+}
+
+// An SB main line of two lines held at their joint (super node 2, node 3)
+// by an anchor: each supported node gets one slot of components, the joint
+// the z of the anchor only, and every target position is the specified end
+// point, the upper end's included.
+TEST(CatenaryEndConditions, JointOfTwoLinesTakesOneSlot) {
+  const std::vector<std::int32_t> IRIGEO = {2, 1, 2}, LINARS = {1, 2, 2, 3}, IARSN = {1, 1, 1};
+  const std::vector<std::int32_t> NODSUP = {1, 1, 2, 3, 3, 5}, MADOF = {1, 7, 13, 19, 25, 31};
+  const std::vector<float> COOR = {-0.5F, 0.0F, -101.0F, 10.0F, 0.0F, -95.0F, 20.0F, 0.0F, -88.0F,
+                                   40.0F, 0.0F, -50.0F,  60.0F, 0.0F, -2.0F};
+  // z lower, z of the anchor, x and z upper, angles lower and upper.
+  const std::vector<float> BOUNCO = {-100.0F, -90.0F, 61.0F, 0.0F, 90.0F, 30.0F};
+  std::vector<float> CATANG(10, 0.0F);
+  CATANG[4] = -1.0F;
+  const std::vector<std::int32_t> IROSKW(5, 0);
+  const std::vector<double> TROSKW(9, 0.0);
+  std::vector<std::int32_t> INODST(50, 0);
+  for (int n = 0; n < 5; ++n) INODST[10 * n + 3] = 6;
+  const std::vector<std::int32_t> NODPRE = {1, 3, 5};
+  std::vector<float> PRESC(18, 7.0F);
+  std::vector<double> COOBND(60, 7.0);
+  CATPDS(IRIGEO, LINARS, IARSN, NODSUP, MADOF, COOR, BOUNCO, 18, 2, CATANG, PRESC, IROSKW, TROSKW,
+         COOBND, 5, INODST, NODPRE, 3);
+  const float top_rotation = static_cast<float>(30.0 / kDeg + 1.0 - kPi / 2);
+  const std::vector<float> want = {0.5F, 0, 1.0F, 0, 0, 0,     0,    0, -2.0F,
+                                   0,    0, 0,    1.0F, 0, 2.0F, 0, top_rotation, 0};
+  for (int i = 0; i < 18; ++i) EXPECT_NEAR(PRESC[i], want[i], 1e-6) << "component " << i + 1;
+  const auto target = [&](int n, int w) { return COOBND[12 * (n - 1) + w - 1]; };
+  struct Target {
+    int node;
+    double x, z;
+  };
+  for (const Target& t : {Target{1, 0.0, -100.0}, Target{3, 20.0, -90.0}, Target{5, 61.0, 0.0}}) {
+    EXPECT_NEAR(target(t.node, 7), t.x, 1e-5) << t.node;
+    EXPECT_NEAR(target(t.node, 9), t.z, 1e-5) << t.node;
+  }
+  EXPECT_NEAR(target(5, 11), top_rotation, 1e-6);
+  EXPECT_EQ(target(4, 7), 40.0) << "a free node keeps its position";
 }
 
 }  // namespace

@@ -5,17 +5,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
+#include "base/units.h"
 #include "database/numbered_arrays.h"
+#include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "static_module/output/system_print.h"
 #include "static_module/tests/printed_lines.h"
+#include "static_module/tests/system_model_fixture.h"
+#include "static_module/tests/system_print_golden.h"
 
 namespace tendra::test {
 namespace {
@@ -183,6 +190,90 @@ TEST(DatabaseDump, BodySystemDescriptionFollowsWithBodies) {
   EXPECT_TRUE(contains_block(lines, {"     LOSTEG DATE : 171226 TIME :  4 5 6"}));
   EXPECT_TRUE(contains_block(lines, {"     BODY NO:     1 CHBDY: BARGE1  ",
                                      "       ARRAY  IKBDY(5:   6) ", "", "             41      42"}));
+}
+
+// One array block of a dump listing: number, pointer, announced length and
+// the values as printed.
+struct ListedArray {
+  int number = 0, pointer = 0, length = 0;
+  bool reals = false;  // values in exponent form
+  std::vector<std::string> values;
+};
+
+std::vector<ListedArray> listed_arrays(const std::vector<std::string>& lines) {
+  std::vector<ListedArray> out;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    if (l.rfind("       ARRAY NUMBER : ", 0) != 0) continue;
+    ListedArray a;
+    a.number = std::stoi(l.substr(22, 3));
+    a.pointer = std::stoi(l.substr(44));
+    std::size_t j = k + 2;
+    if (j >= lines.size()) break;
+    a.length = std::stoi(lines[j].substr(lines[j].find("(1:") + 3, 7));
+    for (j += 2; j < lines.size() && !lines[j].empty(); ++j) {
+      a.reals = a.reals || lines[j].find('E') != std::string::npos;
+      std::istringstream in(lines[j]);
+      for (std::string v; in >> v;) a.values.push_back(v);
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+// The -5 run of a system with joints, springs and a kill-and-choke line:
+// every array the dump lists stands under its own number with the values
+// the system file holds for it, read back in this process.
+TEST(DatabaseDump, GeneratedSystemListsTheArraysOfTheSystemFile) {
+  const FixtureDatabase& db = FixtureDatabase::get("rich_ar");
+  ASSERT_EQ(db.kavrin_exit(), 0);
+  const LostegRun run(system_data_check("ARICH", "CALM", -5), {}, [&](const TempDir& d) {
+    std::filesystem::copy_file(db.path(), d.path("job.db"),
+                               std::filesystem::copy_options::overwrite_existing);
+  });
+  ASSERT_EQ(run.exit_code(), 0) << run.print_file();
+  const std::vector<ListedArray> listed = listed_arrays(run.print_lines());
+  ASSERT_EQ(listed.size(), 65u) << "the arrays of the dump table, 11 to 343";
+
+  UnitCapture quiet(kPrint);
+  WorkArray wa(4'000'000);
+  const auto iwa = wa.words();
+  const int unit = INSPAR(26);
+  unit_close(unit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  ASSERT_EQ(unit_open(unit, run.path("job_sys.db"), how), 0);
+  int ierr = 0;
+  DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), kPrint, 1, ierr);
+  DMSFET(iwa, 11, -89, 300, -399, 0, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(unit);
+
+  for (const ListedArray& a : listed) {
+    SCOPED_TRACE(a.number);
+    EXPECT_GT(a.pointer, 0);
+    const int words = DMSINF(iwa, a.number, 2);
+    const int count = DMSINF(iwa, a.number, 1);
+    ASSERT_EQ(a.values.size(), static_cast<std::size_t>(std::max(0, std::min(a.length, count))));
+    for (std::size_t i = 0; i < a.values.size(); ++i) {
+      const int e = static_cast<int>(i) + 1;
+      // Each value as the file holds it, in the listing's own field.
+      Line want;
+      if (words == 2) {
+        want.E(DPGET1(iwa, dble_view(iwa), a.number, e), 11, 4);
+      } else if (a.reals) {
+        want.E(REGET1(iwa, real_view(iwa), a.number, e), 11, 4);
+      } else {
+        want.I(INGET1(iwa, a.number, e), 12);
+      }
+      std::string w = want.str();
+      w.erase(0, w.find_first_not_of(' '));
+      EXPECT_EQ(a.values[i], w) << e;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The losteg program as a whole, run in a process of its own on the model
 // database that kavrin writes from the bundled example: the bundled static
-// input, a data-check run, reads, generates and stores the system and ends
-// complete (exit 0); bad inputs give their messages and exit codes; the
-// environment sizes the work array and the static results table; a restart
-// takes over its basis run's groups from a dump and a static results file.
+// input runs the CATFEM analysis to equilibrium, and as a data check it
+// reads, generates and stores the system and ends complete (exit 0); bad
+// inputs give their messages and exit codes; the environment sizes the work
+// array and the static results table; a restart takes over its basis run's
+// groups from a dump and a static results file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,8 +55,16 @@ TEST(LostegProgram, ExampleDatabaseIsWritten) {
   EXPECT_EQ(ExampleDatabase::get().kavrin_exit(), 0);
 }
 
-TEST(LostegProgram, BundledStaticInputRunsTheDataCheckToTheEnd) {
-  const LostegRun run(read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp"));
+// The bundled static input as a data check: run type 0 and its title.
+std::string bundled_data_check() {
+  const std::string input =
+      read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
+  return replace(replace(input, "\nAnalysis run\n", "\nData check run\n"), "\n  1       CATRIS",
+                 "\n  0       CATRIS");
+}
+
+TEST(LostegProgram, BundledStaticInputAsADataCheckRunsToTheEnd) {
+  const LostegRun run(bundled_data_check());
   EXPECT_EQ(run.exit_code(), kComplete) << run.terminal();
   const std::string golden =
       read_file(std::string(TENDRA_STATIC_GOLDEN_DIR) + "/catenary_riser_static.prt");
@@ -68,6 +77,119 @@ TEST(LostegProgram, BundledStaticInputRunsTheDataCheckToTheEnd) {
     ASSERT_EQ(g, w) << "print file line " << i + 1;
   }
   EXPECT_TRUE(has_line(run.terminal_lines(), "Using default work array size:    4000000"));
+}
+
+// The first number after the element number `element` on the first line
+// from `from` on that starts with it: the axial force of the element in the
+// catenary table and in the finite-element results.
+double axial_force_after(const std::vector<std::string>& lines, std::string_view from,
+                         int element) {
+  const std::regex row("^ +" + std::to_string(element) + " +([-+0-9.E]+) ");
+  bool seen = false;
+  for (const std::string& l : lines) {
+    if (l == from) seen = true;
+    std::smatch m;
+    if (seen && std::regex_search(l, m, row)) return std::stod(m[1]);
+  }
+  ADD_FAILURE() << "no row of element " << element << " after " << from;
+  return 0.0;
+}
+
+// The bundled example is a CATFEM analysis: from the catenary start the
+// finite-element equilibrium is reached in every step, and the top tension
+// of the riser (element 110 at the vessel) stays within 1 % of the
+// catenary's, the two models differing only in the bending stiffness and the
+// straight elements.
+TEST(LostegProgram, BundledStaticInputRunsTheCatfemAnalysisToEquilibrium) {
+  const LostegRun run(read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp"));
+  ASSERT_EQ(run.exit_code(), kComplete) << run.terminal() << run.print_file();
+  const std::vector<std::string> lines = run.print_lines();
+  const std::vector<std::string> terminal = run.terminal_lines();
+  int steps = 0;
+  for (const std::string& l : terminal) {
+    if (l.rfind(" Load step", 0) == 0) {
+      ++steps;
+      EXPECT_EQ(l.find("NOT CONVERGED"), std::string::npos) << l;
+    }
+  }
+  EXPECT_EQ(steps, 10);
+  const double catenary = axial_force_after(lines, "       RESULTS FROM CATENARY CALCULATIONS", 110);
+  const double fem = axial_force_after(lines, "       STATIC FINITE ELEMENT ANALYSIS RESULTS ", 110);
+  EXPECT_GT(catenary, 300.0);
+  EXPECT_NEAR(fem, catenary, 0.01 * catenary);
+}
+
+// Coordinate `c` (1 x, 3 z) of `node` in the last nodal coordinate table of
+// the print file.
+double node_coordinate(const std::vector<std::string>& lines, int node, int c) {
+  std::size_t table = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("Node           X-coord.") != std::string::npos) table = i;
+  }
+  const std::regex row("^ +" + std::to_string(node) + " +([-+0-9.E]+) +([-+0-9.E]+) +([-+0-9.E]+)");
+  for (std::size_t i = table; i < lines.size(); ++i) {
+    std::smatch m;
+    if (std::regex_search(lines[i], m, row)) return std::stod(m[static_cast<std::size_t>(c)]);
+  }
+  ADD_FAILURE() << "no coordinates of node " << node;
+  return 0.0;
+}
+
+// The current of the storm environment (along +x, from the anchor towards
+// the vessel, 1 m/s at the surface) applied with the weight: the run reaches
+// equilibrium, and the suspended part of the riser is carried downstream.
+TEST(LostegProgram, CurrentForcesCarryTheSuspendedRiserDownstream) {
+  const std::string still =
+      read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
+  const std::string with_current =
+      replace(replace(still, "\n  0       0                       1.0",
+                      "\n  0       1                       1.0"),
+              "\nVOLU\n", "\nVOLU\nCURR\n");
+  const LostegRun calm(still);
+  const LostegRun run(with_current);
+  ASSERT_EQ(calm.exit_code(), kComplete) << calm.terminal();
+  ASSERT_EQ(run.exit_code(), kComplete) << run.terminal() << run.print_file();
+  for (const std::string& l : run.terminal_lines()) {
+    EXPECT_EQ(l.find("NOT CONVERGED"), std::string::npos) << l;
+  }
+  const std::vector<std::string> a = calm.print_lines(), b = run.print_lines();
+  for (int node : {67, 77, 87, 97}) {
+    EXPECT_GT(node_coordinate(b, node, 1), node_coordinate(a, node, 1) + 0.1) << node;
+  }
+  // The anchor and the vessel end stay where they are.
+  EXPECT_EQ(node_coordinate(b, 111, 1), node_coordinate(a, 111, 1));
+  EXPECT_EQ(node_coordinate(b, 111, 3), node_coordinate(a, 111, 3));
+}
+
+// The bundled AR cable job, kavrin then losteg: the FEM procedure brings the
+// rope from its straight stressfree line (100 m along x) to rest between the
+// supports' final positions, every step converged, sagging below the chord.
+TEST(LostegProgram, BundledArCableJobRunsToEquilibrium) {
+  const TempDir dir("ar_cable_job");
+  const std::string examples = TENDRA_EXAMPLES_DIR;
+  const std::string command =
+      "cd '" + dir.dir().string() + "' && printf '%s\\n' '" + examples +
+      "/ar_cable.inp' kavrin.prt model.db | '" TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && "
+      "printf '%s\\n' '" + examples + "/ar_cable_static.inp' job.prt model.db sys.db dump.db "
+      "sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
+  ASSERT_EQ(exit_code_of(std::system(command.c_str())), kComplete)
+      << read_file(dir.path("kavrin.txt")) << read_file(dir.path("terminal.txt"))
+      << read_file(dir.path("job.prt"));
+  int steps = 0;
+  for (const std::string& l : lines_of(read_file(dir.path("terminal.txt")))) {
+    if (l.rfind(" Load step", 0) != 0) continue;
+    ++steps;
+    EXPECT_EQ(l.find("NOT CONVERGED"), std::string::npos) << l;
+  }
+  EXPECT_EQ(steps, 10);
+  const std::vector<std::string> lines = lines_of(read_file(dir.path("job.prt")));
+  EXPECT_NEAR(node_coordinate(lines, 1, 1), 0.0, 1e-6);
+  EXPECT_NEAR(node_coordinate(lines, 1, 3), -100.0, 1e-6);
+  EXPECT_NEAR(node_coordinate(lines, 21, 1), 96.0, 1e-6);
+  EXPECT_NEAR(node_coordinate(lines, 21, 3), -70.0, 1e-6);
+  // The middle of the rope hangs below the chord between the supports.
+  const double x = node_coordinate(lines, 11, 1);
+  EXPECT_LT(node_coordinate(lines, 11, 3), -100.0 + 30.0 * x / 96.0 - 1.0);
 }
 
 // Files that a case writes into the run's directory before the run.

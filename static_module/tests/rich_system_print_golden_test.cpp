@@ -2,10 +2,10 @@
 // SA riser with a ball joint, a flex joint with stiffness tables and a body
 // on a support vessel, and an AR system with super nodes of every kind, a
 // rigid connection, linear and nonlinear springs, a kill-and-choke line, a
-// drag chain, roller and tensioner contact and a vessel. The input print
-// switch selects the layout: 0 the minimal print, a positive value (and a
-// negative value other than -5) the tables, -5 the detailed blocks followed
-// by the array-database dump. Also the losteg run that stops on a nodal
+// drag chain and a vessel. The input print switch selects the layout: 0 the
+// minimal print, a positive value (and a negative value other than -5) the
+// tables, -5 the detailed blocks followed by the array-database dump, which
+// no other switch prints. Also the losteg run that stops on a nodal
 // component of a kind the system cannot hold.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,13 @@ void check_layouts(const std::string& fixture, std::string_view riser) {
     ASSERT_EQ(run.exit_code(), 0) << run.print_file();
     const std::vector<std::string> got = system_data_print(run.print_lines());
     ASSERT_FALSE(got.empty()) << run.print_file();
-    expect_golden_lines(got, "system_print_" + fixture + "_" + std::string(l.golden) + ".prt");
+    const auto [print, dump] = split_at_dump(got);
+    expect_golden_lines(print, "system_print_" + fixture + "_" + std::string(l.golden) + ".prt");
+    if (l.print_switch == -5) {
+      expect_golden_lines(dump, "system_print_" + fixture + "_dump.prt");
+    } else {
+      EXPECT_TRUE(dump.empty()) << "only -5 asks for the dump";
+    }
   }
 }
 

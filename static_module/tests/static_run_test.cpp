@@ -209,10 +209,9 @@ void two_groups(ArCable& cable, const ArCableSpec& spec, int groups) {
 }
 
 // A restart from the work-array dump after group 1 of 2 ends where the run
-// without interruption ends. Disabled while the nonlinear analysis cannot
-// take over a work array restored from its dump (it books its assembly
-// arrays again and fails with -11).
-TEST(StaticRun, DISABLED_RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
+// without interruption ends: the analysis takes over the restored work
+// array, whose equation-system arrays it builds again.
+TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
   ArCableSpec spec;
   spec.steps = 4;
   spec.end2 = {70.0f, 0.0f, 30.0f};
@@ -255,10 +254,22 @@ TEST(StaticRun, DISABLED_RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
   DMSFET(iwa, 11, -89, 100, -399, 0, 1, ierr);
   DMSFET(iwa, nla - 2, nla - 1, nla, 0, 0, 1, ierr);
   ASSERT_EQ(ierr, 0);
+  // The static input of the restart, with both groups: the control words
+  // of the stored input, then the longer load blocks.
   int p11 = 0;
   DMSADR(iwa, 11, p11, 1, ierr);
+  const std::vector<std::int32_t> control(iwa.begin() + (p11 - 1), iwa.begin() + (p11 - 1 + 10));
   two_groups(basis, spec, 2);
+  DMSREL(iwa, 11, 1, ierr);
+  DEFAL1(iwa, 11, 10 + static_cast<int>(basis.ilgctl.size()), 1, p11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::copy(control.begin(), control.end(), iwa.begin() + (p11 - 1));
   std::copy(basis.ilgctl.begin(), basis.ilgctl.end(), iwa.begin() + (p11 - 1 + 10));
+  int p12 = 0;
+  DMSREL(iwa, 12, 1, ierr);
+  DEFAL1(iwa, 12, static_cast<int>(basis.rlgctl.size()), 1, p12, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::copy(basis.rlgctl.begin(), basis.rlgctl.end(), real_view(iwa).at(p12));
   int p15 = 0;
   DMSADR(iwa, 15, p15, 1, ierr);
   EXPECT_EQ(int_view(iwa)(p15 + 46), spec.steps);  // restart step on the dump

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "input_module/tests/job_text.h"
@@ -43,6 +44,19 @@ inline std::vector<std::string> system_data_print(const std::vector<std::string>
   std::vector<std::string> out(head - 2, end);
   while (!out.empty() && out.back().empty()) out.pop_back();
   return out;
+}
+
+// The print cut at the array-database dump: the lines before the dump's
+// page mark (trailing empty lines dropped) and the dump from its page mark
+// on, empty when the print has no dump.
+inline std::pair<std::vector<std::string>, std::vector<std::string>> split_at_dump(
+    const std::vector<std::string>& lines) {
+  const auto head =
+      std::find(lines.begin(), lines.end(), "       ***** DUMP OF LOSTEG SYSTEM DATA  *****");
+  if (head == lines.end() || head - lines.begin() < 3) return {lines, {}};
+  std::vector<std::string> before(lines.begin(), head - 3);
+  while (!before.empty() && before.back().empty()) before.pop_back();
+  return {before, std::vector<std::string>(head - 3, lines.end())};
 }
 
 // Compares `got` with golden file `name` of tests/golden, whole lines.
