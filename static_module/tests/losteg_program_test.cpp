@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -117,6 +118,35 @@ TEST(LostegProgram, BundledStaticInputRunsTheCatfemAnalysisToEquilibrium) {
   const double fem = axial_force_after(lines, "       STATIC FINITE ELEMENT ANALYSIS RESULTS ", 110);
   EXPECT_GT(catenary, 300.0);
   EXPECT_NEAR(fem, catenary, 0.01 * catenary);
+
+  // The key-results file parses as Kurvex blocks: unique MATRIX names, and
+  // each block has a row per node, element or element end of the line.
+  const std::vector<std::string> kvx = lines_of(read_file(run.path("job.kvx")));
+  std::map<std::string, int> rows;
+  std::string block;
+  bool values = false;
+  for (const std::string& l : kvx) {
+    if (l.rfind("MATRIX", 0) == 0) {
+      block = l.substr(10);
+      EXPECT_EQ(rows.count(block), 0U) << block;
+      rows[block] = 0;
+      values = false;
+    } else if (l.rfind("VALUES", 0) == 0) {
+      values = true;
+      ++rows[block];
+    } else if (l.rfind("END", 0) == 0) {
+      values = false;
+    } else if (values) {
+      ASSERT_EQ(l.rfind("  ", 0), 0U) << l;
+      ++rows[block];
+    }
+  }
+  ASSERT_FALSE(kvx.empty());
+  EXPECT_EQ(kvx.back().rfind("END", 0), 0U);
+  EXPECT_EQ(rows["Static XZ configuration, line   1 / step   10"], 111);
+  EXPECT_EQ(rows["Static forces, line   1 / step   10"], 110);
+  EXPECT_EQ(rows["Static bending moment, line   1 / step   10"], 220);
+  for (const auto& [name, n] : rows) EXPECT_TRUE(n == 111 || n == 110 || n == 220) << name << n;
 }
 
 // Coordinate `c` (1 x, 3 z) of `node` in the last nodal coordinate table of
