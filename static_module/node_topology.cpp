@@ -9,6 +9,7 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "fem/boundary_changes.h"
+#include "static_module/riser_generation.h"
 #include "static_module/topology_lookup.h"
 
 namespace tendra {
@@ -35,6 +36,101 @@ int master_of(std::span<const std::int32_t> pairs, int slave) {
   for (std::size_t p = 0; p + 1 < pairs.size(); p += 2)
     if (pairs[p] == slave) return pairs[p + 1];
   return 0;
+}
+
+// Node a (1 or 2) of structural element e (of NELSTR), 0 when there is none.
+int node_of_element(std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC,
+                    int NELSTR, int e, int a) {
+  if (e < 1 || e > NELSTR) return 0;
+  const int p = at(MPMNPC, e);
+  return p < 1 ? 0 : at(MNPC, p + a - 1L);
+}
+
+// Entry e of MNPC (a three-node entry) gets node in all three slots.
+bool fill_entry(std::span<std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC, int e,
+                int node) {
+  const int p = at(MPMNPC, e);
+  if (node < 1 || p < 1 || static_cast<std::size_t>(p) + 2 > MNPC.size()) return false;
+  for (std::size_t k = 0; k < 3; ++k) MNPC[static_cast<std::size_t>(p - 1) + k] = node;
+  return true;
+}
+
+// The contact entries of the contact surfaces (KEYPAR(104) of them, right
+// after the structural elements), in the order the contact update assigns
+// them: per surface, contact point and examined line, one per roller of the
+// point's roller contact component, one for its tensioner and one for its
+// tubular contact component. Until the update finds what they touch, every
+// slot holds the contact node, the segment's node at the point's end.
+bool contact_entries(std::span<std::int32_t> IWA, const TopologyInput& in,
+                     std::span<const std::int32_t> KEYPAR, std::span<std::int32_t> MNPC,
+                     std::span<const std::int32_t> MPMNPC) {
+  const int NELSTR = at(KEYPAR, 69);
+  const int R = at(KEYPAR, 104);
+  const int NSURFE = at(KEYPAR, 60);
+  if (R <= 0) return R == 0;
+  const std::span<const std::int32_t> MCNTCE = int_array(IWA, 300), LCNTCE = int_array(IWA, 301),
+                                      IPCNTY = int_array(IWA, 303), ICNTCT = int_array(IWA, 304);
+  const auto seg = [&](int s, int w) {
+    return at(in.IASEDA, static_cast<long>(s - 1) * in.NWSEG + w);
+  };
+  int k = 0;
+  for (int c = 1; c <= NSURFE; ++c) {
+    const int points = at(MCNTCE, 7L * (c - 1) + 1);
+    const int lines = at(MCNTCE, 7L * (c - 1) + 2);
+    const int first = at(MCNTCE, 7L * (c - 1) + 3);
+    for (int i = 0; i < points; ++i) {
+      const int s = at(LCNTCE, 2L * (first + i) - 1);
+      const int j = at(LCNTCE, 2L * (first + i));
+      if (s < 1 || s > in.NSEG || (j != 1 && j != 2)) return false;
+      // The roller contact component's index leads through IPCNTY to its
+      // roller count, the first word of its block in ICNTCT.
+      const int roller = seg(s, 18 + j);
+      const int rollers = roller > 0 ? at(ICNTCT, at(IPCNTY, 2L * roller - 1)) : 0;
+      const int count = rollers + (seg(s, 20 + j) > 0 ? 1 : 0) + (seg(s, 25 + j) > 0 ? 1 : 0);
+      const int node = node_of_element(MNPC, MPMNPC, NELSTR, seg(s, 1 + j), j);
+      for (int q = 0; q < lines; ++q) {
+        for (int n = 0; n < count; ++n) {
+          if (++k > R || !fill_entry(MNPC, MPMNPC, NELSTR + k, node)) return false;
+        }
+      }
+    }
+  }
+  return k == R;
+}
+
+// The entries of the pipe-in-pipe pairs (KEYPAR(102) of them, after the
+// contact entries): one per master-pipe node, listed in array 388 (7 words:
+// its element number, the master element, negative when it runs against the
+// list, ...) from the pair's start (word 5 of its 12 words in array 387) for
+// its count (word 3). Every slot holds the master node: the element's node
+// at the start of the list direction, the other one for the closing record.
+bool pipe_in_pipe_entries(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+                          std::span<std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC) {
+  const int NELSTR = at(KEYPAR, 69);
+  const int first = NELSTR + at(KEYPAR, 104) + 1;
+  const int last = NELSTR + at(KEYPAR, 70);
+  const int P = at(KEYPAR, 102);
+  const int NPIP = at(KEYPAR, 101);
+  if (P <= 0) return P == 0;
+  const std::span<const std::int32_t> A387 = int_array(IWA, 387), A388 = int_array(IWA, 388);
+  int filled = 0;
+  for (int p = 1; p <= NPIP; ++p) {
+    const int points = at(A387, 12L * (p - 1) + 3);
+    const int start = at(A387, 12L * (p - 1) + 5);
+    for (int t = 0; t < points; ++t) {
+      const long r = 7L * (start + t - 1);
+      const int entry = at(A388, r + 1);
+      const int element = at(A388, r + 2);
+      const bool closing = t == points - 1;
+      // A reversed element meets the list at its second node.
+      const int a = (closing != (element < 0)) ? 2 : 1;
+      const int node =
+          node_of_element(MNPC, MPMNPC, NELSTR, element < 0 ? -element : element, a);
+      if (entry < first || entry > last || !fill_entry(MNPC, MPMNPC, entry, node)) return false;
+      ++filled;
+    }
+  }
+  return filled == P;
 }
 
 }  // namespace
@@ -284,15 +380,7 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
   const int NCONF2 = at(KEYPAR, 10);
   const int NELSTR = at(KEYPAR, 69);
   const int T = at(KEYPAR, 70);
-  if (T > 0) {
-    // The contact and pipe-in-pipe entries get their node slots from the
-    // contact generation, which this build does not have.
-    failed();
-    unit_write(unit, "");
-    text(unit, "Three-node contact entries are not built in this version.");
-    return;
-  }
-  if (NNOD < 1 || NDOF < 1 || NELSTR < 1) return failed();
+  if (NNOD < 1 || NDOF < 1 || NELSTR < 1 || T < 0) return failed();
 
   struct Def {
     int n;
@@ -336,6 +424,15 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
   }
   CEQUPD(NNOD, NDOF, MSC, MADOF, MCEQ, MPMCEQ, MPAR, ISTNOD, unit, ierr);
   if (ierr < 0) return failed();
+  if (T == 0) return;
+  // The entries are the contact entries followed by the pipe-in-pipe ones.
+  if (at(KEYPAR, 104) + at(KEYPAR, 102) != T) return failed();
+  for (int e = NELSTR + 2; e <= NELSTR + T + 1; ++e)
+    MPMNPC[static_cast<std::size_t>(e - 1)] = MPMNPC[static_cast<std::size_t>(e - 2)] + 3;
+  if (!contact_entries(IWA, in, KEYPAR, MNPC, MPMNPC) ||
+      !pipe_in_pipe_entries(IWA, KEYPAR, MNPC, MPMNPC)) {
+    return failed();
+  }
 }
 
 }  // namespace tendra

@@ -67,8 +67,11 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
 // (24) and the node status table (379), recording their starts in IPTR
 // (one-based by array number), then ASMSTR, ASMFLX (KEYPAR(10) > 0) and the
 // constraint update CEQUPD. Counts from KEYPAR (10, 69, 70) and MPAR (1, 3).
-// Three-node entries (KEYPAR(70) > 0) are refused by name until their
-// filling is built. IERR -1 after a report under "ASMNSC".
+// The KEYPAR(70) three-node entries after the structural elements are
+// reserved and filled: first the KEYPAR(104) contact entries of the contact
+// surfaces (tables 300, 301, 303, 304 and IASEDA words 19 to 22, 26, 27),
+// then the KEYPAR(102) pipe-in-pipe entries (arrays 387 and 388 of the
+// KEYPAR(101) pairs). IERR -1 after a report under "ASMNSC".
 void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const TopologyInput& in,
             std::span<std::int32_t> ICONF2, std::span<const std::int32_t> KEYPAR,
             std::span<std::int32_t> MPAR, std::span<std::int32_t> NODSUP,

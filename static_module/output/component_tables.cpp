@@ -474,7 +474,9 @@ void CONPRI(int /*NSURFE*/, int NNCNTY, std::span<const std::int32_t> ICMPCO,
       const int n = at(ICNTCT, i + 2LL * roller);
       blank(u, 2);
       put(u, ind(7).A("ROLLER NUMBER. . . . . . . . . . . . . . : ").I(roller, 5));
-      gline("DIRECTION OF ROLLER AXIS (DEG) . . . . . : ", at(RCNTCT, p));
+      // The input stores the axis direction in radians; the label promises degrees.
+      gline("DIRECTION OF ROLLER AXIS (DEG) . . . . . : ",
+            static_cast<float>(at(RCNTCT, p) * kDegPerRad));
       gline("Y-COORDINATE (L) . . . . . . . . . . . . : ", at(RCNTCT, p + 1));
       gline("X-COORDINATE (L) . . . . . . . . . . . . : ", at(RCNTCT, p + 2));
       if (flag == 0) put(u, ind(7).A("LENGTH (L) . . . . . . . . . . . . . . . : ").A(" INFINITE "));

@@ -302,5 +302,71 @@ TEST(NodeTopology, AsmnscTiesSlaveDofsThroughConstraintEquations) {
   }
 }
 
+
+// Three-node entries after the structural elements of a line from super
+// node 1 to super node 2: segment 1 elements 1-2, segment 2 elements 3-5
+// (nodes 1 to 6, node 3 between the segments).
+TEST(NodeTopology, AsmnscFillsContactAndPipeInPipeEntries) {
+  // One contact surface with two examined lines and two contact points:
+  // segment 2 end 1 with a three-roller component and a tensioner (4
+  // entries per examined line, at node 3), segment 2 end 2 with a
+  // one-roller component and a tubular component (2 per line, at node 6).
+  // Then one pipe-in-pipe pair whose master pipe runs against elements 5
+  // and 4: its nodes are 6, 5 and, closing, 4.
+  struct Case {
+    int contact_entries;
+    int ierr;
+  };
+  for (const Case& c : {Case{12, 0}, Case{11, -1}, Case{13, -1}}) {
+    SCOPED_TRACE(c.contact_entries);
+    System s({{2, 1, 2}, {2, 3, 5}}, 5, {1, 5}, {1, 2}, {6, 6});
+    s.seda[kNwseg + 18] = 1;  // roller component 1 at end 1
+    s.seda[kNwseg + 20] = 1;  // tensioner at end 1
+    s.seda[kNwseg + 19] = 2;  // roller component 2 at end 2
+    s.seda[kNwseg + 26] = 1;  // tubular component at end 2
+    s.tables(6);
+    Assembled a;
+    const auto put = [&](int n, const std::vector<std::int32_t>& v) {
+      int pos = 0, ierr = 0;
+      DEFAL1(a.wa.words(), n, static_cast<int>(v.size()), 1, pos, 1, ierr);
+      ASSERT_EQ(ierr, 0);
+      for (std::size_t k = 0; k < v.size(); ++k)
+        PUTIN1(a.wa.words(), n, static_cast<int>(k) + 1, v[k]);
+    };
+    put(300, {2, 2, 1, 1, 0, 1, 1});                    // MCNTCE
+    put(301, {2, 1, 2, 2});                             // LCNTCE
+    put(303, {1, 1, 8, 30});                            // IPCNTY
+    put(304, {3, 1, 3, 1, 3, 0, 2, 1, 1, 3});           // ICNTCT
+    put(387, {1, 1, 3, 2, 1, 1, 0, 0, 0, 0, 0, 0});     // pair: 3 master records
+    put(388, {18, -5, 2, 1, 0, 0, 0, 19, -4, 2, 1, 0, 0, 0, 20, -4, 2, 2, 0, 0, 0});
+    a.keypar[59] = 1;     // contact surfaces
+    a.keypar[68] = 5;     // structural elements
+    a.keypar[69] = c.contact_entries + 3;
+    a.keypar[100] = 1;    // pipe-in-pipe pairs
+    a.keypar[101] = 3;    // master-pipe entries
+    a.keypar[103] = c.contact_entries;
+    a.mpar[0] = 6;
+    a.mpar[2] = 36;
+    UnitCapture out(kUnit);
+    int ierr = 0;
+    ASMNSC(a.wa.words(), a.iptr, s.input(), {}, a.keypar, a.mpar, s.nodsup, s.isndof, kUnit, ierr);
+    std::string printed;
+    for (const std::string& l : out.lines()) printed += l + "\n";
+    ASSERT_EQ(ierr, c.ierr) << printed;
+    if (ierr != 0) {
+      EXPECT_NE(printed.find("ASMNSC"), std::string::npos) << printed;
+      continue;
+    }
+    std::vector<std::int32_t> mpmnpc{1, 3, 5, 7, 9, 11};
+    for (int e = 1; e <= 15; ++e) mpmnpc.push_back(11 + 3 * e);
+    EXPECT_EQ(a.array(18, 21), mpmnpc);
+    std::vector<std::int32_t> mnpc{1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
+    for (const auto& [node, entries] : {std::pair{3, 8}, std::pair{6, 4}, std::pair{6, 1},
+                                        std::pair{5, 1}, std::pair{4, 1}})
+      mnpc.insert(mnpc.end(), 3 * static_cast<std::size_t>(entries), node);
+    EXPECT_EQ(a.array(17, 55), mnpc);
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test
