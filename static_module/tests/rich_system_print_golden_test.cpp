@@ -2,7 +2,8 @@
 // SA riser with a ball joint, a flex joint with stiffness tables and a body
 // on a support vessel, and an AR system with super nodes of every kind, a
 // rigid connection, linear and nonlinear springs, a kill-and-choke line, a
-// drag chain and a vessel. The input print switch selects the layout: 0 the
+// drag chain, a contact surface with a roller contact component and two
+// tensioners, and a vessel. The input print switch selects the layout: 0 the
 // minimal print, a positive value (and a negative value other than -5) the
 // tables, -5 the detailed blocks followed by the array-database dump, which
 // no other switch prints. Also the losteg run that stops on a nodal
