@@ -135,9 +135,15 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
   const double rel = rw(1), phi = rw(6), radius = rw(9);
   const std::array<double, 3> target{rw(2), rw(3), rw(4)};
   rw(10) = 0.0;
-  // A winch that reaches its velocity at once keeps no acceleration: the
-  // quotient would put an infinite or undefined value into the record.
-  rw(11) = rw(8) != 0.0 ? rw(7) / rw(8) : 0.0;
+  // The acceleration is velocity over the time to reach it: a time of 0
+  // would put an infinite or undefined value into the record.
+  if (rw(8) == 0.0) {
+    heading(LUNPRI, IW);
+    unit_write(LUNPRI, "");
+    unit_write(LUNPRI, "Time to reach maximum velocity must not be 0");
+    return fail(-1, 7010);
+  }
+  rw(11) = rw(7) / rw(8);
   rw(12) = 0.0;
 
   // 4. The line elements from the winch end, each with the connector just
@@ -296,7 +302,7 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
                                .PE(radius, 13, 5)
                                .str());
         unit_write(LUNPRI, Line().X(7).A("The element is longer than the drum diameter").str());
-        return fail(-5, 7120);
+        return fail(-1, 7120);
       }
       eld(12, e) = len;
       theta += std::acos(1.0 - 0.5 * (len / radius) * (len / radius));
