@@ -11,29 +11,13 @@
 #include "database/namespaces.h"
 #include "environment/channels/coupled_sea.h"
 #include "fem/kernels/finite_rotations.h"
+#include "static_module/output/print_helpers.h"
 
 namespace tendra {
 
 namespace {
 
-template <class T>
-T at(std::span<const T> a, std::int64_t k) {
-  return a[static_cast<std::size_t>(k - 1)];
-}
-
-void put(int unit, const Line& ln) { unit_write(unit, ln.str()); }
-void put(int unit, std::string_view text) { unit_write(unit, text); }
-void blank(int unit, int n = 1) { unit_write_empty(unit, n); }
-Line ind(int n) {
-  Line ln;
-  ln.X(n);
-  return ln;
-}
-// A heading indented n and underlined with "-" of its length.
-void underlined(int unit, int n, std::string_view text) {
-  put(unit, ind(n).A(text));
-  put(unit, ind(n).A(std::string(text.size(), '-')));
-}
+using namespace print_helpers;
 
 // Degrees per radian as the joint tables divide and multiply by it.
 constexpr double kDegPerRad = 57.2957763671875;

@@ -10,24 +10,13 @@
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "static_module/output/print_helpers.h"
 
 namespace tendra {
 
 namespace {
 
-template <class T>
-T at(std::span<const T> a, std::int64_t k) {
-  return a[static_cast<std::size_t>(k - 1)];
-}
-
-void put(int unit, const Line& ln) { unit_write(unit, ln.str()); }
-void put(int unit, std::string_view text) { unit_write(unit, text); }
-void blank(int unit, int n = 1) { unit_write_empty(unit, n); }
-Line ind(int n) {
-  Line ln;
-  ln.X(n);
-  return ln;
-}
+using namespace print_helpers;
 
 bool axisymmetric(int type) { return type == 1 || type == 8 || type == 11 || type == 14; }
 bool two_planes(int type) { return type == 2 || type == 9 || type == 10; }

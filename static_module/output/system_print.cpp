@@ -14,29 +14,14 @@
 #include "database/work_array.h"
 #include "environment/current/current_print.h"
 #include "static_module/output/component_tables.h"
+#include "static_module/output/print_helpers.h"
 #include "static_module/output/segment_tables.h"
 
 namespace tendra {
 
 namespace {
 
-template <class T>
-T at(std::span<const T> a, std::int64_t k) {
-  return a[static_cast<std::size_t>(k - 1)];
-}
-
-void put(int unit, const Line& ln) { unit_write(unit, ln.str()); }
-void put(int unit, std::string_view text) { unit_write(unit, text); }
-void blank(int unit, int n = 1) { unit_write_empty(unit, n); }
-Line ind(int n) {
-  Line ln;
-  ln.X(n);
-  return ln;
-}
-void underlined(int unit, int n, std::string_view text) {
-  put(unit, ind(n).A(text));
-  put(unit, ind(n).A(std::string(text.size(), '-')));
-}
+using namespace print_helpers;
 
 // One line of the units box: the text padded to the closing "!".
 void framed(int unit, std::string_view text) {
