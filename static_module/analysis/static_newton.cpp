@@ -13,22 +13,27 @@
 #include "base/units.h"
 #include "coupling/hla_library.h"
 #include "environment/current/current_evaluation.h"
+#include "environment/current/current_model.h"
+#include "environment/current/current_setup.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
+#include "fem/boundary_changes.h"
 #include "fem/contact_check.h"
 #include "seafloor/contact_records.h"
 #include "fem/nodal_loads.h"
 #include "fem/system_matrices.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
+#include "fem/winching.h"
 #include "linalg/solver_dispatch.h"
 #include "linalg/sparse_dispatch.h"
 #include "static_module/analysis/fem_work_arrays.h"
 #include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/load_steps.h"
 #include "static_module/analysis/numbered_views.h"
+#include "static_module/analysis/parameter_variation.h"
 #include "static_module/analysis/pending_fem_statics.h"
 #include "static_module/output/result_blocks.h"
 #include "static_module/output/static_config_file.h"
@@ -39,7 +44,9 @@ namespace tendra {
 namespace {
 
 // Static data groups read here.
-constexpr int kNodalLoadGroup = 5, kForceIncrementGroup = 15, kVisualisationGroup = 20;
+constexpr int kNodalLoadGroup = 5, kVariationGroup = 12, kOffsetGroup = 13,
+              kCurrentIncrementGroup = 14, kForceIncrementGroup = 15,
+              kVisualisationGroup = 20;
 
 // Words of the assembly control block (formation control of DYFORM).
 constexpr int kCbMode = 1, kCbReference = 2, kCbStiffness = 3, kCbForces = 4,
@@ -312,10 +319,41 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     if (ierr == 0) DEFAL1(IWA, 92, 32, 1, p, 7200, ierr);
     if (ierr == 0) clear_words(IWA, p, 32);
     if (ierr != 0) return fail(7200, -11);
+    // The offset increment of the variation steps (reference and axis;
+    // translation and rotation), kept beside the run: the input arrays may
+    // move with the releases below.
+    NumberedViews v(IWA);
+    const auto idgrea = v.ints(14), vari = v.ints(91);
+    const auto reainp = v.reals(12), varr = v.reals(92);
+    if (!v.ok()) return fail(7200, -11);
+    intinp = v.ints(11), idgint = v.ints(13);
+    const int pi = idgint[kOffsetGroup - 1], pr = idgrea[kOffsetGroup - 1];
+    if (IOFPOS == 1 && pi > 0 && pr > 0) {
+      std::copy_n(intinp.begin() + (pi - 1), 2, vari.begin());
+      std::copy_n(reainp.begin() + (pr - 1), 4, varr.begin());
+    }
   }
 
   AnalysisArrays a;
   int missing = 0;
+  // A new profile of the equation system (arrays 25, 43, 323) for the
+  // present boundaries and contacts. The releases move the arrays behind
+  // them: every view is fetched again. Status of the set-up, -1 when an
+  // array is missing.
+  const auto set_up_equations = [&]() {
+    for (int n : {323, 43, 25}) {
+      if (!release_in_core(n)) return -1;
+    }
+    if (!fetch(IWA, a, missing)) return -1;
+    int st = 0;
+    std::array<std::int32_t, 3> places{};
+    ADMPRASS(1, a.KEYPAR, IWA, a.MNPC, a.MPMNPC, a.MADOF, a.MPAR, a.MCEQ, a.MPMCEQ, a.MEQN,
+             a.MNPEX, a.MSC, places, LUNPRI, st);
+    IADR[24] = places[0], IADR[42] = places[1], IADR[322] = places[2];
+    if (st != 0) return st;
+    if (!fetch(IWA, a, missing) || a.MSOL.empty() || a.SYSTIF.empty()) return -1;
+    return 0;
+  };
   if (!fetch(IWA, a, missing)) {
     unit_write(LUNPRI, Line().A(" *** NONSTA: array").I(missing, 5).A(" is not in core").str());
     return fail(7200, -11);
@@ -468,8 +506,21 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
 
   {
     NumberedViews v(IWA);
-    const auto linfem = v.ints(51);
-    INIBOU(IWA, IADR, ILGCTL, RLGCTL, {}, {}, NBOUVA, a.KEYPAR, linfem, a.IASEDA, a.IASNC,
+    const auto linfem = v.ints(51), ints = v.ints(11), idgrea = v.ints(14);
+    const auto reals = v.reals(12);
+    if (!v.ok()) return fail(7200, -11);
+    // The boundary changes of the variation follow the nine words and the
+    // accuracy of the variation data: 11 integers and 5 reals each.
+    std::span<const std::int32_t> ibvar;
+    std::span<const float> rbvar;
+    const int pi = v.ints(13)[kVariationGroup - 1], pr = idgrea[kVariationGroup - 1];
+    const auto n = static_cast<std::size_t>(std::max(NBOUVA, 0));
+    if (n > 0 && pi > 0 && pr > 0 && ints.size() >= static_cast<std::size_t>(pi + 8) + 11 * n &&
+        reals.size() >= static_cast<std::size_t>(pr) + 5 * n) {
+      ibvar = std::span<const std::int32_t>(ints).subspan(static_cast<std::size_t>(pi + 8), 11 * n);
+      rbvar = std::span<const float>(reals).subspan(static_cast<std::size_t>(pr), 5 * n);
+    }
+    INIBOU(IWA, IADR, ILGCTL, RLGCTL, ibvar, rbvar, NBOUVA, a.KEYPAR, linfem, a.IASEDA, a.IASNC,
            a.MNPC, a.MPMNPC, LUNPRI, ierr);
     if (ierr != 0) return fail(7200, -11);
   }
@@ -494,20 +545,9 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     unit_write(LUNPRI, text);
     return fail(7802, -20);
   }
-  {
-    // The profile of a restored work array is built again in place of the
-    // stored one; the release moves the arrays behind it.
-    for (int n : {323, 43, 25}) {
-      if (!release_in_core(n)) return fail(7200, -11);
-    }
-    if (!fetch(IWA, a, missing)) return fail(7200, -11);
-    std::array<std::int32_t, 3> places{};
-    ADMPRASS(1, a.KEYPAR, IWA, a.MNPC, a.MPMNPC, a.MADOF, a.MPAR, a.MCEQ, a.MPMCEQ, a.MEQN,
-             a.MNPEX, a.MSC, places, LUNPRI, ierr);
-    IADR[24] = places[0], IADR[42] = places[1], IADR[322] = places[2];
-    if (ierr != 0) return fail(7200, -11);
-    if (!fetch(IWA, a, missing) || a.MSOL.empty() || a.SYSTIF.empty()) return fail(7200, -11);
-  }
+  // The profile of a restored work array is built again in place of the
+  // stored one.
+  if (set_up_equations() != 0) return fail(7200, -11);
   const int nlg = ILGCTL[2];
   if (ICONF >= 1 && IRUNTY == 1) {
     CONFIG_TO_FILE(0, nlg, 0, key(7), NNOD, a.COODEF, a.DISTOT, LUNPRI, ierr);
@@ -537,6 +577,150 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   const int first = key(47) + 1;
   int unloading = 0;
 
+  // The views after the equation system was set up anew by a boundary
+  // change or a winch run.
+  const auto refetch = [&]() {
+    CORADA(IWA, IADR, 399, LUNPRI, ierr);
+    if (ierr != 0 || !fetch(IWA, a, missing) || a.MSOL.empty() || a.SYSTIF.empty()) return -1;
+    NumberedViews v(IWA);
+    KEYPAR = v.ints(15), MPAR = v.ints(16), intinp = v.ints(11), idgint = v.ints(13);
+    ipmuve = v.ints(351);
+    return v.ok() ? 0 : -1;
+  };
+  // The node boundary lists and tables that a boundary change or a winch
+  // run rebuilds; false when one is missing.
+  const auto boundary_model = [&](BoundaryModel& m) {
+    NumberedViews v(IWA);
+    m.ISTNOD = a.INODST, m.LIST1 = a.NODPRE, m.LIST3 = a.NODRIC;
+    m.LIST2 = DMSINF(IWA, 381, 3) > 0 ? v.ints(381) : std::span<std::int32_t>();
+    m.ICTRL = a.KEYPAR, m.MPAR = a.MPAR, m.OFFSET = a.ECCDEP, m.MSC = a.MSC;
+    m.IBOUND = v.ints(385), m.RBOUND = v.doubles(386);
+    m.MPMNPC = a.MPMNPC, m.MNPC = a.MNPC, m.MNODEX = a.MNPEX, m.MADOF = a.MADOF;
+    m.MCEQ = a.MCEQ, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.COEF = a.COEFF, m.XCUR = a.COODEF;
+    m.IASNC = a.IASNC, m.INOCOM = a.INOCOM;
+    const auto nnod = static_cast<std::size_t>(NNOD);
+    if (v.ok() && m.LIST1.size() >= nnod && m.LIST2.size() >= nnod && m.LIST3.size() >= nnod) {
+      return true;
+    }
+    unit_write(LUNPRI, " *** NONSTA: the node boundary lists are not in core");
+    return false;
+  };
+  // The boundary changes of the step's load group; release 2 when a
+  // prescribed dof was freed.
+  const auto change_boundaries = [&](int& release) {
+    BoundaryModel m;
+    if (!boundary_model(m)) return -1;
+    int nnod = NNOD, st = 0;
+    CHGBOU(IWA, release, 1, nnod, group, m, 0.0, 0.0, LUNPRI, st);
+    if (st != 0) return st;
+    return refetch();
+  };
+  // Every winch runs the step's fraction of its run length; a winch point
+  // passing a node moves the boundary and sets the equations up anew.
+  const auto run_winches = [&](double fraction) {
+    BoundaryModel bm;
+    if (!boundary_model(bm)) return -1;
+    NumberedViews v(IWA);
+    const auto wline = v.doubles(312);
+    const auto floaters = DMSINF(IWA, 329, 3) > 0 ? v.ints(329) : std::span<std::int32_t>();
+    const int nwinch = key(55);
+    const auto records = static_cast<std::size_t>(nwinch);
+    if (!v.ok() || a.IWINCH.size() < kWinchWords * records ||
+        a.RWINCH.size() < kWinchValues * records || a.COOBND.size() < 12 * static_cast<std::size_t>(NNOD) ||
+        a.IROSKW.size() < static_cast<std::size_t>(NNOD)) {
+      unit_write(LUNPRI, " *** NONSTA: the winch tables are not in core");
+      return -1;
+    }
+    for (std::size_t w = 0; w < records; ++w) {
+      // A winch on a floater needs the floater's row.
+      const int kind = a.IWINCH[kWinchWords * w + 6], body = a.IWINCH[kWinchWords * w + 7];
+      if (kind == 2 && (body < 1 || floaters.size() < 11 * static_cast<std::size_t>(body))) {
+        unit_write(LUNPRI, Line().A(" *** NONSTA: no floater record for winch")
+                               .I(static_cast<int>(w) + 1, 5).str());
+        return -1;
+      }
+    }
+    WinchModel m;
+    m.NREDAT = nredat, m.NVES = key(53), m.ICW71 = key(71), m.NNODIS = key(7);
+    m.IFLOAT = floaters, m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC, m.MADOF = a.MADOF;
+    m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
+    m.SUPREC = a.COOBND, m.SUPFLG = a.IROSKW, m.XCUR = a.COODEF, m.ISTNOD = a.INODST;
+    m.DISP = a.DISTOT, m.OFFSET = a.ECCDEP, m.COEF = a.COEFF;
+    int changed = 0, st = 0;
+    ADM_RUNWINCH(0, IWA, fraction, nwinch, 0, m, bm, a.IWINCH, a.RWINCH, wline, {}, {}, 0.0, 0.0,
+                 changed, LUNPRI, st);
+    if (st != 0) return st;
+    return changed != 0 ? refetch() : 0;
+  };
+
+  // The current profile of variation step j: the increments of the
+  // current-variation data on the input profile, and the current model set
+  // up again on it.
+  bool current_varied = false;
+  const auto vary_current = [&](int j) {
+    NumberedViews v(IWA);
+    const auto curvel = v.reals(55), curdir = v.reals(54), cuvmod = v.reals(77);
+    const auto cudmod = v.reals(78), reainp = v.reals(12);
+    const auto idgrea = v.ints(14);
+    const int ncur = key(16);
+    const auto levels = static_cast<std::size_t>(ncur);
+    if (!v.ok() || curvel.size() < levels || curdir.size() < levels ||
+        cuvmod.size() < 2 * levels || cudmod.size() < levels) {
+      unit_write(LUNPRI, " *** NONSTA: the current profile is not in core");
+      return -1;
+    }
+    const int pr = idgrea[kCurrentIncrementGroup - 1];
+    const float dv = pr > 0 ? reainp[static_cast<std::size_t>(pr - 1)] : 0.0F;
+    const float dd = pr > 0 ? reainp[static_cast<std::size_t>(pr)] : 0.0F;
+    int st = 0;
+    CURVAR(j, curvel, curdir, ncur, IRUNTY, a.RKEY[2], dv, dd, cuvmod, cudmod, LUNPRI, st);
+    if (st != 0) return st;
+    current_varied = true;
+    // The five arrays of the current model, brought into storage; the
+    // profile flags and file names lie in the fourth and fifth.
+    const int first = key(93);
+    if (first >= 1 && first + 4 <= 399) {
+      DMSFET(IWA, first, first + 1, first + 2, first + 3, first + 4, 7000, st);
+      if (st == 0) CORADA(IWA, IADR, 399, LUNPRI, st);
+      if (st != 0 || !fetch(IWA, a, missing)) return -1;
+      std::array<std::int32_t, 5> ptr{};
+      ptr[3] = IADR[static_cast<std::size_t>(first + 2)];
+      ptr[4] = std::max(IADR[static_cast<std::size_t>(first + 3)], 1);
+      if (ptr[3] < 1) {
+        unit_write(LUNPRI, " *** NONSTA: the current model is not in core");
+        return -1;
+      }
+      const std::array<std::int32_t, 5> rec = {icurin, 120 / INSPAR(8), ncur, 1, 0};
+      INICM_TENDRA(IWA, real_view(IWA), IADR, ptr, rec, 1, LUNPRI, st);
+      return st < 0 ? st : 0;
+    }
+    // Without a record of the model's arrays the profile is the input one
+    // (a profile from a separate file is not varied): the model is built
+    // from the levels and the varied speeds and directions.
+    NumberedViews w(IWA);
+    const auto z = w.reals(53);
+    if (!w.ok() || z.size() < levels) {
+      unit_write(LUNPRI, " *** NONSTA: the current levels are not in core");
+      return -1;
+    }
+    std::vector<float> table(4 * levels, 0.0F);
+    for (std::size_t i = 0; i < levels; ++i) {
+      table[i] = z[i];
+      table[levels + i] = cuvmod[i] * std::cos(cudmod[i]);
+      table[2 * levels + i] = cuvmod[i] * std::sin(cudmod[i]);
+      table[3 * levels + i] = cudmod[i];
+    }
+    CURPRO(1, ncur, table, 0, {}, {}, {}, {}, {}, st);
+    if (st < 0) {
+      std::string m1, m2;
+      CURMSG(m1, m2, st);
+      unit_write(LUNPRI, Line().X(3).A(m1).str());
+      unit_write(LUNPRI, Line().X(3).A(m2).str());
+      return st;
+    }
+    return 0;
+  };
+
   // The first finite-element step of a run from the stressfree start.
   int first_fem = ICMETH == 5 ? 1 : 0;
   for (s = first; s <= ntot + 1; ++s) {
@@ -552,17 +736,26 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
         return fail(7000, -1);
       }
       group = step.group;
-      if (step.boundary_change == 1 || step.active[kWinc] == 1) {
-        step_error_line();
-        unit_write(LUNPRI, " *** NONSTA: boundary changes and winch runs are not available in"
-                           " this analysis yet");
-        return fail(7000, -1);
+      // Unloading of the residual forces starts here unless a boundary
+      // change of the step frees no prescribed dof.
+      int release = step.unloading;
+      if (step.boundary_change == 1) {
+        if (change_boundaries(release) != 0) {
+          step_error_line();
+          return fail(7000, -1);
+        }
+      }
+      if (step.active[kWinc] == 1 && key(55) > 0) {
+        if (run_winches(step.fraction[kWinc]) != 0) {
+          step_error_line();
+          return fail(7000, -1);
+        }
       }
       if (step.first_step != 0) {
         std::copy(a.DISTOT.begin(), a.DISTOT.end(), a.DISREF.begin());
         prev = 0.0;
       }
-      if (step.unloading == 2) unloading = 2;
+      if (release == 2) unloading = 2;
     } else {
       step = LoadStepParameters{};
     }
@@ -572,7 +765,9 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     // stressfree ones in the first step from the stressfree start).
     const auto current_at_nodes = [&](std::span<const double> xyz) {
       int st = 0;
-      CUVELO(key(85), 0.0, xyz, NNOD, 0, a.RKEY[2], a.CURNOD, LUNPRI, st);
+      // A varied profile already holds the current factor.
+      CUVELO(key(85), 0.0, xyz, NNOD, 0, current_varied ? 1.0F : a.RKEY[2], a.CURNOD, LUNPRI,
+             st);
       return st;
     };
     if (ncur == 1) {
@@ -584,10 +779,12 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
         return fail(7080, -5);
       }
       if (step.variation != 0) {
-        step_error_line();
-        unit_write(LUNPRI, " *** NONSTA: current loads of the parameter variation are not"
-                           " available in this analysis yet");
-        return fail(7000, -1);
+        const int j = NSTVAR + s - ntot;
+        if (j < 1) return fail(7100, -6);
+        if (ICUVAR == 1 && vary_current(j) != 0) {
+          step_error_line();
+          return fail(7000, -1);
+        }
       }
       if (current_at_nodes(a.COODEF) != 0) {
         step_error_line();
@@ -616,10 +813,31 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
              a.IASKEW, a.IROSKW, a.ISKREF, a.TSKEW, a.TROSKW, a.TSKREF, a.VESCOS, a.COODEF,
              step.fraction[kDisp], key(55), a.IWINCH, a.RWINCH, a.COEFF);
     } else if (npres == 1) {
-      step_error_line();
-      unit_write(LUNPRI, " *** NONSTA: vessel offsets of the parameter variation are not"
-                         " available in this analysis yet");
-      return fail(7000, -1);
+      // A variation step moves one vessel or super node by the increment.
+      NumberedViews v(IWA);
+      const auto vari = v.ints(91);
+      const auto varr = v.reals(92);
+      const auto vesdat = v.doubles(76);
+      const auto nodsup = v.ints(57), linars = v.ints(68);
+      const auto tbody = DMSINF(IWA, 350, 3) > 0 ? v.doubles(350) : std::span<double>();
+      const auto nodmov = DMSINF(IWA, 381, 3) > 0 ? v.ints(381) : std::span<std::int32_t>();
+      const int iref = vari[0];
+      // The moved vessel's row of the body positions must exist.
+      const auto rows = static_cast<std::size_t>(key(71) + std::max(key(53), 0));
+      if (!v.ok() || (iref < 0 && tbody.size() < 18 * rows)) {
+        step_error_line();
+        unit_write(LUNPRI, Line().A(" *** NONSTA: array").I(v.ok() ? 350 : v.failed_array(), 5)
+                               .A(" is not in core").str());
+        return fail(7000, -1);
+      }
+      PREVAR(vari.first(2), varr.first(4), vesdat, a.KEYPAR, a.MPMCEQ, a.MEQN, linars, a.MPAR[6],
+             a.MADOF, nodsup, IPRFEM, a.IROSKW, a.TROSKW, a.TSKEW, a.IASKEW, a.VESCOS, a.ISKREF,
+             a.TSKREF, a.COEFF, tbody, a.COODEF, a.INODST, a.NODPRE, nodmov, NNOD, key(96),
+             key(78), key(55), a.IWINCH, a.RWINCH, LUNPRI, ierr);
+      if (ierr != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
     }
 
     // Assembly at the current state, and the solve of iteration k.
@@ -818,15 +1036,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       int st = 0;
       CHKCNT(first_fem, iter, c, changed, LUNPRI, st);
       if (st != 0 || !changed) return st;
-      for (int n : {323, 43, 25}) {
-        if (!release_in_core(n)) return -1;
-      }
-      if (!fetch(IWA, a, missing)) return -1;
-      std::array<std::int32_t, 3> places{};
-      ADMPRASS(1, a.KEYPAR, IWA, a.MNPC, a.MPMNPC, a.MADOF, a.MPAR, a.MCEQ, a.MPMCEQ, a.MEQN,
-               a.MNPEX, a.MSC, places, LUNPRI, st);
-      IADR[24] = places[0], IADR[42] = places[1], IADR[322] = places[2];
-      if (st != 0 || !fetch(IWA, a, missing) || a.MSOL.empty() || a.SYSTIF.empty()) return -1;
+      if (set_up_equations() != 0) return -1;
       ipmuve = NumberedViews(IWA).ints(351);
       return 0;
     };
