@@ -23,7 +23,9 @@ void set(std::span<T> a, long k, T v) {
   if (k >= 1 && static_cast<std::size_t>(k) <= a.size()) a[static_cast<std::size_t>(k - 1)] = v;
 }
 
-void put(int unit, const Line& line) { unit_write(unit, line.str()); }
+void put(int unit, const Line& line) {
+  unit_write(unit, line.str());
+}
 
 struct DataLine {
   std::string_view label;
@@ -41,26 +43,17 @@ void data_check(int unit, std::string_view headline, std::initializer_list<DataL
   for (const DataLine& d : data) put(unit, Line().X(5).A(d.label).I(d.value, 5));
 }
 
-}  // namespace
-
-void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
-            ContactTables& out, int unit, int& IERR) {
-  IERR = 0;
-  out.NNROLE = 0;
-  if (in.NPIP > 0) {
-    IERR = -1;
-    ERRRTN("GECODA", 5000, unit, IERR);
-    unit_write(unit, "");
-    put(unit, Line().X(5).A("Pipe-in-pipe contact is not generated in this version."));
-    return;
-  }
-  if (in.NSURFE <= 0) return;
+// The tables of the contact surfaces; `ntub` and `start395` return the
+// tubular items written and the next free index of array 395.
+void contact_surfaces(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
+                      ContactTables& out, int unit, int& IERR, int& ntub, long& start395) {
   std::fill(out.ICMPCO.begin(), out.ICMPCO.end(), 0);
   std::fill(out.ICMPTN.begin(), out.ICMPTN.end(), 0);
   std::fill(out.NROLCP.begin(), out.NROLCP.end(), 0);
 
   int nnodes = 0;
-  for (int s = 1; s <= in.NSURFE; ++s) nnodes = std::max(nnodes, at(in.SURF, 4L * s - 3) + at(in.SURF, 4L * s - 2) - 1);
+  for (int s = 1; s <= in.NSURFE; ++s)
+    nnodes = std::max(nnodes, at(in.SURF, 4L * s - 3) + at(in.SURF, 4L * s - 2) - 1);
   const auto node_word = [&](int c, int w) { return at(in.NODES, 6L * (c - 1) + w); };
 
   // Roller contact components, in order of first use.
@@ -84,7 +77,9 @@ void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopol
     set(out.IPCNTY, 2L * nroller_comp, real_pos);
     set(out.ICNTCT, int_pos++, r->m);
     std::size_t curve = 0;
-    const auto curve_value = [&](std::size_t k) { return k < r->curve.size() ? r->curve[k] : 0.0F; };
+    const auto curve_value = [&](std::size_t k) {
+      return k < r->curve.size() ? r->curve[k] : 0.0F;
+    };
     for (int i = 0; i < r->m; ++i) {
       const std::size_t ui = static_cast<std::size_t>(i);
       const int w = 2 * ui < r->pairs.size() ? r->pairs[2 * ui] : 0;
@@ -129,8 +124,6 @@ void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopol
   }
 
   // Tubular contact components.
-  int ntub = 0;
-  long start395 = 1;
   const auto tubular_item = [&](int comp) {
     for (int i = 1; i <= ntub; ++i)
       if (at(out.A394, 6L * i - 5) == comp) return i;
@@ -144,13 +137,15 @@ void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopol
       if (u == nullptr) continue;
       ++ntub;
       const int n = u->t[1];
-      const std::int32_t item[6] = {comp, u->t[0], n, static_cast<std::int32_t>(start395), u->t[2],
-                                    u->t[3]};
+      const std::int32_t item[6] = {comp,    u->t[0], n, static_cast<std::int32_t>(start395),
+                                    u->t[2], u->t[3]};
       for (long k = 0; k < 6; ++k) set(out.A394, 6L * (ntub - 1) + 1 + k, item[k]);
       const float seven[7] = {u->u[0], u->u[2], u->u[3], u->u[4], u->u[5], u->u[6], u->u[1]};
       for (long k = 0; k < 7; ++k) set(out.A395, start395 + k, static_cast<double>(seven[k]));
       for (long k = 0; k < 2L * n; ++k) {
-        double v = static_cast<std::size_t>(k) < u->curve.size() ? u->curve[static_cast<std::size_t>(k)] : 0.0;
+        double v = static_cast<std::size_t>(k) < u->curve.size()
+                       ? u->curve[static_cast<std::size_t>(k)]
+                       : 0.0;
         if (n == 1 && k == 1) v = 0.0;
         set(out.A395, start395 + 7 + k, v);
       }
@@ -235,8 +230,7 @@ void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopol
     if (s == 1) {
       set(out.MCNTCE, m + 6, 1);
     } else {
-      set(out.MCNTCE, m + 6,
-          at(out.MCNTCE, m - 1) + at(out.MCNTCE, m - 2) * at(out.MCNTCE, m - 5));
+      set(out.MCNTCE, m + 6, at(out.MCNTCE, m - 1) + at(out.MCNTCE, m - 2) * at(out.MCNTCE, m - 5));
     }
     int rollers = 0;
     const int np = at(in.SURF, 4L * s - 3), first_node = at(in.SURF, 4L * s - 2);
@@ -273,6 +267,156 @@ void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopol
     IERR = -1;
     ERRRTN("GECODA", 5800, unit, IERR);
   }
+}
+
+// One element of a pipe of a pair, in the pipe's list order: the element
+// (negative when a main riser line runs against it), its global segment and,
+// for a line pipe, the segment within the line and the element within that
+// segment (0 for a main riser line).
+struct PipeElement {
+  int element = 0, segment = 0, local_segment = 0, local_element = 0;
+};
+
+// The elements of a pipe from its four words: kind (1 line, 2 main riser
+// line), number, first and last segment (0: the line's first and last).
+std::vector<PipeElement> pipe_elements(int kind, int number, int first, int last,
+                                       const ContactTopology& topo) {
+  std::vector<PipeElement> list;
+  if (kind == 1) {
+    // A connector at a line end has no segment: its neighbour gives it.
+    const int e1 = at(topo.LINFEM, 2L * number - 1), e2 = at(topo.LINFEM, 2L * number);
+    const int s1 = at(topo.IASNC, e1) > 0 ? at(topo.IASNC, e1) : at(topo.IASNC, e1 + 1);
+    const int s2 = at(topo.IASNC, e2) > 0 ? at(topo.IASNC, e2) : at(topo.IASNC, e2 - 1);
+    const int fs = first == 0 ? 1 : first, ls = last == 0 ? s2 - s1 + 1 : last;
+    for (int k = fs; k <= ls; ++k) {
+      const int g = s1 + k - 1;
+      if (g < 1 || g > topo.NSEG) continue;
+      const long base = static_cast<long>(g - 1) * topo.NWSEG;
+      const int ef = at(topo.IASEDA, base + 2), el = at(topo.IASEDA, base + 3);
+      for (int e = ef; e >= 1 && e <= el; ++e) list.push_back({e, g, k, e - ef + 1});
+    }
+  } else if (kind == 2 && number >= 1) {
+    const int i3 = at(topo.A365, 4L * (number - 1) + 3), i4 = at(topo.A365, 4L * (number - 1) + 4);
+    for (int i = i3; i >= 1 && i <= i4; ++i) {
+      const int e = at(topo.A367, i);
+      if (e == 0) continue;
+      list.push_back({e, at(topo.IASNC, e < 0 ? -e : e), 0, 0});
+    }
+  }
+  return list;
+}
+
+// The pipe-in-pipe pairs: a tubular item each after the `ntub` component
+// items (array 395 from `start395`), the pair record of array 387, the master
+// records of array 388 (one per element and a closing one at end 2 of the
+// last), the slave records of array 389 and the contact radii of array 340.
+void pipe_in_pipe(const ContactInput& in, const ContactTopology& topo, ContactTables& out, int ntub,
+                  long start395, int unit, int& IERR) {
+  std::fill(out.A388.begin(), out.A388.end(), 0);
+  long masters = 0, slaves = 0;
+  for (int p = 1; p <= in.NPIP; ++p) {
+    const PipeInPipeSpec spec = static_cast<std::size_t>(p) <= in.PIP.size()
+                                    ? in.PIP[static_cast<std::size_t>(p - 1)]
+                                    : PipeInPipeSpec{};
+    const auto iw = [&](int k) { return at(spec.ints, k); };
+    const auto rw = [&](long k) {
+      return k >= 1 && static_cast<std::size_t>(k) <= spec.reals.size()
+                 ? static_cast<double>(spec.reals[static_cast<std::size_t>(k - 1)])
+                 : 0.0;
+    };
+
+    const int item = ntub + p, n = iw(10);
+    const std::int32_t rec394[6] = {in.K + p, iw(9), n, static_cast<std::int32_t>(start395),
+                                    iw(11),   iw(12)};
+    for (long k = 0; k < 6; ++k) set(out.A394, 6L * (item - 1) + 1 + k, rec394[k]);
+    const double seven[7] = {0.0, rw(2), rw(3), rw(4), rw(5), rw(6), rw(1)};
+    for (long k = 0; k < 7; ++k) set(out.A395, start395 + k, seven[k]);
+    for (long k = 0; k < 2L * n; ++k)
+      set(out.A395, start395 + 7 + k, n == 1 && k == 1 ? 0.0 : rw(7 + k));
+    const long first395 = start395;
+    start395 += 2L * n + 7;
+
+    const std::vector<PipeElement> master = pipe_elements(iw(1), iw(2), iw(3), iw(4), topo);
+    const std::vector<PipeElement> slave = pipe_elements(iw(5), iw(6), iw(7), iw(8), topo);
+    const bool line = iw(1) == 1;
+    const long nmaster = master.empty() ? 0 : static_cast<long>(master.size()) + 1;
+    const std::int32_t rec387[6] = {item,
+                                    static_cast<std::int32_t>(first395),
+                                    static_cast<std::int32_t>(nmaster),
+                                    static_cast<std::int32_t>(slave.size()),
+                                    static_cast<std::int32_t>(masters + 1),
+                                    static_cast<std::int32_t>(slaves + 1)};
+    for (long k = 0; k < 6; ++k) set(out.A387, 12L * (p - 1) + 1 + k, rec387[k]);
+
+    const auto master_record = [&](const PipeElement& m, int end) {
+      ++masters;
+      const std::int32_t rec[7] = {static_cast<std::int32_t>(in.NEL + in.R + masters),
+                                   m.element,
+                                   m.segment,
+                                   end,
+                                   line ? iw(2) : 0,
+                                   m.local_segment,
+                                   m.local_element + (end == 2 && line ? 1 : 0)};
+      for (long k = 0; k < 7; ++k) set(out.A388, 7L * (masters - 1) + 1 + k, rec[k]);
+    };
+    for (const PipeElement& m : master) master_record(m, 1);
+    if (!master.empty()) master_record(master.back(), 2);
+    for (const PipeElement& s : slave) {
+      ++slaves;
+      set(out.A389, 2L * slaves - 1, s.element);
+      set(out.A389, 2L * slaves, s.segment);
+    }
+
+    // The internal contact radius of the outer pipe at its ends (t1 = 1: the
+    // master is the inner pipe, so the slave's).
+    const std::vector<PipeElement>& outer = iw(9) == 1 ? slave : master;
+    if (!outer.empty()) {
+      const auto radius = [&](const PipeElement& e) {
+        const long k = static_cast<long>(e.segment - 1) * topo.NWRSEG + 41;
+        return k >= 1 && static_cast<std::size_t>(k) <= topo.RASEDA.size()
+                   ? static_cast<double>(topo.RASEDA[static_cast<std::size_t>(k - 1)])
+                   : 0.0;
+      };
+      const double d[4] = {radius(outer.front()), radius(outer.back()), radius(outer.front()),
+                           radius(outer.back())};
+      for (long k = 0; k < 4; ++k) set(out.A340, 28L * (p - 1) + 1 + k, d[k]);
+    }
+  }
+
+  // The node topology and the element count were sized from the same
+  // definitions; a difference would leave contact elements without nodes.
+  if (masters != in.P || slaves != in.S) {
+    IERR = -1;
+    ERRRTN("GECODA", 5000, unit, IERR);
+    unit_write(unit, "");
+    put(unit, Line().X(5).A("Pipe-in-pipe records do not match the element counts"));
+    put(unit, Line()
+                  .X(5)
+                  .A("Master records........: ")
+                  .I(static_cast<int>(masters), 8)
+                  .A("  expected:")
+                  .I(in.P, 8));
+    put(unit, Line()
+                  .X(5)
+                  .A("Slave records.........: ")
+                  .I(static_cast<int>(slaves), 8)
+                  .A("  expected:")
+                  .I(in.S, 8));
+  }
+}
+}  // namespace
+
+void GECODA(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
+            ContactTables& out, int unit, int& IERR) {
+  IERR = 0;
+  out.NNROLE = 0;
+  int ntub = 0;
+  long start395 = 1;
+  if (in.NSURFE > 0) {
+    contact_surfaces(in, comps, topo, out, unit, IERR, ntub, start395);
+    if (IERR < 0) return;
+  }
+  if (in.NPIP > 0) pipe_in_pipe(in, topo, out, ntub, start395, unit, IERR);
 }
 
 }  // namespace tendra

@@ -462,6 +462,20 @@ void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,
     ci.NODES = ib(11);
     ci.LINES = ib(12);
     ci.tubular_items = ccounts.tubular_items;
+    std::vector<PipeInPipeSpec> specs;
+    for (int p = 1; p <= riser.pipe_in_pipe; ++p) {
+      const auto k = static_cast<std::size_t>(p - 1);
+      PipeInPipeSpec spec;
+      if (k < in.PIPI.size()) spec.ints = int_array(IWA, in.PIPI[k]);
+      if (k < in.PIPR.size()) spec.reals = real_array(IWA, in.PIPR[k]);
+      specs.push_back(spec);
+    }
+    ci.PIP = specs;
+    ci.K = in.components;
+    ci.NEL = NELSTR;
+    ci.P = art.master_nodes;
+    ci.S = art.slave_elements;
+    ci.R = art.surface_items;
     ContactTopology topo;
     topo.LINFEM = int_array(IWA, 51);
     topo.IASNC = int_array(IWA, 31);
@@ -469,6 +483,10 @@ void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,
     topo.NSEG = NSEG;
     topo.NWSEG = NIDATS;
     topo.IASEDA = int_array(IWA, 26);
+    topo.A365 = int_array(IWA, 365);
+    topo.A367 = int_array(IWA, 367);
+    topo.RASEDA = real_array(IWA, 27);
+    topo.NWRSEG = NRDATS;
     ContactTables out;
     out.MCNTCE = int_array(IWA, 300);
     out.LCNTCE = int_array(IWA, 301);
@@ -482,6 +500,10 @@ void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,
     out.NROLCP = int_array(IWA, 316);
     out.A394 = int_array(IWA, 394);
     out.A395 = double_array(IWA, 395);
+    out.A387 = int_array(IWA, 387);
+    out.A388 = int_array(IWA, 388);
+    out.A389 = int_array(IWA, 389);
+    out.A340 = double_array(IWA, 340);
     GECODA(ci, reader.components(), topo, out, unit, ierr);
     if (ierr < 0) return fail(label);
     key(64) = out.NNROLE;

@@ -1,8 +1,11 @@
 #include "static_module/analysis/catenary_start.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/angles.h"
@@ -14,6 +17,7 @@
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/work_array.h"
+#include "environment/waves/wave_utils.h"
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_current.h"
 #include "static_module/analysis/catenary_hanging_line.h"
@@ -82,6 +86,173 @@ EndValues end_values(std::span<const float> BOUNCO, int IATYPS) {
     v.aup = angle(at(BOUNCO, 2));
   }
   return v;
+}
+
+// Element count of every segment (index 1..NSEG), from the segment numbers
+// of the elements.
+std::vector<int> segment_element_counts(std::span<const std::int32_t> IASNC, int NELSTR,
+                                        int NSEG) {
+  std::vector<int> nel(static_cast<std::size_t>(std::max(NSEG, 0)) + 1, 0);
+  for (int e = 1; e <= NELSTR; ++e) {
+    const int s = at(IASNC, e);
+    if (s >= 1 && s <= NSEG) ++nel[static_cast<std::size_t>(s)];
+  }
+  return nel;
+}
+
+// The shortest stressfree element length of the segments; 0 when there is
+// no segment element.
+float shortest_element(std::span<const float> RASEDA, int NRDATS,
+                       std::span<const std::int32_t> IASNC, int NELSTR, int NSEG) {
+  const std::vector<int> nel = segment_element_counts(IASNC, NELSTR, NSEG);
+  float shortest = 0.0F;
+  for (int s = 1; s <= NSEG; ++s) {
+    const int n = nel[static_cast<std::size_t>(s)];
+    if (n < 1) continue;
+    const float l =
+        std::fabs(at(RASEDA, static_cast<long>(s - 1) * NRDATS + 1)) / static_cast<float>(n);
+    if (l > 0.0F && (shortest == 0.0F || l < shortest)) shortest = l;
+  }
+  return shortest;
+}
+
+// Start and stressfree coordinates in double precision. The catenary
+// solution places its nodes in single precision by summing element chords,
+// so a node's position carries a rounding error of up to one unit in the
+// last place of its coordinate (1.2e-4 m at 1,000 m to 2,000 m from the
+// origin), and the sum drifts where the exponent of the coordinate changes.
+// For elements of a few decimetres or less that error is as large as the
+// elastic elongation under the line tension, and the finite-element start
+// would carry axial force errors of the order of the tension itself. Every
+// run of connected segment elements is therefore laid out again in double:
+// each element points from its start node, as laid out, at the
+// single-precision position of its end node, and gets the length of its
+// segment divided by its element count (stretched by the strain of the
+// catenary axial force for the start coordinates). The far end of a run is
+// then brought back to where the catenary put it, the gap spread along the
+// elements off the bottom, since the end moves to the supports were found
+// from those positions and the part on the bottom must keep its depth.
+// Returns false when the strain of an element cannot be found.
+bool relay_start_coordinates(std::span<const std::int32_t> IASEDA, int NIDATS,
+                             std::span<const float> RASEDA, int NRDATS,
+                             std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
+                             std::span<const std::int32_t> IASNC,
+                             std::span<const std::int32_t> MNPC,
+                             std::span<const std::int32_t> MPMNPC, int NELSTR, int NSEG,
+                             std::span<const double> AXFCAT, std::span<double> COOIN,
+                             std::span<double> COOREF, int unit) {
+  const std::vector<int> nel = segment_element_counts(IASNC, NELSTR, NSEG);
+  const auto nodes = [&](int e) {
+    const int p = at(MPMNPC, e);
+    return std::pair<int, int>(at(MNPC, p), at(MNPC, p + 1L));
+  };
+  const auto valid_node = [&](int n) {
+    return n >= 1 && static_cast<std::size_t>(3L * n) <= COOIN.size() &&
+           static_cast<std::size_t>(3L * n) <= COOREF.size();
+  };
+  const auto strain = [&](int s, float f, float& eps) {
+    const int iea = at(IASEDA, static_cast<long>(s - 1) * NIDATS + 4);
+    const int ip = at(IPSTFD, s);
+    if (iea <= 1) {
+      const float ea = at(STFDAT, ip);
+      if (ea == 0.0F) return false;
+      eps = f / ea;
+      return true;
+    }
+    if (ip < 1 || static_cast<std::size_t>(ip + 2 * iea - 1) > STFDAT.size()) return false;
+    const auto strains = STFDAT.subspan(static_cast<std::size_t>(ip - 1),
+                                        static_cast<std::size_t>(iea));
+    const auto forces = STFDAT.subspan(static_cast<std::size_t>(ip - 1 + iea),
+                                       static_cast<std::size_t>(iea));
+    int check = 0, ierr = 0;
+    const float fi[1] = {f};
+    float ei[1] = {0.0F};
+    LININT(strains, ei, forces, fi, iea, 1, check, unit, ierr);
+    eps = ei[0];
+    return ierr >= 0;
+  };
+  const auto xyz = [](std::span<double> c, int n) { return c.subspan(3 * (n - 1L), 3); };
+  // Elements at each node: a run ends at a node that a third element (a
+  // branch, an anchor line, a connector) shares, so that what hangs there
+  // stays attached.
+  std::vector<int> degree(COOIN.size() / 3 + 1, 0);
+  for (int f = 1; f <= NELSTR; ++f) {
+    const auto [p, q] = nodes(f);
+    for (const int n : {p, q}) {
+      if (n >= 1 && static_cast<std::size_t>(n) < degree.size()) {
+        ++degree[static_cast<std::size_t>(n)];
+      }
+    }
+  }
+
+  std::vector<int> run;
+  std::vector<double> arc, off_bottom;
+  int e = 1;
+  while (e <= NELSTR) {
+    // A run: consecutive segment elements, each starting at the node the
+    // one before ends at.
+    run.clear();
+    for (int f = e; f <= NELSTR; ++f) {
+      const int s = at(IASNC, f);
+      if (s < 1 || s > NSEG) break;
+      const auto [p, q] = nodes(f);
+      if (!valid_node(p) || !valid_node(q) || p == q) break;
+      if (!run.empty() && nodes(run.back()).second != p) break;
+      run.push_back(f);
+      if (degree[static_cast<std::size_t>(q)] != 2) break;
+    }
+    if (run.empty()) {
+      ++e;
+      continue;
+    }
+    e = run.back() + 1;
+    const int last = nodes(run.back()).second;
+    const std::array<double, 3> end_in = {COOIN[3 * (last - 1L)], COOIN[3 * (last - 1L) + 1],
+                                          COOIN[3 * (last - 1L) + 2]};
+    arc.assign(1, 0.0);
+    off_bottom.assign(1, 0.0);
+    for (const int f : run) {
+      const int s = at(IASNC, f);
+      const auto [p, q] = nodes(f);
+      const double length = static_cast<double>(at(RASEDA, static_cast<long>(s - 1) * NRDATS + 1)) /
+                            nel[static_cast<std::size_t>(s)];
+      float eps = 0.0F;
+      if (!strain(s, static_cast<float>(at(AXFCAT, f)), eps)) return false;
+      // An element on the bottom lies level in the catenary solution.
+      bool level = false;
+      for (auto* c : {&COOIN, &COOREF}) {
+        const auto a = xyz(*c, p), b = xyz(*c, q);
+        const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+        const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (chord <= 0.0) continue;
+        if (c == &COOIN) level = dz == 0.0;
+        const double target = c == &COOIN ? length * (1.0 + static_cast<double>(eps)) : length;
+        const double scale = target / chord;
+        b[0] = a[0] + scale * dx;
+        b[1] = a[1] + scale * dy;
+        b[2] = a[2] + scale * dz;
+      }
+      arc.push_back(arc.back() + length);
+      off_bottom.push_back(off_bottom.back() + (level ? 0.0 : length));
+    }
+    // Keep the far end of the run where the catenary put it. The gap is
+    // spread over the elements off the bottom, so that the part laid on the
+    // bottom keeps its depth and its contact with the seafloor.
+    const auto b = xyz(COOIN, last);
+    const std::array<double, 3> gap = {end_in[0] - b[0], end_in[1] - b[1], end_in[2] - b[2]};
+    const std::vector<double>& along = off_bottom.back() > 0.0 ? off_bottom : arc;
+    if (along.back() <= 0.0) {
+      std::copy(end_in.begin(), end_in.end(), b.begin());
+      continue;
+    }
+    for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+      const auto q = xyz(COOIN, nodes(run[i]).second);
+      const double w = along[i + 1] / along.back();
+      for (std::size_t k = 0; k < 3; ++k) q[k] += w * gap[k];
+    }
+    std::copy(end_in.begin(), end_in.end(), b.begin());
+  }
+  return true;
 }
 
 std::string_view line_code_text(int code) {
@@ -460,8 +631,17 @@ void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
   cc.RCATCO[1] = 0.0F;
   cc.RCATCO[2] = 0.0F;
   cc.RCATCO[3] = std::fabs(WTOT);
-  cc.RCATCO[4] = 0.001F * SMSLIN;
-  cc.RCATCO[5] = 0.001F * SMSLIN;
+  // The gap the shooting leaves at the lower end becomes a prescribed move
+  // of the end node in the first load step, so it must stay small against
+  // the elements next to it: a gap of the order of the element length turns
+  // them through tens of degrees in one step. The closure tolerance is
+  // therefore at most a fifth of the shortest element, but not below what
+  // single precision resolves over the length of the line.
+  const float shortest = shortest_element(R(kRASEDA), NRDATS, I(kIASNC), NELSTR, NSEG);
+  float closure = 0.001F * SMSLIN;
+  if (shortest > 0.0F) closure = std::min(closure, std::max(0.2F * shortest, 5.0e-7F * SMSLIN));
+  cc.RCATCO[4] = closure;
+  cc.RCATCO[5] = closure;
   static constexpr std::int32_t kIcatco[7] = {0, 100, 2, 0, 2, 30, 60};
   std::copy(std::begin(kIcatco), std::end(kIcatco), cc.ICATCO);
   cc.IAT2 = 0;
@@ -588,6 +768,18 @@ void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
     if (ierr != 0) return fail();
   }
   SGLDBL(TRAN06, WD(kCOOREF), static_cast<int>(ncoor));
+  // Laid out again only where single precision falls short of the strains
+  // (coordinate resolution above 2e-5 of the shortest element), so that
+  // coarser models keep the catenary coordinates as they are.
+  double reach = 0.0;
+  for (const double c : WD(kCOOIN)) reach = std::max(reach, std::fabs(c));
+  if (reach * std::numeric_limits<float>::epsilon() > 2.0e-5 * shortest &&
+      !relay_start_coordinates(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, R(kSTFDAT), I(kIPSTFD),
+                               I(kIASNC), I(kMNPC), I(kMPMNPC), NELSTR, NSEG, WD(kAXFCAT),
+                               WD(kCOOIN), WD(kCOOREF), unit)) {
+    label = 2800;
+    return fail();
+  }
   if (std::abs(IPRCAT) >= 5) {
     // The prescribed displacements printed are the end moves CATPDS found,
     // one value per constraint equation.

@@ -1,6 +1,7 @@
 // Contact tables of a hand-made AR system: one contact surface with two
 // contact nodes on line 1 sharing a roller contact component, a tensioner
-// and a tubular contact component, examining line 2; and the refusals.
+// and a tubular contact component, examining line 2; a pipe-in-pipe pair
+// with them; and the refusals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ struct Contact {
   std::vector<double> a395 = std::vector<double>(9);
   int nnrole = 0;
   std::vector<std::string> printed;
+  // Pipe-in-pipe pairs run with the surface, with the records expected.
+  std::vector<PipeInPipeSpec> pipes;
+  int pipe_masters = 0, pipe_slaves = 0;
+  std::vector<std::int32_t> a387 = std::vector<std::int32_t>(12), a388, a389;
+  std::vector<double> a340 = std::vector<double>(28);
 
   Contact() {
     const int seg[3][2] = {{1, 5}, {6, 10}, {11, 20}};
@@ -57,14 +63,30 @@ struct Contact {
     in.SURF = surf;
     in.NODES = nodes;
     in.LINES = lines;
-    in.tubular_items = 1;
+    in.tubular_items = 1 + static_cast<int>(pipes.size());
+    in.NPIP = static_cast<int>(pipes.size());
+    in.PIP = pipes;
+    in.K = 30;
+    in.NEL = 20;
+    in.R = 4;
+    in.P = pipe_masters;
+    in.S = pipe_slaves;
     ContactComponents comps;
     comps.roller = [&](int c) { return c == 5 ? &roller : nullptr; };
     comps.tensioner = [&](int c) { return c == 7 ? &tensioner : nullptr; };
     comps.tubular = [&](int c) { return c == 9 ? &tubular : nullptr; };
-    ContactTopology topo{linfem, asnc, 2, 3, kNwseg, seda};
-    ContactTables out{mcntce, lcntce, lelcte, ipcnty, icntct, rcntct, tensio,
-                      icmptn, icmpco, nrolcp, a394, a395};
+    ContactTopology topo;
+    topo.LINFEM = linfem;
+    topo.IASNC = asnc;
+    topo.NLINES = 2;
+    topo.NSEG = 3;
+    topo.NWSEG = kNwseg;
+    topo.IASEDA = seda;
+    ContactTables out;
+    out.MCNTCE = mcntce, out.LCNTCE = lcntce, out.LELCTE = lelcte, out.IPCNTY = ipcnty;
+    out.ICNTCT = icntct, out.RCNTCT = rcntct, out.TENSIO = tensio, out.ICMPTN = icmptn;
+    out.ICMPCO = icmpco, out.NROLCP = nrolcp, out.A394 = a394, out.A395 = a395;
+    out.A387 = a387, out.A388 = a388, out.A389 = a389, out.A340 = a340;
     UnitCapture capture(kUnit);
     int ierr = 0;
     GECODA(in, comps, topo, out, kUnit, ierr);
@@ -99,6 +121,32 @@ TEST(ContactTables, SharedRollerComponentTensionerAndTubularItem) {
   EXPECT_EQ(c.word(1, 26), 1);
   EXPECT_EQ(c.word(1, 20), 0);
   EXPECT_EQ(c.nnrole, 4) << "one examined line times the rollers of both contact nodes";
+}
+
+TEST(ContactTables, PipeInPipePairFollowsTheTubularComponentItems) {
+  Contact c;
+  // Line 2 (elements 11-20) around segment 2 of line 1 (elements 6-10).
+  const std::vector<std::int32_t> ints = {1, 2, 0, 0, 1, 1, 2, 2, 2, 1, 0, 0};
+  const std::vector<float> reals = {0.5F, 1, 2, 3, 4, 5, 60};
+  c.pipes = {{ints, reals}};
+  c.pipe_masters = 11;
+  c.pipe_slaves = 5;
+  c.a394.resize(12);
+  c.a395.resize(18);
+  c.a388.resize(77);
+  c.a389.resize(10);
+  ASSERT_EQ(c.run(), 0);
+  EXPECT_EQ(c.a394, (std::vector<std::int32_t>{9, 1, 1, 1, 0, 1, 31, 2, 1, 10, 0, 0}));
+  EXPECT_EQ(std::vector<double>(c.a395.begin() + 9, c.a395.end()),
+            (std::vector<double>{0, 1, 2, 3, 4, 5, 0.5, 60, 0}));
+  EXPECT_EQ(std::vector<std::int32_t>(c.a387.begin(), c.a387.begin() + 6),
+            (std::vector<std::int32_t>{2, 10, 11, 5, 1, 1}));
+  // After 20 structural elements and 4 surface entries.
+  EXPECT_EQ(std::vector<std::int32_t>(c.a388.begin(), c.a388.begin() + 7),
+            (std::vector<std::int32_t>{25, 11, 3, 1, 2, 1, 1}));
+  EXPECT_EQ(std::vector<std::int32_t>(c.a388.end() - 7, c.a388.end()),
+            (std::vector<std::int32_t>{35, 20, 3, 2, 2, 1, 11}));
+  EXPECT_EQ(c.a389, (std::vector<std::int32_t>{6, 2, 7, 2, 8, 2, 9, 2, 10, 2}));
 }
 
 TEST(ContactTables, Refusals) {
