@@ -1,5 +1,6 @@
 #include "static_module/analysis/cable_solver_start.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -70,7 +71,10 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
     return;
   }
   unit_write(LUNPRI, "Cable solver nodal coordinates are read from file :");
-  unit_write(LUNPRI, Line().X(7).A(FILNAM, 60).str());
+  // The name as a 60-character field: left-justified, blank-padded.
+  std::string field(FILNAM.substr(0, std::min<std::size_t>(FILNAM.size(), 60)));
+  field.resize(60, ' ');
+  unit_write(LUNPRI, Line().X(7).A(field, 60).str());
   FRDSET(3, unit);
   // Ends the routine with an error: the report, then the lines; the file is
   // closed and the reader turned back to the input file on every path.
