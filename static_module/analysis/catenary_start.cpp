@@ -151,25 +151,7 @@ bool relay_start_coordinates(std::span<const std::int32_t> IASEDA, int NIDATS,
            static_cast<std::size_t>(3L * n) <= COOREF.size();
   };
   const auto strain = [&](int s, float f, float& eps) {
-    const int iea = at(IASEDA, static_cast<long>(s - 1) * NIDATS + 4);
-    const int ip = at(IPSTFD, s);
-    if (iea <= 1) {
-      const float ea = at(STFDAT, ip);
-      if (ea == 0.0F) return false;
-      eps = f / ea;
-      return true;
-    }
-    if (ip < 1 || static_cast<std::size_t>(ip + 2 * iea - 1) > STFDAT.size()) return false;
-    const auto strains = STFDAT.subspan(static_cast<std::size_t>(ip - 1),
-                                        static_cast<std::size_t>(iea));
-    const auto forces = STFDAT.subspan(static_cast<std::size_t>(ip - 1 + iea),
-                                       static_cast<std::size_t>(iea));
-    int check = 0, ierr = 0;
-    const float fi[1] = {f};
-    float ei[1] = {0.0F};
-    LININT(strains, ei, forces, fi, iea, 1, check, unit, ierr);
-    eps = ei[0];
-    return ierr >= 0;
+    return segment_strain(IASEDA, NIDATS, IPSTFD, STFDAT, s, f, eps, unit);
   };
   const auto xyz = [](std::span<double> c, int n) { return c.subspan(3 * (n - 1L), 3); };
   // Elements at each node: a run ends at a node that a third element (a

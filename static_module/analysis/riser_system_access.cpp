@@ -84,6 +84,30 @@ std::pair<int, int> element_nodes(std::span<const std::int32_t> MPMNPC,
 
 }  // namespace
 
+bool segment_strain(std::span<const std::int32_t> IASEDA, int NIDATS,
+                    std::span<const std::int32_t> IPSTFD, std::span<const float> STFDAT, int s,
+                    float f, float& eps, int unit) {
+  const int iea = at(IASEDA, static_cast<long>(s - 1) * NIDATS + 4);
+  const int ip = at(IPSTFD, s);
+  if (iea <= 1) {
+    const float ea = at(STFDAT, ip);
+    if (ea == 0.0F) return false;
+    eps = f / ea;
+    return true;
+  }
+  if (ip < 1 || static_cast<std::size_t>(ip + 2 * iea - 1) > STFDAT.size()) return false;
+  const auto strains = STFDAT.subspan(static_cast<std::size_t>(ip - 1),
+                                      static_cast<std::size_t>(iea));
+  const auto forces = STFDAT.subspan(static_cast<std::size_t>(ip - 1 + iea),
+                                     static_cast<std::size_t>(iea));
+  int check = 0, ierr = 0;
+  const float fi[1] = {f};
+  float ei[1] = {0.0F};
+  LININT(strains, ei, forces, fi, iea, 1, check, unit, ierr);
+  eps = ei[0];
+  return ierr >= 0;
+}
+
 void RISDAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> RASEDA,
             int NRDATS, std::span<const std::int32_t> IPSTFD, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MNPC, int NELTOT, int NSEG, int NNOD, int NODCOM,
@@ -199,25 +223,7 @@ void REFSRI(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
   };
   // Strain of segment s under the axial force f.
   const auto strain = [&](int s, float f, float& eps) {
-    const int iea = at(IASEDA, static_cast<long>(s - 1) * NIDATS + 4);
-    const int ip = at(IPSTFD, s);
-    if (iea <= 1) {
-      const float ea = at(STFDAT, ip);
-      if (ea == 0.0F) return false;
-      eps = f / ea;
-      return true;
-    }
-    if (ip < 1 || static_cast<std::size_t>(ip + 2 * iea - 1) > STFDAT.size()) return false;
-    const auto strains = STFDAT.subspan(static_cast<std::size_t>(ip - 1),
-                                        static_cast<std::size_t>(iea));
-    const auto forces = STFDAT.subspan(static_cast<std::size_t>(ip - 1 + iea),
-                                       static_cast<std::size_t>(iea));
-    int check = 0, ierr = 0;
-    const float fi[1] = {f};
-    float ei[1] = {0.0F};
-    LININT(strains, ei, forces, fi, iea, 1, check, unit, ierr);
-    eps = ei[0];
-    return ierr >= 0;
+    return segment_strain(IASEDA, NIDATS, IPSTFD, STFDAT, s, f, eps, unit);
   };
 
   if (IATYPS <= 2) {

@@ -14,6 +14,12 @@
 
 namespace tendra {
 
+// Axial strain eps of segment s under the axial force f: f/EA, or from the
+// segment's force-strain table; false when neither gives one.
+bool segment_strain(std::span<const std::int32_t> IASEDA, int NIDATS,
+                    std::span<const std::int32_t> IPSTFD, std::span<const float> STFDAT, int s,
+                    float f, float& eps, int unit);
+
 // SMSLIN and WTOT: length and submerged weight of the main line (segments
 // and end components) plus, in WTOT, the weight of the NTBRAN additional
 // lines, whose values go to TRAN10. LINFEM, IASNC, NTLIN find the segments
