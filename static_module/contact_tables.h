@@ -37,7 +37,7 @@ struct ContactComponents {
   std::function<const TubularComponent*(int)> tubular;
 };
 
-// A pipe-in-pipe specification: 12 integers (master kind, number, first
+// One pipe-in-pipe pair as the input gives it: 12 integers (master kind, number, first
 // and last segment; the same for the slave; t1..t4 with t2 = curve points
 // n) and its reals (six, then 2n curve values).
 struct PipeInPipeSpec {

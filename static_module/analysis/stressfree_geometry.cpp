@@ -202,7 +202,7 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
     }
   }
 
-  // Element lengths against the segment specification.
+  // Element lengths against the lengths the segments were given.
   label = 5000;
   const f1view<const std::int32_t> iasnc(IASNC), mnpc(MNPC), iaseda(IASEDA, NIDATS);
   const f1view<const float> raseda(RASEDA, NRDATS);

@@ -25,34 +25,6 @@
 namespace tendra::test {
 namespace {
 
-constexpr int kReadPrint = 88;
-
-// Arrays `numbers` of the system file in `path`, as words.
-std::vector<std::vector<std::int32_t>> system_file_arrays(const std::string& path,
-                                                          const std::vector<int>& numbers) {
-  UnitCapture print(kReadPrint);
-  WorkArray wa(2'000'000);
-  auto iwa = wa.words();
-  const int unit = INSPAR(26);
-  unit_close(unit);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(unit, path, how), 0);
-  int ierr = 0;
-  DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), kReadPrint, 1, ierr);
-  std::vector<std::vector<std::int32_t>> out;
-  for (const int n : numbers) {
-    DMSFET(iwa, n, 0, 0, 0, 0, 1, ierr);
-    const auto a = int_array(iwa, n);
-    out.emplace_back(a.begin(), a.end());
-  }
-  unit_close(unit);
-  EXPECT_EQ(ierr, 0);
-  return out;
-}
 
 TEST(ContactEntriesRun, RollersAndTensionersGetTheirEntriesOnTheSystemFile) {
   const FixtureDatabase& db = FixtureDatabase::get("rich_ar");
@@ -62,7 +34,7 @@ TEST(ContactEntriesRun, RollersAndTensionersGetTheirEntriesOnTheSystemFile) {
                                std::filesystem::copy_options::overwrite_existing);
   });
   ASSERT_EQ(run.exit_code(), 0) << run.print_file();
-  const auto arrays = system_file_arrays(run.path("job_sys.db"), {15, 17, 18});
+  const auto arrays = system_file_arrays(88, run.path("job_sys.db"), {15, 17, 18});
   ASSERT_EQ(arrays.size(), 3u);
   const auto& keypar = arrays[0];
   ASSERT_GE(keypar.size(), 104u);

@@ -148,34 +148,6 @@ TEST(PipeInPipeGeneration, RecordsDifferingFromTheSizedCountsAreRefused) {
   }
 }
 
-constexpr int kReadPrint = 89;
-
-// Arrays `numbers` of the system file in `path`, as words.
-std::vector<std::vector<std::int32_t>> system_file_arrays(const std::string& path,
-                                                          const std::vector<int>& numbers) {
-  UnitCapture print(kReadPrint);
-  WorkArray wa(2'000'000);
-  auto iwa = wa.words();
-  const int unit = INSPAR(26);
-  unit_close(unit);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(unit, path, how), 0);
-  int ierr = 0;
-  DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), kReadPrint, 1, ierr);
-  std::vector<std::vector<std::int32_t>> out;
-  for (const int n : numbers) {
-    DMSFET(iwa, n, 0, 0, 0, 0, 1, ierr);
-    const auto a = int_array(iwa, n);
-    out.emplace_back(a.begin(), a.end());
-  }
-  unit_close(unit);
-  EXPECT_EQ(ierr, 0);
-  return out;
-}
 
 template <class T>
 T word_as(const std::vector<std::int32_t>& words, std::size_t k) {
@@ -196,7 +168,7 @@ TEST(PipeInPipeGenerationRun, OnePairIsGeneratedAndStored) {
   });
   ASSERT_EQ(run.exit_code(), 0) << run.print_file();
   const auto a =
-      system_file_arrays(run.path("job_sys.db"), {15, 387, 388, 389, 340, 394, 395, 27, 17, 18});
+      system_file_arrays(89, run.path("job_sys.db"), {15, 387, 388, 389, 340, 394, 395, 27, 17, 18});
   ASSERT_EQ(a.size(), 10u);
   const auto& keypar = a[0];
   ASSERT_GE(keypar.size(), 104u);

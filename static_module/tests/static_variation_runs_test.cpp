@@ -175,7 +175,7 @@ TEST(BoundaryChange, FreeingAMidSpanSupportEndsAtTheEquilibriumOfTheFreeJoint) {
   for (int line : {1, 2}) expect_same_state(changed, 2 * kLoadSteps, reference, kLoadSteps, line);
   EXPECT_LT(changed.state(2 * kLoadSteps, 1)[2].back(), -101.0);
 
-  // The same change as the boundary specification of a parameter
+  // The same change given as a boundary change of a parameter
   // variation of five steps.
   std::string variation = replaced(one_group, "  1       ARCAB   1", "  1       ARCAB   2");
   variation = replaced(variation, "END\n",

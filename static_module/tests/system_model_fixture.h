@@ -24,6 +24,7 @@
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "static_module/element_generation.h"
+#include "static_module/riser_generation.h"
 #include "static_module/system_arrays.h"
 #include "static_module/system_data.h"
 
@@ -220,5 +221,34 @@ class SystemModel {
   int irsbas_ = 0;
   std::array<std::vector<std::int32_t>, 4> tables_;
 };
+
+// Arrays `numbers` of the system file in `path`, as words; the restore
+// prints on `print_unit`.
+inline std::vector<std::vector<std::int32_t>> system_file_arrays(int print_unit,
+                                                                 const std::string& path,
+                                                                 const std::vector<int>& numbers) {
+  UnitCapture print(print_unit);
+  WorkArray wa(2'000'000);
+  auto iwa = wa.words();
+  const int unit = INSPAR(26);
+  unit_close(unit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  EXPECT_EQ(unit_open(unit, path, how), 0);
+  int ierr = 0;
+  DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), print_unit, 1, ierr);
+  std::vector<std::vector<std::int32_t>> out;
+  for (const int n : numbers) {
+    DMSFET(iwa, n, 0, 0, 0, 0, 1, ierr);
+    const auto a = int_array(iwa, n);
+    out.emplace_back(a.begin(), a.end());
+  }
+  unit_close(unit);
+  EXPECT_EQ(ierr, 0);
+  return out;
+}
 
 }  // namespace tendra::test
