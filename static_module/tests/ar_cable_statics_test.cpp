@@ -24,42 +24,6 @@ namespace {
 
 constexpr int kUnit = 82;
 
-// The elastic catenary of unstretched length L, weight w per unstretched
-// length and axial stiffness EA, hanging from (0, 0) with end forces H
-// (horizontal) and V (vertical, carried by the first support): position
-// at unstretched arc length s.
-struct Catenary {
-  double L, w, EA, H = 0, V = 0;
-  double x(double s) const {
-    return H * s / EA + H / w * (std::asinh((w * s - V) / H) + std::asinh(V / H));
-  }
-  double z(double s) const {
-    return (w * s * s / 2 - V * s) / EA +
-           H / w * (std::hypot(1.0, (w * s - V) / H) - std::hypot(1.0, V / H));
-  }
-  double tension(double s) const { return std::hypot(H, w * s - V); }
-
-  // H and V for the second end at (l, h), by Newton's method on the two
-  // closed-form equations with a difference Jacobian.
-  bool solve(double l, double h) {
-    H = w * L / 2, V = w * L / 2;
-    for (int it = 0; it < 100; ++it) {
-      const double f1 = x(L) - l, f2 = z(L) - h;
-      if (std::abs(f1) + std::abs(f2) < 1e-11 * L) return true;
-      const double dh = 1e-7 * H, dv = 1e-7 * std::max(std::abs(V), H);
-      Catenary a = *this, b = *this;
-      a.H += dh, b.V += dv;
-      const double j11 = (a.x(L) - x(L)) / dh, j12 = (b.x(L) - x(L)) / dv;
-      const double j21 = (a.z(L) - z(L)) / dh, j22 = (b.z(L) - z(L)) / dv;
-      const double det = j11 * j22 - j12 * j21;
-      H -= (f1 * j22 - f2 * j12) / det;
-      V -= (j11 * f2 - j21 * f1) / det;
-      if (H <= 0) H = 1e-3 * w * L;
-    }
-    return false;
-  }
-};
-
 // Equilibrium norms ("Equilibrium norm" column) of the last step's iterations
 // as the norm print lists them.
 std::vector<double> last_step_norms(const std::vector<std::string>& lines) {
@@ -115,7 +79,7 @@ TEST(ArCableStatics, NonstaReachesTheElasticCatenary) {
     EXPECT_TRUE(contains_block(lines, {" You may restart this run starting with load step   11"}))
         << text(lines);
 
-    Catenary cat{spec.length, spec.weight, spec.EA};
+    ElasticCatenary cat{spec.length, spec.weight, spec.EA};
     ASSERT_TRUE(cat.solve(c.end2[0], c.end2[2]));
     const auto x = cable.doubles(40);
     const double span = std::hypot(c.end2[0], c.end2[2]);
