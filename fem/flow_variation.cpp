@@ -1,5 +1,6 @@
 #include "fem/flow_variation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -162,7 +163,8 @@ void initap_temperature(int KIND, std::span<const std::int32_t> ISPEC,
           return fail("INITAP", 7050, -5, unit, IERR);
         }
         ++n;
-        for (int v = 1; v <= kTemperatureRecord; ++v) rec(n, v) = 0.0f;
+        // The static records are shorter (NDTEMP 3): clear only the record's own values.
+        for (int v = 1; v <= std::min(NDTEMP, kTemperatureRecord); ++v) rec(n, v) = 0.0f;
         rec(n, 1) = static_cast<float>(e);
         rec(n, 2) = dynamic ? static_cast<float>(eldata(e, kElementTemperature))
                             : RASEDA[static_cast<std::size_t>(IASNC[e - 1] - 1) * NRDATS + 1];

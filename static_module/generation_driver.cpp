@@ -418,6 +418,9 @@ bool Generation::generate() {
   in.NRPAR = std::max(DMSINF(iwa_, kReainp, 1), 0);
   in.MAXDGR = std::max(DMSINF(iwa_, kIdgint, 1), 0);
   in.current_points = npoints_;
+  // The static analysis sets the current model up again from these
+  // arrays when it varies the current.
+  in.current_model = env_int_;
   in.NSBODY = nsbody_;
   in.drag_amplification = c_.drag_amplification;
   int nconn = 0, ierr = 0;

@@ -363,6 +363,7 @@ void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,
   s.key78 = marked;
   s.key79 = counts.soil_points;
   s.key85 = in.current_points;
+  s.key93 = in.current_model;
   s.key86 = NMRL;
   s.key88 = counts.drag_chains;
   s.key95 = counts.beam_memory;

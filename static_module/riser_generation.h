@@ -32,6 +32,7 @@ struct RiserGenerationInput {
   SystemConstants constants;             // gravity, CURFAC, environment (bottom set here)
   int ISOLVR = 1, LCONS = 0, ICURIN = 0, ICMETH = 0;
   int NCUR = 0, current_points = 0;  // KEYPAR 16 and 85
+  int current_model = 0;             // KEYPAR 93: first of the five current-model arrays
   int NIPAR = 0, NRPAR = 0, MAXDGR = 0;  // lengths of the input stores, KEYPAR 42 to 44
   int NSBODY = 0;
   bool drag_amplification = false;

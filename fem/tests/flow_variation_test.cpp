@@ -119,6 +119,27 @@ TEST(Uptapv, FlowPressureAndDrop) {
   EXPECT_EQ(out.lines(), expected);
 }
 
+// The static analysis keeps 3 values per temperature record: a table of
+// exactly one record per element is filled and not passed.
+TEST(Initap, StaticRecordsOfThreeValuesStayInTheirTable) {
+  Line1 m;
+  UnitCapture out(kUnit);
+  F table(3 * 5 + 2, -1.0f);
+  int n = 0, ierr = 0;
+  INITAP(0, I{1, 0, 0}, F{0, 0, 30.0f}, I{kTemperatureInput, 1}, m.ictrl, m.linfem, m.iaseda, 3,
+         m.iasnc, m.ids, m.ids, m.raseda, 2, m.eldata, kRow, m.imrl, m.rmrl, 1,
+         std::span<float>(table).first(15), 3, 5, m.raflow, 7, 5, n, kUnit, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(n, 5);
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(table[3 * r], float(r + 1));
+    EXPECT_EQ(table[3 * r + 1], 4.0f);
+    EXPECT_EQ(table[3 * r + 2], 30.0f);
+  }
+  EXPECT_EQ(table[15], -1.0f);
+  EXPECT_EQ(table[16], -1.0f);
+}
+
 TEST(Initap, RefusedSpecifications) {
   struct Case {
     std::string what;

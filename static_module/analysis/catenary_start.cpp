@@ -125,13 +125,19 @@ float shortest_element(std::span<const float> RASEDA, int NRDATS,
 // elastic elongation under the line tension, and the finite-element start
 // would carry axial force errors of the order of the tension itself. Every
 // run of connected segment elements is therefore laid out again in double:
-// each element points from its start node, as laid out, at the
-// single-precision position of its end node, and gets the length of its
-// segment divided by its element count (stretched by the strain of the
-// catenary axial force for the start coordinates). The far end of a run is
-// then brought back to where the catenary put it, the gap spread along the
-// elements off the bottom, since the end moves to the supports were found
-// from those positions and the part on the bottom must keep its depth.
+// each element keeps the direction of its own single-precision chord and
+// gets the length of its segment divided by its element count (stretched by
+// the strain of the catenary axial force for the start coordinates). The
+// direction is never taken from a node already laid out towards the
+// single-precision position of the next: the single-precision sums drift
+// along the line by more than a short element (over 0.1 m within the
+// first 1,000 m of a straight stressfree line), and an element would then
+// point backwards, reversed in the stressfree geometry or folded back in
+// the start, which the Newton iterations cannot recover from. The far end
+// of a run is then brought back to where the catenary put it, the gap
+// spread along the elements off the bottom, since the end moves to the
+// supports were found from those positions and the part on the bottom must
+// keep its depth.
 // Returns false when the strain of an element cannot be found.
 bool relay_start_coordinates(std::span<const std::int32_t> IASEDA, int NIDATS,
                              std::span<const float> RASEDA, int NRDATS,
@@ -193,6 +199,16 @@ bool relay_start_coordinates(std::span<const std::int32_t> IASEDA, int NIDATS,
                                           COOIN[3 * (last - 1L) + 2]};
     arc.assign(1, 0.0);
     off_bottom.assign(1, 0.0);
+    // The single-precision position of the start node of the next element,
+    // in the start and in the stressfree coordinates.
+    std::array<std::array<double, 3>, 2> from{};
+    {
+      const int p = nodes(run.front()).first;
+      for (std::size_t k = 0; k < 3; ++k) {
+        from[0][k] = COOIN[3 * (p - 1L) + static_cast<long>(k)];
+        from[1][k] = COOREF[3 * (p - 1L) + static_cast<long>(k)];
+      }
+    }
     for (const int f : run) {
       const int s = at(IASNC, f);
       const auto [p, q] = nodes(f);
@@ -204,7 +220,9 @@ bool relay_start_coordinates(std::span<const std::int32_t> IASEDA, int NIDATS,
       bool level = false;
       for (auto* c : {&COOIN, &COOREF}) {
         const auto a = xyz(*c, p), b = xyz(*c, q);
-        const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+        std::array<double, 3>& o = from[c == &COOIN ? 0 : 1];
+        const double dx = b[0] - o[0], dy = b[1] - o[1], dz = b[2] - o[2];
+        o = {b[0], b[1], b[2]};
         const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (chord <= 0.0) continue;
         if (c == &COOIN) level = dz == 0.0;

@@ -84,7 +84,9 @@ void ALLFEM(std::span<std::int32_t> IWA, int LUNPRI, int& IERR) {
       {"TUBRES", 315, "SP", std::max(4 * key(64), 4)},
       {"RQAVO", 333, "DP", NDOF},
       {"SOISTA", 348, "DP", std::max(65 * key(79), 1)},
-      {"RLCOMP", 349, "SP", std::max(nloads, 1)},
+      // NODLOA keeps the magnitude of every nodal load, the kill-and-choke
+      // lines' after the specified ones.
+      {"RLCOMP", 349, "SP", std::max(nloads + key(68), 1)},
       {"DPROTY", 356, "DP", 2 * key(19)},
       {"RESIDU", 360, "DP", NDOF},
       {"DISREF", 361, "DP", nnodis * NNOD},

@@ -21,6 +21,7 @@
 #include "database/secondary_storage.h"
 #include "fem/boundary_changes.h"
 #include "fem/contact_check.h"
+#include "fem/flow_variation.h"
 #include "seafloor/contact_records.h"
 #include "fem/nodal_loads.h"
 #include "fem/system_matrices.h"
@@ -34,7 +35,12 @@
 #include "static_module/analysis/load_steps.h"
 #include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/parameter_variation.h"
+#include "static_module/analysis/static_contact.h"
 #include "static_module/analysis/pending_fem_statics.h"
+#include "static_module/analysis/static_line_loads.h"
+#include "static_module/analysis/static_soil.h"
+#include "static_module/analysis/static_step_prints.h"
+#include "static_module/output/moskel_result_file.h"
 #include "static_module/output/result_blocks.h"
 #include "static_module/output/static_config_file.h"
 #include "static_module/output/static_results_print.h"
@@ -191,12 +197,17 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   std::vector<std::int32_t> ctl = formation_record();
   int s = 0, k = 0;
   int not_converged = 0, last_dump = 0;
+  bool side_file = false;  // the side file for the outside cross-section program is open
   int group = 0;
   int nsteps = 0, ntot = 0;
   std::vector<std::string> names(10, std::string(IDRUN));
 
   // Common tail, also after every failure.
   const auto tail = [&]() {
+    if (side_file) {
+      unit_close(INSPAR(61));
+      side_file = false;
+    }
     if (IERR != 0) {
       int ierr = 0;
       PUTKAR(INSPAR(22), KEY, names, MPFSTA, 3, ierr);
@@ -205,7 +216,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     if (last_dump > 0) {
       unit_write(LUNPRI, Line().A(" You may restart this run starting with load step ")
                              .I(last_dump + 1, 4).str());
-      const int nlg = ILGCTL[2], nlgdef = ILGCTL[2];
+      const int nlg = ILGCTL[2], nlgdef = ILGCTL[0];
       if (group < nlg) {
         unit_write(LUNPRI, Line().A(" i.e start again with load group no:").I(group, 3).str());
       } else if (group == nlg && group < nlgdef) {
@@ -450,27 +461,40 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     std::copy(curdir.begin(), curdir.end(), cudmod.begin());
   }
   if (key(38) == 2) {
-    // The soil contact elements need their soil model in the formation,
-    // which the static analysis does not hand over.
-    unit_write(LUNPRI, " *** NONSTA: pipe-soil contact (bottom tangent option 2) is not"
-                       " available in the static analysis");
-    return fail(7200, -11);
+    // The soil contact elements take their tables from the generated
+    // system; a model that lacks them is not analysed.
+    SoilContactData soil;
+    if (const int absent = static_soil_tables(IWA, soil); absent != 0) {
+      unit_write(LUNPRI, Line().A(" *** NONSTA: soil contact array").I(absent, 5)
+                             .A(" is missing or too short").str());
+      return fail(7200, -11);
+    }
   }
+  // The side file for the outside cross-section program stays open to the
+  // end of the run; the tail closes it.
   if (IPRFEM < 0 || (key(73) == 1 && key(60) > 0)) {
-    unit_write(LUNPRI, " *** NONSTA: the result file for the outside cross-section program"
-                       " is not available yet");
-    return fail(7230, -18);
+    open_moskel_file(LUNPRI, ierr);
+    if (ierr != 0) return fail(7230, -18);
+    side_file = true;
   }
 
   // Specified nodal loads: the components of the static condition group
-  // (line, segment, node, dof, local flag; magnitude) as constant loads.
+  // (line, segment, node, dof, local flag; magnitude) as constant loads,
+  // then the tension of every kill-and-choke line as a local axial load.
   const int ploads = idgint[kNodalLoadGroup - 1];
-  const int nloads = ploads > 0 ? intinp[static_cast<std::size_t>(ploads - 1)] : 0;
+  const int nspec = ploads > 0 ? intinp[static_cast<std::size_t>(ploads - 1)] : 0;
+  std::vector<std::int32_t> ikc;
+  std::vector<float> rkc;
   if (key(68) > 0) {
-    unit_write(LUNPRI, " *** NONSTA: loads of kill-and-choke lines are not available in this"
-                       " analysis yet");
-    return fail(7200, -11);
+    NumberedViews v(IWA);
+    const auto iakcli = v.ints(319);
+    const auto rakcli = v.reals(320);
+    if (!v.ok() || !kill_choke_entries(key(68), key(15), iakcli, rakcli, ikc, rkc, LUNPRI)) {
+      return fail(7200, -11);
+    }
   }
+  const int nkc = static_cast<int>(ikc.size()) / kKillChokeWords;
+  const int nloads = nspec + nkc;
   if (IRUNTY == 1 || nloads > 0) {
     int p372 = 0, p373 = 0;
     if (!release_in_core(372) || !release_in_core(373)) return fail(7200, -11);
@@ -479,6 +503,8 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     if (ierr != 0) return fail(7200, -11);
     clear_words(IWA, p372, 8 * nloads + 8);
     clear_words(IWA, p373, 5 * nloads + 5);
+    // A release moves the arrays behind the one released.
+    if (!fetch(IWA, a, missing)) return fail(7200, -11);
   }
   if (nloads > 0) {
     NumberedViews v(IWA);
@@ -491,15 +517,15 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     const int preal = idgrea[kNodalLoadGroup - 1];
     std::vector<std::int32_t> ispec;
     std::vector<float> rspec;
-    for (int i = 0; i < nloads; ++i) {
+    for (int i = 0; i < nspec; ++i) {
       const auto w = static_cast<std::size_t>(ploads - 1 + 4 + 5 * i);
       ispec.insert(ispec.end(), {intinp[w], intinp[w + 1], intinp[w + 2], intinp[w + 3],
                                  intinp[w + 4], 1});
       rspec.insert(rspec.end(),
                    {0.0f, 0.0f, reainp[static_cast<std::size_t>(preal + i)], 0.0f, 0.0f});
     }
-    ININLO(0, 0, nloads, 0, 1.0, 0, {}, rspec, {}, {}, ispec, a.MNPC, a.MPMNPC, a.MADOF, a.MEQN,
-           a.IASEDA, key(2), a.IASNC, a.KEYPAR, linfem, iload, rload, LUNPRI, ierr);
+    ININLO(0, 0, nspec, nkc, 1.0, 0, {}, rspec, ikc, rkc, ispec, a.MNPC, a.MPMNPC, a.MADOF,
+           a.MEQN, a.IASEDA, key(2), a.IASNC, a.KEYPAR, linfem, iload, rload, LUNPRI, ierr);
     if (ierr != 0) return fail(7200, -11);
   }
   const bool force_variation = idgint[kForceIncrementGroup - 1] > 0;
@@ -524,10 +550,29 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
            a.MNPC, a.MPMNPC, LUNPRI, ierr);
     if (ierr != 0) return fail(7200, -11);
   }
-  if (load_type_group(ILGCTL, 12) > 0 || load_type_group(ILGCTL, 13) > 0) {
-    unit_write(LUNPRI, " *** NONSTA: temperature and pressure loads are not available in this"
-                       " analysis yet");
-    return fail(7200, -11);
+  // Temperature and internal pressure: the records of the load groups that
+  // apply them (array 362, 3 values per record, at most one per element
+  // with results, shortened to the records made; array 368, 5 records of 7).
+  if (load_type_group(ILGCTL, kLoadTemp) > 0 || load_type_group(ILGCTL, kLoadPres) > 0) {
+    int p362 = 0, p368 = 0;
+    if (!release_in_core(362) || !release_in_core(368)) return fail(7200, -11);
+    DEFAL1(IWA, 368, kStaticFlowValues * kStaticFlowRecords, 1, p368, 7200, ierr);
+    const int ntable = kStaticTemperatureValues * std::max(nres, 1);
+    if (ierr == 0) DEFAL1(IWA, 362, ntable, 1, p362, 7200, ierr);
+    if (ierr != 0) return fail(7200, -11);
+    clear_words(IWA, p368, kStaticFlowValues * kStaticFlowRecords);
+    clear_words(IWA, p362, ntable);
+    if (!fetch(IWA, a, missing)) return fail(7200, -11);
+    NumberedViews v(IWA);
+    const auto linfem = v.ints(51), imrl = v.ints(365);
+    const auto ratemp = v.reals(362), rmrl = v.reals(366), raflow = v.reals(368);
+    if (!v.ok()) return fail(7200, -11);
+    int ntemp = 0;
+    init_temperature_pressure(ILGCTL, RLGCTL, a.KEYPAR, linfem, a.IASEDA, a.IASNC, a.RASEDA,
+                              a.RAELDA, imrl, rmrl, ratemp, raflow, ntemp, LUNPRI, ierr);
+    if (ierr != 0) return fail(7200, -11);
+    DMSSHR(IWA, 362, kStaticTemperatureValues * std::max(ntemp, 1), 7200, ierr);
+    if (ierr != 0) return fail(7200, -11);
   }
   if (key(101) > 0) {
     NumberedViews v(IWA);
@@ -672,25 +717,34 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     const int pr = idgrea[kCurrentIncrementGroup - 1];
     const float dv = pr > 0 ? reainp[static_cast<std::size_t>(pr - 1)] : 0.0F;
     const float dd = pr > 0 ? reainp[static_cast<std::size_t>(pr)] : 0.0F;
+    // The increments apply to the input profile, which the generation of a
+    // restart sets up again: a restart inside the variation goes on with
+    // the variation's step counted from the end of the load steps, not
+    // from the restart.
+    const int jv = j + (ntot - NSTVAR - nsteps);
     int st = 0;
-    CURVAR(j, curvel, curdir, ncur, IRUNTY, a.RKEY[2], dv, dd, cuvmod, cudmod, LUNPRI, st);
+    CURVAR(jv, curvel, curdir, ncur, IRUNTY, a.RKEY[2], dv, dd, cuvmod, cudmod, LUNPRI, st);
     if (st != 0) return st;
     current_varied = true;
-    // The five arrays of the current model, brought into storage; the
-    // profile flags and file names lie in the fourth and fifth.
+    // The five arrays of the current model (the environment's integer
+    // arrays of the model database, numbered beyond the address table),
+    // brought into storage; the profile flags and file names lie in the
+    // fourth and fifth. The model is set up again on the varied speeds and
+    // directions (arrays 77 and 78).
     const int first = key(93);
-    if (first >= 1 && first + 4 <= 399) {
-      DMSFET(IWA, first, first + 1, first + 2, first + 3, first + 4, 7000, st);
+    if (first >= 1) {
+      DMSFET(IWA, first, -(first + 4), 0, 0, 0, 7000, st);
       if (st == 0) CORADA(IWA, IADR, 399, LUNPRI, st);
       if (st != 0 || !fetch(IWA, a, missing)) return -1;
       std::array<std::int32_t, 5> ptr{};
-      ptr[3] = IADR[static_cast<std::size_t>(first + 2)];
-      ptr[4] = std::max(IADR[static_cast<std::size_t>(first + 3)], 1);
-      if (ptr[3] < 1) {
+      ptr[3] = DMSINF(IWA, first + 3, 1) > 0 ? DMSINF(IWA, first + 3, 3) : 0;
+      ptr[4] = std::max(DMSINF(IWA, first + 4, 1) > 0 ? DMSINF(IWA, first + 4, 3) : 0, 1);
+      if (ptr[3] < 1 || DMSINF(IWA, first + 3, 1) < icurin) {
         unit_write(LUNPRI, " *** NONSTA: the current model is not in core");
         return -1;
       }
-      const std::array<std::int32_t, 5> rec = {icurin, 120 / INSPAR(8), ncur, 1, 0};
+      const std::array<std::int32_t, 5> rec = {icurin, 120 / INSPAR(8), ncur,
+                                               std::max(key(85), 1), 0};
       INICM_TENDRA(IWA, real_view(IWA), IADR, ptr, rec, 1, LUNPRI, st);
       return st < 0 ? st : 0;
     }
@@ -757,7 +811,14 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       }
       if (release == 2) unloading = 2;
     } else {
-      step = LoadStepParameters{};
+      // The closing pass assembles at the final state under the last step's
+      // loads less those that move the system (the contact elements, the
+      // friction, springs and bending stiffness stay as the lines hold them).
+      for (const int t : {kVolu, kDisp, kSfor, kCurr, kIstr}) {
+        step.active[static_cast<std::size_t>(t)] = 0;
+      }
+      step.variation = 0, step.boundary_change = 0, step.first_step = 0;
+      step.print = 0, step.dump = 0;
     }
     const int nvol = step.active[kVolu], npres = step.active[kDisp];
     const int ncur = step.active[kCurr];
@@ -807,6 +868,27 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       prestress_segments(key(1), key(2), key(3), nredat, a.IASEDA, a.RASEDA, a.RAELDA, a.IASNC,
                          step.fraction[kIstr], LUNPRI, ierr);
     }
+    if (step.active[kLoadTemp] == 1 || step.active[kLoadPres] == 1) {
+      // The element temperatures and the main-riser-line pressures at the
+      // step's fractions of their load group.
+      NumberedViews v(IWA);
+      const auto ratemp = v.reals(362), raflow = v.reals(368), rmrl = v.reals(366);
+      const auto imrl = v.ints(365);
+      if (!v.ok()) {
+        step_error_line();
+        unit_write(LUNPRI, Line().A(" *** NONSTA: array").I(v.failed_array(), 5)
+                               .A(" is not in core").str());
+        return fail(7000, -1);
+      }
+      UPTAPV(0, ratemp, kStaticTemperatureValues, key(84), raflow, kStaticFlowValues, key(87),
+             imrl, rmrl, key(86), step.active[kLoadTemp], step.fraction[kLoadTemp],
+             step.active[kLoadPres], step.fraction[kLoadPres], 0.0, a.RAELDA, nredat, LUNPRI,
+             ierr);
+      if (ierr != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
+    }
     if (unloading == 2) std::fill(a.RESIDU.begin(), a.RESIDU.end(), 0.0);
     if (npres == 1 && step.variation == 0) {
       PREINC(NNOD, a.MPAR[6], key(96), a.MPMCEQ, a.MADOF, a.MEQN, a.INODST, a.NODPRE, a.COOBND,
@@ -844,7 +926,9 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     const auto form = [&](int iter, int prescribed) {
       ctl = formation_record();
       ctl[kCbMode - 1] = 0;
-      ctl[kCbReference - 1] = 0;
+      // The first formation of a stressfree start takes the element
+      // transformations from the element records.
+      ctl[kCbReference - 1] = iter == 0 ? first_fem : 0;
       ctl[kCbStiffness - 1] = 1;
       ctl[kCbForces - 1] = 1;
       ctl[kCbPrescribed - 1] = prescribed;
@@ -877,8 +961,55 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       if (key(72) != 0 && a.GRIDHEAD.size() >= 2) {
         m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
       }
+      // Main riser lines: the contents pressure along each line sets the
+      // internal end pressures and, with them, the stress-free lengths.
+      if (key(86) > 0) {
+        NumberedViews mrl(IWA);
+        const auto lini = mrl.ints(365), lelem = mrl.ints(367);
+        const auto linr = mrl.reals(366);
+        if (!mrl.ok()) {
+          unit_write(LUNPRI, Line().A(" *** NONSTA: main riser line array")
+                                 .I(mrl.failed_array(), 5).A(" is not in core").str());
+          return -1;
+        }
+        m.LINI = lini, m.LINR = linr, m.LELEM = lelem, m.NLIN = key(86);
+      }
+      // Rollers, tensioners and tubular components of the contact surfaces
+      // and the pipe-in-pipe pairs, with the step's fractions of their loads.
+      constexpr int kCbRoller = 35, kCbPipe = 58, kTens = 5, kRoll = 6;
+      StaticContact contact;
+      if (key(60) > 0 || key(101) > 0) {
+        StaticContactLoads loads;
+        if (key(60) > 0) {
+          loads.roller = step.active[kRoll];
+          loads.fR = step.active[kRoll] == 1 ? step.fraction[kRoll] : 0.0;
+          loads.fT = step.active[kTens] == 1 ? step.fraction[kTens] : 0.0;
+        }
+        if (key(101) > 0) {
+          loads.pipe = step.active[kPipe];
+          loads.fP = step.active[kPipe] == 1 ? step.fraction[kPipe] : 0.0;
+        }
+        if (contact.build(IWA, loads, LUNPRI) != 0) return -1;
+        ctl[kCbRoller - 1] = loads.roller;
+        ctl[kCbPipe - 1] = loads.pipe;
+        m.contact = contact.elements;
+        m.VEL = contact.velocities();
+      }
+      // Pipe-soil contact, its views taken last: the first formation of a
+      // step (iteration 0) stores the point states that the iterations of
+      // the step start from; the formation at the converged state fills the
+      // point results.
+      if (key(38) == 2) {
+        const int absent = static_soil_tables(IWA, m.soil);
+        if (absent != 0) {
+          unit_write(LUNPRI, Line().A(" *** NONSTA: soil contact array").I(absent, 5)
+                                 .A(" is missing or too short").str());
+          return -1;
+        }
+      }
       int st = 0;
       DYFORM(m, LUNPRI, st);
+      if (st == 0 && key(38) == 2 && iter > step.maxit) static_soil_results(m, LUNPRI, st);
       return st;
     };
     const auto solve = [&](int iteration, int prescribed) {
@@ -891,8 +1022,12 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
         const auto idgrea = v.ints(14);
         const auto reainp = v.reals(12);
         const int pinc = idgrea[kForceIncrementGroup - 1];
+        // One increment per load of the static condition group; the
+        // kill-and-choke loads after them have none.
         const std::span<const float> finc =
             pinc > 0 ? std::span<const float>(reainp).subspan(static_cast<std::size_t>(pinc - 1))
+                           .first(std::min(static_cast<std::size_t>(nspec),
+                                           reainp.size() - static_cast<std::size_t>(pinc - 1)))
                      : std::span<const float>();
         const NodalLoadModel model{a.MEQN, a.KEYPAR, a.MPAR, a.MNPC, a.MPMNPC, a.MADOF, a.MCEQ,
                                    a.COEFF, a.MPMCEQ, a.MSOL, a.IASEDA, a.IASNC};
@@ -1035,7 +1170,14 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       bool changed = false;
       int st = 0;
       CHKCNT(first_fem, iter, c, changed, LUNPRI, st);
-      if (st != 0 || !changed) return st;
+      if (st != 0) return st;
+      // Pairs of a step without pipe-in-pipe loads take the state of the
+      // load group that applies them.
+      if (npair > 0 && step.active[kPipe] == 0) {
+        set_pipe_in_pipe_state(ILGCTL, c.PAIRINT, npair, 1);
+      }
+      if (start_tensioners(IWA, LUNPRI) != 0) return -1;
+      if (!changed) return 0;
       if (set_up_equations() != 0) return -1;
       ipmuve = NumberedViews(IWA).ints(351);
       return 0;
@@ -1056,6 +1198,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     int label = solve(0, npres);
     if (label != 0) return fail(label, label == 7040 ? -3 : (label == 7060 ? -4 : -1));
     if (norm_test(0) < 0) return fail(7000, -1);
+    if (step.maxit != 0) first_fem = 0;
     for (k = 1; k <= step.maxit; ++k) {
       if (ncur == 1 && current_at_nodes(a.COODEF) != 0) {
         step_error_line();
@@ -1090,23 +1233,22 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       return fail(7000, -1);
     }
 
-    if (step.print == 1 && IPRFOR >= 0) {
-      NumberedViews v(IWA);
-      const std::vector<std::int32_t> none(1, 0);
-      const std::vector<float> nonef(1, 0.0f);
+    if (step.print == 1) {
+      StepPrintControl pc;
+      pc.fem_print = IPRFEM, pc.print_format = IPRFOR, pc.key_results = IKURV;
+      pc.friction = friction, pc.nloads = nloads;
+      pc.temperature = load_type_group(ILGCTL, 12) > 0 ? 1 : 0;
+      pc.pressure = load_type_group(ILGCTL, 13) > 0 ? 1 : 0;
+      // The load levels of the step, as the right-hand side takes them.
+      pc.fv = nvol == 1 ? step.fraction[kVolu] : 0.0;
+      pc.fs = step.active[kSfor] == 1 ? step.fraction[kSfor] : 0.0;
+      pc.fc = ncur == 1 ? step.fraction[kCurr] : 0.0;
+      pc.fb = step.fraction[kFloa];
       int pst = 0;
-      FEMPRI(s, key(2), key(12), v.ints(69), a.MNPC, a.KEYPAR, v.ints(68), a.IASEDA, a.IASNC,
-             a.COODEF, a.ELRES, v.ints(51), IPRFOR, IKURV, a.RAELDA, nredat, 0, 0, none, nonef,
-             none, 0, 0, a.RKEY, nonef, LUNPRI, pst);
-      if (key(38) != 0 && IKURV != 0) {
-        const auto linfem = v.ints(51);
-        if (key(38) == 2) {
-          PRBOTS(key(38), s, a.CONTACT, key(79), v.ints(347), linfem, a.KEYPAR, a.IASNC,
-                 v.ints(345), a.RAELDA, nredat, LUNPRI, pst);
-        } else {
-          PRBSTA(0, 1, INSPAR(64), friction, a.ISTHOR, a.DREF, a.CONTACT, a.KEYPAR, a.MPMNPC,
-                 a.MNPC, linfem, a.COODEF, a.RAELDA, nredat, LUNPRI, pst);
-        }
+      print_static_step(s, IWA, IADR, pc, LUNPRI, pst);
+      if (pst < 0) {
+        step_error_line();
+        return fail(7000, -1);
       }
     }
 

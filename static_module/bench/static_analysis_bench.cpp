@@ -41,7 +41,7 @@ using F = std::vector<float>;
 
 constexpr int kUnit = 84;
 // The cable: 100 m, 1 N/m, EA 1e4 N, its far support moved to (70, 0, 30) m
-// in ten load steps; the spec's defaults give the rest.
+// in ten load steps; the other data are the fixture's defaults.
 test::ArCableSpec cable_spec(int ne) {
   test::ArCableSpec spec;
   spec.elements = ne;

@@ -329,10 +329,11 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
 namespace tendra::test {
 namespace {
 
-// Soil contact elements (bottom tangent option 2) need a soil model in the
-// formation that the static analysis does not hand over: the model is
-// refused at the set-up with its message instead of running without them.
-TEST(ArCableStatics, PipeSoilContactIsRefusedAtTheSetUp) {
+// Soil contact elements (bottom tangent option 2) take their soil tables
+// from the generated system: a model that claims the option without them
+// (here the cable, generated without a seafloor) is refused at the set-up
+// with a message naming the first missing array.
+TEST(ArCableStatics, PipeSoilContactWithoutSoilTablesIsRefusedAtTheSetUp) {
   ArCableSpec spec;
   UnitCapture out(kUnit);
   ArCable cable(spec, kUnit);
@@ -347,8 +348,7 @@ TEST(ArCableStatics, PipeSoilContactIsRefusedAtTheSetUp) {
          cable.ilgctl, cable.rlgctl, 1, 1, 0, 0, 0, 0, "SYSTEM", kUnit, ierr);
   EXPECT_EQ(ierr, -11);
   const auto lines = out.lines();
-  EXPECT_TRUE(contains_block(lines, {" *** NONSTA: pipe-soil contact (bottom tangent option 2) is"
-                                     " not available in the static analysis",
+  EXPECT_TRUE(contains_block(lines, {" *** NONSTA: soil contact array  344 is missing or too short",
                                      "",
                                      "   *** ERROR RETURN FROM ROUTINE - NONSTA - ***",
                                      "   *** AT OR NEAR LABEL 7200, IERR =  -11   ***"}))

@@ -74,8 +74,12 @@ TEST_P(LongCatenary, CatfemRunReachesTheLastLoadStepConverged) {
 }
 
 // 2,000 elements of 1 m: the closure of the catenary on the anchor;
-// 10,000 elements of 0.2 m: also the single-precision coordinates.
-INSTANTIATE_TEST_SUITE_P(ElementCounts, LongCatenary, ::testing::Values(2000, 10000));
+// 10,000 elements of 0.2 m: also the single-precision coordinates;
+// 20,000 elements of 0.1 m: the single-precision stressfree line drifts
+// by more than an element, and a start laid out towards its nodes had two
+// stressfree elements pointing backwards, on which the first load step
+// diverged.
+INSTANTIATE_TEST_SUITE_P(ElementCounts, LongCatenary, ::testing::Values(2000, 10000, 20000));
 
 }  // namespace
 }  // namespace tendra

@@ -2,7 +2,8 @@
 // its own: the state that a vessel-offset or current variation step reaches
 // is compared with a separate run whose supports or current stand where the
 // variation has taken them; a boundary change that frees a support with a
-// run whose node was free; a winch run with the elastic bar.
+// run whose node was free; a winch run with the elastic bar; a restart
+// inside the variation with the run that was not interrupted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 #include <string>
@@ -17,11 +20,21 @@
 #include <vector>
 
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/result_files.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
+#include "static_module/riser_generation.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
 namespace {
+
+constexpr int kSystemFilePrint = 87;
 
 std::string fixture(std::string_view name) {
   return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
@@ -46,15 +59,60 @@ class Job {
         "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
     exit_ = exit_code_of(std::system(command.c_str()));
   }
+  // A restart run of this job in its directory: the static input
+  // `statics`, the print file restart.prt; the dump, the static results
+  // file and the system file are the job's. The key results read from
+  // here on are the restart's.
+  int restart(const std::string& statics) {
+    kvx_ = "restart.kvx";
+    std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
+    const std::string command =
+        "cd '" + dir_.dir().string() + "' && printf '%s\\n' restart.inp restart.prt model.db "
+        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > restart.txt 2>&1";
+    return exit_code_of(std::system(command.c_str()));
+  }
   int exit_code() const { return exit_; }
   std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
   std::string report() const {
     return text("kavrin.txt") + text("terminal.txt") + text("job.prt");
   }
+  // The words of array n of the model database (model.db) or of the system
+  // file (sys.db) as the last run left it; each is read on the unit its
+  // directory names.
+  std::vector<std::int32_t> file_words(std::string_view leaf, int n) const {
+    UnitCapture print(kSystemFilePrint);
+    WorkArray wa(2'000'000);
+    auto iwa = wa.words();
+    const int unit = leaf == "model.db" ? INSPAR(21) : INSPAR(26);
+    unit_close(unit);
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    EXPECT_EQ(unit_open(unit, dir_.path(leaf), how), 0);
+    int ierr = 0;
+    DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), kSystemFilePrint, 1, ierr);
+    DMSFET(iwa, n, 0, 0, 0, 0, 1, ierr);
+    EXPECT_EQ(ierr, 0) << leaf << ", array " << n;
+    std::vector<std::int32_t> words;
+    if (ierr == 0) {
+      const auto a = int_array(iwa, n);
+      words.assign(a.begin(), a.end());
+    }
+    unit_close(unit);
+    return words;
+  }
+  std::vector<double> system_doubles(int n) const {
+    const std::vector<std::int32_t> words = file_words("sys.db", n);
+    std::vector<double> values(words.size() / 2);
+    std::memcpy(values.data(), words.data(), 8 * values.size());
+    return values;
+  }
   // Column `c` (1 or 2) of the key-results block `title` of line `line`
   // and step `s`.
   std::vector<double> column(std::string_view title, int s, int c, int line = 1) const {
-    const std::vector<std::string> lines = lines_of(text("job.kvx"));
+    const std::vector<std::string> lines = lines_of(text(kvx_));
     char step[16];
     std::snprintf(step, sizeof step, "%5d", s);
     const std::string head = "MATRIX    " + std::string(title) + ", line" +
@@ -83,6 +141,7 @@ class Job {
  private:
   TempDir dir_;
   int exit_ = -1;
+  std::string kvx_ = "job.kvx";
 };
 
 constexpr int kComplete = 0;
@@ -134,6 +193,81 @@ TEST(VesselOffsetVariation, TranslationStepsReachTheStatesOfTheMovedSupport) {
     ASSERT_EQ(fixed.exit_code(), kComplete) << fixed.report();
     expect_same_state(varied, kLoadSteps + j, fixed);
   }
+}
+
+// A restart from the dump of the last variation step of a basis run
+// continues the variation: the basis run of two steps (dump at step 12)
+// and a restart of one step end where three steps of one run end. The
+// restart's step numbers go on from the dump, so its variation step count
+// counts from the end of the load steps.
+TEST(VesselOffsetVariation, ARestartInsideTheVariationEndsAsTheUninterruptedRun) {
+  const std::string offset = "-1 2.0 1.5 0.0 0 0.0";
+  const Job whole(fixture("var_vessel.inp"), varied_statics(3, offset));
+  ASSERT_EQ(whole.exit_code(), kComplete) << whole.report();
+  Job basis(fixture("var_vessel.inp"), varied_statics(2, offset));
+  ASSERT_EQ(basis.exit_code(), kComplete) << basis.report();
+  // The restart hint names the step and the variation step that follow
+  // the last dump.
+  const std::vector<std::string> basis_lines = lines_of(basis.text("job.prt"));
+  EXPECT_TRUE(has_line(basis_lines, " You may restart this run starting with load step   13"));
+  EXPECT_TRUE(has_line(basis_lines, " i.e parameter variation step no:  3"));
+
+  std::string restart = replaced(varied_statics(1, offset), "  1       ARCAB   2",
+                                 "  2       ARCAB   2");
+  restart = replaced(restart, "RUN IDENTIFICATION\n  STAT01\n",
+                     "  STAT01\nRUN IDENTIFICATION\n  STAT02\n");
+  ASSERT_EQ(basis.restart(restart), kComplete)
+      << basis.text("restart.txt") << basis.text("restart.prt");
+  const std::vector<std::string> lines = lines_of(basis.text("restart.prt"));
+  EXPECT_TRUE(has_line(lines, "   RESTART FROM LOAD STEP .............:     13"));
+  // One step is run, the variation's third.
+  EXPECT_NE(basis.text("restart.txt").find(" Load step    13 of    13"), std::string::npos)
+      << basis.text("restart.txt");
+  EXPECT_EQ(basis.text("restart.txt").find(" Load step    14"), std::string::npos);
+
+  // Displacements, coordinates, element results and the vessel position.
+  for (const int n : {39, 40, 41, 76}) {
+    const std::vector<double> a = basis.system_doubles(n), b = whole.system_doubles(n);
+    ASSERT_EQ(a.size(), b.size()) << "array " << n;
+    ASSERT_FALSE(b.empty()) << "array " << n;
+    double scale = 0.0;
+    for (const double v : b) scale = std::max(scale, std::abs(v));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i], b[i], 1e-10 * scale) << "array " << n << ", value " << i + 1;
+    }
+  }
+  // The vessel stands three increments from the origin.
+  const std::vector<double> vessel = basis.system_doubles(76);
+  ASSERT_GE(vessel.size(), 3u);
+  EXPECT_NEAR(vessel[0], 6.0, 1e-12);
+  EXPECT_NEAR(vessel[1], 4.5, 1e-12);
+}
+
+// The system generation hands the analysis the first of the environment's
+// current-model arrays (its integer data arrays in the model database):
+// KEYPAR word 93 names them, and the fourth holds the profile's flag for a
+// current-model file (0: the profile is in the input).
+TEST(VesselOffsetVariation, TheSystemNamesTheEnvironmentsCurrentModelArrays) {
+  const Job job(fixture("var_vessel.inp"), fixed_statics());
+  ASSERT_EQ(job.exit_code(), kComplete) << job.report();
+  const std::vector<std::int32_t> keypar = job.file_words("sys.db", 15);
+  ASSERT_GE(keypar.size(), 93u);
+  // The model database's table of the environments' integer arrays.
+  const std::vector<std::int32_t> environments = job.file_words("model.db", 611);
+  ASSERT_FALSE(environments.empty());
+  EXPECT_EQ(keypar[92], environments[0]);
+  EXPECT_GT(keypar[92], 399);
+}
+
+// After the last load group of a run with fixed parameters, a restart may
+// add a load group or a parameter variation.
+TEST(VesselOffsetVariation, ARunWithFixedParametersMayGoOnWithAGroupOrAVariation) {
+  const Job fixed(fixture("var_vessel.inp"), fixed_statics());
+  ASSERT_EQ(fixed.exit_code(), kComplete) << fixed.report();
+  const std::vector<std::string> lines = lines_of(fixed.text("job.prt"));
+  EXPECT_TRUE(has_line(lines, " You may restart this run starting with load step   11"));
+  EXPECT_TRUE(has_line(lines, " i.e start again with load group no:  2"));
+  EXPECT_TRUE(has_line(lines, "     or parameter variation step no:  1"));
 }
 
 // Yaw steps of 10 degrees turn the vessel support about the vessel origin.
@@ -214,6 +348,44 @@ TEST(CurrentVariation, TheVariedProfileActsAsTheScaledCurrent) {
   expect_same_state(varied, kLoadSteps + 2, fixed);
   // The first step is not yet there: the riser drifts on.
   EXPECT_GT(varied.state(kLoadSteps + 2)[0][60], varied.state(kLoadSteps + 1)[0][60] + 0.1);
+}
+
+// The bundled catenary riser in the storm current with `steps` current
+// variation steps of 0.5 m/s at the first level.
+std::string current_variation_statics(int steps) {
+  std::string s = read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
+  s = replaced(s, "\n  0       0                       1.0",
+               "\n  0       1                       1.0");
+  s = replaced(s, "\nVOLU\n", "\nVOLU\nCURR\n");
+  s = replaced(s, "  1       CATRIS  1      0       1       1 ",
+               "  1       CATRIS  2      0       1       10");
+  return replaced(s, "END\n",
+                  "PARA VARI DEFI\n  " + std::to_string(steps) +
+                      " 0 1 0 50 1.0E-6\nCURR VARI INCR\n  0.5 0.0\nLOSG PRIN CONT\n  1 1\nEND\n");
+}
+
+// A restart from the dump of the first variation step goes on with the
+// current of the second: the increments count from the end of the load
+// steps, as in the run that was not interrupted.
+TEST(CurrentVariation, ARestartInsideTheVariationGoesOnWithTheVariedCurrent) {
+  const std::string model =
+      read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp");
+  const Job whole(model, current_variation_statics(2));
+  ASSERT_EQ(whole.exit_code(), kComplete) << whole.report();
+  Job basis(model, current_variation_statics(1));
+  ASSERT_EQ(basis.exit_code(), kComplete) << basis.report();
+  std::string restart = replaced(current_variation_statics(1), "  1       CATRIS  2",
+                                 "  2       CATRIS  2");
+  restart = replaced(restart, "10      1       1       1      0\n",
+                     "10      1       1       1      0\n  STAT01\n");
+  restart = replaced(restart, "  STAT01\n'\nENVIRONMENT", "  STAT02\n'\nENVIRONMENT");
+  ASSERT_EQ(basis.restart(restart), kComplete)
+      << basis.text("restart.txt") << basis.text("restart.prt");
+  EXPECT_TRUE(has_line(lines_of(basis.text("restart.prt")),
+                       "   RESTART FROM LOAD STEP .............:     12"));
+  expect_same_state(basis, kLoadSteps + 2, whole, kLoadSteps + 2);
+  // The restart's step is not the first variation step over again.
+  EXPECT_GT(basis.state(kLoadSteps + 2)[0][60], whole.state(kLoadSteps + 1)[0][60] + 0.1);
 }
 
 // A vertical elastic bar of stressfree length L between supports D apart,

@@ -1,0 +1,176 @@
+#include "static_module/analysis/static_contact.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/fortran_format.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "seafloor/contact_records.h"
+#include "seafloor/tensioner_contact.h"
+#include "static_module/analysis/numbered_views.h"
+
+namespace tendra {
+
+namespace {
+
+// Array numbers of the model read here besides the contact tables.
+constexpr int kKeypar = 15, kMnpc = 17, kMpmnpc = 18, kMadof = 20, kIaseda = 26, kRaseda = 27,
+              kRaelda = 30, kDistot = 39, kCoodef = 40, kIcmpsg = 58, kCooref = 65,
+              kTskew = 71, kIaskew = 72, kDislas = 81, kTracon = 86, kCntres = 306,
+              kAelres = 313, kCompInt = 394, kCompReal = 395;
+
+// Arrays that a model without the item has booked with one element only, or
+// not at all: an empty span then.
+std::span<std::int32_t> optional_ints(std::span<std::int32_t> IWA, int n) {
+  return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).ints(n) : std::span<std::int32_t>();
+}
+std::span<double> optional_doubles(std::span<std::int32_t> IWA, int n) {
+  return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).doubles(n) : std::span<double>();
+}
+
+int too_short(int array, int LUNPRI) {
+  unit_write(LUNPRI, Line().A(" *** NONSTA: contact array").I(array, 5)
+                         .A(" is not in core or too short").str());
+  return -1;
+}
+
+}  // namespace
+
+int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& loads,
+                         int LUNPRI) {
+  NumberedViews v(IWA);
+  const auto keypar = v.ints(kKeypar);
+  if (!v.ok() || keypar.size() < 101) return too_short(kKeypar, LUNPRI);
+  const auto key = [&](int k) { return keypar[static_cast<std::size_t>(k - 1)]; };
+  const int nnodis = key(7), nelart = key(70), nnrole = key(63), nsurfe = key(60);
+  const auto mpar = v.ints(16);
+  if (!v.ok() || mpar.size() < 3) return too_short(16, LUNPRI);
+  const int nnod = mpar[0], ndof = mpar[2];
+
+  ContactModel& m = model_;
+  m.KEYPAR = keypar;
+  m.ICNTCT = v.ints(kArrayIcntct), m.RCNTCT = v.reals(kArrayRcntct);
+  m.IASEDA = v.ints(kIaseda), m.RASEDA = v.reals(kRaseda);
+  m.LELCTE = v.ints(kArrayLelcte), m.MCNTCE = v.ints(kArrayMcntce);
+  m.TENSIO = v.reals(kArrayTensio);
+  m.COORD = v.doubles(kCoodef);
+  m.MNPC = v.ints(kMnpc), m.MPMNPC = v.ints(kMpmnpc), m.P = v.ints(kMadof);
+  m.TRACON = v.doubles(kTracon), m.REDATA = v.doubles(kRaelda);
+  const auto distot = v.doubles(kDistot), dislas = v.doubles(kDislas);
+  const auto cooref = v.doubles(kCooref);
+  const auto rec = v.doubles(kArrayContactRecords);
+  const auto result = v.doubles(kAelres);
+  const auto rolres = v.reals(kCntres);
+  if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
+  m.ICMPSG = optional_ints(IWA, kIcmpsg);
+  m.COMPINT = optional_ints(IWA, kCompInt), m.COMPREAL = optional_doubles(IWA, kCompReal);
+  m.MARK = optional_ints(IWA, kIaskew), m.AXES = optional_doubles(IWA, kTskew);
+  if (key(101) > 0) {
+    m.PAIRINT = optional_ints(IWA, kArrayPipPairIntegers);
+    m.PAIRLIST = optional_ints(IWA, kArrayPipContactList);
+    m.SLAVELIST = optional_ints(IWA, kArrayPipSlaveList);
+    if (m.PAIRINT.size() < static_cast<std::size_t>(kPipPairIntegers) * key(101)) {
+      return too_short(kArrayPipPairIntegers, LUNPRI);
+    }
+  }
+
+  const auto nodes = static_cast<std::size_t>(std::max(nnod, 0));
+  const auto width = static_cast<std::size_t>(std::max(nnodis, 0));
+  const auto nc = static_cast<std::size_t>(std::max(nelart, 0));
+  if (distot.size() < width * nodes) return too_short(kDistot, LUNPRI);
+  if (dislas.size() < width * nodes) return too_short(kDislas, LUNPRI);
+  if (cooref.size() < 3 * nodes) return too_short(kCooref, LUNPRI);
+  if (m.COORD.size() < 3 * nodes) return too_short(kCoodef, LUNPRI);
+  if (rec.size() < kContactRecordWords * nc) return too_short(kArrayContactRecords, LUNPRI);
+  if (result.size() < kContactResultWords * nc) return too_short(kAelres, LUNPRI);
+  if (rolres.size() < kRollerResultantWords * static_cast<std::size_t>(std::max(nnrole, 0))) {
+    return too_short(kCntres, LUNPRI);
+  }
+  // A roller is placed by its contact node's triad: the model needs the
+  // rotations of its nodes.
+  if (nsurfe > 0 && nnodis < 12) {
+    unit_write(LUNPRI, " *** NONSTA: contact surfaces need a model with nodal rotations");
+    return -1;
+  }
+
+  // The nodal position data: the current one is the displacement record
+  // (its words 1 to 3 are not read, its triad is); the committed one holds
+  // the positions of the last converged state and its triads.
+  m.POS = distot;
+  committed_.assign(dislas.begin(), dislas.begin() + static_cast<std::ptrdiff_t>(width * nodes));
+  for (std::size_t n = 0; n < nodes && width >= 3; ++n) {
+    for (std::size_t i = 0; i < 3; ++i) committed_[width * n + i] += cooref[3 * n + i];
+  }
+  m.POS0 = committed_;
+  zero_.assign(static_cast<std::size_t>(std::max(ndof, 6)), 0.0);
+
+  elements = ContactElements{};
+  elements.model = &model_;
+  elements.NC = nelart;
+  elements.REC = rec.first(kContactRecordWords * nc);
+  elements.RESULT = result.first(kContactResultWords * nc);
+  elements.ROLRES = rolres;
+  elements.INC = zero_;
+  elements.dt = 0.0;
+  elements.fR = loads.fR, elements.fT = loads.fT, elements.fP = loads.fP;
+  return 0;
+}
+
+int start_tensioners(std::span<std::int32_t> IWA, int LUNPRI) {
+  NumberedViews v(IWA);
+  const auto keypar = v.ints(kKeypar);
+  if (!v.ok() || keypar.size() < 70) return too_short(kKeypar, LUNPRI);
+  const int nelart = keypar[69], nelstr = keypar[68];
+  if (keypar[59] <= 0 || nelart <= 0) return 0;
+  const auto rec = v.doubles(kArrayContactRecords);
+  const auto mnpc = v.ints(kMnpc), mpmnpc = v.ints(kMpmnpc), iaseda = v.ints(kIaseda);
+  const auto mcntce = v.ints(kArrayMcntce), lelcte = v.ints(kArrayLelcte);
+  const auto tensio = v.reals(kArrayTensio);
+  const auto coord = v.doubles(kCoodef);
+  if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
+  if (rec.size() < static_cast<std::size_t>(kContactRecordWords) * nelart) {
+    return too_short(kArrayContactRecords, LUNPRI);
+  }
+  const auto at = [](auto span, long k) {  // word k (from 1), 0 outside
+    return k >= 1 && static_cast<std::size_t>(k) <= span.size()
+               ? span[static_cast<std::size_t>(k - 1)]
+               : 0;
+  };
+  for (int i = 1; i <= nelart; ++i) {
+    const std::span<double> r =
+        rec.subspan(static_cast<std::size_t>(i - 1) * kContactRecordWords, kContactRecordWords);
+    if (record_int(r[0]) != kKindTensioner) continue;
+    if (r[8] != 0.0 || r[9] != 0.0 || r[11] != 0.0) continue;  // has a state
+    const int nb = record_int(r[1]), j = record_int(r[3]), line = record_int(r[4]);
+    const int seg = record_int(r[5]), surf = record_int(r[6]);
+    const int comp = at(iaseda, 27L * (seg - 1) + 20 + j);
+    const int ncp = at(mnpc, at(mpmnpc, nelstr + i));
+    const long lstart = at(mcntce, 7L * (surf - 1) + 4);
+    const int kfirst = at(lelcte, 2 * (lstart + line - 1) - 1);
+    const int klast = at(lelcte, 2 * (lstart + line - 1));
+    if (comp < 1 || static_cast<std::size_t>(5 * comp) > tensio.size() || ncp < 1 || nb < 1 ||
+        kfirst < 1 || klast < 1) {
+      unit_write(LUNPRI, Line().A(" *** NONSTA: no tensioner data for contact element")
+                             .I(i, 6).str());
+      return -1;
+    }
+    const float* t = &tensio[static_cast<std::size_t>(5 * (comp - 1))];
+    std::array<double, 18> ev{};
+    std::vector<double> ek(18 * 18, 0.0);
+    double tension = 0.0, xi = 0.0;
+    int kel = 0, found = 0, st = 0;
+    FOTENS(ev, ek, tension, kel, xi, found, 0, coord, mpmnpc, mnpc, kfirst, klast,
+           coord.subspan(3 * static_cast<std::size_t>(ncp - 1), 3),
+           coord.subspan(3 * static_cast<std::size_t>(nb - 1), 3), 0.0, 0, 0.0, t[0], t[0],
+           t[0], t[3], t[4], LUNPRI, st);
+    if (st < 0) return -1;
+    if (found != 1) continue;
+    r[8] = r[11] = t[0];
+    r[9] = r[12] = kel;
+    r[10] = r[13] = xi;
+  }
+  return 0;
+}
+
+}  // namespace tendra

@@ -1,0 +1,335 @@
+// Static runs, kavrin then losteg, of lines held by contact elements: a
+// vertical riser held up by a tensioner, a line draped over a roller, and an
+// inner pipe carried by the outer pipe of a pipe-in-pipe pair. Every run
+// must converge in every step; the forces are checked against hand
+// equilibrium, read from the key-results file and from the contact arrays
+// that the system file keeps after the analysis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/fortran_format.h"
+#include "base/tests/temp_dir.h"
+#include "static_module/tests/losteg_run.h"
+#include "static_module/tests/system_model_fixture.h"
+
+namespace tendra::test {
+namespace {
+
+constexpr double kGravity = 9.81, kWaterDensity = 1.025;
+
+// Submerged weight per unit length of a cross section.
+double submerged_weight(double mass, double volume) {
+  return (mass - kWaterDensity * volume) * kGravity;
+}
+
+std::string fixture(std::string_view name) {
+  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
+}
+
+// `text` with every placeholder replaced.
+std::string filled(std::string text,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [from, to] : values) {
+    EXPECT_NE(text.find(from), std::string::npos) << from;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+      text.replace(at, from.size(), to);
+      at += to.size();
+    }
+  }
+  return text;
+}
+
+// One load group: its steps, iterations, accuracy and load types.
+std::string group(int steps, std::string_view accuracy, std::string_view types) {
+  return "LOAD GROUP DATA\n  " + std::to_string(steps) + "  50  " + std::string(accuracy) +
+         "\n" + std::string(types) + "\n";
+}
+
+std::string statics(std::string_view idris, const std::string& groups) {
+  return filled(fixture("contact_static.inp"),
+                {{"@IDRIS", std::string(idris)}, {"@GROUPS\n", groups}});
+}
+
+// One job in a directory of its own: the model through kavrin, the static
+// input through losteg.
+class ContactJob {
+ public:
+  ContactJob(const std::string& model, const std::string& statics) : dir_("contact_run") {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
+    const std::string command =
+        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
+        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
+        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
+    exit_ = exit_code_of(std::system(command.c_str()));
+  }
+  int exit_code() const { return exit_; }
+  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
+  std::string report() const {
+    return text("kavrin.prt") + text("kavrin.txt") + text("terminal.txt") + text("job.prt");
+  }
+  // Every load step reached its accuracy.
+  void expect_every_step_converged(int steps) const {
+    const std::string terminal = text("terminal.txt");
+    EXPECT_EQ(terminal.find("NOT CONVERGED"), std::string::npos) << terminal;
+    for (int s = 1; s <= steps; ++s) {
+      EXPECT_NE(terminal.find(Line().A(" Load step").I(s, 6).A(" of").I(steps, 6).str()),
+                std::string::npos)
+          << "step " << s << "\n" << terminal;
+    }
+  }
+  // Column `c` (1 or 2) of the key-results block `title` of `line`, step s.
+  std::vector<double> column(std::string_view title, int s, int c, int line) const {
+    char step[16];
+    std::snprintf(step, sizeof step, "%5d", s);
+    const std::string head = "MATRIX    " + std::string(title) + ", line" +
+                             Line().I(line, 4).str() + " / step" + step;
+    std::vector<double> values;
+    bool inside = false;
+    for (const std::string& l : lines_of(text("job.kvx"))) {
+      if (l.rfind("MATRIX", 0) == 0) {
+        inside = l == head;
+        continue;
+      }
+      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
+      double x = 0.0, y = 0.0;
+      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
+    }
+    EXPECT_FALSE(values.empty()) << head;
+    return values;
+  }
+  // Nodes (x, z) and element tensions of `line` at step s.
+  std::vector<std::array<double, 2>> nodes(int s, int line) const {
+    const auto x = column("Static XZ configuration", s, 1, line);
+    const auto z = column("Static XZ configuration", s, 2, line);
+    std::vector<std::array<double, 2>> p;
+    for (std::size_t i = 0; i < std::min(x.size(), z.size()); ++i) p.push_back({x[i], z[i]});
+    return p;
+  }
+  std::vector<double> tensions(int s, int line) const {
+    return column("Static forces", s, 2, line);
+  }
+  // Arrays of the system file that losteg wrote after the analysis.
+  std::vector<std::vector<std::int32_t>> system_arrays(const std::vector<int>& numbers) const {
+    return system_file_arrays(87, dir_.path("sys.db"), numbers);
+  }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+std::vector<double> as_doubles(const std::vector<std::int32_t>& words) {
+  std::vector<double> d(words.size() / 2);
+  std::memcpy(d.data(), words.data(), d.size() * sizeof(double));
+  return d;
+}
+
+// Tension of the tensioner after a travel S of the gripped line from the
+// committed state Tc: the spring about the reference tension, bounded only
+// in the direction of the travel.
+double tensioner_law(double Tc, double S, double d, double Tref, double Tmax, double Tmin,
+                     double k) {
+  const double kU = Tc - Tref + k * d * S;
+  if (d * S <= 0.0) return kU >= Tmin - Tref ? Tref + kU : Tmin;
+  return kU <= Tmax - Tref ? Tref + kU : Tmax;
+}
+
+// The riser, 29 elements of 10 m between 300 m and 10 m depth, gripped in
+// its top element by a tensioner whose load (200 kN applied in statics,
+// 400 kN maximum, 50 kN minimum over 1 m) is its only vertical support:
+// below the grip each element carries the tensioner's tension less the
+// weight of the riser above the element's middle, in every step at the
+// step's fractions of the tensioner load (j/10) and of the weight (the
+// exponential ramp). The tension is the tensioner's law at the stroke of
+// the riser through it since it took hold at its applied load; the static
+// bounds (maximum and minimum both the applied load) hold it there. Both
+// orders of the riser's nodes, with the load direction that pulls it up.
+TEST(TensionerStatics, TheTensionerHoldsTheRiserWithItsStaticLoad) {
+  struct Case {
+    const char* order;
+    const char* direction;
+    bool upwards;  // element 1 at the anchor
+  };
+  const Case cases[] = {{"1 2", "1.0", true}, {"2 1", "-1.0", false}};
+  const double w = submerged_weight(0.10, 0.0491), Tref = 200.0, k = (400.0 - 50.0) / 1.0;
+  constexpr int kSteps = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    const ContactJob run(
+        filled(fixture("tensioner_ar.inp"), {{"@ORDER", c.order}, {"@DIR", c.direction}}),
+        statics("ARTEN", group(kSteps, "1.0E-10", "VOLU\nTENS")));
+    ASSERT_EQ(run.exit_code(), 0) << run.report();
+    run.expect_every_step_converged(kSteps);
+    const double d = c.upwards ? 1.0 : -1.0;
+    for (int j = 1; j <= kSteps; ++j) {
+      SCOPED_TRACE(j);
+      const std::vector<double> t = run.tensions(j, 1);
+      const auto nodes = run.nodes(j, 1);
+      ASSERT_EQ(t.size(), 29u);
+      ASSERT_EQ(nodes.size(), 30u);
+      // The stroke: the travel of the riser's top since the stressfree
+      // start, positive along the riser's element order.
+      const double stroke = (nodes[c.upwards ? 29 : 0][1] - -10.0) * d;
+      const double T = tensioner_law(Tref, stroke, d, Tref, Tref, Tref, k);
+      EXPECT_DOUBLE_EQ(T, Tref);
+      const double fT = static_cast<double>(j) / kSteps;
+      const double fV = (std::exp(static_cast<double>(j) / kSteps) - 1.0) / (std::exp(1.0) - 1.0);
+      for (int i = 1; i <= 28; ++i) {
+        const int e = c.upwards ? i : 30 - i;  // counted from the anchor: i
+        const double above = 290.0 - (10.0 * i - 5.0);
+        const double expected = fT * T - fV * w * above;
+        EXPECT_NEAR(t[static_cast<std::size_t>(e - 1)], expected, 1e-4 * Tref) << "element " << e;
+      }
+    }
+  }
+}
+
+// The stretched line sags onto the roller under mid-span: the roller's
+// force on the line balances, on the touched element with its two end
+// nodes, the tensions of the two neighbouring elements and the nodes'
+// weight; the line rests on the roller's surface, pressed into it by that
+// force over the roller's stiffness, and no element passes inside the
+// roller. The supports move apart while the roller acts on nothing yet;
+// the weight follows in a group of its own. Horizontal beam lines creep
+// towards equilibrium below a relative norm change of about 1e-6, so the
+// weight group asks for 1e-5.
+TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
+  constexpr int kSteps = 15;
+  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
+  const double R = 0.5, stiffness = 1.0e4;
+  const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
+  const ContactJob run(fixture("roller_ar.inp"),
+                       statics("ARROL", group(5, "1.0E-10", "DISP\nROLL") +
+                                            group(10, "1.0E-5", "VOLU")));
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  run.expect_every_step_converged(kSteps);
+  const auto p = run.nodes(kSteps, 1);
+  const auto t = run.tensions(kSteps, 1);
+  ASSERT_EQ(p.size(), 22u);
+  ASSERT_EQ(t.size(), 21u);
+
+  const auto arrays = run.system_arrays({15, 17, 18, 27, 313, 353});
+  ASSERT_EQ(arrays.size(), 6u);
+  const auto& keypar = arrays[0];
+  const int nelstr = keypar[68];
+  ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
+  // The line's contact radius from its cross-section area (segment 1).
+  float area = 0.0F;
+  std::memcpy(&area, &arrays[3][4], sizeof area);
+  const double r = std::sqrt(area / 3.14159265F);
+  const std::vector<double> result = as_doubles(arrays[4]), rec = as_doubles(arrays[5]);
+  ASSERT_GE(rec.size(), 20u);
+  ASSERT_GE(result.size(), 12u);
+  ASSERT_GE(std::lround(rec[0]), 1) << "the roller touches the line";
+  // The touched element, from the roller element's nodes (NCP, E1, E2).
+  const auto& mnpc = arrays[1];
+  const int p0 = arrays[2][static_cast<std::size_t>(nelstr)];
+  const int e1 = mnpc[static_cast<std::size_t>(p0)], e2 = mnpc[static_cast<std::size_t>(p0 + 1)];
+  ASSERT_EQ(e2, e1 + 1);
+  ASSERT_GE(e1, 2);
+  ASSERT_LE(e2, 21);
+  const auto node = [&](int n) { return p[static_cast<std::size_t>(n - 1)]; };
+  const auto unit = [&](int from, int to) {
+    const double dx = node(to)[0] - node(from)[0], dz = node(to)[1] - node(from)[1];
+    const double n = std::hypot(dx, dz);
+    return std::array<double, 2>{dx / n, dz / n};
+  };
+  // Line element e joins nodes e and e + 1.
+  const double tl = t[static_cast<std::size_t>(e1 - 2)], tr = t[static_cast<std::size_t>(e2 - 1)];
+  const auto ul = unit(e1, e1 - 1), ur = unit(e2, e2 + 1);
+  // Equilibrium of nodes e1 and e2: F + Tl ul + Tr ur - W z = 0, W their
+  // lumped weight (half of each neighbour, the whole touched element).
+  const double weight = w * 2.0 * L;
+  const std::array<double, 2> F = {-(tl * ul[0] + tr * ur[0]),
+                                   -(tl * ul[1] + tr * ur[1]) + weight};
+  const double force = std::hypot(F[0], F[1]);
+  ASSERT_GT(force, 10.0);
+  // Words 7 to 9 of the roller element's result: its load on the contact
+  // node in global axes, the opposite of the force on the line.
+  EXPECT_NEAR(-result[6], F[0], 2e-3 * force);
+  EXPECT_NEAR(result[7], 0.0, 1e-6 * force);
+  EXPECT_NEAR(-result[8], F[1], 2e-3 * force);
+
+  // The distance of an element's axis from the roller axis.
+  const auto distance = [&](int n1, int n2) {
+    const auto a = node(n1), b = node(n2);
+    const double ex = b[0] - a[0], ez = b[1] - a[1];
+    const double s = std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) /
+                                    (ex * ex + ez * ez), 0.0, 1.0);
+    return std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
+  };
+  EXPECT_NEAR(distance(e1, e2), R + r - force / stiffness, 2e-4);
+  for (int e = 1; e <= 21; ++e) {
+    EXPECT_GT(distance(e, e + 1), R + r - 1.5 * force / stiffness) << "element " << e;
+  }
+}
+
+// The inner pipe, its ends free to move vertically, hangs in the bore of
+// the outer pipe: the contact loads on the outer pipe add up vertically to
+// the inner pipe's whole submerged weight (their axial parts go to the
+// inner pipe's end supports), and at every outer-pipe node the inner
+// pipe's axis stays within the radii's difference (and the spring's small
+// compression) of the outer pipe's axis, resting on the bottom of the
+// bore where it carries the weight. The supports
+// move apart with the contact on; the weight follows in a group of its
+// own, whose contact tangent converges linearly, so it asks for 1e-6.
+TEST(PipeInPipeStatics, TheOuterPipeCarriesTheInnerPipesWeight) {
+  constexpr int kSteps = 11;
+  const double inner_weight = submerged_weight(0.14, 0.0314) * 90.0;
+  const double gap = 0.25 - 0.1;
+  const ContactJob run(fixture("pip_span_ar.inp"),
+                       statics("ARPIS", group(1, "1.0E-10", "DISP\nPIPE") +
+                                            group(10, "1.0E-6", "VOLU")));
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  run.expect_every_step_converged(kSteps);
+
+  const auto arrays = run.system_arrays({15, 313, 353});
+  ASSERT_EQ(arrays.size(), 3u);
+  const int nelart = arrays[0][69];
+  ASSERT_EQ(nelart, 11) << "one contact element per outer-pipe node";
+  const std::vector<double> result = as_doubles(arrays[1]), rec = as_doubles(arrays[2]);
+  ASSERT_GE(result.size(), 12u * 11);
+  ASSERT_GE(rec.size(), 20u * 11);
+  std::array<double, 3> sum{};
+  for (int i = 0; i < nelart; ++i) {
+    // The outer pipe's end nodes lie beyond the inner pipe's ends.
+    const int kind = i == 0 || i == nelart - 1 ? -7 : -6;
+    EXPECT_EQ(std::lround(rec[static_cast<std::size_t>(20 * i)]), kind) << "element " << i + 1;
+    for (std::size_t c = 0; c < 3; ++c) {
+      sum[c] += result[static_cast<std::size_t>(12 * i + 6) + c];
+    }
+  }
+  EXPECT_NEAR(sum[2], -inner_weight, 1e-3 * inner_weight);
+  EXPECT_NEAR(sum[1], 0.0, 1e-6 * inner_weight);
+
+  const auto outer = run.nodes(kSteps, 1), inner = run.nodes(kSteps, 2);
+  ASSERT_EQ(outer.size(), 11u);
+  ASSERT_EQ(inner.size(), 10u);
+  EXPECT_LT(outer[5][1], -100.1) << "the pipes sag";
+  int resting = 0;
+  for (std::size_t i = 1; i + 1 < outer.size(); ++i) {
+    // The inner pipe's axis at outer node i.
+    std::size_t j = 0;
+    while (j + 2 < inner.size() && inner[j + 1][0] < outer[i][0]) ++j;
+    const double s = (outer[i][0] - inner[j][0]) / (inner[j + 1][0] - inner[j][0]);
+    const double below = outer[i][1] - (inner[j][1] + s * (inner[j + 1][1] - inner[j][1]));
+    EXPECT_LT(std::abs(below), gap + 5e-3) << "outer node " << i + 1;
+    if (below > gap) ++resting;
+  }
+  EXPECT_GE(resting, 2);
+}
+
+}  // namespace
+}  // namespace tendra::test
