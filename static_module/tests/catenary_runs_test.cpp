@@ -34,13 +34,6 @@ namespace {
 constexpr int kComplete = 0;
 constexpr int kAnalysisFailed = 6;
 
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
-}
-std::string example(std::string_view name) {
-  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(name));
-}
-
 // kavrin's model database of the model text `model`, written once per text.
 const KavrinRun& model_database(const std::string& model) {
   static std::map<std::string, std::unique_ptr<KavrinRun>> made;
@@ -90,7 +83,7 @@ std::vector<std::string> report(const std::string& name, int label, int ierr) {
 // The bundled example's static input as an analysis run (run type 1) with
 // the catenary print switch `iprcat`.
 std::string example_analysis(int iprcat) {
-  const std::string input = example("catenary_riser_static.inp");
+  const std::string input = bundled_example("catenary_riser_static.inp");
   const std::regex control(R"(^ *\d+( +CATRIS +\d+ +\d+ +)-?\d+)", std::regex::multiline);
   EXPECT_TRUE(std::regex_search(input, control)) << "the control line of the bundled static input";
   return std::regex_replace(input, control, "  1$01" + std::to_string(iprcat));
@@ -99,13 +92,13 @@ std::string example_analysis(int iprcat) {
 // The SC fixture hung from z = -150: 200 m of line in the 150 m of water
 // below its upper end.
 std::string sc_longer_than_the_water() {
-  return replace(fixture("cat_sc.inp"), "\n-10.0 0.0\n", "\n-150.0 0.0\n");
+  return replace(static_fixture("cat_sc.inp"), "\n-10.0 0.0\n", "\n-150.0 0.0\n");
 }
 
 // The bundled example with its upper segment cut from 320 m to 100 m: 350 m
 // of line for the 494 m from its lower to its upper end.
 std::string example_too_short() {
-  return replace(example("catenary_riser.inp"), "60     320.0", "60     100.0");
+  return replace(bundled_example("catenary_riser.inp"), "60     320.0", "60     100.0");
 }
 
 TEST(CatenaryRuns, RefusedModelsEndTheRunWithTheirMessages) {
@@ -119,12 +112,12 @@ TEST(CatenaryRuns, RefusedModelsEndTheRunWithTheirMessages) {
       "        SPECIFIED RISER SYSTEM IS NOT INPLEMENTED IN",
       "        PROGRAM MODULE FOR INITIAL CALCULATIONS"};
   const std::vector<Case> cases = {
-      {"SD system", fixture("cat_sd.inp"), analysis_run("CATSD", "CALM", "0", kCat),
+      {"SD system", static_fixture("cat_sd.inp"), analysis_run("CATSD", "CALM", "0", kCat),
        {report("INICAT", 2600, -1), not_implemented, {"       IATYPS =        4"}}},
-      {"AR system with the catenary procedure", fixture("rich_ar.inp"),
+      {"AR system with the catenary procedure", static_fixture("rich_ar.inp"),
        analysis_run("ARICH", "CALM", "0", kCat),
        {report("INICAT", 1240, -1), not_implemented, {"       IATYPS =        5"}}},
-      {"current profile starting below the depth limit", fixture("cat_sc.inp"),
+      {"current profile starting below the depth limit", static_fixture("cat_sc.inp"),
        analysis_run("CATSC", "DEEPC", "1", kCat),
        {report("LOCUR", 7010, -2),
         {"       IMPOSSIBLE CURRENT PROFILE :", "        WATER DEPTH :     300.0000",
@@ -160,7 +153,7 @@ TEST(CatenaryRuns, RefusedModelsEndTheRunWithTheirMessages) {
 // reads one from file (STAFEM) is computed and stored, then the run stops:
 // that procedure is for arbitrary systems only.
 TEST(CatenaryRuns, FileStartProcedureOnAStandardSystemStopsWithStatus7) {
-  const ModelRun run(fixture("cat_sa.inp"),
+  const ModelRun run(static_fixture("cat_sa.inp"),
                      analysis_run("CATSA", "CALM", "0",
                                   "STAFEM\nSTAFEM ANALYSIS PARAMETERS\nstart.txt 1\n"
                                   "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\n"));
@@ -206,12 +199,12 @@ std::map<int, double> element_forces(const std::vector<std::string>& lines,
 // line below its middle, 0.140 - 1.025 * 0.0491 Mg/m times g for 10 m per
 // element of the fixture.
 TEST(CatenaryRuns, CatenaryProcedureRunsSaAndScLinesToTheEnd) {
-  const ModelRun sa(fixture("cat_sa.inp"), analysis_run("CATSA", "CALM", "0", kCat));
+  const ModelRun sa(static_fixture("cat_sa.inp"), analysis_run("CATSA", "CALM", "0", kCat));
   ASSERT_EQ(sa.kavrin_exit(), 0);
   EXPECT_EQ(sa.exit_code(), kComplete) << sa.print_file();
   EXPECT_EQ(element_forces(sa.lines(), "       Element Axial   Node", false).size(), 45U);
 
-  const ModelRun sc(fixture("cat_sc.inp"), analysis_run("CATSC", "CALM", "0", kCat));
+  const ModelRun sc(static_fixture("cat_sc.inp"), analysis_run("CATSC", "CALM", "0", kCat));
   ASSERT_EQ(sc.kavrin_exit(), 0);
   EXPECT_EQ(sc.exit_code(), kComplete) << sc.print_file();
   const std::map<int, double> forces =
@@ -240,7 +233,7 @@ std::vector<int> iterations_per_step(const std::vector<std::string>& lines) {
 // converges within a few iterations and the element forces stay with the
 // catenary's.
 TEST(CatenaryRuns, FiniteElementEquilibriumOfAnSaLineStaysWithTheCatenary) {
-  const ModelRun run(fixture("cat_sa.inp"),
+  const ModelRun run(static_fixture("cat_sa.inp"),
                      analysis_run("CATSA", "CALM", "0",
                                   "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0\n"
                                   "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\n"));
@@ -269,7 +262,7 @@ TEST(CatenaryRuns, FiniteElementEquilibriumOfAnSaLineStaysWithTheCatenary) {
 // catenary start to the finite-element equilibrium: the force at the top
 // of the line, which the seafloor does not carry, stays with the catenary's.
 TEST(CatenaryRuns, FiniteElementEquilibriumOfTheExampleKeepsTheTopTension) {
-  const ModelRun run(example("catenary_riser.inp"), example_analysis(1));
+  const ModelRun run(bundled_example("catenary_riser.inp"), example_analysis(1));
   ASSERT_EQ(run.kavrin_exit(), 0);
   EXPECT_EQ(run.exit_code(), kComplete) << run.print_file();
   const std::vector<std::string> lines = run.lines();
@@ -301,7 +294,7 @@ std::vector<std::string> section(const std::vector<std::string>& lines, std::siz
 // each against a golden file of tests/golden (TENDRA_UPDATE_GOLDEN=1 writes
 // them afresh).
 TEST(CatenaryRuns, PrintsOfTheBundledExampleMatchTheGoldenFiles) {
-  const ModelRun run(example("catenary_riser.inp"), example_analysis(-5));
+  const ModelRun run(bundled_example("catenary_riser.inp"), example_analysis(-5));
   ASSERT_EQ(run.kavrin_exit(), 0);
   const std::vector<std::string> lines = run.lines();
   const auto at = [&](std::string_view heading, std::size_t before) -> std::size_t {

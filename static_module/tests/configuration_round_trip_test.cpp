@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,27 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/tests/temp_dir.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
 namespace {
 
-std::string example(std::string_view leaf) {
-  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(leaf));
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // The example's model, or the variant whose second end stands stressfree at
 // (60, 48, -36): the same 100 m from the first end, along (0.6, 0.48, 0.64).
 std::string model(bool skew) {
-  const std::string m = example("ar_cable.inp");
+  const std::string m = bundled_example("ar_cable.inp");
   if (!skew) return m;
   return replaced(m, "  100.0          0.0  -100.0   96.0", "  60.0          48.0  -36.0   96.0");
 }
@@ -48,7 +34,7 @@ std::string model(bool skew) {
 // The example's static input with the configuration-file option set (the
 // last integer of the control information).
 std::string statics() {
-  return replaced(example("ar_cable_static.inp"),
+  return replaced(bundled_example("ar_cable_static.inp"),
                   "  1       ARCAB   1      0       0       1       1       1       1      0",
                   "  1       ARCAB   1      0       0       1       1       1       1      1");
 }
@@ -67,29 +53,10 @@ std::string with_cable_solver_start(const std::string& input) {
 }
 
 // kavrin, then losteg, with `files` (name, text) written beside the input.
-class Job {
+class Job : public ProgramJob {
  public:
-  Job(const std::string& model, const std::string& statics,
-      const std::vector<std::pair<std::string, std::string>>& files = {})
-      : dir_("config_round_trip") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    for (const auto& [name, text] : files) std::ofstream(dir_.path(name), std::ios::binary) << text;
-    const std::string command =
-        "cd '" + dir_.dir().string() +
-        "' && printf '%s\\n' model.inp kavrin.prt model.db | '" TENDRA_KAVRIN_EXE
-        "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA "
-        "'" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const { return text("kavrin.txt") + text("terminal.txt") + text("job.prt"); }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
+  Job(const std::string& model, const std::string& statics, const JobFiles& files = {})
+      : ProgramJob(model, statics, files) {}
 };
 
 // The values of every key-results block, by MATRIX name.

@@ -9,17 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/fortran_format.h"
-#include "base/tests/temp_dir.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_model_fixture.h"
 
@@ -31,10 +27,6 @@ constexpr double kGravity = 9.81, kWaterDensity = 1.025;
 // Submerged weight per unit length of a cross section.
 double submerged_weight(double mass, double volume) {
   return (mass - kWaterDensity * volume) * kGravity;
-}
-
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
 }
 
 // `text` with every placeholder replaced.
@@ -57,28 +49,16 @@ std::string group(int steps, std::string_view accuracy, std::string_view types) 
 }
 
 std::string statics(std::string_view idris, const std::string& groups) {
-  return filled(fixture("contact_static.inp"),
+  return filled(static_fixture("contact_static.inp"),
                 {{"@IDRIS", std::string(idris)}, {"@GROUPS\n", groups}});
 }
 
 // One job in a directory of its own: the model through kavrin, the static
 // input through losteg.
-class ContactJob {
+class ContactJob : public ProgramJob {
  public:
-  ContactJob(const std::string& model, const std::string& statics) : dir_("contact_run") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const {
-    return text("kavrin.prt") + text("kavrin.txt") + text("terminal.txt") + text("job.prt");
-  }
+  using ProgramJob::ProgramJob;
+  std::string report() const { return text("kavrin.prt") + ProgramJob::report(); }
   // Every load step reached its accuracy.
   void expect_every_step_converged(int steps) const {
     const std::string terminal = text("terminal.txt");
@@ -88,26 +68,6 @@ class ContactJob {
                 std::string::npos)
           << "step " << s << "\n" << terminal;
     }
-  }
-  // Column `c` (1 or 2) of the key-results block `title` of `line`, step s.
-  std::vector<double> column(std::string_view title, int s, int c, int line) const {
-    char step[16];
-    std::snprintf(step, sizeof step, "%5d", s);
-    const std::string head = "MATRIX    " + std::string(title) + ", line" +
-                             Line().I(line, 4).str() + " / step" + step;
-    std::vector<double> values;
-    bool inside = false;
-    for (const std::string& l : lines_of(text("job.kvx"))) {
-      if (l.rfind("MATRIX", 0) == 0) {
-        inside = l == head;
-        continue;
-      }
-      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
-      double x = 0.0, y = 0.0;
-      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
-    }
-    EXPECT_FALSE(values.empty()) << head;
-    return values;
   }
   // Nodes (x, z) and element tensions of `line` at step s.
   std::vector<std::array<double, 2>> nodes(int s, int line) const {
@@ -122,12 +82,8 @@ class ContactJob {
   }
   // Arrays of the system file that losteg wrote after the analysis.
   std::vector<std::vector<std::int32_t>> system_arrays(const std::vector<int>& numbers) const {
-    return system_file_arrays(87, dir_.path("sys.db"), numbers);
+    return system_file_arrays(87, path("sys.db"), numbers);
   }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
 };
 
 std::vector<double> as_doubles(const std::vector<std::int32_t>& words) {
@@ -168,7 +124,7 @@ TEST(TensionerStatics, TheTensionerHoldsTheRiserWithItsStaticLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.order);
     const ContactJob run(
-        filled(fixture("tensioner_ar.inp"), {{"@ORDER", c.order}, {"@DIR", c.direction}}),
+        filled(static_fixture("tensioner_ar.inp"), {{"@ORDER", c.order}, {"@DIR", c.direction}}),
         statics("ARTEN", group(kSteps, "1.0E-10", "VOLU\nTENS")));
     ASSERT_EQ(run.exit_code(), 0) << run.report();
     run.expect_every_step_converged(kSteps);
@@ -210,7 +166,7 @@ TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
   const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const double R = 0.5, stiffness = 1.0e4;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
-  const ContactJob run(fixture("roller_ar.inp"),
+  const ContactJob run(static_fixture("roller_ar.inp"),
                        statics("ARROL", group(5, "1.0E-10", "DISP\nROLL") +
                                             group(10, "1.0E-5", "VOLU")));
   ASSERT_EQ(run.exit_code(), 0) << run.report();
@@ -289,7 +245,7 @@ TEST(PipeInPipeStatics, TheOuterPipeCarriesTheInnerPipesWeight) {
   constexpr int kSteps = 11;
   const double inner_weight = submerged_weight(0.14, 0.0314) * 90.0;
   const double gap = 0.25 - 0.1;
-  const ContactJob run(fixture("pip_span_ar.inp"),
+  const ContactJob run(static_fixture("pip_span_ar.inp"),
                        statics("ARPIS", group(1, "1.0E-10", "DISP\nPIPE") +
                                             group(10, "1.0E-6", "VOLU")));
   ASSERT_EQ(run.exit_code(), 0) << run.report();

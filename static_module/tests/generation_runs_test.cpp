@@ -272,17 +272,16 @@ std::vector<std::int32_t> system_file_array(const std::string& path, int n) {
 // The bundled example with a flex joint (component 3) at the start of its
 // second segment, as kavrin writes it into job.db of `d`.
 void flex_joint_database(const TempDir& d) {
-  std::string text = read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp");
+  std::string text = bundled_example("catenary_riser.inp");
   text = replace(text, "  2      0      0      60     320.0\n",
                  "  2      3      0      60     320.0\n");
   text = replace(text, "' A storm environment",
                  "NEW COMPONENT FLEX\n3\n1 2 0.5 0.5 0.5\n\nIRX 1\nIRYZ 1\n2\n3\n"
                  "' A storm environment");
   std::ofstream(d.path("flex.inp"), std::ios::binary) << text;
-  const std::string command = "cd '" + d.dir().string() +
-                              "' && printf '%s\\n' flex.inp flex.prt job.db | '" TENDRA_KAVRIN_EXE
-                              "' > flex_terminal.txt 2>&1";
-  ASSERT_EQ(exit_code_of(std::system(command.c_str())), 0);
+  ASSERT_EQ(run_program(d, TENDRA_KAVRIN_EXE, {"flex.inp", "flex.prt", "job.db"},
+                        "flex_terminal.txt"),
+            0);
 }
 
 TEST(GenerationRuns, FlexJointWithLumpedMassTurnsToConsistentMass) {

@@ -1,12 +1,14 @@
 // Test helper: the model database that kavrin writes from the bundled
-// example (made once per test program), and runs of the losteg executable in
-// a process of its own, in a private directory, with its six file names on
-// standard input and chosen environment variables.
+// example (made once per test program), runs of the losteg executable in a
+// process of its own, in a private directory, with its six file names on
+// standard input and chosen environment variables, and whole jobs (kavrin on
+// a model text, then losteg on a static input) in a directory of their own.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/tests/temp_dir.h"
+#include "input_module/tests/job_text.h"
 
 namespace tendra::test {
 
@@ -39,6 +43,37 @@ inline int exit_code_of(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The static tests' fixture file `name` (static_module/tests/fixtures/).
+inline std::string static_fixture(std::string_view name) {
+  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
+}
+
+// The bundled example file `leaf`.
+inline std::string bundled_example(std::string_view leaf) {
+  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(leaf));
+}
+
+// `text` with the first `from` replaced by `to`; a missing `from` fails the
+// test.
+inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  return replace(std::move(text), from, to);
+}
+
+// Runs the program `exe` in `dir` with `names` on standard input, one a
+// line, and its terminal output in the file `terminal`. Both LOSTEG
+// variables are unset, then the settings `env` ("NAME=value") made. Returns
+// the program's exit code (-1 when it did not exit).
+inline int run_program(const TempDir& dir, std::string_view exe,
+                       const std::vector<std::string>& names, std::string_view terminal,
+                       const std::vector<std::string>& env = {}) {
+  std::string command = "cd '" + dir.dir().string() + "' && printf '%s\\n'";
+  for (const std::string& n : names) command += " '" + n + "'";
+  command += " | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA";
+  for (const std::string& e : env) command += " '" + e + "'";
+  command += " '" + std::string(exe) + "' > '" + std::string(terminal) + "' 2>&1";
+  return exit_code_of(std::system(command.c_str()));
+}
+
 // The bundled KAVRIN example's model database, written once.
 class ExampleDatabase {
  public:
@@ -52,10 +87,10 @@ class ExampleDatabase {
  private:
   ExampleDatabase() : dir_("losteg_model") {
     path_ = dir_.path("model.db");
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' '" + std::string(TENDRA_EXAMPLES_DIR) +
-        "/catenary_riser.inp' kavrin.prt model.db | '" TENDRA_KAVRIN_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
+    exit_ = run_program(
+        dir_, TENDRA_KAVRIN_EXE,
+        {std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp", "kavrin.prt", "model.db"},
+        "terminal.txt");
   }
   TempDir dir_;
   std::string path_;
@@ -74,14 +109,11 @@ class LostegRun {
       : dir_("losteg") {
     std::ofstream(dir_.path("job.inp"), std::ios::binary) << input;
     std::filesystem::copy_file(ExampleDatabase::get().path(), dir_.path("job.db"));
-    std::ofstream(dir_.path("names.txt"))
-        << "job.inp\njob.prt\njob.db\njob_sys.db\njob_dump.db\njob_sta.ffi\n";
     if (prepare) prepare(dir_);
-    std::string settings = "env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA";
-    for (const std::string& e : env) settings += " '" + e + "'";
-    const std::string command = "cd '" + dir_.dir().string() + "' && " + settings + " '" +
-                                TENDRA_LOSTEG_EXE "' < names.txt > terminal.txt 2>&1";
-    exit_code_ = exit_code_of(std::system(command.c_str()));
+    exit_code_ = run_program(
+        dir_, TENDRA_LOSTEG_EXE,
+        {"job.inp", "job.prt", "job.db", "job_sys.db", "job_dump.db", "job_sta.ffi"},
+        "terminal.txt", env);
   }
 
   int exit_code() const { return exit_code_; }
@@ -94,6 +126,96 @@ class LostegRun {
  private:
   TempDir dir_;
   int exit_code_ = -1;
+};
+
+// Files written into a job's directory before its programs run: name, text.
+using JobFiles = std::vector<std::pair<std::string, std::string>>;
+
+// One job in a directory of its own: kavrin on the model text (model.inp,
+// kavrin.prt, model.db; terminal kavrin.txt), then, when kavrin succeeded,
+// losteg on the static input (static.inp, the print file, model.db, sys.db,
+// dump.db, sta.ffi; terminal terminal.txt), both LOSTEG variables unset.
+// Before kavrin runs, `files` are written beside the inputs and `prepare`
+// may put more into the directory. The print file's name names the
+// key-results and side files too. The exit code is kavrin's when it
+// failed, losteg's otherwise.
+class ProgramJob {
+ public:
+  ProgramJob(const std::string& model, const std::string& statics, const JobFiles& files = {},
+             const std::function<void(const TempDir&)>& prepare = {},
+             std::string print_file = "job.prt")
+      : print_(std::move(print_file)), key_results_(key_results_of(print_)) {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
+    for (const auto& [name, text] : files) std::ofstream(dir_.path(name), std::ios::binary) << text;
+    if (prepare) prepare(dir_);
+    exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                        "kavrin.txt");
+    if (exit_ == 0) {
+      exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
+                          {"static.inp", print_, "model.db", "sys.db", "dump.db", "sta.ffi"},
+                          "terminal.txt");
+    }
+  }
+  ProgramJob(const ProgramJob&) = delete;
+  ProgramJob& operator=(const ProgramJob&) = delete;
+
+  // A restart run of losteg in the job's directory on the static input
+  // `statics` (restart.inp): print file restart.prt, terminal restart.txt;
+  // the model database, system file, dump and static results file are the
+  // job's. The key results read from here on are the restart's. Returns its
+  // exit code.
+  int restart(const std::string& statics) {
+    std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
+    key_results_ = key_results_of("restart.prt");
+    return run_program(dir_, TENDRA_LOSTEG_EXE,
+                       {"restart.inp", "restart.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
+                       "restart.txt");
+  }
+
+  int exit_code() const { return exit_; }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
+  // losteg's print file of the job (not of a restart).
+  std::string print_file() const { return text(print_); }
+  std::vector<std::string> print_lines() const { return lines_of(print_file()); }
+  std::vector<std::string> terminal_lines() const { return lines_of(text("terminal.txt")); }
+  // What to show when the job failed: both terminals and the print file.
+  std::string report() const { return text("kavrin.txt") + text("terminal.txt") + print_file(); }
+
+  // Column `c` (1 or 2) of the key-results block `title` of line `line` and
+  // step `s`, from the last run's key-results file; an absent block fails
+  // the test.
+  std::vector<double> column(std::string_view title, int s, int c, int line = 1) const {
+    char step[16];
+    std::snprintf(step, sizeof step, "%5d", s);
+    const std::string head = "MATRIX    " + std::string(title) + ", line" +
+                             Line().I(line, 4).str() + " / step" + step;
+    std::vector<double> values;
+    bool inside = false;
+    for (const std::string& l : lines_of(text(key_results_))) {
+      if (l.rfind("MATRIX", 0) == 0) {
+        inside = l == head;
+        continue;
+      }
+      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
+      double x = 0.0, y = 0.0;
+      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
+    }
+    EXPECT_FALSE(values.empty()) << head;
+    return values;
+  }
+
+ private:
+  // The key-results file that goes with the print file `print`.
+  static std::string key_results_of(std::string_view print) {
+    return std::string(print.substr(0, print.rfind('.'))) + ".kvx";
+  }
+
+  TempDir dir_{"program_job"};
+  std::string print_;
+  std::string key_results_;
+  int exit_ = -1;
 };
 
 // True when `line` is one of `lines`.

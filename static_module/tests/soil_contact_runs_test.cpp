@@ -12,8 +12,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -21,7 +19,6 @@
 #include <vector>
 
 #include "base/fortran_format.h"
-#include "base/tests/temp_dir.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
@@ -36,17 +33,6 @@ constexpr int kElements = 20, kPoints = 3, kSteps = 10;
 
 // Submerged weight per length.
 double submerged_weight() { return (kMass - kRho * kArea) * kG; }
-
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 // A Kurvex block read back from the key-results file.
 struct Block {
@@ -87,23 +73,10 @@ std::vector<Block> parse_kurvex(const std::vector<std::string>& lines) {
 
 // One job: the model through kavrin, the static input through losteg, in a
 // directory of its own.
-class Job {
+class Job : public ProgramJob {
  public:
-  Job(const std::string& model, const std::string& statics) : dir_("soil_run") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-    blocks_ = parse_kurvex(lines_of(text("job.kvx")));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const {
-    return text("kavrin.txt") + text("terminal.txt") + text("job.prt");
-  }
+  Job(const std::string& model, const std::string& statics)
+      : ProgramJob(model, statics), blocks_(parse_kurvex(lines_of(text("job.kvx")))) {}
   const std::vector<Block>& blocks() const { return blocks_; }
   // The block "<title>, line 1 / step s" (empty when absent).
   Block block(std::string_view title, int s) const {
@@ -118,8 +91,6 @@ class Job {
   }
 
  private:
-  TempDir dir_;
-  int exit_ = -1;
   std::vector<Block> blocks_;
 };
 
@@ -158,10 +129,10 @@ TEST_P(PipeOnSoil, SoilCarriesTheWeightAtTheSpringEmbedment) {
   char coul[80], level[16];
   std::snprintf(coul, sizeof coul, "COUL  100.0  100.0  %.1f  0.7  0.7  %d", c.kv, c.update);
   std::snprintf(level, sizeof level, "%.4f", c.support_z);
-  std::string model = replaced(fixture("soil_pipe.inp"), "COUL  100.0  100.0  200.0  0.7  0.7  0",
-                               coul);
+  std::string model =
+      replaced(static_fixture("soil_pipe.inp"), "COUL  100.0  100.0  200.0  0.7  0.7  0", coul);
   for (int i = 0; i < 4; ++i) model = replaced(model, "-99.8001", level);
-  const Job job(model, fixture("soil_pipe_static.inp"));
+  const Job job(model, static_fixture("soil_pipe_static.inp"));
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   expect_every_step_converged(job, kSteps);
 
@@ -205,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // soil point at its arc length along the line, three or four values a row,
 // and names that no other block of the file has.
 TEST(SoilResultBlocks, EveryStepWritesTheFourFamiliesAlongTheLine) {
-  const Job job(fixture("soil_pipe.inp"), fixture("soil_pipe_static.inp"));
+  const Job job(static_fixture("soil_pipe.inp"), static_fixture("soil_pipe_static.inp"));
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   std::set<std::string> names;
   for (const Block& b : job.blocks()) {
@@ -266,8 +237,9 @@ TEST(SoilFriction, AxialPullHeldByTheSpringsInOneOrFiveSteps) {
   const double a = std::sqrt(kKa / kEA);
   std::vector<std::vector<double>> finals;
   for (const int steps : {1, 5}) {
-    const Job job(fixture("soil_pipe.inp"),
-                  replaced(fixture("soil_pipe_pull_static.inp"), "@STEPS", std::to_string(steps)));
+    const Job job(
+        static_fixture("soil_pipe.inp"),
+        replaced(static_fixture("soil_pipe_pull_static.inp"), "@STEPS", std::to_string(steps)));
     ASSERT_EQ(job.exit_code(), 0) << job.report();
     expect_every_step_converged(job, kSteps + steps);
     const Block force = job.block("Soil force", kSteps + steps);
@@ -324,11 +296,11 @@ TEST_P(FrictionFromTheStart, SoilStatesInitialisedAndSameStateAfterThePull) {
   // The axial spring force of a micron of the settling's shortening.
   const double settled = kKa * 1e-6;
   const auto depth = [&](double s) { return c.d0 + (c.d1 - c.d0) * s / kLength; };
-  std::string model = replaced(fixture("soil_pipe.inp"), "COUL  100.0  100.0  200.0  0.7  0.7  0",
-                               c.soil);
+  std::string model =
+      replaced(static_fixture("soil_pipe.inp"), "COUL  100.0  100.0  200.0  0.7  0.7  0", c.soil);
   for (int i = 0; i < 4; ++i) model = replaced(model, "-99.8001", c.centre_z);
   const std::string pull =
-      replaced(fixture("soil_pipe_pull_static.inp"), "@STEPS", std::to_string(kPullSteps));
+      replaced(static_fixture("soil_pipe_pull_static.inp"), "@STEPS", std::to_string(kPullSteps));
   const char* families[] = {"Trench values", "Seafloor displacements", "Soil stiffness",
                             "Soil force"};
   std::vector<std::vector<double>> axial_after_pull, vertical_after_pull;

@@ -17,14 +17,11 @@
 //   segment without bending stiffness), and no beam winch model is here.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/tests/temp_dir.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
@@ -33,19 +30,11 @@ namespace {
 constexpr int kGenerationStopped = 5;
 constexpr int kAnalysisFailed = 6;
 
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
-}
-
 using Edits = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // `text` with each edit's first occurrence replaced.
 std::string edited(std::string text, const Edits& edits) {
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-  }
+  for (const auto& [from, to] : edits) text = replaced(std::move(text), from, to);
   return text;
 }
 
@@ -53,39 +42,15 @@ struct BadRun {
   std::string_view what;
   std::string model;    // kavrin input
   std::string statics;  // losteg input
-  std::vector<std::pair<std::string, std::string>> files;  // written beside the inputs
+  JobFiles files;       // written beside the inputs
   int exit_code;
   std::vector<std::string_view> lines;  // each a whole line of the print file
-};
-
-// kavrin, then losteg, in a directory of its own.
-class Job {
- public:
-  explicit Job(const BadRun& c) : dir_("bad_run") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << c.model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << c.statics;
-    for (const auto& [name, text] : c.files) {
-      std::ofstream(dir_.path(name), std::ios::binary) << text;
-    }
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA '"
-        TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
 };
 
 // The vessel model with a variation of one step moving by `offset`
 // (reference, DX, DY, DZ, axis, rotation).
 std::string vessel_variation(std::string_view offset) {
-  return edited(fixture("var_vessel_static.inp"), {{"@STEPS", "1"}, {"@OFFSET", offset}});
+  return edited(static_fixture("var_vessel_static.inp"), {{"@STEPS", "1"}, {"@OFFSET", offset}});
 }
 
 // A static input with a variation of one step that moves `offset`, the
@@ -99,7 +64,7 @@ std::string with_variation(const std::string& statics, std::string_view offset) 
 
 // The mid-span model whose joint (super node 3) is free.
 std::string free_joint_model() {
-  return edited(fixture("var_midspan.inp"),
+  return edited(static_fixture("var_midspan.inp"),
                 {{"  3      2     3       0", "  3      2     2       0"},
                  {"  3      0     1   1   1   0    0    0    GLOBAL  NO\n"
                   "  50.0           0.0  -100.0   50.0      0.0  -100.0\n",
@@ -108,15 +73,17 @@ std::string free_joint_model() {
 
 // The winch job with the run-winch entry `entry` in place of its own.
 std::string winch_run(std::string_view entry) {
-  return edited(fixture("var_winch_static.inp"), {{"WINC 1\n  1  -7.0\n", entry}});
+  return edited(static_fixture("var_winch_static.inp"), {{"WINC 1\n  1  -7.0\n", entry}});
 }
 
 // The winch model with its winch cards edited.
-std::string winch_model(const Edits& edits) { return edited(fixture("var_winch.inp"), edits); }
+std::string winch_model(const Edits& edits) {
+  return edited(static_fixture("var_winch.inp"), edits);
+}
 
 // The vessel job started from the cable-solver file cs.dat.
 std::string cable_solver_start() {
-  std::string s = fixture("var_vessel_static.inp");
+  std::string s = static_fixture("var_vessel_static.inp");
   s = edited(s, {{"  1       ARCAB   2", "  1       ARCAB   1"},
                  {"\n  FEM\n", "\n  STAFEM\n"},
                  {"FEM ANALYSIS PARAMETERS\n", "STAFEM ANALYSIS PARAMETERS\ncs.dat 1\n"}});
@@ -139,14 +106,14 @@ std::string cable_solver_file(int nodes) {
 // The bundled catenary riser whose current state is read from a current
 // model file, varied by a parameter variation.
 std::string external_current_model() {
-  return edited(read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp"),
+  return edited(bundled_example("catenary_riser.inp"),
                 {{"  1      3       0\n' z       direction  velocity\n  0.0     0.0        1.0\n"
                   "  -100.0  0.0        0.5\n  -300.0  0.0        0.1\n",
                   "  1      3       1\ncurrent_model.dat\n"}});
 }
 
 std::string varied_external_current() {
-  std::string s = read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
+  std::string s = bundled_example("catenary_riser_static.inp");
   s = edited(s, {{"\n  0       0                       1.0",
                   "\n  0       1                       1.0"},
                  {"  1       CATRIS  1", "  1       CATRIS  2"}});
@@ -158,7 +125,7 @@ const std::vector<BadRun>& bad_runs() {
   static const std::vector<BadRun> cases = {
       // The offset increments of a variation step.
       {"a vessel turned about z and moved at once",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        vessel_variation("-1 1.0 0.0 0.0 3 10.0"),
        {},
        kAnalysisFailed,
@@ -168,7 +135,7 @@ const std::vector<BadRun>& bad_runs() {
         "       VARIATION, and use the RESTART option to apply the",
         "       next motion component"}},
       {"a super node beyond the super nodes",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        vessel_variation("3 1.0 0.0 0.0 0 0.0"),
        {},
        kAnalysisFailed,
@@ -178,8 +145,8 @@ const std::vector<BadRun>& bad_runs() {
         "       SUPER NODE NUMBER           , IREF  =     3",
         "       TOTAL NUMBER OF SUPER NODES , NSNOD =     2"}},
       {"the super node at the winch end of a winch's line",
-       fixture("var_winch.inp"),
-       with_variation(fixture("var_winch_static.inp"), "2 0.0 0.0 1.0 0 0.0"),
+       static_fixture("var_winch.inp"),
+       with_variation(static_fixture("var_winch_static.inp"), "2 0.0 0.0 1.0 0 0.0"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - PREVAR - ***",
@@ -188,7 +155,7 @@ const std::vector<BadRun>& bad_runs() {
         "       SUPER NODE NUMBER           , IREF  =     2", "       IS ATTACHED TO WINCH"}},
       {"a free super node",
        free_joint_model(),
-       with_variation(edited(fixture("var_midspan_static.inp"),
+       with_variation(edited(static_fixture("var_midspan_static.inp"),
                              {{"LOAD GROUP DATA\n  10     50     1.0E-10\nBOUN 1\n  2 1 1 0\n"
                                "  0 0 0 0 0 0 0\n",
                                ""}}),
@@ -203,7 +170,7 @@ const std::vector<BadRun>& bad_runs() {
 
       // The winch runs of a load group.
       {"a negative winch number to be run",
-       fixture("var_winch.inp"),
+       static_fixture("var_winch.inp"),
        winch_run("WINC 1\n  -1  -7.0\n"),
        {},
        kAnalysisFailed,
@@ -211,7 +178,7 @@ const std::vector<BadRun>& bad_runs() {
         "   *** AT OR NEAR LABEL 7010, IERR =   -1   ***", "*** Winch run specification error ***",
         "    Illegal winch number to be run:      -1"}},
       {"winch number 0 to be run",
-       fixture("var_winch.inp"),
+       static_fixture("var_winch.inp"),
        winch_run("WINC 1\n  0  -7.0\n"),
        {},
        kAnalysisFailed,
@@ -219,7 +186,7 @@ const std::vector<BadRun>& bad_runs() {
         "   *** AT OR NEAR LABEL 7010, IERR =   -1   ***", "*** Winch run specification error ***",
         "    Illegal winch number to be run:       0"}},
       {"a winch number beyond the winches",
-       fixture("var_winch.inp"),
+       static_fixture("var_winch.inp"),
        winch_run("WINC 1\n  2  -7.0\n"),
        {},
        kAnalysisFailed,
@@ -228,7 +195,7 @@ const std::vector<BadRun>& bad_runs() {
         "    Illegal winch number to be run:       2",
         "    Number of winches is:                 1"}},
       {"a winch run twice in one entry",
-       fixture("var_winch.inp"),
+       static_fixture("var_winch.inp"),
        winch_run("WINC 2\n  1  -3.0\n  1  -4.0\n"),
        {},
        kAnalysisFailed,
@@ -240,7 +207,7 @@ const std::vector<BadRun>& bad_runs() {
       {"a winch on a local segment beyond the line's segments",
        winch_model({{"  1     1        1.0              2",
                      "  1     2        1.0              2"}}),
-       fixture("var_winch_static.inp"),
+       static_fixture("var_winch_static.inp"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - GEN_WINCH - ***",
@@ -252,7 +219,7 @@ const std::vector<BadRun>& bad_runs() {
         "Local segment number exceeds number of segments:         1"}},
       {"a winch on a vessel beyond the vessels",
        winch_model({{"FIXED\n", "VESSEL 1\n"}}),
-       fixture("var_winch_static.inp"),
+       static_fixture("var_winch_static.inp"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - GEN_WINCH - ***",
@@ -267,7 +234,7 @@ const std::vector<BadRun>& bad_runs() {
        winch_model({{"  1     1        1.0              2", "  1     1        0.9              2"},
                     {"  0.5            10.0          0        3.0     1     1",
                      "  0.5            10.0          0        2.0     1     0"}}),
-       fixture("var_winch_static.inp"),
+       static_fixture("var_winch_static.inp"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - GEN_WINCH - ***",
@@ -276,7 +243,7 @@ const std::vector<BadRun>& bad_runs() {
         "       The element is longer than the drum diameter"}},
       {"a winch on a floater body that the system does not have",
        winch_model({{"FIXED\n", "FLOATER BODY1\n"}}),
-       fixture("var_winch_static.inp"),
+       static_fixture("var_winch_static.inp"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - GEN_WINCH - ***",
@@ -285,12 +252,12 @@ const std::vector<BadRun>& bad_runs() {
         "       Winch number . . . . . . . . . . . . . . . . . :         1",
         "       is specified attached to non-existent QAVO BODY:BODY1   "}},
       {"a winch at a line end that joins two lines",
-       edited(fixture("var_midspan.inp"),
+       edited(static_fixture("var_midspan.inp"),
               {{"NEW LINE DATA\n",
                 "WINCH SPECIFICATION\n  1\nWINCH1\n  1     1        1.0              2\n"
                 "  50.0     0.0  -100.0  0.0       0.0\nFIXED\n"
                 "  0.5            10.0          0        3.0     1     1\nNEW LINE DATA\n"}}),
-       fixture("var_midspan_static.inp"),
+       static_fixture("var_midspan_static.inp"),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - GEN_WINCH - ***",
@@ -304,14 +271,14 @@ const std::vector<BadRun>& bad_runs() {
 
       // The cable-solver start file.
       {"a cable-solver file that does not exist",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        cable_solver_start(),
        {},
        kAnalysisFailed,
        {"   *** ERROR RETURN FROM ROUTINE - RCBLSO - ***",
         "   *** AT OR NEAR LABEL 7010, IERR =   -2   ***"}},
       {"a cable-solver file that ends before its last node",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        cable_solver_start(),
        {{"cs.dat", cable_solver_file(20)}},
        kAnalysisFailed,
@@ -320,7 +287,7 @@ const std::vector<BadRun>& bad_runs() {
         "       Error reading cable solver nodal coordinates from file",
         "       Formatted read error detected"}},
       {"a cable-solver node card that cannot be read",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        cable_solver_start(),
        {{"cs.dat", edited(cable_solver_file(21), {{"\n7 ", "\n7 x"}})}},
        kAnalysisFailed,
@@ -329,7 +296,7 @@ const std::vector<BadRun>& bad_runs() {
         "       Error reading cable solver nodal coordinates from file",
         "       Formatted read error detected"}},
       {"a cable-solver file of another node count",
-       fixture("var_vessel.inp"),
+       static_fixture("var_vessel.inp"),
        cable_solver_start(),
        {{"cs.dat", edited(cable_solver_file(21), {{"21\n", "22\n"}})}},
        kAnalysisFailed,
@@ -355,7 +322,7 @@ const std::vector<BadRun>& bad_runs() {
 TEST(StaticBadRuns, EachRefusalEndsTheRunWithItsMessageAndANonZeroExit) {
   for (const BadRun& c : bad_runs()) {
     SCOPED_TRACE(std::string(c.what));
-    const Job job(c);
+    const ProgramJob job(c.model, c.statics, c.files);
     const std::string print = job.text("job.prt");
     EXPECT_EQ(job.exit_code(), c.exit_code)
         << job.text("kavrin.txt") << job.text("terminal.txt") << print;

@@ -14,15 +14,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/install_params.h"
-#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
@@ -338,51 +335,13 @@ TEST(LoadStepTable, EveryLoadTypeFollowsItsGroupAndClosedForm) {
 
 // ------------------------------------------------------- whole programs
 
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string example(std::string_view leaf) {
-  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(leaf));
-}
-
-struct SideFile {
-  std::string name, text;
-};
-
 // kavrin on `model`, then losteg on `input`, in a directory of their own
 // with the side files written first.
-class CableJob {
+class CableJob : public ProgramJob {
  public:
-  CableJob(const std::string& model, const std::string& input, const std::vector<SideFile>& files)
-      : dir_("core_job") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("job.inp"), std::ios::binary) << input;
-    for (const SideFile& f : files) std::ofstream(dir_.path(f.name), std::ios::binary) << f.text;
-    const std::string command =
-        "cd '" + dir_.dir().string() +
-        "' && printf '%s\\n' model.inp kavrin.prt model.db | '" TENDRA_KAVRIN_EXE
-        "' > kavrin.txt 2>&1 && printf '%s\\n' job.inp job.prt model.db sys.db dump.db sta.ffi"
-        " | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA '" TENDRA_LOSTEG_EXE
-        "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::vector<std::string> print_lines() const { return lines_of(read_file(dir_.path("job.prt"))); }
-  std::vector<std::string> terminal_lines() const {
-    return lines_of(read_file(dir_.path("terminal.txt")));
-  }
-  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
-  std::string what() const {
-    return read_file(dir_.path("kavrin.txt")) + read_file(dir_.path("terminal.txt"));
-  }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
+  CableJob(const std::string& model, const std::string& input, const JobFiles& files)
+      : ProgramJob(model, input, files) {}
+  std::string what() const { return text("kavrin.txt") + text("terminal.txt"); }
 };
 
 bool has_text(const std::vector<std::string>& lines, std::string_view part) {
@@ -398,9 +357,9 @@ constexpr std::string_view kGroup = "  10     50     1.0E-5";
 // divergence (fewer stop the run as diverged at their limit): warnings on
 // both files, every step run, exit 0.
 TEST(CableJobs, TooFewIterationsEndWithTheWarningsAndExitZero) {
-  const CableJob job(example("ar_cable.inp"),
-                     replaced(example("ar_cable_static.inp"), kGroup, "  10     8      1.0E-5"),
-                     {});
+  const CableJob job(
+      bundled_example("ar_cable.inp"),
+      replaced(bundled_example("ar_cable_static.inp"), kGroup, "  10     8      1.0E-5"), {});
   ASSERT_EQ(job.exit_code(), 0) << job.what();
   int steps = 0, short_steps = 0;
   for (const std::string& l : job.terminal_lines()) {
@@ -432,7 +391,7 @@ TEST(CableJobs, TooFewIterationsEndWithTheWarningsAndExitZero) {
 // into a work array of its own, with the identifiers, the procedure of a
 // successful analysis and the final state equal to the last stored step.
 TEST(CableJobs, AnotherProcessReadsBothFilesOfTheJob) {
-  const CableJob job(example("ar_cable.inp"), example("ar_cable_static.inp"), {});
+  const CableJob job(bundled_example("ar_cable.inp"), bundled_example("ar_cable_static.inp"), {});
   ASSERT_EQ(job.exit_code(), 0) << job.what();
   constexpr int kSteps = 10, kNodes = 21, kElements = 20;
 
@@ -515,12 +474,13 @@ std::string stressfree_file(int count, int n = 0, std::string_view card = {}) {
 struct BadJob {
   std::string_view what;
   std::string model, input;
-  std::vector<SideFile> files;
+  JobFiles files;
   std::vector<std::string_view> lines;  // each must be a line of the print file
 };
 
 std::vector<BadJob> bad_jobs() {
-  const std::string model = example("ar_cable.inp"), input = example("ar_cable_static.inp");
+  const std::string model = bundled_example("ar_cable.inp");
+  const std::string input = bundled_example("ar_cable_static.inp");
   const std::string from_file =
       replaced(input, "END\n", "DEFINE STRESSFREE CONFIGURATION\nsf.dat\n1\nEND\n");
   const std::string_view title = "       Error reading stressfree coordinates from file";

@@ -8,16 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/fortran_format.h"
-#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "static_module/analysis/static_line_loads.h"
 #include "static_module/tests/losteg_run.h"
@@ -26,77 +21,16 @@
 namespace tendra::test {
 namespace {
 
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // One job: the model through kavrin, the static input through losteg.
-class Job {
+class Job : public ProgramJob {
  public:
-  Job(const std::string& model, const std::string& statics) : dir_("line_loads_run") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  // A restart run in the job's directory with the static input `statics`:
-  // print file restart.prt, key results restart.kvx; the dump, the static
-  // results file and the system file are the job's.
-  int restart(const std::string& statics) {
-    std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' restart.inp restart.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > restart.txt 2>&1";
-    results_ = "restart.kvx";
-    return exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const {
-    return text("kavrin.txt") + text("terminal.txt") + text("job.prt");
-  }
-  // Column `c` (1 or 2) of the key-results block `title` of line `line`
-  // and step `s`, from the last run's key results.
-  std::vector<double> column(std::string_view title, int s, int c, int line = 1) const {
-    char step[16];
-    std::snprintf(step, sizeof step, "%5d", s);
-    const std::string head = "MATRIX    " + std::string(title) + ", line" +
-                             Line().I(line, 4).str() + " / step" + step;
-    std::vector<double> values;
-    bool inside = false;
-    for (const std::string& l : lines_of(text(results_))) {
-      if (l.rfind("MATRIX", 0) == 0) {
-        inside = l == head;
-        continue;
-      }
-      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
-      double x = 0.0, y = 0.0;
-      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
-    }
-    EXPECT_FALSE(values.empty()) << head;
-    return values;
-  }
+  using ProgramJob::ProgramJob;
   std::vector<double> forces(int s, int line = 1) const {
     return column("Static forces", s, 2, line);
   }
   std::vector<double> heights(int s, int line = 1) const {
     return column("Static XZ configuration", s, 2, line);
   }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
-  std::string results_ = "job.kvx";
 };
 
 // The bar line of line_loads_bar.inp: 100 m stressfree in 20 elements
@@ -120,7 +54,7 @@ const std::string kNoPull = "0       0       1.0     1      1";
 const std::string kPullUp = "1       0       1.0     1      1\n  1  1  21  3  1000.0  GLOBAL";
 
 std::string bar_model(bool free_top) {
-  std::string m = fixture("line_loads_bar.inp");
+  std::string m = static_fixture("line_loads_bar.inp");
   if (free_top) {
     m = replaced(m, "  2      0     1   1   1   0    0    0    GLOBAL  NO",
                  "  2      0     1   1   0   0    0    0    GLOBAL  NO");
@@ -129,8 +63,8 @@ std::string bar_model(bool free_top) {
 }
 
 std::string bar_statics(const std::string& loads, const std::string& groups) {
-  return replaced(replaced(fixture("line_loads_bar_static.inp"), "@LOADS", loads), "@GROUPS\n",
-                  groups);
+  return replaced(replaced(static_fixture("line_loads_bar_static.inp"), "@LOADS", loads),
+                  "@GROUPS\n", groups);
 }
 
 // Every element's stress-free length grows by (1 + e) with e its share of
@@ -249,7 +183,7 @@ TEST(KillAndChokeLine, RiserTakesTheLinesTensionAndWeight) {
   const double kill =
       (static_cast<double>(0.02f) + static_cast<double>(0.01f)) * g - area * rho * g;
   const double w = riser + kill, T = 50.0, L = 100.0;
-  const std::string statics = fixture("line_loads_kill_static.inp");
+  const std::string statics = static_fixture("line_loads_kill_static.inp");
   const std::string varied =
       replaced(replaced(statics, "  1       ARCAB   1", "  1       ARCAB   2"), "END\n",
                "PARA VARI DEFI\n  1 0 0 1 50 1.0E-12\nSPEC FORC INCR\n  10.0\n"
@@ -263,7 +197,7 @@ TEST(KillAndChokeLine, RiserTakesTheLinesTensionAndWeight) {
   for (const Case& c : {Case{"load group", statics, kSteps, 100.0},
                         Case{"force variation", varied, kSteps + 1, 110.0}}) {
     SCOPED_TRACE(c.name);
-    const Job job(fixture("line_loads_kill.inp"), c.statics);
+    const Job job(static_fixture("line_loads_kill.inp"), c.statics);
     ASSERT_EQ(job.exit_code(), 0) << job.report();
     const std::vector<double> up = job.forces(c.step, 1), down = job.forces(c.step, 2);
     ASSERT_EQ(up.size(), 10u);
@@ -281,9 +215,9 @@ TEST(KillAndChokeLine, RiserTakesTheLinesTensionAndWeight) {
 // number: element 1 of line 2 is element 11 of the model, whose nodes are
 // numbered otherwise (line 2 runs from the top super node down).
 TEST(TemperatureAndPressure, TheRecordNamesTheElementOfTheLine) {
-  const std::string statics =
-      replaced(fixture("line_loads_kill_static.inp"), "SFOR\n", "SFOR\nTEMP 1\n  2  1  1  70.0\n");
-  const Job job(fixture("line_loads_kill.inp"), statics);
+  const std::string statics = replaced(static_fixture("line_loads_kill_static.inp"), "SFOR\n",
+                                       "SFOR\nTEMP 1\n  2  1  1  70.0\n");
+  const Job job(static_fixture("line_loads_kill.inp"), statics);
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   EXPECT_TRUE(contains_block(lines_of(job.text("job.prt")),
                              {"Specified temperature variation", "-------------------------------",

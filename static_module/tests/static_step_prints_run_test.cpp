@@ -11,9 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -29,57 +27,24 @@
 namespace tendra::test {
 namespace {
 
-std::string example(std::string_view leaf) {
-  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(leaf));
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // The example's static input with the FEM print switch and the print format
 // given (the sixth and seventh integers of the control information).
 std::string statics(int fem_print, int print_format) {
   std::ostringstream words;
   words << "  1       ARCAB   1      0       0       " << fem_print << "       " << print_format
         << "       1       1      0";
-  return replaced(example("ar_cable_static.inp"),
+  return replaced(bundled_example("ar_cable_static.inp"),
                   "  1       ARCAB   1      0       0       1       1       1       1      0",
                   words.str());
 }
 
 // kavrin, then losteg with the print file "cable_static.prt"; `prepare` may
-// put things into the directory before losteg runs.
-class Job {
+// put things into the directory before the programs run.
+class Job : public ProgramJob {
  public:
   Job(const std::string& model, const std::string& statics,
       const std::function<void(const TempDir&)>& prepare = {})
-      : dir_("step_prints") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    if (prepare) prepare(dir_);
-    const std::string command =
-        "cd '" + dir_.dir().string() +
-        "' && printf '%s\\n' model.inp kavrin.prt model.db | '" TENDRA_KAVRIN_EXE
-        "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp cable_static.prt model.db "
-        "sys.db dump.db sta.ffi | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA "
-        "'" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::vector<std::string> print_lines() const { return lines_of(text("cable_static.prt")); }
-  std::string report() const {
-    return text("kavrin.txt") + text("terminal.txt") + text("cable_static.prt");
-  }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
+      : ProgramJob(model, statics, {}, prepare, "cable_static.prt") {}
 };
 
 // One block of the side file: its step and its node rows (local node,
@@ -144,7 +109,7 @@ TEST(StepPrintsRun, NegativeFemPrintSwitchWritesOneSideFileBlockPerPrintedStep) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fem_print);
-    const Job job(example("ar_cable.inp"), statics(c.fem_print, 1));
+    const Job job(bundled_example("ar_cable.inp"), statics(c.fem_print, 1));
     ASSERT_EQ(job.exit_code(), 0) << job.report();
     const std::string side = job.path("cable_consta.asc");
     if (c.steps.empty()) {
@@ -156,7 +121,7 @@ TEST(StepPrintsRun, NegativeFemPrintSwitchWritesOneSideFileBlockPerPrintedStep) 
                                {"", "", "", "   Additional result file opened for Moskel "
                                             "post-processing",
                                 "   Key results:", "   " + side, "", ""}))
-        << job.text("cable_static.prt");
+        << job.print_file();
     const std::vector<SideBlock> blocks = side_blocks(job.text("cable_consta.asc"));
     ASSERT_EQ(blocks.size(), c.steps.size()) << job.text("cable_consta.asc");
     for (std::size_t b = 0; b < blocks.size(); ++b) {
@@ -201,7 +166,7 @@ TEST(StepPrintsRun, NegativeFemPrintSwitchWritesOneSideFileBlockPerPrintedStep) 
 }
 
 TEST(StepPrintsRun, SideFileThatCannotBeOpenedStopsTheRun) {
-  const Job job(example("ar_cable.inp"), statics(-1, 1), [](const TempDir& dir) {
+  const Job job(bundled_example("ar_cable.inp"), statics(-1, 1), [](const TempDir& dir) {
     std::filesystem::create_directory(dir.path("cable_consta.asc"));
   });
   EXPECT_GT(job.exit_code(), 0) << job.report();
@@ -209,12 +174,12 @@ TEST(StepPrintsRun, SideFileThatCannotBeOpenedStopsTheRun) {
   EXPECT_TRUE(contains_block(lines, {"ERROR OPENING FILE UNIT  63 ftn63", "",
                                      "   *** ERROR RETURN FROM ROUTINE - NONSTA - ***",
                                      "   *** AT OR NEAR LABEL 7230, IERR =  -18   ***"}))
-      << job.text("cable_static.prt");
+      << job.print_file();
   EXPECT_TRUE(std::filesystem::is_directory(job.path("cable_consta.asc")));
 }
 
 TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementForces) {
-  const Job job(example("ar_cable.inp"), statics(-1, -1));
+  const Job job(bundled_example("ar_cable.inp"), statics(-1, -1));
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const auto lines = job.print_lines();
   for (const std::string& l : lines) {
@@ -227,7 +192,7 @@ TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementF
                                      "               !  AND COORDINATES                  !",
                                      "               !                                   !",
                                      "               !  INCREMENTAL LOAD STEP NO.     10 !"}))
-      << job.text("cable_static.prt");
+      << job.print_file();
   // Coordinates less translations give the stressfree line back, node by
   // node: every fifth metre along x at 100 m depth.
   static const std::regex trio("    ([ 0-9]{3}[0-9])?\\s+U([XYZ])= ([ 0-9.E+-]{12})\\s+"
@@ -248,7 +213,7 @@ TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementF
   const auto box = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("!  ELEMENT FORCES AND DEFORMATIONS  !") != std::string::npos;
   });
-  ASSERT_NE(box, lines.end()) << job.text("cable_static.prt");
+  ASSERT_NE(box, lines.end()) << job.print_file();
   const std::vector<SideBlock> blocks = side_blocks(job.text("cable_consta.asc"));
   ASSERT_EQ(blocks.size(), 1u);
   std::vector<double> forces, strains;
@@ -261,7 +226,7 @@ TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementF
       strains.push_back(elongation);
     }
   }
-  ASSERT_EQ(forces.size(), static_cast<std::size_t>(kElements)) << job.text("cable_static.prt");
+  ASSERT_EQ(forces.size(), static_cast<std::size_t>(kElements)) << job.print_file();
   for (int e = 1; e <= kElements; ++e) {
     const double te = blocks[0].rows[static_cast<std::size_t>(e - 1)].v[5];
     EXPECT_NEAR(forces[static_cast<std::size_t>(e - 1)], te, 1e-4 * std::abs(te)) << e;
@@ -275,7 +240,7 @@ TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementF
 // with a drag chain of 20 m and 0.5 kN/m: 200 m above the seafloor the chain
 // hangs straight down from the mid node and pulls it down by its weight.
 std::string cable_with_drag_chain() {
-  std::string m = replaced(example("ar_cable.inp"),
+  std::string m = replaced(bundled_example("ar_cable.inp"),
                            "  1       1     0                0\n"
                            "' icmpty icn1ty iexwty nelseg slgth\n"
                            "  1      0      0      20     100.0\n",
@@ -297,7 +262,7 @@ TEST(StepPrintsRun, DragChainPrintFollowsTheResultsPrint) {
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const auto lines = job.print_lines();
   const auto head = std::find(lines.begin(), lines.end(), "   Drag chain   1 after load step  10");
-  ASSERT_NE(head, lines.end()) << job.text("cable_static.prt");
+  ASSERT_NE(head, lines.end()) << job.print_file();
   // The results print comes first.
   const auto results = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("STATIC FINITE ELEMENT ANALYSIS RESULTS") != std::string::npos;
@@ -330,7 +295,7 @@ TEST(StepPrintsRun, DragChainPrintFollowsTheResultsPrint) {
   EXPECT_TRUE(contains_block(lines, {"   Step     Drag   Active     Refernce          Drag chain load",
                                      "    no.    chain   length      depth       X           Y          Z",
                                      "                    (L)         (L)       (F)         (F)        (F)"}))
-      << job.text("cable_static.prt");
+      << job.print_file();
   const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("     10       1", 0) == 0;
   });
@@ -358,7 +323,7 @@ TEST(StepPrintsRun, DragChainPrintFollowsTheResultsPrint) {
 // status to the print file, after the results print; the static analysis
 // asks the status print for no key-results block of its own.
 TEST(StepPrintsRun, SeafloorModelPrintsTheSoilBlocksAndTheContactStatus) {
-  const LostegRun run(example("catenary_riser_static.inp"));
+  const LostegRun run(bundled_example("catenary_riser_static.inp"));
   ASSERT_EQ(run.exit_code(), 0) << run.terminal() << run.print_file();
   const std::vector<std::string> kvx = lines_of(read_file(run.path("job.kvx")));
   for (const char* block : {"Seafloor displacements", "Soil stiffness", "Soil force"}) {
@@ -386,15 +351,13 @@ TEST(StepPrintsRun, SeafloorModelPrintsTheSoilBlocksAndTheContactStatus) {
 // ones.
 TEST(StepPrintsRun, TemperaturesAndPressuresLeadThePrintOfAStep) {
   const std::string statics =
-      replaced(replaced(read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) +
-                                  "/line_loads_bar_static.inp"),
-                        "@LOADS", "0       0       1.0     1      1"),
+      replaced(replaced(static_fixture("line_loads_bar_static.inp"), "@LOADS",
+                        "0       0       1.0     1      1"),
                "@GROUPS\n",
                "LOAD GROUP DATA\n  10     50     1.0E-12\n"
                "TEMP 2\n  1  1  1  20.0\n  1  1  -20  70.0\n"
                "PRES 1\n  1  3000.0  20.0  0.0\n");
-  const Job job(read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/line_loads_bar.inp"),
-                statics);
+  const Job job(static_fixture("line_loads_bar.inp"), statics);
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const auto lines = job.print_lines();
   const auto is_results = [](const std::string& l) {

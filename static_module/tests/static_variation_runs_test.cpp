@@ -10,18 +10,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/fortran_format.h"
 #include "base/install_params.h"
-#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
@@ -36,46 +32,10 @@ namespace {
 
 constexpr int kSystemFilePrint = 87;
 
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
-}
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // One job: the model text through kavrin, the static input through losteg.
-class Job {
+class Job : public ProgramJob {
  public:
-  Job(const std::string& model, const std::string& statics) : dir_("variation_run") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  // A restart run of this job in its directory: the static input
-  // `statics`, the print file restart.prt; the dump, the static results
-  // file and the system file are the job's. The key results read from
-  // here on are the restart's.
-  int restart(const std::string& statics) {
-    kvx_ = "restart.kvx";
-    std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' restart.inp restart.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > restart.txt 2>&1";
-    return exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const {
-    return text("kavrin.txt") + text("terminal.txt") + text("job.prt");
-  }
+  using ProgramJob::ProgramJob;
   // The words of array n of the model database (model.db) or of the system
   // file (sys.db) as the last run left it; each is read on the unit its
   // directory names.
@@ -90,7 +50,7 @@ class Job {
     how.direct = true;
     how.formatted = false;
     how.recl_words = kRecordWords;
-    EXPECT_EQ(unit_open(unit, dir_.path(leaf), how), 0);
+    EXPECT_EQ(unit_open(unit, path(leaf), how), 0);
     int ierr = 0;
     DMSRST(iwa, static_cast<int>(wa.size()), unit, INSPAR(3), kSystemFilePrint, 1, ierr);
     DMSFET(iwa, n, 0, 0, 0, 0, 1, ierr);
@@ -109,39 +69,12 @@ class Job {
     std::memcpy(values.data(), words.data(), 8 * values.size());
     return values;
   }
-  // Column `c` (1 or 2) of the key-results block `title` of line `line`
-  // and step `s`.
-  std::vector<double> column(std::string_view title, int s, int c, int line = 1) const {
-    const std::vector<std::string> lines = lines_of(text(kvx_));
-    char step[16];
-    std::snprintf(step, sizeof step, "%5d", s);
-    const std::string head = "MATRIX    " + std::string(title) + ", line" +
-                             Line().I(line, 4).str() + " / step" + step;
-    std::vector<double> values;
-    bool inside = false;
-    for (const std::string& l : lines) {
-      if (l.rfind("MATRIX", 0) == 0) {
-        inside = l == head;
-        continue;
-      }
-      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
-      double x = 0.0, y = 0.0;
-      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
-    }
-    EXPECT_FALSE(values.empty()) << head;
-    return values;
-  }
   // Nodal coordinates x, y, z and the element tensions of step `s`.
   std::array<std::vector<double>, 4> state(int s, int line = 1) const {
     return {column("Static XZ configuration", s, 1, line),
             column("Static XY configuration", s, 2, line),
             column("Static XZ configuration", s, 2, line), column("Static forces", s, 2, line)};
   }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
-  std::string kvx_ = "job.kvx";
 };
 
 constexpr int kComplete = 0;
@@ -151,21 +84,22 @@ constexpr int kLoadSteps = 10;
 std::string model_with_support(double x, double y, double z) {
   char card[96];
   std::snprintf(card, sizeof card, "  100.0          0.0  -100.0   %.9f  %.9f  %.9f", x, y, z);
-  return replaced(fixture("var_vessel.inp"), "  100.0          0.0  -100.0   96.0      0.0  -70.0",
-                  card);
+  return replaced(static_fixture("var_vessel.inp"),
+                  "  100.0          0.0  -100.0   96.0      0.0  -70.0", card);
 }
 
 // A run with fixed parameters: the variation groups are left out.
 std::string fixed_statics() {
-  std::string s = fixture("var_vessel_static.inp");
+  std::string s = static_fixture("var_vessel_static.inp");
   s = replaced(s, "  1       ARCAB   2", "  1       ARCAB   1");
   const std::size_t from = s.find("PARA VARI DEFI"), to = s.find("END\n");
   return s.erase(from, to - from);
 }
 
 std::string varied_statics(int steps, std::string_view offset) {
-  return replaced(replaced(fixture("var_vessel_static.inp"), "@STEPS", std::to_string(steps)),
-                  "@OFFSET", offset);
+  return replaced(
+      replaced(static_fixture("var_vessel_static.inp"), "@STEPS", std::to_string(steps)),
+      "@OFFSET", offset);
 }
 
 void expect_same_state(const Job& varied, int s, const Job& fixed, int fixed_step = kLoadSteps,
@@ -186,7 +120,7 @@ void expect_same_state(const Job& varied, int s, const Job& fixed, int fixed_ste
 // its final position moved by j increments.
 TEST(VesselOffsetVariation, TranslationStepsReachTheStatesOfTheMovedSupport) {
   const int steps = 3;
-  const Job varied(fixture("var_vessel.inp"), varied_statics(steps, "-1 2.0 1.5 0.0 0 0.0"));
+  const Job varied(static_fixture("var_vessel.inp"), varied_statics(steps, "-1 2.0 1.5 0.0 0 0.0"));
   ASSERT_EQ(varied.exit_code(), kComplete) << varied.report();
   for (int j = 1; j <= steps; ++j) {
     const Job fixed(model_with_support(96.0 + 2.0 * j, 1.5 * j, -70.0), fixed_statics());
@@ -202,9 +136,9 @@ TEST(VesselOffsetVariation, TranslationStepsReachTheStatesOfTheMovedSupport) {
 // counts from the end of the load steps.
 TEST(VesselOffsetVariation, ARestartInsideTheVariationEndsAsTheUninterruptedRun) {
   const std::string offset = "-1 2.0 1.5 0.0 0 0.0";
-  const Job whole(fixture("var_vessel.inp"), varied_statics(3, offset));
+  const Job whole(static_fixture("var_vessel.inp"), varied_statics(3, offset));
   ASSERT_EQ(whole.exit_code(), kComplete) << whole.report();
-  Job basis(fixture("var_vessel.inp"), varied_statics(2, offset));
+  Job basis(static_fixture("var_vessel.inp"), varied_statics(2, offset));
   ASSERT_EQ(basis.exit_code(), kComplete) << basis.report();
   // The restart hint names the step and the variation step that follow
   // the last dump.
@@ -248,7 +182,7 @@ TEST(VesselOffsetVariation, ARestartInsideTheVariationEndsAsTheUninterruptedRun)
 // KEYPAR word 93 names them, and the fourth holds the profile's flag for a
 // current-model file (0: the profile is in the input).
 TEST(VesselOffsetVariation, TheSystemNamesTheEnvironmentsCurrentModelArrays) {
-  const Job job(fixture("var_vessel.inp"), fixed_statics());
+  const Job job(static_fixture("var_vessel.inp"), fixed_statics());
   ASSERT_EQ(job.exit_code(), kComplete) << job.report();
   const std::vector<std::int32_t> keypar = job.file_words("sys.db", 15);
   ASSERT_GE(keypar.size(), 93u);
@@ -262,7 +196,7 @@ TEST(VesselOffsetVariation, TheSystemNamesTheEnvironmentsCurrentModelArrays) {
 // After the last load group of a run with fixed parameters, a restart may
 // add a load group or a parameter variation.
 TEST(VesselOffsetVariation, ARunWithFixedParametersMayGoOnWithAGroupOrAVariation) {
-  const Job fixed(fixture("var_vessel.inp"), fixed_statics());
+  const Job fixed(static_fixture("var_vessel.inp"), fixed_statics());
   ASSERT_EQ(fixed.exit_code(), kComplete) << fixed.report();
   const std::vector<std::string> lines = lines_of(fixed.text("job.prt"));
   EXPECT_TRUE(has_line(lines, " You may restart this run starting with load step   11"));
@@ -273,7 +207,8 @@ TEST(VesselOffsetVariation, ARunWithFixedParametersMayGoOnWithAGroupOrAVariation
 // Yaw steps of 10 degrees turn the vessel support about the vessel origin.
 TEST(VesselOffsetVariation, YawStepsTurnTheSupportAboutTheVesselOrigin) {
   const int steps = 2;
-  const Job varied(fixture("var_vessel.inp"), varied_statics(steps, "-1 0.0 0.0 0.0 3 10.0"));
+  const Job varied(static_fixture("var_vessel.inp"),
+                   varied_statics(steps, "-1 0.0 0.0 0.0 3 10.0"));
   ASSERT_EQ(varied.exit_code(), kComplete) << varied.report();
   for (int j = 1; j <= steps; ++j) {
     const double psi = 10.0 * j * std::numbers::pi / 180.0;
@@ -288,8 +223,8 @@ TEST(VesselOffsetVariation, YawStepsTurnTheSupportAboutTheVesselOrigin) {
 // lines, and so does a parameter variation in a second run: the cable ends
 // where it hangs in a run whose joint was free from the start.
 TEST(BoundaryChange, FreeingAMidSpanSupportEndsAtTheEquilibriumOfTheFreeJoint) {
-  const std::string supported = fixture("var_midspan.inp");
-  const Job changed(supported, fixture("var_midspan_static.inp"));
+  const std::string supported = static_fixture("var_midspan.inp");
+  const Job changed(supported, static_fixture("var_midspan_static.inp"));
   ASSERT_EQ(changed.exit_code(), kComplete) << changed.report();
   // Until the change the joint (last node of line 1) stays on its support.
   const auto held = changed.state(kLoadSteps, 1);
@@ -301,7 +236,7 @@ TEST(BoundaryChange, FreeingAMidSpanSupportEndsAtTheEquilibriumOfTheFreeJoint) {
                         "  3      0     1   1   1   0    0    0    GLOBAL  NO\n"
                         "  50.0           0.0  -100.0   50.0      0.0  -100.0\n",
                         "' free super node\n  3  50.0  0.0  -100.0\n");
-  std::string one_group = fixture("var_midspan_static.inp");
+  std::string one_group = static_fixture("var_midspan_static.inp");
   const std::size_t second = one_group.rfind("LOAD GROUP DATA");
   one_group = one_group.substr(0, second) + "END\n";
   const Job reference(free_joint, one_group);
@@ -320,24 +255,34 @@ TEST(BoundaryChange, FreeingAMidSpanSupportEndsAtTheEquilibriumOfTheFreeJoint) {
   for (int line : {1, 2}) expect_same_state(varied, kLoadSteps + 5, reference, kLoadSteps, line);
 }
 
+// The bundled catenary riser's static input in the storm current (its
+// current profile at factor 1.0), as a parameter-variation run.
+std::string storm_current_statics() {
+  std::string s = bundled_example("catenary_riser_static.inp");
+  s = replaced(s, "\n  0       0                       1.0",
+               "\n  0       1                       1.0");
+  s = replaced(s, "\nVOLU\n", "\nVOLU\nCURR\n");
+  return replaced(s, "  1       CATRIS  1      0       1       1 ",
+                  "  1       CATRIS  2      0       1       10");
+}
+
+// The bundled catenary riser in the storm current with `steps` current
+// variation steps of 0.5 m/s at the first level.
+std::string current_variation_statics(int steps) {
+  return replaced(storm_current_statics(), "END\n",
+                  "PARA VARI DEFI\n  " + std::to_string(steps) +
+                      " 0 1 0 50 1.0E-6\nCURR VARI INCR\n  0.5 0.0\nLOSG PRIN CONT\n  1 1\nEND\n");
+}
+
 // The bundled catenary riser in the storm current (1 m/s at the surface):
 // two current-variation steps of 0.5 m/s at the first level scale the whole
 // profile by 1 + j 0.5, so the second step ends where a run with the
 // current factor 2 ends.
 TEST(CurrentVariation, TheVariedProfileActsAsTheScaledCurrent) {
-  const std::string examples = TENDRA_EXAMPLES_DIR;
-  const std::string model = read_file(examples + "/catenary_riser.inp");
-  std::string statics = read_file(examples + "/catenary_riser_static.inp");
-  statics = replaced(statics, "\n  0       0                       1.0",
-                     "\n  0       1                       1.0");
-  statics = replaced(statics, "\nVOLU\n", "\nVOLU\nCURR\n");
-  statics = replaced(statics, "  1       CATRIS  1      0       1       1 ",
-                     "  1       CATRIS  2      0       1       10");
-  const std::string varied_input =
-      replaced(statics, "END\n",
-               "PARA VARI DEFI\n  2 0 1 0 50 1.0E-6\nCURR VARI INCR\n  0.5 0.0\n"
-               "LOSG PRIN CONT\n  1 1\nEND\n");
-  std::string fixed_input = replaced(statics, "  1       CATRIS  2", "  1       CATRIS  1");
+  const std::string model = bundled_example("catenary_riser.inp");
+  const std::string varied_input = current_variation_statics(2);
+  std::string fixed_input =
+      replaced(storm_current_statics(), "  1       CATRIS  2", "  1       CATRIS  1");
   fixed_input = replaced(fixed_input, "\n  0       1                       1.0",
                          "\n  0       1                       2.0");
   const Job varied(model, varied_input);
@@ -350,26 +295,11 @@ TEST(CurrentVariation, TheVariedProfileActsAsTheScaledCurrent) {
   EXPECT_GT(varied.state(kLoadSteps + 2)[0][60], varied.state(kLoadSteps + 1)[0][60] + 0.1);
 }
 
-// The bundled catenary riser in the storm current with `steps` current
-// variation steps of 0.5 m/s at the first level.
-std::string current_variation_statics(int steps) {
-  std::string s = read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
-  s = replaced(s, "\n  0       0                       1.0",
-               "\n  0       1                       1.0");
-  s = replaced(s, "\nVOLU\n", "\nVOLU\nCURR\n");
-  s = replaced(s, "  1       CATRIS  1      0       1       1 ",
-               "  1       CATRIS  2      0       1       10");
-  return replaced(s, "END\n",
-                  "PARA VARI DEFI\n  " + std::to_string(steps) +
-                      " 0 1 0 50 1.0E-6\nCURR VARI INCR\n  0.5 0.0\nLOSG PRIN CONT\n  1 1\nEND\n");
-}
-
 // A restart from the dump of the first variation step goes on with the
 // current of the second: the increments count from the end of the load
 // steps, as in the run that was not interrupted.
 TEST(CurrentVariation, ARestartInsideTheVariationGoesOnWithTheVariedCurrent) {
-  const std::string model =
-      read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp");
+  const std::string model = bundled_example("catenary_riser.inp");
   const Job whole(model, current_variation_statics(2));
   ASSERT_EQ(whole.exit_code(), kComplete) << whole.report();
   Job basis(model, current_variation_statics(1));
@@ -401,7 +331,7 @@ double bar_tension(double L, double D, double w, double EA, double s) {
 // taken back to its stressfree length with the strain of the top element;
 // the tension along the line is then that of the shorter elastic bar.
 TEST(WinchRun, HaulingInShortensTheVerticalLineToTheElasticBarOfTheNewLength) {
-  const Job run(fixture("var_winch.inp"), fixture("var_winch_static.inp"));
+  const Job run(static_fixture("var_winch.inp"), static_fixture("var_winch_static.inp"));
   ASSERT_EQ(run.exit_code(), kComplete) << run.report();
   const double w = (0.040 - 1.025 * 0.0020) * 9.81, EA = 2.0e4, D = 100.0, dL = 7.0;
   const double e19 = bar_tension(100.0, D, w, EA, 92.5) / EA;
