@@ -38,6 +38,7 @@
 #include "static_module/analysis/static_contact.h"
 #include "static_module/analysis/pending_fem_statics.h"
 #include "static_module/analysis/static_line_loads.h"
+#include "static_module/analysis/static_memory.h"
 #include "static_module/analysis/static_soil.h"
 #include "static_module/analysis/static_step_prints.h"
 #include "static_module/output/moskel_result_file.h"
@@ -1007,6 +1008,17 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
           return -1;
         }
       }
+      // Stress-strain beams: wall points and working material states.
+      StaticCrs0 crs0;
+      if (key(95) == 1) {
+        const int absent = static_crs0_data(IWA, a.CRSDAT, a.IASNC, key(1), crs0);
+        if (absent != 0) {
+          unit_write(LUNPRI, Line().A(" *** NONSTA: material state array").I(absent, 5)
+                                 .A(" is not in core").str());
+          return -1;
+        }
+        m.crs0 = crs0.data;
+      }
       int st = 0;
       DYFORM(m, LUNPRI, st);
       if (st == 0 && key(38) == 2 && iter > step.maxit) static_soil_results(m, LUNPRI, st);
@@ -1187,6 +1199,14 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       step_error_line();
       return fail(7000, -1);
     }
+    // Material memory: every formation starts from the converged states.
+    const auto restore_states = [&] {
+      return key(95) == 1 ? copy_material_states(IWA, 378, 377, LUNPRI) : 0;
+    };
+    if (restore_states() != 0) {
+      step_error_line();
+      return fail(7000, -1);
+    }
     int st = form(0, closing ? 0 : npres);
     if (st != 0) {
       step_error_line();
@@ -1194,6 +1214,13 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     }
     std::copy(a.DISTOT.begin(), a.DISTOT.end(), a.DISLAS.begin());
     if (closing) break;
+    // The formation at the last converged state commits its material states;
+    // without memory only the first step's are kept.
+    if (key(95) == 1 && (step.memory_mode == 1 || s == first) &&
+        copy_material_states(IWA, 377, 378, LUNPRI) != 0) {
+      step_error_line();
+      return fail(7000, -1);
+    }
 
     int label = solve(0, npres);
     if (label != 0) return fail(label, label == 7040 ? -3 : (label == 7060 ? -4 : -1));
@@ -1205,6 +1232,10 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
         return fail(7000, -1);
       }
       if (contact_update(k) != 0) {
+        step_error_line();
+        return fail(7000, -1);
+      }
+      if (restore_states() != 0) {
         step_error_line();
         return fail(7000, -1);
       }
@@ -1226,7 +1257,11 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     progress_line(screen, s, ntot, group, iterations, norm, converged);
 
     // Element forces at the converged state: the assembly at that state
-    // fills ELRES.
+    // fills ELRES, from the converged material states.
+    if (restore_states() != 0) {
+      step_error_line();
+      return fail(7000, -1);
+    }
     st = form(step.maxit + 1, 0);
     if (st != 0) {
       step_error_line();
