@@ -18,6 +18,7 @@
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
 #include "database/dms_messages.h"
+#include "static_module/tests/kurvex_blocks.h"
 #include "static_module/tests/printed_lines.h"
 
 namespace tendra::test {
@@ -376,41 +377,6 @@ TEST(Fempri, LineOfOnlyBarSegmentsInARotationModelPrintsAsABarLine) {
       << text(lines);
   EXPECT_EQ(count_of(lines, "        Node           X-coord.          Y-coord.          Z-coord."),
             2u);
-}
-
-// A Kurvex block read back from the key-results file.
-struct Block {
-  std::string matrix, title, subtitle, xlabel, ylabel, legends;
-  std::vector<std::vector<double>> rows;
-};
-
-std::vector<Block> parse_kurvex(const std::vector<std::string>& lines) {
-  std::vector<Block> blocks;
-  for (const std::string& l : lines) {
-    const std::string key = l.substr(0, 10), rest = l.size() > 10 ? l.substr(10) : "";
-    if (key == "MATRIX    ") {
-      blocks.push_back({});
-      blocks.back().matrix = rest;
-    } else if (blocks.empty()) {
-      continue;
-    } else if (key == "TITLE     ") {
-      blocks.back().title = rest;
-    } else if (key == "SUBTITLE  ") {
-      blocks.back().subtitle = rest;
-    } else if (key == "XLABEL    ") {
-      blocks.back().xlabel = rest;
-    } else if (key == "YLABEL    ") {
-      blocks.back().ylabel = rest;
-    } else if (key == "LEGENDS   ") {
-      blocks.back().legends = rest;
-    } else if (key == "VALUES    " || key == "          ") {
-      EXPECT_EQ(key == "VALUES    ", blocks.back().rows.empty()) << l;
-      std::vector<double> v;
-      for (std::size_t p = 10; p + 14 <= l.size(); p += 15) v.push_back(std::stod(l.substr(p, 14)));
-      blocks.back().rows.push_back(v);
-    }
-  }
-  return blocks;
 }
 
 class KurvexBlocks : public ::testing::Test {

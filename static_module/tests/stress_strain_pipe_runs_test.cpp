@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "base/tests/temp_dir.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
@@ -25,57 +20,22 @@ constexpr double kE = 2.1e8, kGradient = 2.1e5, kL0 = 100.0;
 constexpr double kDo = 0.3, kDi = 0.3 - 2.0 * 0.02;
 const double kWallArea = 0.25 * 3.14159265358979323846 * (kDo * kDo - kDi * kDi);
 
-std::string fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
+// The pipe model with its yield stress, and the static input that stretches
+// it by dx and lets it go again, with or without material memory.
+std::string pipe_model(const std::string& yield) {
+  return replaced(static_fixture("crs0_pipe.inp"), "@YIELD", yield);
+}
+std::string pipe_statics(bool memory, const std::string& dx) {
+  std::string statics = static_fixture("crs0_pipe_static.inp");
+  statics = replaced(statics, "@GROUPMEMO\n", memory ? "MEMO\n" : "");
+  statics = replaced(statics, "  @VARMEMO", memory ? "  MEMO" : "");
+  return replaced(statics, "@DX", dx);
 }
 
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-class PipeJob {
+class PipeJob : public ProgramJob {
  public:
-  PipeJob(const std::string& yield, bool memory, const std::string& dx) : dir_("crs0_run") {
-    const std::string model = replaced(fixture("crs0_pipe.inp"), "@YIELD", yield);
-    std::string statics = fixture("crs0_pipe_static.inp");
-    statics = replaced(statics, "@GROUPMEMO\n", memory ? "MEMO\n" : "");
-    statics = replaced(statics, "  @VARMEMO", memory ? "  MEMO" : "");
-    statics = replaced(statics, "@DX", dx);
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() + "' && printf '%s\\n' model.inp kavrin.prt model.db | '"
-        TENDRA_KAVRIN_EXE "' > kavrin.txt 2>&1 && printf '%s\\n' static.inp job.prt model.db "
-        "sys.db dump.db sta.ffi | '" TENDRA_LOSTEG_EXE "' > terminal.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-  }
-  int exit_code() const { return exit_; }
-  std::string text(std::string_view leaf) const { return read_file(dir_.path(leaf)); }
-  std::string report() const {
-    return text("kavrin.txt") + text("terminal.txt") + text("job.prt");
-  }
-  // Column `c` of the key-results block `title` after step `s`.
-  std::vector<double> column(std::string_view title, int s, int c) const {
-    char step[16];
-    std::snprintf(step, sizeof step, "%5d", s);
-    const std::string head = "MATRIX    " + std::string(title) + ", line   1 / step" + step;
-    std::vector<double> values;
-    bool inside = false;
-    for (const std::string& l : lines_of(text("job.kvx"))) {
-      if (l.rfind("MATRIX", 0) == 0) {
-        inside = l == head;
-        continue;
-      }
-      if (!inside || l.size() < 12 || (l.rfind("VALUES", 0) != 0 && l[0] != ' ')) continue;
-      double x = 0.0, y = 0.0;
-      if (std::sscanf(l.c_str() + 6, "%lf %lf", &x, &y) == 2) values.push_back(c == 1 ? x : y);
-    }
-    EXPECT_FALSE(values.empty()) << head;
-    return values;
-  }
+  PipeJob(const std::string& yield, bool memory, const std::string& dx)
+      : ProgramJob(pipe_model(yield), pipe_statics(memory, dx)) {}
   // The pipe's length after step s (the support's x; the anchor is at 0)
   // and the axial force of every element.
   double length(int s) const {
@@ -83,10 +43,6 @@ class PipeJob {
     return x.empty() ? 0.0 : x.back();
   }
   std::vector<double> forces(int s) const { return column("Static forces", s, 2); }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
 };
 
 // The element's strain measure: the elongation over the current length.
