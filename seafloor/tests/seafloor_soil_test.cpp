@@ -13,6 +13,7 @@
 #include "base/units.h"
 #include "seafloor/seafloor_soil.h"
 #include "seafloor/soil_vertical.h"
+#include "seafloor/tests/soil_element_fixture.h"
 
 namespace tendra {
 namespace {
@@ -136,61 +137,12 @@ TEST(TrenchResults, TableMatchesTheFixedLayout) {
   EXPECT_EQ(lines, golden);
 }
 
-// Direction cosines (rows: along the chord, horizontal lateral, third) by
-// columns.
-std::vector<double> chord_axes(const std::vector<double>& a, const std::vector<double>& b) {
-  double ex[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double len = std::sqrt(ex[0] * ex[0] + ex[1] * ex[1] + ex[2] * ex[2]);
-  for (double& v : ex) v /= len;
-  const double h = std::hypot(ex[0], ex[1]);
-  const double ey[3] = {-ex[1] / h, ex[0] / h, 0.0};
-  const double ez[3] = {ex[1] * ey[2] - ex[2] * ey[1], ex[2] * ey[0] - ex[0] * ey[2],
-                        ex[0] * ey[1] - ex[1] * ey[0]};
-  return {ex[0], ey[0], ez[0], ex[1], ey[1], ez[1], ex[2], ey[2], ez[2]};
-}
-
 // A six-dof element of length 10 along global x lying on a flat seafloor at
 // z = 0, its underside pressed 0.01 into Coulomb springs.
-struct Element {
+struct Element : test::SoilElementTables {
   std::vector<double> X1{0, 0, 0.24}, X2{10, 0, 0.24};
-  std::vector<double> I3{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::vector<double> V0 = std::vector<double>(6, 0.0);
-  std::vector<float> soipar = std::vector<float>(650, 0.0f);
-  std::vector<std::int32_t> msopt = std::vector<std::int32_t>(15, 0);
-  std::vector<std::int32_t> keypar = std::vector<std::int32_t>(100, 0);
-  std::vector<float> botpar = std::vector<float>(20, 0.0f);
-  std::vector<float> eldata = std::vector<float>(41, 0.0f);
-  std::vector<float> rkey = std::vector<float>(15, 0.0f);
-  std::vector<double> timpar = std::vector<double>(30, 0.0);
-  std::vector<std::int32_t> ctl = std::vector<std::int32_t>(50, 0);
-  std::vector<double> recs;
-  std::vector<double> soires;
-  std::vector<std::int32_t> iresbl{1};
-  std::vector<std::int32_t> grid, header = std::vector<std::int32_t>(10, 0);
-  std::vector<float> frame = std::vector<float>(8, 0.0f);
   int ngx = 0, ngy = 0;
-  Element(int nc) {
-    soipar[0] = 1e4f;
-    soipar[1] = 2e4f;
-    soipar[2] = 1e5f;
-    soipar[4] = 0.5f;
-    soipar[8] = 0.6f;
-    msopt[0] = nc;
-    msopt[7] = kSoilCoulomb;
-    keypar[37] = 1;
-    botpar[2] = 1e6f;  // cut-off level far above the element
-    eldata[3] = static_cast<float>(0.7853982 * 0.5 * 0.5);
-    eldata[21] = 1500;
-    eldata[22] = 500;
-    rkey[0] = 9.81f;
-    rkey[1] = 1025;
-    rkey[5] = 9.81f;
-    ctl[2] = 1;
-    ctl[3] = 1;
-    ctl[40] = 1;
-    recs.assign(static_cast<std::size_t>(nc) * kContactPointWords, 0.0);
-    soires.assign(static_cast<std::size_t>(nc) * kSoilResultWords, 0.0);
-  }
+  explicit Element(int nc) : SoilElementTables(nc, 1) {}
   // Nodal rotation matrices: the element's axes when no node has turned.
   std::vector<double> R;
   int run(std::vector<double>& EK, std::vector<double>& EV, int start, int store) {
@@ -199,7 +151,7 @@ struct Element {
     std::vector<double> EC(144, 0.0);
     int ihead = 1, ierr = 0;
     // Element axes follow the chord, as the line model updates them.
-    const std::vector<double> T = chord_axes(X1, X2);
+    const std::vector<double> T = test::chord_axes(X1, X2);
     if (R.empty()) R = T;
     SEAFLO(EK, EC, EV, recs, X1, X2, R, R, T, I3, V0, V0, V0, V0, 6, 6, 2, soipar, msopt, grid,
            frame, header, ngx, ngy, keypar, botpar, eldata, 0.0f, 10.0f, timpar, rkey, ctl, 1, 0, 0, iresbl,

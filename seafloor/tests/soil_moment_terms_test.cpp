@@ -14,6 +14,7 @@
 
 #include "seafloor/seafloor_soil.h"
 #include "seafloor/soil_vertical.h"
+#include "seafloor/tests/soil_element_fixture.h"
 
 namespace tendra {
 namespace {
@@ -49,61 +50,12 @@ Vec nodal_record(const Mat& Q) {
   return {Q[0], Q[3], Q[6], Q[1], Q[4], Q[7], Q[2], Q[5], Q[8]};
 }
 
-// Direction cosines (rows: along the chord, horizontal lateral, third) by
-// columns, as the line model keeps the element axes.
-Vec chord_axes(const Vec& a, const Vec& b) {
-  double ex[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double len = std::sqrt(ex[0] * ex[0] + ex[1] * ex[1] + ex[2] * ex[2]);
-  for (double& v : ex) v /= len;
-  const double h = std::hypot(ex[0], ex[1]);
-  const double ey[3] = {-ex[1] / h, ex[0] / h, 0.0};
-  const double ez[3] = {ex[1] * ey[2] - ex[2] * ey[1], ex[2] * ey[0] - ex[0] * ey[2],
-                        ex[0] * ey[1] - ex[1] * ey[0]};
-  return {ex[0], ey[0], ez[0], ex[1], ey[1], ez[1], ex[2], ey[2], ez[2]};
-}
-
 // A six-dof element of length 10 along global x over a flat seafloor at
 // z = 0, its underside 0.01 into Coulomb springs with lateral friction on.
-struct Element {
+struct Element : test::SoilElementTables {
   Vec X1{0, 0, 0.24}, X2{10, 0, 0.24};
   Mat Q1 = rotation(0, 0.0), Q2 = rotation(0, 0.0);
-  Vec I3{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  Vec V0 = Vec(6, 0.0);
-  std::vector<float> soipar = std::vector<float>(650, 0.0f);
-  std::vector<std::int32_t> msopt = std::vector<std::int32_t>(15, 0);
-  std::vector<std::int32_t> keypar = std::vector<std::int32_t>(100, 0);
-  std::vector<float> botpar = std::vector<float>(20, 0.0f);
-  std::vector<float> eldata = std::vector<float>(41, 0.0f);
-  std::vector<float> rkey = std::vector<float>(15, 0.0f);
-  Vec timpar = Vec(30, 0.0);
-  std::vector<std::int32_t> ctl = std::vector<std::int32_t>(50, 0);
-  Vec recs, soires;
-  std::vector<std::int32_t> iresbl{1};
-  std::vector<std::int32_t> grid, header = std::vector<std::int32_t>(10, 0);
-  std::vector<float> frame = std::vector<float>(8, 0.0f);
-  Element(int nc, int moment) {
-    soipar[0] = 1e4f;
-    soipar[1] = 2e4f;
-    soipar[2] = 1e5f;
-    soipar[4] = 0.5f;
-    soipar[8] = 0.6f;
-    msopt[0] = nc;
-    msopt[2] = moment;
-    msopt[7] = kSoilCoulomb;
-    keypar[37] = 2;
-    botpar[2] = 1e6f;  // cut-off level far above the element
-    eldata[3] = static_cast<float>(0.7853982 * 0.5 * 0.5);
-    eldata[21] = 1500;
-    eldata[22] = 500;
-    rkey[0] = 9.81f;
-    rkey[1] = 1025;
-    rkey[5] = 9.81f;
-    ctl[2] = 1;   // stiffness
-    ctl[3] = 1;   // load vector
-    ctl[40] = 1;  // friction
-    recs.assign(static_cast<std::size_t>(nc) * kContactPointWords, 0.0);
-    soires.assign(static_cast<std::size_t>(nc) * kSoilResultWords, 0.0);
-  }
+  Element(int nc, int moment) : SoilElementTables(nc, 2, moment) {}
   int run(Vec& EK, Vec& EV, int start, int store) {
     ctl[1] = start;
     ctl[8] = store;
@@ -111,7 +63,7 @@ struct Element {
     std::fill(EV.begin(), EV.end(), 0.0);
     Vec EC(144, 0.0);
     int ihead = 1, ierr = 0;
-    const Vec T = chord_axes(X1, X2), R1 = nodal_record(Q1), R2 = nodal_record(Q2);
+    const Vec T = test::chord_axes(X1, X2), R1 = nodal_record(Q1), R2 = nodal_record(Q2);
     SEAFLO(EK, EC, EV, recs, X1, X2, R1, R2, T, I3, V0, V0, V0, V0, 6, 6, 2, soipar, msopt, grid,
            frame, header, 0, 0, keypar, botpar, eldata, 0.0f, 10.0f, timpar, rkey, ctl, 1, 0, 0,
            iresbl, 0, 0, 0.0, soires, ihead, -1, ierr);
