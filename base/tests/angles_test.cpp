@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace tendra {
+namespace tendra::angles_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -85,4 +85,4 @@ TEST(Angles, Dtorad) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::angles_test

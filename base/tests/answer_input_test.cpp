@@ -10,7 +10,7 @@
 #include "base/macro_commands.h"
 #include "base/tests/dialogue_fixture.h"
 
-namespace tendra {
+namespace tendra::answer_input_test {
 namespace {
 
 using AnswerInputTest = DialogueTest;
@@ -336,4 +336,4 @@ TEST_F(AnswerInputTest, ErrorDialogueInBatchModeClosesAllMacroFiles) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::answer_input_test

@@ -14,7 +14,7 @@
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::array_utils_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -271,4 +271,4 @@ TEST_F(GathrvTest, FirstListedIdentifierWinsAndOtherCallsMoveNothing) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::array_utils_test

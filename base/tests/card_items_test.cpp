@@ -13,7 +13,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::card_items_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -390,4 +390,4 @@ TEST_F(CardItems, NothingIsDecodedAtEndOfFile) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::card_items_test

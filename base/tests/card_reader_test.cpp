@@ -17,7 +17,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::card_reader_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -490,4 +490,4 @@ TEST(CardReaderDeathTest, NegativeLimitNeverStops) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::card_reader_test

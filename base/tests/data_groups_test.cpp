@@ -16,7 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::data_groups_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -333,4 +333,4 @@ TEST_F(DataGroups, InputLoopWithKnownUnknownAndMissingGroups) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::data_groups_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tendra {
+namespace tendra::dialogue_switches_test {
 namespace {
 
 class DialogueSwitchesTest : public ::testing::Test {
@@ -74,4 +74,4 @@ TEST_F(DialogueSwitchesTest, MessageFileUnitIsKeptWhileAFileIsSet) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::dialogue_switches_test

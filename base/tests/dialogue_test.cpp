@@ -12,7 +12,7 @@
 #include "base/macro_commands.h"
 #include "base/tests/dialogue_fixture.h"
 
-namespace tendra {
+namespace tendra::dialogue_test {
 namespace {
 
 std::string pad(std::string s, std::size_t w) {
@@ -514,4 +514,4 @@ TEST_F(QuestionTest, StandardInputReallyClosedEndsTheRunToo) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::dialogue_test

@@ -8,7 +8,7 @@
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::error_stack_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -110,4 +110,4 @@ TEST(InstallParams, NullRoutinesWriteNothing) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::error_stack_test

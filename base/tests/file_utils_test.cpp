@@ -15,7 +15,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::file_utils_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -550,4 +550,4 @@ TEST(TrailingBlanks, LastnbScansFromTheGivenPosition) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::file_utils_test

@@ -19,7 +19,7 @@
 #error "TENDRA_FORMAT_ORACLE must name the gfortran oracle executable"
 #endif
 
-namespace tendra {
+namespace tendra::fortran_format_test {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -466,4 +466,4 @@ TEST(FortranFormatOracle, RandomValues) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::fortran_format_test

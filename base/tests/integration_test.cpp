@@ -8,7 +8,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::integration_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -239,4 +239,4 @@ TEST(Numint, Failures) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::integration_test

@@ -11,7 +11,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::interpolation_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -475,4 +475,4 @@ TEST(Intp2t, ReportsAZeroDepthScaleAndMissingLevelsInsteadOfNaN) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::interpolation_test

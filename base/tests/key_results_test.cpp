@@ -14,7 +14,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::key_results_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -309,4 +309,4 @@ TEST(KvxFileName, DerivedFromThePrintFileName) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::key_results_test

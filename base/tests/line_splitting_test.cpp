@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tendra {
+namespace tendra::line_splitting_test {
 namespace {
 
 TEST(LineSplitting, SqueezeBlanks) {
@@ -157,4 +157,4 @@ TEST(LineSplitting, DecodeNumberUpperCasesTheWholeText) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::line_splitting_test

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-namespace tendra {
+namespace tendra::lowpass_filter_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -113,4 +113,4 @@ TEST(Lpfcof, LaterStepsKeepTheCallersCoefficients) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::lowpass_filter_test

@@ -14,7 +14,7 @@
 #include "base/dialogue_switches.h"
 #include "base/tests/dialogue_fixture.h"
 
-namespace tendra {
+namespace tendra::macro_commands_test {
 namespace {
 
 const Lines kHelp = {
@@ -566,4 +566,4 @@ TEST_F(MacroCommandTest, NoCommandWaitsOnClosedInput) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::macro_commands_test

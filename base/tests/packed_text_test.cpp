@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tendra {
+namespace tendra::packed_text_test {
 namespace {
 
 TEST(PackedText, FirstCharacterInLowestAddressedByte) {
@@ -33,4 +33,4 @@ TEST(PackedText, TextRoundTripsThroughWordsBlankPadded) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::packed_text_test

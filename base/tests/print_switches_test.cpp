@@ -7,7 +7,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::print_switches_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -63,4 +63,4 @@ TEST(PrintSwitches, TraceLines) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::print_switches_test

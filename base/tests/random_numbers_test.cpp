@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-namespace tendra {
+namespace tendra::random_numbers_test {
 namespace {
 
 std::vector<float> draw(int& seed, int n) {
@@ -116,4 +116,4 @@ TEST(Ranuni, UniformByChiSquare) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::random_numbers_test

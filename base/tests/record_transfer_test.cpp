@@ -17,7 +17,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::record_transfer_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -358,4 +358,4 @@ TEST(TransferErrorPrint, LinesForEachCode) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::record_transfer_test

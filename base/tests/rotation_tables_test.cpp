@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tendra {
+namespace tendra::rotation_tables_test {
 namespace {
 
 TEST(Tabloc, AscendingAndDescendingTables) {
@@ -59,4 +59,4 @@ TEST(Rotv6, RotatesBothHalves) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::rotation_tables_test

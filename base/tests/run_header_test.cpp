@@ -16,7 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::run_header_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -423,4 +423,4 @@ TEST_F(RunHeaderTest, ElapsedTimeFollowsTheWallClockAndWrapsNegativeDifferences)
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::run_header_test

@@ -13,7 +13,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::shared_group_readers_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -327,4 +327,4 @@ TEST_F(SharedGroupReaders, LineListErrorsAreEchoed) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::shared_group_readers_test

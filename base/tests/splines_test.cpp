@@ -8,7 +8,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::splines_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -260,4 +260,4 @@ TEST(Splin3a, ShortTables) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::splines_test

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tendra {
+namespace tendra::statistics_test {
 namespace {
 
 TEST(Statistics, MeanAndDeviationOfTheWorkedSeries) {
@@ -64,4 +64,4 @@ TEST(Statistics, LongSeriesAccumulateWithoutSinglePrecisionDrift) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::statistics_test

@@ -13,7 +13,7 @@
 
 #include "base/tests/temp_dir.h"
 
-namespace tendra {
+namespace tendra::units_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -344,4 +344,4 @@ TEST_F(UnitsTest, ManyLinesSurviveTheBuffer) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::units_test

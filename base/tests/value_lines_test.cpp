@@ -8,7 +8,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::value_lines_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -101,4 +101,4 @@ TEST_F(ValueLines, PagesStartWhenTheLinesDoNotFit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::value_lines_test

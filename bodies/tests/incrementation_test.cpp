@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tendra {
+namespace tendra::incrementation_test {
 namespace {
 
 // Expected values from the closed form evaluated in double precision apart
@@ -31,4 +31,4 @@ TEST(Incrementation, ExponentialFactorFollowsTheClosedFormAndStaysWithinZeroAndO
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::incrementation_test

@@ -12,7 +12,7 @@
 #include "database/secondary_storage.h"
 #include "database/tests/dms_test_support.h"
 
-namespace tendra {
+namespace tendra::checkpoint_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -236,4 +236,4 @@ TEST(DatabaseListing, NothingWithoutAPrintUnit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::checkpoint_test

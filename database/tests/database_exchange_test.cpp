@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace tendra {
+namespace tendra::database_exchange_test {
 namespace {
 
 constexpr int kModelUnit = 10;  // the model database's unit in every module
@@ -182,4 +182,4 @@ TEST(DatabaseExchange, ReaderOfTheSecondProcess) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::database_exchange_test

@@ -7,7 +7,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::dms_messages_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -213,4 +213,4 @@ TEST(SavedUnitNames, IllegalOptionReportsAndFails) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::dms_messages_test

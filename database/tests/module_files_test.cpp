@@ -17,7 +17,7 @@
 #include "database/tests/raf_fixture.h"
 #include "database/time_series.h"
 
-namespace tendra {
+namespace tendra::module_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -356,4 +356,4 @@ TEST_F(ModuleFiles, RandomAccessFileFailures) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::module_files_test

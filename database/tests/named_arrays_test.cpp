@@ -9,7 +9,7 @@
 #include "database/numbered_arrays.h"
 #include "database/tests/dms_test_support.h"
 
-namespace tendra {
+namespace tendra::named_arrays_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -295,4 +295,4 @@ TEST(DatabaseMode, AllStatesAndCorruptEntries) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::named_arrays_test

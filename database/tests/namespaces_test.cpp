@@ -9,7 +9,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::namespaces_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -239,4 +239,4 @@ TEST_F(Namespaces, ListingLayout) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::namespaces_test

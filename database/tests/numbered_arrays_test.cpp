@@ -11,7 +11,7 @@
 #include "database/tests/dms_test_support.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::numbered_arrays_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -372,4 +372,4 @@ TEST(PositionTable, FillsAndStopsAtFirstFailure) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::numbered_arrays_test

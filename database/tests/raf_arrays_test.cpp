@@ -18,7 +18,7 @@
 #include "database/tests/child_run.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::raf_arrays_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -490,4 +490,4 @@ TEST(RafArraysChild, ReadsTheFileOfAnotherProcess) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::raf_arrays_test

@@ -18,7 +18,7 @@
 #include "database/raf_messages.h"
 #include "database/tests/raf_fixture.h"
 
-namespace tendra {
+namespace tendra::raf_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -469,4 +469,4 @@ TEST_F(RafFile, RevisionZeroFilesAreConverted) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::raf_file_test

@@ -12,7 +12,7 @@
 #include "database/raf_state.h"
 #include "database/tests/raf_fixture.h"
 
-namespace tendra {
+namespace tendra::raf_messages_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -221,4 +221,4 @@ TEST_F(RafMessages, MessageUnitGetsOneLinePerLineFeed) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::raf_messages_test

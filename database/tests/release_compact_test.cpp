@@ -9,7 +9,7 @@
 #include "database/numbered_arrays.h"
 #include "database/tests/dms_test_support.h"
 
-namespace tendra {
+namespace tendra::release_compact_test {
 namespace {
 
 using test::open_db;
@@ -254,4 +254,4 @@ TEST(WordCopy, CountsAndOverlap) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::release_compact_test

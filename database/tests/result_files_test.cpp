@@ -10,7 +10,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/tests/dms_test_support.h"
 
-namespace tendra {
+namespace tendra::result_files_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -443,4 +443,4 @@ TEST(DamagedResultFiles, GetkarReportListsTheKey) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::result_files_test

@@ -15,7 +15,7 @@
 #include "database/release_compact.h"
 #include "database/tests/dms_test_support.h"
 
-namespace tendra {
+namespace tendra::secondary_storage_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -454,4 +454,4 @@ TEST(Dump, SilentOnSuccessAndReportsFailure) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::secondary_storage_test

@@ -16,7 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::time_series_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -563,4 +563,4 @@ TEST_F(TimeSeries, InquiryByUnitAndByName) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::time_series_test

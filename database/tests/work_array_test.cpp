@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace tendra {
+namespace tendra::work_array_test {
 namespace {
 
 TEST(WorkArrayViews, ThreeViewsOverlayOneAlignedStorage) {
@@ -54,4 +54,4 @@ TEST(WorkArrayViews, WordMovesHandleOverlap) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::work_array_test

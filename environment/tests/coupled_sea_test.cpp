@@ -10,7 +10,7 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::coupled_sea_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -118,4 +118,4 @@ TEST(Qavirr, UnknownCodesAndNoWindSeaAreRefused) {
 TEST(Raddeg, QuarterTurn) { EXPECT_NEAR(RADDEG(1.5707964f), 90.0f, 1e-5f); }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::coupled_sea_test

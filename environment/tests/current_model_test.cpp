@@ -15,7 +15,7 @@
 #include "environment/current/current_model.h"
 #include "environment/current/current_print.h"
 
-namespace tendra {
+namespace tendra::current_model_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -392,4 +392,4 @@ TEST_F(CurrentModelTest, NoModelIsAnError) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::current_model_test

@@ -17,7 +17,7 @@
 #include "environment/current/current_model.h"
 #include "environment/current/current_setup.h"
 
-namespace tendra {
+namespace tendra::current_setup_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -184,4 +184,4 @@ TEST_F(CurrentSetupTest, FailuresAreReportedWithTheirMessages) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::current_setup_test

@@ -15,7 +15,7 @@
 #include "base/units.h"
 #include "environment/waves/diffracted_input.h"
 
-namespace tendra {
+namespace tendra::diffracted_input_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -301,4 +301,4 @@ TEST_F(DiffractedInput, BadFilesAreRefusedWithTheirLinesAndStatus) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::diffracted_input_test

@@ -11,7 +11,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/prestochastic/diffracted_transfer.h"
 
-namespace tendra {
+namespace tendra::diffracted_transfer_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -210,4 +210,4 @@ TEST(DiffractedInterpolation, GridsThatDifferAreRefused) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::diffracted_transfer_test

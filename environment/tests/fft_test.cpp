@@ -12,7 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/waves/fft.h"
 
-namespace tendra {
+namespace tendra::fft_test {
 namespace {
 
 using cd = std::complex<double>;
@@ -263,4 +263,4 @@ TEST(Fftone, ForwardGivesRealEndsAndBackwardRestores) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::fft_test

@@ -9,7 +9,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/channels/force_products.h"
 
-namespace tendra {
+namespace tendra::force_channels_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -107,4 +107,4 @@ TEST(WaveForceChannels, NoChannelAndBadCounts) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::force_channels_test

@@ -9,7 +9,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::force_products_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -89,4 +89,4 @@ TEST(Drtail, TailThroughTheCoefficientAtTheHighestFrequency) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::force_products_test

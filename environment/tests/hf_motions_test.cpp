@@ -14,7 +14,7 @@
 #include "environment/tests/irregular_sea_fixture.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::hf_motions_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -238,9 +238,9 @@ TEST(HighFrequencyMotions, NarrowTransferTableWarnsAndExtrapolates) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::hf_motions_test
 
-namespace tendra {
+namespace tendra::hf_motions_test {
 namespace {
 
 TEST(ComplexTableInterpolation, BracketingColumnsGiveTheWholeTablesResults) {
@@ -269,4 +269,4 @@ TEST(ComplexTableInterpolation, BracketingColumnsGiveTheWholeTablesResults) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::hf_motions_test

@@ -26,7 +26,7 @@
 #include "environment/prestochastic/lf_motions.h"
 #include "environment/waves/wave_components.h"
 
-namespace tendra {
+namespace tendra::irregular_sea_file_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -318,4 +318,4 @@ TEST(IrregularSeaFileChild, EverySlotMatchesTheLayoutAndTheWriter) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::irregular_sea_file_test

@@ -10,7 +10,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::kinematics_points_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -201,4 +201,4 @@ TEST(Mrkkin, ZoneStepsCountAlongTheWholeLine) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::kinematics_points_test

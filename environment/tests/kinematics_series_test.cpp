@@ -19,7 +19,7 @@
 #include "environment/tests/irregular_sea_fixture.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::kinematics_series_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -187,4 +187,4 @@ TEST(Trnspd, EqualsOutOfPlaceTranspose) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::kinematics_series_test

@@ -13,7 +13,7 @@
 #include "environment/prestochastic/lf_motions.h"
 #include "environment/tests/irregular_sea_fixture.h"
 
-namespace tendra {
+namespace tendra::lf_motions_test {
 namespace {
 
 constexpr int kPrintUnit = 77;
@@ -167,4 +167,4 @@ TEST(LowFrequencyMotions, SeriesSeedsSlotsAndTotals) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::lf_motions_test

@@ -22,7 +22,7 @@
 #include "environment/waves/fft.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::measured_series_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -305,4 +305,4 @@ TEST_F(MeasuredSeries, LongFileNameIsDecodedWholeOrRefused) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::measured_series_test

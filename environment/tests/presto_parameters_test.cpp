@@ -10,7 +10,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 
-namespace tendra {
+namespace tendra::presto_parameters_test {
 namespace {
 
 constexpr int kUnit = 66;
@@ -113,4 +113,4 @@ TEST(FitBlockSize, DoublingAndTheStopAtTheLowerLimit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::presto_parameters_test

@@ -26,7 +26,7 @@
 #include "environment/prestochastic/irregular_sea_file.h"
 #include "environment/tests/irregular_sea_fixture.h"
 
-namespace tendra {
+namespace tendra::prestochastic_driver_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -857,4 +857,4 @@ TEST(Presto, RefusedInputs) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::prestochastic_driver_test

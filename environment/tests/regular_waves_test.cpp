@@ -13,7 +13,7 @@
 #include "environment/waves/regular_waves.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::regular_waves_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -378,4 +378,4 @@ TEST(Rmcpnt, RigidBodyVelocityAndAcceleration) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::regular_waves_test

@@ -9,7 +9,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/waves/spectra.h"
 
-namespace tendra {
+namespace tendra::spectra_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -279,4 +279,4 @@ TEST(Spectra, SeaStateParametersFromTheSpectrum) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::spectra_test

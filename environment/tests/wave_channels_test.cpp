@@ -13,7 +13,7 @@
 #include "environment/prestochastic/wave_kinematics.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::wave_channels_test {
 namespace {
 
 using cf = std::complex<float>;
@@ -156,4 +156,4 @@ TEST(Tfphas, ShiftsToThePosition) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::wave_channels_test

@@ -16,7 +16,7 @@
 #include "environment/waves/spectra.h"
 #include "environment/waves/wave_components.h"
 
-namespace tendra {
+namespace tendra::wave_components_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -210,4 +210,4 @@ TEST(WaveComponents, ZeroSpectrumGivesOneZeroLine) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::wave_components_test

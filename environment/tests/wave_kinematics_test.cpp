@@ -16,7 +16,7 @@
 #include "environment/waves/regular_waves.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::wave_kinematics_test {
 namespace {
 
 using cd = std::complex<double>;
@@ -417,4 +417,4 @@ TEST(WaveKinematics, OneComponentMatchesTheRegularWave) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::wave_kinematics_test

@@ -11,7 +11,7 @@
 #include "environment/waves/regular_waves.h"
 #include "environment/waves/wave_utils.h"
 
-namespace tendra {
+namespace tendra::wave_utils_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -198,4 +198,4 @@ TEST(Rmckin, NodesInsideTheColumnMoveWithTheVessel) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::wave_utils_test

@@ -8,7 +8,7 @@
 #include "environment/channels/wind.h"
 #include "environment/waves/uniform_draws.h"
 
-namespace tendra {
+namespace tendra::wind_test {
 namespace {
 
 class WindTest : public ::testing::Test {
@@ -98,4 +98,4 @@ TEST_F(WindTest, FilterStepKeepsTheMean) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::wind_test

@@ -13,7 +13,7 @@
 
 #include "fem/tests/element_test_support.h"
 
-namespace tendra {
+namespace tendra::bar_cable_element_test {
 namespace {
 
 using test::Dense;
@@ -193,4 +193,4 @@ TEST(HydrostaticPressure, EndPressuresAndStressFreeLengths) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::bar_cable_element_test

@@ -14,7 +14,7 @@
 #include "fem/tests/element_test_support.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::beam_element_test {
 namespace {
 
 using test::Dense;
@@ -311,4 +311,4 @@ TEST(BeamElement, FrictionHysteresisSticksThenSlides) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::beam_element_test

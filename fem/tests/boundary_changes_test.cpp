@@ -17,7 +17,7 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::boundary_changes_test {
 namespace {
 
 using V = std::vector<double>;
@@ -375,4 +375,4 @@ TEST(BoundaryChanges, RefusedTables) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::boundary_changes_test

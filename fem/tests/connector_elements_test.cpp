@@ -16,7 +16,7 @@
 #include "fem/kernels/line_tools.h"
 #include "fem/tests/element_test_support.h"
 
-namespace tendra {
+namespace tendra::connector_elements_test {
 namespace {
 
 using test::Dense;
@@ -235,4 +235,4 @@ TEST(ConnectorElements, AttachedElementStiffnessAndRelease) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::connector_elements_test

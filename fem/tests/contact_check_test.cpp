@@ -11,7 +11,7 @@
 
 #include "seafloor/contact_records.h"
 
-namespace tendra {
+namespace tendra::contact_check_test {
 namespace {
 
 using I = std::vector<std::int32_t>;
@@ -84,4 +84,4 @@ TEST(Chkcnt, PipeInPipeEntryAndExit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::contact_check_test

@@ -19,7 +19,7 @@
 #include "linalg/skyline_solver.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::elastica_test {
 namespace {
 
 using V = std::vector<double>;
@@ -196,4 +196,4 @@ TEST(Elastica, TipLoadedCantilever) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::elastica_test

@@ -13,7 +13,7 @@
 #include "base/run_header.h"
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::element_force_print_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -117,4 +117,4 @@ TEST(ElementStepRows, StoredValuesWithTurnedTriples) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::element_force_print_test

@@ -10,7 +10,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::flow_variation_test {
 namespace {
 
 using V = std::vector<double>;
@@ -209,4 +209,4 @@ TEST(Initap, RefusedSpecifications) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::flow_variation_test

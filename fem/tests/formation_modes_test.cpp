@@ -19,7 +19,7 @@
 #include "linalg/tests/lapack_oracle.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::formation_modes_test {
 namespace {
 
 using V = std::vector<double>;
@@ -211,4 +211,4 @@ TEST(DyformModes, TimeStepLoadsTheInertiaOfTheFreeNodes) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::formation_modes_test

@@ -20,7 +20,7 @@
 #include "seafloor/drag_chain.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::formation_seafloor_test {
 namespace {
 
 using V = std::vector<double>;
@@ -400,4 +400,4 @@ TEST(DyformContact, ContactElementsAfterTheLineElements) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::formation_seafloor_test

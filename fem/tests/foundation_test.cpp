@@ -18,7 +18,7 @@
 #include "linalg/skyline_solver.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::foundation_test {
 namespace {
 
 using V = std::vector<double>;
@@ -159,4 +159,4 @@ TEST(Foundation, BeamOnLinearSeafloorSprings) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::foundation_test

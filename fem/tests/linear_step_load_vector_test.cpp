@@ -19,7 +19,7 @@
 #include "fem/kernels/line_tools.h"
 #include "fem/linear_step_loads.h"
 
-namespace tendra {
+namespace tendra::linear_step_load_vector_test {
 namespace {
 
 using V = std::vector<double>;
@@ -284,4 +284,4 @@ TEST(Dyforc, BarOnSixDofNodesIsWidenedToTheirEquations) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::linear_step_load_vector_test

@@ -15,7 +15,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
-namespace tendra {
+namespace tendra::linear_step_loads_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -206,4 +206,4 @@ TEST(LinearStep, CoordinatesAndPrescribedEntries) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::linear_step_loads_test

@@ -12,7 +12,7 @@
 #include "fem/damping.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::mass_matrices_test {
 namespace {
 
 using test::Dense;
@@ -304,4 +304,4 @@ TEST(Damping, ThresholdsOfTheRayleighCoefficientsAndLocalFactors) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::mass_matrices_test

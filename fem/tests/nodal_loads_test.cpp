@@ -13,7 +13,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::nodal_loads_test {
 namespace {
 
 using V = std::vector<double>;
@@ -281,4 +281,4 @@ TEST(Ininlo, KillAndChokeLinesNotAdjacent) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::nodal_loads_test

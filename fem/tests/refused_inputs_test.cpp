@@ -14,7 +14,7 @@
 #include "fem/kernels/plane_stress_plasticity.h"
 #include "fem/stress_strain_beam.h"
 
-namespace tendra {
+namespace tendra::refused_inputs_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -193,4 +193,4 @@ TEST(ElementRefusedInputs, EachWritesItsLinesAndReturnsANegativeStatus) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::refused_inputs_test

@@ -14,7 +14,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::seafloor_contact_test {
 namespace {
 
 using V = std::vector<double>;
@@ -221,9 +221,9 @@ TEST(Lincoo, ArcLengthAlongTheLine) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::seafloor_contact_test
 
-namespace tendra {
+namespace tendra::seafloor_contact_test {
 namespace {
 
 // The element of the refusal cases: nodes X1, X2, NC points, kind KIND.
@@ -289,4 +289,4 @@ TEST(Seares, RefusedElements) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::seafloor_contact_test

@@ -14,7 +14,7 @@
 #include "fem/seafloor_contact.h"
 #include "fem/soil_results.h"
 
-namespace tendra {
+namespace tendra::soil_diagnostics_test {
 namespace {
 
 using V = std::vector<double>;
@@ -272,4 +272,4 @@ TEST(SoilDiagnostics, NothingWithoutTheSwitchOrTheUnit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::soil_diagnostics_test

@@ -16,7 +16,7 @@
 #include "fem/tests/line_model_fixture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::soil_results_test {
 namespace {
 
 using V = std::vector<double>;
@@ -197,4 +197,4 @@ TEST(SoilContact, TrenchHeadings) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::soil_results_test

@@ -15,7 +15,7 @@
 #include "fem/kernels/plane_stress_plasticity.h"
 #include "fem/tests/element_test_support.h"
 
-namespace tendra {
+namespace tendra::stress_strain_beam_test {
 namespace {
 
 using test::Dense;
@@ -153,4 +153,4 @@ TEST(StressStrainBeam, PressureStressesAndTheCommittingPass) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::stress_strain_beam_test

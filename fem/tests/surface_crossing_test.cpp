@@ -22,7 +22,7 @@
 #include "environment/waves/regular_waves.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::surface_crossing_test {
 namespace {
 
 using V = std::vector<double>;
@@ -861,4 +861,4 @@ TEST(Sibeam, TabulatedRollStiffnessFollowsTheCentroidShift) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::surface_crossing_test

@@ -11,7 +11,7 @@
 #include "database/work_array.h"
 #include "linalg/solver_dispatch.h"
 
-namespace tendra {
+namespace tendra::system_formation_test {
 namespace {
 
 using V = std::vector<double>;
@@ -85,9 +85,9 @@ TEST(Addvdmp, MatrixOnlyLeavesTheLoadVector) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::system_formation_test
 
-namespace tendra {
+namespace tendra::system_formation_test {
 namespace {
 
 // The equation system defined in the work array at the first set-up and
@@ -123,4 +123,4 @@ TEST(Admprass, DefinesTheProfileWhereTheSetUpWroteIt) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::system_formation_test

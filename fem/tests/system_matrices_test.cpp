@@ -16,7 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::system_matrices_test {
 namespace {
 
 using V = std::vector<double>;
@@ -369,4 +369,4 @@ TEST(Sysmat, TautStringOfBarsHasTheDiscreteFrequencies) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::system_matrices_test

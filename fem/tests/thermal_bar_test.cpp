@@ -15,7 +15,7 @@
 #include "linalg/skyline_solver.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::thermal_bar_test {
 namespace {
 
 using V = std::vector<double>;
@@ -97,9 +97,9 @@ TEST(ThermalBar, ClampedBarIsCompressed) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::thermal_bar_test
 
-namespace tendra {
+namespace tendra::thermal_bar_test {
 namespace {
 
 // A bar between nodes of 6 and 3 dofs (nd 9) or 6 and 6 (nd 12): its axial
@@ -127,4 +127,4 @@ TEST(Dyform, BarOnSixDofNodes) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::thermal_bar_test

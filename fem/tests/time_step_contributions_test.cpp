@@ -15,7 +15,7 @@
 #include "fem/kernels/integration_constants.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::time_step_contributions_test {
 namespace {
 
 using V = std::vector<double>;
@@ -338,4 +338,4 @@ TEST(Damart, ThreeNodeDampingIntoTheEffectiveLoadAndItsAssemblyFailure) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::time_step_contributions_test

@@ -16,7 +16,7 @@
 #include "fem/kernels/finite_rotations.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::update_test {
 namespace {
 
 using V = std::vector<double>;
@@ -390,4 +390,4 @@ TEST(Fndieq, NamesNodeSupernodeAndElements) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::update_test

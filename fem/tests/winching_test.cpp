@@ -14,7 +14,7 @@
 #include "database/work_array.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::winching_test {
 namespace {
 
 using V = std::vector<double>;
@@ -331,4 +331,4 @@ TEST(AdmRunwinch, NoCountChangeNoRebuild) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::winching_test

@@ -11,7 +11,7 @@
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::cross_checks_test {
 namespace {
 
 struct GroupCase {
@@ -71,4 +71,4 @@ TEST(Holfch, RefusesAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::cross_checks_test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tendra {
+namespace tendra::kavrin_tables_test {
 namespace {
 
 TEST(DataGroupTable, HoldsTheUsedEntriesAtTheirNumbers) {
@@ -63,4 +63,4 @@ TEST(ArrayNameDictionary, FillsNoMoreSlotsThanAsked) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::kavrin_tables_test

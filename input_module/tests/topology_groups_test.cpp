@@ -12,7 +12,7 @@
 
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::topology_groups_test {
 namespace {
 
 constexpr int S = 620;
@@ -244,4 +244,4 @@ TEST_F(TopologyTest, RigidConnections) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::topology_groups_test

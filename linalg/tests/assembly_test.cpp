@@ -12,7 +12,7 @@
 #include "linalg/solver_codes.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::assembly_test {
 namespace {
 
 constexpr int kUnit = 63;
@@ -362,4 +362,4 @@ TEST(Addev7, AddsLikeAddevAndReportsUnderItsOwnName) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::assembly_test

@@ -8,7 +8,7 @@
 #include "base/tests/unit_capture.h"
 #include "linalg/equation_numbers.h"
 
-namespace tendra {
+namespace tendra::equation_numbering_test {
 namespace {
 
 constexpr int kUnit = 62;
@@ -257,4 +257,4 @@ TEST(Asmerr, PrintsTheCodeTextAndAlwaysLowersTheStatus) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::equation_numbering_test

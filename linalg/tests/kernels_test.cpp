@@ -7,7 +7,7 @@
 
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::kernels_test {
 namespace {
 
 std::vector<double> random_vector(int n, std::mt19937& rng) {
@@ -159,4 +159,4 @@ TEST(ArrayKernels, SetCopyScaleAndAdd) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::kernels_test

@@ -15,7 +15,7 @@
 #include "linalg/tests/beam_line_model.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::lanczos_test {
 namespace {
 
 constexpr int kUnit = 67;
@@ -787,4 +787,4 @@ TEST(LanczosSteps, ExtremeSearchAndNormalisationRules) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::lanczos_test

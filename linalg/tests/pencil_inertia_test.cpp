@@ -11,7 +11,7 @@
 #include "linalg/skyline_solver.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::pencil_inertia_test {
 namespace {
 
 using test::SkylineMatrix;
@@ -105,4 +105,4 @@ TEST(PencilInertia, CountsAgreeWithLapackWhetherKeptOrFormedFromTheFactors) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::pencil_inertia_test

@@ -9,7 +9,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::renumbering_test {
 namespace {
 
 constexpr int kUnit = 65;
@@ -179,4 +179,4 @@ TEST(Swsnum, ErrorsAreReportedAndLeaveTheStatusNegative) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::renumbering_test

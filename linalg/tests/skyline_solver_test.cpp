@@ -10,7 +10,7 @@
 #include "base/tests/unit_capture.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::skyline_solver_test {
 namespace {
 
 using test::SkylineMatrix;
@@ -385,4 +385,4 @@ TEST(Products, IllegalArgumentsAndBadProfilesAreReported) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::skyline_solver_test

@@ -12,7 +12,7 @@
 #include "linalg/solver_codes.h"
 #include "linalg/tests/beam_line_model.h"
 
-namespace tendra {
+namespace tendra::solver_dispatch_test {
 namespace {
 
 constexpr int kUnit = 66;
@@ -275,4 +275,4 @@ TEST_F(SolverDispatch, RenumberingSwitchFollowsTheLastSkylineCode) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::solver_dispatch_test

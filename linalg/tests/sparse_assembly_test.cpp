@@ -13,7 +13,7 @@
 #include "linalg/sparse_symbolic.h"
 #include "linalg/tests/sparse_test_support.h"
 
-namespace tendra {
+namespace tendra::sparse_assembly_test {
 namespace {
 
 constexpr int kUnit = 75;
@@ -233,4 +233,4 @@ TEST(Spradm, ReportsBadElementsAndArguments) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_assembly_test

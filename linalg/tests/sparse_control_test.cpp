@@ -7,7 +7,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::sparse_control_test {
 namespace {
 
 constexpr int kUnit = 71;
@@ -111,4 +111,4 @@ TEST(Sprerr, LengthNotes) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_control_test

@@ -14,7 +14,7 @@
 #include "linalg/sparse_symbolic.h"
 #include "linalg/tests/sparse_test_support.h"
 
-namespace tendra {
+namespace tendra::sparse_numeric_test {
 namespace {
 
 constexpr int kUnit = 74;
@@ -212,4 +212,4 @@ TEST(Sprfs1, SeveralRightHandSidesWithALeadingDimensionBeyondNeq) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_numeric_test

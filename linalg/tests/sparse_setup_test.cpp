@@ -11,7 +11,7 @@
 #include "linalg/sparse_control.h"
 #include "linalg/tests/sparse_test_support.h"
 
-namespace tendra {
+namespace tendra::sparse_setup_test {
 namespace {
 
 constexpr int kUnit = 72;
@@ -180,4 +180,4 @@ TEST(SparseSetUp, MinimumDegreeGivesNoFillOnChainsStarsAndTrees) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_setup_test

@@ -17,7 +17,7 @@
 #include "linalg/tests/lapack_oracle.h"
 #include "linalg/tests/sparse_test_support.h"
 
-namespace tendra {
+namespace tendra::sparse_solver_test {
 namespace {
 
 constexpr int kUnit = 76;
@@ -276,4 +276,4 @@ TEST(SparseSolver, FailuresAreReportedByTheSetUpAndTheDispatch) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_solver_test

@@ -14,7 +14,7 @@
 #include "linalg/sparse_setup.h"
 #include "linalg/tests/sparse_test_support.h"
 
-namespace tendra {
+namespace tendra::sparse_symbolic_test {
 namespace {
 
 constexpr int kUnit = 73;
@@ -263,4 +263,4 @@ TEST(SparseSymbolic, DiagonalPositionsPointAtTheTrapezoidDiagonals) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::sparse_symbolic_test

@@ -11,7 +11,7 @@
 #include "linalg/orthogonalisation.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::tridiagonal_eigen_test {
 namespace {
 
 constexpr int kUnit = 64;
@@ -245,4 +245,4 @@ TEST(Daxpys, StridedUpdate) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::tridiagonal_eigen_test

@@ -16,7 +16,7 @@
 #include "seafloor/tests/seafloor_test_support.h"
 #include "seafloor/tubular_contact.h"
 
-namespace tendra {
+namespace tendra::contact_assembly_test {
 namespace {
 
 constexpr int kUnit = 91;
@@ -224,4 +224,4 @@ TEST(Cntadd, TubularSlaveRadius) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::contact_assembly_test

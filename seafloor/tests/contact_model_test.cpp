@@ -17,7 +17,7 @@
 #include "seafloor/tests/seafloor_test_support.h"
 #include "seafloor/tubular_contact.h"
 
-namespace tendra {
+namespace tendra::contact_model_test {
 namespace {
 
 constexpr int kUnit = 93;
@@ -328,4 +328,4 @@ TEST(ContactModel, AllKindsWithPipeInPipePair) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::contact_model_test

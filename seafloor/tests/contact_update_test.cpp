@@ -11,7 +11,7 @@
 #include "seafloor/contact_records.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::contact_update_test {
 namespace {
 
 constexpr int kUnit = 92;
@@ -125,4 +125,4 @@ TEST(Cntupd, RollersTensionerAndTubularOfOnePoint) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::contact_update_test

@@ -17,7 +17,7 @@
 #include "seafloor/drag_chain_print.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::drag_chain_test {
 namespace {
 
 constexpr int kUnit = 86;
@@ -385,4 +385,4 @@ TEST(Dcepri, TablesAndPlotBlocks) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::drag_chain_test

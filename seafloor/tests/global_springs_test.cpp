@@ -13,7 +13,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::global_springs_test {
 namespace {
 
 constexpr int kUnit = 85;
@@ -224,4 +224,4 @@ TEST(AdmAdspri, ReportsAFailingSpringAndKeepsTheOnesBefore) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::global_springs_test

@@ -13,7 +13,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::line_contact_test {
 namespace {
 
 constexpr int kUnit = 87;
@@ -294,4 +294,4 @@ TEST(Curvx, LeadingRunAndEnds) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::line_contact_test

@@ -11,7 +11,7 @@
 #include "seafloor/contact_records.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::pipe_in_pipe_test {
 namespace {
 
 using test::IntVec;
@@ -110,4 +110,4 @@ TEST(PipeInPipe, EndOutsideTheRadiusOrPointingOutwards) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::pipe_in_pipe_test

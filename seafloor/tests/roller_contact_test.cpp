@@ -11,7 +11,7 @@
 
 #include "seafloor/line_contact.h"
 
-namespace tendra {
+namespace tendra::roller_contact_test {
 namespace {
 
 constexpr int kUnit = 88;
@@ -141,4 +141,4 @@ TEST(Elrosa, FailureOfTheContact) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::roller_contact_test

@@ -14,7 +14,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::seafloor_geometry_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -476,4 +476,4 @@ TEST(Fondoe, PenetrationsContactPointAndAxes) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::seafloor_geometry_test

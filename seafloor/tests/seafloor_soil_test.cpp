@@ -15,7 +15,7 @@
 #include "seafloor/soil_vertical.h"
 #include "seafloor/tests/soil_element_fixture.h"
 
-namespace tendra {
+namespace tendra::seafloor_soil_test {
 namespace {
 
 TEST(TrenchTable, InterpolatesAndExtrapolatesFromTheNearestPair) {
@@ -284,4 +284,4 @@ TEST(SoilContactElement, RefusalsAndNoContact) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::seafloor_soil_test

@@ -12,7 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::seafloor_springs_test {
 namespace {
 
 constexpr int kUnit = 84;
@@ -290,4 +290,4 @@ TEST(Bottom, Failures) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::seafloor_springs_test

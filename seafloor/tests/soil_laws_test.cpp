@@ -13,7 +13,7 @@
 #include "seafloor/soil_lateral.h"
 #include "seafloor/soil_vertical.h"
 
-namespace tendra {
+namespace tendra::soil_laws_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -417,4 +417,4 @@ TEST(PipeSoilInterface, ScriptedPathPerModel) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::soil_laws_test

@@ -16,7 +16,7 @@
 #include "seafloor/soil_vertical.h"
 #include "seafloor/tests/soil_element_fixture.h"
 
-namespace tendra {
+namespace tendra::soil_moment_terms_test {
 namespace {
 
 using Vec = std::vector<double>;
@@ -170,4 +170,4 @@ TEST(SoilMomentOption, EndMomentsOfAUniformReaction) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::soil_moment_terms_test

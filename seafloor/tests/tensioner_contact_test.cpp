@@ -13,7 +13,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::tensioner_contact_test {
 namespace {
 
 constexpr int kUnit = 89;
@@ -231,4 +231,4 @@ TEST(Fotens, Failures) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::tensioner_contact_test

@@ -14,7 +14,7 @@
 #include "base/tests/unit_capture.h"
 #include "seafloor/tests/seafloor_test_support.h"
 
-namespace tendra {
+namespace tendra::tubular_contact_test {
 namespace {
 
 constexpr int kUnit = 90;
@@ -257,4 +257,4 @@ TEST(Tubmat, Failures) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::tubular_contact_test

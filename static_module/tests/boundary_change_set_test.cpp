@@ -9,7 +9,7 @@
 #include "static_module/load_groups.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra {
+namespace tendra::boundary_change_set_test {
 namespace {
 
 constexpr int kPrint = 73;
@@ -181,4 +181,4 @@ TEST(Rswinch, BadWinchNumbersStopTheRun) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::boundary_change_set_test

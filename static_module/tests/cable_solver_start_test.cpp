@@ -20,7 +20,7 @@
 #include "base/units.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra {
+namespace tendra::cable_solver_start_test {
 namespace {
 
 constexpr int kUnit = 74;
@@ -176,4 +176,4 @@ TEST(Rcblso, FileErrorsAreReportedWithTheirLines) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::cable_solver_start_test

@@ -19,7 +19,7 @@
 #include "static_module/analysis/stressfree_geometry.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra {
+namespace tendra::fem_start_test {
 namespace {
 
 using I = std::vector<std::int32_t>;
@@ -536,4 +536,4 @@ TEST(Prestress, ElementsBetweenTheSkippedEndsShareTheSegmentValue) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::fem_start_test

@@ -11,7 +11,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/load_groups.h"
 
-namespace tendra {
+namespace tendra::load_steps_test {
 namespace {
 
 constexpr int kPrint = 71;
@@ -471,4 +471,4 @@ TEST(VesselSkewSystems, SkewMatricesFollowReferenceAndVesselAsMarked) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::load_steps_test

@@ -20,7 +20,7 @@
 #include "static_module/tests/long_riser_job.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra {
+namespace tendra::long_catenary_test {
 namespace {
 
 using test::exit_code_of;
@@ -79,7 +79,14 @@ TEST_P(LongCatenary, CatfemRunReachesTheLastLoadStepConverged) {
 // by more than an element, and a start laid out towards its nodes had two
 // stressfree elements pointing backwards, on which the first load step
 // diverged.
+// The two long runs are about numbers at scale, not memory: under the
+// sanitizers they take a minute and go through no code that the
+// 2,000-element run does not, so only the normal build runs them.
+#ifdef __SANITIZE_ADDRESS__
+INSTANTIATE_TEST_SUITE_P(ElementCounts, LongCatenary, ::testing::Values(2000));
+#else
 INSTANTIATE_TEST_SUITE_P(ElementCounts, LongCatenary, ::testing::Values(2000, 10000, 20000));
+#endif
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::long_catenary_test

@@ -10,7 +10,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra {
+namespace tendra::parameter_variation_test {
 namespace {
 
 constexpr int kPrint = 72;
@@ -304,4 +304,4 @@ TEST(Curvar, NoLevelsChangeNothingAndZeroStartIsAnnounced) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::parameter_variation_test

@@ -9,7 +9,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::start_print_test {
 namespace {
 
 constexpr int kPrint = 75;
@@ -160,4 +160,4 @@ TEST(ElementTransformations, ReferenceAlongTheElementIsRefusedWithItsLine) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::start_print_test

@@ -9,7 +9,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::static_driver_test {
 namespace {
 
 constexpr int kPrint = 74;
@@ -50,4 +50,4 @@ TEST(StaticDriver, RefusesStiffenedCatenaryAndRestartOfCatenaryRuns) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::static_driver_test

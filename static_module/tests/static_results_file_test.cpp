@@ -17,7 +17,7 @@
 #include "database/work_array.h"
 #include "static_module/load_groups.h"
 
-namespace tendra {
+namespace tendra::static_results_file_test {
 namespace {
 
 constexpr int kSta = 11;  // unit of ifnsta
@@ -330,4 +330,4 @@ TEST(StaticResultsFile, ReaderOfTheSecondProcess) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::static_results_file_test

@@ -8,7 +8,7 @@
 
 #include "base/tests/unit_capture.h"
 
-namespace tendra {
+namespace tendra::stress_parameters_test {
 namespace {
 
 constexpr int kPrint = 72;
@@ -229,4 +229,4 @@ TEST(StressParameters, IllegalKillAndChokeDataIsRefused) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::stress_parameters_test

@@ -18,7 +18,7 @@
 #include "static_module/analysis/numbered_views.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra {
+namespace tendra::winch_start_test {
 namespace {
 
 constexpr int kPrint = 74;
@@ -776,4 +776,4 @@ TEST(IniWinch, AFailingWinchStopsTheStartAtLabel312) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::winch_start_test

@@ -9,7 +9,7 @@
 #include "fem/kernels/tests/kernel_test_support.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::block_transforms_test {
 namespace {
 
 using test::Dense;
@@ -266,4 +266,4 @@ TEST_F(BlockTransforms, NodalAxesAgreeWithDenseProducts) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::block_transforms_test

@@ -12,7 +12,7 @@
 #include "fem/kernels/tests/kernel_test_support.h"
 #include "linalg/tests/lapack_oracle.h"
 
-namespace tendra {
+namespace tendra::corotational_beam_test {
 namespace {
 
 using test::Dense;
@@ -260,9 +260,9 @@ TEST(CorotationalFrame, UnrotatedNodesAndRotationsAboutTheAxes) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::corotational_beam_test
 
-namespace tendra {
+namespace tendra::corotational_beam_test {
 namespace {
 
 // The names other parts of the system call these kernels by.
@@ -285,4 +285,4 @@ TEST(CorotationalPattern, FormerNamesGiveTheSameResults) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::corotational_beam_test

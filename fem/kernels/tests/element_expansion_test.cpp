@@ -12,7 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::element_expansion_test {
 namespace {
 
 using V = std::vector<double>;
@@ -75,4 +75,4 @@ TEST(Elexpa, VectorOnlyAndRefusedLayouts) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::element_expansion_test

@@ -8,7 +8,7 @@
 
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::element_helpers_test {
 namespace {
 
 using test::Dense;
@@ -275,4 +275,4 @@ TEST(FlexJoint, BendingAngleAndPlane) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::element_helpers_test

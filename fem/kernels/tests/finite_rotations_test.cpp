@@ -11,7 +11,7 @@
 #include "fem/kernels/tests/kernel_test_support.h"
 #include "fem/kernels/tests/slave_model.h"
 
-namespace tendra {
+namespace tendra::finite_rotations_test {
 namespace {
 
 using test::Dense;
@@ -328,4 +328,4 @@ TEST(SlaveUpdate, VectorRotationOfSixSinglePrecisionValues) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::finite_rotations_test

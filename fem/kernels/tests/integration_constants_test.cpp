@@ -11,7 +11,7 @@ extern "C" void dgeev_(const char* jobvl, const char* jobvr, const int* n, doubl
                        double* vr, const int* ldvr, double* work, const int* lwork, int* info,
                        std::size_t, std::size_t);
 
-namespace tendra {
+namespace tendra::integration_constants_test {
 namespace {
 
 constexpr int kUnit = 50;
@@ -160,4 +160,4 @@ TEST(IntegrationConstants, WilsonThetaOnePointFourIsUnconditionallyStable) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::integration_constants_test

@@ -16,7 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::line_tools_test {
 namespace {
 
 using V = std::vector<double>;
@@ -262,4 +262,4 @@ TEST(LineTools, LookupOutsideTheLinesWarns) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::line_tools_test

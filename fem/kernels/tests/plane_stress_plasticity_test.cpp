@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tendra {
+namespace tendra::plane_stress_plasticity_test {
 namespace {
 
 using V = std::vector<double>;
@@ -128,4 +128,4 @@ TEST(PlaneStress, TangentIsBlendedWithTheStoredOne) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::plane_stress_plasticity_test

@@ -14,7 +14,7 @@
 #include "fem/kernels/tests/slave_model.h"
 #include "fem/kernels/winch_helpers.h"
 
-namespace tendra {
+namespace tendra::refused_inputs_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -189,4 +189,4 @@ TEST(RefusedInputs, ShapeFunctionsStaySilentOnTheQuietUnit) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::refused_inputs_test

@@ -10,7 +10,7 @@
 #include "fem/kernels/formation_context.h"
 #include "fem/kernels/tests/kernel_test_support.h"
 
-namespace tendra {
+namespace tendra::winch_helpers_test {
 namespace {
 
 using V = std::vector<double>;
@@ -178,4 +178,4 @@ TEST(FormationData, KindsDofsAndCrs5Pieces) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::winch_helpers_test
