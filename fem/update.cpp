@@ -56,8 +56,7 @@ void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
     for (int k = 1; k <= ndof; ++k) DINC[first + k - 2] = code(k) > 0 ? SOL[code(k) - 1] : 0.0;
 
     // A slave of a free master follows its master in the slave update.
-    if (nodes.status(n) == kNodeDependent &&
-        nodes.status(nodes.vessel_or_master(n)) == kNodeFree) {
+    if (nodes.status(n) == kNodeDependent && nodes.status(nodes.vessel_or_master(n)) == kNodeFree) {
       bool dependent = false;
       for (int k = 1; k <= ndof; ++k) dependent = dependent || code(k) < 0;
       if (dependent) continue;

@@ -212,8 +212,8 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
       for (int j = r1; j <= r2; ++j) {
         // A segment with more degrees of freedom per node than the one
         // before raises the inner node they share.
-        if (j == r1 && j != lf && cur == counter && cur > 0 &&
-            nodes.super_node(cur) == 0 && ndof_of(cur) < nd) {
+        if (j == r1 && j != lf && cur == counter && cur > 0 && nodes.super_node(cur) == 0 &&
+            ndof_of(cur) < nd) {
           out.MADOF[static_cast<std::size_t>(cur)] += 3;
         }
         int a = cur;

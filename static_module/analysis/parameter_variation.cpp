@@ -246,8 +246,9 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
     unit_write(LUNPRI, "");
     unit_write(LUNPRI, "");
     if (nodes.super_node(m) >= 1) {
-      write_lines(LUNPRI, {Line().A("SUPERNODE : ").I(nodes.super_node(m), 4).A("  GLOBAL NODE : ")
-                               .I(m, 5).str()});
+      write_lines(
+          LUNPRI,
+          {Line().A("SUPERNODE : ").I(nodes.super_node(m), 4).A("  GLOBAL NODE : ").I(m, 5).str()});
     } else {
       write_lines(LUNPRI, {Line().A("SUPERNODE :  -   GLOBAL NODE : ").I(m, 5).str()});
     }

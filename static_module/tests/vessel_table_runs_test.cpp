@@ -35,8 +35,8 @@ std::vector<std::string> vessel_tables(const std::vector<std::string>& lines) {
 // The rows of the table of attached nodes: the lines after its dashed
 // heading line.
 std::vector<std::string> attached_rows(const std::vector<std::string>& tables) {
-  const auto head = std::find(tables.begin(), tables.end(),
-                              "       Vessel no.  Supernode no.   FE-node no.");
+  const auto head =
+      std::find(tables.begin(), tables.end(), "       Vessel no.  Supernode no.   FE-node no.");
   if (head == tables.end() || tables.end() - head < 2) return {};
   return {head + 2, tables.end()};
 }
