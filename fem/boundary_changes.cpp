@@ -9,17 +9,13 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
+#include "fem/kernels/node_status.h"
 #include "fem/kernels/winch_helpers.h"
 #include "linalg/solver_dispatch.h"
 
 namespace tendra {
 
 namespace {
-
-// Words of a node status record (numbered from 1).
-constexpr int kStatus = 1, kMaster = 2, kNodeDofs = 4, kFirstCode = 5;
-
-inline std::size_t rec(int n) { return 10 * static_cast<std::size_t>(n - 1); }
 
 // Rigid-link dependence: slave dof k (row) on master dof j (column).
 constexpr bool kDepends[6][6] = {{true, false, false, false, true, true},
@@ -37,6 +33,7 @@ constexpr int kCw53Vessels = 53, kCw69Elements = 69, kCw71VesselRow = 71, kCw74 
 constexpr int kArrayMsky = 25, kArrayMatrix = 43, kArrayScratch = 323;
 
 void print_status_fault(std::span<const std::int32_t> ISTNOD, int n, int unit) {
+  const NodeStatusTable nodes(ISTNOD);
   unit_write(unit, "*** Programming error: ");
   unit_write(unit, Line().A("Error in node dofs status, node no:").I(n, 8).str());
   static constexpr const char* kNames[10] = {"  ISTATU = ", "  IDEPEN = ", "  ISNOD  = ",
@@ -44,7 +41,7 @@ void print_status_fault(std::span<const std::int32_t> ISTNOD, int n, int unit) {
                                              "  IZ     = ", "  IRX    = ", "  IRY    = ",
                                              "  IRZ    = "};
   for (int w = 0; w < 10; ++w) {
-    unit_write(unit, Line().A(kNames[w]).I(ISTNOD[rec(n) + w], 8).str());
+    unit_write(unit, Line().A(kNames[w]).I(nodes.word(n, w + 1), 8).str());
   }
 }
 
@@ -80,6 +77,7 @@ void UPDBC1(int MODE, int ICW71, std::span<const std::int32_t> IBOUND, int /*NCH
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> IASNC,
             std::span<const std::int32_t> INOCOM, int unit, int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   IREL = 0;
   const std::int32_t* chg = &IBOUND[kBoundaryChangeWords * static_cast<std::size_t>(I - 1)];
   const int n = chg[1], status = chg[2], ref = chg[3];
@@ -91,24 +89,23 @@ void UPDBC1(int MODE, int ICW71, std::span<const std::int32_t> IBOUND, int /*NCH
     ERRRTN("UPDBC1", 7001, unit, IERR);
     return;
   }
-  std::int32_t* node = &ISTNOD[rec(n)];
   for (int k = 0; k < 6; ++k) {
-    if (chg[4 + k] == 0 && node[kFirstCode - 1 + k] >= 1) IREL = 2;
+    if (chg[4 + k] == 0 && nodes.dof_code(n, 1 + k) >= 1) IREL = 2;
   }
-  if (MODE == 2 && status == 2 && !(node[kStatus - 1] == 2 && node[kMaster - 1] == ref)) {
+  if (MODE == 2 && status == 2 && !(nodes.status(n) == 2 && nodes.vessel_or_master(n) == ref)) {
     VESATT(n, ref, ICW71, XCUR, POSVES, VESDAT, ATTREC);
     for (int s = 1; s <= NNOD; ++s) {
-      if (ISTNOD[rec(s)] == 3 && ISTNOD[rec(s) + 1] == n) {
+      if (nodes.status(s) == 3 && nodes.vessel_or_master(s) == n) {
         VESATT(s, ref, ICW71, XCUR, POSVES, VESDAT, ATTREC);
       }
     }
   }
-  if (MODE == 2 && status == 3 && ISTNOD[rec(ref)] == 2) {
-    VESATT(n, ISTNOD[rec(ref) + 1], ICW71, XCUR, POSVES, VESDAT, ATTREC);
+  if (MODE == 2 && status == 3 && nodes.status(ref) == 2) {
+    VESATT(n, nodes.vessel_or_master(ref), ICW71, XCUR, POSVES, VESDAT, ATTREC);
   }
-  node[kStatus - 1] = status;
-  node[kMaster - 1] = ref;
-  for (int k = 0; k < 6; ++k) node[kFirstCode - 1 + k] = chg[4 + k];
+  nodes.status(n) = status;
+  nodes.vessel_or_master(n) = ref;
+  for (int k = 0; k < 6; ++k) nodes.dof_code(n, 1 + k) = chg[4 + k];
   if (status == 3) {
     for (int k = 0; k < 3; ++k) {
       OFFSET[3 * static_cast<std::size_t>(n - 1) + k] =
@@ -121,12 +118,13 @@ void UPDBC1(int MODE, int ICW71, std::span<const std::int32_t> IBOUND, int /*NCH
 void CHKBC1(std::span<const std::int32_t> ISTNOD, std::span<const std::int32_t> /*ICTRL*/,
             int NVES, int NNOD, int unit, int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   const auto fail = [&](int label) {
     IERR = -1;
     ERRRTN("CHKBC1", label, unit, IERR);
   };
   for (int n = 1; n <= NNOD; ++n) {
-    const int st = ISTNOD[rec(n)], dep = ISTNOD[rec(n) + 1];
+    const int st = nodes.status(n), dep = nodes.vessel_or_master(n);
     if (st == 2 && dep > NVES) {
       fail(7010);
       unit_write(unit, Line().A("FEM node number ").I(n, 8).str());
@@ -137,7 +135,7 @@ void CHKBC1(std::span<const std::int32_t> ISTNOD, std::span<const std::int32_t> 
     }
     if (st != 3) continue;
     for (int j = 1; j <= NNOD; ++j) {
-      if (ISTNOD[rec(j)] == 3 && ISTNOD[rec(j) + 1] == n) {
+      if (nodes.status(j) == 3 && nodes.vessel_or_master(j) == n) {
         fail(7020);
         unit_write(unit, Line().A("FEM node number ").I(n, 8).A("is a slave node.").str());
         unit_write(unit, Line().A("It is also master of FEM node ").I(j, 8).str());
@@ -145,10 +143,11 @@ void CHKBC1(std::span<const std::int32_t> ISTNOD, std::span<const std::int32_t> 
         return;
       }
     }
-    if (ISTNOD[rec(dep)] == 3) {
+    if (nodes.status(dep) == 3) {
       fail(7030);
       unit_write(unit, Line().A("FEM node number ").I(dep, 8).A("is a master node.").str());
-      unit_write(unit, Line().A("It is also slave of FEM node ").I(ISTNOD[rec(dep) + 1], 8).str());
+      unit_write(unit,
+                 Line().A("It is also slave of FEM node ").I(nodes.vessel_or_master(dep), 8).str());
       unit_write(unit, "A node can not be master AND slave.");
       return;
     }
@@ -159,11 +158,12 @@ void BNDLST(std::span<const std::int32_t> ISTNOD, std::span<std::int32_t> ICTRL,
             std::span<std::int32_t> LIST1, std::span<std::int32_t> LIST2,
             std::span<std::int32_t> LIST3, int NNOD, int /*unit*/, int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   for (int n = 0; n < NNOD; ++n) LIST1[n] = LIST2[n] = LIST3[n] = 0;
   int c1 = 0, c2 = 0, c3 = 0;
   for (int n = 1; n <= NNOD; ++n) {
-    const int st = ISTNOD[rec(n)], dep = ISTNOD[rec(n) + 1];
-    const int mst = st == 3 ? ISTNOD[rec(dep)] : 0;
+    const int st = nodes.status(n), dep = nodes.vessel_or_master(n);
+    const int mst = st == 3 ? nodes.status(dep) : 0;
     if (st < 3 || (st == 3 && mst < 3)) LIST1[c1++] = n;
     if ((st == 2 && dep > 0) || (st == 3 && mst == 2)) LIST2[c2++] = n;
     if (st == 3 && mst == 4) LIST3[c3++] = n;
@@ -178,6 +178,7 @@ void CEQUPD(int NNOD, int NDOF, std::span<std::int32_t> MSC, std::span<const std
             std::span<std::int32_t> MPAR, std::span<const std::int32_t> ISTNOD, int unit,
             int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   for (int d = 0; d < NDOF; ++d) MSC[d] = 1;
   for (int d = 0; d <= NDOF; ++d) MPMCEQ[d] = 0;
   int c = 1, q = 1;
@@ -193,12 +194,12 @@ void CEQUPD(int NNOD, int NDOF, std::span<std::int32_t> MSC, std::span<const std
     ERRRTN("CEQUPD", 7030, unit, IERR);
   };
   for (int n = 1; n <= NNOD; ++n) {
-    const int st = ISTNOD[rec(n)], m = ISTNOD[rec(n) + 1], nd = ISTNOD[rec(n) + 3];
+    const int st = nodes.status(n), m = nodes.vessel_or_master(n), nd = nodes.dofs(n);
     if (st == 4) continue;
     const int first = MADOF[n - 1];
     if (st < 3) {
       for (int k = 0; k < nd; ++k) {
-        const int code = ISTNOD[rec(n) + 4 + k];
+        const int code = nodes.dof_code(n, 1 + k);
         if (code == 1) {
           constrain(first + k);
           ++c;
@@ -209,7 +210,7 @@ void CEQUPD(int NNOD, int NDOF, std::span<std::int32_t> MSC, std::span<const std
       }
       continue;
     }
-    const int mst = ISTNOD[rec(m)], md = ISTNOD[rec(m) + 3];
+    const int mst = nodes.status(m), md = nodes.dofs(m);
     if (md < nd) {
       IERR = -1;
       ERRRTN("CEQUPD", 7020, unit, IERR);
@@ -226,7 +227,7 @@ void CEQUPD(int NNOD, int NDOF, std::span<std::int32_t> MSC, std::span<const std
       return;
     }
     for (int k = 0; k < nd; ++k) {
-      const int code = ISTNOD[rec(n) + 4 + k];
+      const int code = nodes.dof_code(n, 1 + k);
       if (code == 0) continue;
       if (code != 2) {
         fault(n);
@@ -252,6 +253,7 @@ void UPDBC3(int MODE, int NDOF, int NNOD, int LCOEF, std::span<const std::int32_
             std::span<const std::int32_t> ICTRL, std::span<const double> VEL,
             std::span<const double> ACC, const DofCopies& copies, int unit, int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   for (int i = 0; i < LCOEF; ++i) COEF[i] = 0.0;
   if (MODE == 2) {
     for (std::span<double> s : {copies.vel_prescribed, copies.acc_prescribed, copies.vel_free,
@@ -262,7 +264,7 @@ void UPDBC3(int MODE, int NDOF, int NNOD, int LCOEF, std::span<const std::int32_
       const int first = MADOF[n - 1], nd = MADOF[n] - first;
       for (int k = 0; k < nd; ++k) {
         const int d = first + k - 1;
-        const int code = ISTNOD[rec(n) + 4 + k];
+        const int code = nodes.dof_code(n, 1 + k);
         if (MEQN[d] >= 1) {
           copies.vel_free[d] = VEL[d], copies.acc_free[d] = ACC[d];
         } else if (MEQN[d] < 0) {
@@ -283,14 +285,14 @@ void UPDBC3(int MODE, int NDOF, int NNOD, int LCOEF, std::span<const std::int32_
   }
   const int nlist = ICTRL[kCw74 - 1];
   for (int l = 0; l < nlist; ++l) {
-    const int n = LIST3[l], m = ISTNOD[rec(n) + 1];
+    const int n = LIST3[l], m = nodes.vessel_or_master(n);
     const double* e = &OFFSET[3 * static_cast<std::size_t>(n - 1)];
     double G[6][6] = {};
     for (int i = 0; i < 6; ++i) G[i][i] = 1.0;
     G[4][0] = e[2], G[5][0] = -e[1];
     G[3][1] = -e[2], G[5][1] = e[0];
     G[3][2] = e[1], G[4][2] = -e[0];
-    const int first = MADOF[n - 1], nd = MADOF[n] - first, md = ISTNOD[rec(m) + 3];
+    const int first = MADOF[n - 1], nd = MADOF[n] - first, md = nodes.dofs(m);
     for (int k = 0; k < nd; ++k) {
       const int code = MEQN[first + k - 1];
       if (code >= 1) continue;

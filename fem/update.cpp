@@ -8,17 +8,11 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "fem/kernels/finite_rotations.h"
+#include "fem/kernels/node_status.h"
 
 namespace tendra {
 
 namespace {
-
-// Words of a node status record (numbered from 1).
-constexpr int kStatus = 1, kMaster = 2, kNodeDofs = 4;
-
-inline int node_word(std::span<const std::int32_t> ISTNOD, int n, int w) {
-  return ISTNOD[10 * static_cast<std::size_t>(n - 1) + (w - 1)];
-}
 
 // The system control words read here (numbered from 1).
 constexpr int kNnodis = 7, kNnskew = 41, kNricon = 74;
@@ -52,6 +46,7 @@ void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
            double ALIM, std::span<double> SINC, std::span<double> DINC, int IFLAG, int unit,
            int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   const int nnod = MPAR[0];
   const int nnodis = ICTRL[kNnodis - 1];
   for (int n = 1; n <= nnod; ++n) {
@@ -61,8 +56,7 @@ void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
     for (int k = 1; k <= ndof; ++k) DINC[first + k - 2] = code(k) > 0 ? SOL[code(k) - 1] : 0.0;
 
     // A slave of a free master follows its master in the slave update.
-    if (node_word(ISTNOD, n, kStatus) == 3 &&
-        node_word(ISTNOD, node_word(ISTNOD, n, kMaster), kStatus) == 4) {
+    if (nodes.status(n) == kNodeDependent && nodes.status(nodes.vessel_or_master(n)) == kNodeFree) {
       bool dependent = false;
       for (int k = 1; k <= ndof; ++k) dependent = dependent || code(k) < 0;
       if (dependent) continue;
@@ -112,9 +106,9 @@ void UPDIS(int IPRESC, int /*unused*/, std::span<const std::int32_t> ICTRL,
   }
 
   for (int n = 1; n <= nnod; ++n) {
-    if (node_word(ISTNOD, n, kStatus) != 3) continue;
-    const int m = node_word(ISTNOD, n, kMaster);
-    const int sm = node_word(ISTNOD, m, kStatus);
+    if (nodes.status(n) != 3) continue;
+    const int m = nodes.vessel_or_master(n);
+    const int sm = nodes.status(m);
     if (sm != 1 && sm != 2) continue;
     for (int k = 0; k < 3; ++k) {
       OFFSET[3 * static_cast<std::size_t>(n - 1) + k] =
@@ -131,6 +125,7 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
                      std::span<double> SKEW, std::span<const std::int32_t> ISTNOD, double ALIM,
                      int IFLAG, int unit, int& IERR) {
   IERR = 0;
+  const NodeStatusTable nodes(ISTNOD);
   const auto line = [&](const std::string& text) { unit_write(unit, Line().X(5).A(text).str()); };
   const auto value = [&](const std::string& label, int v) {
     unit_write(unit, Line().X(5).A(label).I(v, 8).str());
@@ -161,9 +156,9 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
     const int p = MPMNPC[iel - 1];
     const int inod1 = MNPC[p - 1], inod2 = MNPC[p];
     int inodsl = 0, inodma = 0;
-    if (node_word(ISTNOD, inod1, kStatus) == 3) {
+    if (nodes.status(inod1) == 3) {
       inodsl = inod1, inodma = inod2;
-    } else if (node_word(ISTNOD, inod2, kStatus) == 3) {
+    } else if (nodes.status(inod2) == 3) {
       inodsl = inod2, inodma = inod1;
     } else {
       heading(k);
@@ -174,7 +169,7 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
       fail(7110, -1);
       return;
     }
-    const int idepen = node_word(ISTNOD, inodsl, kMaster);
+    const int idepen = nodes.vessel_or_master(inodsl);
     if (idepen != inodma) {
       unit_write(unit, Line().X(5).A("*** ERROR - FLEXJOINT NO:").I(k, 5).str());
       line("Mismatch in master node!");
@@ -190,7 +185,7 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
       fail(7120, -12);
       return;
     }
-    const int master_status = node_word(ISTNOD, inodma, kStatus);
+    const int master_status = nodes.status(inodma);
     const bool skew_ma = IASKEW[inodma - 1] > 0, skew_sl = IASKEW[inodsl - 1] > 0;
     if (master_status == 1 || master_status == 2 || (!skew_ma && !skew_sl)) continue;
     if (skew_ma != skew_sl) {
@@ -204,7 +199,7 @@ void UPDATE_SKEWFLEX(int /*NNOD*/, int NCONB, int NCONF2, std::span<const std::i
       fail(7130, -1);
       return;
     }
-    const int dma = node_word(ISTNOD, inodma, kNodeDofs), dsl = node_word(ISTNOD, inodsl, kNodeDofs);
+    const int dma = nodes.dofs(inodma), dsl = nodes.dofs(inodsl);
     if (dma != 6 || dsl != 6) {
       heading(k);
       line("Wrong number of dofs at nodes!");

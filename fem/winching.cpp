@@ -9,6 +9,7 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "fem/kernels/node_status.h"
 #include "fem/kernels/winch_helpers.h"
 
 namespace tendra {
@@ -62,19 +63,17 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
   const auto node1 = [&](int e) { return m.MNPC[m.MPMNPC[e - 1] - 1]; };
   const auto node2 = [&](int e) { return m.MNPC[m.MPMNPC[e - 1]]; };
   const auto dofs = [&](int n) { return m.MADOF[n] - m.MADOF[n - 1]; };
-  const auto status = [&](int n) -> std::int32_t* { return &m.ISTNOD[10 * static_cast<std::size_t>(n - 1)]; };
+  const NodeStatusTable nodes(m.ISTNOD);
   const auto set_status = [&](int n, int st, int dep, int code) {
     if (n < 1) return;  // no node before the line's first
-    std::int32_t* s = status(n);
-    s[0] = st, s[1] = dep;
-    for (int k = 0; k < 6; ++k) s[4 + k] = code;
+    nodes.status(n) = st, nodes.vessel_or_master(n) = dep;
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(n, k) = code;
   };
   const auto copy_status = [&](int from_node, int to_node) {
     if (from_node < 1 || to_node < 1) return;
-    const std::int32_t* s = status(from_node);
-    std::int32_t* d = status(to_node);
-    d[0] = s[0], d[1] = s[1];
-    for (int k = 0; k < 6; ++k) d[4 + k] = s[4 + k];
+    nodes.status(to_node) = nodes.status(from_node);
+    nodes.vessel_or_master(to_node) = nodes.vessel_or_master(from_node);
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(to_node, k) = nodes.dof_code(from_node, k);
   };
   const auto place = [&](int n, const double* x) {
     if (n < 1) return;
@@ -345,7 +344,7 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
       std::copy_n(m.DISP.begin() + static_cast<std::ptrdiff_t>(m.NNODIS) * (node - 1) + 3, 9,
                   m.DISP.begin() + static_cast<std::ptrdiff_t>(m.NNODIS) * (inner - 1) + 3);
     }
-    if (!new_node && status(master)[0] == 4) {
+    if (!new_node && nodes.status(master) == kNodeFree) {
       ECC_WINCH(master, node, m.ISTNOD, m.MADOF, m.OFFSET, m.XCUR, m.COEF, m.MPMCEQ, m.MEQN, 0,
                 unit, IERR);
       if (IERR == 0) {
@@ -378,7 +377,7 @@ void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::i
     set_rotation(wound, mul(mul(mul(transpose(E), A), ry(phi)), B));
     if (floater_payout) continue;
     set_status(wound, 3, master, 2);
-    if (floater && status(master)[0] == 4) {
+    if (floater && nodes.status(master) == kNodeFree) {
       ECC_WINCH(master, wound, m.ISTNOD, m.MADOF, m.OFFSET, m.XCUR, m.COEF, m.MPMCEQ, m.MEQN, 0,
                 unit, IERR);
       if (IERR != 0) return ERRRTN("RUN_WINCH", 7000, unit, IERR);
@@ -433,13 +432,14 @@ void ADM_RUNWINCH(int MODE, std::span<std::int32_t> IWA, double FSTAT, int NWINC
   }
   if (ITOPO == 0) return;
   const int nnod = bm.MPAR[0];
+  const NodeStatusTable nodes(m.ISTNOD);
   for (int n = 1; n <= nnod; ++n) {
-    const std::int32_t* s = &m.ISTNOD[10 * static_cast<std::size_t>(n - 1)];
-    if (s[0] != 3) continue;
+    if (nodes.status(n) != kNodeDependent) continue;
+    const int master = nodes.vessel_or_master(n);
     for (int k = 0; k < 3; ++k) {
       m.OFFSET[3 * static_cast<std::size_t>(n - 1) + k] =
           m.XCUR[3 * static_cast<std::size_t>(n - 1) + k] -
-          m.XCUR[3 * static_cast<std::size_t>(s[1] - 1) + k];
+          m.XCUR[3 * static_cast<std::size_t>(master - 1) + k];
     }
   }
   rebuild_equation_system(IWA, MODE == 0 ? 1 : 2, bm, unit, IERR);

@@ -9,6 +9,7 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "fem/boundary_changes.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/riser_generation.h"
 #include "static_module/topology_lookup.h"
 
@@ -17,7 +18,6 @@ namespace tendra {
 namespace {
 
 constexpr int kFlexJoint = 5;
-constexpr int kStatusWords = 10;
 
 int at(std::span<const std::int32_t> a, long k) {
   return (k >= 1 && static_cast<std::size_t>(k) <= a.size()) ? a[static_cast<std::size_t>(k - 1)]
@@ -26,11 +26,6 @@ int at(std::span<const std::int32_t> a, long k) {
 
 void text(int unit, std::string_view s) { unit_write(unit, Line().X(7).A(s).str()); }
 void value(int unit, std::string_view s, int v) { unit_write(unit, Line().X(7).A(s).I(v, 5).str()); }
-
-// Word w (1..10) of node k's status record.
-std::int32_t& word(std::span<std::int32_t> ist, int k, int w) {
-  return ist[static_cast<std::size_t>(kStatusWords * (k - 1) + w - 1)];
-}
 
 int master_of(std::span<const std::int32_t> pairs, int slave) {
   for (std::size_t p = 0; p + 1 < pairs.size(); p += 2)
@@ -141,14 +136,15 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
     IERR = -1;
     ERRRTN(name, label, unit, IERR);
   };
-  if (out.ISTNOD.size() < static_cast<std::size_t>(kStatusWords) * static_cast<std::size_t>(NNOD) ||
-      out.MADOF.size() < static_cast<std::size_t>(NNOD) + 1 ||
+  const NodeStatusTable nodes(out.ISTNOD);
+  if (nodes.nodes() < NNOD || out.MADOF.size() < static_cast<std::size_t>(NNOD) + 1 ||
       out.NODSUP.size() < 2u * static_cast<std::size_t>(std::max(in.NSNOD, 0))) {
     return internal("ASMSTR", 7000);
   }
   for (int k = 1; k <= NNOD; ++k) {
-    word(out.ISTNOD, k, 1) = 4;
-    for (int w = 2; w <= kStatusWords; ++w) word(out.ISTNOD, k, w) = 0;
+    const std::span<std::int32_t> record = nodes.record(k);
+    std::fill(record.begin(), record.end(), 0);
+    nodes.status(k) = kNodeFree;
   }
   // Word 2 of each super node's NODSUP pair is its node; word 1 is not ours.
   const auto node_of = [&](int sn) { return at(out.NODSUP, 2L * sn); };
@@ -190,10 +186,10 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
       case TSNPOS: depend = in.IATYPS == 5 ? at(in.ISNVES, sn) : 1; break;
       default: break;
     }
-    word(out.ISTNOD, node, 1) = code;
-    word(out.ISTNOD, node, 2) = depend;
-    word(out.ISTNOD, node, 3) = sn;
-    for (int w = 0; w < 6; ++w) word(out.ISTNOD, node, 5 + w) = at(in.IBOUN, 6L * (sn - 1) + 1 + w);
+    nodes.status(node) = code;
+    nodes.vessel_or_master(node) = depend;
+    nodes.super_node(node) = sn;
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(node, k) = at(in.IBOUN, 6L * (sn - 1) + k);
     remaining[su] = 0;
     out.NODSUP[2 * su + 1] = node;
     return node;
@@ -216,8 +212,8 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
       for (int j = r1; j <= r2; ++j) {
         // A segment with more degrees of freedom per node than the one
         // before raises the inner node they share.
-        if (j == r1 && j != lf && cur == counter && cur > 0 &&
-            word(out.ISTNOD, cur, 3) == 0 && ndof_of(cur) < nd) {
+        if (j == r1 && j != lf && cur == counter && cur > 0 && nodes.super_node(cur) == 0 &&
+            ndof_of(cur) < nd) {
           out.MADOF[static_cast<std::size_t>(cur)] += 3;
         }
         int a = cur;
@@ -237,8 +233,8 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
 
   // Slaves name their master's node, known once every super node has one.
   for (int k = 1; k <= NNOD; ++k) {
-    if (word(out.ISTNOD, k, 1) != 3) continue;
-    const int sn = word(out.ISTNOD, k, 3);
+    if (nodes.status(k) != kNodeDependent) continue;
+    const int sn = nodes.super_node(k);
     const int master = master_of(in.masters, sn);
     if (master < 1 || master > in.NSNOD || node_of(master) < 1) {
       IERR = -1;
@@ -251,9 +247,9 @@ void ASMSTR(const TopologyInput& in, int NNOD, int NDOF, TopologyTables& out, in
       ERRRTN("ASMSTR", 7000, unit, IERR);
       return;
     }
-    word(out.ISTNOD, k, 2) = node_of(master);
+    nodes.vessel_or_master(k) = node_of(master);
   }
-  for (int k = 1; k <= NNOD; ++k) word(out.ISTNOD, k, 4) = ndof_of(k);
+  for (int k = 1; k <= NNOD; ++k) nodes.dofs(k) = ndof_of(k);
 }
 
 void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
@@ -266,7 +262,8 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
   const int A = at(MNPC, p);
   const int B = at(MNPC, p + 1L);
   const std::size_t rec = 6u * static_cast<std::size_t>(n - 1);
-  const int nnod = static_cast<int>(ISTNOD.size() / kStatusWords);
+  const NodeStatusTable nodes(ISTNOD);
+  const int nnod = nodes.nodes();
   if (n < 1 || rec + 6 > ICONF2.size() || A < 1 || B < 1 || A > nnod || B > nnod) {
     IERR = -1;
     ERRRTN("RCFLEX", 7030, unit, IERR);
@@ -276,8 +273,8 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
   const int rigid = static_cast<int>(std::count(ist, ist + 3, -1));
   ICONF2[rec + 4] = (rigid == 1 || rigid == 2) ? 1 : 0;
 
-  const int sa = word(ISTNOD, A, 1);
-  const int sb = word(ISTNOD, B, 1);
+  const int sa = nodes.status(A);
+  const int sb = nodes.status(B);
   int m = 0, s = 0;
   const auto fail = [&](int label) {
     IERR = -1;
@@ -291,7 +288,7 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
     m = sa < 3 ? A : B;
     s = sa < 3 ? B : A;
   } else if ((sa == 3 && sb == 4) || (sb == 3 && sa == 4)) {
-    m = word(ISTNOD, sa == 3 ? A : B, 2);
+    m = nodes.vessel_or_master(sa == 3 ? A : B);
     s = sa == 3 ? B : A;
     if (rigid > 0) {
       fail(7040);
@@ -321,9 +318,9 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
     ERRRTN("RCFLEX", 7030, unit, IERR);
     return;
   }
-  if (word(ISTNOD, m, 1) < 3) {
-    for (int w = 5; w <= 10; ++w) {
-      if (word(ISTNOD, m, w) != 0) continue;
+  if (nodes.status(m) < 3) {
+    for (int k = 1; k <= 6; ++k) {
+      if (nodes.dof_code(m, k) != 0) continue;
       fail(7050);
       text(unit, "Illegal specification of boundary conditions ");
       text(unit, "for flex joint. When a node at one end of the");
@@ -333,10 +330,10 @@ void RCFLEX(int IEND, int JEL, int ICOMP, std::span<const std::int32_t> INOCOM,
       return;
     }
   }
-  word(ISTNOD, s, 1) = 3;
-  word(ISTNOD, s, 2) = m;
-  for (int w = 5; w <= 7; ++w) word(ISTNOD, s, w) = 2;
-  for (int r = 0; r < 3; ++r) word(ISTNOD, s, 8 + r) = ist[r] == -1 ? 2 : 0;
+  nodes.status(s) = kNodeDependent;
+  nodes.vessel_or_master(s) = m;
+  for (int k = 1; k <= 3; ++k) nodes.dof_code(s, k) = 2;
+  for (int r = 0; r < 3; ++r) nodes.dof_code(s, 4 + r) = ist[r] == -1 ? 2 : 0;
 }
 
 void ASMFLX(const TopologyInput& in, std::span<std::int32_t> ICONF2, TopologyTables& out,
@@ -389,7 +386,7 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
   const Def defs[] = {{17, 2L * NELSTR + 3L * T}, {18, static_cast<long>(NELSTR) + T + 1},
                       {19, NDOF},      {20, NNOD + 1L},
                       {21, 4L * NDOF}, {23, NDOF + 1L},
-                      {24, NDOF},      {379, static_cast<long>(kStatusWords) * NNOD}};
+                      {24, NDOF},      {379, static_cast<long>(kNodeStatusWords) * NNOD}};
   std::span<std::int32_t> view[8];
   for (std::size_t d = 0; d < 8; ++d) {
     int pos = 0, ierr = 0;

@@ -10,6 +10,7 @@
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/work_array.h"
+#include "fem/kernels/node_status.h"
 #include "linalg/kernels.h"
 
 namespace tendra {
@@ -112,15 +113,15 @@ void skew_tables(const SkewInput& in, SkewTables& out) {
   out.NNSKEW = 0;
   if (in.IATYPS != kAR) return;
 
-  for (int k = 1; k <= in.NNOD; ++k) {
-    const std::size_t s = 10u * static_cast<std::size_t>(k - 1);
-    const int code = at(in.status, s + 1);
-    const int vessel = at(in.status, s + 2);
-    const int j = at(in.status, s + 3);
-    const int ndof = at(in.status, s + 4);
+  const NodeStatusTable nodes(in.status);
+  for (int k = 1; k <= std::min(in.NNOD, nodes.nodes()); ++k) {
+    const int code = nodes.status(k);
+    const int vessel = nodes.vessel_or_master(k);
+    const int j = nodes.super_node(k);
+    const int ndof = nodes.dofs(k);
     if (j <= 0 || code >= 3) continue;
     bool all_one = true;
-    for (std::size_t w = 5; w <= 10; ++w) all_one = all_one && at(in.status, s + w) == 1;
+    for (int d = 1; d <= 6; ++d) all_one = all_one && nodes.dof_code(k, d) == 1;
     if (all_one) continue;
     const std::size_t ju = static_cast<std::size_t>(j - 1);
     const int r = at(in.refcode, 2 * ju + 1);

@@ -9,6 +9,7 @@
 #include "base/fortran_format.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "fem/kernels/node_status.h"
 
 namespace tendra {
 
@@ -239,7 +240,8 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
             std::span<double> SINC, std::span<const std::int32_t> ISKEW,
             std::span<const double> SKEW, int unit, int& IERR) {
   IERR = 0;
-  const auto type = [&](int n) { return NODREC[10 * (n - 1)]; };
+  const NodeStatusTable nodes(NODREC);
+  const auto type = [&](int n) { return nodes.status(n); };
   const auto dofs = [&](int n) { return MADOF[n] - MADOF[n - 1]; };
   const auto inc = [&](int n, int k) { return DINC[MADOF[n - 1] + k - 2]; };
   const auto skew = [&](int n) { return ISKEW[n - 1] > 0 ? &SKEW[9 * (n - 1)] : nullptr; };
@@ -257,8 +259,8 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
 
   for (int is = 0; is < ICTL[0]; ++is) {
     const int s = SLAVES[is];
-    const int m = NODREC[10 * (s - 1) + 1];
-    if (type(m) != 4) continue;
+    const int m = nodes.vessel_or_master(s);
+    if (type(m) != kNodeFree) continue;
     const int ds = dofs(s), dm = dofs(m);
     double* e = &OFFSET[3 * (s - 1)];
     double ep[3] = {e[0], e[1], e[2]};
@@ -282,10 +284,12 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
     const double change[3] = {ep[0] - e[0], ep[1] - e[1], ep[2] - e[2]};
     for (int k = 0; k < 3; ++k) e[k] = ep[k];
 
-    const int* flag = &NODREC[10 * (s - 1) + 7];
     if (ds == 6 && dm == 6) {
+      // A rotation dependent on the master's (code 2) turns with it.
       double srot[3];
-      for (int k = 0; k < 3; ++k) srot[k] = flag[k] == 2 ? mrot[k] : inc(s, 4 + k);
+      for (int k = 0; k < 3; ++k) {
+        srot[k] = nodes.dof_code(s, 4 + k) == 2 ? mrot[k] : inc(s, 4 + k);
+      }
       const std::span<double> R(&DISP[static_cast<std::size_t>(stride) * (s - 1) + 3], 9);
       int ierr = 0;
       if (const double* ss = skew(s)) {
@@ -309,7 +313,7 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
         if (ss != nullptr) to_skew(ss, c);
         for (int k = 0; k < 3; ++k) rec[k] = c[k] + inc(m, 1 + k);
         if (ds == 6) {
-          for (int k = 0; k < 3; ++k) rec[3 + k] = flag[k] != 0 ? mrot[k] : 0.0;
+          for (int k = 0; k < 3; ++k) rec[3 + k] = nodes.dof_code(s, 4 + k) != 0 ? mrot[k] : 0.0;
         }
       }
     }
@@ -324,7 +328,7 @@ void UPSLAV(std::span<const std::int32_t> NODREC, std::span<const std::int32_t> 
     if (row[6] != 2) continue;
     const std::int32_t* att = &ATTACH[11 * (row[7] - 1)];
     const int n = MNPC[MPMNPC[att[0] - 1] + att[2] - 2];
-    if (type(n) != 4) continue;
+    if (type(n) != kNodeFree) continue;
     double* rec = &ITEMREC[66 * it];
     double* e = rec + 63;
     double ep[3] = {e[0], e[1], e[2]};

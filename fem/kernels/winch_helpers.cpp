@@ -5,6 +5,7 @@
 #include "base/error_stack.h"
 #include "base/units.h"
 #include "fem/kernels/finite_rotations.h"
+#include "fem/kernels/node_status.h"
 
 namespace tendra {
 
@@ -94,7 +95,7 @@ void ECC_WINCH(int IM, int IW, std::span<const std::int32_t> NODREC,
                std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MEQN,
                int /*unused*/, int unit, int& IERR) {
   IERR = 0;
-  if (NODREC[10 * (IM - 1)] != 4) {
+  if (NodeStatusTable(NODREC).status(IM) != kNodeFree) {
     unit_write(unit, "*** The master node is not free! ***");
     unit_write(unit, "This is a requirement for all winch nodes (slaves) ");
     unit_write(unit, "when the winch is attached to a QAVO body and ");

@@ -15,6 +15,7 @@
 #include "base/install_params.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/analysis/coordinate_file.h"
 
 namespace tendra {
@@ -122,7 +123,8 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
 
   // Support values and rigid coefficients, from the cable-solver positions.
   const f1view<const std::int32_t> iarsn(IARSN), madof(MADOF), nodsup(NODSUP, 2);
-  const f1view<const std::int32_t> iscode(ISCODE, 6), isndof(ISNDOF, 6), inodst(INODST, 10);
+  const f1view<const std::int32_t> iscode(ISCODE, 6), isndof(ISNDOF, 6);
+  const NodeStatusTable nodes(INODST);
   const f1view<const std::int32_t> iroskw(IROSKW), mceq(MCEQ);
   const f1view<const double> troskw(TROSKW, 9);
   const f1view<float> tran09(TRAN09), bounco(BOUNCO, 9);
@@ -148,11 +150,11 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
       if (iscode(d, s) == 1) {
         const int p = equation_position(mceq, NEMCEQ, isndof(d, s));
         if (p > 0) tran09(p) = D[static_cast<std::size_t>(d - 1)];
-      } else if (iscode(d, s) == 2 && inodst(1, n) == 3 && !slave_done) {
+      } else if (iscode(d, s) == 2 && nodes.status(n) == 3 && !slave_done) {
         slave_done = true;
-        const int M = inodst(2, n);
+        const int M = nodes.vessel_or_master(n);
         // Only the equations of slaves of a free master carry coefficients.
-        if (inodst(1, M) != 4) continue;
+        if (nodes.status(M) != 4) continue;
         const int mM = madof(M + 1) - madof(M);
         const float dx = x(1, n) - x(1, M), dy = x(2, n) - x(2, M), dz = x(3, n) - x(3, M);
         for (int k = 1; k <= m && k <= 6; ++k) {
@@ -193,7 +195,7 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
       const double c = datn2s(std::cos(bb) * R[2][0], R[0][0]) - shift;
       const double b = bb - shift;
       std::array<double, 3> v{a, c, b};
-      if (inodst(3, n) >= 1 && iroskw(n) >= 2) {
+      if (nodes.super_node(n) >= 1 && iroskw(n) >= 2) {
         const int t = iroskw(n);
         std::array<double, 3> w{};
         for (int i = 1; i <= 3; ++i) {

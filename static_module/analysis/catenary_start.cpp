@@ -18,6 +18,7 @@
 #include "database/release_compact.h"
 #include "database/work_array.h"
 #include "environment/waves/wave_utils.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_current.h"
 #include "static_module/analysis/catenary_hanging_line.h"
@@ -367,6 +368,7 @@ void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
     }
   }
   off = 0;
+  const NodeStatusTable nodes(INODST);
   for (int i = 1; i <= NNPRES; ++i) {
     const int n = at(NODPRE, i);
     if (n < 1 || n > NNOD) continue;
@@ -374,7 +376,7 @@ void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
     for (int c = 1; c <= 3; ++c) {
       set_at(COOBND, w + 6 + c, static_cast<double>(x(n, c)) + at(PRESC, off + static_cast<long>(c)));
     }
-    if (at(INODST, 10L * (n - 1) + 4) == 6) {
+    if (nodes.has(n) && nodes.dofs(n) == 6) {
       const int k = at(IROSKW, n);
       double rot = at(PRESC, off + 5L);
       if (k > 0) {

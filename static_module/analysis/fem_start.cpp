@@ -9,6 +9,7 @@
 #include "base/one_based.h"
 #include "base/units.h"
 #include "environment/waves/wave_utils.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/topology_lookup.h"
 
 namespace tendra {
@@ -108,7 +109,8 @@ void SKEW_FLEX(std::span<const std::int32_t> MNPC, std::span<const std::int32_t>
                int NELSTR, int NREDAT, int /*NODCOM*/, int /*NCONF2*/, int LUNPRI, int& IERR) {
   IERR = 0;
   const f1view<const std::int32_t> mnpc(MNPC), mpmnpc(MPMNPC), iasnc(IASNC);
-  const f1view<const std::int32_t> inocom(INOCOM, 3), iconf2(ICONF2, 6), inodst(INODST, 10);
+  const f1view<const std::int32_t> inocom(INOCOM, 3), iconf2(ICONF2, 6);
+  const NodeStatusTable nodes(INODST);
   const f1view<const double> raelda(RAELDA, NREDAT), vescos(VESCOS, 9);
   const f1view<std::int32_t> iaskew(IASKEW), iskref(ISKREF, 3);
   const f1view<double> tskref(TSKREF, 9);
@@ -121,11 +123,11 @@ void SKEW_FLEX(std::span<const std::int32_t> MNPC, std::span<const std::int32_t>
     const int j = inocom(3, c);
     const int opt = iconf2(5, j);
     const int na = mnpc(mpmnpc(e)), nb = mnpc(mpmnpc(e) + 1);
-    const int s1 = inodst(1, na), s2 = inodst(1, nb);
+    const int s1 = nodes.status(na), s2 = nodes.status(nb);
     const auto independent = [](int s) { return s == 4 || s == 1 || s == 2; };
     int t = 0;
     if (s1 == 3 && s2 == 3) {
-      t = inodst(2, na);
+      t = nodes.vessel_or_master(na);
     } else if (s1 == 3 && independent(s2)) {
       t = nb;
     } else if (s2 == 3 && independent(s1)) {
@@ -150,15 +152,15 @@ void SKEW_FLEX(std::span<const std::int32_t> MNPC, std::span<const std::int32_t>
       iaskew(t) = 1;
       ++n;
       for (int i = 1; i <= NNOD; ++i) {
-        if (inodst(1, i) == 3 && inodst(2, i) == t && iaskew(i) == 0) {
+        if (nodes.status(i) == 3 && nodes.vessel_or_master(i) == t && iaskew(i) == 0) {
           iaskew(i) = 1;
           ++n;
         }
       }
       // E: the element's transformation matrix, by columns.
       const auto E = [&](int r, int col) { return raelda(1 + r + 3 * (col - 1), e); };
-      const int st = inodst(1, t);
-      const int v = inodst(2, t);
+      const int st = nodes.status(t);
+      const int v = nodes.vessel_or_master(t);
       for (int r = 1; r <= 3; ++r) {
         for (int col = 1; col <= 3; ++col) {
           double value = E(r, col);
@@ -198,18 +200,19 @@ void RIGCON(int /*NNOD*/, int NRICON, std::span<const std::int32_t> INODST,
   static constexpr int kMask[6][6] = {{1, 0, 0, 0, 1, 1}, {0, 1, 0, 1, 0, 1},
                                       {0, 0, 1, 1, 1, 0}, {0, 0, 0, 1, 0, 0},
                                       {0, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}};
-  const f1view<const std::int32_t> inodst(INODST, 10), nodric(NODRIC), madof(MADOF);
+  const f1view<const std::int32_t> nodric(NODRIC), madof(MADOF);
+  const NodeStatusTable nodes(INODST);
   const f1view<const std::int32_t> mpmceq(MPMCEQ), meqn(MEQN);
   const f1view<const double> x(XSTART, 3);
   const f1view<double> ecc(ECCDEP, 3), coeff(COEFF);
   for (int i = 1; i <= NRICON; ++i) {
     const int s = nodric(i);
-    const int m = inodst(2, s);
+    const int m = nodes.vessel_or_master(s);
     const double dx = x(1, s) - x(1, m), dy = x(2, s) - x(2, m), dz = x(3, s) - x(3, m);
     // u_slave = u_master + theta_master x d, theta_slave = theta_master.
     const double T[6][6] = {{1, 0, 0, 0, dz, -dy}, {0, 1, 0, -dz, 0, dx}, {0, 0, 1, dy, -dx, 0},
                             {0, 0, 0, 1, 0, 0},    {0, 0, 0, 0, 1, 0},    {0, 0, 0, 0, 0, 1}};
-    const int ns = inodst(4, s), nm = inodst(4, m);
+    const int ns = nodes.dofs(s), nm = nodes.dofs(m);
     for (int k = 1; k <= ns; ++k) {
       const int dof = madof(s) + k - 1;
       if (meqn(dof) >= 0) break;
@@ -235,7 +238,8 @@ void INIBCS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
             int NNPRES) {
   const f1view<const std::int32_t> irigeo(IRIGEO), linars(LINARS, 2), iarsn(IARSN);
   const f1view<const std::int32_t> nodsup(NODSUP, 2), madof(MADOF), iroskw(IROSKW);
-  const f1view<const std::int32_t> inodst(INODST, 10), nodpre(NODPRE);
+  const f1view<const std::int32_t> nodpre(NODPRE);
+  const NodeStatusTable nodes(INODST);
   const f1view<const float> x0(TRAN10, 3), b(BOUNCO);
   const f1view<const double> troskw(TROSKW, 9);
   const f1view<float> tran09(TRAN09);
@@ -314,7 +318,7 @@ void INIBCS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
   for (int i = 1; i <= NNPRES; ++i) {
     const int n = nodpre(i);
     for (int k = 1; k <= 3; ++k) coobnd(6 + k, n) = x0(k, n) + tran09(j + k);
-    if (inodst(4, n) == 6) {
+    if (nodes.dofs(n) == 6) {
       if (iroskw(n) > 0) {
         const int m = iroskw(n);
         coobnd(11, n) = troskw(4, m) * tran09(j + 4) + troskw(5, m) * tran09(j + 5) +

@@ -12,6 +12,7 @@
 #include "base/one_based.h"
 #include "base/units.h"
 #include "bodies/incrementation.h"
+#include "fem/kernels/node_status.h"
 
 namespace tendra {
 
@@ -472,14 +473,14 @@ void renew_skew(int n, std::span<double> TSKEW, std::span<const double> VESCOS,
 void SKWVES(int NNOD, int /*NVES*/, std::span<double> TSKEW, std::span<const std::int32_t> IASKEW,
             std::span<const double> VESCOS, std::span<const std::int32_t> ISKREF,
             std::span<const double> TSKREF, std::span<const std::int32_t> INODST) {
-  const f1view<const std::int32_t> st(INODST, 10);
+  const NodeStatusTable nodes(INODST);
   const f1view<const std::int32_t> iskref(ISKREF, 3);
   const f1view<const std::int32_t> iaskew(IASKEW);
   for (int n = 1; n <= NNOD; ++n)
-    if (st(1, n) != 3 && iaskew(n) > 0) renew_skew(n, TSKEW, VESCOS, iskref, TSKREF);
+    if (nodes.status(n) != 3 && iaskew(n) > 0) renew_skew(n, TSKEW, VESCOS, iskref, TSKREF);
   for (int n = 1; n <= NNOD; ++n) {
-    if (st(1, n) != 3) continue;
-    const int m = st(2, n);
+    if (nodes.status(n) != 3) continue;
+    const int m = nodes.vessel_or_master(n);
     if (m >= 1 && iaskew(m) > 0) store(TSKEW, n, load(TSKEW, m));
   }
 }
@@ -493,7 +494,7 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
             std::span<const double> VESCOS, std::span<const double> COODEF, double f, int nwinch,
             std::span<const std::int32_t> IWINCH, std::span<double> RWINCH,
             std::span<double> COEFF) {
-  const f1view<const std::int32_t> st(INODST, 10);
+  const NodeStatusTable nodes(INODST);
   const f1view<const std::int32_t> iskref(ISKREF, 3);
   const f1view<const std::int32_t> iaskew(IASKEW);
   const f1view<const std::int32_t> iroskw(IROSKW);
@@ -513,7 +514,7 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
 
   for (int i = 1; i <= nodpre; ++i) {
     const int n = NODPRE[static_cast<std::size_t>(i - 1)];
-    if (st(1, n) == 3) continue;
+    if (nodes.status(n) == 3) continue;
     Vec3 dx{}, c{}, b{};
     for (int k = 1; k <= 3; ++k) {
       const auto q = static_cast<std::size_t>(k - 1);
@@ -530,7 +531,7 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
     theta[0] = c2 > 0.0 ? safe_asin(-at(d, 3, 2) / c2) : 0.0;
 
     Vec3 u = dx, rho = theta;
-    if (st(3, n) >= 1) {
+    if (nodes.super_node(n) >= 1) {
       if (iskref(2, n) == 1) {
         if (iskref(3, n) < 1) {
           store(TSKREF, n, mul(load(TSKREF, n), d));
@@ -546,9 +547,9 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
         rho = apply(ts, theta);
       }
     }
-    for (int k = 1; k <= st(4, n); ++k) {
+    for (int k = 1; k <= nodes.dofs(n); ++k) {
       const int e = equation(n, k);
-      if (st(4 + k, n) == 1 && e > 0)
+      if (nodes.dof_code(n, k) == 1 && e > 0)
         coeff(e) =
             k <= 3 ? u[static_cast<std::size_t>(k - 1)] : rho[static_cast<std::size_t>(k - 4)];
     }
@@ -572,10 +573,10 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
 
   for (int i = 1; i <= nodpre; ++i) {
     const int m = NODPRE[static_cast<std::size_t>(i - 1)];
-    if (st(1, m) != 3) continue;
-    const int n = st(2, m);
+    if (nodes.status(m) != 3) continue;
+    const int n = nodes.vessel_or_master(m);
     Vec3 delta{}, theta{};
-    for (int k = 1; k <= st(4, n); ++k) {
+    for (int k = 1; k <= nodes.dofs(n); ++k) {
       const int e = equation(n, k);
       if (e <= 0) continue;
       if (k <= 3)
@@ -591,16 +592,16 @@ void PREINC(int /*NNOD*/, int /*NCEQ*/, int nodpre, std::span<const std::int32_t
       store(TSKEW, m, ts);
     }
     Vec3 o{};
-    if (st(4, n) == 6) {
+    if (nodes.dofs(n) == 6) {
       const Vec3 rd = apply(rotation(theta), d);
       for (int q = 0; q < 3; ++q)
         o[static_cast<std::size_t>(q)] =
             rd[static_cast<std::size_t>(q)] - d[static_cast<std::size_t>(q)];
     }
-    for (int k = 1; k <= st(4, m); ++k) {
+    for (int k = 1; k <= nodes.dofs(m); ++k) {
       const int e = equation(m, k);
       if (e <= 0) continue;
-      if (st(4 + k, n) == 0)
+      if (nodes.dof_code(n, k) == 0)
         coeff(e) = 0.0;
       else if (k <= 3)
         coeff(e) = delta[static_cast<std::size_t>(k - 1)] + o[static_cast<std::size_t>(k - 1)];

@@ -11,6 +11,7 @@
 #include "base/units.h"
 #include "environment/channels/coupled_sea.h"
 #include "fem/kernels/line_tools.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/analysis/load_steps.h"
 
 namespace tendra {
@@ -98,7 +99,8 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
             int& IERR) {
   IERR = 0;
   const f1view<const std::int32_t> key(KEYPAR), mpmceq(MPMCEQ), meqn(MEQN), madof(MADOF);
-  const f1view<const std::int32_t> inodst(INODST, 10), nodsup(NODSUP, 2), linars(LINARS, 2);
+  const NodeStatusTable nodes(INODST);
+  const f1view<const std::int32_t> nodsup(NODSUP, 2), linars(LINARS, 2);
   const f1view<const std::int32_t> iwinch(IWINCH, 24), iaskew(IASKEW), iroskw(IROSKW);
   const f1view<const std::int32_t> npre(NODPRE), nmov(NODMOV);
   const f1view<const double> coodef(COODEF, 3);
@@ -158,7 +160,7 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
     const Vec3 xv = {vesdat(1, v), vesdat(2, v), vesdat(3, v)};
     for (int i = 1; i <= nodmov; ++i) {
       const int n = nmov(i);
-      const int owner = inodst(1, n) == 3 ? inodst(2, inodst(2, n)) : inodst(2, n);
+      const int owner = nodes.vessel_of(n);
       if (owner != v) continue;
       const Vec3 x = node_vector(coodef, n);
       const Vec3 d = {x[0] - xv[0], x[1] - xv[1], x[2] - xv[2]};
@@ -211,7 +213,7 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
       }
     }
     const int n = nodsup(2, s);
-    if (inodst(1, n) > 2) {
+    if (nodes.status(n) > 2) {
       return refuse(7030, {type_head, "LEGAL SUPERNODE TYPES : TSNFIX , TSNPOS , TSNFX2 ",
                            Line().A("SUPER NODE NUMBER , IREF  = ").I(IREF, 5).str()});
     }
@@ -221,7 +223,7 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
     const bool six = madof(n + 1) - madof(n) == 6;
     for (int i = 1; i <= nodpre; ++i) {
       const int m = npre(i);
-      if (inodst(1, m) != 3 || inodst(2, m) != n) continue;
+      if (nodes.status(m) != 3 || nodes.vessel_or_master(m) != n) continue;
       Vec3 o = {0.0, 0.0, 0.0};
       if (six) {
         const Vec3 xm = node_vector(coodef, m), xn = node_vector(coodef, n);
@@ -243,9 +245,10 @@ void PREVAR(std::span<const std::int32_t> offset_ints, std::span<const float> of
     const int m = npre(i);
     unit_write(LUNPRI, "");
     unit_write(LUNPRI, "");
-    if (inodst(3, m) >= 1) {
-      write_lines(LUNPRI, {Line().A("SUPERNODE : ").I(inodst(3, m), 4).A("  GLOBAL NODE : ")
-                               .I(m, 5).str()});
+    if (nodes.super_node(m) >= 1) {
+      write_lines(
+          LUNPRI,
+          {Line().A("SUPERNODE : ").I(nodes.super_node(m), 4).A("  GLOBAL NODE : ").I(m, 5).str()});
     } else {
       write_lines(LUNPRI, {Line().A("SUPERNODE :  -   GLOBAL NODE : ").I(m, 5).str()});
     }

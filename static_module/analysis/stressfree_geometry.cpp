@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/analysis/coordinate_file.h"
 #include "static_module/topology_lookup.h"
 
@@ -24,7 +25,9 @@ constexpr float kDegToRad = 0.017453292f;
 
 // The arrays both support fillers read, by one-based views.
 struct SupportArrays {
-  f1view<const std::int32_t> iarsn, madof, nodsup, iscode, isndof, inodst, iroskw, meqn, mpmceq;
+  f1view<const std::int32_t> iarsn, madof, nodsup, iscode, isndof;
+  NodeStatusTable<const std::int32_t> nodes;
+  f1view<const std::int32_t> iroskw, meqn, mpmceq;
   f1view<const double> troskw;
   f1view<float> tran09;
   int NEMCEQ = 0;
@@ -68,7 +71,7 @@ std::array<float, 6> support_displacement(const SupportArrays& a, f1view<const f
 // node's own dofs when s is 0) on its free master M, from the positions X
 // (3 per node): constant 0, then E(j, k) for the masked master dofs.
 void slave_coefficients(const SupportArrays& a, f1view<const float> X, int n, int s) {
-  const int M = a.inodst(2, n);
+  const int M = a.nodes.vessel_or_master(n);
   const int m = a.madof(n + 1) - a.madof(n), mM = a.madof(M + 1) - a.madof(M);
   const float dx = X(3 * (n - 1) + 1) - X(3 * (M - 1) + 1);
   const float dy = X(3 * (n - 1) + 2) - X(3 * (M - 1) + 2);
@@ -83,11 +86,11 @@ void slave_coefficients(const SupportArrays& a, f1view<const float> X, int n, in
 // Target positions in COOBND of the prescribed nodes: the final position of
 // their super node. A node without a super node keeps its start position.
 void prescribed_targets(f1view<const std::int32_t> nodpre, int NNPRES,
-                        f1view<const std::int32_t> inodst, f1view<const float> bounco,
+                        NodeStatusTable<const std::int32_t> nodes, f1view<const float> bounco,
                         f1view<double> coobnd) {
   for (int i = 1; i <= NNPRES; ++i) {
     const int n = nodpre(i);
-    const int s = inodst(3, n);
+    const int s = nodes.super_node(n);
     if (s < 1) continue;
     for (int k = 1; k <= 3; ++k) coobnd(6 + k, n) = bounco(3 + k + 9 * (s - 1));
     coobnd(11, n) = bounco(7 + 9 * (s - 1)) * kDegToRad;
@@ -179,7 +182,7 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
   // Support values and rigid coefficients.
   SupportArrays a{IARSN, MADOF, f1view<const std::int32_t>(NODSUP, 2),
                   f1view<const std::int32_t>(ISCODE, 6), f1view<const std::int32_t>(ISNDOF, 6),
-                  f1view<const std::int32_t>(INODST, 10), IROSKW, MEQN, MPMCEQ,
+                  NodeStatusTable<const std::int32_t>(INODST), IROSKW, MEQN, MPMCEQ,
                   f1view<const double>(TROSKW, 9), TRAN09, NEMCEQ};
   const f1view<float> bounco(BOUNCO, 9);
   for (int p = 1; p <= NEMCEQ; ++p) a.tran09(p) = 0.0f;
@@ -194,9 +197,11 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
       if (a.iscode(d, s) == 1) {
         const int p = equation_position(a, a.isndof(d, s));
         if (p > 0) a.tran09(p) = D[static_cast<std::size_t>(d - 1)];
-      } else if (a.iscode(d, s) == 2 && a.inodst(1, n) == 3 && !slave_done) {
+      } else if (a.iscode(d, s) == 2 && a.nodes.status(n) == 3 && !slave_done) {
         // Only the equations of slaves of a free master carry coefficients.
-        if (a.inodst(1, a.inodst(2, n)) == 4) slave_coefficients(a, std::span<const float>(TRAN10), n, s);
+        if (a.nodes.status(a.nodes.vessel_or_master(n)) == kNodeFree) {
+          slave_coefficients(a, std::span<const float>(TRAN10), n, s);
+        }
         slave_done = true;
       }
     }
@@ -249,7 +254,7 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
   for (int n = 1; n <= NNOD; ++n) {
     for (int k = 1; k <= 3; ++k) coobnd(k, n) = coobnd(6 + k, n) = x(k, n);
   }
-  prescribed_targets(NODPRE, NNPRES, a.inodst, std::span<const float>(BOUNCO), coobnd);
+  prescribed_targets(NODPRE, NNPRES, a.nodes, std::span<const float>(BOUNCO), coobnd);
   FRDSET(3, INSPAR(1));
 }
 
@@ -272,7 +277,7 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
   IERR = 0;
   SupportArrays a{IARSN, MADOF, f1view<const std::int32_t>(NODSUP, 2),
                   f1view<const std::int32_t>(ISCODE, 6), f1view<const std::int32_t>(ISNDOF, 6),
-                  f1view<const std::int32_t>(INODST, 10), IROSKW, MEQN, MPMCEQ,
+                  NodeStatusTable<const std::int32_t>(INODST), IROSKW, MEQN, MPMCEQ,
                   f1view<const double>(TROSKW, 9), TRAN09, NEMCEQ};
   const f1view<std::int32_t> done(TRAN08);
   const f1view<const std::int32_t> linfem(LINFEM, 2), linars(LINARS, 2), iasnc(IASNC);
@@ -299,8 +304,8 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
       if (a.iscode(d, s) == 1) {
         const int p = equation_position(a, a.isndof(d, s));
         if (p > 0) a.tran09(p) = D[static_cast<std::size_t>(d - 1)];
-      } else if (a.iscode(d, s) == 2 && a.inodst(1, n) == 3) {
-        const int M = a.inodst(2, n);
+      } else if (a.iscode(d, s) == 2 && a.nodes.status(n) == 3) {
+        const int M = a.nodes.vessel_or_master(n);
         const int mM = a.madof(M + 1) - a.madof(M);
         if (d > 3 && mM == 3) {
           IERR = -1;
@@ -393,14 +398,14 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
   const f1view<const std::int32_t> nodric(NODRIC);
   for (int i = 1; i <= NRICON; ++i) {
     const int n = nodric(i);
-    const int s = a.inodst(3, n);
+    const int s = a.nodes.super_node(n);
     if (s >= 1) slave_coefficients(a, std::span<const float>(TRAN10), n, s);
   }
 
   for (int n = 1; n <= NNOD; ++n) {
     for (int k = 1; k <= 3; ++k) coobnd(k, n) = coobnd(6 + k, n) = x(k, n);
   }
-  prescribed_targets(NODPRE, NNPRES, a.inodst, std::span<const float>(BOUNCO), coobnd);
+  prescribed_targets(NODPRE, NNPRES, a.nodes, std::span<const float>(BOUNCO), coobnd);
 }
 
 }  // namespace tendra

@@ -20,6 +20,7 @@
 #include "database/release_compact.h"
 #include "fem/boundary_changes.h"
 #include "fem/kernels/line_tools.h"
+#include "fem/kernels/node_status.h"
 #include "fem/kernels/winch_helpers.h"
 #include "linalg/kernels.h"
 #include "linalg/solver_dispatch.h"
@@ -29,7 +30,6 @@ namespace tendra {
 
 namespace {
 
-constexpr int kNodeWords = 10;   // INODST words per node
 constexpr int kBoundWords = 12;  // COOBND words per node
 constexpr int kBodyWords = 11;   // IQAVBO words per coupled body
 constexpr int kSkewWords = 9;    // TROSKW doubles per skew system
@@ -74,7 +74,7 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
   const f1view<double> rw(RWREC);
   const f1view<double> eld(RAELDA, NREDAT);
   const f1view<double> xref(COOREF, 3), xcur(COODEF, 3);
-  const f1view<std::int32_t> st(INODST, kNodeWords);
+  const NodeStatusTable nodes(INODST);
   const auto asnc = [&](int e) { return IASNC[static_cast<std::size_t>(e - 1)]; };
   const auto first_node = [&](int e) { return MNPC[static_cast<std::size_t>(MPMNPC[e - 1] - 1)]; };
   const auto second_node = [&](int e) { return MNPC[static_cast<std::size_t>(MPMNPC[e - 1])]; };
@@ -249,8 +249,8 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
                  Line().A("Number of defined vessels are  . . . . . . . . :").I(NVES, 10).str());
       return fail(-2, 7020);
     }
-    st(1, node) = 2, st(2, node) = ves;
-    for (int k = 5; k <= 10; ++k) st(k, node) = 1;
+    nodes.status(node) = 2, nodes.vessel_or_master(node) = ves;
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(node, k) = 1;
   } else if (kind == 2) {
     const int b = iw(8);
     const std::size_t r = static_cast<std::size_t>(kBodyWords) * (b - 1);
@@ -267,11 +267,11 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
     }
     body_node = eend == 1 ? first_node(eb) : second_node(eb);
     master = body_node;
-    st(1, node) = 3, st(2, node) = body_node;
-    for (int k = 5; k <= 10; ++k) st(k, node) = 2;
+    nodes.status(node) = 3, nodes.vessel_or_master(node) = body_node;
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(node, k) = 2;
   } else {
-    st(1, node) = 1, st(2, node) = 0;
-    for (int k = 5; k <= 10; ++k) st(k, node) = 1;
+    nodes.status(node) = 1, nodes.vessel_or_master(node) = 0;
+    for (int k = 1; k <= 6; ++k) nodes.dof_code(node, k) = 1;
   }
 
   // 15. Wound elements on the drum, from the winch node back to the line end:
@@ -322,8 +322,8 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
         std::copy(W.begin(), W.end(),
                   DISTOT.begin() + static_cast<std::ptrdiff_t>(12) * (wn - 1) + 3);
       }
-      st(1, wn) = 3, st(2, wn) = master;
-      for (int i = 5; i <= 10; ++i) st(i, wn) = 2;
+      nodes.status(wn) = 3, nodes.vessel_or_master(wn) = master;
+      for (int i = 1; i <= 6; ++i) nodes.dof_code(wn, i) = 2;
     }
   }
 
@@ -360,7 +360,7 @@ void GEN_WINCH(int IW, int N, int NELSTR, int NREDAT, int NRDATS, int NSBODY, in
     heading(LUNPRI, IW);
     number(LUNPRI, "attached to line number  . . . . . . . . . . . :", L);
     number(LUNPRI, "and line end . . . . . . . .   . . . . . . . . :", end);
-    number(LUNPRI, "Super node . . . . . . . . . . . . . . . . . . :", st(3, end_node));
+    number(LUNPRI, "Super node . . . . . . . . . . . . . . . . . . :", nodes.super_node(end_node));
     text(LUNPRI, "is a branch point (ILLEGAL)");
     return fail(-3, 7100);
   }
@@ -479,12 +479,12 @@ void INI_WINCH(std::span<std::int32_t> IWA, int /*NNOD*/, int NWINCH,
   }
 
   // 6. Lever arms of the dependent nodes.
-  const f1view<std::int32_t> st(INODST, kNodeWords);
+  const NodeStatusTable nodes(INODST);
   const f1view<double> x(COOREF, 3), ecc(ECCDEP, 3);
   std::fill(ECCDEP.begin(), ECCDEP.end(), 0.0);
   for (int n = 1; n <= nnod; ++n) {
-    if (st(1, n) != 3) continue;
-    const int m = st(2, n);
+    if (nodes.status(n) != 3) continue;
+    const int m = nodes.vessel_or_master(n);
     for (int i = 1; i <= 3; ++i) ecc(i, n) = x(i, n) - x(i, m);
   }
 

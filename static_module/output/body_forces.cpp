@@ -18,6 +18,7 @@
 #include "database/work_array.h"
 #include "environment/channels/coupled_sea.h"
 #include "fem/kernels/line_tools.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/output/body_print_services.h"
 
 namespace tendra {
@@ -448,8 +449,9 @@ void sum_body_forces(std::span<const std::int32_t> MNPC, std::span<const std::in
       add(end_vector(e, end), none);
       add(point_loads(e, end), none);
     }
-    for (int n = 1; n <= NNOD; ++n) {
-      if (at(INODST, 10LL * (n - 1) + 1) != 3 || at(INODST, 10LL * (n - 1) + 2) != N) continue;
+    const NodeStatusTable nodes(INODST);
+    for (int n = 1; n <= std::min(NNOD, nodes.nodes()); ++n) {
+      if (nodes.status(n) != kNodeDependent || nodes.vessel_or_master(n) != N) continue;
       std::array<double, 3> r{};
       for (int i = 1; i <= 3; ++i) {
         r[static_cast<std::size_t>(i - 1)] = at(COODEF, 3LL * (n - 1) + i) - at(COODEF, 3LL * (N - 1) + i);

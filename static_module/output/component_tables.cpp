@@ -11,6 +11,7 @@
 #include "database/namespaces.h"
 #include "environment/channels/coupled_sea.h"
 #include "fem/kernels/finite_rotations.h"
+#include "fem/kernels/node_status.h"
 #include "static_module/output/print_helpers.h"
 
 namespace tendra {
@@ -93,11 +94,11 @@ void SNOPRI(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> I
   }
   if (NRICON <= 0) return;
   bool first = true;
-  const auto st = [&](int n, int k) { return at(INODST, 10LL * (n - 1) + k); };
-  for (int i = 1; i <= NNOD; ++i) {
-    if (st(i, 1) != 3 || st(i, 3) <= 0) continue;
-    const int m = st(i, 2);
-    if (m < 1 || m > NNOD || st(m, 3) <= 0) continue;
+  const NodeStatusTable nodes(INODST);
+  for (int i = 1; i <= std::min(NNOD, nodes.nodes()); ++i) {
+    if (nodes.status(i) != kNodeDependent || nodes.super_node(i) <= 0) continue;
+    const int m = nodes.vessel_or_master(i);
+    if (m < 1 || m > NNOD || !nodes.has(m) || nodes.super_node(m) <= 0) continue;
     if (first) {
       blank(u, 2);
       underlined(u, 3, "RIGID SUPER NODE CONNECTIONS");
@@ -106,7 +107,7 @@ void SNOPRI(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> I
       blank(u);
       first = false;
     }
-    put(u, Line().X(3).I(st(i, 3), 8).X(10).I(st(m, 3), 8));
+    put(u, Line().X(3).I(nodes.super_node(i), 8).X(10).I(nodes.super_node(m), 8));
   }
 }
 

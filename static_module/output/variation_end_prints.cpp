@@ -7,6 +7,7 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/release_compact.h"
+#include "fem/kernels/node_status.h"
 
 namespace tendra {
 
@@ -58,9 +59,7 @@ void PRVESP(std::span<const double> TBODY, std::span<const std::int32_t> INODST,
   auto body = [&](int b, int w) {
     return TBODY[18 * static_cast<std::size_t>(b - 1) + static_cast<std::size_t>(w - 1)];
   };
-  auto status = [&](int n, int w) {
-    return INODST[3 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(w - 1)];
-  };
+  const NodeStatusTable nodes(INODST);
   unit_write_empty(LUNPRI, 2);
   put(LUNPRI, Line().X(10).A("Final static vessel position."));
   put(LUNPRI, Line().X(10).A(std::string(29, '-')));
@@ -89,10 +88,8 @@ void PRVESP(std::span<const double> TBODY, std::span<const std::int32_t> INODST,
     for (int i = 0; i < NMOV; ++i) {
       const int n = NODMOV[static_cast<std::size_t>(i)];
       // A dependent node moves with the vessel of its master.
-      int owner = status(n, 2);
-      if (status(n, 1) == 3) owner = owner >= 1 ? status(owner, 2) : 0;
-      if (owner != v) continue;
-      const int s = status(n, 3);
+      if (!nodes.has(n) || nodes.vessel_of(n) != v) continue;
+      const int s = nodes.super_node(n);
       Line ln;
       ln.X(7).I(v, 6).X(6);
       if (s >= 1) {

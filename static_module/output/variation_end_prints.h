@@ -21,7 +21,7 @@ void VARPRI(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
 // Final static position and heading of the NVES support vessels (bodies
 // NSBODY + 1.. of TBODY, 18 doubles each, heading in radians), then the
 // super nodes and FE nodes of the NMOV entries of NODMOV that move with each
-// vessel (INODST three integers per node). NNOD is not used.
+// vessel (INODST the node status table). NNOD is not used.
 void PRVESP(std::span<const double> TBODY, std::span<const std::int32_t> INODST,
             std::span<const std::int32_t> NODMOV, int NNOD, int NMOV, int NVES, int NSBODY,
             int LUNPRI);

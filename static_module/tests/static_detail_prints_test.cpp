@@ -291,12 +291,22 @@ TEST(Prvesp, VesselPositionsAndTheNodesThatMoveWithThem) {
   std::vector<double> tbody(4 * 18, 0.0);
   tbody[18] = 100.25, tbody[19] = -50, tbody[23] = 0.5;
   tbody[36] = 7, tbody[37] = 8, tbody[38] = -9, tbody[41] = -std::numbers::pi / 2;
-  // Node 12 on vessel 1 at super node 3; node 13 depends on node 12; node 15
-  // on vessel 2 without super node.
-  std::vector<std::int32_t> inodst(3 * 15, 0);
-  inodst[3 * 11] = 1, inodst[3 * 11 + 1] = 1, inodst[3 * 11 + 2] = 3;
-  inodst[3 * 12] = 3, inodst[3 * 12 + 1] = 12;
-  inodst[3 * 14] = 1, inodst[3 * 14 + 1] = 2;
+  // Ten words per node: status, vessel or master, super node, dofs and six
+  // dof codes. Every node is a free 6-dof node with its own number as super
+  // node, but node 12 on vessel 1 at super node 3, node 13 dependent on node
+  // 12 without super node, node 15 on vessel 2 at super node 7 and node 14
+  // fixed; a reader with another stride meets the wrong words.
+  std::vector<std::int32_t> inodst(10 * 15, 0);
+  const auto node = [&](int n, int status, int word2, int super_node, int code) {
+    const std::size_t r = 10 * static_cast<std::size_t>(n - 1);
+    inodst[r] = status, inodst[r + 1] = word2, inodst[r + 2] = super_node, inodst[r + 3] = 6;
+    for (std::size_t k = 4; k < 10; ++k) inodst[r + k] = code;
+  };
+  for (int n = 1; n <= 15; ++n) node(n, 4, 0, n, 0);
+  node(12, 2, 1, 3, 1);
+  node(13, 3, 12, 0, 2);
+  node(14, 1, 0, 0, 1);
+  node(15, 2, 2, 7, 1);
   const std::vector<std::int32_t> nodmov{15, 12, 13};
   UnitCapture out(kPrint);
   PRVESP(tbody, inodst, nodmov, 15, 3, 3, 1, kPrint);
@@ -320,7 +330,7 @@ TEST(Prvesp, VesselPositionsAndTheNodesThatMoveWithThem) {
                                           "       ---------------------------------------",
                                           "            1           3          12",
                                           "            1           -          13",
-                                          "            2           -          15"};
+                                          "            2           7          15"};
   EXPECT_EQ(out.lines(), expected) << text(out.lines());
 }
 
