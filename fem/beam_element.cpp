@@ -257,8 +257,7 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
         km[(i - 1) + 12 * (j - 1)] = K(i, j) - G(std::min(i, j), std::max(i, j));
       }
     }
-    beam_exact_tangent(fr, T, L, IECC, fl, km, EK);
-    symmetric_part12(EK);
+    beam_exact_tangent(fr, T, L, IECC, fl, km, true, EK);
     ECCTRA(IECC, EF, T, std::span<const double>(e1, 3), std::span<const double>(e2, 3), unit,
            IERR);
     return;
@@ -314,8 +313,7 @@ void CORTRA(double EIY, double EIZ, double EA, double GJ, double L0, std::span<c
   beam_frame fr;
   mul33(T0.data(), R1.data(), fr.t1);
   mul33(T0.data(), R2.data(), fr.t2);
-  beam_exact_tangent(fr, T, L, 0, fl, km, EK);
-  symmetric_part12(EK);
+  beam_exact_tangent(fr, T, L, 0, fl, km, true, EK);
 }
 
 }  // namespace tendra

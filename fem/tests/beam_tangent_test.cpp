@@ -1,6 +1,7 @@
-// The exact tangent of a beam in its chord frame against central differences
-// of end forces that are a fixed local force plus a linear law of the local
-// deformations, after large rotations and with end eccentricities.
+// The exact tangent of a beam in its chord frame, and its symmetric form,
+// against central differences of end forces that are a fixed local force
+// plus a linear law of the local deformations, after large rotations and
+// with end eccentricities.
 #include "fem/beam_tangent.h"
 
 #include <gtest/gtest.h>
@@ -99,13 +100,24 @@ TEST(BeamTangent, IsTheDerivativeOfTheEndForcesAfterLargeRotations) {
       double L = 0.0;
       el.forces(st, fr, T, L, fl, F);
       K.assign(144, 0.0);
-      beam_exact_tangent(fr, T, L, el.iecc, fl, el.KM, K);
+      beam_exact_tangent(fr, T, L, el.iecc, fl, el.KM, false, K);
     };
     V F, K;
     eval(s, F, K);
     const Dense J = test::jacobian(eval, s, 6, 1e-5);
     EXPECT_LT(test::relative_difference(J, K), 1e-8)
         << "angle " << c.angle << " delta " << c.delta << " ecc " << c.iecc;
+    // The symmetric form is (J + J^T) / 2.
+    beam_frame fr;
+    V T, fl, F2, KS(144, 0.0);
+    double L = 0.0;
+    el.forces(s, fr, T, L, fl, F2);
+    beam_exact_tangent(fr, T, L, el.iecc, fl, el.KM, true, KS);
+    Dense JS(144);
+    for (int j = 0; j < 12; ++j) {
+      for (int i = 0; i < 12; ++i) JS[i + 12 * j] = 0.5 * (J[i + 12 * j] + J[j + 12 * i]);
+    }
+    EXPECT_LT(test::relative_difference(JS, KS), 1e-8) << "symmetric, angle " << c.angle;
   }
 }
 
