@@ -1,10 +1,12 @@
 #include "fem/beam_element.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/error_stack.h"
 #include "base/one_based.h"
+#include "fem/beam_tangent.h"
 #include "fem/element_support.h"
 #include "fem/kernels/block_transforms.h"
 #include "fem/kernels/corotational_beam.h"
@@ -97,6 +99,7 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
   const f1view<double> sta(STA), stb(STB);
   const bool fscale = static_cast<float>(FBEND) - 1.0f < 1.0e-5f;
   const int vdofs[4] = {v1, tz1, v2, tz2}, wdofs[4] = {w1, ty1, w2, ty2};
+  double ng = 0.0;  // axial force of the consistent geometric stiffness
 
   for (int p = 1; p <= 3; ++p) {
     const double s = 0.5 * (p - 1);
@@ -190,7 +193,7 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
 
     if (ISTIFF != 0) {
       if (p == 1) {
-        const double ng = ISOLIT == 2 ? FAXG : N + FCORR;
+        ng = ISOLIT == 2 ? FAXG : N + FCORR;
         geometric_and_axial(K, ng / (30.0 * L0), L0, EA, GJ);
       }
       if (tabulated) {
@@ -234,8 +237,33 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
     if (IDAMP == 1) beam_proportional_damping(EK, EC, CDAMP);
   }
 
-  // To global axes, with the moments of eccentric end forces.
+  // In the current frame the Newton tangent is the derivative of the end
+  // forces: the consistent beam stiffness above leaves out the turning of
+  // the axes under the end forces and moments. Its symmetric part goes to
+  // the symmetric solvers.
   const bool ref = IREFTR == 1;
+  if (ISTIFF == 1 && ISOLIT != 2 && !ref && (IECC == 0 || IECC == 1)) {
+    std::array<double, 144> km;
+    std::array<double, 12> fl;
+    std::copy_n(EF.begin(), 12, fl.begin());
+    fl[u1 - 1] -= FCORR;
+    fl[u2 - 1] += FCORR;
+    // The material part: the stiffness less the consistent geometric terms.
+    std::array<double, 144> geo{};
+    const f1view<double> G(geo, 12);
+    geometric_and_axial(G, ng / (30.0 * L0), L0, 0.0, 0.0);
+    for (int j = 1; j <= 12; ++j) {
+      for (int i = 1; i <= 12; ++i) {
+        km[(i - 1) + 12 * (j - 1)] = K(i, j) - G(std::min(i, j), std::max(i, j));
+      }
+    }
+    beam_exact_tangent(fr, T, L, IECC, fl, km, true, EK);
+    ECCTRA(IECC, EF, T, std::span<const double>(e1, 3), std::span<const double>(e2, 3), unit,
+           IERR);
+    return;
+  }
+
+  // To global axes, with the moments of eccentric end forces.
   const std::span<const double> tt = ref ? T0 : std::span<const double>(T.data(), 9);
   const std::span<const double> ea = ref ? E1REF : std::span<const double>(e1, 3);
   const std::span<const double> eb = ref ? E2REF : std::span<const double>(e2, 3);
@@ -269,7 +297,23 @@ void CORTRA(double EIY, double EIZ, double EA, double GJ, double L0, std::span<c
     res(13) = F(v1), res(14) = -F(v2), res(15) = F(w1), res(16) = -F(w2);
     TTVC12(EF, T);
   }
-  if (ISTIFF == 1) TTKB12(EK, T);
+  if (ISTIFF != 1) return;
+  if (IGIVEN == 1) {
+    TTKB12(EK, T);
+    return;
+  }
+  // The Newton tangent: the symmetric part of the derivative of the end
+  // forces, from the material stiffness and the turning of the axes.
+  std::array<double, 144> km{};
+  std::array<double, 12> fl{};
+  CORSTF(EIY, EIZ, EA, GJ, L0, L, rot1, rot2, 1, 0.0, 0.0, 1, 1, km, fl);
+  SYMB12(km);
+  fl[u1 - 1] -= PADD;
+  fl[u2 - 1] += PADD;
+  beam_frame fr;
+  mul33(T0.data(), R1.data(), fr.t1);
+  mul33(T0.data(), R2.data(), fr.t2);
+  beam_exact_tangent(fr, T, L, 0, fl, km, true, EK);
 }
 
 }  // namespace tendra

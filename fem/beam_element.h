@@ -12,8 +12,10 @@ namespace tendra {
 
 // Beam element: current axes T, strains, section forces, internal forces EF
 // and, with ISTIFF nonzero, the tangent EK (added to a zeroed matrix), both
-// in global axes with end eccentricities; with IDAMP 1 the proportional
-// damping EC in local axes. IFULL 0 forms T only. LITER 0 commits the
+// in global axes with end eccentricities. With ISTIFF 1 in the current frame
+// (IREFTR not 1, ISOLIT not 2) EK is the symmetric part of the derivative of
+// EF plus the string stiffness of FCORR; otherwise the consistent beam
+// stiffness. With IDAMP 1 the proportional damping EC in local axes. IFULL 0 forms T only. LITER 0 commits the
 // hysteresis states (IHFLAG, STA, STB, HDIR, HSTATE). IERR -1 (label 7000)
 // when the section law fails, -3 (label 7100) for a chord of zero length;
 // reports as "BEAM  ".
@@ -33,7 +35,9 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
 // positions X1, X2 (note: node 2's rotation matrix R2 comes before R1).
 // IGIVEN 1 takes PGIVEN as the geometric axial force, else N + PADD. With
 // IDAMP 1 EC receives the full local stiffness. IFULL 1: EF (global) and
-// RES; ISTIFF 1: EK (global). No status.
+// RES; ISTIFF 1: EK (global), the symmetric part of the derivative of EF
+// plus the string stiffness of PADD, or with IGIVEN 1 the linear stiffness
+// with the consistent geometric terms. No status.
 void CORTRA(double EIY, double EIZ, double EA, double GJ, double L0, std::span<const double> T0,
             int IGIVEN, double PGIVEN, double PADD, int IFULL, int ISTIFF, int IDAMP,
             std::span<const double> X1, std::span<const double> X2, std::span<const double> R2,

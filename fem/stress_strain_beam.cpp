@@ -137,9 +137,19 @@ void SSBEAM(int IREFTR, int ISTIFF, int /*IFULL*/, int IECC, int LITER, int /*un
         const double sig = stress[0], tau = stress[2];
         for (int k = 0; k < 12; ++k) EF[k] += c * (be[k] * (sig + scap) + bg[k] * tau);
         if (pass == 1) {
-          add_sym(EK, be, be, c * tang[0]);
-          add_sym(EK, be, bg, c * tang[3]);
-          add_sym(EK, bg, bg, c * tang[5]);
+          // The hoop stress is the pressure's, so the hoop strain follows the
+          // axial and shear strains: the tangent of (sigma, tau) is the wall
+          // law's with the hoop direction condensed out (E, not E/(1-nu^2),
+          // in the elastic range).
+          double d11 = tang[0], d13 = tang[3], d33 = tang[5];
+          if (tang[2] > 0.0) {
+            d11 -= tang[1] * tang[1] / tang[2];
+            d13 -= tang[1] * tang[4] / tang[2];
+            d33 -= tang[4] * tang[4] / tang[2];
+          }
+          add_sym(EK, be, be, c * d11);
+          add_sym(EK, be, bg, c * d13);
+          add_sym(EK, bg, bg, c * d33);
           const double sg = (1.0 - nu) * dsp + sig + scap;
           add_sym(EK, bw, bw, c * sg);
           add_sym(EK, bv, bv, c * sg);

@@ -303,7 +303,8 @@ void Generator::stiffness(int seg, int type, int CI, int CR) {
         for (int i = 0; i < 6; ++i) store(2 * N + 10 + i, 0.0F);
         stf_pos_ += 2 * N + 16;
       } else {
-        stf_pos_ += 3 * N;
+        // The torsion data and the next segment start after what was stored.
+        stf_pos_ += given;
       }
     } else if (opt > 1) {
       for (int i = 1; i <= 2 * N; ++i) store(i - 1, b(i));

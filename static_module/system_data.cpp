@@ -321,7 +321,7 @@ int bending_size(int BS, int K4, int K5, int type, bool& memory) {
   }
   if (BS > 1) {
     if (K4 == 0) {
-      if (K5 == 0) return 3 * BS;
+      if (K5 == 0) return type == 14 ? 2 * BS + 7 : 3 * BS;
       if (K5 == 1) {
         memory = true;
         return type == 14 ? 2 * BS + 16 : 5 * BS + 3;

@@ -1,6 +1,9 @@
 // Beam and co-rotational beam: tangents against central differences of the
 // internal forces, the Euler-Bernoulli matrix of a straight element, the
 // buckling load of a cantilever (LAPACK) and the friction hysteresis law.
+// In the current frame the tangent is the symmetric part of the derivative
+// of the internal forces; with the reference transformation it is the
+// consistent beam stiffness.
 #include "fem/beam_element.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,7 @@ struct Beam {
   double L0 = 4.0;
   double EA = 2.0e4, EIy = 300.0, EIz = 500.0, GJ = 150.0;
   double fcorr = 0.0;
+  int ireftr = 0;  // 1: the reference transformation
   std::vector<std::int32_t> iseg = std::vector<std::int32_t>(25, 0);
 
   Beam() { place(); }
@@ -50,7 +54,7 @@ struct Beam {
     K.assign(144, 0.0);
     F.assign(12, 0.0);
     int ierr = 0;
-    BEAM(0, 1, 1, 0, 1, 1, 0.0, 0, L0, T0, table(), iseg, 0.0f, s.n1.r, s.n2.r, X1, X2, s.n1.d,
+    BEAM(ireftr, 1, 1, 0, 1, 1, 0.0, 0, L0, T0, table(), iseg, 0.0f, s.n1.r, s.n2.r, X1, X2, s.n1.d,
          s.n2.d, e, e, fcorr, r, 0.0, T, K, F, flags, st, stb, 0.0, 0, 1.0, C, 0, V(3, 0.0), h, h,
          0, 6, ierr);
     ASSERT_EQ(ierr, 0);
@@ -113,19 +117,48 @@ struct Variant {
 
 const Variant kVariants[] = {{"BEAM", &Beam::beam}, {"CORTRA", &Beam::cortra}};
 
+// The derivative of end forces -P x and P x along the chord x: P / L0 on the
+// transverse translations.
+Dense string_stiffness(const Beam& b, double P) {
+  Dense k(144, 0.0);
+  const double s = P / b.L0;
+  for (int d : {2, 3}) {
+    k[at(d, d)] += s, k[at(d + 6, d + 6)] += s;
+    k[at(d, d + 6)] -= s, k[at(d + 6, d)] -= s;
+  }
+  return k;
+}
+
 TEST(BeamElement, StraightElementGivesTheEulerBernoulliMatrix) {
-  for (const Variant& v : kVariants) {
+  // The consistent geometric stiffness of the axial force with the reference
+  // transformation; in the current frame the derivative of the end forces.
+  struct Case {
+    const char* name;
+    Formulation eval;
+    int ireftr;
+    bool consistent;
+  };
+  const Case cases[] = {{"BEAM reference", &Beam::beam, 1, true},
+                        {"BEAM current", &Beam::beam, 0, false},
+                        {"CORTRA", &Beam::cortra, 0, false}};
+  for (const Case& c : cases) {
     for (double P : {0.0, 250.0, -400.0}) {
       Beam b;
       b.T0 = skew_axes();
       b.place();
       b.fcorr = P;
+      b.ireftr = c.ireftr;
       V F, K;
-      (b.*v.eval)(ElementState{}, F, K, nullptr);
-      const Dense want = to_global(textbook(b, P), b.T0);
+      (b.*c.eval)(ElementState{}, F, K, nullptr);
+      Dense local = textbook(b, c.consistent ? P : 0.0);
+      if (!c.consistent) {
+        const Dense g = string_stiffness(b, P);
+        for (int i = 0; i < 144; ++i) local[i] += g[i];
+      }
+      const Dense want = to_global(local, b.T0);
       EXPECT_LT(test::max_abs_difference(K, want), 1e-7 * test::max_abs(want))
-          << v.name << " P " << P;
-      EXPECT_LT(test::max_abs(F), 1e-9) << v.name;
+          << c.name << " P " << P;
+      EXPECT_LT(test::max_abs(F), 1e-9) << c.name;
     }
   }
 }
@@ -150,33 +183,57 @@ ElementState turned(const Beam& b, double delta) {
   return s;
 }
 
-TEST(BeamElement, TangentMatchesCentralDifferencesAfterARigidTurn) {
-  for (const Variant& v : kVariants) {
-    Beam b;
-    b.T0 = skew_axes();
-    b.place();
-    const test::ElementEval eval = [&](const ElementState& s, V& F, V& K) {
-      (b.*v.eval)(s, F, K, nullptr);
-    };
-    V F, K;
-    const ElementState rigid = turned(b, 0.0);
-    eval(rigid, F, K);
-    EXPECT_LT(test::max_abs(F), 1e-8 * b.EA) << v.name;
-    const Dense J = test::jacobian(eval, rigid, 6);
-    EXPECT_LT(test::relative_difference(K, J), 1e-6) << v.name;
+// (J + J^T) / 2.
+Dense symmetric_part(const Dense& J) {
+  Dense s(144);
+  for (int j = 0; j < 12; ++j) {
+    for (int i = 0; i < 12; ++i) s[i + 12 * j] = 0.5 * (J[i + 12 * j] + J[j + 12 * i]);
+  }
+  return s;
+}
 
-    // With a deformation the formulations drop terms of its order: the
-    // mismatch is small and halves with it.
-    double last = 0.0;
-    for (double delta : {0.02, 0.01, 0.005}) {
+TEST(BeamElement, TangentIsTheSymmetricPartOfTheForceDerivativeAfterLargeRotations) {
+  // Rigidly turned by 2.2 rad, then deformed by delta (end turns up to delta
+  // rad, translations up to delta L0). An axial-force correction P, which is
+  // not in the forces, adds the derivative of end forces P along the chord:
+  // (P / L) (I - x x^T) on the translations.
+  for (const Variant& v : kVariants) {
+    for (double delta : {0.0, 0.02, 0.1, 0.3}) {
+      Beam b;
+      b.T0 = skew_axes();
+      b.place();
+      const test::ElementEval eval = [&](const ElementState& s, V& F, V& K) {
+        (b.*v.eval)(s, F, K, nullptr);
+      };
+      V F, K;
       const ElementState s = turned(b, delta);
       eval(s, F, K);
-      const double e = test::relative_difference(K, test::jacobian(eval, s, 6));
-      EXPECT_LT(e, 5.0 * delta) << v.name << " delta " << delta;
-      if (last > 0.0) {
-        EXPECT_LT(e, 0.65 * last) << v.name << " delta " << delta;
+      if (delta == 0.0) {
+        EXPECT_LT(test::max_abs(F), 1e-8 * b.EA) << v.name;
       }
-      last = e;
+      const Dense J = symmetric_part(test::jacobian(eval, s, 6));
+      EXPECT_LT(test::relative_difference(J, K), 1e-7) << v.name << " delta " << delta;
+
+      const double P = -300.0;
+      b.fcorr = P;
+      V FP, KP;
+      eval(s, FP, KP);
+      double d[3], L = 0.0;
+      for (int i = 0; i < 3; ++i) {
+        d[i] = b.X2[i] + s.n2.d[i] - b.X1[i] - s.n1.d[i];
+        L += d[i] * d[i];
+      }
+      L = std::sqrt(L);
+      Dense want = K;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          const double a = P / L * ((i == j ? 1.0 : 0.0) - d[i] * d[j] / (L * L));
+          want[at(i + 1, j + 1)] += a, want[at(i + 7, j + 7)] += a;
+          want[at(i + 1, j + 7)] -= a, want[at(i + 7, j + 1)] -= a;
+        }
+      }
+      EXPECT_LT(test::max_abs_difference(KP, want), 1e-9 * test::max_abs(want))
+          << v.name << " delta " << delta;
     }
   }
 }
@@ -184,7 +241,9 @@ TEST(BeamElement, TangentMatchesCentralDifferencesAfterARigidTurn) {
 TEST(BeamElement, CantileverBucklesAtTheEulerLoad) {
   // Ten BEAM elements along x, clamped at node 1; EIy = EIz so both planes
   // buckle at pi^2 EI / (4 L^2).
+  // The reference transformation gives the consistent geometric stiffness.
   Beam b;
+  b.ireftr = 1;
   b.EIy = b.EIz = 300.0;
   b.L0 = 0.8;
   b.X1 = {0.0, 0.0, 0.0};
@@ -273,7 +332,7 @@ TEST(BeamElement, TabulatedHysteresisTangentMatchesCentralDifferences) {
   EXPECT_LT(test::relative_difference(K, test::jacobian(eval, rigid, 6)), 1e-6);
   const ElementState bent = turned(b, 0.01);
   eval(bent, F, K);
-  EXPECT_LT(test::relative_difference(K, test::jacobian(eval, bent, 6)), 0.05);
+  EXPECT_LT(test::relative_difference(symmetric_part(test::jacobian(eval, bent, 6)), K), 1e-6);
 }
 
 TEST(BeamElement, FrictionHysteresisSticksThenSlides) {
@@ -301,7 +360,8 @@ TEST(BeamElement, FrictionHysteresisSticksThenSlides) {
     const double kappa = res[10];
     EXPECT_NEAR(kappa, -2.0 * std::sin(psi) / L0, 1e-12);
     EXPECT_NEAR(res[4], c.moment * EI * kappa, 1e-9) << c.r;
-    EXPECT_NEAR(K[at(6, 6)], 4.0 * c.tangent * EI / L0, 1e-9) << c.r;
+    // The end-rotation measure is the sine of the end's turn.
+    EXPECT_NEAR(K[at(6, 6)], 4.0 * c.tangent * EI / L0 * std::cos(psi), 1e-9) << c.r;
     for (int p = 1; p <= 3; ++p) {
       EXPECT_NEAR(sta[2 * p + 5], c.slide * kappa, 1e-12) << c.r << " point " << p;
       EXPECT_NEAR(sta[2 * p - 1], (1.0 - c.slide) * kappa, 1e-12) << c.r << " point " << p;

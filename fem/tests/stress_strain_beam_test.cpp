@@ -114,6 +114,30 @@ TEST(StressStrainBeam, TangentMatchesCentralDifferencesAfterARigidTurn) {
   }
 }
 
+// With the hoop stress held by the pressure, the wall's axial stress is
+// E times the axial strain whatever Poisson's ratio: the axial, torsion and
+// bending terms of the tangent are the derivatives of the end forces.
+TEST(StressStrainBeam, TangentFollowsTheForcesWithPoissonsRatio) {
+  for (double nu : {0.0, 0.3, 0.45}) {
+    Pipe p;
+    p.crs[1] = nu;
+    const test::ElementEval eval = [&](const ElementState& st, V& F, V& K) { p.eval(st, F, K); };
+    ElementState s;
+    s.n2.d = {1e-6 * p.L0, 0.0, 0.0};  // terms of the strain's order stay below 1e-5
+    V F, K;
+    eval(s, F, K);
+    const Dense J = test::jacobian(eval, s, 6);
+    // u2, then the x, y and z rotations of end 2 (dofs from 1).
+    for (int d : {7, 10, 11, 12}) {
+      const double want = J[(d - 1) + 12 * (d - 1)];
+      EXPECT_NEAR(K[(d - 1) + 12 * (d - 1)], want, 1e-4 * std::abs(want))
+          << "nu " << nu << " dof " << d;
+    }
+    const double ea = p.E * p.area() / p.L0;
+    EXPECT_NEAR(K[6 + 12 * 6], ea, 1e-4 * ea) << nu;
+  }
+}
+
 TEST(StressStrainBeam, PressureStressesAndTheCommittingPass) {
   Pipe p;
   ElementState s;

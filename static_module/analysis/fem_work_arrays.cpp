@@ -169,7 +169,11 @@ void prestress_segments(int NSEG, int NIDATS, int NRDATS, int NREDAT,
     if (first > last) continue;
     const double r1 = raseda(1, s), r36 = raseda(36, s);
     const double v = (r1 + (r36 - r1) * F) / (last - first + 1);
-    for (int e = first; e <= last; ++e) raelda(2, e) = raelda(13, e) = v;
+    // The element's share of the segment length is its nominal length (word
+    // 12, from which the pressure and temperature give the stress-free length
+    // of word 1); words 2 to 10 hold its transformation and word 13 its
+    // temperature.
+    for (int e = first; e <= last; ++e) raelda(1, e) = raelda(12, e) = v;
   }
 }
 

@@ -29,9 +29,10 @@ void DCEINI(int INOD, std::span<const double, 2> X, double CHLEN, double CHWGT, 
 void set_pipe_in_pipe_state(std::span<const std::int32_t> ILGCTL, std::span<std::int32_t> IPIP,
                             int NPIP, int MODE);
 
-// Pre-stress of the segments marked in IASEDA word 24: words 2 and 13 of the
-// element rows of RAELDA (NREDAT doubles each) receive the segment value at
-// load fraction F. IERR := 0.
+// Pre-stress of the segments marked in IASEDA word 24: the stress-free and
+// nominal lengths (words 1 and 12) of the element rows of RAELDA (NREDAT
+// doubles each) receive the element's share of the segment length at load
+// fraction F. IERR := 0.
 void prestress_segments(int NSEG, int NIDATS, int NRDATS, int NREDAT,
                         std::span<const std::int32_t> IASEDA, std::span<const float> RASEDA,
                         std::span<double> RAELDA, std::span<const std::int32_t> IASNC, double F,

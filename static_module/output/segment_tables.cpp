@@ -57,7 +57,7 @@ struct StiffnessLayout {
     if (NB <= 0) bend = 0;
     else if (NB == 1 && NP == 0) bend = 2;
     else if (NB == 1 && NP == 1) bend = 6;
-    else if (NB >= 2 && NP == 0) bend = type == 14 ? 2 * NB + 6 : 3 * NB;
+    else if (NB >= 2 && NP == 0) bend = type == 14 ? 2 * NB + 7 : 3 * NB;
     else if (NB >= 2 && NP >= 2) bend = NB + NP + 2 * NB * NP;
     else located = false;
     H = A + bend;
@@ -69,6 +69,9 @@ struct StiffnessLayout {
     // room for the deduced strains and stresses and the reference ring
     // behind it: 5 NB + 3 words before the torsion data.
     if (NH == 1 && NB >= 2 && NP == 0 && (type == 1 || type == 8 || type == 11)) T = A + 5 * NB + 3;
+    // A CRS0 pipe with memory keeps its wall geometry and three state words
+    // behind its 2 NB + 7 material words.
+    if (NH == 1 && NB >= 2 && NP == 0 && type == 14) T = A + 2 * NB + 16;
   }
 
   // Word o (from 0), when the segment's own data hold it.

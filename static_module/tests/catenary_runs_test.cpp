@@ -258,6 +258,64 @@ TEST(CatenaryRuns, FiniteElementEquilibriumOfAnSaLineStaysWithTheCatenary) {
   }
 }
 
+// The incremental displacement norms of each load step's iterations.
+std::vector<std::vector<double>> norms_per_step(const std::vector<std::string>& lines) {
+  std::vector<std::vector<double>> steps;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("Displacement norms at incremental load step number") == std::string::npos)
+      continue;
+    steps.emplace_back();
+    for (std::size_t k = i + 5; k < lines.size() && !lines[k].empty() && lines[k][0] == ' '; ++k) {
+      std::istringstream row(lines[k]);
+      int it = 0;
+      double total = 0.0, incremental = 0.0;
+      row >> it >> total >> incremental;
+      steps.back().push_back(std::abs(incremental));
+    }
+  }
+  return steps;
+}
+
+// Newton on a free-hanging beam riser (the SA line, 45 beam elements, from
+// its catenary start to an accuracy of 1e-9): once the incremental norm is
+// small each iteration squares it, up to a modest factor. The constant
+// section makes co-rotational elements, the same axial stiffness as a
+// two-point table makes beam elements of section laws.
+TEST(CatenaryRuns, NewtonConvergesQuadraticallyOnABeamRiser) {
+  struct Case {
+    const char* what;
+    std::string model;
+  };
+  const std::string sa = static_fixture("cat_sa.inp");
+  const Case cases[] = {
+      {"co-rotational elements", sa},
+      {"section-law elements", replaced(sa, "1 1 1 0 0\n5.0E5\n", "2 1 1 0 0\n0.0 0.0 5.0E3 0.01\n")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModelRun run(c.model, analysis_run("CATSA", "CALM", "0",
+                                             "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0\n"
+                                             "LOAD GROUP DATA\n10 20 1.0E-9\nVOLU\n"));
+    ASSERT_EQ(run.kavrin_exit(), 0);
+    EXPECT_EQ(run.exit_code(), kComplete) << run.print_file();
+    const std::vector<std::vector<double>> steps = norms_per_step(run.lines());
+    ASSERT_EQ(steps.size(), 10U);
+    // Pairs of successive norms between 1e-3 and the round-off level: a
+    // linear rate of 1e-2 would give e_next / e^2 of 1e3 and more there.
+    int pairs = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const std::vector<double>& e = steps[k];
+      for (std::size_t i = 0; i + 1 < e.size(); ++i) {
+        if (e[i] > 1e-3 || e[i + 1] < 1e-12) continue;
+        EXPECT_LT(e[i + 1], 100.0 * e[i] * e[i]) << "load step " << k + 1 << " iteration " << i + 1
+                                                 << ": " << e[i] << " to " << e[i + 1];
+        ++pairs;
+      }
+      EXPECT_LE(e.size(), 8U) << "load step " << k + 1;
+    }
+    EXPECT_GE(pairs, 10);
+  }
+}
+
 // The bundled example (an SB line resting on seafloor springs) from its
 // catenary start to the finite-element equilibrium: the force at the top
 // of the line, which the seafloor does not carry, stays with the catenary's.

@@ -106,6 +106,44 @@ TEST(ElementGeneration, SbFixtureStiffnessTables) {
   }
 }
 
+// The SB fixture with CRS0 beam segments (E, nu, yield, 0, hardening, 0 and
+// a curve of N = 2 points), as generated with and without the pipe's memory
+// option (option 8): each segment's stiffness data hold the axial value, the
+// bending data and the torsion value, and the next segment starts right
+// after them, where the sizing of the system data ends the table.
+TEST(ElementGeneration, Crs0BendingDataEndWhereTheNextDataStart) {
+  for (int memory : {1, 0}) {
+    SCOPED_TRACE(memory);
+    SystemModel m("system_sb_crs0");
+    // Component 2, the CRS0 pipe, in core with all its arrays.
+    const int ci = m.lookup().comp_int[1], cr = m.lookup().comp_real[1];
+    int ierr = 0;
+    DMSFET(m.iwa(), ci, -(ci + 1), cr, -(cr + 6), 0, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(m.word(ci, 1), 14);
+    ASSERT_EQ(m.word(ci + 1, 2), 2);
+    PUTIN1(m.iwa(), ci + 1, 5, memory);
+    ASSERT_EQ(m.generate(), 0) << text(m.printed());
+    EXPECT_EQ(iaseda(m, 2, 8), memory);
+    const int n = 2, bending = memory == 1 ? 2 * n + 16 : 2 * n + 7;
+    const std::vector<std::int32_t> ip = words(m, kIpstfd, 1, 4);
+    EXPECT_EQ(ip, (std::vector<std::int32_t>{1, 2, 2 + 2 + bending, 2 + 2 * (2 + bending)}));
+    EXPECT_EQ(m.counts.NSTDAT, ip[3] - 1);
+    EXPECT_EQ(m.length(kStfdat), ip[3] - 1);
+    for (int s = 2; s <= 3; ++s) {
+      const int p = ip[static_cast<std::size_t>(s - 1)];
+      const float ea = m.real(kStfdat, p), gt = m.real(kStfdat, p + 1 + bending);
+      EXPECT_GT(ea, 0.0F) << s;
+      EXPECT_FLOAT_EQ(m.real(kStfdat, p + 1), 2.1E8F) << s;  // E, the first bending word
+      // EA = E As and GT = G pi (D^4 - Di^4) / 32 of the 0.3 x 0.02 pipe.
+      const double as = 0.25 * std::numbers::pi * (0.3 * 0.3 - 0.26 * 0.26);
+      const double it = std::numbers::pi * (std::pow(0.3, 4) - std::pow(0.26, 4)) / 32.0;
+      EXPECT_NEAR(ea, 2.1E8 * as, 1e-5 * 2.1E8 * as) << s;
+      EXPECT_NEAR(gt, 8.0769231E7 * it, 1e-5 * 8.0769231E7 * it) << s;
+    }
+  }
+}
+
 TEST(ElementGeneration, SbFixtureNodeComponentsAndDragBlocks) {
   SystemModel m("system_sb");
   ASSERT_EQ(m.generate(), 0) << text(m.printed());

@@ -5,6 +5,7 @@
 // configuration file by DEFSCO with each of its file errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "base/card_reader.h"
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
+#include "fem/bar_cable_element.h"
 #include "static_module/analysis/fem_start.h"
 #include "static_module/analysis/fem_work_arrays.h"
 #include "static_module/analysis/stressfree_geometry.h"
@@ -515,24 +517,49 @@ TEST(DragChain, ARecordNeedsTwoPoints) {
   EXPECT_EQ((D{record[22], record[23], record[24]}), (D{0, 20, 40}));
 }
 
-TEST(Prestress, ElementsBetweenTheSkippedEndsShareTheSegmentValue) {
+TEST(Prestress, ElementsBetweenTheSkippedEndsShareTheSegmentLength) {
   // Segment 1: elements 1..4 with connector elements at both ends; segment 2
-  // (elements 5..5, both ends skipped) gets nothing.
+  // (elements 5..5, both ends skipped) gets nothing. Every element row holds
+  // its transformation (words 2 to 10) and a temperature of 25 (word 13),
+  // which the pre-stress leaves as they are.
   I iaseda(54, 0);
   iaseda[1] = 1, iaseda[2] = 4, iaseda[23] = 1;
   iaseda[27 + 1] = 5, iaseda[27 + 2] = 5, iaseda[27 + 23] = 1;
   F raseda(82, 0.0f);
   raseda[0] = 10.0f, raseda[35] = 30.0f;
   D raelda(13 * 5, 0.0);
+  const D row = {0.0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0.0, 0.0, 25.0};
+  for (int e = 0; e < 5; ++e) std::copy(row.begin(), row.end(), raelda.begin() + 13 * e);
   const I iasnc = {-1, 1, 1, -2, -3};
   int ierr = 0;
   prestress_segments(2, 27, 41, 13, iaseda, raseda, raelda, iasnc, 0.5, kUnit, ierr);
-  // (10 + (30 - 10) 0.5) / 2 elements.
-  for (int e : {2, 3}) {
-    EXPECT_EQ(raelda[static_cast<std::size_t>(13 * (e - 1) + 1)], 10.0);
-    EXPECT_EQ(raelda[static_cast<std::size_t>(13 * (e - 1) + 12)], 10.0);
+  // (10 + (30 - 10) 0.5) / 2 elements: the stress-free and nominal lengths.
+  for (int e = 1; e <= 5; ++e) {
+    const bool set = e == 2 || e == 3;
+    const auto w = [&](int k) { return raelda[static_cast<std::size_t>(13 * (e - 1) + k - 1)]; };
+    EXPECT_EQ(w(1), set ? 10.0 : 0.0) << e;
+    EXPECT_EQ(w(12), set ? 10.0 : 0.0) << e;
+    for (int k = 2; k <= 10; ++k) EXPECT_EQ(w(k), row[static_cast<std::size_t>(k - 1)]) << e;
+    EXPECT_EQ(w(13), 25.0) << e;
   }
-  for (int e : {1, 4, 5}) EXPECT_EQ(raelda[static_cast<std::size_t>(13 * (e - 1) + 1)], 0.0);
+
+  // With the temperature the pre-stressed length expands: the stress-free
+  // length is the nominal one times 1 + beta_T (25 - 20).
+  const D xyz = {0, 0, -50, 0, 0, -40, 0, 0, -30, 0, 0, -20, 0, 0, -10, 0, 0, 0};
+  const I mnpc = {1, 2, 2, 3, 3, 4, 4, 5, 5, 6}, mpmnpc = {1, 3, 5, 7, 9};
+  const I lini = {0, 0, 1, 5}, lelem = {1, 2, 3, 4, 5};
+  const F linr(4, 0.0f), env = {9.81f, 1.025f};
+  const I isegd = {0, 2, 3};
+  F rsegd(40, 0.0f);
+  rsegd[1] = 20.0f;     // reference temperature
+  rsegd[37] = 1.0e-3f;  // beta T
+  D res(20 * 5, 0.0);
+  HYDPRE(1, isegd, 3, rsegd, 40, env, mnpc, mpmnpc, xyz, 5, lini, linr, lelem, 1, res, 20,
+         raelda, 13, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  const double expanded = 10.0 * (1.0 + static_cast<double>(1.0e-3f) * 5.0);
+  EXPECT_DOUBLE_EQ(raelda[13], expanded);
+  EXPECT_DOUBLE_EQ(raelda[26], expanded);
 }
 
 }  // namespace
