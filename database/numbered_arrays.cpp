@@ -1,6 +1,8 @@
 #include "database/numbered_arrays.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
@@ -118,9 +120,13 @@ void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR)
 
 namespace {
 
-void reduce_problem(int unit) {
+// `words`: the work-array size that would hold the array, for the line
+// naming the setting that gives it.
+void reduce_problem(int unit, std::int64_t words) {
   unit_write(unit, "");
   unit_write(unit, "       REDUCE PROBLEM OR INCREASE WORK ARRAYS");
+  const std::string setting = work_array_setting_text(words);
+  if (!setting.empty()) unit_write(unit, "       " + setting);
   unit_write(unit, "");
 }
 
@@ -151,7 +157,7 @@ void DEFAL1(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int& IADR, in
                      .A(" OUT OF TOTALLY")
                      .I(mcp(MCM, 2), 10)
                      .str());
-  reduce_problem(pu);
+  reduce_problem(pu, mcp(MCM, 2) + static_cast<std::int64_t>(NEL) * NWPE - free_words(MCM));
 }
 
 void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int NEL2, int N3,
@@ -180,7 +186,9 @@ void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int
                          .A(" OUT OF TOTALLY ")
                          .I(mcp(MCM, 2), 9)
                          .str());
-      reduce_problem(pu);
+      const int nel[5] = {NEL1, NEL2, NEL3, NEL4, NEL5};
+      reduce_problem(pu, mcp(MCM, 2) + static_cast<std::int64_t>(nel[k]) * NWPE -
+                             free_words(MCM));
       return;
     }
   }

@@ -385,7 +385,16 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
       code = 1;
     }
     if (std::int64_t{NLEN} * W > DMSFRE(MCM)) {
-      fail(head + "\nInsufficient space for array " + std::string(NAME), -101);
+      // What the array needs, what is left, and the work-array size (and
+      // its setting) that would hold it.
+      const std::int64_t need = std::int64_t{NLEN} * W, left = DMSFRE(MCM);
+      const std::int64_t total = DMSHDR(MCM, 5);
+      std::string t = head + "\nInsufficient space for array " + std::string(NAME) + "\nIt needs " +
+                      std::to_string(need) + " words; " + std::to_string(left) +
+                      " are free of the work array's " + std::to_string(total);
+      const std::string setting = work_array_setting_text(total + need - left);
+      if (!setting.empty()) t += "\n" + setting;
+      fail(t, -101);
       return;
     }
     int inum = DMSNUM(MCM, name, 0);

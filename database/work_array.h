@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "base/one_based.h"
@@ -89,6 +91,18 @@ inline void clear_words(std::span<std::int32_t> iwa, std::int64_t from, std::int
   assert(from >= 1 && from + n - 1 <= static_cast<std::int64_t>(iwa.size()));
   std::memset(iwa.data() + (from - 1), 0, static_cast<std::size_t>(n) * sizeof(std::int32_t));
 }
+
+// The setting that sizes the running program's work array: an environment
+// variable, the words per unit of its value and the unit's name. A
+// program's main sets it, so that a run which outgrows the array can say
+// what to set; none is set by default (reset_work_array_setting, tests).
+void set_work_array_setting(std::string_view variable, std::int64_t words_per_unit,
+                            std::string_view unit);
+void reset_work_array_setting();
+
+// "Set <variable> (<unit>) to at least <value>", the least value that gives
+// a work array of `words` words; empty when no setting is set.
+std::string work_array_setting_text(std::int64_t words);
 
 // Owner of the work array of one run: NWIWA words, zero-initialised,
 // allocated once by the program's main and handed to the module routine as

@@ -24,7 +24,6 @@ namespace tendra {
 namespace {
 
 constexpr std::int64_t kSaturation = 1'000'000'000'000;
-constexpr std::int64_t kWordsPerMegabyte = 250'000;
 constexpr int kModelBase = 600;
 
 enum Phase { kInit, kInput, kGeneration, kAnalysis, kMisc, kTotal, kPhases };
@@ -95,7 +94,7 @@ LostegSizes losteg_sizes(std::optional<std::string_view> mem,
     s.terminal.push_back("TENDRA_LOSTEG_MEM = " + mem_value);
     s.work_message = "TENDRA_LOSTEG_MEM = " + mem_value + " - incorrect format ?";
     if (const auto mb = environment_number(mem_value)) {
-      s.words = *mb * kWordsPerMegabyte;
+      s.words = *mb * kLostegWordsPerMegabyte;
       s.terminal.push_back("giving work array size: " + number_text(s.words));
       s.work_message =
           "TENDRA_LOSTEG_MEM = " + mem_value + " gives a work array size of" + number_text(s.words);

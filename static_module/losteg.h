@@ -14,6 +14,8 @@
 namespace tendra {
 
 inline constexpr std::int64_t kLostegDefaultWords = 4'000'000;
+// Words of the work array per megabyte of TENDRA_LOSTEG_MEM.
+inline constexpr std::int64_t kLostegWordsPerMegabyte = 250'000;
 inline constexpr std::int64_t kLostegMinWords = 1'000'000;
 inline constexpr std::int64_t kLostegMaxWords = 400'000'000;
 inline constexpr int kLostegDefaultMaxsta = 20'000;

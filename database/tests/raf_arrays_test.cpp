@@ -216,14 +216,33 @@ TEST_F(RafArrays, RebookingAndItsFailures) {
                 "*** ERROR IN ARBOOK ***", "Re-allocatng with new data-type for array: TCOORD"}));
 }
 
+// An array one word larger than the free space is refused with what it
+// needs, what is free of the whole, and, once a program has named the
+// setting that sizes its work array, the least value of that setting that
+// would hold it (here 1,000 words a unit: the whole plus the one word
+// short, rounded up).
 TEST_F(RafArrays, BookingTheWholeFreeSpace) {
   init_implicit();
   UnitCapture out(kMsg);
   int ierr = 0;
   const int free_words = DMSFRE(mcm());
+  const int total = DMSHDR(mcm(), 5);
+  const std::string sizes = "It needs " + std::to_string(free_words + 1) + " words; " +
+                            std::to_string(free_words) + " are free of the work array's " +
+                            std::to_string(total);
   book("BIG", free_words + 1, "SKIP", "IN", ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), (Lines{"*** ERROR IN ARBOOK ***", "Insufficient space for array BIG"}));
+  EXPECT_EQ(out.lines(),
+            (Lines{"*** ERROR IN ARBOOK ***", "Insufficient space for array BIG", sizes}));
+  set_work_array_setting("TENDRA_TEST_MEM", 1000, "thousands of words");
+  ierr = 0;
+  book("BIG", free_words + 1, "SKIP", "IN", ierr);
+  reset_work_array_setting();
+  EXPECT_EQ(ierr, -1);
+  const std::string setting = "Set TENDRA_TEST_MEM (thousands of words) to at least " +
+                              std::to_string((total + 1 + 999) / 1000);
+  const std::string head = "*** ERROR IN ARBOOK ***", short_of = "Insufficient space for array BIG";
+  EXPECT_EQ(out.lines(), (Lines{head, short_of, sizes, head, short_of, sizes, setting}));
   ierr = 0;
   book("BIG", free_words, "SKIP", "IN", ierr);
   EXPECT_EQ(ierr, 0);

@@ -90,10 +90,13 @@ void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> M
     put(unit, Line().X(5).A("TANGENT, INOSTR=").I(INOST, 8).A(" IS NEGATIVE "));
     return;
   }
-  if (coor(1) >= coor(3 * NTOP - 2) || phi(INOST) >= kHalfPi || phi(INOST) <= -kHalfPi ||
-      coor(3 * INOST) >= coor(3 * NTOP)) {
-    return;
-  }
+  if (coor(1) >= coor(3 * NTOP - 2) || phi(INOST) >= kHalfPi || phi(INOST) <= -kHalfPi) return;
+  // A start node at or above the top node still needs a touchdown when the
+  // marched line passed its lowest point on the way: a free catenary whose
+  // laid length exceeds its hanging length climbs back past the height of
+  // the top before the line ends, and without the touchdown the depth
+  // reached would jump there from the lowest point to the line's end.
+  const bool above_top = coor(3 * INOST) >= coor(3 * NTOP);
   const int segst = INOST <= static_cast<int>(sys.IASNC.size())
                         ? sys.IASNC[static_cast<std::size_t>(INOST - 1)]
                         : 0;
@@ -102,6 +105,7 @@ void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> M
     if (mrline(k) == segst) k0 = k;
   }
   if (k0 == 0) {
+    if (above_top) return;
     fail(-1, 7070);
     put(unit, Line().X(5).A("LOWEST SEGMENT NUMBER TO START LOOKING FOR BOTTOM"));
     put(unit, Line().X(5).A("TANGENT, ISGSTR =").I(INOST, 8).A(" IS NOT IN MAIN RISER LINE "));
@@ -120,6 +124,7 @@ void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> M
     }
   }
   if (e == 0) {
+    if (above_top) return;
     if (INOST > seg_word(sys, mrline(1), 2)) {
       ISTAT = -3;
       if (IMSG == 1) {

@@ -18,11 +18,13 @@
 #include "database/release_compact.h"
 #include "database/work_array.h"
 #include "environment/waves/wave_utils.h"
+#include "fem/kernels/formation_context.h"
 #include "fem/kernels/node_status.h"
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_current.h"
 #include "static_module/analysis/catenary_hanging_line.h"
 #include "static_module/analysis/catenary_shooting.h"
+#include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/riser_system_access.h"
 #include "static_module/analysis/start_print.h"
 
@@ -293,6 +295,49 @@ struct Arrays {
 
 const CatenaryControls& catenary_controls() { return controls(); }
 void reset_catenary_controls() { controls() = CatenaryControls{}; }
+
+std::vector<double> catenary_start_bar_forces(std::span<std::int32_t> IWA) {
+  NumberedViews v(IWA);
+  const auto keypar = v.ints(15), mnpc = v.ints(17), mpmnpc = v.ints(18), iaseda = v.ints(26);
+  const auto ipstfd = v.ints(29), iasnc = v.ints(31);
+  const auto stfdat = v.reals(28);
+  const auto raelda = v.doubles(30), cooin = v.doubles(32), axfcat = v.doubles(42);
+  if (!v.ok()) return {};
+  const int NSEG = at(keypar, 1), NIDATS = at(keypar, 2), NREDAT = at(keypar, 6);
+  const int NELSTR = at(keypar, 69);
+  if (NELSTR < 1 || axfcat.size() < static_cast<std::size_t>(NELSTR)) return {};
+  const auto xyz = [&](int n, int k) {
+    return at(std::span<const double>(cooin), 3L * (n - 1) + k);
+  };
+  std::vector<double> forces(static_cast<std::size_t>(NELSTR), 0.0);
+  for (int e = 1; e <= NELSTR; ++e) {
+    const int s = at(iasnc, e);
+    if (s < 1 || s > NSEG || at(iaseda, static_cast<long>(s - 1) * NIDATS + 1) != kElementBar) {
+      continue;
+    }
+    const double T = axfcat[static_cast<std::size_t>(e - 1)];
+    double& f = forces[static_cast<std::size_t>(e - 1)];
+    f = T;
+    const int p = at(mpmnpc, e);
+    const int a = at(mnpc, p), b = at(mnpc, p + 1L);
+    const double L0 = at(std::span<const double>(raelda), static_cast<long>(e - 1) * NREDAT + 1);
+    // The catenary strain and the tangent stiffness at the catenary force
+    // (the slope of the force-strain table, or EA).
+    const auto tf = static_cast<float>(T);
+    const float h = 1.0e-3F * std::max(std::fabs(tf), 1.0F);
+    float eps = 0.0F, eps_h = 0.0F;
+    if (a < 1 || b < 1 || L0 <= 0.0 ||
+        !segment_strain(iaseda, NIDATS, ipstfd, stfdat, s, tf, eps, 0) ||
+        !segment_strain(iaseda, NIDATS, ipstfd, stfdat, s, tf + h, eps_h, 0) || eps_h == eps) {
+      continue;
+    }
+    const double dx = xyz(b, 1) - xyz(a, 1), dy = xyz(b, 2) - xyz(a, 2), dz = xyz(b, 3) - xyz(a, 3);
+    const double strain = std::sqrt(dx * dx + dy * dy + dz * dz) / L0 - 1.0;
+    const double stiffness = static_cast<double>(h) / (static_cast<double>(eps_h) - eps);
+    f = stiffness * (static_cast<double>(eps) - strain);
+  }
+  return forces;
+}
 
 void CATPDS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> LINARS,
             std::span<const std::int32_t> IARSN, std::span<const std::int32_t> NODSUP,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tendra {
 
@@ -38,6 +39,18 @@ void reset_catenary_controls();
 void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int ICMETH,
             int IPRCAT, int unit, int& IERR);
+
+// What the first formation from a catenary start adds to the axial force
+// of each bar element in its geometric stiffness (NELSTR values, 0 for any
+// other element): the catenary force AXFCAT (array 42) less the force of
+// the strain that the start coordinates COOIN (array 32) give the bar over
+// its initial length (RAELDA word 1), at its tangent axial stiffness. A bar
+// has no lateral stiffness but its axial force over its length, and on a
+// nearly inextensible line the strain of the single-precision catenary
+// coordinates rounds to nothing or to compression; the first tangent so
+// carries the catenary tension. Empty when IWA holds no catenary force for
+// every element.
+std::vector<double> catenary_start_bar_forces(std::span<std::int32_t> IWA);
 
 // Prescribed end displacements PRESC (NCEQ values, one slot per supported
 // super node in the order lines IRIGEO(2)..IRIGEO(3) first meet it; a super

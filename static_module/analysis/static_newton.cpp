@@ -30,6 +30,7 @@
 #include "fem/winching.h"
 #include "linalg/solver_dispatch.h"
 #include "linalg/sparse_dispatch.h"
+#include "static_module/analysis/catenary_start.h"
 #include "static_module/analysis/fem_work_arrays.h"
 #include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/load_steps.h"
@@ -778,6 +779,10 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
 
   // The first finite-element step of a run from the stressfree start.
   int first_fem = ICMETH == 5 ? 1 : 0;
+  // From a catenary start the first formation takes the bars' geometric
+  // stiffness from the catenary forces.
+  const std::vector<double> start_forces =
+      ICMETH == 3 && IRUNTY == 1 ? catenary_start_bar_forces(IWA) : std::vector<double>();
   for (s = first; s <= ntot + 1; ++s) {
     k = 0;
     if (s > first) first_fem = 0;
@@ -941,9 +946,12 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       // The initial axial forces that the elements release, one per
       // element: a stressfree start has them; a catenary start books a
       // single word and releases none.
-      const std::span<const double> statv =
+      std::span<const double> statv =
           a.AXFINI.size() >= static_cast<std::size_t>(nres) ? std::span<const double>(a.AXFINI)
                                                             : std::span<const double>();
+      if (s == 1 && iter == 0 && start_forces.size() >= static_cast<std::size_t>(nres)) {
+        statv = start_forces;
+      }
       FormationModel m;
       m.IFOCTL = ctl, m.ICTRL = a.KEYPAR, m.MPAR = a.MPAR, m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC;
       m.MADOF = a.MADOF, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ;

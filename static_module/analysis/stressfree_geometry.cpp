@@ -289,10 +289,14 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
   for (int p = 1; p <= NEMCEQ; ++p) a.tran09(p) = 0.0f;
   for (int i = 0; i < 12 * NNOD; ++i) COOBND[static_cast<std::size_t>(i)] = 0.0;
 
-  const auto place = [&](int node, const std::array<float, 3>& P, const std::array<float, 3>& U,
-                         float arc) {
+  // A node at arc length `arc` from P along U, computed in double and
+  // stored in single precision: summed in single precision, the positions
+  // of thousands of short elements drift by centimetres along a line.
+  const auto place = [&](int node, const std::array<double, 3>& P, const std::array<double, 3>& U,
+                         double arc) {
     for (int k = 1; k <= 3; ++k) {
-      x(k, node) = P[static_cast<std::size_t>(k - 1)] + arc * U[static_cast<std::size_t>(k - 1)];
+      const auto i = static_cast<std::size_t>(k - 1);
+      x(k, node) = static_cast<float>(P[i] + arc * U[i]);
     }
   };
   // Prescribed values of super node s at node n; false after the 7030 error.
@@ -371,7 +375,16 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
                    Line().A("ADJUSTED  SEGMENT LENGTH.........: ").G(lnew, 12, 4).str()});
     }
 
-    float arc = 0.0f;
+    std::array<double, 3> P1d{}, Ud{};
+    double span = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      P1d[i] = P1[i];
+      Ud[i] = static_cast<double>(P2[i]) - P1d[i];
+      span += Ud[i] * Ud[i];
+    }
+    span = std::sqrt(span);
+    for (double& u : Ud) u /= span;
+    double arc = 0.0;
     for (int g = g1; g <= g2; ++g) {
       int first = 0, last = 0, before = 0, after = 0;
       SEGEL(IASEDA, NIDATS, INOCOM, g, NSEG, first, last, before, after, LUNPRI, IERR);
@@ -380,14 +393,14 @@ void ARGEO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> L
         ERRRTN("ARGEO", 7000, LUNPRI, IERR);
         return;
       }
-      const float elen = raseda(1, g) / static_cast<float>(last - first + 1);
-      if (g == g1 && done(s1) == 1) place(mnpc(mpmnpc(e1)), P1, U, 0.0f);
-      if (before > 0) place(mnpc(mpmnpc(before) + 1), P1, U, arc);
+      const double elen = static_cast<double>(raseda(1, g)) / (last - first + 1);
+      if (g == g1 && done(s1) == 1) place(mnpc(mpmnpc(e1)), P1d, Ud, 0.0);
+      if (before > 0) place(mnpc(mpmnpc(before) + 1), P1d, Ud, arc);
       for (int e = first; e <= last; ++e) {
-        arc += elen;
-        place(mnpc(mpmnpc(e) + 1), P1, U, arc);
+        place(mnpc(mpmnpc(e) + 1), P1d, Ud, arc + (e - first + 1) * elen);
       }
-      if (after > 0) place(mnpc(mpmnpc(after) + 1), P1, U, arc);
+      arc += (last - first + 1) * elen;
+      if (after > 0) place(mnpc(mpmnpc(after) + 1), P1d, Ud, arc);
     }
     if (!supports(s1, na) || !supports(s2, nb)) return;
     done(s1) = done(s2) = 0;

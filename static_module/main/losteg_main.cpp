@@ -63,6 +63,8 @@ int main() {
           Line().A("Initial allocation of MPFSTA(2,").I(sizes.maxsta, 9).A(") failed.").str());
       return kLostegTableAllocation;
     }
+    // A model that outgrows the work array is told what to set.
+    set_work_array_setting("TENDRA_LOSTEG_MEM", kLostegWordsPerMegabyte, "megabytes");
     int status = 0;
     LOSTEG(iwa->words(), words, sizes.work_message, mpfsta, sizes.maxsta, sizes.results_message,
            kLostegDefaultMaxsta, status);

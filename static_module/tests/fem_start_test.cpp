@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -276,8 +277,9 @@ TEST(Rigcon, CoefficientsFollowTheLeverArmAndTheMastersDofs) {
 
 // ------------------------------------------------------------------- ARGEO
 
-// One line of NSEG segments of two elements each between super node 1 (node
-// 1, free) and super node 2 (the last node, free), 100 apart along x.
+// One line of NSEG segments of `per` elements each (two unless given)
+// between super node 1 (node 1, free) and super node 2 (the last node,
+// free), 100 apart along x.
 struct LineModel {
   int nseg, nel, nnod;
   I iaseda, linfem, iasnc, linars = {1, 2}, iarsn = {4, 4}, madof, tran08 = I(2, 0);
@@ -285,18 +287,18 @@ struct LineModel {
   I mnpc, mpmnpc, iscode = I(12, 0), iroskw, inodst, nodpre = {0};
   F raseda, bounco = F(18, 0.0f), tran10, tran09 = F(1, 0.0f);
   D troskw = D(9, 0.0), coobnd;
-  explicit LineModel(const F& lengths) : nseg(static_cast<int>(lengths.size())) {
-    nel = 2 * nseg, nnod = nel + 1;
+  explicit LineModel(const F& lengths, int per = 2) : nseg(static_cast<int>(lengths.size())) {
+    nel = per * nseg, nnod = nel + 1;
     iaseda.assign(static_cast<std::size_t>(27 * nseg), 0);
     raseda.assign(static_cast<std::size_t>(41 * nseg), 0.0f);
     for (int g = 0; g < nseg; ++g) {
-      iaseda[static_cast<std::size_t>(27 * g + 1)] = 2 * g + 1;
-      iaseda[static_cast<std::size_t>(27 * g + 2)] = 2 * g + 2;
+      iaseda[static_cast<std::size_t>(27 * g + 1)] = per * g + 1;
+      iaseda[static_cast<std::size_t>(27 * g + 2)] = per * (g + 1);
       raseda[static_cast<std::size_t>(41 * g)] = lengths[static_cast<std::size_t>(g)];
     }
     linfem = {1, nel};
     for (int e = 1; e <= nel; ++e) {
-      iasnc.push_back((e + 1) / 2);
+      iasnc.push_back((e - 1) / per + 1);
       mnpc.insert(mnpc.end(), {e, e + 1});
       mpmnpc.push_back(2 * e - 1);
     }
@@ -361,6 +363,45 @@ TEST(Argeo, TheLastSegmentAbsorbsASmallDifference) {
     }
     EXPECT_NEAR(m.tran10[static_cast<std::size_t>(3 * m.nel)], 100.0f, 1e-4);
     EXPECT_NEAR(m.coobnd[static_cast<std::size_t>(12 * m.nel + 6)], 100.0, 1e-4);
+  }
+}
+
+// A line of 700 m in 10,000 elements of 0.07 m, along x and along a 3-4-5
+// diagonal in the x-z plane: node k lies at P1 + k le U to the rounding of
+// its single-precision coordinates, so the element lengths add up to the
+// distance between the super nodes. Positions summed element by element in
+// single precision drift by centimetres over such a line.
+TEST(Argeo, NodesOfALongFineLineLieAtTheirArcLength) {
+  struct Case {
+    const char* name;
+    float x2, z2;
+  };
+  const Case cases[] = {{"along x", 700.0f, 0.0f}, {"diagonal", 420.0f, 560.0f}};
+  constexpr int kElements = 10000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineModel m({700.0f}, kElements);
+    m.bounco[9] = c.x2;
+    m.bounco[11] = c.z2;
+    UnitCapture out(kUnit);
+    int ierr = 0;
+    m.run(ierr);
+    ASSERT_EQ(ierr, 0) << test::text(out.lines());
+    const double ux = c.x2 / 700.0, uz = c.z2 / 700.0, le = 700.0 / kElements;
+    // Half a unit in the last place of a coordinate below 1,024.
+    const double ulp = 0.5 * 1024.0 * std::numeric_limits<float>::epsilon();
+    double length = 0.0;
+    for (int k = 0; k <= kElements; ++k) {
+      const auto i = static_cast<std::size_t>(3 * k);
+      ASSERT_NEAR(m.tran10[i], k * le * ux, ulp) << "node " << k + 1;
+      ASSERT_NEAR(m.tran10[i + 2], k * le * uz, ulp) << "node " << k + 1;
+      if (k > 0) {
+        const double dx = static_cast<double>(m.tran10[i]) - m.tran10[i - 3];
+        const double dz = static_cast<double>(m.tran10[i + 2]) - m.tran10[i - 1];
+        length += std::hypot(dx, dz);
+      }
+    }
+    EXPECT_NEAR(length, 700.0, 1e-3);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "input_module/tests/job_text.h"
 #include "static_module/load_groups.h"
 #include "static_module/losteg.h"
+#include "static_module/tests/long_riser_job.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test {
@@ -545,6 +546,41 @@ TEST(LostegEnvironment, PrintFileShowsTheWorkArrayAndArrayLines) {
     bool arrays = false;
     for (const std::string& l : lines) arrays = arrays || l.find("ifnsta:") != std::string::npos;
     EXPECT_EQ(arrays, r.arrays_line);
+  }
+}
+
+// A model that outgrows the default work array (a riser of 5,000 elements)
+// stops with what the array it could not place needs, what is free of the
+// whole, and the least TENDRA_LOSTEG_MEM (megabytes of 250,000 words) that
+// holds the whole and that array; with that setting the run gets past the
+// array (here to its end).
+TEST(LostegEnvironment, AModelThatOutgrowsTheWorkArrayNamesTheSettingThatHoldsIt) {
+  ProgramJob job(long_riser_model(5000), kLongRiserStatic);
+  EXPECT_NE(job.exit_code(), kComplete);
+  const std::vector<std::string> lines = job.print_lines();
+  const std::regex requested(R"(^ +REQUESTED STORAGE FOR ARRAY +(\d+) IS +(\d+) WORDS$)");
+  const std::regex space(R"(^ +CURRENT NON-OCCUPIED SPACE IS +(\d+) OUT OF TOTALLY +(\d+)$)");
+  const std::regex setting(R"(^ +Set TENDRA_LOSTEG_MEM \(megabytes\) to at least (\d+)$)");
+  std::size_t at = 0;
+  std::smatch m;
+  while (at + 4 < lines.size() && !std::regex_match(lines[at], m, requested)) ++at;
+  ASSERT_LT(at + 4, lines.size()) << job.report();
+  const std::string array = m[1];
+  const long need = std::stol(m[2]);
+  ASSERT_TRUE(std::regex_match(lines[at + 1], m, space)) << lines[at + 1];
+  const long left = std::stol(m[1]), total = std::stol(m[2]);
+  EXPECT_EQ(total, kLostegDefaultWords);
+  EXPECT_GT(need, left);
+  EXPECT_EQ(lines[at + 3], "       REDUCE PROBLEM OR INCREASE WORK ARRAYS");
+  ASSERT_TRUE(std::regex_match(lines[at + 4], m, setting)) << lines[at + 4];
+  const long mb = std::stol(m[1]);
+  EXPECT_GE(mb * kLostegWordsPerMegabyte, total + need - left);
+  EXPECT_LT((mb - 1) * kLostegWordsPerMegabyte, total + need - left);
+
+  EXPECT_EQ(job.restart(kLongRiserStatic, {"TENDRA_LOSTEG_MEM=" + std::to_string(mb)}), kComplete)
+      << job.text("restart.txt");
+  for (const std::string& l : lines_of(job.text("restart.prt"))) {
+    EXPECT_FALSE(std::regex_match(l, m, requested) && m[1] == array) << l;
   }
 }
 

@@ -161,16 +161,16 @@ class ProgramJob {
   ProgramJob& operator=(const ProgramJob&) = delete;
 
   // A restart run of losteg in the job's directory on the static input
-  // `statics` (restart.inp): print file restart.prt, terminal restart.txt;
-  // the model database, system file, dump and static results file are the
-  // job's. The key results read from here on are the restart's. Returns its
-  // exit code.
-  int restart(const std::string& statics) {
+  // `statics` (restart.inp), with the environment settings `env`: print file
+  // restart.prt, terminal restart.txt; the model database, system file, dump
+  // and static results file are the job's. The key results read from here
+  // on are the restart's. Returns its exit code.
+  int restart(const std::string& statics, const std::vector<std::string>& env = {}) {
     std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
     key_results_ = key_results_of("restart.prt");
     return run_program(dir_, TENDRA_LOSTEG_EXE,
                        {"restart.inp", "restart.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
-                       "restart.txt");
+                       "restart.txt", env);
   }
 
   int exit_code() const { return exit_; }
