@@ -58,11 +58,20 @@ constexpr int kNodalLoadGroup = 5, kVariationGroup = 12, kOffsetGroup = 13,
 // Words of the assembly control block (formation control of DYFORM).
 constexpr int kCbMode = 1, kCbReference = 2, kCbStiffness = 3, kCbForces = 4,
               kCbPrescribed = 5, kCbHydro = 6, kCbGravity = 7, kCbIteration = 9,
-              kCbFriction = 41, kCbSprings = 44;
+              kCbFriction = 41, kCbSprings = 44, kCbTouchdown = 56;
 
 // Load-type codes of the step parameters.
-constexpr int kVolu = 1, kDisp = 2, kSfor = 3, kCurr = 4, kIstr = 7, kFloa = 8, kPipe = 15,
-              kWinc = 16;
+constexpr int kVolu = 1, kDisp = 2, kSfor = 3, kCurr = 4, kTens = 5, kRoll = 6, kIstr = 7,
+              kFloa = 8, kPipe = 15, kWinc = 16;
+
+// Words of the seafloor record (RKEY) and of a segment's real record.
+constexpr int kRkeyKv = 4, kRkeyZbot = 7, kSegWeight = 22, kSegBuoyancy = 23;
+
+// A converged state is folded when a bar of a line without bending stiffness
+// hangs in compression beyond this many weights of its own element.
+constexpr double kFoldedWeights = 3.0;
+// The subdivisions a folded step is run again in, one after the other.
+constexpr int kRetrySubsteps[] = {2, 4, 8};
 
 // The arrays of the analysis as spans, fetched afresh after every change of
 // the equation system.
@@ -181,8 +190,25 @@ struct NewtonRun {
   bool closing = false;  // the closing pass after the last step
   int nvol = 0, npres = 0, ncur = 0;
   double prev = 0.0, norm = 0.0;
+  // The change of the norm below which a step has converged whatever its
+  // relative change: displacements of 1e-10 of the model's size at every
+  // node, far above the round-off of a step in which nothing moves.
+  double norm_floor = 0.0;
   bool converged = true;
   int not_converged = 0, last_dump = 0;
+
+  // The check of a converged step: the negative pivots of its last
+  // factorisation, and the state at its start that a step run again in
+  // substeps goes back to.
+  int negative_pivots = 0;
+  struct StepStart {
+    std::vector<double> DISTOT, COODEF, TSKEW, FLXROT, CONTACT, SOISTA, RESIDU, COOBND, TSKREF;
+    std::vector<double> RWINCH;
+    std::vector<std::int32_t> ISTHOR;
+    std::vector<float> DREF;
+    int unloading = 0, not_converged = 0, first_fem = 0;
+    double prev = 0.0;
+  } start;
 
   int ierr = 0;                // status of the last call
   int label = 0, status = 0;  // of the failure that ends the run
@@ -654,6 +680,16 @@ void prepare_load_steps(NewtonRun& r) {
   r.ipair.assign(static_cast<std::size_t>(2 * r.nres), 0);
   for (int e = 0; e < r.nres; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
   r.prev = 0.0;
+  std::array<double, 3> low{}, high{};
+  for (int n = 0; n < r.NNOD; ++n) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const double x = r.a.COOREF[3 * static_cast<std::size_t>(n) + c];
+      low[c] = n == 0 ? x : std::min(low[c], x);
+      high[c] = n == 0 ? x : std::max(high[c], x);
+    }
+  }
+  const double size = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+  r.norm_floor = r.NNOD * (1e-10 * size) * (1e-10 * size);
   r.first = r.key(47) + 1;
   r.unloading = 0;
   r.first_fem = r.ICMETH == 5 ? 1 : 0;
@@ -887,6 +923,10 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   ctl[kCbIteration - 1] = iter;
   ctl[kCbFriction - 1] = step.friction_mode;
   ctl[kCbSprings - 1] = step.spring_mode;
+  // The predictor's tangent holds the nodes that come down to the seafloor
+  // in the step on a stiff vertical spring; the iterations and the final
+  // assembly see the contact as it is.
+  ctl[kCbTouchdown - 1] = iter == 0 && !r.closing ? 1 : 0;
   // The initial axial forces that the elements release, one per element: a
   // stressfree start has them; a catenary start books a single word and
   // releases none.
@@ -925,7 +965,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   }
   // Rollers, tensioners and tubular components of the contact surfaces and
   // the pipe-in-pipe pairs, with the step's fractions of their loads.
-  constexpr int kCbRoller = 35, kCbPipe = 58, kTens = 5, kRoll = 6;
+  constexpr int kCbRoller = 35, kCbPipe = 58;
   StaticContact contact;
   if (r.key(60) > 0 || r.key(101) > 0) {
     StaticContactLoads loads;
@@ -1038,6 +1078,7 @@ int solve_and_update(NewtonRun& r, int iteration, int prescribed) {
   double ratio = 0.0, detlog = 0.0;
   MSOLVE(isolvr, 3, a.MSOL, neqerr, a.SYSTIF, a.SYLINC, r.rwork, r.eps, neq, neq, 1, nneg, ratio,
          detlog, LUNPRI, st);
+  r.negative_pivots = nneg;
   if (st != 0) {
     r.step_error_line();
     if (st == -3) {
@@ -1100,7 +1141,7 @@ int test_norm(NewtonRun& r, int iter) {
   int st = 0;
   if (r.IPRNRM == 1) print_norm_line(r.s, iter, norm, delta, rel, r.LUNPRI, st);
   if (iter == 0) return 0;  // the predictor is not tested
-  if (std::abs(rel) < step.racu) return 1;
+  if (std::abs(rel) < step.racu || std::abs(delta) <= r.norm_floor) return 1;
   if (iter >= step.maxit) {
     if (std::abs(delta) > norm) {
       unit_write(r.LUNPRI, "*** THE SOLUTION ALGORITHM HAS DIVERGED ***");
@@ -1257,11 +1298,24 @@ bool move_prescribed_nodes(NewtonRun& r) {
 // Contact update, material states and assembly at the state the step
 // starts from; that state becomes the last converged one.
 bool form_at_step_start(NewtonRun& r) {
-  if (update_contacts(r, 0) != 0 || restore_material_states(r) != 0 ||
-      form_system(r, 0, r.closing ? 0 : r.npres) != 0) {
-    return r.step_failed();
+  // A first group of one step releases the initial axial forces of the
+  // stressfree start at once; its predictor still takes their geometric
+  // stiffness, the only lateral stiffness of a line without tension.
+  AnalysisArrays& a = r.a;
+  const bool release_at_once = r.ICMETH == 5 && !r.closing && r.step.group == 1 &&
+                               r.step.steps == 1 && r.step.step_in_group == 1;
+  if (release_at_once) {
+    std::copy_n(a.RCUINF.begin(), std::min(a.AXFINI.size(), a.RCUINF.size()), a.AXFINI.begin());
   }
-  std::copy(r.a.DISTOT.begin(), r.a.DISTOT.end(), r.a.DISLAS.begin());
+  const bool formed = update_contacts(r, 0) == 0 && restore_material_states(r) == 0 &&
+                      form_system(r, 0, r.closing ? 0 : r.npres) == 0;
+  if (release_at_once) {
+    for (std::size_t e = 0; e < std::min(a.AXFINI.size(), a.RCUINF.size()); ++e) {
+      a.AXFINI[e] = r.step.release_factor * a.RCUINF[e];
+    }
+  }
+  if (!formed) return r.step_failed();
+  std::copy(a.DISTOT.begin(), a.DISTOT.end(), a.DISLAS.begin());
   return true;
 }
 
@@ -1305,6 +1359,177 @@ bool form_at_equilibrium(NewtonRun& r) {
     return r.step_failed();
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The check of a converged load step, and the step run again in substeps.
+
+template <class T>
+void keep_copy(std::vector<T>& copy, std::span<const T> from) {
+  copy.assign(from.begin(), from.end());
+}
+template <class T>
+void put_back(std::span<T> to, const std::vector<T>& copy) {
+  std::copy_n(copy.begin(), std::min(copy.size(), to.size()), to.begin());
+}
+
+// The state a load step starts from (after its boundary changes and winch
+// runs, before its prescribed nodes move), for the step run again.
+void remember_step_start(NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  NewtonRun::StepStart& k = r.start;
+  const NumberedViews v(r.IWA);
+  keep_copy<double>(k.DISTOT, a.DISTOT), keep_copy<double>(k.COODEF, a.COODEF);
+  keep_copy<double>(k.TSKEW, a.TSKEW), keep_copy<double>(k.FLXROT, a.FLXROT);
+  keep_copy<double>(k.CONTACT, a.CONTACT), keep_copy<double>(k.RESIDU, a.RESIDU);
+  keep_copy<double>(k.SOISTA, v.optional_doubles(348));
+  keep_copy<double>(k.COOBND, a.COOBND), keep_copy<double>(k.TSKREF, a.TSKREF);
+  keep_copy<double>(k.RWINCH, a.RWINCH);
+  keep_copy<std::int32_t>(k.ISTHOR, a.ISTHOR), keep_copy<float>(k.DREF, a.DREF);
+  k.unloading = r.unloading, k.not_converged = r.not_converged, k.prev = r.prev;
+  k.first_fem = r.first_fem;
+}
+
+void restore_step_start(NewtonRun& r) {
+  AnalysisArrays& a = r.a;
+  const NewtonRun::StepStart& k = r.start;
+  const NumberedViews v(r.IWA);
+  put_back(a.DISTOT, k.DISTOT), put_back(a.COODEF, k.COODEF), put_back(a.TSKEW, k.TSKEW);
+  put_back(a.FLXROT, k.FLXROT), put_back(a.CONTACT, k.CONTACT), put_back(a.RESIDU, k.RESIDU);
+  put_back(v.optional_doubles(348), k.SOISTA);
+  put_back(a.COOBND, k.COOBND), put_back(a.TSKREF, k.TSKREF), put_back(a.RWINCH, k.RWINCH);
+  put_back(a.ISTHOR, k.ISTHOR), put_back(a.DREF, k.DREF);
+  r.unloading = k.unloading, r.not_converged = k.not_converged, r.prev = k.prev;
+  r.first_fem = k.first_fem;
+}
+
+// The bars (elements of lines without bending stiffness) that hang in
+// compression beyond a few weights of their element: a chain of bars
+// carries no compression off the seafloor but in a folded, unstable
+// state. Friction and soil may push a bar on the seafloor: a bar with a
+// node within twice its embedment above the seafloor is not judged.
+std::vector<std::pair<int, double>> compressed_bars(const NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  std::vector<std::pair<int, double>> bars;
+  const int nidats = r.key(2), nrdats = r.key(3), nvalues = r.key(12);
+  const bool seafloor = r.key(38) != 0;
+  double level = static_cast<double>(a.RKEY[kRkeyZbot - 1]);
+  if (seafloor && r.key(72) != 0 && a.GRIDHEAD.size() >= 10 && a.GRIDFRAME.size() >= 3) {
+    level = a.GRIDHEAD[9] / 100.0 + a.GRIDFRAME[2];
+  }
+  const double kv = a.RKEY[kRkeyKv - 1];
+  for (int e = 1; e <= r.nres; ++e) {
+    const int seg = a.IASNC[static_cast<std::size_t>(e - 1)];
+    if (seg < 1 || a.IASEDA[static_cast<std::size_t>(nidats) * (seg - 1)] != 1) continue;
+    const std::size_t row = static_cast<std::size_t>(nrdats) * (seg - 1);
+    const double ws = std::abs(static_cast<double>(a.RASEDA[row + kSegWeight - 1]) -
+                               a.RASEDA[row + kSegBuoyancy - 1]);
+    const double length = a.RAELDA[static_cast<std::size_t>(r.nredat) * (e - 1)];
+    const double force = a.ELRES[static_cast<std::size_t>(nvalues) * (e - 1)];
+    if (force >= -kFoldedWeights * ws * length) continue;
+    if (seafloor) {
+      const int p = a.MPMNPC[static_cast<std::size_t>(e - 1)];
+      const int n1 = a.MNPC[static_cast<std::size_t>(p - 1)], n2 = a.MNPC[static_cast<std::size_t>(p)];
+      const double z = std::min(a.COODEF[3 * static_cast<std::size_t>(n1 - 1) + 2],
+                                a.COODEF[3 * static_cast<std::size_t>(n2 - 1) + 2]);
+      if (z <= level + (kv > 0.0 ? 2.0 * ws / kv : 0.0)) continue;
+    }
+    bars.emplace_back(e, force);
+  }
+  return bars;
+}
+
+// True when the converged state of the step is sound; else the state and
+// its folded bars on the print file.
+bool step_state_sound(NewtonRun& r, bool report) {
+  const std::vector<std::pair<int, double>> bars = compressed_bars(r);
+  if (r.negative_pivots == 0 && bars.empty()) return true;
+  if (!report) return false;
+  const int LUNPRI = r.LUNPRI;
+  unit_write(LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
+                         .A(" has converged to a folded state:").str());
+  if (r.negative_pivots > 0) {
+    unit_write(LUNPRI, Line().A("     the stiffness matrix has").I(r.negative_pivots, 6)
+                           .A(" negative pivots (an unstable equilibrium)").str());
+  }
+  if (!bars.empty()) {
+    unit_write(LUNPRI, Line().A("     bars in compression (element, axial force):").str());
+    constexpr std::size_t kListed = 10;
+    for (std::size_t i = 0; i < std::min(bars.size(), kListed); ++i) {
+      unit_write(LUNPRI, Line().X(5).I(bars[i].first, 8).X(2).PE(bars[i].second, 12, 4).str());
+    }
+    if (bars.size() > kListed) {
+      unit_write(LUNPRI, Line().A("     and").I(static_cast<int>(bars.size() - kListed), 8)
+                             .A(" more bars").str());
+    }
+  }
+  return false;
+}
+
+// The fraction of load type t at the start of the step: earlier groups'
+// types and the loads that a start carries in full stay; the types of the
+// step's group stand where the step before left them.
+double start_fraction(const NewtonRun& r, int t) {
+  const LoadStepParameters& st = r.step;
+  const auto u = static_cast<std::size_t>(t);
+  if (st.active[u] != 1) return 0.0;
+  if (load_type_group(r.ILGCTL, t) != st.group) return st.fraction[u];
+  const bool carried = st.group == 1 && r.ICMETH <= 4 && st.unloading > 0 &&
+                       (t == kVolu || t == kSfor || t == kCurr || t == kTens || t == kRoll ||
+                        t == kFloa || t == kPipe);
+  if (carried) return st.fraction[u];
+  const int n = std::max(st.steps, 1), j = st.step_in_group;
+  return t == kVolu ? EXPFAC(n, j - 1) : static_cast<double>(j - 1) / n;
+}
+
+// The load step run again from its start in m substeps of equal load
+// increments (the prescribed nodes move 1/m of the step's move in each).
+bool run_in_substeps(NewtonRun& r, int m) {
+  unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5).A(" is run again in")
+                           .I(m, 3).A(" substeps").str());
+  restore_step_start(r);
+  const LoadStepParameters step = r.step;
+  constexpr int kRamped[] = {kVolu, kSfor, kCurr, kTens, kRoll, kIstr, kFloa, kPipe,
+                             kLoadTemp, kLoadPres};
+  std::array<double, kLoadTypes + 1> from{};
+  for (const int t : kRamped) from[static_cast<std::size_t>(t)] = start_fraction(r, t);
+  const double n = std::max(step.steps, 1);
+  const double residual_from = step.unloading > 0 ? step.residual_fraction + 1.0 / n : 0.0;
+  const double release_from =
+      r.ICMETH == 5 && step.group == 1 ? step.release_factor + 1.0 / n : 0.0;
+  const double move = step.fraction[kDisp];
+  bool ok = true;
+  for (int i = 1; i <= m && ok; ++i) {
+    const double w = static_cast<double>(i) / m;
+    for (const int t : kRamped) {
+      const auto u = static_cast<std::size_t>(t);
+      r.step.fraction[u] = from[u] + (step.fraction[u] - from[u]) * w;
+    }
+    r.step.residual_fraction = residual_from + (step.residual_fraction - residual_from) * w;
+    r.step.release_factor = release_from + (step.release_factor - release_from) * w;
+    // 1/m of the step's move of the distance left at the step's start.
+    r.step.fraction[kDisp] = (move / m) / (1.0 - (i - 1) * move / m);
+    ok = set_step_loads(r) && move_prescribed_nodes(r) && form_at_step_start(r) && predict(r) &&
+         iterate_to_equilibrium(r);
+  }
+  r.step = step;
+  return ok && form_at_equilibrium(r);
+}
+
+// A converged load step whose state is folded is run again in ever finer
+// substeps; a state that stays folded ends the run (the bars named). A step
+// solved by its predictor alone, or short of its accuracy, is not judged.
+bool check_step_state(NewtonRun& r) {
+  if (r.step.maxit == 0 || !r.converged || step_state_sound(r, true)) return true;
+  if (r.step.variation == 0) {
+    for (const int m : kRetrySubsteps) {
+      if (!run_in_substeps(r, m)) return false;
+      if (step_state_sound(r, m == kRetrySubsteps[std::size(kRetrySubsteps) - 1])) return true;
+    }
+  }
+  unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
+                           .A(" stays folded; its state is not accepted").str());
+  return r.step_failed();
 }
 
 // The step's prints, when its print flag is set.
@@ -1518,13 +1743,14 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   // The load steps and variation steps, then the closing pass, which only
   // assembles at the final state.
   for (r.s = r.first; r.s <= r.ntot + 1; ++r.s) {
-    if (!start_load_step(r) || !set_step_loads(r) || !move_prescribed_nodes(r) ||
-        !form_at_step_start(r)) {
+    if (!start_load_step(r)) return end_run(r, IERR);
+    if (!r.closing) remember_step_start(r);
+    if (!set_step_loads(r) || !move_prescribed_nodes(r) || !form_at_step_start(r)) {
       return end_run(r, IERR);
     }
     if (r.closing) break;
-    if (!predict(r) || !iterate_to_equilibrium(r) || !form_at_equilibrium(r) || !print_step(r) ||
-        !store_step(r)) {
+    if (!predict(r) || !iterate_to_equilibrium(r) || !form_at_equilibrium(r) ||
+        !check_step_state(r) || !print_step(r) || !store_step(r)) {
       return end_run(r, IERR);
     }
   }
