@@ -123,7 +123,9 @@ TEST(StaticNewtonSteps, ThePredictorHoldsALineComingDownOntoTheSeafloor) {
 
 // The bundled AR cable with its one load group in a single step: the step
 // releases the initial axial forces of the stressfree start at once and
-// still runs, to the state the ten steps of the example reach.
+// still runs, to the state the ten steps of the example reach: the elastic
+// catenary between the supports (0, -100) and (96, -70), whose tension at
+// the middle of each element its bars carry to 0.1 %.
 TEST(StaticNewtonSteps, AFirstGroupOfOneStepOnAStressfreeStartRuns) {
   const ProgramJob ten(bundled_example("ar_cable.inp"), bundled_example("ar_cable_static.inp"));
   const ProgramJob one(bundled_example("ar_cable.inp"),
@@ -134,6 +136,14 @@ TEST(StaticNewtonSteps, AFirstGroupOfOneStepOnAStressfreeStartRuns) {
   const std::vector<std::string> steps = step_lines(one);
   ASSERT_EQ(steps.size(), 1u) << one.report();
   EXPECT_EQ(steps[0].find("NOT CONVERGED"), std::string::npos) << steps[0];
+  ElasticCatenary cat{100.0, (0.040 - 1.025 * 0.002) * 9.81, 2.0e4};
+  ASSERT_TRUE(cat.solve(96.0, 30.0));
+  const std::vector<double> f = one.column("Static forces", 1, 2);
+  ASSERT_EQ(f.size(), 20u);
+  for (std::size_t e = 0; e < f.size(); ++e) {
+    const double t = cat.tension(5.0 * e + 2.5);
+    EXPECT_NEAR(f[e], t, 1e-3 * t) << "element " << e + 1;
+  }
   for (const auto& [block, column] : {std::pair{"Static forces", 2},
                                       std::pair{"Static XZ configuration", 1},
                                       std::pair{"Static XZ configuration", 2}}) {
