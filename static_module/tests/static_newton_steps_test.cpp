@@ -5,7 +5,7 @@
 // over the first group like other prescribed displacements; a converged
 // state with bars hanging in compression or negative pivots is run again in
 // substeps and, when it stays folded, ends the run, while a beam column
-// below its buckling load passes.
+// below its buckling load and a laid line pushed against friction pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,6 +303,36 @@ TEST(StaticNewtonSteps, ABeamColumnBelowItsBucklingLoadPasses) {
   for (std::size_t e = 0; e < f.size(); ++e) {
     const double above = ws * (50.0 - (e + 0.5) * le);
     EXPECT_NEAR(f[e], -above, 1e-4 * ws * 50.0) << "element " << e + 1;
+  }
+}
+
+// The AR cable laid straight on a seafloor with friction (kv, ka, kl 100,
+// both friction coefficients 0.5) between supports at its ends; after its
+// weight, the far support is pushed 0.5 m along the line. Held at both ends
+// the line shortens by 0.5 m, so its mean force is -EA 0.5 / 100 m = -100 kN,
+// and the friction, fully mobilised, adds mu ws per metre toward the pushed
+// end: compression that friction and the ends put there, which passes.
+TEST(StaticNewtonSteps, ALaidLinePushedAgainstFrictionPasses) {
+  std::string model = replaced(bundled_example("ar_cable.inp"),
+                               "  100.0          0.0  -100.0   96.0      0.0  -70.0",
+                               "  100.0          0.0  -100.0   99.5      0.0  -100.0");
+  model = replaced(model, "  0                                0.0   0\n",
+                   "  1       -100.0   0\n  100.0   100.0   100.0   0.5   0.5\n");
+  const std::string statics = replaced(bundled_example("ar_cable_static.inp"),
+                                       "  10     50     1.0E-5\nVOLU\nDISP\n",
+                                       "  5      50     1.0E-5\nVOLU\nFRIC\n"
+                                       "LOAD GROUP DATA\n  5      50     1.0E-5\nDISP\n");
+  const ProgramJob job(model, statics);
+  ASSERT_EQ(job.exit_code(), 0) << job.report();
+  for (const std::string& l : job.print_lines()) {
+    EXPECT_EQ(l.find("folded"), std::string::npos) << l;
+  }
+  const double ws = (0.040 - 1.025 * 0.002) * 9.81, mu = 0.5, EA = 2.0e4;
+  const std::vector<double> f = job.column("Static forces", 10, 2);
+  ASSERT_EQ(f.size(), 20u);
+  for (std::size_t e = 0; e < f.size(); ++e) {
+    const double x = 5.0 * e + 2.5;
+    EXPECT_NEAR(f[e], -EA * 0.5 / 100.0 - mu * ws * (x - 50.0), 0.2) << "element " << e + 1;
   }
 }
 
