@@ -256,7 +256,6 @@ void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int 
             s.fraction[static_cast<std::size_t>(t)] = 1.0;
         if (!IPMUVE.empty() && IPMUVE.size() >= kBend && IPMUVE[kBend - 1] == 1)
           s.bending_factor = 1.0;
-        if (ICMETH == 3 && s.active[kDisp] == 1) s.fraction[kDisp] = 1.0;
       }
     } else if (s.unloading == 2) {
       mark_types([G](int lt) { return lt > 0 && lt < G; });

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "base/fortran_format.h"
+#include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
@@ -37,6 +40,18 @@ class NumberedViews {
     return {dble_view(iwa_).at(p), count(N)};
   }
 
+  // Array N of a model that may lack it: an empty span, and no failure,
+  // when N has no storage.
+  std::span<std::int32_t> optional_ints(int N) const {
+    return DMSINF(iwa_, N, 3) > 0 ? NumberedViews(iwa_).ints(N) : std::span<std::int32_t>();
+  }
+  std::span<float> optional_reals(int N) const {
+    return DMSINF(iwa_, N, 3) > 0 ? NumberedViews(iwa_).reals(N) : std::span<float>();
+  }
+  std::span<double> optional_doubles(int N) const {
+    return DMSINF(iwa_, N, 3) > 0 ? NumberedViews(iwa_).doubles(N) : std::span<double>();
+  }
+
  private:
   int position(int N) {
     int pos = 0, ierr = 0;
@@ -57,5 +72,11 @@ class NumberedViews {
   bool ok_ = true;
   int failed_ = 0;
 };
+
+// The refusal of a missing array in the static analysis: " *** NONSTA: ",
+// `what` and the array number N (I5), then " is not in core", on LUNPRI.
+inline void report_array_not_in_core(int LUNPRI, int N, std::string_view what = "array") {
+  unit_write(LUNPRI, Line().A(" *** NONSTA: ").A(what).I(N, 5).A(" is not in core").str());
+}
 
 }  // namespace tendra

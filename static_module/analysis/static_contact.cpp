@@ -20,15 +20,6 @@ constexpr int kKeypar = 15, kMnpc = 17, kMpmnpc = 18, kMadof = 20, kIaseda = 26,
               kTskew = 71, kIaskew = 72, kDislas = 81, kTracon = 86, kCntres = 306,
               kAelres = 313, kCompInt = 394, kCompReal = 395;
 
-// Arrays that a model without the item has booked with one element only, or
-// not at all: an empty span then.
-std::span<std::int32_t> optional_ints(std::span<std::int32_t> IWA, int n) {
-  return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).ints(n) : std::span<std::int32_t>();
-}
-std::span<double> optional_doubles(std::span<std::int32_t> IWA, int n) {
-  return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).doubles(n) : std::span<double>();
-}
-
 int too_short(int array, int LUNPRI) {
   unit_write(LUNPRI, Line().A(" *** NONSTA: contact array").I(array, 5)
                          .A(" is not in core or too short").str());
@@ -63,13 +54,15 @@ int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& 
   const auto result = v.doubles(kAelres);
   const auto rolres = v.reals(kCntres);
   if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
-  m.ICMPSG = optional_ints(IWA, kIcmpsg);
-  m.COMPINT = optional_ints(IWA, kCompInt), m.COMPREAL = optional_doubles(IWA, kCompReal);
-  m.MARK = optional_ints(IWA, kIaskew), m.AXES = optional_doubles(IWA, kTskew);
+  // Arrays that a model without the item has not booked: empty spans then.
+  const NumberedViews opt(IWA);
+  m.ICMPSG = opt.optional_ints(kIcmpsg);
+  m.COMPINT = opt.optional_ints(kCompInt), m.COMPREAL = opt.optional_doubles(kCompReal);
+  m.MARK = opt.optional_ints(kIaskew), m.AXES = opt.optional_doubles(kTskew);
   if (key(101) > 0) {
-    m.PAIRINT = optional_ints(IWA, kArrayPipPairIntegers);
-    m.PAIRLIST = optional_ints(IWA, kArrayPipContactList);
-    m.SLAVELIST = optional_ints(IWA, kArrayPipSlaveList);
+    m.PAIRINT = opt.optional_ints(kArrayPipPairIntegers);
+    m.PAIRLIST = opt.optional_ints(kArrayPipContactList);
+    m.SLAVELIST = opt.optional_ints(kArrayPipSlaveList);
     if (m.PAIRINT.size() < static_cast<std::size_t>(kPipPairIntegers) * key(101)) {
       return too_short(kArrayPipPairIntegers, LUNPRI);
     }

@@ -25,11 +25,14 @@ namespace tendra {
 // 2) may hold the run's own arrays: they are booked anew. A variation step
 // moves the vessel or super node of the offset data and varies the current
 // profile; the boundary changes of a load group or of the variation and the
-// winch runs set the equation system up anew. IERR -1 divergence or a
-// failing call in the steps (also a refused offset increment, boundary
-// change or winch run), -3 solver failure, -4 update failure, -5/-6 current
-// data, -11 set-up failure (also a model with pipe-soil contact, which the
-// analysis does not take), -17..-20 as reported.
+// winch runs set the equation system up anew. A converged load step whose
+// state is folded (negative pivots, or cable bars hanging in compression
+// beyond a few element weights) is run again in substeps. IERR -1
+// divergence, a state that stays folded, or a failing call in the steps
+// (also a refused offset increment, boundary change or winch run), -3
+// solver failure, -4 update failure, -5/-6 current data, -11 set-up
+// failure (also a model with pipe-soil contact, which the analysis does
+// not take), -17..-20 as reported.
 void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMETH, int NSTVAR,
             int IOFPOS, int ICUVAR, int MAXIPV, float RACUPV, int IBOFRI, int IMMEM, int NBOUVA,
             int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,

@@ -19,37 +19,18 @@
 
 namespace tendra {
 
-namespace {
-
-// Arrays that a model may lack: empty spans then.
-struct Optional {
-  std::span<std::int32_t> IWA;
-  std::span<std::int32_t> ints(int n) const {
-    return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).ints(n) : std::span<std::int32_t>();
-  }
-  std::span<float> reals(int n) const {
-    return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).reals(n) : std::span<float>();
-  }
-  std::span<double> doubles(int n) const {
-    return DMSINF(IWA, n, 3) > 0 ? NumberedViews(IWA).doubles(n) : std::span<double>();
-  }
-};
-
-}  // namespace
-
 void print_static_step(int ISTEP, std::span<std::int32_t> IWA, std::span<std::int32_t> IADR,
                        const StepPrintControl& control, int LUNPRI, int& IERR) {
   IERR = 0;
   NumberedViews v(IWA);
-  const Optional opt{IWA};
+  const NumberedViews opt(IWA);  // arrays that a model may lack
   const auto KEYPAR = v.ints(15), MPAR = v.ints(16), MNPC = v.ints(17), MPMNPC = v.ints(18);
   const auto IASEDA = v.ints(26), IASNC = v.ints(31), LINFEM = v.ints(51);
   const auto RASEDA = v.reals(27), RKEY = v.reals(60);
   const auto RAELDA = v.doubles(30), DISTOT = v.doubles(39), COODEF = v.doubles(40);
   const auto ELRES = v.doubles(41);
   if (!v.ok()) {
-    unit_write(LUNPRI, Line().A(" *** NONSTA: array").I(v.failed_array(), 5)
-                           .A(" is not in core").str());
+    report_array_not_in_core(LUNPRI, v.failed_array());
     IERR = -1;
     return;
   }
@@ -57,9 +38,10 @@ void print_static_step(int ISTEP, std::span<std::int32_t> IWA, std::span<std::in
   const int NIDATS = key(2), NRDATS = key(3), NNODIS = key(7), NREDAT = key(6);
   const int NRES = key(12), NELSTR = key(69);
   // Roller contact tables, present with contact surfaces only.
-  const auto MCNTCE = opt.ints(300), LCNTCE = opt.ints(301), IPCNTY = opt.ints(303);
-  const auto ICNTCT = opt.ints(304);
-  const auto CNTRES = opt.reals(306);
+  const auto MCNTCE = opt.optional_ints(300), LCNTCE = opt.optional_ints(301);
+  const auto IPCNTY = opt.optional_ints(303);
+  const auto ICNTCT = opt.optional_ints(304);
+  const auto CNTRES = opt.optional_reals(306);
   int st = 0;
   const auto note = [&](int status) {
     if (status > 0 && IERR == 0) IERR = status;
@@ -80,22 +62,22 @@ void print_static_step(int ISTEP, std::span<std::int32_t> IWA, std::span<std::in
     // The seafloor under the lines for a sloping or three-dimensional
     // seafloor.
     const int IBOT3D = key(72), IBTANG = key(38);
-    const auto HEADER = IBOT3D != 0 ? opt.ints(335) : std::span<std::int32_t>();
-    const auto FRAME = IBOT3D != 0 ? opt.reals(336) : std::span<float>();
-    const auto GRID = IBOT3D != 0 ? opt.ints(337) : std::span<std::int32_t>();
+    const auto HEADER = IBOT3D != 0 ? opt.optional_ints(335) : std::span<std::int32_t>();
+    const auto FRAME = IBOT3D != 0 ? opt.optional_reals(336) : std::span<float>();
+    const auto GRID = IBOT3D != 0 ? opt.optional_ints(337) : std::span<std::int32_t>();
     const int NGX = HEADER.size() >= 2 ? HEADER[0] : 0, NGY = HEADER.size() >= 2 ? HEADER[1] : 0;
-    FEMPRI(ISTEP, NIDATS, NRES, opt.ints(69), MNPC, KEYPAR, opt.ints(68), IASEDA, IASNC, COODEF,
+    FEMPRI(ISTEP, NIDATS, NRES, opt.optional_ints(69), MNPC, KEYPAR, opt.optional_ints(68), IASEDA, IASNC, COODEF,
            ELRES, LINFEM, control.print_format, control.key_results, RAELDA, NREDAT, IBOT3D,
-           IBTANG, GRID, FRAME, HEADER, NGX, NGY, RKEY, opt.reals(344), LUNPRI, st);
+           IBTANG, GRID, FRAME, HEADER, NGX, NGY, RKEY, opt.optional_reals(344), LUNPRI, st);
     if (!note(st)) return void(IERR = st);
 
     const int npipe = key(101);
     if (npipe > 0) {
-      PRPIPC(NELSTR, 0, 0, npipe, opt.ints(387), opt.ints(388), opt.doubles(313), LUNPRI);
+      PRPIPC(NELSTR, 0, 0, npipe, opt.optional_ints(387), opt.optional_ints(388), opt.optional_doubles(313), LUNPRI);
     }
 
     const int nchain = key(88), npoint = key(89);
-    const auto records = opt.doubles(371);
+    const auto records = opt.optional_doubles(371);
     if (nchain > 0) {
       int lrec = 0;
       DRCLEN(npoint, lrec);
@@ -106,18 +88,18 @@ void print_static_step(int ISTEP, std::span<std::int32_t> IWA, std::span<std::in
     }
 
     if (IBTANG != 0 && control.key_results != 0) {
-      const auto contact = opt.doubles(370);
-      PRBOTS(IBTANG, ISTEP, contact, key(79), opt.ints(347), LINFEM, KEYPAR, IASNC,
-             opt.ints(345), RAELDA, NREDAT, LUNPRI, st);
+      const auto contact = opt.optional_doubles(370);
+      PRBOTS(IBTANG, ISTEP, contact, key(79), opt.optional_ints(347), LINFEM, KEYPAR, IASNC,
+             opt.optional_ints(345), RAELDA, NREDAT, LUNPRI, st);
       if (!note(st)) return void(IERR = st);
-      PRBSTA(0, 1, 0, control.friction, opt.ints(79), opt.reals(80), contact, KEYPAR, MPMNPC,
+      PRBSTA(0, 1, 0, control.friction, opt.optional_ints(79), opt.optional_reals(80), contact, KEYPAR, MPMNPC,
              MNPC, LINFEM, COODEF, RAELDA, NREDAT, LUNPRI, st);
       if (!note(st)) return void(IERR = st);
     }
 
     if (control.key_results != 0 && key(95) == 1) {
-      PRSSST(ISTEP, KEYPAR, IASEDA, NIDATS, IASNC, LINFEM, RAELDA, NREDAT, opt.ints(375),
-             opt.doubles(378), INSPAR(64), LUNPRI, st);
+      PRSSST(ISTEP, KEYPAR, IASEDA, NIDATS, IASNC, LINFEM, RAELDA, NREDAT, opt.optional_ints(375),
+             opt.optional_doubles(378), INSPAR(64), LUNPRI, st);
       if (!note(st)) return void(IERR = st);
     }
   }
@@ -126,8 +108,8 @@ void print_static_step(int ISTEP, std::span<std::int32_t> IWA, std::span<std::in
     // The body forces find their arrays through the address table.
     CORADA(IWA, IADR, 399, LUNPRI, st);
     if (st != 0) return void(IERR = st);
-    const auto IWQAVO = opt.ints(331);
-    const auto IPSDMS = opt.ints(332);
+    const auto IWQAVO = opt.optional_ints(331);
+    const auto IPSDMS = opt.optional_ints(332);
     if (IWQAVO.empty() || IPSDMS.empty()) {
       unit_write(LUNPRI, " *** NONSTA: the body store is not in core");
       IERR = -1;

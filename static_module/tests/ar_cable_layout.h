@@ -20,6 +20,7 @@
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
+#include "database/work_array.h"
 #include "static_module/load_groups.h"
 
 namespace tendra::test {

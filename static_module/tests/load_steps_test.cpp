@@ -164,6 +164,9 @@ TEST(LoadSteps, PrintSwitchSelectsThePrintedSteps) {
 
 // A catenary start already carries the loads of group 1: its first group
 // starts the unloading of the residual forces, with those loads in full.
+// The gap the start leaves at prescribed nodes closes over the group like
+// any prescribed displacement: 1/4 of the way in the first of four steps,
+// half the way left in the third.
 TEST(LoadSteps, CatenaryStartUnloadsResidualForcesOverGroupOne) {
   UnitCapture out(kPrint);
   LoadPlan plan;
@@ -174,7 +177,7 @@ TEST(LoadSteps, CatenaryStartUnloadsResidualForcesOverGroupOne) {
   EXPECT_EQ(first.unloading, 2);
   EXPECT_NEAR(first.fraction[kLoadVolu], 1.0, 0.0);
   EXPECT_NEAR(first.fraction[kLoadCurr], 1.0, 0.0);
-  EXPECT_NEAR(first.fraction[kLoadDisp], 1.0, 0.0);
+  EXPECT_NEAR(first.fraction[kLoadDisp], 0.25, 1e-12);
   EXPECT_NEAR(first.residual_fraction, 0.75, 1e-12);
   std::array<std::int32_t, 18> marked{};
   marked[kLoadVolu - 1] = marked[kLoadDisp - 1] = marked[kLoadCurr - 1] = 1;
@@ -183,6 +186,7 @@ TEST(LoadSteps, CatenaryStartUnloadsResidualForcesOverGroupOne) {
   EXPECT_EQ(third.unloading, 1);
   EXPECT_NEAR(third.residual_fraction, 0.25, 1e-12);
   EXPECT_NEAR(third.fraction[kLoadVolu], 1.0, 0.0);
+  EXPECT_NEAR(third.fraction[kLoadDisp], 0.5, 1e-12);
   const LoadStepParameters next = plan.run_to(5);
   EXPECT_EQ(next.unloading, 0);
   EXPECT_NEAR(next.residual_fraction, 0.0, 0.0);

@@ -325,15 +325,17 @@ double bar_tension(double L, double D, double w, double EA, double s) {
   return (D - L) * EA / L - w * L / 2.0 + w * s;
 }
 
-// The winch at the top of a vertical line hauls in 7 m of the line as it
-// hangs. The line's stressfree length becomes 90 m plus the part of the
-// two top elements (5 m each) left outside, |x(node 19) - winch| - 7,
-// taken back to its stressfree length with the strain of the top element;
-// the tension along the line is then that of the shorter elastic bar.
+// The anchor of a vertical line 100 m long is lowered to 100.1 m below the
+// winch at its top, which keeps the whole line in tension; the winch then
+// hauls in 7 m of the line as it hangs. The line's stressfree length
+// becomes 90 m plus the part of the two top elements (5 m each) left
+// outside, |x(node 19) - winch| - 7, taken back to its stressfree length
+// with the strain of the top element; the tension along the line is then
+// that of the shorter elastic bar.
 TEST(WinchRun, HaulingInShortensTheVerticalLineToTheElasticBarOfTheNewLength) {
   const Job run(static_fixture("var_winch.inp"), static_fixture("var_winch_static.inp"));
   ASSERT_EQ(run.exit_code(), kComplete) << run.report();
-  const double w = (0.040 - 1.025 * 0.0020) * 9.81, EA = 2.0e4, D = 100.0, dL = 7.0;
+  const double w = (0.040 - 1.025 * 0.0020) * 9.81, EA = 2.0e4, D = 100.1, dL = 7.0;
   const double e19 = bar_tension(100.0, D, w, EA, 92.5) / EA;
   const double e20 = bar_tension(100.0, D, w, EA, 97.5) / EA;
   // Before the run the line hangs as the bar of its full length.
@@ -355,7 +357,7 @@ TEST(WinchRun, HaulingInShortensTheVerticalLineToTheElasticBarOfTheNewLength) {
   // The anchor stays, and node 20 has gone onto the drum (radius 3 m).
   const std::vector<double> z = run.column("Static XZ configuration", kLoadSteps + 1, 2);
   ASSERT_EQ(z.size(), 21u);
-  EXPECT_NEAR(z[0], -100.0, 1e-9);
+  EXPECT_NEAR(z[0], -100.1, 1e-9);
   EXPECT_NEAR(z[19], 0.0, 6.0 + 1e-9);
   EXPECT_GT(z[19], -1e-9);
 }
