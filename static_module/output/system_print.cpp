@@ -10,6 +10,7 @@
 #include "base/fortran_format.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "environment/current/current_print.h"
@@ -593,37 +594,15 @@ void STAPRI(int ICMETH, std::span<const float> RKEY, std::span<const std::int32_
 }
 
 void STAPRI(std::span<std::int32_t> IWA, int unit, int& IERR) {
-  bool missing = false;
-  const auto words = [&](int n) -> std::span<const std::int32_t> {
-    const int count = DMSINF(IWA, n, 1);
-    if (count <= 0 || DMSINF(IWA, n, 3) <= 0) return {};
-    int p = 0, status = 0;
-    DMSADR(IWA, n, p, 0, status);
-    if (status != 0) {
-      missing = true;
-      return {};
-    }
-    return std::span<const std::int32_t>(IWA).subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(count));
-  };
-  const auto reals = [&](int n) -> std::span<const float> {
-    const auto w = words(n);
-    return {reinterpret_cast<const float*>(w.data()), w.size()};
-  };
-  const auto dbls = [&](int n) -> std::span<const double> {
-    const int count = DMSINF(IWA, n, 1);
-    if (count <= 0 || DMSINF(IWA, n, 3) <= 0) return {};
-    int p = 0, status = 0;
-    DMSADR(IWA, n, p, 0, status);
-    if (status != 0) {
-      missing = true;
-      return {};
-    }
-    return {&dble_view(IWA)(p), static_cast<std::size_t>(count)};
-  };
+  const ArrayViews v(IWA);
+  const auto words = [&](int n) -> std::span<const std::int32_t> { return v.ints(n); };
+  const auto reals = [&](int n) -> std::span<const float> { return v.reals(n); };
+  const auto dbls = [&](int n) -> std::span<const double> { return v.dbls(n); };
   const auto KEYPAR = words(15);
   const auto INTINP = words(11);
   const auto IDGINT = words(13);
-  if (missing || KEYPAR.size() < 86 || IDGINT.empty()) {
+  if (v.unreachable(15) || v.unreachable(11) || v.unreachable(13) || KEYPAR.size() < 86 ||
+      IDGINT.empty()) {
     IERR = -1;
     ERRRTN("STAPRI", 100, unit, IERR);
     return;
