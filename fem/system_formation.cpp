@@ -125,6 +125,202 @@ struct CurrentElement {
   int unit = 6;
 };
 
+// The nodal displacement block of node n (NNODIS values) and the three
+// values of node n in a nodal triplet array.
+std::span<const double> formation_disp(const FormationModel& m, int n) {
+  const int nnodis = m.ICTRL[kCNnodis - 1];
+  return m.DISP.subspan(static_cast<std::size_t>(nnodis) * (n - 1), nnodis);
+}
+std::span<const double> formation_node3(std::span<const double> a, int n) {
+  return a.subspan(3 * (n - 1), 3);
+}
+
+// The element formulations SYSMAT calls, bound to the element in hand.
+ElementFormulations bind_element_formulations(CurrentElement& cur) {
+  ElementFormulations formulations;
+  formulations.bar = [&cur](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    CABLE(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWIsolit - 1], cur.faxg,
+          cur.eld[0], cur.fcorr, cur.rec, cur.table, 0, cur.press, formation_node3(mm.XREF, cur.n1),
+          formation_node3(mm.XREF, cur.n2), formation_disp(mm, cur.n1).first(3),
+          formation_disp(mm, cur.n2).first(3),
+          mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0,
+          cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp[0], cur.unit,
+          ierr);
+  };
+  formulations.corotational_beam = [&cur](std::span<const double> cd, int& ierr) {
+    const FormationModel& mm = *cur.m;
+    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, mm.IFOCTL[kWIsolit - 1] == 2 ? 1 : 0,
+           cur.faxg, cur.fcorr, mm.IFOCTL[kWForces - 1], mm.IFOCTL[kWStiffness - 1],
+           mm.IFOCTL[kWDampFlag - 1], formation_node3(mm.XCUR, cur.n1),
+           formation_node3(mm.XCUR, cur.n2), formation_disp(mm, cur.n2).subspan(3, 9),
+           formation_disp(mm, cur.n1).subspan(3, 9), cur.out->T, cur.out->EK, cur.out->CE,
+           cur.out->EF,
+           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)));
+    ierr = 0;
+  };
+  formulations.beam = [&cur](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    const bool own = cur.mode < 3 && mm.IFOCTL[kWStates - 1] > 0;
+    const std::size_t h = own ? static_cast<std::size_t>(cur.e - 1) : 0;
+    std::size_t hd = 0, hs = 0;
+    if (mm.ICTRL[kCPairs - 1] == 1) {
+      hs = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1)] - 1, 0));
+      hd = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1) + 1] - 1, 0));
+    }
+    static constexpr std::array<double, 3> none{};
+    BEAM(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
+         mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], mm.IFOCTL[kWIsolit - 1],
+         cur.faxg, 0, cur.eld[0], cur.t0, cur.table, cur.rec, cur.press,
+         formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
+         formation_node3(mm.XREF, cur.n1), formation_node3(mm.XREF, cur.n2),
+         formation_disp(mm, cur.n1).first(3), formation_disp(mm, cur.n2).first(3), none, none,
+         cur.fcorr, mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
+         0.0, cur.out->T, cur.out->EK, cur.out->EF, mm.IHFLAG.subspan(6 * h, 6),
+         mm.STA.subspan(12 * h, 12), mm.STB.subspan(12 * h, 12), 0.0, mm.IFOCTL[kWStates - 1], 1.0,
+         cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
+         mm.HSTATE.subspan(hs), cur.rec[25 - 1], cur.unit, ierr);
+  };
+  formulations.crs0_beam = [&cur](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    Crs0Element c;
+    if (!crs0_element(mm.crs0, mm.MPCRS, cur.seg, cur.e, cur.rec[25 - 1], c)) {
+      unit_write(cur.unit, Line()
+                               .A(" *** DYFORM: no wall points or material states for the"
+                                  " stress-strain beam element")
+                               .I(cur.e, 8)
+                               .str());
+      ierr = -1;
+      return;
+    }
+    static constexpr std::array<double, 3> none{};
+    SSBEAM(mm.IFOCTL[kWCrs0Reference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
+           mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], 0, cur.eld[0], cur.eld[11],
+           cur.t0, c.crs, cur.rec[6 - 1], formation_disp(mm, cur.n1).subspan(3, 9),
+           formation_disp(mm, cur.n2).subspan(3, 9), formation_node3(mm.XREF, cur.n1),
+           formation_node3(mm.XREF, cur.n2), formation_disp(mm, cur.n1).first(3),
+           formation_disp(mm, cur.n2).first(3), none, none,
+           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
+           cur.out->T, cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp,
+           c.wall, c.state, c.nc, cur.unit, ierr);
+  };
+  formulations.connector = [&cur](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    const int r = -cur.seg;
+    CONECT(mm.INOCOM.subspan(3 * (r - 1), 3), mm.IROT.subspan(3 * (cur.joint - 1), 3), cur.s,
+           std::span<const double>(mm.ELDAT.data() + cur.ield, 9), cur.out->T,
+           formation_disp(mm, cur.n1).first(3), formation_disp(mm, cur.n1).subspan(3, 9),
+           formation_disp(mm, cur.n2).first(3), formation_disp(mm, cur.n2).subspan(3, 9),
+           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
+           mm.ICTRL[kCNres - 1], cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1],
+           cur.cdamp, cur.unit, ierr);
+  };
+  formulations.flex_joint = [&cur](int& ierr) {
+    const FormationModel& mm = *cur.m;
+    FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6),
+           mm.FDATA.subspan(mm.MPFLX[cur.joint - 1] - 1), cur.t0,
+           formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
+           mm.FSTATE.subspan(4 * (cur.joint - 1), 4), cur.out->T, cur.out->EK, cur.out->CE,
+           cur.out->EF,
+           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
+           mm.ICTRL[kCNres - 1], cur.unit, ierr);
+  };
+
+  return formulations;
+}
+
+// What the steps of one formation share: the model and its switches, the
+// element work storage reused for every element, and the element in hand.
+struct Formation {
+  Formation(const FormationModel& model, int unit_, int& ierr_)
+      : m(model),
+        unit(unit_),
+        ierr(ierr_),
+        mode(model.IFOCTL[kWMode - 1]),
+        lin(mode == 0 || mode == 2 ? 2 : 1),
+        neq(model.MPAR[10]),
+        lstif(model.MPAR[11]),
+        nel(cw(kCNelstr)),
+        nnodis(cw(kCNnodis)),
+        nres(cw(kCNres)),
+        nredat(cw(kCNredat)),
+        nidats(cw(kCNidats)),
+        nrdats(cw(kCNrdats)),
+        ibtang(cw(kCIbtang)),
+        ibot3d(cw(kCIbot3d)),
+        slot(12 * nnodis),
+        mslot(cw(kCLcons) * slot - (cw(kCLcons) - 1) * static_cast<int>(std::sqrt(double(slot)))),
+        nsv_rule(fo(kWPrescribed) != 1 ? 0 : ((mode == 1 || mode == 4) ? model.MPAR[8] : 1)),
+        as{model.TCEQ,   model.MPAR, model.MADOF,  model.MEQN, model.MPMNPC, model.MNPC,
+           model.MPMCEQ, model.MCEQ, model.MSTRUC, iwork,      model.SM,     model.B} {}
+
+  int fo(int w) const { return m.IFOCTL[w - 1]; }
+  int cw(int w) const { return m.ICTRL[w - 1]; }
+  // Velocities or accelerations of the d dofs of node n: the node's own
+  // values in the dynamic modes, the first d values otherwise.
+  std::span<const double> motion(std::span<const double> v, int n, int d) const {
+    if (v.empty()) return v;
+    return mode == 1 || mode == 2 ? v.subspan(m.MADOF[n - 1] - 1, d)
+                                  : v.first(std::min<std::size_t>(v.size(), d));
+  }
+  // The trench units are closed when the formation ends, also on a failure.
+  void close_trench() {
+    if (!trench) return;
+    for (int u : {77, 97 + mode}) {
+      if (unit_connected(u)) unit_close(u);
+    }
+    trench = false;
+  }
+  // Ends the formation at `label`; a status of -1 keeps the status of the
+  // routine that failed. False, so that a step returns it.
+  bool stop(int label, int status) {
+    close_trench();
+    if (ierr == 0 || status != -1) ierr = status;
+    ERRRTN("DYFORM", label, unit, ierr);
+    return false;
+  }
+
+  const FormationModel& m;
+  const int unit;
+  int& ierr;
+  const int mode;
+  const int lin;  // linearisation code of the seafloor routines
+  const int neq, lstif, nel, nnodis, nres, nredat, nidats, nrdats, ibtang, ibot3d;
+  const int slot, mslot;     // lengths of a matrix slot and of a mass slot
+  const int nsv_rule;        // prescribed-displacement switch of the assembly
+  bool mass_wanted = false;  // the mass slot is zeroed for SYSMAT
+  bool trench = false;
+  int trench_head = 0;
+
+  // Element work storage, reused for every element.
+  std::array<double, 144> ek{}, kbuf{}, mbuf{}, cbuf{}, fbuf{}, tj{};
+  // The five element vectors share one block, cleared by one store per
+  // element: for arrays this small the start-up of each clear costs more
+  // than the clearing itself.
+  std::array<double, 60> vectors{};
+  std::span<double, 12> el{vectors.data(), 12}, fi{vectors.data() + 12, 12},
+      fd{vectors.data() + 24, 12}, v2{vectors.data() + 36, 12}, v3{vectors.data() + 48, 12};
+  std::array<double, 12> emom{};
+  std::array<std::int32_t, 12> ieq{};
+  std::array<double, 66> contact{};
+  std::array<std::int32_t, 5> ident{};
+  std::array<double, 8> env{};
+  FormationContext ctx;
+  CurrentElement cur;
+  // Equation numbers of one element (contact elements have up to 18 dofs).
+  std::array<std::int32_t, 24> iwork{};
+  const SeafloorAssembly as;
+  SysmatInput in;
+
+  // The element in hand: end nodes, segment (negative: connector), kind,
+  // dofs of the element and of its ends, component records and slots.
+  int e = 0, a = 0, b = 0, r = 0, kind = 0, nd = 12, d1 = 0, d2 = 0;
+  std::span<const std::int32_t> icomp;
+  std::span<const float> hyd;
+  bool direct = false;  // SYSMAT writes the stiffness into ek itself
+  std::span<double> K, M, C, F4, T;
+};
+
 // The drag chains hung from element ends (nodal components of kind 16):
 // each chain's stiffness and the negated force it takes from its node, at
 // the translations of that end.
@@ -186,6 +382,488 @@ void drag_chains(const FormationModel& m, int mode, int nsv, const SeafloorAssem
   }
 }
 
+// The global arrays the switches ask for, the coupled-body force vector,
+// the separate mass storage and the element results, zeroed.
+void zero_formed_arrays(Formation& f) {
+  const FormationModel& m = f.m;
+  ZERSYS(f.fo(kWStiffness), f.fo(kWVector2), f.fo(kWVector3), f.neq, f.lstif, m.SM, m.V3, m.V2, m.B,
+         f.unit, f.ierr);
+  if (f.fo(kWBodyVector) > 0 && f.fo(kWKeepBody) == 0 && f.cw(kCNsbody) >= 1) {
+    std::fill(m.BODYF.begin(), m.BODYF.begin() + f.neq, 0.0);
+  }
+  if ((f.mode == 3 || f.mode == 4) && f.fo(kWMass) == 1) {
+    std::fill(m.MASS.begin(), m.MASS.begin() + (f.fo(kWConsistent) != 0 ? f.lstif : f.neq), 0.0);
+  }
+  std::fill(m.ELRES.begin(), m.ELRES.begin() + static_cast<std::size_t>(f.nres) * f.nel, 0.0);
+}
+
+// Trench output of the soil contact elements: the heading blocks, when any
+// segment asks for it.
+void open_trench_output(Formation& f) {
+  if (f.ibtang != 2) return;
+  int largest = 0;
+  for (int g = 1; g <= f.cw(kCNseg); ++g) {
+    const std::size_t w5 = static_cast<std::size_t>(15 * (g - 1) + 4);
+    if (w5 < f.m.soil.MSOPT.size()) largest = std::max(largest, f.m.soil.MSOPT[w5]);
+  }
+  if (largest > 0) {
+    write_trench_headings(f.mode);
+    f.trench = true;
+  }
+}
+
+// Hydrostatic pressures at the element ends from the current coordinates.
+bool hydrostatic_pressures(Formation& f) {
+  const FormationModel& m = f.m;
+  HYDPRE(f.cw(kCNseg), m.ISEGD, f.nidats, m.RSEGD, f.nrdats, m.RKEY, m.MNPC, m.MPMNPC, m.XCUR,
+         f.nel, m.LINI, m.LINR, m.LELEM, m.NLIN, m.ELRES, f.nres, m.ELDAT, f.nredat, 0, f.ierr);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// The work storage that stays with the formation: the element formulations
+// bound to the element in hand, and SYSMAT's inputs that do not change from
+// element to element.
+void prepare_element_work(Formation& f) {
+  const FormationModel& m = f.m;
+  f.cur.m = &m;
+  f.cur.mode = f.mode;
+  f.cur.unit = f.unit;
+  const double damping = f.mode != 0 ? m.CONST[36 - 1] : 0.0;
+  f.cur.cdamp = {damping, 0.0, 0.0};
+  f.in.formulations = bind_element_formulations(f.cur);
+  f.in.IFOCTL = m.IFOCTL, f.in.IDENT = f.ident, f.in.ENV = f.env, f.in.ENVF = m.RKEY;
+  f.in.IPAIR = m.IPAIR, f.in.COEF = m.COEF, f.in.CPAR = m.CONST;
+}
+
+// Element e: end nodes, segment, kind and dofs, and the component records;
+// a connector is set up from its joint.
+bool set_up_element(Formation& f, int e) {
+  const FormationModel& m = f.m;
+  CurrentElement& cur = f.cur;
+  const int p = m.MPMNPC[e - 1];
+  f.e = e, f.a = m.MNPC[p - 1], f.b = m.MNPC[p], f.r = m.IASNC[e - 1];
+  const int r = f.r;
+  cur.e = e, cur.n1 = f.a, cur.n2 = f.b, cur.seg = r;
+  cur.eld = m.ELDAT.subspan(static_cast<std::size_t>(f.nredat) * (e - 1), f.nredat);
+  cur.t0 = std::span<const double>(cur.eld.data() + 1, 9);
+  f.kind = 0, f.nd = 12;
+  f.ident = {e, 0, r, 0, 0};
+  if (r < 0) {
+    const int type = m.INOCOM[3 * (-r - 1)];
+    int icon = m.INOCOM[3 * (-r - 1) + 2];
+    f.kind = type == 4 ? 3 : 4;
+    if (f.kind == 3 && (f.fo(kWSelector) == icon || f.fo(kWSelector) == 0)) icon = -icon;
+    int iside = 0;
+    CONPAR(f.fo(kWReference), f.fo(kWEccentricity), icon, f.nidats, f.nredat, f.nnodis, m.MPMNPC,
+           m.MNPC, m.IASNC, m.ICONAT, m.ISEGD, m.MPCRS, m.CRSDAT, m.ELDAT, m.XREF, m.DISP, cur.s,
+           f.tj, m.ICTRL, type, m.INOCOM.subspan(3 * (-r - 1), 3), iside, cur.ield, -r, f.unit,
+           f.ierr);
+    if (f.ierr != 0) return f.stop(7000, -1);
+    cur.joint = std::abs(icon);
+    f.ident[3] = iside, f.ident[4] = iside;
+    f.icomp = m.ISEGD.first(std::min<std::size_t>(m.ISEGD.size(), f.nidats));
+    f.hyd = m.RSEGD.first(std::min<std::size_t>(m.RSEGD.size(), f.nrdats));
+  } else {
+    cur.rec = m.ISEGD.subspan(static_cast<std::size_t>(f.nidats) * (r - 1), f.nidats);
+    f.kind = cur.rec[0];
+    f.nd = f.kind == 1 ? 6 : 12;
+    f.icomp = cur.rec;
+    f.hyd = m.RSEGD.subspan(static_cast<std::size_t>(f.nrdats) * (r - 1), f.nrdats);
+    cur.table = m.CRSDAT.subspan(m.MPCRS[r - 1] - 1, m.MPCRS[r] - m.MPCRS[r - 1]);
+    cur.press = f.hyd[20 - 1];
+  }
+  f.ident[1] = f.kind;
+  cur.faxg = f.mode == 2 ? m.AXF[e - 1] : (m.AXF.empty() ? 0.0 : m.AXF[0]);
+  cur.fcorr = f.mode == 0 && !m.STATV.empty() ? m.STATV[e - 1] : 0.0;
+  return true;
+}
+
+// The slots SYSMAT fills: per element where the matrix is retained, else
+// the work storage; zeroed as the switches ask.
+void select_element_slots(Formation& f) {
+  const FormationModel& m = f.m;
+  const int mode = f.mode, e = f.e;
+  const bool keep_k = mode == 1 || mode == 4;
+  const bool keep_m = mode == 1 || (mode == 2 && f.fo(kWIsolit) >= 3);
+  const bool keep_c = (mode == 1 && f.fo(kWDamping) > 0) ||
+                      (mode == 2 && f.fo(kWDampRetain) == 1 && f.fo(kWIsolit) >= 3);
+  const bool keep_f = mode == 2 && f.fo(kWFourthRetain) == 0 && f.fo(kWFourth) != 0;
+  const auto pick = [&](std::span<double> slots, int len, bool keep, std::span<double> own) {
+    if (keep && !slots.empty()) return slots.subspan(static_cast<std::size_t>(len) * (e - 1), len);
+    return own;
+  };
+  // Without a retained stiffness the effective matrix is the stiffness
+  // itself in modes 0, 3 and 4: SYSMAT then writes it in place.
+  f.direct = !keep_k && mode != 1 && mode != 2;
+  f.K = pick(m.SKSLOT, f.slot, keep_k, f.direct ? std::span<double>(f.ek) : f.kbuf);
+  f.M = pick(m.MSLOT, f.mslot, keep_m, f.mbuf);
+  f.C = pick(m.CSLOT, f.slot, keep_c, f.cbuf);
+  f.F4 = pick(m.FSLOT, f.slot, keep_f, f.fbuf);
+  if (f.fo(kWStiffness) == 1) {
+    std::fill(f.K.begin(), f.K.end(), 0.0);
+    if (!f.direct) f.ek.fill(0.0);
+  }
+  if (f.mass_wanted) std::fill(f.M.begin(), f.M.end(), 0.0);
+  if (f.fo(kWDamping) != 0) std::fill(f.C.begin(), f.C.end(), 0.0);
+  if (f.fo(kWFourth) > 0) std::fill(f.F4.begin(), f.F4.end(), 0.0);
+  f.vectors.fill(0.0);
+  f.T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
+  if (f.kind == 3) std::copy(f.tj.begin(), f.tj.begin() + 9, f.T.begin());
+}
+
+// SYSMAT on the element: its matrices, force vectors, results and state.
+bool form_element(Formation& f) {
+  const FormationModel& m = f.m;
+  SysmatInput& in = f.in;
+  const int a = f.a, b = f.b, e = f.e, mode = f.mode;
+  f.d1 = m.MADOF[a] - m.MADOF[a - 1], f.d2 = m.MADOF[b] - m.MADOF[b - 1];
+  f.env = {m.AXF.empty() ? 0.0 : (mode == 2 ? m.AXF[e - 1] : m.AXF[0]),
+           m.STATV.empty() ? 0.0 : (mode == 0 ? m.STATV[e - 1] : m.STATV[0]),
+           f.cur.s,
+           0.0,
+           0.0,
+           m.caller_value,
+           m.time,
+           m.ramp};
+  const ElementOutputs out{f.K, f.el, f.T, f.M, f.fi, f.F4, f.C, f.fd, f.v3, f.v2};
+  f.cur.out = &out;
+  in.ICOMP = f.icomp, in.HYD = f.hyd, in.CORDAT = f.cur.table, in.ELREC = f.cur.eld;
+  in.X1 = formation_node3(m.XCUR, a), in.X2 = formation_node3(m.XCUR, b);
+  in.V1 = f.motion(m.VEL, a, f.d1), in.V2 = f.motion(m.VEL, b, f.d2);
+  in.A1 = f.motion(m.ACC, a, f.d1), in.A2 = f.motion(m.ACC, b, f.d2);
+  in.X1REF = formation_node3(m.XREF, a), in.X2REF = formation_node3(m.XREF, b);
+  if (!m.FLOW.empty()) {
+    // A structure at rest: the relative flow is the current itself.
+    static constexpr std::array<double, 3> kStill{};
+    in.VREL1 = formation_node3(m.FLOW, a), in.VREL2 = formation_node3(m.FLOW, b);
+    in.AW1 = in.AW2 = std::span<const double>(kStill);
+  }
+  const int nnodis = f.nnodis;
+  in.R1 = formation_disp(m, a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
+  in.R2 = formation_disp(m, b).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
+  SYSMAT(in, f.ctx, out, f.emom, f.unit, f.ierr);
+  f.cur.out = nullptr;
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// Soil contact points of an ordinary element on a soil seafloor, added
+// before the matrices are combined.
+bool add_element_soil_contact(Formation& f) {
+  const FormationModel& m = f.m;
+  const int e = f.e, r = f.r, unit = f.unit;
+  if (r <= 0 || f.ibtang != 2) return true;
+  if (m.soil.IPSCP.size() < static_cast<std::size_t>(e) ||
+      m.soil.MSOPT.size() < static_cast<std::size_t>(15) * r ||
+      m.soil.SOIPAR.size() < static_cast<std::size_t>(650) * r) {
+    unit_write(unit, " *** DYFORM: no soil contact tables for element" + fmt_i(e, 8));
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
+  const int iscp = m.soil.IPSCP[e - 1], nscpt = f.cw(kCNscpt);
+  if (iscp < 0 || iscp > nscpt) {
+    unit_write(unit, " Error in DYFORM?");
+    unit_write(unit, Line().A(" TIME   =").G(m.time, 25, 16).str());
+    unit_write(unit, Line().A(" LITER  =").I(f.fo(kWIteration), 12).str());
+    unit_write(unit, Line().A(" IEL    =").I(e, 12).str());
+    unit_write(unit, Line().A(" ISCP   =").I(iscp, 12).A(" NSCPT  =").I(nscpt, 12).str());
+    FLUSTD();
+    // A pointer beyond the point tables cannot be followed.
+    if (iscp > nscpt) {
+      f.ierr = -1;
+      return f.stop(7000, -1);
+    }
+    return true;
+  }
+  if (iscp == 0) return true;
+  float s1 = 0.0f, s2 = 0.0f;
+  LINCOO(s1, s2, e, m.ISEGD, f.nidats, m.soil.LINFEM, m.IASNC, m.RSEGD, f.nrdats, m.ICTRL, unit,
+         f.ierr);
+  if (f.ierr != 0) return f.stop(7000, -1);
+  const double t = f.fo(kWIteration) == 0 ? m.time - m.CONST[26 - 1] : m.time;
+  const std::size_t p0 = static_cast<std::size_t>(iscp - 1) * kContactPointWords;
+  if (p0 >= m.soil.POINTS.size()) {
+    unit_write(unit, " *** DYFORM: no soil contact point records for element" + fmt_i(e, 8));
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
+  const SysmatInput& in = f.in;
+  const std::span<double> recs = m.soil.POINTS.subspan(p0);
+  SEAFLO(
+      f.K, f.C, f.el, recs, in.X1, in.X2, in.R1, in.R2, f.T, f.cur.t0, in.V1, in.V2, in.A1, in.A2,
+      f.d1, f.d2, f.kind, m.soil.SOIPAR.subspan(static_cast<std::size_t>(650) * (r - 1), 650),
+      m.soil.MSOPT.subspan(static_cast<std::size_t>(15) * (r - 1), 15), m.grid.data, m.grid.frame,
+      m.grid.header, m.grid.ngx, m.grid.ngy, m.ICTRL, m.soil.BOTPAR, f.hyd, s1, s2, m.CONST, m.RKEY,
+      m.IFOCTL, e, 0, 0, m.soil.IPSCP, 0, 0, t, m.soil.RESULTS, f.trench_head, unit, f.ierr);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// Effective element matrix and force vector: the stiffness alone in modes
+// 0, 3 and 4, with the mass and damping of the time integration in modes 1
+// and 2; inertia and damping forces join the force vector in mode 2, which
+// becomes a load in modes 0 and 2.
+void combine_element_matrices(Formation& f) {
+  const FormationModel& m = f.m;
+  const int mode = f.mode, nd = f.nd;
+  const int n2 = nd * nd;
+  std::array<double, 144>& ek = f.ek;
+  if (f.fo(kWStiffness) == 1) {
+    if (mode == 1 || mode == 2) {
+      const double cm = m.CONST[1];
+      if (f.fo(kWConsistent) == 1) {
+        for (int i = 0; i < n2; ++i) ek[i] = cm * f.M[i];
+      } else {
+        for (int i = 0; i < nd; ++i) ek[i * (nd + 1)] = cm * f.M[i];
+      }
+      if (f.fo(kWDamping) > 0) {
+        for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * f.C[i];
+      }
+      for (int i = 0; i < n2; ++i) ek[i] += f.K[i];
+    } else if (!f.direct) {
+      std::copy(f.K.begin(), f.K.begin() + n2, ek.begin());
+    }
+  }
+  if (mode == 2) {
+    for (int i = 0; i < nd; ++i) f.el[i] += f.fi[i];
+    if (f.fo(kWDamping) > 0) {
+      for (int i = 0; i < nd; ++i) f.el[i] += f.fd[i];
+    }
+  }
+  if (mode == 0 || mode == 2) {
+    for (int i = 0; i < nd; ++i) f.el[i] = -f.el[i];
+  }
+}
+
+// The element's contributions turned to the skew systems of its nodes.
+void transform_to_skew_systems(Formation& f) {
+  if (f.cw(kCNnskew) <= 0) return;
+  const FormationModel& m = f.m;
+  const int nd = f.nd, a = f.a, b = f.b;
+  ADELMS(1, f.fo(kWStiffness), nd, a, b, 0, m.IASKEW, m.TSKEW, f.el, f.ek);
+  ADELMS(2, 0, nd, a, b, 0, m.IASKEW, m.TSKEW, f.v3, f.ek);
+  ADELMS(2, 0, nd, a, b, 0, m.IASKEW, m.TSKEW, f.v2, f.ek);
+  if (f.mode == 3 || f.mode == 4) ADELMS(1, 1, nd, a, b, 0, m.IASKEW, m.TSKEW, f.fi, f.M);
+}
+
+// A bar on 6-dof nodes: its matrix and vectors placed into the layout of
+// the nodes' dofs.
+bool expand_bar_element(Formation& f) {
+  const int d1 = f.d1, d2 = f.d2;
+  if (f.kind != 1 || f.nnodis == 3 || (d1 == 3 && d2 == 3)) return true;
+  const int nexp = d1 + d2, unit = f.unit;
+  int ierr = 0;
+  if (f.fo(kWStiffness) == 1)
+    ELEXPA(1, 1, d1, d2, nexp, f.ek, f.el, unit, ierr);
+  else
+    ELEXPA(2, 0, d1, d2, nexp, f.ek, f.el, unit, ierr);
+  if (ierr == 0 && f.fo(kWVector2) == 1) ELEXPA(2, 0, d1, d2, nexp, f.ek, f.v2, unit, ierr);
+  if (ierr == 0 && f.fo(kWVector3) == 1) ELEXPA(2, 0, d1, d2, nexp, f.ek, f.v3, unit, ierr);
+  if (ierr != 0) {
+    f.ierr = ierr;
+    return f.stop(7010, -2);
+  }
+  f.nd = nexp;
+  return true;
+}
+
+// The effective element matrix into the system matrix, and in modes 3 and
+// 4 the mass into the separate mass storage.
+bool assemble_element_matrices(Formation& f) {
+  if (f.fo(kWStiffness) != 1) return true;
+  const FormationModel& m = f.m;
+  const int e = f.e, nd = f.nd, unit = f.unit;
+  MADDEM(f.cw(kCIsolvr), std::span<const double>(f.ek.data(), static_cast<std::size_t>(nd) * nd),
+         m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd, unit,
+         f.nsv_rule, m.SM, m.B, f.ierr);
+  if (f.ierr != 0) {
+    unit_write(unit, "*** ERROR when adding element contributions");
+    unit_write(unit, Line().A("for global element").I(e, 8).str());
+    unit_write(unit, "***       to system matrices");
+    return f.stop(7020, -3);
+  }
+  if ((f.mode == 3 || f.mode == 4) && f.fo(kWMass) == 1) {
+    if (f.fo(kWConsistent) == 1) {
+      MADDEM(f.cw(kCIsolvr), f.M.first(static_cast<std::size_t>(nd) * nd), m.TCEQ, m.MPAR, m.MADOF,
+             m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd, unit, 0, m.MASS, m.B,
+             f.ierr);
+    } else {
+      ADDEV7(f.M.first(nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, e,
+             nd, unit, m.MASS, f.ieq, f.ierr);
+    }
+    if (f.ierr != 0) return f.stop(7020, -3);
+  }
+  return true;
+}
+
+// One element vector (its first nd values) added into a global vector.
+bool add_element_vector(Formation& f, std::span<const double> v, std::span<double> global) {
+  const FormationModel& m = f.m;
+  ADDEV7(v.first(f.nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, f.e,
+         f.nd, f.unit, global, f.ieq, f.ierr);
+  return f.ierr == 0 || f.stop(7040, -4);
+}
+
+// The element force vector into the load vector in modes 0 and 2.
+bool assemble_element_loads(Formation& f) {
+  if ((f.mode != 0 && f.mode != 2) || f.fo(kWForces) != 1) return true;
+  return add_element_vector(f, f.el, f.m.B);
+}
+
+// Seafloor contact of an ordinary element on a flat seafloor with springs
+// or on the 3-D seafloor: spring and friction terms straight into the
+// system matrix and the load vector.
+bool add_element_seafloor_contact(Formation& f) {
+  const FormationModel& m = f.m;
+  const int r = f.r, e = f.e, a = f.a, b = f.b, mode = f.mode, unit = f.unit;
+  if (r <= 0) return true;
+  if (f.ibtang == 1 && f.ibot3d == 0) {
+    const SeafloorSwitches sw{
+        f.lin, f.fo(kWStiffness), f.fo(kWIteration), f.fo(kWFriction), f.fo(kWTouchdown),
+        mode,  f.fo(kWPrescribed)};
+    const SpringSeafloor sf{m.RKEY[4 - 1],  m.RKEY[8 - 1], m.RKEY[9 - 1], m.RKEY[10 - 1],
+                            m.RKEY[11 - 1], m.RKEY[7 - 1], f.hyd[22 - 1], f.hyd[23 - 1]};
+    if (m.CONTACT.size() < static_cast<std::size_t>(kContactResultValues) * e) {
+      unit_write(unit,
+                 " *** DYFORM: the seafloor result array has no block for element" + fmt_i(e, 8));
+      f.ierr = -1;
+      return f.stop(7000, -1);
+    }
+    BOTTOM(sw, f.cw(kCIsolvr), f.cw(kCNnskew), e, f.kind, sf, a, b, f.nnodis, f.as,
+           m.ISTHOR.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.XCUR, m.DISP, m.DISPREF,
+           m.ELONG.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.IASKEW, m.TSKEW, m.CONTACT,
+           unit, f.ierr);
+    return f.ierr == 0 || f.stop(7000, -1);
+  }
+  if (f.ibtang != -1 && f.ibtang != 1) return true;
+  const ContactSwitches sw{mode,
+                           f.lin,
+                           f.fo(kWStiffness),
+                           f.fo(kWIteration),
+                           f.fo(kWFriction),
+                           f.fo(kWDamping),
+                           f.fo(kWTouchdown),
+                           f.fo(kWPrescribed)};
+  const float radius = f.hyd[40 - 1];
+  const double offset =
+      f.fo(kWTouchdown) == 1 ? (f.hyd[22 - 1] - f.hyd[23 - 1]) / m.RKEY[4 - 1] : 0.0;
+  const std::span<double> block =
+      m.CONTACT.empty()
+          ? std::span<double>(f.contact)
+          : m.CONTACT.subspan(static_cast<std::size_t>(kContactResultValues) * (e - 1),
+                              kContactResultValues);
+  BOT_3D(sw, f.ibot3d, m.RKEY, m.grid, a, b, f.nnodis, m.ISTHOR.subspan(4 * (e - 1), 4), m.XCUR,
+         m.DISP, m.DISPREF, f.motion(m.VEL, a, f.d1), f.motion(m.VEL, b, f.d2),
+         f.motion(m.ACC, a, f.d1), f.motion(m.ACC, b, f.d2), m.CONST,
+         m.ELONG.subspan(4 * (e - 1), 4), e, f.kind, radius, offset, f.cw(kCNnskew), m.IASKEW,
+         m.TSKEW, f.cw(kCIsolvr), f.as, block, f.T, f.cur.eld[0], unit, f.ierr);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// The two further load vectors into system vectors 2 and 3.
+bool assemble_further_vectors(Formation& f) {
+  if (f.fo(kWVector2) == 1 && !add_element_vector(f, f.v2, f.m.V2)) return false;
+  if (f.fo(kWVector3) == 1 && !add_element_vector(f, f.v3, f.m.V3)) return false;
+  return true;
+}
+
+// Every element in element order, formed and assembled.
+bool assemble_elements(Formation& f) {
+  for (int e = 1; e <= f.nel; ++e) {
+    if (!set_up_element(f, e)) return false;
+    select_element_slots(f);
+    if (!form_element(f)) return false;
+    if (!add_element_soil_contact(f)) return false;
+    combine_element_matrices(f);
+    transform_to_skew_systems(f);
+    if (!expand_bar_element(f)) return false;
+    if (!assemble_element_matrices(f)) return false;
+    if (!assemble_element_loads(f)) return false;
+    if (!add_element_seafloor_contact(f)) return false;
+    if (!assemble_further_vectors(f)) return false;
+  }
+  return true;
+}
+
+// The 3-D bottom springs, which need the system matrix formed.
+bool add_bottom_springs(Formation& f) {
+  if (f.cw(kCNspr) <= 0 || f.fo(kWStiffness) == 0 || f.fo(kWSprings) == 0) return true;
+  const FormationModel& m = f.m;
+  const int mode = f.mode, unit = f.unit;
+  // Mode 1 keeps the springs' damping in the per-element damping slots.
+  const bool slots = mode != 1 || m.CSLOT.size() >= static_cast<std::size_t>(f.slot) * f.nel;
+  if (m.ISPRIN.size() < static_cast<std::size_t>(6) * f.cw(kCNspr)) {
+    unit_write(unit, " *** DYFORM: no records for the bottom springs");
+    f.ierr = -1;
+  } else if (slots) {
+    ADM_ADSPRI(f.lin, f.fo(kWStiffness), mode, f.fo(kWIteration), f.fo(kWPrescribed),
+               f.cw(kCIsolvr), f.cw(kCNspr), m.CONST, f.as, m.VEL, m.ACC, m.CSLOT, f.slot, m.ISPRIN,
+               m.RSPRIN, unit, f.ierr);
+  } else {
+    unit_write(unit, " *** DYFORM: no damping slots for the bottom springs");
+    f.ierr = -1;
+  }
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// The drag chains hung from element ends.
+bool add_drag_chains(Formation& f) {
+  if (f.cw(kCDrag) <= 0) return true;
+  drag_chains(f.m, f.mode, f.nsv_rule, f.as, f.unit, f.ierr);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// The terms of the coupled vessel bodies, through the registered body
+// model; refused in the frequency domain.
+bool add_coupled_bodies(Formation& f) {
+  if (f.cw(kCNsbody) < 1) return true;
+  const int unit = f.unit;
+  if (f.mode == 4) {
+    unit_write(unit, "*** ERROR: COUPLED ANALYSIS NOT YET AVAILABLE");
+    unit_write(unit, "IN FREQ. DOMAIN (SEE ROUTINES TNDQAV ETC.)");
+    return f.stop(7000, -1);
+  }
+  if (!coupled_body_terms()) {
+    unit_write(unit, " *** DYFORM: coupled vessel bodies present but no body model registered");
+    return f.stop(7000, -1);
+  }
+  f.ierr = coupled_body_terms()(f.m, unit);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
+// The load vector saved before the contact elements add to it.
+void save_load_vector(Formation& f) {
+  const FormationModel& m = f.m;
+  if (f.fo(kWSaveLoad) == 2 && f.mode == 0) {
+    std::copy(m.B.begin(), m.B.begin() + f.neq, m.SAVED.begin());
+  }
+}
+
+// The roller, tubular and pipe-in-pipe contact elements.
+bool add_contact_elements(Formation& f) {
+  if (f.cw(kCTubular) <= 0 && f.cw(kCNsurfe) <= 0) return true;
+  const FormationModel& m = f.m;
+  const ContactElements& c = m.contact;
+  if (c.model == nullptr) {
+    unit_write(f.unit, " *** DYFORM: contact elements present but no contact tables given");
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
+  ContactControl ctl;
+  ctl.mode = f.mode;
+  ctl.store = f.fo(kWIteration);
+  ctl.dt = c.dt;
+  ctl.roller_switch = f.fo(kWRoller);
+  ctl.pip_switch = f.fo(kWPipe);
+  ctl.IFOCTL = m.IFOCTL;
+  ctl.TIP = m.CONST;
+  ctl.fR = c.fR, ctl.fT = c.fT, ctl.fP = c.fP;
+  ctl.out_selector = f.fo(kWSaveLoad);
+  ctl.tensioner_selector = c.tensioner_selector;
+  ctl.general_selector = c.general_selector;
+  CNTADD(ctl, *c.model, m.VEL, c.INC, c.NC, c.REC, c.RESULT, c.ROLRES, f.as, m.SAVED, f.unit,
+         f.ierr);
+  return f.ierr == 0 || f.stop(7000, -1);
+}
+
 }  // namespace
 
 std::vector<std::int32_t> formation_record() {
@@ -200,495 +878,20 @@ void register_coupled_body_terms(CoupledBodyTerms terms) {
 
 void DYFORM(const FormationModel& m, int unit, int& IERR) {
   IERR = 0;
-  const auto fo = [&](int w) { return m.IFOCTL[w - 1]; };
-  const auto cw = [&](int w) { return m.ICTRL[w - 1]; };
-  const int mode = fo(kWMode);
-  // The trench units are closed when the formation ends, also on a failure.
-  bool trench = false;
-  const auto close_trench = [&]() {
-    if (!trench) return;
-    for (int u : {77, 97 + mode}) {
-      if (unit_connected(u)) unit_close(u);
-    }
-    trench = false;
-  };
-  const auto fail = [&](int label, int status) {
-    close_trench();
-    if (IERR == 0 || status != -1) IERR = status;
-    ERRRTN("DYFORM", label, unit, IERR);
-  };
-  const int lin = mode == 0 || mode == 2 ? 2 : 1;
-  if (fo(kWFourth) == -1) m.IFOCTL[kWDampFlag - 1] = m.IFOCTL[kW36 - 1] = 0;
-  const bool mass_wanted = fo(kWMass) == 1 || fo(kWDampFlag) == 1;
-  const int neq = m.MPAR[10], lstif = m.MPAR[11], nel = cw(kCNelstr);
-  const int nnodis = cw(kCNnodis), nres = cw(kCNres), nredat = cw(kCNredat);
-  const int nidats = cw(kCNidats), nrdats = cw(kCNrdats);
-  const int ibtang = cw(kCIbtang), ibot3d = cw(kCIbot3d);
-
-  ZERSYS(fo(kWStiffness), fo(kWVector2), fo(kWVector3), neq, lstif, m.SM, m.V3, m.V2, m.B, unit,
-         IERR);
-  if (fo(kWBodyVector) > 0 && fo(kWKeepBody) == 0 && cw(kCNsbody) >= 1) {
-    std::fill(m.BODYF.begin(), m.BODYF.begin() + neq, 0.0);
-  }
-  if ((mode == 3 || mode == 4) && fo(kWMass) == 1) {
-    std::fill(m.MASS.begin(), m.MASS.begin() + (fo(kWConsistent) != 0 ? lstif : neq), 0.0);
-  }
-  std::fill(m.ELRES.begin(), m.ELRES.begin() + static_cast<std::size_t>(nres) * nel, 0.0);
-
-  // Trench output of the soil contact elements.
-  if (ibtang == 2) {
-    int largest = 0;
-    for (int g = 1; g <= cw(kCNseg); ++g) {
-      const std::size_t w5 = static_cast<std::size_t>(15 * (g - 1) + 4);
-      if (w5 < m.soil.MSOPT.size()) largest = std::max(largest, m.soil.MSOPT[w5]);
-    }
-    if (largest > 0) {
-      write_trench_headings(mode);
-      trench = true;
-    }
-  }
-
-  HYDPRE(cw(kCNseg), m.ISEGD, nidats, m.RSEGD, nrdats, m.RKEY, m.MNPC, m.MPMNPC, m.XCUR, nel,
-         m.LINI, m.LINR, m.LELEM, m.NLIN, m.ELRES, nres, m.ELDAT, nredat, 0, IERR);
-  if (IERR != 0) return fail(7000, -1);
-
-  // Element work storage, reused for every element.
-  const int slot = 12 * nnodis;
-  const int lcons = cw(kCLcons);
-  const int mslot = lcons * slot - (lcons - 1) * static_cast<int>(std::sqrt(double(slot)));
-  std::array<double, 144> ek{}, kbuf{}, mbuf{}, cbuf{}, fbuf{}, tj{};
-  // The five element vectors share one block, cleared by one store per
-  // element: for arrays this small the start-up of each clear costs more
-  // than the clearing itself.
-  std::array<double, 60> vectors{};
-  const std::span<double, 12> el(vectors.data(), 12), fi(vectors.data() + 12, 12),
-      fd(vectors.data() + 24, 12), v2(vectors.data() + 36, 12), v3(vectors.data() + 48, 12);
-  std::array<double, 12> emom{};
-  std::array<std::int32_t, 12> ieq{};
-  std::array<double, 66> contact{};
-  std::array<std::int32_t, 5> ident{};
-  std::array<double, 8> env{};
-  FormationContext ctx;
-  CurrentElement cur;
-  // Equation numbers of one element (contact elements have up to 18 dofs).
-  std::array<std::int32_t, 24> iwork{};
-  const SeafloorAssembly as{m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ,
-                            m.MCEQ, m.MSTRUC, iwork, m.SM, m.B};
-  const int nsv_rule = fo(kWPrescribed) != 1 ? 0 : ((mode == 1 || mode == 4) ? m.MPAR[8] : 1);
-  int trench_head = 0;
-  cur.m = &m;
-  cur.mode = mode;
-  cur.unit = unit;
-  const double damping = mode != 0 ? m.CONST[36 - 1] : 0.0;
-  cur.cdamp = {damping, 0.0, 0.0};
-  const auto disp = [&](int n) {
-    return m.DISP.subspan(static_cast<std::size_t>(nnodis) * (n - 1), nnodis);
-  };
-  const auto node3 = [](std::span<const double> a, int n) { return a.subspan(3 * (n - 1), 3); };
-  static constexpr std::array<double, 3> kStill{};
-  const std::span<const double> still(kStill);
-
-  ElementFormulations formulations;
-  formulations.bar = [&cur, &disp, &node3](int& ierr) {
-    const FormationModel& mm = *cur.m;
-    CABLE(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWIsolit - 1],
-          cur.faxg, cur.eld[0], cur.fcorr, cur.rec, cur.table, 0, cur.press,
-          node3(mm.XREF, cur.n1), node3(mm.XREF, cur.n2), disp(cur.n1).first(3),
-          disp(cur.n2).first(3), mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
-          0, cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp[0],
-          cur.unit, ierr);
-  };
-  formulations.corotational_beam = [&cur, &disp, &node3](std::span<const double> cd, int& ierr) {
-    const FormationModel& mm = *cur.m;
-    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, mm.IFOCTL[kWIsolit - 1] == 2 ? 1 : 0,
-           cur.faxg, cur.fcorr, mm.IFOCTL[kWForces - 1],
-           mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWDampFlag - 1], node3(mm.XCUR, cur.n1),
-           node3(mm.XCUR, cur.n2), disp(cur.n2).subspan(3, 9), disp(cur.n1).subspan(3, 9),
-           cur.out->T, cur.out->EK, cur.out->CE, cur.out->EF,
-           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)));
-    ierr = 0;
-  };
-  formulations.beam = [&cur, &disp, &node3](int& ierr) {
-    const FormationModel& mm = *cur.m;
-    const bool own = cur.mode < 3 && mm.IFOCTL[kWStates - 1] > 0;
-    const std::size_t h = own ? static_cast<std::size_t>(cur.e - 1) : 0;
-    std::size_t hd = 0, hs = 0;
-    if (mm.ICTRL[kCPairs - 1] == 1) {
-      hs = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1)] - 1, 0));
-      hd = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1) + 1] - 1, 0));
-    }
-    static constexpr std::array<double, 3> none{};
-    BEAM(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
-         mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], mm.IFOCTL[kWIsolit - 1],
-         cur.faxg, 0, cur.eld[0], cur.t0, cur.table, cur.rec, cur.press,
-         disp(cur.n1).subspan(3, 9), disp(cur.n2).subspan(3, 9), node3(mm.XREF, cur.n1),
-         node3(mm.XREF, cur.n2), disp(cur.n1).first(3), disp(cur.n2).first(3), none, none,
-         cur.fcorr, mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
-         cur.out->T, cur.out->EK, cur.out->EF, mm.IHFLAG.subspan(6 * h, 6),
-         mm.STA.subspan(12 * h, 12), mm.STB.subspan(12 * h, 12), 0.0, mm.IFOCTL[kWStates - 1],
-         1.0, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
-         mm.HSTATE.subspan(hs), cur.rec[25 - 1], cur.unit, ierr);
-  };
-  formulations.crs0_beam = [&cur, &disp, &node3](int& ierr) {
-    const FormationModel& mm = *cur.m;
-    Crs0Element c;
-    if (!crs0_element(mm.crs0, mm.MPCRS, cur.seg, cur.e, cur.rec[25 - 1], c)) {
-      unit_write(cur.unit, Line().A(" *** DYFORM: no wall points or material states for the"
-                                    " stress-strain beam element").I(cur.e, 8).str());
-      ierr = -1;
-      return;
-    }
-    static constexpr std::array<double, 3> none{};
-    SSBEAM(mm.IFOCTL[kWCrs0Reference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
-           mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], 0, cur.eld[0], cur.eld[11],
-           cur.t0, c.crs, cur.rec[6 - 1], disp(cur.n1).subspan(3, 9), disp(cur.n2).subspan(3, 9),
-           node3(mm.XREF, cur.n1), node3(mm.XREF, cur.n2), disp(cur.n1).first(3),
-           disp(cur.n2).first(3), none, none,
-           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
-           cur.out->T, cur.out->EK, cur.out->EF, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp,
-           c.wall, c.state, c.nc, cur.unit, ierr);
-  };
-  formulations.connector = [&cur, &disp](int& ierr) {
-    const FormationModel& mm = *cur.m;
-    const int r = -cur.seg;
-    CONECT(mm.INOCOM.subspan(3 * (r - 1), 3), mm.IROT.subspan(3 * (cur.joint - 1), 3), cur.s,
-           std::span<const double>(mm.ELDAT.data() + cur.ield, 9), cur.out->T,
-           disp(cur.n1).first(3), disp(cur.n1).subspan(3, 9), disp(cur.n2).first(3),
-           disp(cur.n2).subspan(3, 9),
-           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
-           mm.ICTRL[kCNres - 1], cur.out->EK, cur.out->EF, cur.out->CE,
-           mm.IFOCTL[kWDampFlag - 1], cur.cdamp, cur.unit, ierr);
-  };
-  formulations.flex_joint = [&cur, &disp](int& ierr) {
-    const FormationModel& mm = *cur.m;
-    FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6),
-           mm.FDATA.subspan(mm.MPFLX[cur.joint - 1] - 1), cur.t0, disp(cur.n1).subspan(3, 9),
-           disp(cur.n2).subspan(3, 9), mm.FSTATE.subspan(4 * (cur.joint - 1), 4), cur.out->T,
-           cur.out->EK, cur.out->CE, cur.out->EF,
-           mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
-           mm.ICTRL[kCNres - 1], cur.unit, ierr);
-  };
-
-  SysmatInput in;
-  in.formulations = std::move(formulations);
-  in.IFOCTL = m.IFOCTL, in.IDENT = ident, in.ENV = env, in.ENVF = m.RKEY;
-  in.IPAIR = m.IPAIR, in.COEF = m.COEF, in.CPAR = m.CONST;
-  for (int e = 1; e <= nel; ++e) {
-    const int p = m.MPMNPC[e - 1];
-    const int a = m.MNPC[p - 1], b = m.MNPC[p];
-    const int r = m.IASNC[e - 1];
-    cur.e = e, cur.n1 = a, cur.n2 = b, cur.seg = r;
-    cur.eld = m.ELDAT.subspan(static_cast<std::size_t>(nredat) * (e - 1), nredat);
-    cur.t0 = std::span<const double>(cur.eld.data() + 1, 9);
-    int kind = 0, nd = 12;
-    std::span<const std::int32_t> icomp;
-    std::span<const float> hyd;
-    ident = {e, 0, r, 0, 0};
-    if (r < 0) {
-      const int type = m.INOCOM[3 * (-r - 1)];
-      int icon = m.INOCOM[3 * (-r - 1) + 2];
-      kind = type == 4 ? 3 : 4;
-      if (kind == 3 && (fo(kWSelector) == icon || fo(kWSelector) == 0)) icon = -icon;
-      int iside = 0;
-      CONPAR(fo(kWReference), fo(kWEccentricity), icon, nidats, nredat, nnodis, m.MPMNPC, m.MNPC,
-             m.IASNC, m.ICONAT, m.ISEGD, m.MPCRS, m.CRSDAT, m.ELDAT, m.XREF, m.DISP, cur.s, tj,
-             m.ICTRL, type, m.INOCOM.subspan(3 * (-r - 1), 3), iside, cur.ield, -r, unit, IERR);
-      if (IERR != 0) return fail(7000, -1);
-      cur.joint = std::abs(icon);
-      ident[3] = iside, ident[4] = iside;
-      icomp = m.ISEGD.first(std::min<std::size_t>(m.ISEGD.size(), nidats));
-      hyd = m.RSEGD.first(std::min<std::size_t>(m.RSEGD.size(), nrdats));
-    } else {
-      cur.rec = m.ISEGD.subspan(static_cast<std::size_t>(nidats) * (r - 1), nidats);
-      kind = cur.rec[0];
-      nd = kind == 1 ? 6 : 12;
-      icomp = cur.rec;
-      hyd = m.RSEGD.subspan(static_cast<std::size_t>(nrdats) * (r - 1), nrdats);
-      cur.table = m.CRSDAT.subspan(m.MPCRS[r - 1] - 1, m.MPCRS[r] - m.MPCRS[r - 1]);
-      cur.press = hyd[20 - 1];
-    }
-    ident[1] = kind;
-    cur.faxg = mode == 2 ? m.AXF[e - 1] : (m.AXF.empty() ? 0.0 : m.AXF[0]);
-    cur.fcorr = mode == 0 && !m.STATV.empty() ? m.STATV[e - 1] : 0.0;
-
-    // Slots: per element where the matrix is retained, else the work storage.
-    const bool keep_k = mode == 1 || mode == 4;
-    const bool keep_m = mode == 1 || (mode == 2 && fo(kWIsolit) >= 3);
-    const bool keep_c = (mode == 1 && fo(kWDamping) > 0) ||
-                        (mode == 2 && fo(kWDampRetain) == 1 && fo(kWIsolit) >= 3);
-    const bool keep_f = mode == 2 && fo(kWFourthRetain) == 0 && fo(kWFourth) != 0;
-    const auto pick = [&](std::span<double> slots, int len, bool keep, std::span<double> own) {
-      if (keep && !slots.empty()) return slots.subspan(static_cast<std::size_t>(len) * (e - 1), len);
-      return own;
-    };
-    // Without a retained stiffness the effective matrix is the stiffness
-    // itself in modes 0, 3 and 4: SYSMAT then writes it in place.
-    const bool direct = !keep_k && mode != 1 && mode != 2;
-    const std::span<double> K = pick(m.SKSLOT, slot, keep_k, direct ? std::span<double>(ek) : kbuf);
-    const std::span<double> M = pick(m.MSLOT, mslot, keep_m, mbuf);
-    const std::span<double> C = pick(m.CSLOT, slot, keep_c, cbuf);
-    const std::span<double> F4 = pick(m.FSLOT, slot, keep_f, fbuf);
-    if (fo(kWStiffness) == 1) {
-      std::fill(K.begin(), K.end(), 0.0);
-      if (!direct) ek.fill(0.0);
-    }
-    if (mass_wanted) std::fill(M.begin(), M.end(), 0.0);
-    if (fo(kWDamping) != 0) std::fill(C.begin(), C.end(), 0.0);
-    if (fo(kWFourth) > 0) std::fill(F4.begin(), F4.end(), 0.0);
-    vectors.fill(0.0);
-    const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
-    if (kind == 3) std::copy(tj.begin(), tj.begin() + 9, T.begin());
-
-    const int d1 = m.MADOF[a] - m.MADOF[a - 1], d2 = m.MADOF[b] - m.MADOF[b - 1];
-    const bool dyn = mode == 1 || mode == 2;
-    const auto motion = [&](std::span<const double> v, int n, int d) {
-      if (v.empty()) return v;
-      return dyn ? v.subspan(m.MADOF[n - 1] - 1, d) : v.first(std::min<std::size_t>(v.size(), d));
-    };
-    env = {m.AXF.empty() ? 0.0 : (mode == 2 ? m.AXF[e - 1] : m.AXF[0]),
-           m.STATV.empty() ? 0.0 : (mode == 0 ? m.STATV[e - 1] : m.STATV[0]), cur.s, 0.0, 0.0,
-           m.caller_value, m.time, m.ramp};
-    const ElementOutputs out{K, el, T, M, fi, F4, C, fd, v3, v2};
-    cur.out = &out;
-    in.ICOMP = icomp, in.HYD = hyd, in.CORDAT = cur.table, in.ELREC = cur.eld;
-    in.X1 = node3(m.XCUR, a), in.X2 = node3(m.XCUR, b);
-    in.V1 = motion(m.VEL, a, d1), in.V2 = motion(m.VEL, b, d2);
-    in.A1 = motion(m.ACC, a, d1), in.A2 = motion(m.ACC, b, d2);
-    in.X1REF = node3(m.XREF, a), in.X2REF = node3(m.XREF, b);
-    if (!m.FLOW.empty()) {
-      // A structure at rest: the relative flow is the current itself.
-      in.VREL1 = node3(m.FLOW, a), in.VREL2 = node3(m.FLOW, b);
-      in.AW1 = in.AW2 = still;
-    }
-    in.R1 = disp(a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
-    in.R2 = disp(b).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
-    SYSMAT(in, ctx, out, emom, unit, IERR);
-    if (IERR != 0) return fail(7000, -1);
-
-    // Soil contact points of the element, added before the matrices are
-    // combined.
-    if (r > 0 && ibtang == 2) {
-      if (m.soil.IPSCP.size() < static_cast<std::size_t>(e) ||
-          m.soil.MSOPT.size() < static_cast<std::size_t>(15) * r ||
-          m.soil.SOIPAR.size() < static_cast<std::size_t>(650) * r) {
-        unit_write(unit, " *** DYFORM: no soil contact tables for element" + fmt_i(e, 8));
-        IERR = -1;
-        return fail(7000, -1);
-      }
-      const int iscp = m.soil.IPSCP[e - 1], nscpt = cw(kCNscpt);
-      if (iscp < 0 || iscp > nscpt) {
-        unit_write(unit, " Error in DYFORM?");
-        unit_write(unit, Line().A(" TIME   =").G(m.time, 25, 16).str());
-        unit_write(unit, Line().A(" LITER  =").I(fo(kWIteration), 12).str());
-        unit_write(unit, Line().A(" IEL    =").I(e, 12).str());
-        unit_write(unit, Line().A(" ISCP   =").I(iscp, 12).A(" NSCPT  =").I(nscpt, 12).str());
-        FLUSTD();
-        // A pointer beyond the point tables cannot be followed.
-        if (iscp > nscpt) {
-          IERR = -1;
-          return fail(7000, -1);
-        }
-      } else if (iscp > 0) {
-        float s1 = 0.0f, s2 = 0.0f;
-        LINCOO(s1, s2, e, m.ISEGD, nidats, m.soil.LINFEM, m.IASNC, m.RSEGD, nrdats, m.ICTRL, unit,
-               IERR);
-        if (IERR != 0) return fail(7000, -1);
-        const double t = fo(kWIteration) == 0 ? m.time - m.CONST[26 - 1] : m.time;
-        const std::size_t p0 = static_cast<std::size_t>(iscp - 1) * kContactPointWords;
-        if (p0 >= m.soil.POINTS.size()) {
-          unit_write(unit, " *** DYFORM: no soil contact point records for element" + fmt_i(e, 8));
-          IERR = -1;
-          return fail(7000, -1);
-        }
-        const std::span<double> recs = m.soil.POINTS.subspan(p0);
-        SEAFLO(K, C, el, recs, in.X1, in.X2, in.R1, in.R2, T, cur.t0, in.V1, in.V2, in.A1, in.A2,
-               d1, d2, kind, m.soil.SOIPAR.subspan(static_cast<std::size_t>(650) * (r - 1), 650),
-               m.soil.MSOPT.subspan(static_cast<std::size_t>(15) * (r - 1), 15), m.grid.data,
-               m.grid.frame, m.grid.header, m.grid.ngx, m.grid.ngy, m.ICTRL, m.soil.BOTPAR, hyd,
-               s1, s2, m.CONST, m.RKEY, m.IFOCTL, e, 0, 0, m.soil.IPSCP, 0, 0, t, m.soil.RESULTS,
-               trench_head, unit, IERR);
-        if (IERR != 0) return fail(7000, -1);
-      }
-    }
-
-    // Effective element matrix and force vector.
-    const int n2 = nd * nd;
-    if (fo(kWStiffness) == 1) {
-      if (mode == 1 || mode == 2) {
-        const double cm = m.CONST[1];
-        if (fo(kWConsistent) == 1) {
-          for (int i = 0; i < n2; ++i) ek[i] = cm * M[i];
-        } else {
-          for (int i = 0; i < nd; ++i) ek[i * (nd + 1)] = cm * M[i];
-        }
-        if (fo(kWDamping) > 0) {
-          for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * C[i];
-        }
-        for (int i = 0; i < n2; ++i) ek[i] += K[i];
-      } else if (!direct) {
-        std::copy(K.begin(), K.begin() + n2, ek.begin());
-      }
-    }
-    if (mode == 2) {
-      for (int i = 0; i < nd; ++i) el[i] += fi[i];
-      if (fo(kWDamping) > 0) {
-        for (int i = 0; i < nd; ++i) el[i] += fd[i];
-      }
-    }
-    if (mode == 0 || mode == 2) {
-      for (int i = 0; i < nd; ++i) el[i] = -el[i];
-    }
-    if (cw(kCNnskew) > 0) {
-      ADELMS(1, fo(kWStiffness), nd, a, b, 0, m.IASKEW, m.TSKEW, el, ek);
-      ADELMS(2, 0, nd, a, b, 0, m.IASKEW, m.TSKEW, v3, ek);
-      ADELMS(2, 0, nd, a, b, 0, m.IASKEW, m.TSKEW, v2, ek);
-      if (mode == 3 || mode == 4) ADELMS(1, 1, nd, a, b, 0, m.IASKEW, m.TSKEW, fi, M);
-    }
-    if (kind == 1 && nnodis != 3 && !(d1 == 3 && d2 == 3)) {
-      const int nexp = d1 + d2;
-      int ierr = 0;
-      if (fo(kWStiffness) == 1) ELEXPA(1, 1, d1, d2, nexp, ek, el, unit, ierr);
-      else ELEXPA(2, 0, d1, d2, nexp, ek, el, unit, ierr);
-      if (ierr == 0 && fo(kWVector2) == 1) ELEXPA(2, 0, d1, d2, nexp, ek, v2, unit, ierr);
-      if (ierr == 0 && fo(kWVector3) == 1) ELEXPA(2, 0, d1, d2, nexp, ek, v3, unit, ierr);
-      if (ierr != 0) {
-        IERR = ierr;
-        return fail(7010, -2);
-      }
-      nd = nexp;
-    }
-    if (fo(kWStiffness) == 1) {
-      const int nsv = nsv_rule;
-      MADDEM(cw(kCIsolvr), std::span<const double>(ek.data(), static_cast<std::size_t>(nd) * nd),
-             m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd,
-             unit, nsv, m.SM, m.B, IERR);
-      if (IERR != 0) {
-        unit_write(unit, "*** ERROR when adding element contributions");
-        unit_write(unit, Line().A("for global element").I(e, 8).str());
-        unit_write(unit, "***       to system matrices");
-        return fail(7020, -3);
-      }
-      if ((mode == 3 || mode == 4) && fo(kWMass) == 1) {
-        if (fo(kWConsistent) == 1) {
-          MADDEM(cw(kCIsolvr), M.first(static_cast<std::size_t>(nd) * nd), m.TCEQ, m.MPAR,
-                 m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd, unit, 0,
-                 m.MASS, m.B, IERR);
-        } else {
-          ADDEV7(M.first(nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ,
-                 m.MCEQ, e, nd, unit, m.MASS, ieq, IERR);
-        }
-        if (IERR != 0) return fail(7020, -3);
-      }
-    }
-    if ((mode == 0 || mode == 2) && fo(kWForces) == 1) {
-      ADDEV7(std::span<const double>(el.data(), nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC,
-             m.MNPC, m.MPMCEQ, m.MCEQ, e, nd, unit, m.B, ieq, IERR);
-      if (IERR != 0) return fail(7040, -4);
-    }
-    if (r > 0 && ibtang == 1 && ibot3d == 0) {
-      const SeafloorSwitches sw{lin, fo(kWStiffness), fo(kWIteration), fo(kWFriction),
-                                fo(kWTouchdown), mode, fo(kWPrescribed)};
-      const SpringSeafloor sf{m.RKEY[4 - 1], m.RKEY[8 - 1],  m.RKEY[9 - 1], m.RKEY[10 - 1],
-                              m.RKEY[11 - 1], m.RKEY[7 - 1], hyd[22 - 1],   hyd[23 - 1]};
-      if (m.CONTACT.size() < static_cast<std::size_t>(kContactResultValues) * e) {
-        unit_write(unit, " *** DYFORM: the seafloor result array has no block for element" +
-                             fmt_i(e, 8));
-        IERR = -1;
-        return fail(7000, -1);
-      }
-      BOTTOM(sw, cw(kCIsolvr), cw(kCNnskew), e, kind, sf, a, b, nnodis, as,
-             m.ISTHOR.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.XCUR, m.DISP, m.DISPREF,
-             m.ELONG.subspan(4 * static_cast<std::size_t>(e - 1), 4), m.IASKEW, m.TSKEW,
-             m.CONTACT, unit, IERR);
-      if (IERR != 0) return fail(7000, -1);
-    } else if (r > 0 && (ibtang == -1 || ibtang == 1)) {
-      const ContactSwitches sw{mode, lin, fo(kWStiffness), fo(kWIteration), fo(kWFriction),
-                               fo(kWDamping), fo(kWTouchdown), fo(kWPrescribed)};
-      const float radius = hyd[40 - 1];
-      const double offset =
-          fo(kWTouchdown) == 1 ? (hyd[22 - 1] - hyd[23 - 1]) / m.RKEY[4 - 1] : 0.0;
-      const std::span<double> block =
-          m.CONTACT.empty()
-              ? std::span<double>(contact)
-              : m.CONTACT.subspan(static_cast<std::size_t>(kContactResultValues) * (e - 1),
-                                  kContactResultValues);
-      BOT_3D(sw, ibot3d, m.RKEY, m.grid, a, b, nnodis, m.ISTHOR.subspan(4 * (e - 1), 4), m.XCUR,
-             m.DISP, m.DISPREF, motion(m.VEL, a, d1), motion(m.VEL, b, d2), motion(m.ACC, a, d1),
-             motion(m.ACC, b, d2), m.CONST, m.ELONG.subspan(4 * (e - 1), 4), e, kind, radius,
-             offset, cw(kCNnskew), m.IASKEW, m.TSKEW, cw(kCIsolvr), as, block, T, cur.eld[0], unit,
-             IERR);
-      if (IERR != 0) return fail(7000, -1);
-    }
-    if (fo(kWVector2) == 1) {
-      ADDEV7(std::span<const double>(v2.data(), nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC,
-             m.MNPC, m.MPMCEQ, m.MCEQ, e, nd, unit, m.V2, ieq, IERR);
-      if (IERR != 0) return fail(7040, -4);
-    }
-    if (fo(kWVector3) == 1) {
-      ADDEV7(std::span<const double>(v3.data(), nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC,
-             m.MNPC, m.MPMCEQ, m.MCEQ, e, nd, unit, m.V3, ieq, IERR);
-      if (IERR != 0) return fail(7040, -4);
-    }
-  }
-
-  close_trench();
-
-  if (cw(kCNspr) > 0 && fo(kWStiffness) != 0 && fo(kWSprings) != 0) {
-    // Mode 1 keeps the springs' damping in the per-element damping slots.
-    const bool slots = mode != 1 || m.CSLOT.size() >= static_cast<std::size_t>(slot) * nel;
-    if (m.ISPRIN.size() < static_cast<std::size_t>(6) * cw(kCNspr)) {
-      unit_write(unit, " *** DYFORM: no records for the bottom springs");
-      IERR = -1;
-    } else if (slots) {
-      ADM_ADSPRI(lin, fo(kWStiffness), mode, fo(kWIteration), fo(kWPrescribed), cw(kCIsolvr),
-                 cw(kCNspr), m.CONST, as, m.VEL, m.ACC, m.CSLOT, slot, m.ISPRIN, m.RSPRIN, unit,
-                 IERR);
-    } else {
-      unit_write(unit, " *** DYFORM: no damping slots for the bottom springs");
-      IERR = -1;
-    }
-    if (IERR != 0) return fail(7000, -1);
-  }
-  if (cw(kCDrag) > 0) {
-    drag_chains(m, mode, nsv_rule, as, unit, IERR);
-    if (IERR != 0) return fail(7000, -1);
-  }
-  if (cw(kCNsbody) >= 1) {
-    if (mode == 4) {
-      unit_write(unit, "*** ERROR: COUPLED ANALYSIS NOT YET AVAILABLE");
-      unit_write(unit, "IN FREQ. DOMAIN (SEE ROUTINES TNDQAV ETC.)");
-      return fail(7000, -1);
-    }
-    if (!coupled_body_terms()) {
-      unit_write(unit, " *** DYFORM: coupled vessel bodies present but no body model registered");
-      return fail(7000, -1);
-    }
-    IERR = coupled_body_terms()(m, unit);
-    if (IERR != 0) return fail(7000, -1);
-  }
-  if (fo(kWSaveLoad) == 2 && mode == 0) std::copy(m.B.begin(), m.B.begin() + neq, m.SAVED.begin());
-  if (cw(kCTubular) > 0 || cw(kCNsurfe) > 0) {
-    const ContactElements& c = m.contact;
-    if (c.model == nullptr) {
-      unit_write(unit, " *** DYFORM: contact elements present but no contact tables given");
-      IERR = -1;
-      return fail(7000, -1);
-    }
-    ContactControl ctl;
-    ctl.mode = mode;
-    ctl.store = fo(kWIteration);
-    ctl.dt = c.dt;
-    ctl.roller_switch = fo(kWRoller);
-    ctl.pip_switch = fo(kWPipe);
-    ctl.IFOCTL = m.IFOCTL;
-    ctl.TIP = m.CONST;
-    ctl.fR = c.fR, ctl.fT = c.fT, ctl.fP = c.fP;
-    ctl.out_selector = fo(kWSaveLoad);
-    ctl.tensioner_selector = c.tensioner_selector;
-    ctl.general_selector = c.general_selector;
-    CNTADD(ctl, *c.model, m.VEL, c.INC, c.NC, c.REC, c.RESULT, c.ROLRES, as, m.SAVED, unit, IERR);
-    if (IERR != 0) return fail(7000, -1);
-  }
+  if (m.IFOCTL[kWFourth - 1] == -1) m.IFOCTL[kWDampFlag - 1] = m.IFOCTL[kW36 - 1] = 0;
+  Formation f(m, unit, IERR);
+  f.mass_wanted = f.fo(kWMass) == 1 || f.fo(kWDampFlag) == 1;
+  zero_formed_arrays(f);
+  open_trench_output(f);
+  if (!hydrostatic_pressures(f)) return;
+  prepare_element_work(f);
+  if (!assemble_elements(f)) return;
+  f.close_trench();
+  if (!add_bottom_springs(f)) return;
+  if (!add_drag_chains(f)) return;
+  if (!add_coupled_bodies(f)) return;
+  save_load_vector(f);
+  add_contact_elements(f);
 }
 
 void ADMPRASS(int KEEP, std::span<std::int32_t> ICTRL, std::span<std::int32_t> IWA,

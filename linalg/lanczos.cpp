@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kRandomSeed = 0.1234567891234567;
 
-struct Run {
-  int lpu = -1;  // message unit; negative for none
-  int ksa = 1;   // factorisation state of A (copy of LOPT(1))
-  int ksb = 1;   // storage and factorisation state of B (copy of LOPT(2))
-  int nzero = 0;
-  double seed = kRandomSeed;
-};
-
 // V = V - B*W, then the inner product X.V of the updated V (X may be V), in
 // one pass and in the order of additions of dot_unit.
 double subtract_then_dot(double* v, const double* w, double b, const double* x, int n) {
@@ -171,6 +163,415 @@ void permute(const std::vector<int>& order, std::span<double> evl, std::span<dou
   }
 }
 
+// What the steps of one LANCZ1 run share: the arguments, the factorisation
+// states, the views of the work arrays and the state of the iteration.
+struct LanczosRun {
+  LanczosRun(std::span<double> a, std::span<double> b, std::span<double> tol,
+             std::span<const std::int32_t> msky, std::span<const std::int32_t> lopt,
+             std::span<std::int32_t> linf, std::span<double> evl, std::span<double> err,
+             std::span<double> evec, std::span<double> v_, std::span<double> rwork,
+             std::span<std::int32_t> iwork, int n, int neval, int nevec, int maxniv, int iprint,
+             int& ierr)
+      : A(a), B(b), TOL(tol), MSKY(msky), LOPT(lopt), LINF(linf), EVL(evl), ERR(err), EVEC(evec),
+        V(v_), RWORK(rwork), IWORK(iwork), N(n), NEVAL(neval), NEVEC(nevec), MAXNIV(maxniv),
+        IPRINT(iprint), IERR(ierr), X(maxniv), pencil(msky, n, std::abs(lopt[1]) == 2) {}
+
+  std::span<double> A, B, TOL;
+  std::span<const std::int32_t> MSKY, LOPT;
+  std::span<std::int32_t> LINF;
+  std::span<double> EVL, ERR, EVEC, V, RWORK;
+  std::span<std::int32_t> IWORK;
+  const int N, NEVAL, NEVEC, MAXNIV, IPRINT;
+  int& IERR;
+  const int X;  // MAXNIV: the length of the work columns
+
+  int lpu = -1;  // message unit; negative for none
+  int ksa = 1;   // factorisation state of A (copy of LOPT(1))
+  int ksb = 1;   // storage and factorisation state of B (copy of LOPT(2))
+  int nzero = 0;
+  double seed = kRandomSeed;
+  double sigma = 0.0;
+  // Copies of A and B for the eigenvalue counts that confirm the result.
+  PencilInertia pencil;
+
+  // The iteration: the next residual vector v and its work vector, the
+  // tridiagonal coefficients and the flags of the checks.
+  std::span<double> v, vwork, alpha, beta, mu, offdiag, zmat;
+  std::span<std::int32_t> prev_flags, flags;
+  int below_shift = 0;  // eigenvalues below the shift, for the count check
+  int interval = 2;     // steps between checks
+  double bet = 1.0;
+  int countdown = 0;
+  int nrep = 0;
+  int checks = 0;
+  // Converged pairs kept from earlier sequences: columns 1..nlock of EVEC
+  // hold their Ritz vectors, positions 1..nlock of EVL, ERR and the flags
+  // their values. The current sequence uses the positions after them, and
+  // alpha and beta from the start.
+  int nlock = 0;
+
+  std::span<double> column(int j) const {
+    return EVEC.subspan(static_cast<std::ptrdiff_t>(j - 1) * N, N);
+  }
+  std::span<double> columns_from(int j) const {
+    return EVEC.subspan(static_cast<std::ptrdiff_t>(j - 1) * N);
+  }
+  // Reports code through LANERR; false, so that a step returns it.
+  bool error(int code, int i1, int i2, int i3) {
+    LANERR(code, i1, i2, i3, lpu, IERR);
+    return false;
+  }
+};
+
+// Every check runs on every call, so that no inconsistent count goes on.
+bool check_lanczos_arguments(LanczosRun& r) {
+  bool illegal = false;
+  auto reject = [&](int code, int i1, int i2, int i3) {
+    LANERR(code, i1, i2, i3, r.lpu, r.IERR);
+    illegal = true;
+  };
+  const int N = r.N, NEVAL = r.NEVAL, NEVEC = r.NEVEC, MAXNIV = r.MAXNIV;
+  if (N < 2) reject(11, N, 0, 0);
+  if (std::abs(r.ksa) != 1) reject(12, r.ksa, r.ksb, 0);
+  if (NEVAL == 0 && r.ksa == -1) reject(13, r.ksa, NEVAL, 0);
+  if (NEVAL < 0 || NEVAL > MAXNIV || MAXNIV < 1 || MAXNIV > N || NEVEC > NEVAL) {
+    reject(14, NEVAL, NEVEC, MAXNIV);
+  }
+  if (std::abs(r.ksb) < 1 || std::abs(r.ksb) > 2) reject(12, r.ksa, r.ksb, 0);
+  return !illegal;
+}
+
+// The shift and the tolerances by the machine precision, and the work
+// arrays cleared.
+void set_lanczos_defaults(LanczosRun& r, double& SHIFT) {
+  const int digits = IMACHC(3);
+  const double p = std::pow(10.0, digits / 5 - digits);
+  if (std::abs(SHIFT) < p * p || r.ksa < 0) SHIFT = 0.0;
+  const double tol_default = std::pow(10.0, -(2 * digits / 3));
+  if (r.TOL[0] <= 0.0) r.TOL[0] = tol_default;
+  if (r.TOL[1] <= 0.0) r.TOL[1] = tol_default;
+  if (r.TOL[2] <= 0.0) r.TOL[2] = p;
+  r.sigma = SHIFT;
+  const int X = r.X;
+  if (r.NEVAL > 0) {
+    std::fill_n(r.RWORK.begin(), static_cast<std::ptrdiff_t>(X) * (X + 4), 0.0);
+    std::fill_n(r.EVL.begin(), X, 0.0);
+    std::fill_n(r.IWORK.begin(), 2 * X, 0);
+    std::fill_n(r.LINF.begin(), 8, 0);
+  }
+}
+
+// A - sigma B factorised when it is not yet; `done` when only that was
+// asked (NEVAL = 0).
+bool factorise_shifted_a(LanczosRun& r, bool& done) {
+  done = false;
+  if (r.ksa != 1) return true;
+  if (r.NEVAL > 0) r.pencil.keep_a(r.A);
+  int nneg = 0, status = 0;
+  LANSFA(r.A, r.B, r.MSKY, r.N, r.ksb, r.sigma, r.TOL[1], nneg, r.lpu, status);
+  if (status != 0) return r.error(21, 0, 0, 0);
+  r.LINF[3] = nneg;
+  r.ksa = -1;
+  done = r.NEVAL == 0;
+  return true;
+}
+
+// The start vector by LOPT(3): random, the diagonal of B, or ones.
+void choose_start_vector(LanczosRun& r) {
+  r.v = r.V.first(r.N);
+  r.vwork = r.V.subspan(r.N, r.N);
+  const int N = r.N;
+  switch (std::abs(r.LOPT[2])) {
+    case 1:
+      RANVEC(r.v, N, r.seed);
+      break;
+    case 2:
+      for (int i = 0; i < N; ++i) r.v[i] = std::abs(r.ksb) == 1 ? r.B[r.MSKY[i] - 1] : r.B[i];
+      break;
+    case 3:
+      std::fill(r.v.begin(), r.v.end(), 1.0);
+      break;
+    default:
+      break;
+  }
+}
+
+// B factorised, or its zero terms counted when it is already; B must leave
+// room for MAXNIV vectors.
+bool factorise_b(LanczosRun& r) {
+  const int N = r.N;
+  if (r.ksb >= 1) {
+    r.pencil.keep_b(r.B);
+    int status = 0;
+    LANFAB(r.B, r.MSKY, N, r.ksb, r.TOL[1], r.nzero, r.lpu, status);
+    if (status != 0) return r.error(22, 0, 0, 0);
+    r.ksb = -r.ksb;
+  } else {
+    for (int i = 0; i < N; ++i) {
+      if ((std::abs(r.ksb) == 1 ? r.B[r.MSKY[i] - 1] : r.B[i]) == 0.0) ++r.nzero;
+    }
+  }
+  r.LINF[5] = r.nzero;
+  if (N - r.nzero < r.MAXNIV) return r.error(15, r.MAXNIV, N - r.nzero, 0);
+  return true;
+}
+
+// The start vector through the operator when asked, normalised; a zero
+// vector is replaced by a random one.
+bool prepare_start_vector(LanczosRun& r) {
+  int status = 0;
+  if (r.LOPT[2] > 0) {
+    LANOPH(r.A, r.B, r.v, r.vwork, r.vwork, r.MSKY, r.TOL[1], r.N, r.ksa, r.ksb, 3, r.lpu, status);
+    if (status != 0) return r.error(23, 0, 0, 0);
+  }
+  VNORM1(r.v, r.N, 1, status);
+  if (status != 0) {
+    RANVEC(r.v, r.N, r.seed);
+    VNORM1(r.v, r.N, 1, status);
+  }
+  return true;
+}
+
+// The views of the work arrays and the state of the iteration.
+void set_up_iteration(LanczosRun& r) {
+  const int X = r.X;
+  r.alpha = r.RWORK.first(X);
+  r.beta = r.RWORK.subspan(X, X);
+  r.mu = r.RWORK.subspan(2 * static_cast<std::ptrdiff_t>(X), X);
+  r.offdiag = r.RWORK.subspan(3 * static_cast<std::ptrdiff_t>(X), X);
+  r.zmat = r.RWORK.subspan(4 * static_cast<std::ptrdiff_t>(X));
+  r.prev_flags = r.IWORK.first(X);
+  r.flags = r.IWORK.subspan(X, X);
+  r.below_shift = r.LOPT[0] == 1 ? r.LINF[3] : negative_pivots(r.A, r.MSKY, r.N);
+  r.interval = r.LOPT[4] >= 1 && r.LOPT[4] <= 5 ? r.LOPT[4] : 2;
+  r.bet = 1.0;
+  r.countdown = r.NEVAL;
+}
+
+// Lanczos step j: the next vector q, reorthogonalised, and v = H q less the
+// previous vector's part; alpha(j) = q.v.
+bool lanczos_step(LanczosRun& r, int j, double& a) {
+  const int N = r.N;
+  const int jt = r.nlock + j;  // Lanczos vectors held
+  r.beta[j - 1] = r.bet;
+  const auto q = r.column(jt);
+  for (int i = 0; i < N; ++i) q[i] = r.v[i] / r.bet;
+  int status = 0;
+  if (j > 1) {
+    // Without reorthogonalisation the locked vectors are still purged, or
+    // the sequence would find their eigenvalues again.
+    const bool locked_only = r.nlock > 0 && r.LOPT[3] == 0;
+    VRORT(r.EVEC.first(static_cast<std::ptrdiff_t>(locked_only ? r.nlock : jt - 1) * N), q,
+          r.TOL[2], N, locked_only ? r.nlock : jt - 1, locked_only ? -1 : r.LOPT[3], r.IPRINT,
+          r.lpu, status);
+    if (status < 0) return r.error(24, jt, 0, 0);
+  }
+  LANOPH(r.A, r.B, q, r.v, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 4, r.lpu, status);
+  if (status != 0) return r.error(23, jt, 0, 0);
+  --r.countdown;
+  a = j > 1 ? subtract_then_dot(r.v.data(), r.column(jt - 1).data(), r.beta[j - 1], q.data(), N)
+            : detail::dot_unit(q.data(), r.v.data(), N);
+  r.alpha[j - 1] = a;
+  return true;
+}
+
+// The Ritz values of T(j), their relative changes and the acceptance
+// flags; the number of accepted leading values. False after a failure.
+bool ritz_values(LanczosRun& r, int j, int& ngood_run, int& nacc) {
+  const int X = r.X, nlock = r.nlock;
+  ++r.checks;
+  const auto evl = r.EVL.subspan(nlock);
+  const auto err = r.ERR.subspan(nlock);
+  const auto run_prev = r.prev_flags.subspan(nlock);
+  const auto run_flags = r.flags.subspan(nlock);
+  if (r.checks > 1) std::copy_n(run_flags.begin(), X - nlock, run_prev.begin());
+  std::copy_n(r.alpha.begin(), j, r.mu.begin());
+  std::copy_n(r.beta.begin(), j, r.offdiag.begin());
+  int status = 0;
+  QLS3D(r.mu, r.offdiag, j, r.lpu, status);
+  if (status != 0) return r.error(26, j, 0, 0);
+  DSORTK(r.mu, j, 4);
+  RELDIF(r.mu, evl, err, j);
+  LANACC(err, run_prev, run_flags, j, j, r.TOL[0], ngood_run, nacc);
+  return true;
+}
+
+// A new sequence orthogonal to the converged vectors, for the copies of
+// eigenvalues the count found missing: the converged pairs of this
+// sequence locked, a random start vector through H made orthogonal to them.
+bool restart_sequence(LanczosRun& r, int j, int ngood_run, const CountCheck& count) {
+  const int N = r.N, X = r.X;
+  int status = 0;
+  QLS3DV(r.alpha, r.beta, r.zmat, j, r.lpu, status);
+  if (status != 0) return r.error(26, j, 0, 0);
+  EIGSRT(r.alpha, r.zmat, j, ngood_run);
+  MPRQZ(r.columns_from(r.nlock + 1), r.zmat, N, j, ngood_run, r.V);
+  r.nlock += ngood_run;
+  const int nlock = r.nlock;
+  std::fill(r.EVL.begin() + nlock, r.EVL.begin() + X, 0.0);
+  std::fill(r.prev_flags.begin() + nlock, r.prev_flags.end(), 0);
+  std::fill(r.flags.begin() + nlock, r.flags.end(), 0);
+  if (r.IPRINT > 1) {
+    lanczos_restart_report(count.counted, count.accepted, count.lower, count.upper, nlock, r.lpu);
+  }
+  // A random vector through H, which favours the eigenvalues nearest the
+  // shift, made orthogonal to the locked vectors.
+  RANVEC(r.v, N, r.seed);
+  LANOPH(r.A, r.B, r.v, r.vwork, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 3, r.lpu, status);
+  if (status != 0) return r.error(23, nlock, 0, 0);
+  VRORT(r.EVEC.first(static_cast<std::ptrdiff_t>(nlock) * N), r.v, r.TOL[2], N, nlock, -2,
+        r.IPRINT, r.lpu, status);
+  if (status < 0) return r.error(24, nlock + 1, 0, 0);
+  r.countdown = std::max(r.interval, std::min(count.counted - count.accepted, r.NEVAL));
+  return true;
+}
+
+// The end of the run: the warnings, the eigenvectors of the first pairs
+// back in the original problem, the eigenvalues from the Ritz values.
+void finish_eigenpairs(LanczosRun& r, int j, int ngood, const std::vector<int>& order,
+                       const CountCheck& count) {
+  const int N = r.N, nlock = r.nlock, jt = nlock + j;
+  if (ngood < r.NEVAL) LANERR(1, ngood, r.MAXNIV, r.NEVAL, r.lpu, r.IERR);
+  if (!count.agrees) {
+    lanczos_count_warning(count.counted, count.accepted, count.lower, count.upper, r.MAXNIV, r.lpu,
+                          r.IERR);
+  }
+  const int nv = std::min(r.NEVEC, ngood);
+  if (nv > 0) r.LINF[4] = nv;
+  // Ritz vectors of the current sequence among the first nv pairs.
+  int nrun = nv;
+  if (nlock > 0) {
+    nrun = static_cast<int>(
+        std::count_if(order.begin(), order.begin() + nv, [&](int p) { return p >= nlock; }));
+  }
+  int status = 0;
+  if (nrun > 0) {
+    QLS3DV(r.alpha, r.beta, r.zmat, j, r.lpu, status);
+    if (status != 0) return static_cast<void>(r.error(26, j, 0, 0));
+    EIGSRT(r.alpha, r.zmat, j, nrun);
+    MPRQZ(r.columns_from(nlock + 1), r.zmat, N, j, nrun, r.V);
+  }
+  if (nlock > 0) permute(order, r.EVL, r.ERR, r.flags, nv > 0 ? r.EVEC : std::span<double>(), N);
+  if (nv > 0 && r.nzero == 0) {
+    lanczos_back_substitutions(r.B, r.EVEC, r.MSKY, N, r.ksb, nv, status);
+    if (status != 0) return static_cast<void>(r.error(27, 1, 0, 0));
+  } else if (nv > 0) {
+    for (int k = 1; k <= nv; ++k) {
+      const auto y = r.column(k);
+      LANOPH(r.A, r.B, y, r.vwork, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 1, r.lpu, status);
+      if (status != 0) return static_cast<void>(r.error(27, k, 0, 0));
+      const double muk = nlock == 0 ? r.alpha[k - 1] : r.EVL[k - 1];
+      for (double& yi : y) yi /= muk;
+    }
+  }
+  for (int i = 0; i < jt; ++i) r.EVL[i] = r.sigma + 1.0 / r.EVL[i];
+  if (r.IPRINT > 0) LANEND(r.LINF, r.TOL, r.EVL, r.ERR, r.flags, r.lpu);
+}
+
+// What a check leads to.
+enum class LanczosCheck { go_on, restarted, ended };
+
+// The check at step j: the Ritz values and their flags; at the end of the
+// budget or when enough have converged, the count confirms them, and either
+// a new sequence seeks the eigenvalues missed or the run ends.
+LanczosCheck check_convergence(LanczosRun& r, int j) {
+  const int nlock = r.nlock, jt = nlock + j, NEVAL = r.NEVAL, MAXNIV = r.MAXNIV;
+  int ngood_run = 0, nacc = 0;
+  if (!ritz_values(r, j, ngood_run, nacc)) return LanczosCheck::ended;
+  const auto evl = r.EVL.subspan(nlock);
+  const std::vector<int> order = nearest_first(r.EVL, jt);
+  int ngood = nlock == 0 ? ngood_run : leading_good(order, nlock, r.prev_flags, r.flags);
+  if (r.IPRINT > 1) {
+    LANSTP(r.alpha, r.beta, evl, r.ERR.subspan(nlock), r.flags.subspan(nlock), r.TOL[0], j, ngood,
+           r.IPRINT > 2 ? 2 : 1, r.lpu);
+  }
+  r.countdown = r.checks == 1 && NEVAL >= 2 ? NEVAL / 2 : r.interval;
+
+  // After a restart the locked values alone may reach NEVAL: the new
+  // sequence must also have settled the values it holds in the range of
+  // the wanted ones and the next one beyond (its largest Ritz values only
+  // grow towards the eigenvalues it has yet to find).
+  bool settled = true;
+  if (nlock > 0 && ngood >= NEVAL) {
+    const double edge = std::abs(r.EVL[order[NEVAL - 1]]) / (1.0 + 1e-8);
+    const int inside = static_cast<int>(std::count_if(
+        evl.begin(), evl.begin() + j, [&](double m) { return std::abs(m) >= edge; }));
+    settled = ngood_run >= std::min(j, inside + 1);
+  }
+  if (jt != MAXNIV && !(ngood >= NEVAL && settled)) return LanczosCheck::go_on;
+  r.LINF[0] = ngood;
+  r.LINF[1] = nlock + nacc;
+  r.LINF[2] = jt;
+  r.LINF[6] = r.checks;
+  if (ngood == 0) {
+    r.error(32, MAXNIV, 0, 0);
+    return LanczosCheck::ended;
+  }
+  // Every accepted value is confirmed. When that fails, the values beyond
+  // the NEVAL wanted may be the incomplete ones: the claim is then narrowed
+  // to the range of the wanted ones, and after a restart it is that range
+  // from the start.
+  const int wanted = std::min(ngood, NEVAL);
+  CountCheck count = check_count(r.EVL, order, ngood, nlock == 0 ? ngood : wanted, r.sigma,
+                                 r.below_shift, r.pencil, r.A, r.B, r.TOL[1]);
+  if (count.missed && nlock == 0 && wanted < ngood) {
+    count = check_count(r.EVL, order, ngood, wanted, r.sigma, r.below_shift, r.pencil, r.A, r.B,
+                        r.TOL[1]);
+  }
+  if (count.agrees) {
+    ngood = count.accepted;
+    r.LINF[0] = ngood;
+  }
+  // A sequence sees one vector of each eigenspace: the copies it missed are
+  // sought by a new sequence orthogonal to the converged vectors, as long
+  // as it has room and the last one found any.
+  if (count.missed && ngood_run > 0 && nlock + ngood_run <= MAXNIV - 2) {
+    return restart_sequence(r, j, ngood_run, count) ? LanczosCheck::restarted
+                                                    : LanczosCheck::ended;
+  }
+  finish_eigenpairs(r, j, ngood, order, count);
+  return LanczosCheck::ended;
+}
+
+// The Lanczos steps with their checks, until the run ends; after a restart
+// the new sequence starts again from step 1.
+void run_lanczos_steps(LanczosRun& r) {
+  const int N = r.N;
+  for (int j = 1;; ++j) {
+    double a = 0.0;
+    if (!lanczos_step(r, j, a)) return;
+    const auto q = r.column(r.nlock + j);
+    int kount = 0;
+    bool restarted = false;
+    for (;;) {
+      if (r.countdown == 0 || r.nlock + j == r.MAXNIV) {
+        const LanczosCheck check = check_convergence(r, j);
+        if (check == LanczosCheck::ended) return;
+        if (check == LanczosCheck::restarted) {
+          restarted = true;
+          break;
+        }
+      }
+      r.bet = std::sqrt(subtract_then_dot(r.v.data(), q.data(), a, r.v.data(), N));
+      const bool small = j > 1 ? r.bet < r.TOL[0] * r.beta[j - 1] || r.bet < r.TOL[2] * std::abs(a)
+                               : r.bet == 0.0;
+      if (!small) break;
+      ++r.nrep;
+      if (kount == 1 || r.nrep > 3) {
+        r.error(30, r.nlock + j, kount, r.nrep);
+        return;
+      }
+      kount = 1;
+      a = detail::dot_unit(q.data(), r.v.data(), N);
+      r.alpha[j - 1] += a;
+    }
+    if (restarted) {
+      j = 0;
+      r.bet = 1.0;
+    }
+  }
+}
+
 }  // namespace
 
 void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
@@ -180,326 +581,21 @@ void LANCZ1(std::span<double> A, std::span<double> B, std::span<double> TOL,
             std::span<std::int32_t> IWORK, double& SHIFT, int N, int NEVAL, int NEVEC, int MAXNIV,
             int LPU, int IPRINT, int& IERR) {
   IERR = 0;
-  Run run;
-  run.lpu = IPRINT < 0 ? -1 : LPU;
-  run.ksa = LOPT[0];
-  run.ksb = LOPT[1];
-  if (IPRINT > 0 && NEVAL > 0) LANPRI(MSKY, LOPT, SHIFT, N, NEVAL, NEVEC, MAXNIV, run.lpu);
-
-  // Every check runs on every call, so that no inconsistent count goes on.
-  bool illegal = false;
-  auto reject = [&](int code, int i1, int i2, int i3) {
-    LANERR(code, i1, i2, i3, run.lpu, IERR);
-    illegal = true;
-  };
-  if (N < 2) reject(11, N, 0, 0);
-  if (std::abs(run.ksa) != 1) reject(12, run.ksa, run.ksb, 0);
-  if (NEVAL == 0 && run.ksa == -1) reject(13, run.ksa, NEVAL, 0);
-  if (NEVAL < 0 || NEVAL > MAXNIV || MAXNIV < 1 || MAXNIV > N || NEVEC > NEVAL) {
-    reject(14, NEVAL, NEVEC, MAXNIV);
-  }
-  if (std::abs(run.ksb) < 1 || std::abs(run.ksb) > 2) reject(12, run.ksa, run.ksb, 0);
-  if (illegal) return;
-
-  const int digits = IMACHC(3);
-  const double p = std::pow(10.0, digits / 5 - digits);
-  if (std::abs(SHIFT) < p * p || run.ksa < 0) SHIFT = 0.0;
-  const double tol_default = std::pow(10.0, -(2 * digits / 3));
-  if (TOL[0] <= 0.0) TOL[0] = tol_default;
-  if (TOL[1] <= 0.0) TOL[1] = tol_default;
-  if (TOL[2] <= 0.0) TOL[2] = p;
-  const double sigma = SHIFT;
-
-  const int X = MAXNIV;
-  if (NEVAL > 0) {
-    std::fill_n(RWORK.begin(), static_cast<std::ptrdiff_t>(X) * (X + 4), 0.0);
-    std::fill_n(EVL.begin(), X, 0.0);
-    std::fill_n(IWORK.begin(), 2 * X, 0);
-    std::fill_n(LINF.begin(), 8, 0);
-  }
-
-  // Copies of A and B for the eigenvalue counts that confirm the result.
-  PencilInertia pencil(MSKY, N, std::abs(run.ksb) == 2);
-  int status = 0;
-  if (run.ksa == 1) {
-    if (NEVAL > 0) pencil.keep_a(A);
-    int nneg = 0;
-    LANSFA(A, B, MSKY, N, run.ksb, sigma, TOL[1], nneg, run.lpu, status);
-    if (status != 0) {
-      LANERR(21, 0, 0, 0, run.lpu, IERR);
-      return;
-    }
-    LINF[3] = nneg;
-    run.ksa = -1;
-    if (NEVAL == 0) return;
-  }
-
-  const auto v = V.first(N);
-  const auto vwork = V.subspan(N, N);
-  switch (std::abs(LOPT[2])) {
-    case 1:
-      RANVEC(v, N, run.seed);
-      break;
-    case 2:
-      for (int i = 0; i < N; ++i) v[i] = std::abs(run.ksb) == 1 ? B[MSKY[i] - 1] : B[i];
-      break;
-    case 3:
-      std::fill(v.begin(), v.end(), 1.0);
-      break;
-    default:
-      break;
-  }
-
-  if (run.ksb >= 1) {
-    pencil.keep_b(B);
-    LANFAB(B, MSKY, N, run.ksb, TOL[1], run.nzero, run.lpu, status);
-    if (status != 0) {
-      LANERR(22, 0, 0, 0, run.lpu, IERR);
-      return;
-    }
-    run.ksb = -run.ksb;
-  } else {
-    for (int i = 0; i < N; ++i) {
-      if ((std::abs(run.ksb) == 1 ? B[MSKY[i] - 1] : B[i]) == 0.0) ++run.nzero;
-    }
-  }
-  LINF[5] = run.nzero;
-  if (N - run.nzero < MAXNIV) {
-    LANERR(15, MAXNIV, N - run.nzero, 0, run.lpu, IERR);
-    return;
-  }
-
-  if (LOPT[2] > 0) {
-    LANOPH(A, B, v, vwork, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 3, run.lpu, status);
-    if (status != 0) {
-      LANERR(23, 0, 0, 0, run.lpu, IERR);
-      return;
-    }
-  }
-  VNORM1(v, N, 1, status);
-  if (status != 0) {
-    RANVEC(v, N, run.seed);
-    VNORM1(v, N, 1, status);
-  }
-
-  const auto alpha = RWORK.first(X);
-  const auto beta = RWORK.subspan(X, X);
-  const auto mu = RWORK.subspan(2 * static_cast<std::ptrdiff_t>(X), X);
-  const auto offdiag = RWORK.subspan(3 * static_cast<std::ptrdiff_t>(X), X);
-  const auto zmat = RWORK.subspan(4 * static_cast<std::ptrdiff_t>(X));
-  const auto prev_flags = IWORK.first(X);
-  const auto flags = IWORK.subspan(X, X);
-  auto column = [&](int j) { return EVEC.subspan(static_cast<std::ptrdiff_t>(j - 1) * N, N); };
-  auto columns_from = [&](int j) { return EVEC.subspan(static_cast<std::ptrdiff_t>(j - 1) * N); };
-
-  // Eigenvalues below the shift, for the count check.
-  const int below_shift = LOPT[0] == 1 ? LINF[3] : negative_pivots(A, MSKY, N);
-
-  const int interval = LOPT[4] >= 1 && LOPT[4] <= 5 ? LOPT[4] : 2;
-  double bet = 1.0;
-  int countdown = NEVAL;
-  int nrep = 0;
-  int checks = 0;
-  // Converged pairs kept from earlier sequences: columns 1..nlock of EVEC
-  // hold their Ritz vectors, positions 1..nlock of EVL, ERR and the flags
-  // their values. The current sequence uses the positions after them, and
-  // alpha and beta from the start.
-  int nlock = 0;
-
-  for (int j = 1;; ++j) {
-    const int jt = nlock + j;  // Lanczos vectors held
-    beta[j - 1] = bet;
-    const auto q = column(jt);
-    for (int i = 0; i < N; ++i) q[i] = v[i] / bet;
-    if (j > 1) {
-      // Without reorthogonalisation the locked vectors are still purged, or
-      // the sequence would find their eigenvalues again.
-      const bool locked_only = nlock > 0 && LOPT[3] == 0;
-      VRORT(EVEC.first(static_cast<std::ptrdiff_t>(locked_only ? nlock : jt - 1) * N), q, TOL[2], N,
-            locked_only ? nlock : jt - 1, locked_only ? -1 : LOPT[3], IPRINT, run.lpu, status);
-      if (status < 0) {
-        LANERR(24, jt, 0, 0, run.lpu, IERR);
-        return;
-      }
-    }
-    LANOPH(A, B, q, v, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 4, run.lpu, status);
-    if (status != 0) {
-      LANERR(23, jt, 0, 0, run.lpu, IERR);
-      return;
-    }
-    --countdown;
-
-    int kount = 0;
-    bool restarted = false;
-    double a = j > 1 ? subtract_then_dot(v.data(), column(jt - 1).data(), beta[j - 1], q.data(), N)
-                     : detail::dot_unit(q.data(), v.data(), N);
-    alpha[j - 1] = a;
-    for (;;) {
-      if (countdown == 0 || jt == MAXNIV) {
-        ++checks;
-        const auto evl = EVL.subspan(nlock);
-        const auto err = ERR.subspan(nlock);
-        const auto run_prev = prev_flags.subspan(nlock);
-        const auto run_flags = flags.subspan(nlock);
-        if (checks > 1) std::copy_n(run_flags.begin(), X - nlock, run_prev.begin());
-        std::copy_n(alpha.begin(), j, mu.begin());
-        std::copy_n(beta.begin(), j, offdiag.begin());
-        QLS3D(mu, offdiag, j, run.lpu, status);
-        if (status != 0) {
-          LANERR(26, j, 0, 0, run.lpu, IERR);
-          return;
-        }
-        DSORTK(mu, j, 4);
-        RELDIF(mu, evl, err, j);
-        int ngood_run = 0;
-        int nacc = 0;
-        LANACC(err, run_prev, run_flags, j, j, TOL[0], ngood_run, nacc);
-        const std::vector<int> order = nearest_first(EVL, jt);
-        int ngood = nlock == 0 ? ngood_run : leading_good(order, nlock, prev_flags, flags);
-        if (IPRINT > 1) {
-          LANSTP(alpha, beta, evl, err, run_flags, TOL[0], j, ngood, IPRINT > 2 ? 2 : 1, run.lpu);
-        }
-        countdown = checks == 1 && NEVAL >= 2 ? NEVAL / 2 : interval;
-
-        // After a restart the locked values alone may reach NEVAL: the new
-        // sequence must also have settled the values it holds in the range
-        // of the wanted ones and the next one beyond (its largest Ritz
-        // values only grow towards the eigenvalues it has yet to find).
-        bool settled = true;
-        if (nlock > 0 && ngood >= NEVAL) {
-          const double edge = std::abs(EVL[order[NEVAL - 1]]) / (1.0 + 1e-8);
-          const int inside = static_cast<int>(std::count_if(
-              evl.begin(), evl.begin() + j, [&](double m) { return std::abs(m) >= edge; }));
-          settled = ngood_run >= std::min(j, inside + 1);
-        }
-        if (jt == MAXNIV || (ngood >= NEVAL && settled)) {
-          LINF[0] = ngood;
-          LINF[1] = nlock + nacc;
-          LINF[2] = jt;
-          LINF[6] = checks;
-          if (ngood == 0) {
-            LANERR(32, MAXNIV, 0, 0, run.lpu, IERR);
-            return;
-          }
-          // Every accepted value is confirmed. When that fails, the values
-          // beyond the NEVAL wanted may be the incomplete ones: the claim is
-          // then narrowed to the range of the wanted ones, and after a
-          // restart it is that range from the start.
-          const int wanted = std::min(ngood, NEVAL);
-          CountCheck count = check_count(EVL, order, ngood, nlock == 0 ? ngood : wanted, sigma,
-                                         below_shift, pencil, A, B, TOL[1]);
-          if (count.missed && nlock == 0 && wanted < ngood) {
-            count =
-                check_count(EVL, order, ngood, wanted, sigma, below_shift, pencil, A, B, TOL[1]);
-          }
-          if (count.agrees) {
-            ngood = count.accepted;
-            LINF[0] = ngood;
-          }
-          // A sequence sees one vector of each eigenspace: the copies it
-          // missed are sought by a new sequence orthogonal to the converged
-          // vectors, as long as it has room and the last one found any.
-          if (count.missed && ngood_run > 0 && nlock + ngood_run <= MAXNIV - 2) {
-            QLS3DV(alpha, beta, zmat, j, run.lpu, status);
-            if (status != 0) {
-              LANERR(26, j, 0, 0, run.lpu, IERR);
-              return;
-            }
-            EIGSRT(alpha, zmat, j, ngood_run);
-            MPRQZ(columns_from(nlock + 1), zmat, N, j, ngood_run, V);
-            nlock += ngood_run;
-            std::fill(EVL.begin() + nlock, EVL.begin() + X, 0.0);
-            std::fill(prev_flags.begin() + nlock, prev_flags.end(), 0);
-            std::fill(flags.begin() + nlock, flags.end(), 0);
-            if (IPRINT > 1) {
-              lanczos_restart_report(count.counted, count.accepted, count.lower, count.upper, nlock,
-                                     run.lpu);
-            }
-            // A random vector through H, which favours the eigenvalues
-            // nearest the shift, made orthogonal to the locked vectors.
-            RANVEC(v, N, run.seed);
-            LANOPH(A, B, v, vwork, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 3, run.lpu, status);
-            if (status != 0) {
-              LANERR(23, nlock, 0, 0, run.lpu, IERR);
-              return;
-            }
-            VRORT(EVEC.first(static_cast<std::ptrdiff_t>(nlock) * N), v, TOL[2], N, nlock, -2,
-                  IPRINT, run.lpu, status);
-            if (status < 0) {
-              LANERR(24, nlock + 1, 0, 0, run.lpu, IERR);
-              return;
-            }
-            countdown = std::max(interval, std::min(count.counted - count.accepted, NEVAL));
-            restarted = true;
-            break;
-          }
-          if (ngood < NEVAL) LANERR(1, ngood, MAXNIV, NEVAL, run.lpu, IERR);
-          if (!count.agrees) {
-            lanczos_count_warning(count.counted, count.accepted, count.lower, count.upper, MAXNIV,
-                                  run.lpu, IERR);
-          }
-          const int nv = std::min(NEVEC, ngood);
-          if (nv > 0) LINF[4] = nv;
-          // Ritz vectors of the current sequence among the first nv pairs.
-          int nrun = nv;
-          if (nlock > 0) {
-            nrun = static_cast<int>(std::count_if(order.begin(), order.begin() + nv,
-                                                  [&](int p) { return p >= nlock; }));
-          }
-          if (nrun > 0) {
-            QLS3DV(alpha, beta, zmat, j, run.lpu, status);
-            if (status != 0) {
-              LANERR(26, j, 0, 0, run.lpu, IERR);
-              return;
-            }
-            EIGSRT(alpha, zmat, j, nrun);
-            MPRQZ(columns_from(nlock + 1), zmat, N, j, nrun, V);
-          }
-          if (nlock > 0) {
-            permute(order, EVL, ERR, flags, nv > 0 ? EVEC : std::span<double>(), N);
-          }
-          if (nv > 0 && run.nzero == 0) {
-            lanczos_back_substitutions(B, EVEC, MSKY, N, run.ksb, nv, status);
-            if (status != 0) {
-              LANERR(27, 1, 0, 0, run.lpu, IERR);
-              return;
-            }
-          } else if (nv > 0) {
-            for (int k = 1; k <= nv; ++k) {
-              const auto y = column(k);
-              LANOPH(A, B, y, vwork, vwork, MSKY, TOL[1], N, run.ksa, run.ksb, 1, run.lpu, status);
-              if (status != 0) {
-                LANERR(27, k, 0, 0, run.lpu, IERR);
-                return;
-              }
-              const double muk = nlock == 0 ? alpha[k - 1] : EVL[k - 1];
-              for (double& yi : y) yi /= muk;
-            }
-          }
-          for (int i = 0; i < jt; ++i) EVL[i] = sigma + 1.0 / EVL[i];
-          if (IPRINT > 0) LANEND(LINF, TOL, EVL, ERR, flags, run.lpu);
-          return;
-        }
-      }
-
-      bet = std::sqrt(subtract_then_dot(v.data(), q.data(), a, v.data(), N));
-      const bool small =
-          j > 1 ? bet < TOL[0] * beta[j - 1] || bet < TOL[2] * std::abs(a) : bet == 0.0;
-      if (!small) break;
-      ++nrep;
-      if (kount == 1 || nrep > 3) {
-        LANERR(30, jt, kount, nrep, run.lpu, IERR);
-        return;
-      }
-      kount = 1;
-      a = detail::dot_unit(q.data(), v.data(), N);
-      alpha[j - 1] += a;
-    }
-    if (restarted) {
-      j = 0;
-      bet = 1.0;
-    }
-  }
+  LanczosRun r(A, B, TOL, MSKY, LOPT, LINF, EVL, ERR, EVEC, V, RWORK, IWORK, N, NEVAL, NEVEC,
+               MAXNIV, IPRINT, IERR);
+  r.lpu = IPRINT < 0 ? -1 : LPU;
+  r.ksa = LOPT[0];
+  r.ksb = LOPT[1];
+  if (IPRINT > 0 && NEVAL > 0) LANPRI(MSKY, LOPT, SHIFT, N, NEVAL, NEVEC, MAXNIV, r.lpu);
+  if (!check_lanczos_arguments(r)) return;
+  set_lanczos_defaults(r, SHIFT);
+  bool done = false;
+  if (!factorise_shifted_a(r, done) || done) return;
+  choose_start_vector(r);
+  if (!factorise_b(r)) return;
+  if (!prepare_start_vector(r)) return;
+  set_up_iteration(r);
+  run_lanczos_steps(r);
 }
 
 }  // namespace tendra

@@ -338,6 +338,313 @@ bool is_cross_section(int type) {
          type == 14;
 }
 
+// What the steps of the measurement of the lines share: the system, the
+// model lookup, the counts and the checker that collects the messages.
+struct LineMeasure {
+  int IATYPS;
+  std::span<const std::int32_t> KINDS, LINARS;
+  const ModelLookup& model;
+  std::span<std::int32_t> IWA, ISNT;
+  SystemCounts& counts;
+  Checker& ck;
+};
+
+// The line in hand.
+struct MeasuredLine {
+  int l = 0, LT = 0;
+  bool branch = false;
+  int NI = 0, NR = 0, NSEGL = 0;
+  int last_bs = 0;         // bending stiffness option of the last segment
+  int previous_nodes = 0;  // dofs per node of the previous segment of the line
+};
+
+constexpr std::string_view kLineNotDefined = "NOT DEFINED ON KAVRIN FILE";
+
+// The super node's count of dofs per node raised to n.
+void raise_super_node_dofs(LineMeasure& r, int snode, int n) {
+  if (snode >= 1 && static_cast<std::size_t>(snode) <= r.ISNT.size()) {
+    auto& v = r.ISNT[static_cast<std::size_t>(snode - 1)];
+    v = std::max(v, n);
+  }
+}
+
+// The internal fluid of the line: present and of the fluid type.
+bool check_internal_fluid(LineMeasure& r, const MeasuredLine& ln) {
+  Checker& ck = r.ck;
+  const int F = ck.get(ln.NI + 2, 1);
+  if (F <= 0) return true;
+  const int l = ln.l, LT = ln.LT;
+  const int CI = at(r.model.comp_int, F);
+  const int CR = at(r.model.comp_real, F);
+  if (CI == 0) {
+    ck.error({std::string("SPECIFIED FLUID COMPONENT") + " IS NOT DEFINED ON KAVRIN FILE"},
+             {{"LINE NUMBER      : ", l}, {"LINE IDENTIFIER  : ", LT}, {"FLUID IDENTIFIER : ", F}});
+    return true;
+  }
+  const int got = ck.present(CI, 2010);
+  if (got < 0) return false;
+  const int type = ck.get(CI, 1);
+  if (type == 6) {
+    if (ln.branch) ck.warning({"FLUID IS SPECIFIED FOR BRANCH"}, {{"LINE NUMBER   : ", l}}, 0, 6);
+    return got != 1 || ck.more(2020, {CI + 5, CR + 7});
+  }
+  ck.error({"ILLEGAL FLUID COMPONENT "}, {{" LINE NUMBER    : ", l}, {" COMPONENT TYPE : ", type}});
+  return true;
+}
+
+// The node component at position k of the line (k = NSEGL + 1: end 2),
+// counted and fetched; `connector` tells whether it is a joint.
+bool count_node_component(LineMeasure& r, const MeasuredLine& ln, int k, int N, bool& connector) {
+  Checker& ck = r.ck;
+  SystemCounts& counts = r.counts;
+  const int l = ln.l, LT = ln.LT;
+  const bool line_end = k == ln.NSEGL + 1;
+  ++counts.NODCOM;
+  const int CI = at(r.model.comp_int, N);
+  const int CR = at(r.model.comp_real, N);
+  if (CI == 0) {
+    if (line_end) {
+      ck.error({"NODE COMPONENT SPECIFIED AT 2. LINE END", " IS NOT DEFINED ON KAVRIN FILE"},
+               {{"LINE NUMBER               : ", l},
+                {"LINE IDENTIFIER           : ", LT},
+                {"NODE COMPONENT IDENTIFIER : ", N}});
+    } else {
+      ck.error({std::string("SPECIFIED NODE COMPONENT IS ") + std::string(kLineNotDefined)},
+               {{"LINE NUMBER               : ", l},
+                {"LINE LINE IDENTIFIER      : ", LT},
+                {"SEGMENT NUMBER            : ", k},
+                {"NODE COMPONENT IDENTIFIER : ", N}});
+    }
+    return true;
+  }
+  const int got = ck.present(CI, 3000);
+  if (got < 0) return false;
+  const int type = ck.get(CI, 1);
+  switch (type) {
+    case 3:
+      return got == 0 || ck.more(3010, {CI + 2, CR + 1, CR + 5});
+    case 4:
+      connector = true;
+      ++counts.NCONB;
+      return got == 0 || ck.more(3020, {CI + 2, CI + 3, CR + 1, CR + 5});
+    case 5: {
+      connector = true;
+      ++counts.NCONF2;
+      const bool ok = got == 0 || ck.more(3030, {CI + 4, CR + 1, CR + 3, CR + 5, CR + 13});
+      if (ok)
+        for (int e = 1; e <= 4; ++e) counts.NSTIF += table_size(ck.get(CI + 4, e));
+      return ok;
+    }
+    case 16:
+      ++counts.drag_chains;
+      return got == 0 || ck.more(3040, {CR + 1});
+    default:
+      ck.error({"ILLEGAL NODE COMPONENT TYPE "},
+               {{"LINE NUMBER      : ", l},
+                {"LINE IDENTIFIER  : ", LT},
+                {"SEGMENT NUMBER   : ", k},
+                {"COMPONENT TYPE   : ", type}},
+               0);
+      return true;
+  }
+}
+
+// A joint at the start of segment k, or at end 2 of the line (at_end), on
+// a segment whose bending option is bs: refused without bending stiffness,
+// at a free line end and in a branch; otherwise its element, dofs and node
+// counted.
+void check_connector(LineMeasure& r, const MeasuredLine& ln, int k, int N, int bs, bool at_end) {
+  const auto connector_error = [&](std::string_view head) {
+    r.ck.error({head},
+               {{"LINE NUMBER               : ", ln.l},
+                {"LINE IDENTIFIER           : ", ln.LT},
+                {"SEGMENT NUMBER            : ", k},
+                {"NODE COMPONENT IDENTIFIER : ", N}});
+  };
+  const std::string no_bending =
+      std::string("CONNECTOR SPECIFIED FOR SEGMENT WITH NO BENDING") + " STIFFNESS";
+  if (bs < 1) {
+    connector_error(no_bending);
+  } else if (at_end) {
+    // Line end 2: a branch is named before a free end.
+    if (ln.branch) {
+      connector_error("CONNECTOR SPECIFIED IN BRANCH");
+    } else if (ln.l == 1 && r.IATYPS == kSD) {
+      connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
+    } else {
+      ++r.counts.NELSTR, r.counts.NDOF += 6, ++r.counts.NNOD;
+    }
+  } else if (k == 1 && r.IATYPS == kSC) {
+    connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
+  } else if (ln.branch) {
+    connector_error("CONNECTOR SPECIFIED IN BRANCH");
+  } else {
+    ++r.counts.NELSTR, r.counts.NDOF += 6, ++r.counts.NNOD;
+  }
+}
+
+// The external wrapping and the soil of segment k.
+bool check_wrapping_and_soil(LineMeasure& r, const MeasuredLine& ln, int k, int nel) {
+  Checker& ck = r.ck;
+  const int l = ln.l, LT = ln.LT;
+  if (const int W = ck.get(ln.NI + 5, k); W > 0) {
+    const int WI = at(r.model.comp_int, W);
+    const int WR = at(r.model.comp_real, W);
+    if (WI == 0) {
+      ck.error({"SPECIFIED EXTERNAL WRAPPING COMPONENT IS ", kLineNotDefined},
+               {{"LINE NUMBER                            : ", l},
+                {"LINE IDENTIFIER                        : ", LT},
+                {"SEGMENT NUMBER                         : ", k},
+                {"EXTERNAL WRAPPING COMPONENT IDENTIFIER : ", W}});
+      return true;
+    }
+    const int wgot = ck.present(WI, 3120);
+    if (wgot < 0) return false;
+    const int wtype = ck.get(WI, 1);
+    if (wtype != 7) {
+      ck.error({"ILLEGAL EXTERNAL WRAPPING COMPONENT TYPE "},
+               {{"LINE NUMBER          : ", l},
+                {"LINE IDENTIFIER      : ", LT},
+                {"SEGMENT NUMBER       : ", k},
+                {"COMPONENT TYPE       : ", wtype}});
+      return true;
+    }
+    if (wgot == 1 && !ck.more(3130, {WR + 1, WR + 5})) return false;
+  }
+  const int S = ck.get(ln.NI + 9, k);
+  if (S <= 0) return true;
+  const int SI = at(r.model.comp_int, S);
+  const int SR = at(r.model.comp_real, S);
+  if (SI == 0) {
+    ck.error({"SPECIFIED SOIL IS ", kLineNotDefined},
+             {{"LINE NUMBER                        : ", l},
+              {"LINE IDENTIFIER                    : ", LT},
+              {"SEGMENT NUMBER                     : ", k},
+              {"SOIL IDENTIFIER ...................: ", S}});
+    return true;
+  }
+  const int sgot = ck.present(SI, 7100);
+  if (sgot < 0) return false;
+  const int stype = ck.get(SI, 1);
+  if (stype != 15) {
+    ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
+             {{"LINE NUMBER     : ", l},
+              {"LINE IDENTIFIER : ", LT},
+              {"SEGMENT NUMBER  : ", k},
+              {"COMPONENT TYPE  : ", stype}});
+    return true;
+  }
+  if (sgot == 1 && !ck.more(7110, {SI + 1, SR})) return false;
+  r.counts.soil_points += nel * ck.get(SI + 1, 1);
+  return true;
+}
+
+// Segment k of the line: its cross section fetched and sized, its
+// elements, nodes and dofs counted, a joint at its start, its wrapping and
+// soil.
+bool measure_segment(LineMeasure& r, MeasuredLine& ln, int k, int N, bool connector) {
+  Checker& ck = r.ck;
+  SystemCounts& counts = r.counts;
+  const int l = ln.l, LT = ln.LT;
+  const int C = ck.get(ln.NI + 3, k);
+  const int CI = at(r.model.comp_int, C);
+  const int CR = at(r.model.comp_real, C);
+  if (CI == 0) {
+    ck.error({"SPECIFIED CROSS SECTION COMPONENT IS ", kLineNotDefined},
+             {{"LINE NUMBER                        : ", l},
+              {"LINE IDENTIFIER                    : ", LT},
+              {"SEGMENT NUMBER                     : ", k},
+              {"CROSS SECTION COMPONENT IDENTIFIER : ", C}});
+    return true;
+  }
+  const int got = ck.present(CI, 3100);
+  if (got < 0) return false;
+  const int type = ck.get(CI, 1);
+  if (!is_cross_section(type)) {
+    ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
+             {{"LINE NUMBER     : ", l},
+              {"LINE IDENTIFIER : ", LT},
+              {"SEGMENT NUMBER  : ", k},
+              {"COMPONENT TYPE  : ", type}});
+    return true;
+  }
+  if (got == 1) {
+    if (!ck.more(3110, {CI + 1, CR, CR + 1, CR + 2, CR + 3, CR + 4, CR + 5, CR + 6})) return false;
+    if (type == 10) {
+      if (!ck.more(3111, {CI + 6}) || !ck.more(3112, {CR + 8})) return false;
+      const int a = ck.get(CI + 6, 1), b = ck.get(CI + 6, 2), c = ck.get(CI + 6, 3),
+                d = ck.get(CI + 6, 4);
+      ++counts.NGENCR;
+      counts.NGSDAT += b + 2 * a + c + 3 * b * c + 9 * d + 3;
+    }
+  }
+  const int K1 = ck.get(CI + 1, 1), BS = ck.get(CI + 1, 2), K3 = ck.get(CI + 1, 3),
+            K4 = ck.get(CI + 1, 4), K5 = ck.get(CI + 1, 5);
+  counts.IMFT = std::max(counts.IMFT, K5);
+  bool memory = false;
+  counts.NSTDAT += table_size(K1) + bending_size(BS, K4, K5, type, memory) + table_size(K3);
+  if (memory) counts.beam_memory = 1;
+  const int nodes = BS >= 1 ? 6 : 3;
+  if (BS >= 1) counts.NNODIS = 12;
+  ln.last_bs = BS;
+  const int nel = ck.get(ln.NI + 6, k);
+  counts.NELSTR += nel;
+
+  if (connector) check_connector(r, ln, k, N, BS, false);
+
+  if (k == 1) raise_super_node_dofs(r, at(r.LINARS, 2 * l - 1), nodes);
+  if (k == ln.NSEGL) raise_super_node_dofs(r, at(r.LINARS, 2 * l), nodes);
+  if (ln.previous_nodes == 3 && nodes == 6) counts.NDOF += 3;
+  ln.previous_nodes = nodes;
+  const int interior = k < ln.NSEGL ? nel : nel - 1;
+  counts.NDOF += nodes * interior;
+  counts.NNOD += interior;
+  return check_wrapping_and_soil(r, ln, k, nel);
+}
+
+// Line l: its arrays fetched, its fluid, segments and node components
+// measured. False after a fatal array failure.
+bool measure_line(LineMeasure& r, int l, std::span<const std::int32_t> LINTYP) {
+  Checker& ck = r.ck;
+  MeasuredLine ln;
+  ln.l = l;
+  ln.LT = at(LINTYP, l);
+  ln.branch = r.IATYPS != kAR && at(r.KINDS, l) >= 2 && at(r.KINDS, l) <= 4;
+  ln.NI = at(r.model.line_int, ln.LT);
+  ln.NR = at(r.model.line_real, ln.LT);
+  const int NI = ln.NI, NR = ln.NR;
+  if (NI == 0) {
+    ck.error({"SPECIFIED LINE IS NOT DEFINED ON KAVRIN FILE"},
+             {{"LINE NUMBER       : ", l}, {"LINE IDENTIFIER   : ", ln.LT}});
+    return true;
+  }
+  const int state = TOCORE(r.IWA, NI);
+  if (state < 0) {
+    ck.present(NI, 2000);
+    return false;
+  }
+  if (state == 0 && !ck.more(2000, {NR, NR + 1, NI, NI + 1, NI + 2, NI + 3, NI + 4, NI + 5,
+                                    NI + 6, NI + 7, NI + 8, NI + 9})) {
+    return false;
+  }
+  ln.NSEGL = ck.get(NI, 1);
+  if (!check_internal_fluid(r, ln)) return false;
+  r.counts.NSEG += ln.NSEGL;
+  if (r.IATYPS != kAR && at(r.KINDS, l) == 1) r.counts.NMRSEG += ln.NSEGL;
+  for (int k = 1; k <= ln.NSEGL + 1; ++k) {
+    bool connector = false;
+    const bool line_end = k == ln.NSEGL + 1;
+    const int N = line_end ? ck.get(NI + 1, 1) : ck.get(NI + 4, k);
+    if (N > 0 && !count_node_component(r, ln, k, N, connector)) return false;
+    if (line_end) {
+      if (connector) check_connector(r, ln, k, N, ln.last_bs, true);
+      break;
+    }
+    if (!measure_segment(r, ln, k, N, connector)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void REASYS(int IATYPS, std::span<const std::int32_t> KINDS, int NLINES,
@@ -350,315 +657,25 @@ void REASYS(int IATYPS, std::span<const std::int32_t> KINDS, int NLINES,
   for (int s = 0; s < NSNOD && static_cast<std::size_t>(s) < ISNT.size(); ++s)
     ISNT[static_cast<std::size_t>(s)] = 0;
   Checker ck(IWA, "REASYS", unit);
-  const auto drag_line = [&] {
-    if (counts.drag_chains > 0)
-      put(unit, Line().X(7).I(counts.drag_chains, 6).A(" drag chain elements found"));
-  };
-  const auto raise_isnt = [&](int snode, int n) {
-    if (snode >= 1 && static_cast<std::size_t>(snode) <= ISNT.size()) {
-      auto& v = ISNT[static_cast<std::size_t>(snode - 1)];
-      v = std::max(v, n);
-    }
-  };
-  static constexpr std::string_view kNotDefined = "NOT DEFINED ON KAVRIN FILE";
-
-  for (int l = 1; l <= NLINES; ++l) {
-    const int LT = at(LINTYP, l);
-    const bool branch = IATYPS != kAR && at(KINDS, l) >= 2 && at(KINDS, l) <= 4;
-    const int NI = at(model.line_int, LT);
-    const int NR = at(model.line_real, LT);
-    if (NI == 0) {
-      ck.error({"SPECIFIED LINE IS NOT DEFINED ON KAVRIN FILE"},
-               {{"LINE NUMBER       : ", l}, {"LINE IDENTIFIER   : ", LT}});
-      continue;
-    }
-    int state = TOCORE(IWA, NI);
-    if (state < 0) {
-      ck.present(NI, 2000);
-      IERR = ck.status();
-      return drag_line();
-    }
-    if (state == 0 && !ck.more(2000, {NR, NR + 1, NI, NI + 1, NI + 2, NI + 3, NI + 4, NI + 5,
-                                      NI + 6, NI + 7, NI + 8, NI + 9})) {
-      IERR = ck.status();
-      return drag_line();
-    }
-    const int NSEGL = ck.get(NI, 1);
-
-    // Internal fluid.
-    if (const int F = ck.get(NI + 2, 1); F > 0) {
-      const int CI = at(model.comp_int, F);
-      const int CR = at(model.comp_real, F);
-      if (CI == 0) {
-        ck.error({std::string("SPECIFIED FLUID COMPONENT") + " IS NOT DEFINED ON KAVRIN FILE"},
-                 {{"LINE NUMBER      : ", l}, {"LINE IDENTIFIER  : ", LT}, {"FLUID IDENTIFIER : ", F}});
-      } else {
-        const int got = ck.present(CI, 2010);
-        if (got < 0) {
-          IERR = ck.status();
-          return drag_line();
-        }
-        const int type = ck.get(CI, 1);
-        if (type == 6) {
-          if (branch)
-            ck.warning({"FLUID IS SPECIFIED FOR BRANCH"}, {{"LINE NUMBER   : ", l}}, 0, 6);
-          if (got == 1 && !ck.more(2020, {CI + 5, CR + 7})) {
-            IERR = ck.status();
-            return drag_line();
-          }
-        } else {
-          ck.error({"ILLEGAL FLUID COMPONENT "},
-                   {{" LINE NUMBER    : ", l}, {" COMPONENT TYPE : ", type}});
-        }
-      }
-    }
-
-    counts.NSEG += NSEGL;
-    if (IATYPS != kAR && at(KINDS, l) == 1) counts.NMRSEG += NSEGL;
-
-    int last_bs = 0;
-    int previous_nodes = 0;  // dofs per node of the previous segment of the line
-    for (int k = 1; k <= NSEGL + 1; ++k) {
-      bool connector = false;
-      const bool line_end = k == NSEGL + 1;
-      const int N = line_end ? ck.get(NI + 1, 1) : ck.get(NI + 4, k);
-      if (N > 0) {
-        ++counts.NODCOM;
-        const int CI = at(model.comp_int, N);
-        const int CR = at(model.comp_real, N);
-        if (CI == 0) {
-          if (line_end) {
-            ck.error({"NODE COMPONENT SPECIFIED AT 2. LINE END", " IS NOT DEFINED ON KAVRIN FILE"},
-                     {{"LINE NUMBER               : ", l},
-                      {"LINE IDENTIFIER           : ", LT},
-                      {"NODE COMPONENT IDENTIFIER : ", N}});
-          } else {
-            ck.error({std::string("SPECIFIED NODE COMPONENT IS ") + std::string(kNotDefined)},
-                     {{"LINE NUMBER               : ", l},
-                      {"LINE LINE IDENTIFIER      : ", LT},
-                      {"SEGMENT NUMBER            : ", k},
-                      {"NODE COMPONENT IDENTIFIER : ", N}});
-          }
-        } else {
-          const int got = ck.present(CI, 3000);
-          if (got < 0) {
-            IERR = ck.status();
-            return drag_line();
-          }
-          const int type = ck.get(CI, 1);
-          bool ok = true;
-          switch (type) {
-            case 3:
-              ok = got == 0 || ck.more(3010, {CI + 2, CR + 1, CR + 5});
-              break;
-            case 4:
-              connector = true;
-              ++counts.NCONB;
-              ok = got == 0 || ck.more(3020, {CI + 2, CI + 3, CR + 1, CR + 5});
-              break;
-            case 5:
-              connector = true;
-              ++counts.NCONF2;
-              ok = got == 0 || ck.more(3030, {CI + 4, CR + 1, CR + 3, CR + 5, CR + 13});
-              if (ok)
-                for (int e = 1; e <= 4; ++e) counts.NSTIF += table_size(ck.get(CI + 4, e));
-              break;
-            case 16:
-              ++counts.drag_chains;
-              ok = got == 0 || ck.more(3040, {CR + 1});
-              break;
-            default:
-              ck.error({"ILLEGAL NODE COMPONENT TYPE "},
-                       {{"LINE NUMBER      : ", l},
-                        {"LINE IDENTIFIER  : ", LT},
-                        {"SEGMENT NUMBER   : ", k},
-                        {"COMPONENT TYPE   : ", type}},
-                       0);
-              break;
-          }
-          if (!ok) {
-            IERR = ck.status();
-            return drag_line();
-          }
-        }
-      }
-      const auto connector_error = [&](std::string_view head) {
-        ck.error({head},
-                 {{"LINE NUMBER               : ", l},
-                  {"LINE IDENTIFIER           : ", LT},
-                  {"SEGMENT NUMBER            : ", k},
-                  {"NODE COMPONENT IDENTIFIER : ", N}});
-      };
-      const auto accept_connector = [&] {
-        ++counts.NELSTR;
-        counts.NDOF += 6;
-        ++counts.NNOD;
-      };
-      if (line_end) {
-        if (connector) {
-          if (last_bs < 1)
-            connector_error(std::string("CONNECTOR SPECIFIED FOR SEGMENT WITH NO BENDING") +
-                            " STIFFNESS");
-          else if (branch)
-            connector_error("CONNECTOR SPECIFIED IN BRANCH");
-          else if (l == 1 && IATYPS == kSD)
-            connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
-          else
-            accept_connector();
-        }
-        break;
-      }
-
-      // Cross section of segment k.
-      const int C = ck.get(NI + 3, k);
-      const int CI = at(model.comp_int, C);
-      const int CR = at(model.comp_real, C);
-      if (CI == 0) {
-        ck.error({"SPECIFIED CROSS SECTION COMPONENT IS ", kNotDefined},
-                 {{"LINE NUMBER                        : ", l},
-                  {"LINE IDENTIFIER                    : ", LT},
-                  {"SEGMENT NUMBER                     : ", k},
-                  {"CROSS SECTION COMPONENT IDENTIFIER : ", C}});
-        continue;
-      }
-      const int got = ck.present(CI, 3100);
-      if (got < 0) {
-        IERR = ck.status();
-        return drag_line();
-      }
-      const int type = ck.get(CI, 1);
-      if (!is_cross_section(type)) {
-        ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
-                 {{"LINE NUMBER     : ", l},
-                  {"LINE IDENTIFIER : ", LT},
-                  {"SEGMENT NUMBER  : ", k},
-                  {"COMPONENT TYPE  : ", type}});
-        continue;
-      }
-      if (got == 1) {
-        if (!ck.more(3110, {CI + 1, CR, CR + 1, CR + 2, CR + 3, CR + 4, CR + 5, CR + 6})) {
-          IERR = ck.status();
-          return drag_line();
-        }
-        if (type == 10) {
-          if (!ck.more(3111, {CI + 6}) || !ck.more(3112, {CR + 8})) {
-            IERR = ck.status();
-            return drag_line();
-          }
-          const int a = ck.get(CI + 6, 1), b = ck.get(CI + 6, 2), c = ck.get(CI + 6, 3),
-                    d = ck.get(CI + 6, 4);
-          ++counts.NGENCR;
-          counts.NGSDAT += b + 2 * a + c + 3 * b * c + 9 * d + 3;
-        }
-      }
-      const int K1 = ck.get(CI + 1, 1), BS = ck.get(CI + 1, 2), K3 = ck.get(CI + 1, 3),
-                K4 = ck.get(CI + 1, 4), K5 = ck.get(CI + 1, 5);
-      counts.IMFT = std::max(counts.IMFT, K5);
-      bool memory = false;
-      counts.NSTDAT += table_size(K1) + bending_size(BS, K4, K5, type, memory) + table_size(K3);
-      if (memory) counts.beam_memory = 1;
-      const int nodes = BS >= 1 ? 6 : 3;
-      if (BS >= 1) counts.NNODIS = 12;
-      last_bs = BS;
-      const int nel = ck.get(NI + 6, k);
-      counts.NELSTR += nel;
-
-      if (connector) {
-        if (BS < 1)
-          connector_error(std::string("CONNECTOR SPECIFIED FOR SEGMENT WITH NO BENDING") +
-                          " STIFFNESS");
-        else if (k == 1 && IATYPS == kSC)
-          connector_error("CONNECTOR SPECIFIED AT FREE LINE END");
-        else if (branch)
-          connector_error("CONNECTOR SPECIFIED IN BRANCH");
-        else
-          accept_connector();
-      }
-
-      if (k == 1) raise_isnt(at(LINARS, 2 * l - 1), nodes);
-      if (k == NSEGL) raise_isnt(at(LINARS, 2 * l), nodes);
-      if (previous_nodes == 3 && nodes == 6) counts.NDOF += 3;
-      previous_nodes = nodes;
-      const int interior = k < NSEGL ? nel : nel - 1;
-      counts.NDOF += nodes * interior;
-      counts.NNOD += interior;
-
-      bool skip_soil = false;
-      if (const int W = ck.get(NI + 5, k); W > 0) {
-        const int WI = at(model.comp_int, W);
-        const int WR = at(model.comp_real, W);
-        if (WI == 0) {
-          ck.error({"SPECIFIED EXTERNAL WRAPPING COMPONENT IS ", kNotDefined},
-                   {{"LINE NUMBER                            : ", l},
-                    {"LINE IDENTIFIER                        : ", LT},
-                    {"SEGMENT NUMBER                         : ", k},
-                    {"EXTERNAL WRAPPING COMPONENT IDENTIFIER : ", W}});
-          skip_soil = true;
-        } else {
-          const int wgot = ck.present(WI, 3120);
-          if (wgot < 0) {
-            IERR = ck.status();
-            return drag_line();
-          }
-          const int wtype = ck.get(WI, 1);
-          if (wtype != 7) {
-            ck.error({"ILLEGAL EXTERNAL WRAPPING COMPONENT TYPE "},
-                     {{"LINE NUMBER          : ", l},
-                      {"LINE IDENTIFIER      : ", LT},
-                      {"SEGMENT NUMBER       : ", k},
-                      {"COMPONENT TYPE       : ", wtype}});
-            skip_soil = true;
-          } else if (wgot == 1 && !ck.more(3130, {WR + 1, WR + 5})) {
-            IERR = ck.status();
-            return drag_line();
-          }
-        }
-      }
-      if (skip_soil) continue;
-      if (const int S = ck.get(NI + 9, k); S > 0) {
-        const int SI = at(model.comp_int, S);
-        const int SR = at(model.comp_real, S);
-        if (SI == 0) {
-          ck.error({"SPECIFIED SOIL IS ", kNotDefined},
-                   {{"LINE NUMBER                        : ", l},
-                    {"LINE IDENTIFIER                    : ", LT},
-                    {"SEGMENT NUMBER                     : ", k},
-                    {"SOIL IDENTIFIER ...................: ", S}});
-        } else {
-          const int sgot = ck.present(SI, 7100);
-          if (sgot < 0) {
-            IERR = ck.status();
-            return drag_line();
-          }
-          const int stype = ck.get(SI, 1);
-          if (stype != 15) {
-            ck.error({"ILLEGAL CROSS SECTION COMPONENT TYPE "},
-                     {{"LINE NUMBER     : ", l},
-                      {"LINE IDENTIFIER : ", LT},
-                      {"SEGMENT NUMBER  : ", k},
-                      {"COMPONENT TYPE  : ", stype}});
-          } else {
-            if (sgot == 1 && !ck.more(7110, {SI + 1, SR})) {
-              IERR = ck.status();
-              return drag_line();
-            }
-            counts.soil_points += nel * ck.get(SI + 1, 1);
-          }
-        }
-      }
+  LineMeasure r{IATYPS, KINDS, LINARS, model, IWA, ISNT, counts, ck};
+  bool fatal = false;
+  for (int l = 1; l <= NLINES && !fatal; ++l) fatal = !measure_line(r, l, LINTYP);
+  if (fatal) {
+    IERR = ck.status();
+  } else {
+    counts.NNOD += NSNOD;
+    for (int s = 0; s < NSNOD && static_cast<std::size_t>(s) < ISNT.size(); ++s)
+      counts.NDOF += ISNT[static_cast<std::size_t>(s)];
+    if (ck.errors() > 0) {
+      IERR = -3;
+      ERRRTN("REASYS", 7020, unit, IERR);
+    } else if (ck.warnings() > 0) {
+      IERR = 1;
+      ERRRTN("REASYS", 7030, unit, IERR);
     }
   }
-  counts.NNOD += NSNOD;
-  for (int s = 0; s < NSNOD && static_cast<std::size_t>(s) < ISNT.size(); ++s)
-    counts.NDOF += ISNT[static_cast<std::size_t>(s)];
-  if (ck.errors() > 0) {
-    IERR = -3;
-    ERRRTN("REASYS", 7020, unit, IERR);
-  } else if (ck.warnings() > 0) {
-    IERR = 1;
-    ERRRTN("REASYS", 7030, unit, IERR);
-  }
-  drag_line();
+  if (counts.drag_chains > 0)
+    put(unit, Line().X(7).I(counts.drag_chains, 6).A(" drag chain elements found"));
 }
 
 void RECODA(int NSURF, int NNODES, std::span<const std::int32_t> NODES, const ModelLookup& model,

@@ -245,18 +245,423 @@ namespace {
 
 // The state of one PRESTO run that the steps share.
 struct Run {
+  Run(std::span<std::int32_t> iwa, std::span<std::int32_t> key, std::span<std::string> ident,
+      std::span<std::int32_t> mpfirr, int nstart, int maxirr, int lunit, int& ierr)
+      : IWA(iwa), KEY(key), IDENT(ident), MPFIRR(mpfirr), NSTART(nstart), MAXIRR(maxirr),
+        LUNIT(lunit), IERR(ierr) {}
+
+  std::span<std::int32_t> IWA, KEY;
+  std::span<std::string> IDENT;
+  std::span<std::int32_t> MPFIRR;
+  const int NSTART, MAXIRR, LUNIT;
+  int& IERR;
   int stdout_unit = 6;
+  int unit = 0;  // the irregular-sea file
   Groups gr;
   int nves = 0, ircno = 0, irwav = 0, irmot = 0, irlfm = 0, icomp = 0;
   int nnode = 0, nkn = 1;
   std::array<int, 6> ipri{};
+  Arr ival, rval, iposi, iposr, keypar, mnpc, mpmnpc, iaseda, iasnc, linfem, ipinp, mpar, coodef;
+  Arr tbody;
   Arr isea, envcon, winpar, windir, swepar, swedir;
   Arr ipirr, ifftpr, rfftpr, foucom, dwasp, wwasp, weight, ampl, work;
   int nd = 0;
+  int nwf = 0, nlf = 0, narays = 0, nline = 0;
+  float dtwf = 0.0f;
+  int iarr = 1;  // the array counter the wave components leave
+  int kin_estimate = 0;
+  // The column codes of the last vessel read by the motion readers.
+  std::array<std::int32_t, 6> wfmo_codes{}, lfmo_codes{};
+  // Kinematics points: their node numbers, the node table, the positions,
+  // and the transfer tables of the wave kinematics.
+  Arr nodkp_a, nodtab_a, xkp_a, icwktr, rcwktr;
+  int ntf = 0, nkp = 0;
+  float sigma = 0.0f;
+  std::vector<std::int32_t> ipref, irefl, iwork;
+
+  std::span<cfloat> fourier() const { return cplx(reals(IWA, foucom)); }
+  // Ends the run at `label`; false, so that a step returns it.
+  bool stop(int label) {
+    if (IERR == 0) IERR = -1;
+    ERRRTN("PRESTO", label, LUNIT, IERR);
+    // The scratch file of the series never outlives a failed run.
+    if (unit_connected(kKinScratchUnit)) unit_close(kKinScratchUnit, kCloseDelete);
+    return false;
+  }
 };
 
 int print_switch(const Groups& gr, int k) {
   return gr.i(16, k);
+}
+
+// The input control arrays, the vessel table and the line model; the
+// options of the run.
+bool locate_run_inputs(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  if (!locate(IWA, kWaIval, r.ival, 100, IERR) || !locate(IWA, kWaRval, r.rval, 100, IERR) ||
+      !locate(IWA, kWaIposi, r.iposi, 100, IERR) || !locate(IWA, kWaIposr, r.iposr, 100, IERR))
+    return r.stop(100);
+  int tpos = 0;
+  ARPOIN(IWA, "TBODY", tpos, r.LUNIT, IERR);
+  if (IERR != 0 || tpos < 1) return r.stop(100);
+  r.tbody = Arr{tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
+  if (!locate(IWA, kWaKeypar, r.keypar, 100, IERR) || !locate(IWA, kWaMnpc, r.mnpc, 100, IERR) ||
+      !locate(IWA, kWaMpmnpc, r.mpmnpc, 100, IERR) ||
+      !locate(IWA, kWaIaseda, r.iaseda, 100, IERR) || !locate(IWA, kWaIasnc, r.iasnc, 100, IERR) ||
+      !locate(IWA, kWaLinfem, r.linfem, 100, IERR) || !locate(IWA, kWaIpinp, r.ipinp, 100, IERR))
+    return r.stop(100);
+  r.gr = {ints(IWA, r.ival), reals(IWA, r.rval), ints(IWA, r.iposi), ints(IWA, r.iposr)};
+  const Groups& gr = r.gr;
+  r.nves = gr.i(1, 3);
+  r.ircno = gr.i(9, 1);
+  r.irwav = gr.i(9, 2);
+  r.irmot = gr.i(9, 3);
+  r.irlfm = gr.i(9, 4);
+  r.icomp = ints(IWA, r.keypar)[70];
+  // The vessels' records follow the coupled bodies' in TBODY.
+  if (r.nves < 0 || r.icomp < 0 || r.tbody.nel < 18 * (r.icomp + r.nves)) return r.stop(100);
+  for (int k = 0; k < 6; ++k) r.ipri[sz(k)] = print_switch(gr, k + 1);
+  return true;
+}
+
+// The sea state of the environment in use: its records and spectra.
+bool select_sea_state(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const int ienv = ints(IWA, r.ipinp)[0];
+  const int e = entry(IWA, r.NSTART + kDbEnvInt, ienv, 200, IERR);
+  const int rnum = IERR == 0 ? entry(IWA, r.NSTART + kDbEnvReal, ienv, 200, IERR) : 0;
+  Arr ea;
+  if (IERR != 0 || !locate(IWA, e, ea, 200, IERR) || ea.nel < 1) return r.stop(200);
+  const int ns = ints(IWA, ea)[0];
+  // A case number below 1 names no sea state either.
+  if (ns < 1 || ns < r.ircno || r.ircno < 1) {
+    IERR = -1;
+    ERRRTN("PRESTO", 200, r.LUNIT, IERR);
+    write_value(r.LUNIT, "NO OF IRREGULAR SEA STATES ON FILE :", ns);
+    write_value(r.LUNIT, "NO OF REQUESTED SEA STATE          :", r.ircno);
+    return false;
+  }
+  if (!locate(IWA, e + 1, r.isea, 200, IERR) || !locate(IWA, rnum, r.envcon, 200, IERR) ||
+      !locate(IWA, rnum + 1, r.winpar, 200, IERR) || !locate(IWA, rnum + 2, r.windir, 200, IERR) ||
+      r.isea.nel < 6 * r.ircno || r.envcon.nel < 6 || r.winpar.nel < 7 * r.ircno ||
+      r.windir.nel < 2 * r.ircno)
+    return r.stop(200);
+  r.isea.pos += 6 * (r.ircno - 1);
+  r.isea.nel = 6;
+  r.winpar.pos += 7 * (r.ircno - 1);
+  r.winpar.nel = 7;
+  r.windir.pos += 2 * (r.ircno - 1);
+  r.windir.nel = 2;
+  if (ints(IWA, r.isea)[2] > 0) {
+    if (!locate(IWA, rnum + 3, r.swepar, 200, IERR) ||
+        !locate(IWA, rnum + 4, r.swedir, 200, IERR) || r.swepar.nel < 7 * r.ircno ||
+        r.swedir.nel < 2 * r.ircno)
+      return r.stop(200);
+    r.swepar.pos += 7 * (r.ircno - 1);
+    r.swepar.nel = 7;
+    r.swedir.pos += 2 * (r.ircno - 1);
+    r.swedir.nel = 2;
+  }
+  const std::span<std::int32_t> s = ints(IWA, r.isea);
+  r.nd = std::max(s[1], 1) + std::max(s[3], 1);
+  return true;
+}
+
+// The node coordinates and the kinematics node count.
+bool count_kinematics_nodes(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  if (!locate(IWA, kWaCoodef, r.coodef, 300, r.IERR) || !locate(IWA, kWaMpar, r.mpar, 300, r.IERR))
+    return r.stop(300);
+  r.nnode = ints(IWA, r.mpar)[0];
+  if (r.irwav == kNone) return true;
+  r.nkn = r.nnode;
+  const int iuppos = r.gr.i(10, 1);
+  if (iuppos != 0 && iuppos != 1) {
+    r.IERR = -1;
+    ERRRTN("PRESTO", 300, r.LUNIT, r.IERR);
+    write_value(r.LUNIT, "ILLEGAL VALUE OF IUPPOS :", iuppos);
+    return false;
+  }
+  return true;
+}
+
+// The control records: the time-series parameters and a block size that
+// keeps the file within its array count.
+bool set_up_control_records(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const Groups& gr = r.gr;
+  if (r.icomp > 0) {
+    if (!locate(IWA, kWaIpirr, r.ipirr, 400, IERR) || r.ipirr.nel < kIpirrLength)
+      return r.stop(400);
+  } else if (!book(IWA, "IPIRR", kIpirrLength, "IN", r.ipirr, r.LUNIT, IERR)) {
+    return r.stop(400);
+  }
+  if (!define(IWA, kWaIfftpr, kIfftprLength, 1, r.ifftpr, 400, IERR) ||
+      !define(IWA, kWaRfftpr, kRfftprLength, 1, r.rfftpr, 400, IERR))
+    return r.stop(400);
+  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  TSPARM(ipirr, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, kTwoPiSingle, gr.ival, gr.rval,
+         gr.iposi, gr.iposr, r.nves, r.icomp, r.LUNIT, IERR);
+  if (IERR != 0) return r.stop(500);
+  r.nwf = ipirr[kIpNwf - 1], r.nlf = ipirr[kIpNlf - 1];
+  // The blocks need at least two wave-frequency steps (the input asks for
+  // 2^m with m >= 1); the file-pointer table needs its MAXIRR entries.
+  if (r.nwf < 2 || r.nlf < 1 || r.MAXIRR < 1 || r.MPFIRR.size() < sz(2 * r.MAXIRR))
+    return r.stop(500);
+  r.dtwf = reals(IWA, r.rfftpr)[kRfDtwf - 1];
+  irr_fit_block_size(ipirr, r.nwf, r.nves, r.MAXIRR, r.LUNIT, IERR);
+  if (IERR != 0) return r.stop(800);
+  r.narays = ipirr[kIpNarays - 1];
+  return true;
+}
+
+// The irregular-sea file: an earlier run's table, or a new file.
+bool open_irregular_sea_file(Run& r) {
+  int& IERR = r.IERR;
+  const int unit = r.unit;
+  if (r.irmot == kOld || r.irwav == kOld) {
+    GETKAR(unit, r.KEY, r.IDENT, r.MPFIRR, 1, IERR);
+    if (IERR == 0) GETKAR(unit, r.KEY, r.IDENT, r.MPFIRR, 3, IERR);
+    // With the old kinematics the input names no points: the old file's
+    // point counts must survive the control record written at the end.
+    if (IERR == 0 && r.irwav == kOld) {
+      const std::span<std::int32_t> ipirr = ints(r.IWA, r.ipirr);
+      std::array<std::int32_t, kIpirrLength> old{};
+      GETIAR(unit, r.MPFIRR, old, irr_control_slot(), 0, IERR);
+      for (const int w : {kIpKinPoints, kIpIcosim, kIpKinPointsCopy}) ipirr[w - 1] = old[w - 1];
+    }
+  } else {
+    irr_new_key(r.KEY, unit, r.MAXIRR, r.nves);
+    std::fill(r.MPFIRR.begin(), r.MPFIRR.begin() + 2 * r.MAXIRR, 0);
+    PUTKAR(unit, r.KEY, r.IDENT, r.MPFIRR, 4, IERR);
+  }
+  return IERR == 0 || r.stop(900);
+}
+
+// The Fourier components of the sea state, from the spectra or from a
+// measured wave series.
+bool generate_wave_components(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const Groups& gr = r.gr;
+  // Booked as one double word per complex amplitude.
+  r.nline = r.nwf / 2 + 1;
+  Arr fc;
+  if (r.icomp > 0) {
+    if (!locate(IWA, kWaFoucom, fc, 1000, IERR)) return r.stop(1000);
+  } else if (!book(IWA, "FOUCOM", r.nd * r.nline, "DP", fc, r.LUNIT, IERR)) {
+    return r.stop(1000);
+  }
+  // Seen as floats: a double element holds one complex amplitude.
+  r.foucom = DMSINF(IWA, kWaFoucom, 2) == 2 ? Arr{2 * fc.pos - 1, 2 * fc.nel} : fc;
+
+  const bool components = r.irwav >= kNew || r.irmot >= kNew || r.icomp > 0;
+  if (!components) return true;
+  if (r.icomp > 0) {
+    if (!locate(IWA, kWaDwasp, r.dwasp, 1100, IERR) ||
+        !locate(IWA, kWaWwasp, r.wwasp, 1100, IERR) ||
+        !locate(IWA, kWaWeights, r.weight, 1100, IERR))
+      return r.stop(1100);
+  } else if (!book(IWA, "DWASP", r.nd, "SP", r.dwasp, r.LUNIT, IERR) ||
+             !book(IWA, "WWASP", 6, "SP", r.wwasp, r.LUNIT, IERR) ||
+             !define(IWA, kWaWeights, r.nd, 1, r.weight, 1100, IERR)) {
+    return r.stop(1100);
+  }
+  if (!define(IWA, kWaAmplitudes, 2 * r.nline, 1, r.ampl, 1100, IERR)) return r.stop(1100);
+  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  if (r.irwav == kFile) {
+    // The input makes the wave time-series group mandatory with FILE.
+    if (gr.ipos(34) < 1 || gr.rpos(34) < 1) return r.stop(1100);
+    REWATS(gr.irec(34), gr.rrec(34), r.nwf, r.dtwf, r.ipri[0], ints(IWA, r.isea), ipirr,
+           reals(IWA, r.dwasp), reals(IWA, r.wwasp), reals(IWA, r.envcon), reals(IWA, r.envcon)[4],
+           r.KEY, r.MPFIRR, r.IDENT, r.fourier(), r.LUNIT, IERR);
+    r.iarr = irr_swell_slot();
+  } else {
+    WAFOCO(2, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, r.iarr, r.KEY, r.MPFIRR,
+           reals(IWA, r.envcon), ipirr, ints(IWA, r.isea), reals(IWA, r.winpar),
+           reals(IWA, r.swepar), reals(IWA, r.windir), reals(IWA, r.swedir), reals(IWA, r.dwasp),
+           reals(IWA, r.wwasp), reals(IWA, r.weight), reals(IWA, r.ampl), r.fourier(), r.ipri[0],
+           r.icomp, r.LUNIT, IERR);
+  }
+  if (IERR != 0) return r.stop(1100);
+  r.kin_estimate = 7 * r.narays * r.nkn;
+  return true;
+}
+
+// The general work space, as large as the largest of its uses.
+bool define_general_work(Run& r) {
+  const std::span<std::int32_t> inp = ints(r.IWA, r.ipinp);
+  const int f1 = r.nves >= 1 ? inp[6] : 0, d1 = r.nves >= 1 ? inp[5] : 0;
+  const int nwork = std::max({r.kin_estimate, 16 * std::max(r.nwf, r.nlf), 4 * r.nlf + 2 * r.nwf,
+                              2 * r.nlf + 4, std::max(5 * f1 * d1, 6 * f1)});
+  if (!define(r.IWA, kWaGeneral, nwork, 1, r.work, 1200, r.IERR)) return r.stop(1200);
+  return true;
+}
+
+// The motions of vessel iv: wave-frequency motions from its transfer
+// functions or a file, slow drift from its spectra or a file, and their sum.
+bool generate_vessel_motions(Run& r, int iv) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const Groups& gr = r.gr;
+  const int LUNIT = r.LUNIT;
+  const int wf = (r.irmot == kFile && series_entry(gr, 35, iv).empty()) ? kNew : r.irmot;
+  const int lf = (r.irlfm == kFile && series_entry(gr, 36, iv).empty()) ? kNew : r.irlfm;
+  const std::span<const double> vesref =
+      dbles(IWA, r.tbody).subspan(sz(18 * (iv + r.icomp - 1)), 18);
+  int ifrq = 0, idir = 0, itrf = 0;
+  if (wf == kOld || wf == kNew) {
+    WRITRA(IWA, r.KEY, r.MPFIRR, r.NSTART, ifrq, idir, itrf, iv, LUNIT, IERR);
+    if (IERR != 0) return r.stop(1200);
+  }
+  if (wf == kNew) {
+    const std::span<std::int32_t> inp = ints(IWA, r.ipinp);
+    const int d = inp[sz(3 * iv + 2)], f = inp[sz(3 * iv + 3)];
+    Arr tw;
+    if (!define(IWA, kWaTransfer, 12 * f, 1, tw, 1210, IERR)) return r.stop(1210);
+    const std::span<const float> rw = reals(IWA, Arr{1, static_cast<int>(IWA.size())});
+    int ia = irr_wf_counter(iv);
+    HFMOTN(r.KEY, r.MPFIRR, r.IDENT, ints(IWA, r.ipirr), ints(IWA, r.ifftpr),
+           reals(IWA, r.rfftpr), ints(IWA, r.isea), reals(IWA, r.dwasp), reals(IWA, r.wwasp), inp,
+           rw.subspan(sz(idir - 1), sz(d)), rw.subspan(sz(ifrq - 1), sz(f)),
+           cplx(reals(IWA, Arr{itrf, 12 * d * f})), reals(IWA, r.work), r.fourier(), r.ipri[2],
+           ia, vesref, reals(IWA, r.envcon), iv, LUNIT, IERR);
+    if (IERR != 0) return r.stop(1220);
+    DMSREL(IWA, kWaTransfer, 1230, IERR);
+    if (IERR != 0) return r.stop(1230);
+  } else if (wf == kFile) {
+    REMOTI("WFMO", series_entry(gr, 35, iv), r.nwf, r.dtwf, r.ipri[2], irr_wf_counter(iv), r.KEY,
+           r.MPFIRR, r.IDENT, vesref, r.wfmo_codes, LUNIT, IERR);
+    if (IERR != 0) return r.stop(1240);
+  }
+  if (r.irlfm == kNone) return true;
+  std::array<int, 3> np{};
+  std::array<std::span<const float>, 3> tables{};
+  for (int j = 0; j < 3; ++j) {
+    const int g = 13 + j;
+    if (gr.ipos(g) < 1) continue;
+    np[sz(j)] = gr.i(g, 2 * iv - 1);
+    if (np[sz(j)] > 0) tables[sz(j)] = gr.rrec(g, gr.i(g, 2 * iv)).first(sz(2 * np[sz(j)]));
+  }
+  const std::span<float> w = reals(IWA, r.work);
+  const int nwf = r.nwf, nlf = r.nlf;
+  if (lf == kNew) {
+    LFMOTN(r.ipri[3], r.KEY, r.MPFIRR, r.IDENT, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
+           reals(IWA, r.envcon), np, tables, w, irr_lf_counter(r.nves, iv), iv, LUNIT, IERR);
+    if (IERR != 0) return r.stop(1250);
+  } else if (lf == kFile) {
+    REMOTI("LFMO", series_entry(gr, 36, iv), nlf, reals(IWA, r.rfftpr)[kRfDtlf - 1], r.ipri[3],
+           irr_lf_counter(r.nves, iv), r.KEY, r.MPFIRR, r.IDENT, vesref, r.lfmo_codes, LUNIT,
+           IERR);
+    if (IERR != 0) return r.stop(1260);
+  }
+  const std::size_t a = sz(nwf + 2), b = a + sz(nlf), c = b + sz(nwf);
+  TOTMOT(r.unit, r.KEY, r.IDENT, r.MPFIRR, 1, r.ipri[4], ints(IWA, r.ipirr), w.first(a),
+         w.subspan(a, sz(nlf)), w.subspan(b, sz(nwf)), w.subspan(c, sz(3 * nlf)), np,
+         r.lfmo_codes, iv, r.nves, LUNIT, IERR);
+  return IERR == 0 || r.stop(1270);
+}
+
+// The kinematics points: their arrays and, when the input gives the
+// kinematics group, the points chosen along the lines.
+bool prepare_kinematics_points(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const Groups& gr = r.gr;
+  r.KEY[0] = r.iarr;
+  if (!define(IWA, kWaKinNodeNo, r.nkn, 1, r.nodkp_a, 1300, IERR) ||
+      !define(IWA, kWaNodeTable, 4 * r.nnode, 1, r.nodtab_a, 1300, IERR) ||
+      !define(IWA, kWaKinNodes, 3 * r.nkn, 2, r.xkp_a, 1300, IERR) ||
+      !locate(IWA, kWaIcwktr, r.icwktr, 1300, IERR))
+    return r.stop(1300);
+  std::fill_n(ints(IWA, r.nodtab_a).begin(), 4 * r.nnode, 0);
+  r.ntf = std::clamp(ints(IWA, r.keypar)[11], 0, r.icwktr.nel / 12);
+  // The input gives the kinematics group for NEW and FILE only; with OLD
+  // there are then no points to prepare.
+  const bool kin_group = gr.ipos(10) > 0 && gr.rpos(10) > 0;
+  if (r.irwav >= kNew && !kin_group) return r.stop(1400);
+  if (r.irwav == kNone || !kin_group) return true;
+  const int e = gr.i(10, 6), p = gr.i(10, 7);
+  const std::span<const float> kinr = gr.rrec(10);
+  try {
+    r.ipref.assign(sz(2 * r.nnode), 0);
+    r.iwork.assign(sz(2 * std::max(p, 1)), 0);
+    r.irefl.assign(sz(std::max(KINCNT(kinr.subspan(3), e, p), 1)), 0);
+  } catch (const std::bad_alloc&) {
+    IERR = -1;
+    ERRRTN("PRESTO", 1400, r.LUNIT, IERR);
+    unit_write(r.LUNIT, Line().X(7).A("ARRAY ALLOCATION ERROR, STAT =").I(1, 8).str());
+    return false;
+  }
+  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
+  const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
+  const std::span<cfloat> fc = r.fourier();
+  if (!fits_components(fc, ndw, nfw, nds, nfs)) return r.stop(1400);
+  const KinematicsModel model{ints(IWA, r.keypar),  ints(IWA, r.linfem), ints(IWA, r.iaseda),
+                              ints(IWA, r.iasnc),   ints(IWA, r.mnpc),   ints(IWA, r.mpmnpc),
+                              dbles(IWA, r.coodef), r.nnode,             ints(IWA, r.keypar)[14]};
+  PREKIN(gr.irec(10), kinr, kinr.subspan(3), ints(IWA, r.icwktr), r.ntf, fc.first(sz(ndw * nfw)),
+         fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), ndw, nfw, nds, nfs, r.sigma,
+         ipirr, model, dbles(IWA, r.xkp_a), ints(IWA, r.nodtab_a), ints(IWA, r.nodkp_a), r.nkp,
+         r.nwf, reals(IWA, r.envcon)[0], r.ipref, r.irefl, e, p, r.iwork, r.LUNIT, IERR);
+  if (IERR != 0) return r.stop(1400);
+  DMSSHR(IWA, kWaKinNodes, 3 * r.nkp, 1410, IERR);
+  if (IERR != 0) return r.stop(1410);
+  r.xkp_a.nel = 3 * r.nkp;
+  return true;
+}
+
+// The wave kinematics series of the points: all points in the work array
+// when it has room, else one point at a time through the scratch file.
+bool compute_kinematics_series(Run& r) {
+  if (r.irwav != kNew && r.irwav != kFile) return true;
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  const int nwf = r.nwf, nkp = r.nkp;
+  const int ifile = DMSFRE(IWA) < 7 * nwf * nkp ? 1 : 0;
+  Arr series;
+  if (!define(IWA, kWaKinWork, ifile == 1 ? 7 * nwf : 7 * nwf * nkp, 1, series, 1500, IERR) ||
+      !locate(IWA, kWaRcwktr, r.rcwktr, 1500, IERR))
+    return r.stop(1500);
+  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
+  const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
+  const std::span<cfloat> fc = r.fourier();
+  if (!fits_components(fc, ndw, nfw, nds, nfs)) return r.stop(1500);
+  WAVEAC(r.KEY, r.IDENT, r.MPFIRR, ints(IWA, r.isea), ipirr, dbles(IWA, r.xkp_a),
+         ints(IWA, r.nodkp_a), ints(IWA, r.nodtab_a), reals(IWA, r.wwasp), reals(IWA, r.dwasp),
+         reals(IWA, r.envcon), reals(IWA, r.work).first(sz(7 * nkp * r.narays)),
+         reals(IWA, series), fc.first(sz(ndw * nfw)),
+         fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), r.ipri[5], 6, nkp, nwf, ifile,
+         ints(IWA, r.icwktr), reals(IWA, r.rcwktr), r.irefl, r.ntf, r.ipref, r.sigma,
+         dbles(IWA, r.tbody).subspan(sz(18 * r.icomp)), r.nnode, r.nves, r.LUNIT, IERR);
+  return IERR == 0 || r.stop(1500);
+}
+
+// The control record on the file, then the work space and the environment
+// arrays back.
+bool write_control_record_and_release(Run& r) {
+  const std::span<std::int32_t> IWA = r.IWA;
+  int& IERR = r.IERR;
+  PUTIAR(r.KEY, r.MPFIRR, ints(IWA, r.ipirr), irr_control_slot(), kIpirrLength, r.LUNIT, IERR);
+  if (IERR != 0) return r.stop(1700);
+  const int nla = DMSHDR(IWA, 1);
+  DMSRL5(IWA, kWaKinWork, kWaGeneral, kWaKinNodes, kWaNodeTable, kWaKinNodeNo, 1710, IERR);
+  if (IERR == 0 && r.NSTART <= nla - 3) DMSRL5(IWA, r.NSTART, -(nla - 3), 0, 0, 0, 1720, IERR);
+  if (IERR != 0) return r.stop(1710);
+  DMSCLR(IWA);
+  return true;
+}
+
+// The key record and file-pointer table of the finished file.
+bool close_irregular_sea_file(Run& r) {
+  r.KEY[0] = irr_slot_count(r.nves, r.nwf, r.narays);
+  PUTKAR(r.unit, r.KEY, r.IDENT, r.MPFIRR, 4, r.IERR);
+  return r.IERR == 0 || r.stop(1800);
 }
 
 }  // namespace
@@ -264,346 +669,30 @@ int print_switch(const Groups& gr, int k) {
 void PRESTO(std::span<std::int32_t> IWA, std::span<std::int32_t> KEY, std::span<std::string> IDENT,
             std::span<std::int32_t> MPFIRR, int NSTART, int MAXIRR, int LUNIT, int& IERR) {
   IERR = 0;
-  // The column codes of the last vessel read by the motion readers.
-  std::array<std::int32_t, 6> wfmo_codes{}, lfmo_codes{};
-  Run r;
+  Run r(IWA, KEY, IDENT, MPFIRR, NSTART, MAXIRR, LUNIT, IERR);
   r.stdout_unit = INSPAR(19);
-  const int unit = INSPAR(23);
-  auto fail = [&](int label) {
-    if (IERR == 0) IERR = -1;
-    ERRRTN("PRESTO", label, LUNIT, IERR);
-    // The scratch file of the series never outlives a failed run.
-    if (unit_connected(kKinScratchUnit)) unit_close(kKinScratchUnit, kCloseDelete);
-  };
-
+  r.unit = INSPAR(23);
   unit_write(r.stdout_unit, " Generating time series of waves and motions...");
   unit_flush(r.stdout_unit);
-
-  // Input control arrays, the vessel table and the line model.
-  Arr ival, rval, iposi, iposr, keypar, mnpc, mpmnpc, iaseda, iasnc, linfem, ipinp, mpar, coodef;
-  if (!locate(IWA, kWaIval, ival, 100, IERR) || !locate(IWA, kWaRval, rval, 100, IERR) ||
-      !locate(IWA, kWaIposi, iposi, 100, IERR) || !locate(IWA, kWaIposr, iposr, 100, IERR))
-    return fail(100);
-  int tpos = 0;
-  ARPOIN(IWA, "TBODY", tpos, LUNIT, IERR);
-  if (IERR != 0 || tpos < 1) return fail(100);
-  const Arr tbody{tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
-  if (!locate(IWA, kWaKeypar, keypar, 100, IERR) || !locate(IWA, kWaMnpc, mnpc, 100, IERR) ||
-      !locate(IWA, kWaMpmnpc, mpmnpc, 100, IERR) || !locate(IWA, kWaIaseda, iaseda, 100, IERR) ||
-      !locate(IWA, kWaIasnc, iasnc, 100, IERR) || !locate(IWA, kWaLinfem, linfem, 100, IERR) ||
-      !locate(IWA, kWaIpinp, ipinp, 100, IERR))
-    return fail(100);
-  r.gr = {ints(IWA, ival), reals(IWA, rval), ints(IWA, iposi), ints(IWA, iposr)};
-  const Groups& gr = r.gr;
-  r.nves = gr.i(1, 3);
-  r.ircno = gr.i(9, 1);
-  r.irwav = gr.i(9, 2);
-  r.irmot = gr.i(9, 3);
-  r.irlfm = gr.i(9, 4);
-  r.icomp = ints(IWA, keypar)[70];
-  // The vessels' records follow the coupled bodies' in TBODY.
-  if (r.nves < 0 || r.icomp < 0 || tbody.nel < 18 * (r.icomp + r.nves)) return fail(100);
-  for (int k = 0; k < 6; ++k) r.ipri[sz(k)] = print_switch(gr, k + 1);
-
-  // The sea state of the environment in use.
-  {
-    const int ienv = ints(IWA, ipinp)[0];
-    const int e = entry(IWA, NSTART + kDbEnvInt, ienv, 200, IERR);
-    const int rnum = IERR == 0 ? entry(IWA, NSTART + kDbEnvReal, ienv, 200, IERR) : 0;
-    Arr ea;
-    if (IERR != 0 || !locate(IWA, e, ea, 200, IERR) || ea.nel < 1) return fail(200);
-    const int ns = ints(IWA, ea)[0];
-    // A case number below 1 names no sea state either.
-    if (ns < 1 || ns < r.ircno || r.ircno < 1) {
-      IERR = -1;
-      ERRRTN("PRESTO", 200, LUNIT, IERR);
-      write_value(LUNIT, "NO OF IRREGULAR SEA STATES ON FILE :", ns);
-      write_value(LUNIT, "NO OF REQUESTED SEA STATE          :", r.ircno);
-      return;
-    }
-    if (!locate(IWA, e + 1, r.isea, 200, IERR) || !locate(IWA, rnum, r.envcon, 200, IERR) ||
-        !locate(IWA, rnum + 1, r.winpar, 200, IERR) ||
-        !locate(IWA, rnum + 2, r.windir, 200, IERR) || r.isea.nel < 6 * r.ircno ||
-        r.envcon.nel < 6 || r.winpar.nel < 7 * r.ircno || r.windir.nel < 2 * r.ircno)
-      return fail(200);
-    r.isea.pos += 6 * (r.ircno - 1);
-    r.isea.nel = 6;
-    r.winpar.pos += 7 * (r.ircno - 1);
-    r.winpar.nel = 7;
-    r.windir.pos += 2 * (r.ircno - 1);
-    r.windir.nel = 2;
-    if (ints(IWA, r.isea)[2] > 0) {
-      if (!locate(IWA, rnum + 3, r.swepar, 200, IERR) ||
-          !locate(IWA, rnum + 4, r.swedir, 200, IERR) || r.swepar.nel < 7 * r.ircno ||
-          r.swedir.nel < 2 * r.ircno)
-        return fail(200);
-      r.swepar.pos += 7 * (r.ircno - 1);
-      r.swepar.nel = 7;
-      r.swedir.pos += 2 * (r.ircno - 1);
-      r.swedir.nel = 2;
-    }
-    const std::span<std::int32_t> s = ints(IWA, r.isea);
-    r.nd = std::max(s[1], 1) + std::max(s[3], 1);
-  }
-
-  if (!locate(IWA, kWaCoodef, coodef, 300, IERR) || !locate(IWA, kWaMpar, mpar, 300, IERR))
-    return fail(300);
-  r.nnode = ints(IWA, mpar)[0];
-  if (r.irwav != kNone) {
-    r.nkn = r.nnode;
-    const int iuppos = gr.i(10, 1);
-    if (iuppos != 0 && iuppos != 1) {
-      IERR = -1;
-      ERRRTN("PRESTO", 300, LUNIT, IERR);
-      write_value(LUNIT, "ILLEGAL VALUE OF IUPPOS :", iuppos);
-      return;
-    }
-  }
-
-  // Control records.
-  if (r.icomp > 0) {
-    if (!locate(IWA, kWaIpirr, r.ipirr, 400, IERR) || r.ipirr.nel < kIpirrLength) return fail(400);
-  } else if (!book(IWA, "IPIRR", kIpirrLength, "IN", r.ipirr, LUNIT, IERR)) {
-    return fail(400);
-  }
-  if (!define(IWA, kWaIfftpr, kIfftprLength, 1, r.ifftpr, 400, IERR) ||
-      !define(IWA, kWaRfftpr, kRfftprLength, 1, r.rfftpr, 400, IERR))
-    return fail(400);
-  std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
-  TSPARM(ipirr, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, kTwoPiSingle, gr.ival, gr.rval,
-         gr.iposi, gr.iposr, r.nves, r.icomp, LUNIT, IERR);
-  if (IERR != 0) return fail(500);
-  const int nwf = ipirr[kIpNwf - 1], nlf = ipirr[kIpNlf - 1];
-  // The blocks need at least two wave-frequency steps (the input asks for
-  // 2^m with m >= 1); the file-pointer table needs its MAXIRR entries.
-  if (nwf < 2 || nlf < 1 || MAXIRR < 1 || MPFIRR.size() < sz(2 * MAXIRR)) return fail(500);
-  const float dtwf = reals(IWA, r.rfftpr)[kRfDtwf - 1];
-
-  irr_fit_block_size(ipirr, nwf, r.nves, MAXIRR, LUNIT, IERR);
-  if (IERR != 0) return fail(800);
-  const int narays = ipirr[kIpNarays - 1];
-
-  // The file: an earlier run's table, or a new file.
-  if (r.irmot == kOld || r.irwav == kOld) {
-    GETKAR(unit, KEY, IDENT, MPFIRR, 1, IERR);
-    if (IERR == 0) GETKAR(unit, KEY, IDENT, MPFIRR, 3, IERR);
-    // With the old kinematics the input names no points: the old file's
-    // point counts must survive the control record written at the end.
-    if (IERR == 0 && r.irwav == kOld) {
-      std::array<std::int32_t, kIpirrLength> old{};
-      GETIAR(unit, MPFIRR, old, irr_control_slot(), 0, IERR);
-      for (const int w : {kIpKinPoints, kIpIcosim, kIpKinPointsCopy}) ipirr[w - 1] = old[w - 1];
-    }
-  } else {
-    irr_new_key(KEY, unit, MAXIRR, r.nves);
-    std::fill(MPFIRR.begin(), MPFIRR.begin() + 2 * MAXIRR, 0);
-    PUTKAR(unit, KEY, IDENT, MPFIRR, 4, IERR);
-  }
-  if (IERR != 0) return fail(900);
-
-  // Fourier components, booked as one double word per complex amplitude.
-  const int nline = nwf / 2 + 1;
-  {
-    Arr fc;
-    if (r.icomp > 0) {
-      if (!locate(IWA, kWaFoucom, fc, 1000, IERR)) return fail(1000);
-    } else if (!book(IWA, "FOUCOM", r.nd * nline, "DP", fc, LUNIT, IERR)) {
-      return fail(1000);
-    }
-    // Seen as floats: a double element holds one complex amplitude.
-    r.foucom = DMSINF(IWA, kWaFoucom, 2) == 2 ? Arr{2 * fc.pos - 1, 2 * fc.nel} : fc;
-  }
-  const auto foucom = [&] { return cplx(reals(IWA, r.foucom)); };
-
-  int iarr = 1;
-  int kin_estimate = 0;
-  const bool components = r.irwav >= kNew || r.irmot >= kNew || r.icomp > 0;
-  if (components) {
-    if (r.icomp > 0) {
-      if (!locate(IWA, kWaDwasp, r.dwasp, 1100, IERR) ||
-          !locate(IWA, kWaWwasp, r.wwasp, 1100, IERR) ||
-          !locate(IWA, kWaWeights, r.weight, 1100, IERR))
-        return fail(1100);
-    } else if (!book(IWA, "DWASP", r.nd, "SP", r.dwasp, LUNIT, IERR) ||
-               !book(IWA, "WWASP", 6, "SP", r.wwasp, LUNIT, IERR) ||
-               !define(IWA, kWaWeights, r.nd, 1, r.weight, 1100, IERR)) {
-      return fail(1100);
-    }
-    if (!define(IWA, kWaAmplitudes, 2 * nline, 1, r.ampl, 1100, IERR)) return fail(1100);
-    ipirr = ints(IWA, r.ipirr);
-    if (r.irwav == kFile) {
-      // The input makes the wave time-series group mandatory with FILE.
-      if (gr.ipos(34) < 1 || gr.rpos(34) < 1) return fail(1100);
-      REWATS(gr.irec(34), gr.rrec(34), nwf, dtwf, r.ipri[0], ints(IWA, r.isea), ipirr,
-             reals(IWA, r.dwasp), reals(IWA, r.wwasp), reals(IWA, r.envcon),
-             reals(IWA, r.envcon)[4], KEY, MPFIRR, IDENT, foucom(), LUNIT, IERR);
-      iarr = irr_swell_slot();
-    } else {
-      WAFOCO(2, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, iarr, KEY, MPFIRR,
-             reals(IWA, r.envcon), ipirr, ints(IWA, r.isea), reals(IWA, r.winpar),
-             reals(IWA, r.swepar), reals(IWA, r.windir), reals(IWA, r.swedir), reals(IWA, r.dwasp),
-             reals(IWA, r.wwasp), reals(IWA, r.weight), reals(IWA, r.ampl), foucom(), r.ipri[0],
-             r.icomp, LUNIT, IERR);
-    }
-    if (IERR != 0) return fail(1100);
-    kin_estimate = 7 * narays * r.nkn;
-  }
-
-  // General work space.
-  {
-    const std::span<std::int32_t> inp = ints(IWA, ipinp);
-    const int f1 = r.nves >= 1 ? inp[6] : 0, d1 = r.nves >= 1 ? inp[5] : 0;
-    const int nwork = std::max({kin_estimate, 16 * std::max(nwf, nlf), 4 * nlf + 2 * nwf,
-                                2 * nlf + 4, std::max(5 * f1 * d1, 6 * f1)});
-    if (!define(IWA, kWaGeneral, nwork, 1, r.work, 1200, IERR)) return fail(1200);
-  }
-
-  // Vessel motions and transfer functions.
+  if (!locate_run_inputs(r)) return;
+  if (!select_sea_state(r)) return;
+  if (!count_kinematics_nodes(r)) return;
+  if (!set_up_control_records(r)) return;
+  if (!open_irregular_sea_file(r)) return;
+  if (!generate_wave_components(r)) return;
+  if (!define_general_work(r)) return;
   if (r.irmot >= kNew || r.irlfm >= kNew) {
     for (int iv = 1; iv <= r.nves; ++iv) {
-      const int wf = (r.irmot == kFile && series_entry(gr, 35, iv).empty()) ? kNew : r.irmot;
-      const int lf = (r.irlfm == kFile && series_entry(gr, 36, iv).empty()) ? kNew : r.irlfm;
-      const std::span<const double> vesref =
-          dbles(IWA, tbody).subspan(sz(18 * (iv + r.icomp - 1)), 18);
-      int ifrq = 0, idir = 0, itrf = 0;
-      if (wf == kOld || wf == kNew) {
-        WRITRA(IWA, KEY, MPFIRR, NSTART, ifrq, idir, itrf, iv, LUNIT, IERR);
-        if (IERR != 0) return fail(1200);
-      }
-      if (wf == kNew) {
-        const std::span<std::int32_t> inp = ints(IWA, ipinp);
-        const int d = inp[sz(3 * iv + 2)], f = inp[sz(3 * iv + 3)];
-        Arr tw;
-        if (!define(IWA, kWaTransfer, 12 * f, 1, tw, 1210, IERR)) return fail(1210);
-        const std::span<const float> rw = reals(IWA, Arr{1, static_cast<int>(IWA.size())});
-        int ia = irr_wf_counter(iv);
-        HFMOTN(KEY, MPFIRR, IDENT, ints(IWA, r.ipirr), ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
-               ints(IWA, r.isea), reals(IWA, r.dwasp), reals(IWA, r.wwasp), inp,
-               rw.subspan(sz(idir - 1), sz(d)), rw.subspan(sz(ifrq - 1), sz(f)),
-               cplx(reals(IWA, Arr{itrf, 12 * d * f})), reals(IWA, r.work), foucom(), r.ipri[2], ia,
-               vesref, reals(IWA, r.envcon), iv, LUNIT, IERR);
-        if (IERR != 0) return fail(1220);
-        DMSREL(IWA, kWaTransfer, 1230, IERR);
-        if (IERR != 0) return fail(1230);
-      } else if (wf == kFile) {
-        REMOTI("WFMO", series_entry(gr, 35, iv), nwf, dtwf, r.ipri[2], irr_wf_counter(iv), KEY,
-               MPFIRR, IDENT, vesref, wfmo_codes, LUNIT, IERR);
-        if (IERR != 0) return fail(1240);
-      }
-      if (r.irlfm != kNone) {
-        std::array<int, 3> np{};
-        std::array<std::span<const float>, 3> tables{};
-        for (int j = 0; j < 3; ++j) {
-          const int g = 13 + j;
-          if (gr.ipos(g) < 1) continue;
-          np[sz(j)] = gr.i(g, 2 * iv - 1);
-          if (np[sz(j)] > 0) tables[sz(j)] = gr.rrec(g, gr.i(g, 2 * iv)).first(sz(2 * np[sz(j)]));
-        }
-        const std::span<float> w = reals(IWA, r.work);
-        if (lf == kNew) {
-          LFMOTN(r.ipri[3], KEY, MPFIRR, IDENT, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
-                 reals(IWA, r.envcon), np, tables, w, irr_lf_counter(r.nves, iv), iv, LUNIT, IERR);
-          if (IERR != 0) return fail(1250);
-        } else if (lf == kFile) {
-          REMOTI("LFMO", series_entry(gr, 36, iv), nlf, reals(IWA, r.rfftpr)[kRfDtlf - 1],
-                 r.ipri[3], irr_lf_counter(r.nves, iv), KEY, MPFIRR, IDENT, vesref, lfmo_codes,
-                 LUNIT, IERR);
-          if (IERR != 0) return fail(1260);
-        }
-        const std::size_t a = sz(nwf + 2), b = a + sz(nlf), c = b + sz(nwf);
-        TOTMOT(unit, KEY, IDENT, MPFIRR, 1, r.ipri[4], ints(IWA, r.ipirr), w.first(a),
-               w.subspan(a, sz(nlf)), w.subspan(b, sz(nwf)), w.subspan(c, sz(3 * nlf)), np,
-               lfmo_codes, iv, r.nves, LUNIT, IERR);
-        if (IERR != 0) return fail(1270);
-      }
+      if (!generate_vessel_motions(r, iv)) return;
     }
   }
-
-  // Kinematics points and series.
-  KEY[0] = iarr;
-  Arr nodkp_a, nodtab_a, xkp_a, icwktr, rcwktr;
-  if (!define(IWA, kWaKinNodeNo, r.nkn, 1, nodkp_a, 1300, IERR) ||
-      !define(IWA, kWaNodeTable, 4 * r.nnode, 1, nodtab_a, 1300, IERR) ||
-      !define(IWA, kWaKinNodes, 3 * r.nkn, 2, xkp_a, 1300, IERR) ||
-      !locate(IWA, kWaIcwktr, icwktr, 1300, IERR))
-    return fail(1300);
-  std::fill_n(ints(IWA, nodtab_a).begin(), 4 * r.nnode, 0);
-  const int ntf = std::clamp(ints(IWA, keypar)[11], 0, icwktr.nel / 12);
-  std::vector<std::int32_t> ipref, irefl, iwork;
-  int nkp = 0;
-  float sigma = 0.0f;
-  // The input gives the kinematics group for NEW and FILE only; with OLD
-  // there are then no points to prepare.
-  const bool kin_group = gr.ipos(10) > 0 && gr.rpos(10) > 0;
-  if (r.irwav >= kNew && !kin_group) return fail(1400);
-  if (r.irwav != kNone && kin_group) {
-    const int e = gr.i(10, 6), p = gr.i(10, 7);
-    const std::span<const float> kinr = gr.rrec(10);
-    try {
-      ipref.assign(sz(2 * r.nnode), 0);
-      iwork.assign(sz(2 * std::max(p, 1)), 0);
-      irefl.assign(sz(std::max(KINCNT(kinr.subspan(3), e, p), 1)), 0);
-    } catch (const std::bad_alloc&) {
-      IERR = -1;
-      ERRRTN("PRESTO", 1400, LUNIT, IERR);
-      unit_write(LUNIT, Line().X(7).A("ARRAY ALLOCATION ERROR, STAT =").I(1, 8).str());
-      return;
-    }
-    ipirr = ints(IWA, r.ipirr);
-    const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
-    const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
-    const std::span<cfloat> fc = foucom();
-    if (!fits_components(fc, ndw, nfw, nds, nfs)) return fail(1400);
-    const KinematicsModel model{ints(IWA, keypar),  ints(IWA, linfem), ints(IWA, iaseda),
-                                ints(IWA, iasnc),   ints(IWA, mnpc),   ints(IWA, mpmnpc),
-                                dbles(IWA, coodef), r.nnode,           ints(IWA, keypar)[14]};
-    PREKIN(gr.irec(10), kinr, kinr.subspan(3), ints(IWA, icwktr), ntf, fc.first(sz(ndw * nfw)),
-           fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), ndw, nfw, nds, nfs, sigma, ipirr,
-           model, dbles(IWA, xkp_a), ints(IWA, nodtab_a), ints(IWA, nodkp_a), nkp, nwf,
-           reals(IWA, r.envcon)[0], ipref, irefl, e, p, iwork, LUNIT, IERR);
-    if (IERR != 0) return fail(1400);
-    DMSSHR(IWA, kWaKinNodes, 3 * nkp, 1410, IERR);
-    if (IERR != 0) return fail(1410);
-    xkp_a.nel = 3 * nkp;
-  }
-
-  if (r.irwav == kNew || r.irwav == kFile) {
-    // The series of all points when the work array has room, else one point
-    // at a time through the scratch file.
-    const int ifile = DMSFRE(IWA) < 7 * nwf * nkp ? 1 : 0;
-    Arr series;
-    if (!define(IWA, kWaKinWork, ifile == 1 ? 7 * nwf : 7 * nwf * nkp, 1, series, 1500, IERR) ||
-        !locate(IWA, kWaRcwktr, rcwktr, 1500, IERR))
-      return fail(1500);
-    ipirr = ints(IWA, r.ipirr);
-    const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
-    const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
-    const std::span<cfloat> fc = foucom();
-    if (!fits_components(fc, ndw, nfw, nds, nfs)) return fail(1500);
-    WAVEAC(KEY, IDENT, MPFIRR, ints(IWA, r.isea), ipirr, dbles(IWA, xkp_a), ints(IWA, nodkp_a),
-           ints(IWA, nodtab_a), reals(IWA, r.wwasp), reals(IWA, r.dwasp), reals(IWA, r.envcon),
-           reals(IWA, r.work).first(sz(7 * nkp * narays)), reals(IWA, series),
-           fc.first(sz(ndw * nfw)), fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))),
-           r.ipri[5], 6, nkp, nwf, ifile, ints(IWA, icwktr), reals(IWA, rcwktr), irefl, ntf, ipref,
-           sigma, dbles(IWA, tbody).subspan(sz(18 * r.icomp)), r.nnode, r.nves, LUNIT, IERR);
-    if (IERR != 0) return fail(1500);
-  }
-  ipref = {};
-  irefl = {};
-  iwork = {};
-
-  // The control record, then the work space back.
-  PUTIAR(KEY, MPFIRR, ints(IWA, r.ipirr), irr_control_slot(), kIpirrLength, LUNIT, IERR);
-  if (IERR != 0) return fail(1700);
-  const int nla = DMSHDR(IWA, 1);
-  DMSRL5(IWA, kWaKinWork, kWaGeneral, kWaKinNodes, kWaNodeTable, kWaKinNodeNo, 1710, IERR);
-  if (IERR == 0 && NSTART <= nla - 3) DMSRL5(IWA, NSTART, -(nla - 3), 0, 0, 0, 1720, IERR);
-  if (IERR != 0) return fail(1710);
-  DMSCLR(IWA);
-
-  KEY[0] = irr_slot_count(r.nves, nwf, narays);
-  PUTKAR(unit, KEY, IDENT, MPFIRR, 4, IERR);
-  if (IERR != 0) return fail(1800);
+  if (!prepare_kinematics_points(r)) return;
+  if (!compute_kinematics_series(r)) return;
+  r.ipref = {};
+  r.irefl = {};
+  r.iwork = {};
+  if (!write_control_record_and_release(r)) return;
+  if (!close_irregular_sea_file(r)) return;
   unit_write(r.stdout_unit, " ...completed");
   unit_flush(r.stdout_unit);
 }

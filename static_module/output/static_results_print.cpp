@@ -265,47 +265,54 @@ void FEMEND(int IEL1, int IEL2, int /*KDOF*/, int NRES, std::span<const double> 
   }
 }
 
-void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIGO,
-            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> KEYPAR,
-            std::span<const std::int32_t> LINARS, std::span<const std::int32_t> IASEDA,
-            std::span<const std::int32_t> IASNC, std::span<const double> COODEF,
-            std::span<const double> ELRES, std::span<const std::int32_t> LINFEM, int print_format,
-            int key_results, std::span<const double> RAELDA, int NREDAT, int IBOT3D, int IBTANG,
-            std::span<const std::int32_t> GRID, std::span<const float> FRAME,
-            std::span<const std::int32_t> HEADER, int NGX, int NGY, std::span<const float> RKEY,
-            std::span<const float> BOTPAR, int unit, int& IERR) {
-  static constexpr std::array<std::string_view, 5> kLineCodes{
-      "Main riser line     ", "Free end branch     ", "Fixed end branch    ",
-      "Connecting line     ", "Support column      "};
-  IERR = 0;
-  const Model m{MNPC, COODEF, ELRES, NRES};
-  const int NSEG = KEYPAR[0], NNODIS = KEYPAR[6], NTLIN = KEYPAR[14], IATYPS = KEYPAR[17];
-  const int P = print_format;
-  auto seg_word = [&](int s, int w) {
+namespace {
+
+// What the steps of the static results print share: the step, the model
+// arrays, the print format and the seafloor for the key-results blocks.
+struct ResultsPrint {
+  int ISTEP, NIDATS, NRES;
+  std::span<const std::int32_t> MARIGO, MNPC, KEYPAR, LINARS, IASEDA, IASNC;
+  std::span<const double> COODEF, ELRES;
+  std::span<const std::int32_t> LINFEM;
+  int print_format;
+  std::span<const double> RAELDA;
+  int NREDAT, IBOT3D, IBTANG;
+  std::span<const std::int32_t> GRID;
+  std::span<const float> FRAME;
+  std::span<const std::int32_t> HEADER;
+  int NGX, NGY;
+  std::span<const float> RKEY, BOTPAR;
+  int unit;
+  int& IERR;
+  Model m;
+  int NSEG = 0, NNODIS = 0, NTLIN = 0, IATYPS = 0;
+
+  int seg_word(int s, int w) const {
     return IASEDA[static_cast<std::size_t>(NIDATS) * static_cast<std::size_t>(s - 1) +
                   static_cast<std::size_t>(w - 1)];
-  };
-  auto line_elem = [&](int l, int end) {
-    return LINFEM[static_cast<std::size_t>(2 * l - 3 + end)];
-  };
-  auto element_length = [&](int e) {
+  }
+  int line_elem(int l, int end) const { return LINFEM[static_cast<std::size_t>(2 * l - 3 + end)]; }
+  double element_length(int e) const {
     return RAELDA[static_cast<std::size_t>(NREDAT) * static_cast<std::size_t>(e - 1)];
-  };
+  }
   // Segment of element e, or of its neighbour inside the line when e is a
   // connector; below 1 when neither belongs to a segment.
-  auto end_segment = [&](int e, int neighbour, int IEL1, int IEL2) {
+  int end_segment(int e, int neighbour, int IEL1, int IEL2) const {
     int s = IASNC[static_cast<std::size_t>(e - 1)];
     if (s <= 0 && neighbour >= IEL1 && neighbour <= IEL2) {
       s = IASNC[static_cast<std::size_t>(neighbour - 1)];
     }
     return s;
-  };
+  }
+};
 
-  // Header and presentation paragraphs.
+// The header and the paragraphs that explain the chosen presentation.
+void print_presentation(const ResultsPrint& r) {
+  const int unit = r.unit, P = r.print_format, NNODIS = r.NNODIS;
   unit_write_empty(unit, 3);
   text7(unit, "STATIC FINITE ELEMENT ANALYSIS RESULTS ");
   text7(unit, std::string(38, '-'));
-  put(unit, Line().X(7).A("Incremental load step number: ").I(ISTEP, 5));
+  put(unit, Line().X(7).A("Incremental load step number: ").I(r.ISTEP, 5));
   text7(unit, "Result presentation format: ");
   text7(unit, "-------------------------- ");
   if (P == 1) {
@@ -315,7 +322,7 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
     } else {
       element_end_notation(unit);
       bool bar_segment = false;
-      for (int s = 1; s <= NSEG; ++s) bar_segment = bar_segment || seg_word(s, 6) <= 0;
+      for (int s = 1; s <= r.NSEG; ++s) bar_segment = bar_segment || r.seg_word(s, 6) <= 0;
       if (bar_segment) projection_angle_definitions(unit);
     }
   } else if (P == 2) {
@@ -340,76 +347,89 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
       text7(unit, "Results from element ends are used at both segment ends.");
     }
   }
+}
 
-  // Line by line.
-  for (int l = 1; l <= NTLIN; ++l) {
-    const int IEL1 = line_elem(l, 1), IEL2 = line_elem(l, 2);
-    const int ISEG1 = end_segment(IEL1, IEL1 + 1, IEL1, IEL2);
-    const int ISEG2 = end_segment(IEL2, IEL2 - 1, IEL1, IEL2);
-    const int first_seg = std::max(ISEG1, 1);
-    int KDOF = 3;
-    if (NNODIS > 3) {
-      for (int s = first_seg; s <= ISEG2; ++s) {
-        if (seg_word(s, 6) > 0) KDOF = NNODIS;
-      }
+// Line l: its identification, its segments and its element and node
+// results in the chosen presentation.
+void print_line_results(const ResultsPrint& r, int l) {
+  static constexpr std::array<std::string_view, 5> kLineCodes{
+      "Main riser line     ", "Free end branch     ", "Fixed end branch    ",
+      "Connecting line     ", "Support column      "};
+  const int unit = r.unit, P = r.print_format, NNODIS = r.NNODIS, NRES = r.NRES;
+  const std::span<const std::int32_t> MNPC = r.MNPC;
+  const std::span<const double> COODEF = r.COODEF, ELRES = r.ELRES;
+  const int IEL1 = r.line_elem(l, 1), IEL2 = r.line_elem(l, 2);
+  const int ISEG1 = r.end_segment(IEL1, IEL1 + 1, IEL1, IEL2);
+  const int ISEG2 = r.end_segment(IEL2, IEL2 - 1, IEL1, IEL2);
+  const int first_seg = std::max(ISEG1, 1);
+  int KDOF = 3;
+  if (NNODIS > 3) {
+    for (int s = first_seg; s <= ISEG2; ++s) {
+      if (r.seg_word(s, 6) > 0) KDOF = NNODIS;
     }
-    text7(unit, "Line information: ");
-    text7(unit, "---------------- ");
-    put(unit, Line().X(7).A("Global line number . . . . . . . . . . . : ").I(l, 3));
-    if (IATYPS != 5) {
-      const int code = MARIGO[static_cast<std::size_t>(l - 1)];
-      const std::string_view txt =
-          code >= 1 && code <= 5 ? kLineCodes[static_cast<std::size_t>(code - 1)] : "";
-      put(unit, Line().X(7).A("Line code  . . . . . . . . . . . . . . . : ").A(txt, 20));
+  }
+  text7(unit, "Line information: ");
+  text7(unit, "---------------- ");
+  put(unit, Line().X(7).A("Global line number . . . . . . . . . . . : ").I(l, 3));
+  if (r.IATYPS != 5) {
+    const int code = r.MARIGO[static_cast<std::size_t>(l - 1)];
+    const std::string_view txt =
+        code >= 1 && code <= 5 ? kLineCodes[static_cast<std::size_t>(code - 1)] : "";
+    put(unit, Line().X(7).A("Line code  . . . . . . . . . . . . . . . : ").A(txt, 20));
+  }
+  put(unit, Line()
+                .X(7)
+                .A("Super node number at 1st line end  . . . : ")
+                .I(r.LINARS[static_cast<std::size_t>(2 * l - 2)], 3));
+  put(unit, Line()
+                .X(7)
+                .A("Super node number at 2nd line end  . . . : ")
+                .I(r.LINARS[static_cast<std::size_t>(2 * l - 1)], 3));
+  if (P == 1 || P == 2) {
+    segment_heading(unit);
+    text7(unit, "Local     Global   Element   Element   Node      Node  ");
+    text7(unit, "Segment   segment  number    number    number    Number");
+    text7(unit, "number    number   end 1     end 2     end 1     end 2 ");
+    int k = 0;
+    for (int s = first_seg; s <= ISEG2; ++s) {
+      const int e1 = r.seg_word(s, 2), e2 = r.seg_word(s, 3);
+      Line ln;
+      ln.X(7);
+      for (const int v : {++k, s, e1, e2, r.m.node(e1, 1), r.m.node(e2, 2)}) ln.I(v, 4).X(6);
+      put(unit, ln);
     }
-    put(unit, Line()
-                  .X(7)
-                  .A("Super node number at 1st line end  . . . : ")
-                  .I(LINARS[static_cast<std::size_t>(2 * l - 2)], 3));
-    put(unit, Line()
-                  .X(7)
-                  .A("Super node number at 2nd line end  . . . : ")
-                  .I(LINARS[static_cast<std::size_t>(2 * l - 1)], 3));
-    if (P == 1 || P == 2) {
-      segment_heading(unit);
-      text7(unit, "Local     Global   Element   Element   Node      Node  ");
-      text7(unit, "Segment   segment  number    number    number    Number");
-      text7(unit, "number    number   end 1     end 2     end 1     end 2 ");
-      int k = 0;
-      for (int s = first_seg; s <= ISEG2; ++s) {
-        const int e1 = seg_word(s, 2), e2 = seg_word(s, 3);
-        Line ln;
-        ln.X(7);
-        for (const int v : {++k, s, e1, e2, m.node(e1, 1), m.node(e2, 2)}) ln.I(v, 4).X(6);
-        put(unit, ln);
-      }
-    }
-    if (P == 1) {
-      if (KDOF == 3) {
-        FEMELT(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
-        FEMNOD(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
-      } else {
-        FEMEND(IEL1, IEL2, NNODIS, NRES, ELRES, unit);
-        FEMNOD(IEL1, IEL2, 3, MNPC, COODEF, ELRES, NRES, unit);
-      }
-    } else if (P == 2) {
+  }
+  if (P == 1) {
+    if (KDOF == 3) {
       FEMELT(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
       FEMNOD(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
     } else {
-      int k = 0;
-      for (int s = first_seg; s <= ISEG2; ++s) {
-        segment_heading(unit);
-        put(unit, Line().X(7).A("Local segment number . . . . . . . . . . : ").I(++k, 3));
-        put(unit, Line().X(7).A("Global segment number  . . . . . . . . . : ").I(s, 3));
-        const int kdof = seg_word(s, 6) > 0 ? NNODIS : 3;
-        FEMELT(seg_word(s, 2), seg_word(s, 3), kdof, MNPC, COODEF, ELRES, NRES, unit);
-        FEMNOD(seg_word(s, 2), seg_word(s, 3), kdof, MNPC, COODEF, ELRES, NRES, unit);
-      }
+      FEMEND(IEL1, IEL2, NNODIS, NRES, ELRES, unit);
+      FEMNOD(IEL1, IEL2, 3, MNPC, COODEF, ELRES, NRES, unit);
+    }
+  } else if (P == 2) {
+    FEMELT(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
+    FEMNOD(IEL1, IEL2, KDOF, MNPC, COODEF, ELRES, NRES, unit);
+  } else {
+    int k = 0;
+    for (int s = first_seg; s <= ISEG2; ++s) {
+      segment_heading(unit);
+      put(unit, Line().X(7).A("Local segment number . . . . . . . . . . : ").I(++k, 3));
+      put(unit, Line().X(7).A("Global segment number  . . . . . . . . . : ").I(s, 3));
+      const int kdof = r.seg_word(s, 6) > 0 ? NNODIS : 3;
+      FEMELT(r.seg_word(s, 2), r.seg_word(s, 3), kdof, MNPC, COODEF, ELRES, NRES, unit);
+      FEMNOD(r.seg_word(s, 2), r.seg_word(s, 3), kdof, MNPC, COODEF, ELRES, NRES, unit);
     }
   }
+}
 
-  // Kurvex blocks of the key-results file.
-  if (key_results == 0) return;
+// The Kurvex blocks of the key-results file on unit U: the three
+// configurations, the effective tension, the bending moments and
+// curvatures at the element ends and, on a 3-D or sloping seafloor, the
+// seafloor under the lines; then the closing line of the print file.
+void write_key_results(const ResultsPrint& r) {
+  const int unit = r.unit, ISTEP = r.ISTEP, NTLIN = r.NTLIN;
+  const Model& m = r.m;
   const int U = INSPAR(64);
   std::string file = unit_file_name(U);
   if (file.size() < 256) file.resize(256, ' ');
@@ -424,8 +444,8 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
   const std::string length = ierr == 0 ? trimmed(name[0]) : "";
   if (ierr == 0) SAVUNI(name, 4, unit, ierr);
   if (ierr != 0) {
-    IERR = 1;
-    ERRRTN("FEMPRI", 7000, unit, IERR);
+    r.IERR = 1;
+    ERRRTN("FEMPRI", 7000, unit, r.IERR);
     return;
   }
   const std::string force = trimmed(name[0]);
@@ -439,7 +459,7 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
   auto configuration = [&](std::string_view title, const std::string& xl, const std::string& yl,
                            std::string_view legends, int kx, int ky) {
     for (int l = 1; l <= NTLIN; ++l) {
-      const int IEL1 = line_elem(l, 1), IEL2 = line_elem(l, 2);
+      const int IEL1 = r.line_elem(l, 1), IEL2 = r.line_elem(l, 2);
       kurvex_head(U, title, l, ISTEP, xl, yl, legends);
       for (int j = IEL1; j <= IEL2 + 1; ++j) {
         const int n = m.line_node(j, IEL2);
@@ -454,12 +474,12 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
   // The abscissa runs on over the lines, in line order.
   double S = 0.0;
   for (int l = 1; l <= NTLIN; ++l) {
-    const int IEL1 = line_elem(l, 1), IEL2 = line_elem(l, 2);
+    const int IEL1 = r.line_elem(l, 1), IEL2 = r.line_elem(l, 2);
     kurvex_head(U, "Static forces", l, ISTEP, ll, label("Effective tension", force),
                 "'COORD' 'EFF. TENSION' ");
     for (int e = IEL1; e <= IEL2; ++e) {
-      xy_row(U, e == IEL1, S + 0.5 * element_length(e), m.res(e, 1));
-      S += element_length(e);
+      xy_row(U, e == IEL1, S + 0.5 * r.element_length(e), m.res(e, 1));
+      S += r.element_length(e);
     }
   }
   // Two rows per element: end 1 at S, end 2 at S + length; words y1, z1 at
@@ -468,7 +488,7 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
                         int wy, int wz) {
     S = 0.0;
     for (int l = 1; l <= NTLIN; ++l) {
-      const int IEL1 = line_elem(l, 1), IEL2 = line_elem(l, 2);
+      const int IEL1 = r.line_elem(l, 1), IEL2 = r.line_elem(l, 2);
       kurvex_head(U, title, l, ISTEP, ll, yl, legends);
       for (int e = IEL1; e <= IEL2; ++e) {
         const double y1 = m.res(e, wy), z1 = m.res(e, wz);
@@ -482,7 +502,7 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
                    .PE(z1, 14, 3)
                    .X(1)
                    .PE(std::sqrt(y1 * y1 + z1 * z1), 14, 3));
-        S += element_length(e);
+        S += r.element_length(e);
         put(U, Line().X(10).E(S, 14, 6).X(1).E(y2, 14, 3).X(1).E(z2, 14, 3).X(1).E(
                    std::sqrt(y2 * y2 + z2 * z2), 14, 3));
       }
@@ -493,18 +513,18 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
   end_values("Static curvatures", "Curvature [1/" + length + "]", "'COORD' 'CY' 'CZ' 'CTOT' ", 9,
              11);
 
-  if (IBOT3D != 0 || IBTANG > 1) {
+  if (r.IBOT3D != 0 || r.IBTANG > 1) {
     auto seafloor = [&](std::string_view title, const std::string& xl, int kx) {
       for (int l = 1; l <= NTLIN; ++l) {
-        const int IEL1 = line_elem(l, 1), IEL2 = line_elem(l, 2);
+        const int IEL1 = r.line_elem(l, 1), IEL2 = r.line_elem(l, 2);
         kurvex_head(U, title, l, ISTEP, xl, zc, kx == 1 ? "'X' 'SEAFLOOR' " : "'Y' 'SEAFLOOR' ");
         for (int j = IEL1; j <= IEL2 + 1; ++j) {
           const int n = m.line_node(j, IEL2);
           double z = 0.0;
           std::array<double, 3> normal{};
           int status = 0;
-          GETDEP(m.coo(n, 1), m.coo(n, 2), IBTANG, IBOT3D, 1, GRID, FRAME, HEADER, NGX, NGY, BOTPAR,
-                 RKEY, z, normal, unit, status);
+          GETDEP(m.coo(n, 1), m.coo(n, 2), r.IBTANG, r.IBOT3D, 1, r.GRID, r.FRAME, r.HEADER, r.NGX,
+                 r.NGY, r.BOTPAR, r.RKEY, z, normal, unit, status);
           if (status != 0) return false;
           xy_row(U, j == IEL1, m.coo(n, kx), z);
         }
@@ -513,14 +533,36 @@ void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIG
     };
     if (!seafloor("3D seafloor - XZ projection", xc, 1) ||
         !seafloor("3D seafloor - YZ projection", yc, 2)) {
-      IERR = 1;
-      ERRRTN("FEMPRI", 7000, unit, IERR);
+      r.IERR = 1;
+      ERRRTN("FEMPRI", 7000, unit, r.IERR);
       return;
     }
   }
   unit_write(unit, "");
   put(unit, Line().X(3).A("STATIC RESULTS WRITTEN TO FILE ").A(file));
   unit_write_empty(unit, 2);
+}
+
+}  // namespace
+
+void FEMPRI(int ISTEP, int NIDATS, int NRES, std::span<const std::int32_t> MARIGO,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> LINARS, std::span<const std::int32_t> IASEDA,
+            std::span<const std::int32_t> IASNC, std::span<const double> COODEF,
+            std::span<const double> ELRES, std::span<const std::int32_t> LINFEM, int print_format,
+            int key_results, std::span<const double> RAELDA, int NREDAT, int IBOT3D, int IBTANG,
+            std::span<const std::int32_t> GRID, std::span<const float> FRAME,
+            std::span<const std::int32_t> HEADER, int NGX, int NGY, std::span<const float> RKEY,
+            std::span<const float> BOTPAR, int unit, int& IERR) {
+  IERR = 0;
+  const ResultsPrint r{ISTEP,  NIDATS, NRES,         MARIGO, MNPC,   KEYPAR, LINARS, IASEDA,
+                       IASNC,  COODEF, ELRES,        LINFEM, print_format,   RAELDA, NREDAT,
+                       IBOT3D, IBTANG, GRID,         FRAME,  HEADER, NGX,    NGY,    RKEY,
+                       BOTPAR, unit,   IERR,         Model{MNPC, COODEF, ELRES, NRES},
+                       KEYPAR[0], KEYPAR[6], KEYPAR[14], KEYPAR[17]};
+  print_presentation(r);
+  for (int l = 1; l <= r.NTLIN; ++l) print_line_results(r, l);
+  if (key_results != 0) write_key_results(r);
 }
 
 }  // namespace tendra
