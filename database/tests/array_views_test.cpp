@@ -6,7 +6,7 @@
 #include "database/tests/dms_test_support.h"
 #include "database/work_array.h"
 
-namespace tendra {
+namespace tendra::array_views_test {
 namespace {
 
 constexpr int kPrint = 42;
@@ -57,4 +57,4 @@ TEST(ArrayViews, ArraysWithoutStorageGiveEmptyViews) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::array_views_test

@@ -12,7 +12,7 @@
 #include "fem/kernels/block_transforms.h"
 #include "fem/tests/element_test_support.h"
 
-namespace tendra {
+namespace tendra::beam_tangent_test {
 namespace {
 
 using test::Dense;
@@ -122,4 +122,4 @@ TEST(BeamTangent, IsTheDerivativeOfTheEndForcesAfterLargeRotations) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::beam_tangent_test

@@ -14,7 +14,7 @@
 #include "input_module/main_line_groups.h"
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::attachment_groups_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -406,4 +406,4 @@ TEST_F(AttachmentTest, Winches) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::attachment_groups_test

@@ -13,7 +13,7 @@
 
 #include "input_module/tests/component_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::body_connector_components_test {
 namespace {
 
 constexpr double kDegree = 180.0 / std::numbers::pi;
@@ -231,4 +231,4 @@ TEST_F(BodyComponentTest, UndecodableCardSkipsToTheNextGroup) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::body_connector_components_test

@@ -11,7 +11,7 @@
 #include "input_module/tests/kavrin_run.h"
 #include "input_module/tests/model_database.h"
 
-namespace tendra::test {
+namespace tendra::test::component_dispatch_test {
 namespace {
 
 // A single riser of one line of CRS1 sections, then one group of every
@@ -76,4 +76,4 @@ TEST(ComponentDispatch, EveryKindIsFiledUnderItsTypeNumber) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::component_dispatch_test

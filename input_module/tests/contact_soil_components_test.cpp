@@ -13,7 +13,7 @@
 
 #include "input_module/tests/component_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::contact_soil_components_test {
 namespace {
 
 class ContactSoilTest : public ComponentTest {};
@@ -277,4 +277,4 @@ TEST_F(SoilTest, RefusedKeyCards) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::contact_soil_components_test

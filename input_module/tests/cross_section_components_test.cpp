@@ -13,7 +13,7 @@
 
 #include "input_module/tests/component_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::cross_section_components_test {
 namespace {
 
 class TwoAxisSectionTest : public ComponentTest {
@@ -361,4 +361,4 @@ TEST_F(Crs0Test, MaterialCodeCarriesOver) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::cross_section_components_test

@@ -13,7 +13,7 @@
 #include "input_module/cross_section_components.h"
 #include "input_module/tests/component_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::cross_section_groups_test {
 namespace {
 
 // The cards that follow the component card of a plain CRS1 tube of outer
@@ -226,4 +226,4 @@ TEST_F(CrossSectionTest, UndecodableCardSkipsToTheNextGroup) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::cross_section_groups_test

@@ -14,7 +14,7 @@
 #include "base/packed_text.h"
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::environment_groups_test {
 namespace {
 
 class EnvironmentGroupsTest : public GroupReaderTest {
@@ -487,4 +487,4 @@ TEST_F(EnvironmentGroupsTest, CurrentLinesShareTheCurrentStateCount) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::environment_groups_test

@@ -18,7 +18,7 @@
 #include "input_module/tests/kavrin_run.h"
 #include "input_module/tests/model_database.h"
 
-namespace tendra::test {
+namespace tendra::test::kavrin_program_test {
 namespace {
 
 constexpr int kUsable = 0;
@@ -740,4 +740,4 @@ TEST(KavrinSbSystem, SlopedSeafloorTakesItsLevelFromTheLowerEnd) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::kavrin_program_test

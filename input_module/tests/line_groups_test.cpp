@@ -11,7 +11,7 @@
 
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::line_groups_test {
 namespace {
 
 class LineGroupsTest : public GroupReaderTest {
@@ -128,4 +128,4 @@ TEST_F(LineGroupsTest, LocalLineAxes) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::line_groups_test

@@ -12,7 +12,7 @@
 
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::riser_groups_test {
 namespace {
 
 constexpr int S = 620;
@@ -210,4 +210,4 @@ TEST_F(RiserGroupsTest, ScAndSd) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::riser_groups_test

@@ -13,7 +13,7 @@
 
 #include "input_module/tests/group_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::transfer_function_groups_test {
 namespace {
 
 constexpr float kDeg = 3.14159265F / 180.0F;
@@ -334,4 +334,4 @@ TEST_F(TradesTest, ClosingReportsMissingGroups) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::transfer_function_groups_test

@@ -12,7 +12,7 @@
 #include "static_module/tests/catenary_line_model.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::anchor_line_shot_test {
 namespace {
 
 constexpr int kUnit = 84;
@@ -80,4 +80,4 @@ TEST(AnchorLineShot, SoftFailureAboveTheNodeIsSilentWithoutTheMessageSwitch) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::anchor_line_shot_test

@@ -19,7 +19,7 @@
 #include "static_module/tests/ar_cable_fixture.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 constexpr int kUnit = 82;
@@ -118,9 +118,9 @@ TEST(ArCableStatics, NonstaReachesTheElasticCatenary) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 TEST(ArCableStart, TheStressfreeFileIsOpenedByItsWholeName) {
@@ -230,9 +230,9 @@ TEST(ArCableStart, AnUnknownFileFormatIsRefusedBeforeAnyFileIsRead) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsNotFailures) {
@@ -273,9 +273,9 @@ TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsNotFailures) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
@@ -324,9 +324,9 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 // Soil contact elements (bottom tangent option 2) take their soil tables
@@ -381,9 +381,9 @@ TEST(ArCableStatics, ADragChainOfOnePointIsRefusedAtTheSetUp) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test
 
-namespace tendra::test {
+namespace tendra::test::ar_cable_statics_test {
 namespace {
 
 // The final coordinates of the inclined cable analysed in `steps` load steps.
@@ -412,4 +412,4 @@ TEST(ArCableStatics, TheEquilibriumDoesNotDependOnTheNumberOfSteps) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::ar_cable_statics_test

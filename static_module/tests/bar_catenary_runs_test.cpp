@@ -20,7 +20,7 @@
 #include "static_module/tests/kurvex_blocks.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::bar_catenary_runs_test {
 namespace {
 
 constexpr double kG = 9.81, kRho = 1.025;
@@ -263,4 +263,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LaidCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::bar_catenary_runs_test

@@ -21,7 +21,7 @@
 #include "static_module/output/body_forces.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::body_forces_test {
 namespace {
 
 constexpr int kPrint = 4;    // the installation's print unit
@@ -410,4 +410,4 @@ TEST_F(BodyForces, BodyFileFailureStopsTheAnalysis) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::body_forces_test

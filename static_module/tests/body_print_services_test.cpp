@@ -9,7 +9,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/output/body_print_services.h"
 
-namespace tendra::test {
+namespace tendra::test::body_print_services_test {
 namespace {
 
 constexpr int kPrint = 77;
@@ -71,4 +71,4 @@ TEST(BodyPrintServices, DebugPrintsOfNamedValuesAndDoubleArrays) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::body_print_services_test

@@ -19,7 +19,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::bundled_jobs_golden_test {
 namespace {
 
 // Dates, clock times and CPU seconds masked.
@@ -93,4 +93,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BundledJob>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::bundled_jobs_golden_test

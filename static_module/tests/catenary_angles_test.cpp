@@ -11,7 +11,7 @@
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_current.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_angles_test {
 namespace {
 
 constexpr float kPi = 3.14159265F;
@@ -159,4 +159,4 @@ TEST(LocalCurrent, ProfileStartingBelowTheDepthLimitIsRefused) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_angles_test

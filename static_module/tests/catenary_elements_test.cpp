@@ -14,7 +14,7 @@
 #include "static_module/analysis/catenary_angles.h"
 #include "static_module/analysis/catenary_elements.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_elements_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -460,4 +460,4 @@ TEST(SegmentMarch, ElementCrossingTheSurfaceCarriesTheSubmergedFractionOfBuoyanc
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_elements_test

@@ -11,7 +11,7 @@
 #include "static_module/analysis/catenary_hanging_line.h"
 #include "static_module/tests/catenary_line_model.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_hanging_line_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -116,4 +116,4 @@ TEST(HangingLine, RefusedModels) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_hanging_line_test

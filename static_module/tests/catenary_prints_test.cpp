@@ -10,7 +10,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/analysis/catenary_start.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_prints_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -139,4 +139,4 @@ TEST(CatenaryPrints, DumpOfNodesElementsAndPrescribedDisplacements) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_prints_test

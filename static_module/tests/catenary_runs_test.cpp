@@ -28,7 +28,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_runs_test {
 namespace {
 
 constexpr int kComplete = 0;
@@ -377,4 +377,4 @@ TEST(CatenaryRuns, PrintsOfTheBundledExampleMatchTheGoldenFiles) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_runs_test

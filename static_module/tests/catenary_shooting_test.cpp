@@ -14,7 +14,7 @@
 #include "static_module/analysis/catenary_shooting.h"
 #include "static_module/tests/catenary_line_model.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_shooting_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -161,4 +161,4 @@ TEST(SeabedLine, TouchdownAtTheUpperNodeOfAnElementLaysTheWholeElement) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_shooting_test

@@ -15,7 +15,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/standard_system_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_short_elements_test {
 namespace {
 
 constexpr int kUnit = 81;
@@ -90,4 +90,4 @@ TEST(CatenaryShortElements, StartAndStressfreeLinesFollowTheLineElementByElement
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_short_elements_test

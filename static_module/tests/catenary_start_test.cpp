@@ -16,7 +16,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/standard_system_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::catenary_start_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -495,4 +495,4 @@ TEST(CatenaryEndConditions, JointOfTwoLinesTakesOneSlot) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::catenary_start_test

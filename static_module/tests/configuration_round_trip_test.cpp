@@ -20,7 +20,7 @@
 
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::configuration_round_trip_test {
 namespace {
 
 // The example's model, or the variant whose second end stands stressfree at
@@ -193,4 +193,4 @@ TEST_P(ConfigurationRoundTrip, FinalFileAsCableSolverStartConvergesInTheFirstSte
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::configuration_round_trip_test

@@ -17,7 +17,7 @@
 #include "static_module/system_data.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::contact_data_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -156,4 +156,4 @@ TEST_F(ContactDatabase, BadArrayNumberIsFatal) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::contact_data_test

@@ -22,7 +22,7 @@
 #include "static_module/tests/system_model_fixture.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::contact_entries_run_test {
 namespace {
 
 
@@ -58,4 +58,4 @@ TEST(ContactEntriesRun, RollersAndTensionersGetTheirEntriesOnTheSystemFile) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::contact_entries_run_test

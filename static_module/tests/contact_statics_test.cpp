@@ -19,7 +19,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::contact_statics_test {
 namespace {
 
 constexpr double kGravity = 9.81, kWaterDensity = 1.025;
@@ -288,4 +288,4 @@ TEST(PipeInPipeStatics, TheOuterPipeCarriesTheInnerPipesWeight) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::contact_statics_test

@@ -14,7 +14,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/contact_tables.h"
 
-namespace tendra::test {
+namespace tendra::test::contact_tables_test {
 namespace {
 
 constexpr int kUnit = 85;
@@ -175,4 +175,4 @@ TEST(ContactTables, Refusals) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::contact_tables_test

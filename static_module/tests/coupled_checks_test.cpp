@@ -16,7 +16,7 @@
 #include "static_module/coupled_body_entries.h"
 #include "static_module/coupled_checks.h"
 
-namespace tendra::test {
+namespace tendra::test::coupled_checks_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -264,4 +264,4 @@ TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::coupled_checks_test

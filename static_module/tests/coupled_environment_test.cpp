@@ -17,7 +17,7 @@
 #include "static_module/riser_generation.h"
 #include "static_module/system_arrays.h"
 
-namespace tendra::test {
+namespace tendra::test::coupled_environment_test {
 namespace {
 
 constexpr int kUnit = 88;
@@ -80,4 +80,4 @@ TEST(CoupledEnvironment, ACurrentNeedsTheCoupledCurrentModel) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::coupled_environment_test

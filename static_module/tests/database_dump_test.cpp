@@ -24,7 +24,7 @@
 #include "static_module/tests/system_model_fixture.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::database_dump_test {
 namespace {
 
 constexpr int kPrint = 77;
@@ -277,4 +277,4 @@ TEST(DatabaseDump, GeneratedSystemListsTheArraysOfTheSystemFile) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::database_dump_test

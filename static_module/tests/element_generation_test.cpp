@@ -16,7 +16,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::element_generation_test {
 namespace {
 
 constexpr int kIaseda = 26, kRaseda = 27, kStfdat = 28, kIpstfd = 29, kIasnc = 31, kInocom = 33,
@@ -328,4 +328,4 @@ TEST(ElementGeneration, DumpRestoredInAnotherProcessHoldsTheHandValues) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::element_generation_test

@@ -28,7 +28,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/winch_tables.h"
 
-namespace tendra::test {
+namespace tendra::test::generation_labels_test {
 namespace {
 
 constexpr int kUnit = 89;
@@ -312,4 +312,4 @@ TEST_F(DriverChecks, RestartMovingAVesselBeyondTheVesselsStopsAt7080) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::generation_labels_test

@@ -29,7 +29,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::generation_runs_test {
 namespace {
 
 constexpr int kComplete = 0;
@@ -346,4 +346,4 @@ TEST(GenerationRuns, RestartRegeneratesTheCurrentAndStoresTheSystemAgain) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::generation_runs_test

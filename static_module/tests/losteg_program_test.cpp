@@ -28,7 +28,7 @@
 #include "static_module/tests/long_riser_job.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::losteg_program_test {
 namespace {
 
 constexpr int kComplete = 0;
@@ -723,4 +723,4 @@ TEST(LostegRestart, TakesOverTheBasisRunAndRefusesMismatches) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::losteg_program_test

@@ -15,7 +15,7 @@
 #include "static_module/main_riser_lines.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::main_riser_lines_test {
 namespace {
 
 constexpr int kUnit = 82;
@@ -291,4 +291,4 @@ TEST(MainRiserLines, AddedLineChangesEachSegmentOnce) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::main_riser_lines_test

@@ -8,7 +8,7 @@
 #include "base/tests/unit_capture.h"
 #include "static_module/nodal_springs.h"
 
-namespace tendra::test {
+namespace tendra::test::nodal_springs_test {
 namespace {
 
 constexpr int kUnit = 81;
@@ -133,4 +133,4 @@ TEST(NodalSprings, IllegalSpecificationsAreRefused) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::nodal_springs_test

@@ -13,7 +13,7 @@
 #include "database/work_array.h"
 #include "static_module/node_topology.h"
 
-namespace tendra::test {
+namespace tendra::test::node_topology_test {
 namespace {
 
 constexpr int kUnit = 82;
@@ -227,9 +227,9 @@ TEST(FlexJoints, RefusedArrangements) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::node_topology_test
 
-namespace tendra::test {
+namespace tendra::test::node_topology_test {
 namespace {
 
 // ASMNSC in a work array: the arrays defined with the topology and the
@@ -369,4 +369,4 @@ TEST(NodeTopology, AsmnscFillsContactAndPipeInPipeEntries) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::node_topology_test

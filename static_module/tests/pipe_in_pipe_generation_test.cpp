@@ -25,7 +25,7 @@
 #include "static_module/tests/system_model_fixture.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::pipe_in_pipe_generation_test {
 namespace {
 
 constexpr int kUnit = 86;
@@ -223,4 +223,4 @@ TEST(PipeInPipeGenerationRun, OnePairIsGeneratedAndStored) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::pipe_in_pipe_generation_test

@@ -13,7 +13,7 @@
 #include "static_module/output/result_blocks.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::result_blocks_test {
 namespace {
 
 constexpr int kKvx = 66;   // the key-results unit of the installation
@@ -377,4 +377,4 @@ TEST(SeafloorStatus, InactiveFrictionSaysSo) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::result_blocks_test

@@ -21,7 +21,7 @@
 #include "static_module/tests/system_model_fixture.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::rich_system_print_golden_test {
 namespace {
 
 struct Layout {
@@ -92,4 +92,4 @@ TEST(RichSystemPrintGolden, NodalComponentOfAnotherKindStopsTheRun) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::rich_system_print_golden_test

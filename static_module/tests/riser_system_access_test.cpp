@@ -14,7 +14,7 @@
 #include "static_module/tests/catenary_line_model.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::riser_system_access_test {
 namespace {
 
 constexpr int kUnit = 82;
@@ -220,4 +220,4 @@ TEST(ConstraintEquation, FirstEquationOfTheSuperNodesFirstFreedom) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::riser_system_access_test

@@ -13,7 +13,7 @@
 #include "static_module/node_topology.h"
 #include "static_module/riser_topology.h"
 
-namespace tendra::test {
+namespace tendra::test::riser_topology_test {
 namespace {
 
 constexpr int kUnit = 84;
@@ -159,4 +159,4 @@ TEST(RiserTopology, DefaultBoundaryCodes) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::riser_topology_test

@@ -18,7 +18,7 @@
 #include "static_module/drag_amplification.h"
 #include "static_module/tests/static_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::seafloor_and_drag_files_test {
 namespace {
 
 using SeafloorFile = StaticReaderTest;
@@ -220,4 +220,4 @@ TEST_F(DragFile, RefusedFilesAndFormats) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::seafloor_and_drag_files_test

@@ -12,7 +12,7 @@
 #include "static_module/section_tables.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::section_tables_test {
 namespace {
 
 constexpr int kUnit = 79;
@@ -149,4 +149,4 @@ TEST(SectionTables, UnreachableMomentFails) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::section_tables_test

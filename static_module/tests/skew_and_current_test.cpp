@@ -14,7 +14,7 @@
 #include "static_module/current_tables.h"
 #include "static_module/skew_boundaries.h"
 
-namespace tendra::test {
+namespace tendra::test::skew_and_current_test {
 namespace {
 
 using Rows = std::array<std::array<double, 3>, 3>;
@@ -278,4 +278,4 @@ TEST(CurrentTables, ProfilesTabulatedWithPolylineNormals) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::skew_and_current_test

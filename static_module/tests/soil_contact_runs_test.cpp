@@ -22,7 +22,7 @@
 #include "static_module/tests/kurvex_blocks.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::soil_contact_runs_test {
 namespace {
 
 // The pipe of soil_pipe.inp: seabed level, outer diameter, mass and
@@ -361,4 +361,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FrictionSoil>& i) { return std::string(i.param.name); });
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::soil_contact_runs_test

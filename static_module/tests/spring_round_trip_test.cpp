@@ -11,7 +11,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::spring_round_trip_test {
 namespace {
 
 std::vector<std::int32_t> ints_of(SystemModel& m, int n) {
@@ -76,4 +76,4 @@ TEST(SpringRoundTrip, TabulatedSpringGivesKavrinsForces) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::spring_round_trip_test

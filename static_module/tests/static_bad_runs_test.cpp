@@ -24,7 +24,7 @@
 
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::static_bad_runs_test {
 namespace {
 
 constexpr int kGenerationStopped = 5;
@@ -332,4 +332,4 @@ TEST(StaticBadRuns, EachRefusalEndsTheRunWithItsMessageAndANonZeroExit) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_bad_runs_test

@@ -36,7 +36,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_core_checks_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -552,4 +552,4 @@ TEST(CableJobs, BadRunsStopWithTheirMessagesAndExitSix) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_core_checks_test

@@ -17,7 +17,7 @@
 #include "static_module/output/variation_end_prints.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_detail_prints_test {
 namespace {
 
 constexpr int kPrint = 83;
@@ -335,4 +335,4 @@ TEST(Prvesp, VesselPositionsAndTheNodesThatMoveWithThem) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_detail_prints_test

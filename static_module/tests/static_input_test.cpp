@@ -17,7 +17,7 @@
 #include "static_module/static_input_support.h"
 #include "static_module/tests/static_reader_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::static_input_test {
 namespace {
 
 using Stores = StaticReaderTest;
@@ -262,9 +262,9 @@ TEST_F(Stores, TheLoadingSequenceEndsAfterEighteenGroups) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_input_test
 
-namespace tendra::test {
+namespace tendra::test::static_input_test {
 namespace {
 
 using VariationGroups = StaticReaderTest;
@@ -360,4 +360,4 @@ TEST_F(VariationGroups, IncrementsAndPrintControl) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_input_test

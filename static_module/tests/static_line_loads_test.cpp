@@ -18,7 +18,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_line_loads_test {
 namespace {
 
 // One job: the model through kavrin, the static input through losteg.
@@ -251,4 +251,4 @@ TEST(KillAndChokeLine, RecordsBecomeLoadEntries) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_line_loads_test

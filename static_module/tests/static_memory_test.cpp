@@ -15,7 +15,7 @@
 #include "fem/stress_strain_beam.h"
 #include "static_module/analysis/static_memory.h"
 
-namespace tendra::test {
+namespace tendra::test::static_memory_test {
 namespace {
 
 constexpr int kPrint = 4;
@@ -105,4 +105,4 @@ TEST(StaticMemory, CopiesBetweenWorkingAndConvergedStates) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_memory_test

@@ -19,7 +19,7 @@
 #include "static_module/tests/ar_cable_layout.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::static_newton_steps_test {
 namespace {
 
 // The terminal lines of the load steps, step s at index s - 1.
@@ -337,4 +337,4 @@ TEST(StaticNewtonSteps, ALaidLinePushedAgainstFrictionPasses) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_newton_steps_test

@@ -21,7 +21,7 @@
 #include "static_module/tests/kurvex_blocks.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_results_print_test {
 namespace {
 
 constexpr int kPrint = 83;
@@ -541,4 +541,4 @@ TEST_F(KurvexBlocks, SeafloorFailureEndsTheKeyResultsWithAWarning) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_results_print_test

@@ -22,7 +22,7 @@
 #include "static_module/tests/ar_cable_fixture.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_run_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -290,4 +290,4 @@ TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_run_test

@@ -22,7 +22,7 @@
 #include "static_module/output/static_config_file.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_side_files_test {
 namespace {
 
 constexpr int kPrint = 83;
@@ -374,4 +374,4 @@ TEST(ConfigFile, DescriptionOnThePrintFileAndTheOpenFailure) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_side_files_test

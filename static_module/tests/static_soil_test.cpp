@@ -13,7 +13,7 @@
 #include "static_module/analysis/static_soil.h"
 #include "static_module/tests/ar_cable_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::static_soil_test {
 namespace {
 
 constexpr int kUnit = 83;
@@ -88,4 +88,4 @@ TEST(StaticSoilTables, AcceptedOnlyWhenEveryElementsPointsFit) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_soil_test

@@ -24,7 +24,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::static_step_prints_run_test {
 namespace {
 
 // The example's static input with the FEM print switch and the print format
@@ -407,4 +407,4 @@ TEST(StepPrintsRun, TemperaturesAndPressuresLeadThePrintOfAStep) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_step_prints_run_test

@@ -27,7 +27,7 @@
 #include "static_module/riser_generation.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::static_variation_runs_test {
 namespace {
 
 constexpr int kSystemFilePrint = 87;
@@ -363,4 +363,4 @@ TEST(WinchRun, HaulingInShortensTheVerticalLineToTheElasticBarOfTheNewLength) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::static_variation_runs_test

@@ -11,7 +11,7 @@
 
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::stress_strain_pipe_runs_test {
 namespace {
 
 // The wall: outer diameter 0.3, thickness 0.02; E and the plastic gradient
@@ -117,4 +117,4 @@ TEST(StressStrainPipe, ReleaseAfterYieldWithAndWithoutMemory) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::stress_strain_pipe_runs_test

@@ -16,7 +16,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::system_arrays_test {
 namespace {
 
 std::string key_text(SystemModel& m, int e) {
@@ -286,4 +286,4 @@ TEST(SystemArrays, Putdp1StoresIntoANumberedArray) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::system_arrays_test

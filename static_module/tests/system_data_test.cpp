@@ -11,7 +11,7 @@
 #include "static_module/tests/printed_lines.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::system_data_test {
 namespace {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
@@ -199,4 +199,4 @@ TEST(SystemData, MissingSingleRiserStopsIpsiri) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::system_data_test

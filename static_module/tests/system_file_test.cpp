@@ -30,7 +30,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_model_fixture.h"
 
-namespace tendra::test {
+namespace tendra::test::system_file_test {
 namespace {
 
 constexpr int kUnit = 86;
@@ -316,4 +316,4 @@ TEST(SystemFileChild, ArraysEqualThoseBeforeStorage) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::system_file_test

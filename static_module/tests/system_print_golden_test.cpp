@@ -16,7 +16,7 @@
 #include "static_module/tests/system_model_fixture.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::system_print_golden_test {
 namespace {
 
 struct Sample {
@@ -61,4 +61,4 @@ TEST(SystemPrintGolden, ArSystemWithAGlobalSpring) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::system_print_golden_test

@@ -17,7 +17,7 @@
 #include "static_module/output/system_print.h"
 #include "static_module/tests/printed_lines.h"
 
-namespace tendra::test {
+namespace tendra::test::system_print_test {
 namespace {
 
 constexpr int kPrint = 77;
@@ -463,4 +463,4 @@ TEST(SystemPrint, DetailedLayoutListsEveryElementOfAFlexJoint) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::system_print_test

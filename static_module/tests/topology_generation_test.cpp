@@ -14,7 +14,7 @@
 #include "static_module/topology_lookup.h"
 #include "static_module/winch_tables.h"
 
-namespace tendra::test {
+namespace tendra::test::topology_generation_test {
 namespace {
 
 constexpr int kUnit = 81;
@@ -400,4 +400,4 @@ TEST(Winches, CopiesRecordsAndRefusesBadPlacements) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::topology_generation_test

@@ -14,7 +14,7 @@
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_print_golden.h"
 
-namespace tendra::test {
+namespace tendra::test::vessel_table_runs_test {
 namespace {
 
 // The closing vessel tables: from the two blank lines before their first
@@ -69,4 +69,4 @@ TEST(VesselTableRuns, NodeTiedToAVesselSupportIsListedUnderItsMastersVessel) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::vessel_table_runs_test

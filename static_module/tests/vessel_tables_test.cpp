@@ -12,7 +12,7 @@
 #include "database/work_array.h"
 #include "static_module/vessel_tables.h"
 
-namespace tendra::test {
+namespace tendra::test::vessel_tables_test {
 namespace {
 
 constexpr int kUnit = 86;
@@ -95,4 +95,4 @@ TEST(VesselTables, VesselPositionsAndNames) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::vessel_tables_test

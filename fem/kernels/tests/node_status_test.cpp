@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-namespace tendra {
+namespace tendra::node_status_test {
 namespace {
 
 TEST(NodeStatusTable, NamedWordsAreTheWordsOfEachTenWordRecord) {
@@ -67,4 +67,4 @@ TEST(NodeStatusTable, VesselOfANodeIsItsOwnOrItsMasters) {
 }
 
 }  // namespace
-}  // namespace tendra
+}  // namespace tendra::node_status_test
