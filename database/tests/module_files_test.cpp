@@ -217,8 +217,8 @@ TEST_F(ModuleFiles, EachModuleOpensItsSequence) {
 TEST_F(ModuleFiles, DerivedFileNames) {
   EXPECT_EQ(time_series_file_name("  /runs/case_1.lis"), "/runs/case_peskar.ts");
   EXPECT_EQ(time_series_file_name("/runs_a/case.lis"), "/runs_a/case.lis_peskar.ts");
-  EXPECT_EQ(time_series_file_name(std::string(300, 'a') + "_x"),
-            std::string(246, 'a') + "_peskar.ts");
+  EXPECT_EQ(time_series_file_name(std::string(300, 'a').append("_x")),
+            std::string(246, 'a').append("_peskar.ts"));
 }
 
 TEST_F(ModuleFiles, MissingInputFileIsReportedOnTheTerminal) {

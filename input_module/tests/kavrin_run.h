@@ -63,7 +63,7 @@ class KavrinRun {
 
 // The bundled example input.
 inline std::string example_input() {
-  return KavrinRun::read(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp");
+  return KavrinRun::read(TENDRA_EXAMPLES_DIR "/catenary_riser.inp");
 }
 
 }  // namespace tendra::test

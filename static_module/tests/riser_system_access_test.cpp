@@ -212,9 +212,9 @@ TEST(ConstraintEquation, FirstEquationOfTheSuperNodesFirstFreedom) {
     if (c.ierr == 0) {
       EXPECT_EQ(ndof, c.ndof) << c.isnod;
     } else {
-      EXPECT_EQ(out.lines().back(),
-                std::string("     IMPOSSIBLE SUPER NODE NUMBER : ISNOD = ") +
-                    (c.isnod == 0 ? "    0" : "    4"));
+      EXPECT_EQ(out.lines().back(), c.isnod == 0
+                                        ? "     IMPOSSIBLE SUPER NODE NUMBER : ISNOD =     0"
+                                        : "     IMPOSSIBLE SUPER NODE NUMBER : ISNOD =     4");
     }
   }
 }
