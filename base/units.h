@@ -42,6 +42,7 @@ inline constexpr int kIoExists = 5009;           // status NEW on an existing fi
 inline constexpr int kIoMissing = 5010;          // status OLD on a missing file
 inline constexpr int kIoNameTooLong = 5011;      // name longer than the caller's field
 inline constexpr int kIoCannotChange = 5012;     // reopen with other access, status or action
+inline constexpr int kIoSameFile = 5013;         // one file named for two files of a run
 
 struct UnitOpen {
   int status = kOpenUnknown;  // open code 1..5; unlisted codes act as unknown
