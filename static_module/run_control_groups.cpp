@@ -28,6 +28,7 @@ using static_input::put;
 constexpr int kVersionAccepted = 30200;
 constexpr int kVersionOldLayout = 20800;
 constexpr int kVersionRefused = -2000;
+constexpr int kRestoreRefused = -2001;
 
 // Array numbers of the input stores and of the key-parameter record.
 constexpr int kIntinp = 11;
@@ -358,9 +359,17 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
     if (!run_ok || !type_ok) failed = true;
   }
 
+  bool restore_refused = false;
   if (!failed) {
     if (run_type == 2) {
       failed = !restore_basis_run(IWA, ipint, iprea, store_size, restart_step, unit);
+      // The work array may hold part of what the file gave: nothing may go
+      // on with it.
+      if (failed) {
+        restore_refused = true;
+        const std::string dump = files.size() > 8 ? trim_trailing(files[8]) : std::string();
+        put(unit, Line().X(3).A("NO DUMP OF A BASIS RUN ON FILE ").A(dump));
+      }
     } else {
       failed = !define_stores(IWA, ngroups, store_size);
     }
@@ -381,6 +390,7 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
   if (failed) {
     result = -1;
     ERRRTN("LOSGA1", 7000, unit, result);
+    if (restore_refused) result = kRestoreRefused;
   }
   NXTCRD();
 }
