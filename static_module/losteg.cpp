@@ -227,6 +227,12 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   if (ierr != 0) return finish(-5, 7150);
 
   if (controls.run_type != 0) {
+    // A new run's results start from an empty file: results of an earlier
+    // run under the same name would otherwise be continued, a mixed file.
+    if (controls.run_type != 2 && unit_empty(INSPAR(22)) != 0) {
+      unit_write(lpri, Line().X(7).A("STATIC RESULTS FILE CANNOT BE EMPTIED: ").A(files[4]).str());
+      return finish(-1, 7000);
+    }
     STAFIX(IWA, key, ids, MPFSTA, titles, controls.analysis_type, controls.procedure, generated,
            controls.run_type, lpri, ierr);
     t[kAnalysis] = CPUTIM(phase_start);

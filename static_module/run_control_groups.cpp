@@ -37,6 +37,17 @@ constexpr int kIdgint = 13;
 constexpr int kIdgrea = 14;
 constexpr int kKeypar = 15;
 
+// The six characters of an identifier read from a results file, each byte
+// that is no printable character shown as "?": a file of another kind must
+// not put binary bytes into the print file.
+std::string printable_identifier(std::string_view id) {
+  std::string t = fixed_width(id, 6);
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+  }
+  return t;
+}
+
 // The digits of a date or time text "yy-mm-dd" / "hh:mm:ss".
 std::string six_digits(std::string_view text) {
   std::string s;
@@ -454,7 +465,7 @@ void LOSGA5(std::span<const std::int32_t> IDGINT, std::span<const std::int32_t> 
                 .A(basis)
                 .X(1)
                 .A(fixed_width(note, 40))
-                .A(fixed_width(ids[1], 6)));
+                .A(printable_identifier(ids[1])));
   put(unit, Line().X(3).A("RESTART FROM LOAD STEP .............: ").I(restart_step, 6));
   for (int g = 2; g <= ngroups; ++g) {
     const auto k = static_cast<std::size_t>(g - 1);
