@@ -18,6 +18,10 @@ namespace tendra {
 
 namespace {
 
+// Largest element, node or equation count of a system: a work array holds at
+// most 400 million words, and every degree of freedom takes several.
+constexpr std::int64_t kMaxSystemCount = 100'000'000;
+
 constexpr int kSA = 1, kSB = 2, kSC = 3, kSD = 4, kAR = 5;
 
 void put(int unit, const Line& line) {
@@ -561,6 +565,16 @@ void REASYS(int IATYPS, std::span<const std::int32_t> KINDS, int NLINES,
       if (BS >= 1) counts.NNODIS = 12;
       last_bs = BS;
       const int nel = ck.get(NI + 6, k);
+      // A model database from another source may hold any count: the sums
+      // are checked in 64 bits before they are made.
+      if (nel < 1 || counts.NELSTR + std::int64_t{nel} > kMaxSystemCount ||
+          counts.NDOF + 6 * (std::int64_t{nel} + 1) > kMaxSystemCount) {
+        ck.error({"NUMBER OF ELEMENTS IN SEGMENT ", "OUTSIDE 1 TO THE WORK ARRAY'S ROOM"},
+                 {{"LINE NUMBER                            : ", l},
+                  {"SEGMENT NUMBER                         : ", k},
+                  {"NUMBER OF ELEMENTS                     : ", nel}});
+        continue;
+      }
       counts.NELSTR += nel;
 
       if (connector) {
