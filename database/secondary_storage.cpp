@@ -272,6 +272,18 @@ void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPR
   if (word(MCM, 5) == 0) clear_words(MCM, len + 1, nw - len);
 }
 
+bool dms_arrays_on_file(std::span<const std::int32_t> mcm, int unit) {
+  if (!has_secondary(mcm)) return true;
+  const std::int64_t records = unit_record_count(unit);
+  if (records < 0) return true;
+  for (std::int64_t j = 11; j <= nla(mcm); ++j) {
+    if (mfu(mcm, j) != unit || mrk(mcm, j) < 1 || mel(mcm, j) < 1) continue;
+    const std::int64_t words = static_cast<std::int64_t>(mad(mcm, j)) * mel(mcm, j);
+    if (mrk(mcm, j) + (words + kRecordWords - 1) / kRecordWords - 1 > records) return false;
+  }
+  return true;
+}
+
 void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int IPRINT, int& IERR) {
   int label = 1800;
   const int first = INSPAR(3);
