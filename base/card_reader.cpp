@@ -34,7 +34,14 @@ struct CardReaderState {
   bool dollar_on = true;
   bool slash_on = true;
   bool amp_on = true;
+  // Unreadable card images in a row (illegal characters or skipped as
+  // illegal); past the limit the input counts as ended, so that a file of
+  // binary bytes cannot keep a run writing messages.
+  int bad_cards = 0;
+  bool abandoned = false;
 };
+
+constexpr int kMaxBadCardsInRow = 100;
 
 CardReaderState& reader() {
   static CardReaderState s;
@@ -68,9 +75,10 @@ bool message_unit_set() {
 // unit cannot make a reader loop: false with a blank card.
 bool read_card_line() {
   auto& s = reader();
+  s.card.fill(' ');
+  if (s.abandoned) return false;
   std::string line;
   const int ios = unit_read(s.opt[2], line);
-  s.card.fill(' ');
   if (ios != 0) return false;
   const std::size_t n = std::min<std::size_t>(line.size(), kCardColumns);
   std::copy_n(line.begin(), n, s.card.begin());
@@ -81,6 +89,32 @@ void blank_tabs_and_returns() {
   for (char& c : reader().card) {
     if (c == '\t' || c == '\r') c = ' ';
   }
+}
+
+// Counts one unreadable card image; past the limit the rest of the input is
+// given up and the reader is at its end.
+void count_bad_card() {
+  auto& s = reader();
+  if (s.abandoned || ++s.bad_cards <= kMaxBadCardsInRow) return;
+  s.abandoned = true;
+  frd_message(" *** TOO MANY UNREADABLE CARD IMAGES IN A ROW - THE REST OF THE INPUT IS IGNORED",
+              " *** FOR MANGE ULESELIGE KORTBILDER PA RAD - RESTEN AV INPUT IGNORERES");
+}
+
+// NXTCRD without the count of unreadable cards.
+void next_card() {
+  FRDMRK(0);
+  item_position() = 0;
+  end_of_data() = 0;
+  status() = 0;
+  for (;;) {
+    if (!read_card_line()) {
+      FRDEND();
+      return;
+    }
+    if (reader().card[0] != '\'') break;
+  }
+  blank_tabs_and_returns();
 }
 
 }  // namespace
@@ -138,18 +172,9 @@ void FRDSPC(std::string_view c, std::string_view state) {
 }
 
 void NXTCRD() {
-  FRDMRK(0);
-  item_position() = 0;
-  end_of_data() = 0;
-  status() = 0;
-  for (;;) {
-    if (!read_card_line()) {
-      FRDEND();
-      return;
-    }
-    if (reader().card[0] != '\'') break;
-  }
-  blank_tabs_and_returns();
+  // A card left without an error breaks a row of unreadable ones.
+  if (status() == 0) reader().bad_cards = 0;
+  next_card();
 }
 
 void FRDRST() {
@@ -213,11 +238,12 @@ void SKPCRD(int p) {
     const std::string card = " " + card_text(79);
     frd_message(card, card);
   }
-  NXTCRD();
+  if (p != 0) count_bad_card();
+  next_card();
   if (FRDEOF()) return;
   int skipped = 0;
   while (!CRDALF()) {
-    NXTCRD();
+    next_card();
     if (FRDEOF()) return;
     ++skipped;
   }
@@ -246,15 +272,17 @@ void FRDMRK(int mode) {
     const int c = item_position();
     if (c >= 1 && c <= kMarkerColumns) s.marker[c - 1] = '*';
   } else if (mode == 2) {
-    if (!message_unit_set()) return;
-    const std::string card = " " + card_text(kCardColumns - 1);
-    const std::string marks = " " + marker_text(kMarkerColumns - 1);
-    frd_message("", "");
-    frd_message("  *** ERROR IN FREAD *** ILLEGAL CHARACTER",
-                "  *** FEIL I FREAD *** ULOVLIG TEGN");
-    frd_message(card, card);
-    frd_message(marks, marks);
-    frd_message("", "");
+    if (message_unit_set()) {
+      const std::string card = " " + card_text(kCardColumns - 1);
+      const std::string marks = " " + marker_text(kMarkerColumns - 1);
+      frd_message("", "");
+      frd_message("  *** ERROR IN FREAD *** ILLEGAL CHARACTER",
+                  "  *** FEIL I FREAD *** ULOVLIG TEGN");
+      frd_message(card, card);
+      frd_message(marks, marks);
+      frd_message("", "");
+    }
+    count_bad_card();
   } else {
     s.marker.fill(' ');
   }

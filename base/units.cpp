@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::size_t kWriteBuffer = 256 * 1024;
 constexpr std::size_t kReadBuffer = 64 * 1024;
+constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
 struct Unit {
   int fd = -1;
@@ -26,6 +29,7 @@ struct Unit {
   bool direct = false;
   bool read_only = false;
   bool scratch = false;
+  bool regular = true;        // a regular file; devices and pipes are never truncated
   int status = kOpenUnknown;  // open code of the connection (read-only counts as old)
   std::int64_t recl_bytes = 0;
   dev_t dev = 0;
@@ -44,6 +48,10 @@ struct Unit {
 struct UnitTable {
   std::unordered_map<int, std::unique_ptr<Unit>> units;
   bool exit_hook = false;
+  // The first output that did not reach its file (a full disk, a failed
+  // close): a run must not end as a success after it.
+  int failed_ios = 0;
+  std::string failed_name;
 };
 
 UnitTable& table() {
@@ -64,11 +72,21 @@ int write_all(int fd, const char* p, std::size_t n) {
   return 0;
 }
 
+// Keeps the first output failure of the run; returns `ios`.
+int note_output(const Unit& u, int ios) {
+  UnitTable& t = table();
+  if (ios != 0 && t.failed_ios == 0) {
+    t.failed_ios = ios;
+    t.failed_name = u.name;
+  }
+  return ios;
+}
+
 int flush_unit(Unit& u) {
   if (u.out.empty()) return 0;
   const int ios = write_all(u.fd, u.out.data(), u.out.size());
   u.out.clear();
-  return ios;
+  return note_output(u, ios);
 }
 
 void connect_terminal(int unit, int fd, const char* name) {
@@ -116,7 +134,7 @@ std::string full_name_of(const std::string& name) {
 int close_unit(Unit& u, int disposition) {
   int ios = flush_unit(u);
   if (u.terminal) return ios;
-  if (::close(u.fd) != 0 && ios == 0) ios = errno;
+  if (::close(u.fd) != 0 && ios == 0) ios = note_output(u, errno);
   const bool remove = u.scratch ? disposition != kCloseKeep : disposition == kCloseDelete;
   if (remove && ::unlink(u.name.c_str()) != 0 && ios == 0) ios = errno;
   return ios;
@@ -130,8 +148,8 @@ int begin_write(Unit& u) {
     u.in_at = 0;
   }
   if (u.truncate_pending && !u.terminal) {
-    if (::ftruncate(u.fd, u.pos) != 0) return errno;
-    if (::lseek(u.fd, u.pos, SEEK_SET) < 0) return errno;
+    if (u.regular && ::ftruncate(u.fd, u.pos) != 0) return note_output(u, errno);
+    if (::lseek(u.fd, u.pos, SEEK_SET) < 0 && u.regular) return note_output(u, errno);
     u.truncate_pending = false;
   }
   return 0;
@@ -259,6 +277,7 @@ int unit_open(int unit, std::string_view name_in, const UnitOpen& how) {
   u->recl_bytes = how.direct ? std::int64_t{4} * how.recl_words : 0;
   u->dev = st.st_dev;
   u->ino = st.st_ino;
+  u->regular = S_ISREG(st.st_mode);
   table().units[unit] = std::move(u);
   return 0;
 }
@@ -354,8 +373,9 @@ int unit_read(int unit, std::string& line) {
     if (avail > 0) {
       const char* b = u->in.data() + u->in_at;
       const void* nl = std::memchr(b, '\n', avail);
-      const std::size_t take = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
-      line.append(b, take);
+      const std::size_t take =
+          nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
+      line.append(b, std::min(take, kMaxLineBytes - std::min(kMaxLineBytes, line.size())));
       got_any = true;
       u->in_at += take;
       u->pos += static_cast<std::int64_t>(take);
@@ -365,6 +385,9 @@ int unit_read(int unit, std::string& line) {
         u->truncate_pending = true;
         return 0;
       }
+      // No line of this system is this long: input without line ends (a
+      // device of zeros) must neither fill the memory nor be read forever.
+      if (line.size() >= kMaxLineBytes) return kIoRecordLength;
     }
     u->in.resize(kReadBuffer);
     u->in_at = 0;
@@ -444,8 +467,8 @@ int unit_write_record(int unit, std::int64_t rec, const void* data, std::size_t 
     src = rec_buf.data();
   }
   const ssize_t k = ::pwrite(u->fd, src, recl, at);
-  if (k < 0) return errno;
-  return static_cast<std::size_t>(k) == recl ? 0 : EIO;
+  if (k < 0) return note_output(*u, errno);
+  return note_output(*u, static_cast<std::size_t>(k) == recl ? 0 : EIO);
 }
 
 int unit_read_record(int unit, std::int64_t rec, void* data, std::size_t nbytes) {
@@ -481,6 +504,27 @@ std::int64_t unit_record_count(int unit) {
   return st.st_size / u->recl_bytes;
 }
 
+int unit_empty(int unit) {
+  Unit* u = find(unit);
+  if (!u) return kIoNotConnected;
+  if (u->terminal) return kIoBadUnit;
+  if (u->read_only) return kIoReadOnly;
+  if (u->direct) {
+    if (u->regular && ::ftruncate(u->fd, 0) != 0) return note_output(*u, errno);
+    return 0;
+  }
+  u->out.clear();
+  const int ios = reposition(*u, 0);
+  if (ios != 0) return ios;
+  if (u->regular && ::ftruncate(u->fd, 0) != 0) return note_output(*u, errno);
+  return 0;
+}
+
+int units_output_failure(std::string& name) {
+  name = table().failed_name;
+  return table().failed_ios;
+}
+
 void units_flush_all() {
   for (auto& [n, u] : table().units) flush_unit(*u);
 }
@@ -499,14 +543,28 @@ void units_close_all() {
   }
 }
 
-void stop_run(int exit_code) {
+int units_finish_run(std::string_view program, int exit_code, int failed_code) {
   units_close_all();
-  std::exit(exit_code);
+  std::string name;
+  const int ios = units_output_failure(name);
+  if (ios == 0) return exit_code;
+  const std::string reason = ios > 0 && ios < kIoNotConnected ? std::strerror(ios) : "I/O error";
+  const std::string text =
+      " *** " + std::string(program) + ": OUTPUT TO FILE " + name + " FAILED: " + reason + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  return exit_code == 0 ? failed_code : exit_code;
+}
+
+void stop_run(int exit_code) {
+  std::exit(units_finish_run("TENDRA", exit_code, exit_code));
 }
 
 void units_reset() {
   units_close_all();
   table().units.clear();
+  table().failed_ios = 0;
+  table().failed_name.clear();
   ensure_terminals();
 }
 

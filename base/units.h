@@ -42,6 +42,7 @@ inline constexpr int kIoExists = 5009;           // status NEW on an existing fi
 inline constexpr int kIoMissing = 5010;          // status OLD on a missing file
 inline constexpr int kIoNameTooLong = 5011;      // name longer than the caller's field
 inline constexpr int kIoCannotChange = 5012;     // reopen with other access, status or action
+inline constexpr int kIoSameFile = 5013;         // one file named for two files of a run
 
 struct UnitOpen {
   int status = kOpenUnknown;  // open code 1..5; unlisted codes act as unknown
@@ -99,6 +100,21 @@ int unit_read_record(int unit, std::int64_t rec, void* data, std::size_t nbytes)
 // Number of whole records in a direct-access file (for checks of sizes read
 // from files); -1 when the unit is not a connected direct-access unit.
 std::int64_t unit_record_count(int unit);
+
+// Empties the file on `unit` (a regular file is cut to length 0) and places a
+// sequential unit at its start. I/O status.
+int unit_empty(int unit);
+
+// I/O status of the first output of the process that did not reach its file
+// (a write, flush or close that failed), with the file's name; 0 when every
+// output so far succeeded. A program checks it after closing its units: a
+// lost print or result file must not end as a success.
+int units_output_failure(std::string& name);
+
+// The end of a program's run: closes every unit, then, when an output failed
+// (units_output_failure), says so on standard error, naming PROGRAM and the
+// file, and turns an exit code of 0 into FAILED_CODE. Returns the exit code.
+int units_finish_run(std::string_view program, int exit_code, int failed_code);
 
 // Flushes every unit that has buffered output.
 void units_flush_all();

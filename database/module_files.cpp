@@ -1,8 +1,12 @@
 #include "database/module_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "base/error_stack.h"
@@ -45,9 +49,9 @@ constexpr std::string_view kNoIrr = "no output from IFNIRR available";
 
 const std::vector<Module>& modules() {
   static const std::vector<Module> table = {
-      {"KAVRIN", {{1, kOpenOld}, {2, kOpenUnknown}, {3, kOpenUnknown}}},
+      {"KAVRIN", {{1, kOpenReadOnly}, {2, kOpenUnknown}, {3, kOpenUnknown}}},
       {"LOSTEG",
-       {{1, kOpenOld},
+       {{1, kOpenReadOnly},
         {2, kOpenUnknown},
         {3, kOpenReadOnly},
         {4, kOpenUnknown},
@@ -55,7 +59,7 @@ const std::vector<Module>& modules() {
         {5, kOpenUnknown}},
        true},
       {"MURVAL",
-       {{1, kOpenOld},
+       {{1, kOpenReadOnly},
         {2, kOpenUnknown},
         {3, kOpenReadOnly},
         {4, kOpenReadOnly},
@@ -64,12 +68,12 @@ const std::vector<Module>& modules() {
         {7, kOpenUnknown}},
        true},
       {"PELTOS",
-       {{1, kOpenOld},
+       {{1, kOpenReadOnly},
         {2, kOpenUnknown},
         {4, kOpenReadOnly},
         {11, kOpenUnknown, Blank::kEndSequence, "no output from IFNVIV available"}}},
       {"PESKAR",
-       {{1, kOpenOld},
+       {{1, kOpenReadOnly},
         {2, kOpenUnknown},
         {5, kOpenUnknown, Blank::kMessage, "no output from IFNSTA available"},
         {6, kOpenUnknown, Blank::kMessage, kNoIrr},
@@ -78,8 +82,8 @@ const std::vector<Module>& modules() {
         {9, kOpenUnknown, Blank::kEndSequence, "no plots can be generated on IFNPLO"}},
        true,
        true},
-      {"HUXLAN", {{1, kOpenOld}, {2, kOpenUnknown}, {10, kOpenReadOnly}, {8, kOpenUnknown}}},
-      {"DAVKET", {{1, kOpenOld}, {2, kOpenUnknown}, {5, kOpenUnknown}, {7, kOpenUnknown}}},
+      {"HUXLAN", {{1, kOpenReadOnly}, {2, kOpenUnknown}, {10, kOpenReadOnly}, {8, kOpenUnknown}}},
+      {"DAVKET", {{1, kOpenReadOnly}, {2, kOpenUnknown}, {5, kOpenUnknown}, {7, kOpenUnknown}}},
   };
   return table;
 }
@@ -109,6 +113,49 @@ SlotInfo slot_info(int slot, bool plot_file) {
   }};
   if (slot == 9 && plot_file) return {25, " ifnplo.ffi - ", true};
   return kSlots[static_cast<std::size_t>(slot - 1)];
+}
+
+// What each slot holds, for the message that refuses a file named twice.
+std::string_view slot_title(int slot, bool plot_file) {
+  static constexpr std::array<std::string_view, kModuleFileSlots> kTitles = {
+      "INPUT FILE",          "PRINT FILE",         "MODEL DATABASE",       "SYSTEM FILE",
+      "STATIC RESULTS FILE", "IRREGULAR SEA FILE", "DYNAMIC RESULTS FILE", "FREQUENCY RESULTS FILE",
+      "STATIC DUMP FILE",    "DYNAMIC DUMP FILE",  "VIV RESULTS FILE",     "KEY-RESULTS FILE",
+      "TIME-SERIES FILE"};
+  if (slot == 9 && plot_file) return "PLOT FILE";
+  return kTitles[static_cast<std::size_t>(slot - 1)];
+}
+
+// The file a name stands for: device and inode of an existing file (so that
+// links and other spellings of one file agree), else the absolute path with
+// the links of its existing part resolved.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string path;
+};
+
+FileIdentity module_file_identity(std::string_view name) {
+  FileIdentity id;
+  const std::string n = trim_trailing(name);
+  struct stat st {};
+  if (::stat(n.c_str(), &st) == 0) {
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    return id;
+  }
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(n, ec);
+  id.path = ec ? std::filesystem::absolute(n, ec).lexically_normal().string() : p.string();
+  return id;
+}
+
+bool same_module_file(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists != b.exists) return false;
+  if (a.exists) return a.device == b.device && a.inode == b.inode;
+  return a.path == b.path;
 }
 
 // One line of standard input without a line end; the I/O status.
@@ -227,31 +274,91 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
   unit_write(term, "");
 
   const std::string key = fixed_width(MODULE, 6);
-  static const Module kOther = {"", {{1, kOpenOld}, {2, kOpenUnknown}}};
+  static const Module kOther = {"", {{1, kOpenReadOnly}, {2, kOpenUnknown}}};
   const Module* module = &kOther;
   for (const Module& m : modules()) {
     if (m.name == key) module = &m;
   }
   const bool peskar = module->time_series;
 
-  bool made_files = true;
+  // Every name is read before anything is opened, so that an output named
+  // like an input or another output of the run is refused before it is
+  // written: a print file named like the model database would destroy it.
+  std::size_t read_steps = 0;
+  int read_ios = 0;
+  bool too_long = false;
+  bool ended = false;
   for (const Step& step : module->steps) {
+    std::string& name = NAMES[static_cast<std::size_t>(step.slot - 1)];
+    ++read_steps;
+    read_ios = read_name(op.stdin_unit(), name);
+    if (read_ios != 0) break;
+    if (LENNBL(name) > kModuleFileNameLength) {
+      too_long = true;
+      break;
+    }
+    if (LENNBL(name) == 0 && step.blank == Blank::kEndSequence) {
+      ended = true;
+      break;
+    }
+  }
+  const bool read_all = read_ios == 0 && !too_long;
+  const bool made_files = read_all && !ended;
+  if (made_files && module->key_results) NAMES[11] = kvx_file_name(NAMES[1]);
+  if (made_files && module->time_series) NAMES[12] = time_series_file_name(NAMES[1]);
+
+  struct Named {
+    int slot;
+    bool output;
+    FileIdentity id;
+  };
+  std::vector<Named> named;
+  for (std::size_t i = 0; i < read_steps - (read_all ? 0 : 1); ++i) {
+    const Step& step = module->steps[i];
+    const std::string& name = NAMES[static_cast<std::size_t>(step.slot - 1)];
+    if (LENNBL(name) == 0) continue;
+    const bool output = step.status != kOpenOld && step.status != kOpenReadOnly;
+    named.push_back({step.slot, output, module_file_identity(name)});
+  }
+  if (made_files && module->key_results)
+    named.push_back({12, true, module_file_identity(NAMES[11])});
+  if (made_files && module->time_series)
+    named.push_back({13, true, module_file_identity(NAMES[12])});
+  // Refuses slot `slot` when its file is named by another slot of the run and
+  // one of the two is written.
+  const auto refused_as_twice_named = [&](int slot, int unit) {
+    const auto self =
+        std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.slot == slot; });
+    if (self == named.end()) return false;
+    for (const Named& other : named) {
+      if (other.slot == slot || !(self->output || other.output)) continue;
+      if (!same_module_file(self->id, other.id)) continue;
+      IERR = -kIoSameFile;
+      op.fail(unit, NAMES[static_cast<std::size_t>(slot - 1)],
+              "SAME FILE AS THE " + std::string(slot_title(other.slot, peskar)) + " - NOT OPENED",
+              IERR);
+      return true;
+    }
+    return false;
+  };
+
+  for (std::size_t i = 0; i < read_steps; ++i) {
+    const Step& step = module->steps[i];
     const SlotInfo info = slot_info(step.slot, peskar);
     op.handled();
     if (!info.label.empty()) unit_write(term, Line().X(3).A(info.label).str());
     std::string& name = NAMES[static_cast<std::size_t>(step.slot - 1)];
-    const int ios = read_name(op.stdin_unit(), name);
-    if (ios != 0) {
+    if (i + 1 == read_steps && read_ios != 0) {
       // Without a name nothing can be opened; an endless read or a name
       // made of nothing would be worse.
-      IERR = ios == kIoEnd ? -1 : -std::abs(ios);
+      IERR = read_ios == kIoEnd ? -1 : -std::abs(read_ios);
       op.fail(INSPAR(info.entry), "",
-              ios == kIoEnd ? "NO FILE NAME: STANDARD INPUT ENDED"
-                            : "NO FILE NAME: STANDARD INPUT CANNOT BE READ",
+              read_ios == kIoEnd ? "NO FILE NAME: STANDARD INPUT ENDED"
+                                 : "NO FILE NAME: STANDARD INPUT CANNOT BE READ",
               IERR);
       return;
     }
-    if (LENNBL(name) > kModuleFileNameLength) {
+    if (i + 1 == read_steps && too_long) {
       // Cutting the name to its field would open another file.
       IERR = -kIoNameTooLong;
       op.fail(INSPAR(info.entry), name, "FILE NAME LONGER THAN 256 CHARACTERS", IERR);
@@ -260,12 +367,10 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
     if (LENNBL(name) == 0 && step.blank != Blank::kOpen) {
       op.blank();
       unit_write(term, Line().A(" Blank specification - ").A(step.message).str());
-      if (step.blank == Blank::kEndSequence) {
-        made_files = false;
-        break;
-      }
+      if (step.blank == Blank::kEndSequence) break;
       continue;
     }
+    if (refused_as_twice_named(step.slot, INSPAR(info.entry))) return;
     if (!op.open(step.slot, step.status, peskar, IERR)) return;
   }
 
@@ -273,13 +378,14 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
     unit_write(term, "");
     unit_write(term, Line().X(3).A(" Additional result files (Automatically opened)").str());
     op.handled();
-    NAMES[11] = kvx_file_name(NAMES[1]);
+    if (refused_as_twice_named(12, INSPAR(64))) return;
     if (!op.open(12, kOpenUnknown, false, IERR)) return;
   }
   if (made_files && module->time_series) {
     op.handled();
     const int unit = INSPAR(35);
-    std::string field = fixed_width(time_series_file_name(NAMES[1]), kModuleFileNameLength);
+    if (refused_as_twice_named(13, unit)) return;
+    std::string field = fixed_width(NAMES[12], kModuleFileNameLength);
     OPNTSF(unit, field, kOpenUnknown, LPRI, IERR);
     NAMES[12] = trim_trailing(field);
     if (IERR != 0) {

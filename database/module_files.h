@@ -27,7 +27,11 @@ inline constexpr int kRafFileNameLength = 80;
 // the running number of a failed file in the module's sequence. LPRI
 // returns the print unit. IERR: 0, or the failed opener's status; -1 when
 // standard input ends before all names are read; minus kIoNameTooLong for
-// a name longer than 256 characters.
+// a name longer than 256 characters; minus kIoSameFile when a file written
+// by the run is also named for another of its files (compared by device and
+// inode, so other spellings and links count): all names are read first, and
+// the first file of such a pair is refused before anything is written to it.
+// Inputs (and the model database after KAVRIN) are opened read-only.
 void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NAMES,
             std::span<std::int32_t, kModuleFileSlots> FLAGS, int& LPRI, int& IERR);
 

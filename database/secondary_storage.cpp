@@ -1,6 +1,8 @@
 #include "database/secondary_storage.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
@@ -227,17 +229,21 @@ void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPR
     fail(14, nw, kMinControlLength + 1 - nw, 6);
     return;
   }
+  // The file's control data are read aside and checked before they replace
+  // the work array's own: a file that is not a dump must leave the running
+  // database as it was.
   int rec = IREC;
   int st = 0;
-  DAREAD(IUNIT, rec, MCM, 10, st);
+  std::array<std::int32_t, 10> head{};
+  DAREAD(IUNIT, rec, head, 10, st);
   if (st != 0) {
     DAERRP(IUNIT, rec, IPRINT, st);
     fail(19, 6, 0, 0);
     return;
   }
-  const std::int64_t len = word(MCM, 2);
-  if (len < kMinControlLength || len > 7 * static_cast<std::int64_t>(word(MCM, 6)) ||
-      !header_valid(MCM)) {
+  const std::int64_t len = word(std::span<const std::int32_t>(head), 2);
+  if (len < kMinControlLength || len > 7 * static_cast<std::int64_t>(head[5]) ||
+      !header_valid(head)) {
     fail(20, 0, 0, 0);
     return;
   }
@@ -245,23 +251,37 @@ void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPR
     fail(14, nw, len + 1 - nw, 6);
     return;
   }
+  std::vector<std::int32_t> control(static_cast<std::size_t>(len));
   rec = IREC;
-  DAREAD(IUNIT, rec, MCM, static_cast<int>(len), st);
+  DAREAD(IUNIT, rec, control, static_cast<int>(len), st);
   if (st != 0) {
     DAERRP(IUNIT, rec, IPRINT, st);
     fail(19, 6, 0, 0);
     return;
   }
-  if (!tables_valid(MCM)) {
+  if (!tables_valid(control)) {
     fail(20, 0, 0, 0);
     return;
   }
+  std::copy(control.begin(), control.end(), MCM.begin());
   word(MCM, 4) = IPRINT;
   mcp(MCM, 1) = static_cast<std::int32_t>(len + 1);
   mcp(MCM, 2) = static_cast<std::int32_t>(nw);
   mcp(MCM, 3) = static_cast<std::int32_t>(len + 1);
   for (int j = 11; j <= nla(MCM); ++j) mcp(MCM, j) = 0;
   if (word(MCM, 5) == 0) clear_words(MCM, len + 1, nw - len);
+}
+
+bool dms_arrays_on_file(std::span<const std::int32_t> mcm, int unit) {
+  if (!has_secondary(mcm)) return true;
+  const std::int64_t records = unit_record_count(unit);
+  if (records < 0) return true;
+  for (std::int64_t j = 11; j <= nla(mcm); ++j) {
+    if (mfu(mcm, j) != unit || mrk(mcm, j) < 1 || mel(mcm, j) < 1) continue;
+    const std::int64_t words = static_cast<std::int64_t>(mad(mcm, j)) * mel(mcm, j);
+    if (mrk(mcm, j) + (words + kRecordWords - 1) / kRecordWords - 1 > records) return false;
+  }
+  return true;
 }
 
 void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int IPRINT, int& IERR) {

@@ -52,6 +52,11 @@ void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& I
 void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
             int& IERR);
 
+// True when every array that the control data in MCM place on the file of
+// UNIT lies there whole (the file is not cut short); also true without
+// secondary storage or when UNIT is no direct-access unit.
+bool dms_arrays_on_file(std::span<const std::int32_t> mcm, int unit);
+
 // Dumps the array database to the file on IUNIT: the control data at record 1,
 // arrays 11..399 and the three highest arrays after it, and the control data
 // again with their file addresses. IPRI > 0 prints progress lines on IPRINT,

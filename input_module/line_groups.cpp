@@ -15,6 +15,9 @@ using namespace group_input;
 namespace {
 
 constexpr int kRemarkWidth = 35;
+// More elements than a work array of the analysis can hold in one segment;
+// the bound keeps the element and node sums of the generation in range.
+constexpr int kMaxSegmentElements = 1'000'000;
 
 // Labels of the steps of RISD07 and RISD08.
 constexpr int kLabelLineType = 100;
@@ -160,6 +163,7 @@ void RISD07(std::int32_t& NLTYP, std::span<const std::int32_t> IDIM, int MAXCMP,
     flag(icn1ty < 0 || icn1ty > MAXCMP, "*** ERROR INPUT OF ICN1TY");
     flag(iexwty < 0 || iexwty > MAXCMP, "*** ERROR INPUT OF IEXWTY");
     flag(nelseg < 1, "*** ERROR INPUT *** NELSEG < 1");
+    flag(nelseg > kMaxSegmentElements, "*** ERROR INPUT *** NELSEG > 1E6");
     flag(!(slgth > 0.0F), "*** ERROR INPUT *** SLGTH =< 0");
     if (nstrps < 0) nstrps = 0;
     if (nstrpd < 0) nstrpd = 0;

@@ -16,6 +16,12 @@ namespace tendra {
 
 namespace {
 
+// Counts read from input are bounded before any sum or loop uses them: the
+// results of a million load steps fill any static results table, and an
+// iteration count near the integer range would overflow its counter.
+constexpr int kMaxLoadSteps = 1'000'000;
+constexpr int kMaxLoadIterations = 1'000'000;
+
 using static_input::put;
 
 constexpr std::string_view kKeywords =
@@ -592,7 +598,8 @@ void LOSGB7(int group, int run_type, std::span<std::int32_t> INTINP, std::span<f
     FRDIN2(nstep, maxit);
     FRDRE1(racu);
     if (card_read_failed(f)) break;
-    if (nstep < 1 || maxit < 0 || racu < 0.0F) {
+    if (nstep < 1 || maxit < 0 || racu < 0.0F || nstep > kMaxLoadSteps - seq.total_steps ||
+        maxit > kMaxLoadIterations) {
       fail(f, 7100, -1);
       put(unit, Line().X(3).A(kHeadingLine));
       put(unit, Line().A("   Load group ").I(g, 3));

@@ -211,6 +211,12 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   DMSRST(IWA, nwiwa, INSPAR(21), INSPAR(3), lpri, label, ierr);
   t[kInit] = CPUTIM(phase_start);
   phase_start = CPUTIM(0.0F);
+  if (ierr == 0 && !dms_arrays_on_file(IWA, INSPAR(21))) {
+    // Found here, a cut database is a fault of the model database, not of
+    // the system generation that would first miss an array.
+    unit_write(lpri, Line().X(7).A("MODEL DATABASE CUT SHORT: ").A(trim_trailing(files[2])).str());
+    ierr = -1;
+  }
   if (ierr != 0) return finish(-3, 7050);
 
   INPSTA(IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, 18, 17, kModelBase,
@@ -226,6 +232,12 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   if (ierr != 0) return finish(-5, 7150);
 
   if (controls.run_type != 0) {
+    // A new run's results start from an empty file: results of an earlier
+    // run under the same name would otherwise be continued, a mixed file.
+    if (controls.run_type != 2 && unit_empty(INSPAR(22)) != 0) {
+      unit_write(lpri, Line().X(7).A("STATIC RESULTS FILE CANNOT BE EMPTIED: ").A(files[4]).str());
+      return finish(-1, 7000);
+    }
     STAFIX(IWA, key, ids, MPFSTA, titles, controls.analysis_type, controls.procedure, generated,
            controls.run_type, lpri, ierr);
     t[kAnalysis] = CPUTIM(phase_start);

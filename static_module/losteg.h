@@ -22,7 +22,9 @@ inline constexpr int kLostegDefaultMaxsta = 20'000;
 inline constexpr int kLostegMinMaxsta = 2'000;
 inline constexpr int kLostegMaxMaxsta = 2'000'000;
 
-// Exit codes of the program beyond the negated driver status.
+// Exit codes of the program beyond the negated driver status; a file that
+// could not be written ends the run as a file failure.
+inline constexpr int kLostegFiles = 1;
 inline constexpr int kLostegWorkAllocation = 1;
 inline constexpr int kLostegTableAllocation = 2;
 

@@ -18,6 +18,10 @@ namespace tendra {
 
 namespace {
 
+// Bounds of the counts read, checked before any loop or sum uses them.
+constexpr int kMaxVariations = 1'000'000;
+constexpr int kMaxVariationIterations = 1'000'000;
+
 using static_input::put;
 
 constexpr std::string_view kMarkError = "*** ERROR ***";
@@ -75,9 +79,13 @@ void LOSGC1(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint,
   FRDIN5(nvar, ioff, icur, ifor, maxit);
   FRDRE1(racu);
   int errors = FRDSTA();
-  put(unit,
-      Line().X(3).A("Number of variations .............: ").I(nvar, 6).X(2).A(mark(nvar >= 1, 35)));
-  if (nvar < 1) --errors;
+  put(unit, Line()
+                .X(3)
+                .A("Number of variations .............: ")
+                .I(nvar, 6)
+                .X(2)
+                .A(mark(nvar >= 1 && nvar <= kMaxVariations, 35)));
+  if (nvar < 1 || nvar > kMaxVariations) --errors;
   put(unit, Line()
                 .X(3)
                 .A("Code for static offset variation..: ")
@@ -101,8 +109,8 @@ void LOSGC1(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint,
                 .A("Maximum number of iterations .....: ")
                 .I(maxit, 6)
                 .X(2)
-                .A(mark(maxit >= 0, 35)));
-  if (maxit < 0) --errors;
+                .A(mark(maxit >= 0 && maxit <= kMaxVariationIterations, 35)));
+  if (maxit < 0 || maxit > kMaxVariationIterations) --errors;
   put(unit, Line()
                 .X(3)
                 .A("Required accuracy (Displ. norm) ..: ")

@@ -28,6 +28,7 @@ using static_input::put;
 constexpr int kVersionAccepted = 30200;
 constexpr int kVersionOldLayout = 20800;
 constexpr int kVersionRefused = -2000;
+constexpr int kRestoreRefused = -2001;
 
 // Array numbers of the input stores and of the key-parameter record.
 constexpr int kIntinp = 11;
@@ -35,6 +36,17 @@ constexpr int kReainp = 12;
 constexpr int kIdgint = 13;
 constexpr int kIdgrea = 14;
 constexpr int kKeypar = 15;
+
+// The six characters of an identifier read from a results file, each byte
+// that is no printable character shown as "?": a file of another kind must
+// not put binary bytes into the print file.
+std::string printable_identifier(std::string_view id) {
+  std::string t = fixed_width(id, 6);
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = '?';
+  }
+  return t;
+}
 
 // The digits of a date or time text "yy-mm-dd" / "hh:mm:ss".
 std::string six_digits(std::string_view text) {
@@ -358,9 +370,17 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
     if (!run_ok || !type_ok) failed = true;
   }
 
+  bool restore_refused = false;
   if (!failed) {
     if (run_type == 2) {
       failed = !restore_basis_run(IWA, ipint, iprea, store_size, restart_step, unit);
+      // The work array may hold part of what the file gave: nothing may go
+      // on with it.
+      if (failed) {
+        restore_refused = true;
+        const std::string dump = files.size() > 8 ? trim_trailing(files[8]) : std::string();
+        put(unit, Line().X(3).A("NO DUMP OF A BASIS RUN ON FILE ").A(dump));
+      }
     } else {
       failed = !define_stores(IWA, ngroups, store_size);
     }
@@ -381,6 +401,7 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
   if (failed) {
     result = -1;
     ERRRTN("LOSGA1", 7000, unit, result);
+    if (restore_refused) result = kRestoreRefused;
   }
   NXTCRD();
 }
@@ -444,7 +465,7 @@ void LOSGA5(std::span<const std::int32_t> IDGINT, std::span<const std::int32_t> 
                 .A(basis)
                 .X(1)
                 .A(fixed_width(note, 40))
-                .A(fixed_width(ids[1], 6)));
+                .A(printable_identifier(ids[1])));
   put(unit, Line().X(3).A("RESTART FROM LOAD STEP .............: ").I(restart_step, 6));
   for (int g = 2; g <= ngroups; ++g) {
     const auto k = static_cast<std::size_t>(g - 1);

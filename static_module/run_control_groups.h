@@ -27,7 +27,9 @@ void read_version_card(int& version, std::string& text, int unit, int& IERR);
 // restores from the basis run's dump) the input stores, arrays 11 to 14,
 // and stores the nine control integers from ipint on. date_text and
 // time_text are the eight-character texts "yy-mm-dd" and "hh:mm:ss".
-// result: 0; -1 on an error; -2000 when the input-file version is refused.
+// result: 0; -1 on an error; -2000 when the input-file version is refused;
+// -2001 when a restart's dump cannot be restored (the work array may then
+// hold part of the file: the input must end).
 void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int unit_inp, int unit_sta,
             int unit_sys, std::string_view time_text, std::string_view date_text,
             std::span<const std::string> files, StaticIdentifiers ids,

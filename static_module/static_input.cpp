@@ -346,7 +346,7 @@ void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
                  ids, titles, controls.analysis_type, controls.run_type, INSPAR(1), kStaticGroups,
                  kStaticStoreWords, restart_step, unit, r);
           results[gi] = r;
-          if (r == -2000) return fail(-1, label, unit, IERR);
+          if (r == -2000 || r == -2001) return fail(-1, label, unit, IERR);
           if (!st.locate(IWA)) break;
           allowed = controls.analysis_type == 2 ? "ABC   " : "AB    ";
           if (r == 0 && controls.run_type == 2) {

@@ -18,6 +18,10 @@ namespace tendra {
 
 namespace {
 
+// Largest element, node or equation count of a system: a work array holds at
+// most 400 million words, and every degree of freedom takes several.
+constexpr std::int64_t kMaxSystemCount = 100'000'000;
+
 constexpr int kSA = 1, kSB = 2, kSC = 3, kSD = 4, kAR = 5;
 
 void put(int unit, const Line& line) {
@@ -588,6 +592,16 @@ bool measure_segment(LineMeasure& r, MeasuredLine& ln, int k, int N, bool connec
   if (BS >= 1) counts.NNODIS = 12;
   ln.last_bs = BS;
   const int nel = ck.get(ln.NI + 6, k);
+  // A model database from another source may hold any count: the sums are
+  // checked in 64 bits before they are made.
+  if (nel < 1 || counts.NELSTR + std::int64_t{nel} > kMaxSystemCount ||
+      counts.NDOF + 6 * (std::int64_t{nel} + 1) > kMaxSystemCount) {
+    ck.error({"NUMBER OF ELEMENTS IN SEGMENT ", "OUTSIDE 1 TO THE WORK ARRAY'S ROOM"},
+             {{"LINE NUMBER                            : ", ln.l},
+              {"SEGMENT NUMBER                         : ", k},
+              {"NUMBER OF ELEMENTS                     : ", nel}});
+    return true;
+  }
   counts.NELSTR += nel;
 
   if (connector) check_connector(r, ln, k, N, BS, false);

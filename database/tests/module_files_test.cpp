@@ -282,6 +282,89 @@ TEST_F(ModuleFiles, StandardInputEndingEarlyAndOverlongNamesFail) {
   EXPECT_EQ(r.flags[2], -1);
 }
 
+// Files a module only reads are opened read-only, so an input that the user
+// may read but not write (a shared job folder, a read-only checkout) is
+// accepted and cannot be changed through its unit.
+TEST_F(ModuleFiles, InputsAreOpenedReadOnly) {
+  touch("s.inp");
+  touch("m.vekta");
+  script(
+      {path("s.inp"), path("s.lis"), path("m.vekta"), path("s.sys"), path("s.dmp"), path("s.ffi")});
+  const Run r = run("LOSTEG");
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(unit_write(3, "x"), kIoReadOnly);
+  std::int32_t word[kRecordWords] = {};
+  EXPECT_EQ(unit_write_record(10, 1, word, sizeof word), kIoReadOnly);
+}
+
+// A file written by the run and named again, under any spelling or link, is
+// refused before anything is written: the first file of the pair fails and
+// every existing file keeps its bytes.
+TEST_F(ModuleFiles, OneFileNamedTwiceIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    std::string_view what;
+    std::string module;
+    Lines names;  // leaves in the module's order
+    int failed;   // running number of the refused file
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"print file named as the model database",
+       "LOSTEG",
+       {"s.inp", "m.vekta", "m.vekta", "s.sys", "s.dmp", "s.ffi"},
+       2,
+       "SAME FILE AS THE MODEL DATABASE - NOT OPENED"},
+      {"model database under another spelling as the print file",
+       "LOSTEG",
+       {"s.inp", "sub/../m.vekta", "./m.vekta", "s.sys", "s.dmp", "s.ffi"},
+       2,
+       "SAME FILE AS THE MODEL DATABASE - NOT OPENED"},
+      {"system file through a hard link to the input",
+       "LOSTEG",
+       {"s.inp", "s.lis", "m.vekta", "hard.inp", "s.dmp", "s.ffi"},
+       1,
+       "SAME FILE AS THE SYSTEM FILE - NOT OPENED"},
+      {"two outputs of one new name",
+       "LOSTEG",
+       {"s.inp", "s.lis", "m.vekta", "s.sys", "new.out", "sub/../new.out"},
+       5,
+       "SAME FILE AS THE STATIC RESULTS FILE - NOT OPENED"},
+      {"key-results file made from the print name is the input",
+       "LOSTEG",
+       {"s.kvx", "s.lis", "m.vekta", "s.sys", "s.dmp", "s.ffi"},
+       1,
+       "SAME FILE AS THE KEY-RESULTS FILE - NOT OPENED"},
+      {"model database through a symbolic link to the input",
+       "KAVRIN",
+       {"s.inp", "k.lis", "soft.vekta"},
+       1,
+       "SAME FILE AS THE MODEL DATABASE - NOT OPENED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    units_reset();
+    fs::remove_all(tmp_.dir());
+    fs::create_directories(tmp_.dir() / "sub");
+    for (const char* leaf : {"s.inp", "m.vekta", "s.kvx"}) touch(leaf);
+    fs::create_hard_link(path("s.inp"), path("hard.inp"));
+    fs::create_symlink(path("s.inp"), path("soft.vekta"));
+    Lines names;
+    for (const std::string& leaf : c.names) names.push_back(path(leaf));
+    script(names);
+    const Run r = run(c.module);
+    EXPECT_EQ(r.ierr, -kIoSameFile);
+    EXPECT_EQ(r.flags[static_cast<std::size_t>(c.failed - 1)], -1);
+    EXPECT_EQ(r.terminal[r.terminal.size() - 4], "    " + c.reason);
+    units_reset();
+    for (const char* leaf : {"s.inp", "m.vekta", "s.kvx"}) {
+      std::ifstream f(path(leaf));
+      std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "x\n") << leaf;
+    }
+    EXPECT_FALSE(fs::exists(path("new.out")));
+  }
+}
+
 // ------------------------------------------------------------------ RAFOPN
 
 TEST_F(ModuleFiles, RandomAccessFileOfTheDynamicModule) {

@@ -17,6 +17,5 @@ int main() {
     std::fprintf(stderr, " *** KAVRIN STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
     code = tendra::kKavrinFatal;
   }
-  tendra::units_close_all();
-  return code;
+  return tendra::units_finish_run("KAVRIN", code, tendra::kKavrinFatal);
 }

@@ -73,6 +73,5 @@ int main() {
     std::fprintf(stderr, " *** LOSTEG STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
     code = 1;
   }
-  units_close_all();
-  return code;
+  return units_finish_run("LOSTEG", code, kLostegFiles);
 }

@@ -1,0 +1,173 @@
+// Whole runs of losteg on files and inputs that a careless or hostile user
+// may give it: each run ends with its documented exit code and a message,
+// and every input and earlier output keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "static_module/tests/losteg_run.h"
+
+namespace tendra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 1;
+constexpr int kModelDatabase = 3;
+constexpr int kInput = 4;
+
+const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",
+                                         "sys.db",  "dump.db", "sta.ffi"};
+
+std::string example_statics() {
+  return bundled_example("catenary_riser_static.inp");
+}
+
+// The example's static input as a restart of its own run STAT01.
+std::string restart_statics() {
+  std::string s = replaced(example_statics(), "  1       CATRIS  1", "  2       CATRIS  1");
+  return replaced(s, "RUN IDENTIFICATION\n' idres\n  STAT01\n",
+                  "  STAT01\nRUN IDENTIFICATION\n' idres\n  STAT02\n");
+}
+
+// `n` bytes of a fixed pseudo-random sequence.
+std::string random_bytes(std::size_t n) {
+  std::mt19937 gen(20261217);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+void write(const TempDir& d, std::string_view leaf, const std::string& text) {
+  std::ofstream(d.path(leaf), std::ios::binary) << text;
+}
+
+struct Refusal {
+  std::string_view what;
+  std::string statics;                          // job.inp
+  std::function<void(const TempDir&)> prepare;  // more files, after job.db is copied
+  std::vector<std::string> names;               // standard input
+  int exit_code;
+  std::string_view file;  // where the message is: print or terminal
+  std::string message;    // a whole line of it
+};
+
+TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
+  const std::vector<std::string> print_is_db = {"job.inp", "./job.db", "job.db",
+                                                "sys.db",  "dump.db",  "sta.ffi"};
+  const std::vector<std::string> full_print = {"job.inp", "/dev/full", "job.db",
+                                               "sys.db",  "dump.db",   "sta.ffi"};
+  const auto text_dump = [](const TempDir& d) {
+    std::string text;
+    while (text.size() < 2048) text += "This is a text file, not a dump of a basis run.\n";
+    write(d, "dump.db", text);
+  };
+  const auto random_dump = [](const TempDir& d) { write(d, "dump.db", random_bytes(4096)); };
+  const auto cut_database = [](const TempDir& d) {
+    fs::resize_file(d.path("job.db"), fs::file_size(d.path("job.db")) / 2);
+  };
+  const Refusal cases[] = {
+      {"print file named as the model database",
+       example_statics(),
+       {},
+       print_is_db,
+       kFiles,
+       "terminal.txt",
+       "    SAME FILE AS THE MODEL DATABASE - NOT OPENED"},
+      {"restart from a text file", restart_statics(), text_dump, kNames, kInput, "job.prt",
+       "   NO DUMP OF A BASIS RUN ON FILE dump.db"},
+      {"restart from random bytes", restart_statics(), random_dump, kNames, kInput, "job.prt",
+       "   NO DUMP OF A BASIS RUN ON FILE dump.db"},
+      {"NSTEP beyond the integer range of the step count",
+       replaced(example_statics(), "  10     20     1.0E-5", "  2147483647 20 1.0E-5"),
+       {},
+       kNames,
+       kInput,
+       "job.prt",
+       "   Number of load steps ........: NSTEP =******"},
+      {"MAXIT beyond the integer range of the iteration count",
+       replaced(example_statics(), "  10     20     1.0E-5", "  10 2147483647 1.0E-5"),
+       {},
+       kNames,
+       kInput,
+       "job.prt",
+       "   Maximum number of iterations : MAXIT =******"},
+      {"print file on a full device",
+       example_statics(),
+       {},
+       full_print,
+       kFiles,
+       "terminal.txt",
+       " *** LOSTEG: OUTPUT TO FILE /dev/full FAILED: No space left on device"},
+      {"model database cut to half its length", example_statics(), cut_database, kNames,
+       kModelDatabase, "job.prt", "   *** ERROR RETURN FROM ROUTINE - LOSTEG - ***"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("losteg_refusal");
+    write(dir, "job.inp", c.statics);
+    fs::copy_file(ExampleDatabase::get().path(), dir.path("job.db"));
+    if (c.prepare) c.prepare(dir);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : fs::directory_iterator(dir.dir())) {
+      before.emplace_back(e.path().string(), read_file(e.path().string()));
+    }
+    const int code = run_program(dir, TENDRA_LOSTEG_EXE, c.names, "terminal.txt");
+    EXPECT_EQ(code, c.exit_code) << read_file(dir.path("terminal.txt"));
+    EXPECT_TRUE(has_line(lines_of(read_file(dir.path(c.file))), c.message))
+        << read_file(dir.path(c.file));
+    for (const auto& [path, bytes] : before) EXPECT_EQ(read_file(path), bytes) << path;
+  }
+}
+
+// A new run's static results file holds that run's results only, whatever
+// the file held before: the same job run twice, or over another job's
+// results file, writes the same number of records as a first run, and a
+// restart from it goes on.
+TEST(LostegRefusals, ANewRunStartsItsStaticResultsFileEmpty) {
+  TempDir dir("losteg_twice");
+  write(dir, "job.inp", example_statics());
+  fs::copy_file(ExampleDatabase::get().path(), dir.path("job.db"));
+  ASSERT_EQ(run_program(dir, TENDRA_LOSTEG_EXE, kNames, "terminal.txt"), 0);
+  const auto first = fs::file_size(dir.path("sta.ffi"));
+  ASSERT_EQ(run_program(dir, TENDRA_LOSTEG_EXE, kNames, "terminal.txt"), 0);
+  EXPECT_EQ(fs::file_size(dir.path("sta.ffi")), first);
+
+  write(dir, "sta.ffi", random_bytes(3 * first));
+  ASSERT_EQ(run_program(dir, TENDRA_LOSTEG_EXE, kNames, "terminal.txt"), 0);
+  EXPECT_EQ(fs::file_size(dir.path("sta.ffi")), first);
+
+  write(dir, "restart.inp", restart_statics());
+  EXPECT_EQ(run_program(dir, TENDRA_LOSTEG_EXE,
+                        {"restart.inp", "restart.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                        "restart.txt"),
+            0)
+      << read_file(dir.path("restart.txt")) << read_file(dir.path("restart.prt"));
+}
+
+// Input that never ends a line, or is binary throughout, ends the run
+// through the input error path with a print file of bounded length.
+TEST(LostegRefusals, EndlessOrBinaryInputEndsTheRun) {
+  for (const std::string input : {"/dev/zero", "/dev/urandom"}) {
+    SCOPED_TRACE(input);
+    TempDir dir("losteg_endless");
+    fs::copy_file(ExampleDatabase::get().path(), dir.path("job.db"));
+    const std::string db = read_file(dir.path("job.db"));
+    const int code =
+        run_program(dir, TENDRA_LOSTEG_EXE,
+                    {input, "job.prt", "job.db", "sys.db", "dump.db", "sta.ffi"}, "terminal.txt");
+    EXPECT_NE(code, 0);
+    EXPECT_LT(fs::file_size(dir.path("job.prt")), 4u << 20);
+    EXPECT_EQ(read_file(dir.path("job.db")), db);
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test
