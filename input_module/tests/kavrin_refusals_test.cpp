@@ -15,7 +15,7 @@
 #include "base/tests/temp_dir.h"
 #include "input_module/tests/kavrin_run.h"
 
-namespace tendra::test {
+namespace tendra::test::kavrin_refusals_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -118,4 +118,4 @@ TEST(KavrinRefusals, EndlessOrBinaryInputEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::kavrin_refusals_test

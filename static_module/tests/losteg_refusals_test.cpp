@@ -14,7 +14,7 @@
 
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test {
+namespace tendra::test::losteg_refusals_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,4 +170,4 @@ TEST(LostegRefusals, EndlessOrBinaryInputEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::losteg_refusals_test
