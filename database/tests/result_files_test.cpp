@@ -23,7 +23,7 @@ constexpr std::int32_t kGuard = 0x7777;
 std::vector<std::string> twenty_names() {
   std::vector<std::string> names;
   for (int k = 0; k < 20; ++k) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "NAM%03d", k + 1);
     names.emplace_back(buf);
   }
