@@ -6,7 +6,8 @@
 // near 1e-6, below what the single-precision catenary coordinates resolve,
 // and a bar without tension has no lateral stiffness; a line laid longer
 // than it hangs climbs, as a free catenary, back above its top before it
-// ends.
+// ends. A steel wire whose start closes only to the default tolerance (a
+// thousandth of its length) has that gap closed over the load group.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,17 +58,20 @@ std::string model_text(std::string_view riser, const std::string& riser_data, co
 
 // Static input: the catenary procedure, or the finite-element procedure
 // from the catenary start whose lower end closes to 1 mm (so that the
-// result does not depend on how the closing gap is applied), the weight in
-// ten steps; key results on.
-std::string static_text(bool catfem) {
+// result does not depend on how the closing gap is applied) or, with
+// `closing_gap`, to the default tolerance with the gap closed as a
+// prescribed displacement; the weight in ten steps; key results on.
+std::string static_text(bool catfem, bool closing_gap = false) {
   std::string s =
       "LOSG CONTROL INFORMATION\nBar line\nCatenary start\nAnalysis run\n**** 3.6\n"
       "1 CATBAR 1 0 1 1 1 1 1 0\nRUN IDENTIFICATION\nSTAT01\n"
       "ENVIRONMENT REFERENCE IDENTIFIER\nCALM\nSTATIC CONDITION INPUT\n0 0 1.0\n"
       "COMPUTATIONAL PROCEDURE\n";
-  s += catfem ? "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0 -1000.0 0.001 0.001\n"
-                "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\n"
-              : "CAT\n";
+  if (!catfem) return s + "CAT\nEND\n";
+  s += closing_gap ? "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0 -1000.0 -1000.0 -1000.0\n"
+                     "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\nDISP\n"
+                   : "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0 -1000.0 0.001 0.001\n"
+                     "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\n";
   return s + "END\n";
 }
 
@@ -221,6 +225,21 @@ TEST(BarCatenaryRuns, NearlyInextensibleWireWithTouchdownIsTheElasticCatenary) {
   const Wire wire{0.010, 0.005, 1.0E6};
   const std::vector<Segment> segments = {{300.0, 600}};
   const ProgramJob job(mooring_model(wire, segments, 200.0, 0.5), static_text(true));
+  expect_converged_run(job);
+  expect_elastic_catenary(job, wire, segments, 200.0, 0.5);
+}
+
+// The same wire with the default closing tolerance of the catenary start:
+// its lower end stops up to a fifth of an element (0.1 m) from the anchor.
+// Closed at once in the first step, that gap kinks the stiff bars at the
+// anchor and no step of the group converges; closed a tenth in each of the
+// ten steps, every step converges and the line ends as the elastic
+// catenary.
+TEST(BarCatenaryRuns, StiffWireClosesTheStartsGapOverTheGroupToTheElasticCatenary) {
+  const Wire wire{0.010, 0.005, 1.0E6};
+  const std::vector<Segment> segments = {{300.0, 600}};
+  const std::string model = mooring_model(wire, segments, 200.0, 0.5);
+  const ProgramJob job(model, static_text(true, true));
   expect_converged_run(job);
   expect_elastic_catenary(job, wire, segments, 200.0, 0.5);
 }
