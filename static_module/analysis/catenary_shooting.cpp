@@ -748,6 +748,384 @@ void ANCLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
   }
 }
 
+namespace {
+
+// A solution record: tension and direction at the upper end, and the x of
+// the lower end that a shot with them gave.
+struct ShotSolution {
+  float T = 0.0F, A = 0.0F, X = 0.0F;
+};
+
+// Where a phase of the tension iteration leaves the run.
+enum class ShootingNext { kPhaseI, kFinal, kDone };
+
+// What the steps of the tension iteration share: the arguments, the line's
+// geometry and controls, the start solutions and the last soft failure.
+struct TensionShooting {
+  const CatenarySystem& sys;
+  std::span<const std::int32_t> MRLINE;
+  int NMRSEG;
+  std::span<const float> VCUR, ZCUR;
+  int NCURL;
+  std::span<float> COOR, TENS;
+  std::span<const std::int32_t> ICATCO;
+  std::span<const float> RCATCO;
+  int NTBRAN;
+  std::span<const std::int32_t> IBRADA;
+  std::span<const float> TRAN10, BOUNCO;
+  std::span<float> SEGT, SEGA;
+  int& IBTANG;
+  int IBRASB;
+  std::span<float> PHI;
+  int IATYPS;
+  float SMSLIN;
+  int ITEST, unit;
+  int& IERR;
+
+  // Geometry: lower end (X1, Z1), upper end (X2, Z2), anchor-line height B2.
+  const float X1 = 0.0F;
+  float Z1 = 0.0F, X2 = 0.0F, Z2 = 0.0F, B2 = 0.0F;
+  bool anchor = false;
+  // Controls and the running start values.
+  float T0 = 0.0F, A0 = 0.0F, xtol = 0.0F, ztol = 0.0F;
+  float ctrl[3] = {};
+  int NFIN = 0, iat2 = 0;
+  float T = 0.0F, A = 0.0F;
+  // Start solutions and the failures met.
+  ShotSolution sol1{}, sol2{}, prev{}, last{};
+  int nsol = 0;
+  float tnosol = 0.0F;
+  int soft_code = 0, soft_seg = 0, soft_el = 0;
+  float pihalf = 0.0F;
+
+  void msg(std::string_view s) const { put(unit, Line().X(5).A(s)); }
+  // Ends the iteration with `status`, reported at `label`.
+  ShootingNext fail(int status, int label) {
+    IERR = status;
+    ERRRTN("SABCAT", label, unit, IERR);
+    return ShootingNext::kDone;
+  }
+};
+
+// The geometry by system type and the anchor-line switch.
+void set_shooting_geometry(TensionShooting& s, int IAT2) {
+  s.Z1 = s.BOUNCO[0];
+  if (s.IATYPS == 1) {
+    s.X2 = s.BOUNCO[1];
+    s.Z2 = s.BOUNCO[2];
+    s.IBTANG = 0;
+  } else {
+    s.X2 = s.BOUNCO[2];
+    s.Z2 = s.BOUNCO[3];
+  }
+  s.anchor = s.IATYPS == 2 && s.IBRASB > 0;
+  s.B2 = s.IATYPS == 2 ? s.BOUNCO[1] : 0.0F;
+  s.iat2 = IAT2;
+}
+
+// A line that cannot span its ends, or that is longer than the way down
+// and along the bottom: the run goes on after the warning.
+void warn_line_length(const TensionShooting& s) {
+  const int unit = s.unit;
+  const float dist = std::hypot(s.X2 - s.X1, s.Z2 - s.Z1);
+  if (dist > s.SMSLIN) {
+    s.msg("*** WARNING ***");
+    s.msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO SHORT");
+    unit_write(unit, "");
+    put(unit, Line().X(5).A("THE DISTANCE FROM LOWER TO UPPER END ( = ").G(dist, 10, 4).A(" )"));
+    s.msg("IS GREATER THAN THE TOTAL LENGTH OF UNDEFORMED");
+    put(unit, Line().X(5).A("MAIN RISER ( = ").G(s.SMSLIN, 10, 4).A(" )"));
+  }
+  const float sum = std::fabs(s.X2 - s.X1) + std::fabs(s.Z2 - s.Z1);
+  if (!s.anchor && std::abs(s.IBTANG) == 1 && sum < s.SMSLIN) {
+    s.msg("*** WARNING ***");
+    s.msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO LONG");
+    unit_write(unit, "");
+    s.msg("THE DISTANCE AT BOTTOM BETWEEN THE RISERS LOWER AND");
+    s.msg("UPPER X-COORDINATE PLUSS THE VERTICAL DISTANCE FROM");
+    put(unit, Line().X(5).A("UPPER END TO BOTTOM ( = ").G(sum, 10, 4).A(" ) IS LESS THAN"));
+    put(unit,
+        Line().X(5).A("TOTAL LENGTH OF UNDEFORMED MAIN RISER ( = ").G(s.SMSLIN, 10, 4).A(" )"));
+  }
+}
+
+// The start values and tolerances, and their test print.
+void set_shooting_controls(TensionShooting& s) {
+  const int unit = s.unit;
+  s.T0 = std::fabs(s.RCATCO[3]);
+  s.A0 = s.RCATCO[2];
+  s.xtol = std::fabs(s.RCATCO[4]);
+  s.ztol = std::fabs(s.RCATCO[5]);
+  s.ctrl[0] = s.RCATCO[0];
+  s.ctrl[1] = s.RCATCO[1];
+  s.ctrl[2] = s.ztol;
+  s.NFIN = s.ICATCO[6];
+  s.T = 1.25F * s.T0;
+  s.A = s.A0;
+  if (s.ITEST == 0) return;
+  s.msg("KEY PARAMETERS FOR GENERATION OF CATENARY CONFIGURATION :");
+  put(unit, Line().X(5).A("X1     = ").F(s.X1, 14, 4));
+  put(unit, Line().X(5).A("Z1     = ").F(s.Z1, 14, 4));
+  put(unit, Line().X(5).A("X2     = ").F(s.X2, 14, 4));
+  put(unit, Line().X(5).A("Z2     = ").F(s.Z2, 14, 4));
+  put(unit, Line().X(5).A("XERLIM = ").F(s.xtol, 14, 8));
+  put(unit, Line().X(5).A("ZERLIM = ").F(s.ztol, 14, 8));
+  put(unit, Line().X(5).A("TTOP0  = ").F(s.T0, 14, 4));
+  put(unit, Line().X(5).A("ATOP0  = ").F(s.A0 * kDeg, 14, 4));
+  put(unit, Line().X(5).A("IAT2   = ").I(s.iat2, 8));
+}
+
+// One shot with (t, a): a is updated by the shot, x is where the lower end
+// arrives. A soft failure is recorded for the cause line.
+int shoot_line(TensionShooting& s, float t, float& a, int imsg, float& x) {
+  int inodt = 0, fe = 0, fs = 0, st = 0;
+  if (s.anchor) {
+    ANCLIN(s.sys, s.MRLINE, s.NMRSEG, s.VCUR, s.ZCUR, s.NCURL, s.SMSLIN, s.IBTANG, s.pihalf, s.PHI,
+           s.COOR, s.TENS, s.SEGT, s.ICATCO, s.SEGA, s.ctrl, s.NTBRAN, s.IBRADA, s.TRAN10, imsg,
+           s.X2, s.Z2, t, a, s.iat2, s.Z1, x, s.B2, inodt, s.ITEST, fe, fs, s.unit, st);
+  } else {
+    SABLIN(s.sys, s.MRLINE, s.NMRSEG, s.VCUR, s.ZCUR, s.NCURL, s.SMSLIN, s.IBTANG, s.pihalf, s.PHI,
+           s.COOR, s.TENS, s.SEGT, s.ICATCO, s.SEGA, s.ctrl, s.NTBRAN, s.IBRADA, s.TRAN10, imsg,
+           s.X2, s.Z2, t, a, s.iat2, s.Z1, x, inodt, s.ITEST, fe, fs, s.unit, st);
+  }
+  if (st <= -10) {
+    s.soft_code = st;
+    s.soft_seg = fs;
+    s.soft_el = fe;
+  }
+  if (s.ITEST != 0) {
+    put(s.unit, Line().X(5).A("TTOP  = ").F(t, 14, 4).A("  ATOP  = ").F(a * kDeg, 14, 4)
+                    .A(" IERR = ").I(st, 4));
+  }
+  return st;
+}
+
+// The cause line of the last soft failure, after a failure message.
+void print_shooting_cause(const TensionShooting& s) {
+  const int unit = s.unit;
+  switch (s.soft_code) {
+    case -10:
+    case -11:
+      if (s.soft_code == -10) {
+        s.msg("LAST ERROR CAUSED BY TOO LOW TENSION ");
+      } else {
+        put(unit,
+            Line().X(5).A("LAST ERROR CAUSED BY EXCEEDANCE OF ELEMENT ").A("DEFORMATION LIMIT "));
+      }
+      put(unit, Line().X(5).A("GLOBAL SEGMENT NUMBER : ").I(s.soft_seg, 8));
+      put(unit, Line().X(5).A("LOCAL ELEMENT NUMBER  : ").I(s.soft_el, 8));
+      break;
+    case -12:
+      s.msg("LAST ERROR CAUSED BY NO CONVERGENCE IN Z-ITERATION");
+      break;
+    case -22:
+      s.msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
+      s.msg("TANGENT NODE IS WITHIN A STIFF SEGMENT");
+      break;
+    case -24:
+      s.msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
+      s.msg("BRANCHING NODE IS AT BOTTOM");
+      break;
+    default:
+      break;
+  }
+}
+
+// The lower end at x = 0: the result arrays are completed.
+ShootingNext transfer_shooting_results(TensionShooting& s) {
+  const CatenarySystem& sys = s.sys;
+  int ierr = 0;
+  CATRES(sys.IASEDA, sys.NIDATS, sys.RASEDA, sys.NRDATS, sys.STFDAT, sys.IPSTFD, sys.MPMNPC,
+         sys.MNPC, sys.NELSTR, sys.NSEG, sys.NNOD, sys.NODCOM, sys.NSTDAT, sys.RNOCOM, sys.INOCOM,
+         s.MRLINE, s.NMRSEG, s.COOR, s.TENS, s.NTBRAN, s.IBRADA, s.TRAN10, s.SEGT, -1, s.PHI,
+         s.SEGA, s.anchor ? 1 : 0, sys.RHOG, s.unit, ierr);
+  if (ierr != 0) s.fail(-1, 3100);
+  return ShootingNext::kDone;
+}
+
+// Start solutions with decreasing tension: T0, 0.75 T0, 0.5 T0, 0.25 T0,
+// then halving, until the lower end passes x = 0 or a shot fails softly.
+ShootingNext search_decreasing_tension(TensionShooting& s) {
+  for (int i = 1; i <= 20; ++i) {
+    s.T = i <= 4 ? s.T - 0.25F * s.T0 : 0.5F * s.T;
+    if (i == 2) s.iat2 = 1;
+    float X = 0.0F;
+    const int st = shoot_line(s, s.T, s.A, 0, X);
+    const ShotSolution cur{s.T, s.A, X};
+    if (st == 0 && std::fabs(X) <= s.xtol) return transfer_shooting_results(s);
+    if (st != 0 && st > -10) return s.fail(-1, 2000);
+    if (st <= -10) {
+      s.tnosol = s.T;
+      if (i == 1) {
+        s.nsol = 0;
+        return ShootingNext::kPhaseI;
+      }
+      s.sol2 = s.prev;
+      s.nsol = 1;
+      return ShootingNext::kFinal;
+    }
+    if (X > 0.0F || i == 20) {
+      if (i == 1) {
+        s.sol1 = cur;
+        s.nsol = 1;
+        return ShootingNext::kPhaseI;
+      }
+      if (i < 20) {
+        s.sol1 = s.prev;
+        s.sol2 = cur;
+        s.nsol = 2;
+      } else {
+        s.sol2 = cur;
+        s.nsol = 1;
+      }
+      return ShootingNext::kFinal;
+    }
+    s.prev = cur;
+  }
+  return ShootingNext::kFinal;
+}
+
+// Start solutions with increasing tension, from the first solution found
+// or, when none was, from T0 with doubling after four trials.
+ShootingNext search_increasing_tension(TensionShooting& s) {
+  const int unit = s.unit;
+  float step = s.T0;
+  if (s.nsol == 1) {
+    s.A = s.sol1.A;
+    step = s.sol1.T;
+    s.iat2 = 1;
+  }
+  for (int i = 1; i <= 20; ++i) {
+    s.T = (i <= 4 || s.nsol == 1) ? s.T + step : 2.0F * s.T;
+    if (s.nsol == 0) s.A = s.A0;
+    float X = 0.0F;
+    const int st = shoot_line(s, s.T, s.A, 0, X);
+    const ShotSolution cur{s.T, s.A, X};
+    if (st == 0) {
+      if (std::fabs(X) <= s.xtol) return transfer_shooting_results(s);
+      if (s.nsol == 0) {
+        s.nsol = 1;
+        if (X <= 0.0F) {
+          s.sol2 = cur;
+          return ShootingNext::kFinal;
+        }
+        s.sol1 = cur;
+        s.iat2 = 1;
+        continue;
+      }
+      s.sol2 = cur;
+      s.nsol = 2;
+      return ShootingNext::kFinal;
+    }
+    if (st > -10) return s.fail(-1, 2500);
+    s.tnosol = s.T;
+    if (i == 20) {
+      s.fail(-2, 2500);
+      put(unit, Line().X(7).A("START SOLUTION NOT FOUND FOR GIVEN BOUNDARY").A("CONDITIONS"));
+      put(unit, Line().X(7).A("XL =").F(s.X1, 10, 3));
+      put(unit, Line().X(7).A("ZL =").F(s.Z1, 10, 3));
+      put(unit, Line().X(7).A("XU =").F(s.X2, 10, 3));
+      put(unit, Line().X(7).A("ZU =").F(s.Z2, 10, 3));
+      print_shooting_cause(s);
+      return ShootingNext::kDone;
+    }
+  }
+  return ShootingNext::kFinal;
+}
+
+// The final iteration failed: the last accepted solution and the cause.
+void report_configuration_not_found(TensionShooting& s, int label) {
+  const int unit = s.unit;
+  s.fail(-3, label);
+  put(unit, Line().X(7).A("INITIAL CONFIGURATION NOT FOUND FOR GIVEN ").A("BOUNDARY CONDITIONS"));
+  put(unit, Line().X(7).A("XL = ").F(s.X1, 10, 3));
+  put(unit, Line().X(7).A("ZL = ").F(s.Z1, 10, 3));
+  put(unit, Line().X(7).A("XU = ").F(s.X2, 10, 3));
+  put(unit, Line().X(7).A("ZU = ").F(s.Z2, 10, 3));
+  put(unit, Line().X(7).A("LAST ACCEPTED SOLUTION :"));
+  put(unit, Line().X(7).A("TENSION AT UPPER END  : ").G(s.last.T, 14, 4));
+  put(unit, Line().X(7).A("ANGLE   AT UPPER END  : ").G(s.last.A * kDeg, 14, 4));
+  put(unit, Line().X(7).A("X-COORD OF LOWER END  : ").G(s.last.X, 14, 4));
+  print_shooting_cause(s);
+}
+
+// NFIN final iterations without convergence: a warning, no results.
+void warn_accuracy_not_obtained(TensionShooting& s, float X) {
+  const int unit = s.unit;
+  s.fail(1, 7020);
+  s.msg("SPECIFIED ACCURACY LIMIT IS NOT OBTAINED ");
+  s.msg("FOR X-COORDINATE AT UPPER RISER END");
+  put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT : ").F(s.xtol, 12, 3));
+  put(unit, Line().X(5).A("ERROR                 : ").F(std::fabs(X), 12, 3));
+  put(unit, Line().X(5).A("NO OF ITERATIONS      : ").I(s.NFIN, 12));
+}
+
+// The final iteration: false position with the Pegasus correction between
+// two start solutions, or bisection above the highest failed tension with
+// one, until the lower end arrives at x = 0.
+void iterate_final_tension(TensionShooting& s) {
+  ShotSolution& sol1 = s.sol1;
+  ShotSolution& sol2 = s.sol2;
+  if (s.nsol == 2 && ((sol1.X > 0.0F && sol2.X > 0.0F && sol1.X < sol2.X) ||
+                      (sol1.X * sol2.X < 0.0F && sol2.X < sol1.X))) {
+    std::swap(sol1, sol2);
+  }
+  s.last = sol2;
+  float xprev = std::fabs(sol2.X);
+  const float stag = s.SMSLIN / 10000.0F;
+  if (s.ITEST != 0) s.msg(" FINAL ITERATION ");
+  for (int k = 1; k <= s.NFIN; ++k) {
+    float a = 0.0F;
+    if (s.nsol == 2) {
+      float p = sol1.A, q = sol2.A;
+      ANGPAR(p, q);
+      s.T = (sol2.T * sol1.X - sol1.T * sol2.X) / (sol1.X - sol2.X);
+      a = ANGWRP((q * sol1.X - p * sol2.X) / (sol1.X - sol2.X));
+      if (s.T <= s.tnosol) return report_configuration_not_found(s, 3000);
+    } else {
+      s.T = 0.5F * (s.tnosol + sol2.T);
+      a = sol2.A;
+    }
+    float X = 0.0F;
+    const int st = shoot_line(s, s.T, a, s.nsol == 2 ? 1 : 0, X);
+    if (s.nsol == 1 && st <= -10) {
+      s.tnosol = s.T;
+    } else if (st != 0) {
+      return report_configuration_not_found(s, 3100);
+    } else {
+      s.last = {s.T, a, X};
+      if (s.ITEST != 0) {
+        put(s.unit, Line().X(5).A("ITX = ").I(k, 3).A(" X = ").F(X, 10, 4).A(" XERR = ")
+                        .F(std::fabs(X), 14, 6));
+      }
+      if (std::fabs(X) <= s.xtol || (xprev <= std::fabs(X) && std::fabs(X) <= stag)) {
+        transfer_shooting_results(s);
+        return;
+      }
+      if (k == s.NFIN) return warn_accuracy_not_obtained(s, X);
+      if (s.nsol == 2) {
+        if (sol1.X * sol2.X >= 0.0F || sol1.X * X >= 0.0F) {
+          sol1 = sol2;
+        } else {
+          sol1.X = sol1.X * sol2.X / (sol2.X + X);
+        }
+        sol2 = s.last;
+      } else if (X <= 0.0F) {
+        sol2 = s.last;
+      } else {
+        sol1 = s.last;
+        s.nsol = 2;
+      }
+    }
+    if (s.nsol == 1 && (sol2.T - s.tnosol <= 5.0e-5F * (sol2.T + s.tnosol) || k == s.NFIN)) {
+      return report_configuration_not_found(s, 3200);
+    }
+    xprev = std::fabs(X);
+  }
+}
+
+}  // namespace
+
 void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
             std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL,
             std::span<float> COOR, std::span<float> TENS, std::span<const std::int32_t> ICATCO,
@@ -757,310 +1135,15 @@ void SABCAT(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
             int& IBTANG, int IBRASB, std::span<float> PHI, int IATYPS, float SMSLIN, int ITEST,
             int unit, int& IERR) {
   IERR = 0;
-  const auto msg = [&](std::string_view s) { put(unit, Line().X(5).A(s)); };
-  const float X1 = 0.0F;
-  float Z1 = BOUNCO[0], X2 = 0.0F, Z2 = 0.0F;
-  if (IATYPS == 1) {
-    X2 = BOUNCO[1];
-    Z2 = BOUNCO[2];
-    IBTANG = 0;
-  } else {
-    X2 = BOUNCO[2];
-    Z2 = BOUNCO[3];
-  }
-  const bool anchor = IATYPS == 2 && IBRASB > 0;
-  const float B2 = IATYPS == 2 ? BOUNCO[1] : 0.0F;
-  const float dist = std::hypot(X2 - X1, Z2 - Z1);
-  if (dist > SMSLIN) {
-    msg("*** WARNING ***");
-    msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO SHORT");
-    unit_write(unit, "");
-    put(unit, Line().X(5).A("THE DISTANCE FROM LOWER TO UPPER END ( = ").G(dist, 10, 4).A(" )"));
-    msg("IS GREATER THAN THE TOTAL LENGTH OF UNDEFORMED");
-    put(unit, Line().X(5).A("MAIN RISER ( = ").G(SMSLIN, 10, 4).A(" )"));
-  }
-  const float sum = std::fabs(X2 - X1) + std::fabs(Z2 - Z1);
-  if (!anchor && std::abs(IBTANG) == 1 && sum < SMSLIN) {
-    msg("*** WARNING ***");
-    msg("THE TOTAL LENGTH OF MAIN RISER MIGHT BE TOO LONG");
-    unit_write(unit, "");
-    msg("THE DISTANCE AT BOTTOM BETWEEN THE RISERS LOWER AND");
-    msg("UPPER X-COORDINATE PLUSS THE VERTICAL DISTANCE FROM");
-    put(unit, Line().X(5).A("UPPER END TO BOTTOM ( = ").G(sum, 10, 4).A(" ) IS LESS THAN"));
-    put(unit, Line().X(5).A("TOTAL LENGTH OF UNDEFORMED MAIN RISER ( = ").G(SMSLIN, 10, 4).A(" )"));
-  }
-  const float T0 = std::fabs(RCATCO[3]);
-  const float A0 = RCATCO[2];
-  const float xtol = std::fabs(RCATCO[4]);
-  const float ztol = std::fabs(RCATCO[5]);
-  const float ctrl[3] = {RCATCO[0], RCATCO[1], ztol};
-  const int NFIN = ICATCO[6];
-  int iat2 = IAT2;
-  float T = 1.25F * T0, A = A0;
-  if (ITEST != 0) {
-    msg("KEY PARAMETERS FOR GENERATION OF CATENARY CONFIGURATION :");
-    put(unit, Line().X(5).A("X1     = ").F(X1, 14, 4));
-    put(unit, Line().X(5).A("Z1     = ").F(Z1, 14, 4));
-    put(unit, Line().X(5).A("X2     = ").F(X2, 14, 4));
-    put(unit, Line().X(5).A("Z2     = ").F(Z2, 14, 4));
-    put(unit, Line().X(5).A("XERLIM = ").F(xtol, 14, 8));
-    put(unit, Line().X(5).A("ZERLIM = ").F(ztol, 14, 8));
-    put(unit, Line().X(5).A("TTOP0  = ").F(T0, 14, 4));
-    put(unit, Line().X(5).A("ATOP0  = ").F(A0 * kDeg, 14, 4));
-    put(unit, Line().X(5).A("IAT2   = ").I(IAT2, 8));
-  }
-
-  struct Sol {
-    float T = 0.0F, A = 0.0F, X = 0.0F;
-  };
-  Sol sol1, sol2, prev, last;
-  int nsol = 0;
-  float tnosol = 0.0F;
-  int soft_code = 0, soft_seg = 0, soft_el = 0;
-  float pihalf = 0.0F;
-  const auto shot = [&](float t, float& a, int imsg, float& x) {
-    int inodt = 0, fe = 0, fs = 0, st = 0;
-    if (anchor) {
-      ANCLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS, SEGT,
-             ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x, B2,
-             inodt, ITEST, fe, fs, unit, st);
-    } else {
-      SABLIN(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, pihalf, PHI, COOR, TENS,
-             SEGT, ICATCO, SEGA, ctrl, NTBRAN, IBRADA, TRAN10, imsg, X2, Z2, t, a, iat2, Z1, x,
-             inodt, ITEST, fe, fs, unit, st);
-    }
-    if (st <= -10) {
-      soft_code = st;
-      soft_seg = fs;
-      soft_el = fe;
-    }
-    if (ITEST != 0) {
-      put(unit, Line().X(5).A("TTOP  = ").F(t, 14, 4).A("  ATOP  = ").F(a * kDeg, 14, 4)
-                    .A(" IERR = ").I(st, 4));
-    }
-    return st;
-  };
-  const auto cause = [&]() {
-    switch (soft_code) {
-      case -10:
-      case -11:
-        if (soft_code == -10) {
-          msg("LAST ERROR CAUSED BY TOO LOW TENSION ");
-        } else {
-          put(unit, Line().X(5).A("LAST ERROR CAUSED BY EXCEEDANCE OF ELEMENT ").A("DEFORMATION LIMIT "));
-        }
-        put(unit, Line().X(5).A("GLOBAL SEGMENT NUMBER : ").I(soft_seg, 8));
-        put(unit, Line().X(5).A("LOCAL ELEMENT NUMBER  : ").I(soft_el, 8));
-        break;
-      case -12:
-        msg("LAST ERROR CAUSED BY NO CONVERGENCE IN Z-ITERATION");
-        break;
-      case -22:
-        msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
-        msg("TANGENT NODE IS WITHIN A STIFF SEGMENT");
-        break;
-      case -24:
-        msg("LAST ERROR CAUSED BY CALCULATION OF BOTTOM TANGENT");
-        msg("BRANCHING NODE IS AT BOTTOM");
-        break;
-      default:
-        break;
-    }
-  };
-  const auto not_found = [&](int label) {
-    IERR = -3;
-    ERRRTN("SABCAT", label, unit, IERR);
-    put(unit, Line().X(7).A("INITIAL CONFIGURATION NOT FOUND FOR GIVEN ").A("BOUNDARY CONDITIONS"));
-    put(unit, Line().X(7).A("XL = ").F(X1, 10, 3));
-    put(unit, Line().X(7).A("ZL = ").F(Z1, 10, 3));
-    put(unit, Line().X(7).A("XU = ").F(X2, 10, 3));
-    put(unit, Line().X(7).A("ZU = ").F(Z2, 10, 3));
-    put(unit, Line().X(7).A("LAST ACCEPTED SOLUTION :"));
-    put(unit, Line().X(7).A("TENSION AT UPPER END  : ").G(last.T, 14, 4));
-    put(unit, Line().X(7).A("ANGLE   AT UPPER END  : ").G(last.A * kDeg, 14, 4));
-    put(unit, Line().X(7).A("X-COORD OF LOWER END  : ").G(last.X, 14, 4));
-    cause();
-  };
-  const auto transfer = [&]() {
-    int ierr = 0;
-    CATRES(sys.IASEDA, sys.NIDATS, sys.RASEDA, sys.NRDATS, sys.STFDAT, sys.IPSTFD, sys.MPMNPC,
-           sys.MNPC, sys.NELSTR, sys.NSEG, sys.NNOD, sys.NODCOM, sys.NSTDAT, sys.RNOCOM,
-           sys.INOCOM, MRLINE, NMRSEG, COOR, TENS, NTBRAN, IBRADA, TRAN10, SEGT, -1, PHI, SEGA,
-           anchor ? 1 : 0, sys.RHOG, unit, ierr);
-    if (ierr != 0) {
-      IERR = -1;
-      ERRRTN("SABCAT", 3100, unit, IERR);
-    }
-  };
-
-  enum class Next { kPhaseI, kFinal, kDone };
-  Next next = Next::kFinal;
-  bool decided = false;
-  // Phase D: start solutions with decreasing tension.
-  for (int i = 1; i <= 20 && !decided; ++i) {
-    T = i <= 4 ? T - 0.25F * T0 : 0.5F * T;
-    if (i == 2) iat2 = 1;
-    float X = 0.0F;
-    const int st = shot(T, A, 0, X);
-    const Sol cur{T, A, X};
-    if (st == 0 && std::fabs(X) <= xtol) {
-      transfer();
-      return;
-    }
-    if (st != 0 && st > -10) {
-      IERR = -1;
-      ERRRTN("SABCAT", 2000, unit, IERR);
-      return;
-    }
-    if (st <= -10) {
-      tnosol = T;
-      if (i == 1) {
-        nsol = 0;
-        next = Next::kPhaseI;
-      } else {
-        sol2 = prev;
-        nsol = 1;
-        next = Next::kFinal;
-      }
-      decided = true;
-    } else if (X > 0.0F || i == 20) {
-      if (i == 1) {
-        sol1 = cur;
-        nsol = 1;
-        next = Next::kPhaseI;
-      } else if (i < 20) {
-        sol1 = prev;
-        sol2 = cur;
-        nsol = 2;
-        next = Next::kFinal;
-      } else {
-        sol2 = cur;
-        nsol = 1;
-        next = Next::kFinal;
-      }
-      decided = true;
-    }
-    prev = cur;
-  }
-  if (next == Next::kPhaseI) {
-    float step = T0;
-    if (nsol == 1) {
-      A = sol1.A;
-      step = sol1.T;
-      iat2 = 1;
-    }
-    for (int i = 1; i <= 20; ++i) {
-      T = (i <= 4 || nsol == 1) ? T + step : 2.0F * T;
-      if (nsol == 0) A = A0;
-      float X = 0.0F;
-      const int st = shot(T, A, 0, X);
-      const Sol cur{T, A, X};
-      if (st == 0) {
-        if (std::fabs(X) <= xtol) {
-          transfer();
-          return;
-        }
-        if (nsol == 0) {
-          if (X <= 0.0F) {
-            sol2 = cur;
-            nsol = 1;
-            break;
-          }
-          sol1 = cur;
-          nsol = 1;
-          iat2 = 1;
-          continue;
-        }
-        sol2 = cur;
-        nsol = 2;
-        break;
-      }
-      if (st > -10) {
-        IERR = -1;
-        ERRRTN("SABCAT", 2500, unit, IERR);
-        return;
-      }
-      tnosol = T;
-      if (i == 20) {
-        IERR = -2;
-        ERRRTN("SABCAT", 2500, unit, IERR);
-        put(unit, Line().X(7).A("START SOLUTION NOT FOUND FOR GIVEN BOUNDARY").A("CONDITIONS"));
-        put(unit, Line().X(7).A("XL =").F(X1, 10, 3));
-        put(unit, Line().X(7).A("ZL =").F(Z1, 10, 3));
-        put(unit, Line().X(7).A("XU =").F(X2, 10, 3));
-        put(unit, Line().X(7).A("ZU =").F(Z2, 10, 3));
-        cause();
-        return;
-      }
-    }
-  }
-
-  // Final iteration.
-  if (nsol == 2 && ((sol1.X > 0.0F && sol2.X > 0.0F && sol1.X < sol2.X) ||
-                    (sol1.X * sol2.X < 0.0F && sol2.X < sol1.X))) {
-    std::swap(sol1, sol2);
-  }
-  last = sol2;
-  float xprev = std::fabs(sol2.X);
-  const float stag = SMSLIN / 10000.0F;
-  if (ITEST != 0) msg(" FINAL ITERATION ");
-  for (int k = 1; k <= NFIN; ++k) {
-    float a = 0.0F;
-    if (nsol == 2) {
-      float p = sol1.A, q = sol2.A;
-      ANGPAR(p, q);
-      T = (sol2.T * sol1.X - sol1.T * sol2.X) / (sol1.X - sol2.X);
-      a = ANGWRP((q * sol1.X - p * sol2.X) / (sol1.X - sol2.X));
-      if (T <= tnosol) return not_found(3000);
-    } else {
-      T = 0.5F * (tnosol + sol2.T);
-      a = sol2.A;
-    }
-    float X = 0.0F;
-    const int st = shot(T, a, nsol == 2 ? 1 : 0, X);
-    if (nsol == 1 && st <= -10) {
-      tnosol = T;
-    } else if (st != 0) {
-      return not_found(3100);
-    } else {
-      last = {T, a, X};
-      if (ITEST != 0) {
-        put(unit, Line().X(5).A("ITX = ").I(k, 3).A(" X = ").F(X, 10, 4).A(" XERR = ")
-                      .F(std::fabs(X), 14, 6));
-      }
-      if (std::fabs(X) <= xtol || (xprev <= std::fabs(X) && std::fabs(X) <= stag)) {
-        transfer();
-        return;
-      }
-      if (k == NFIN) {
-        IERR = 1;
-        ERRRTN("SABCAT", 7020, unit, IERR);
-        msg("SPECIFIED ACCURACY LIMIT IS NOT OBTAINED ");
-        msg("FOR X-COORDINATE AT UPPER RISER END");
-        put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT : ").F(xtol, 12, 3));
-        put(unit, Line().X(5).A("ERROR                 : ").F(std::fabs(X), 12, 3));
-        put(unit, Line().X(5).A("NO OF ITERATIONS      : ").I(NFIN, 12));
-        return;
-      }
-      if (nsol == 2) {
-        if (sol1.X * sol2.X >= 0.0F || sol1.X * X >= 0.0F) {
-          sol1 = sol2;
-        } else {
-          sol1.X = sol1.X * sol2.X / (sol2.X + X);
-        }
-        sol2 = last;
-      } else if (X <= 0.0F) {
-        sol2 = last;
-      } else {
-        sol1 = last;
-        nsol = 2;
-      }
-    }
-    if (nsol == 1 && (sol2.T - tnosol <= 5.0e-5F * (sol2.T + tnosol) || k == NFIN)) {
-      return not_found(3200);
-    }
-    xprev = std::fabs(X);
-  }
+  TensionShooting s{sys,    MRLINE, NMRSEG, VCUR,   ZCUR, NCURL,  COOR,   TENS,
+                    ICATCO, RCATCO, NTBRAN, IBRADA, TRAN10, BOUNCO, SEGT, SEGA,
+                    IBTANG, IBRASB, PHI,    IATYPS, SMSLIN, ITEST,  unit, IERR};
+  set_shooting_geometry(s, IAT2);
+  warn_line_length(s);
+  set_shooting_controls(s);
+  ShootingNext next = search_decreasing_tension(s);
+  if (next == ShootingNext::kPhaseI) next = search_increasing_tension(s);
+  if (next == ShootingNext::kFinal) iterate_final_tension(s);
 }
 
 }  // namespace tendra

@@ -14,6 +14,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/work_array.h"
@@ -268,28 +269,6 @@ std::string_view line_code_text(int code) {
     default: return "";
   }
 }
-
-// The numbered arrays INICAT works on, as spans into the work array.
-struct Arrays {
-  std::span<std::int32_t> iwa;
-  int unit = 0;
-
-  bool lookup(int n, int& pos) {
-    int ierr = 0;
-    DMSADR(iwa, n, pos, 1100, ierr);
-    return ierr == 0;
-  }
-  int count(int n) const { return std::max(DMSINF(iwa, n, 1), 0); }
-  std::span<std::int32_t> ints(int n, int pos) const {
-    return iwa.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count(n)));
-  }
-  std::span<float> reals(int n, int pos) const {
-    return {real_view(iwa).at(pos), static_cast<std::size_t>(count(n))};
-  }
-  std::span<double> dbles(int n, int pos) const {
-    return {dble_view(iwa).at(pos), static_cast<std::size_t>(count(n))};
-  }
-};
 
 }  // namespace
 
@@ -565,15 +544,28 @@ void CATDMP(std::span<const double> COOIN, std::span<const double> COOREF,
   }
 }
 
-void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
-            std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int ICMETH,
-            int IPRCAT, int unit, int& IERR) {
-  IERR = 0;
+namespace {
+
+// What the steps of the catenary start share: the arguments, the system
+// parameters, the line sums, the current in the line plane and the label
+// of the step in hand.
+struct CatenaryStart {
+  CatenaryStart(std::span<std::int32_t> iwa, std::span<const std::int32_t> keypar,
+                std::span<const std::int32_t> mpar, std::span<const float> rkey, int icmeth,
+                int iprcat, int unit_, int& ierr)
+      : IWA(iwa), KEYPAR(keypar), MPAR(mpar), RKEY(rkey), ICMETH(icmeth), IPRCAT(iprcat),
+        unit(unit_), IERR(ierr), a(iwa) {}
+
+  std::span<std::int32_t> IWA;
+  std::span<const std::int32_t> KEYPAR, MPAR;
+  std::span<const float> RKEY;
+  const int ICMETH, IPRCAT, unit;
+  int& IERR;
+  ArrayViews a;
   int label = 1100;
-  const auto fail = [&]() {
-    IERR = -1;
-    ERRRTN("INICAT", label, unit, IERR);
-  };
+  CatenaryControls& cc = controls();
+  int ITEST = 0;
+
   const int NSEG = at(KEYPAR, 1), NIDATS = at(KEYPAR, 2), NRDATS = at(KEYPAR, 3);
   const int NSTDAT = at(KEYPAR, 4), NTBRAN = at(KEYPAR, 5), NREDAT = at(KEYPAR, 6);
   const int NODCOM = at(KEYPAR, 8), NCONB = at(KEYPAR, 9), NMRSEG = at(KEYPAR, 14);
@@ -585,277 +577,330 @@ void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
   const float GRAVFM = at(RKEY, 1), WATDEN = at(RKEY, 2), CURFAC = at(RKEY, 3);
   const float WDEPTH = at(RKEY, 5);
   const float RHOG = GRAVFM * WATDEN;
+  // The catenary start of procedure 3 is computed without current.
   const int ncur = ICMETH > 2 ? 0 : NCUR;
-  CatenaryControls& cc = controls();
-  if (std::abs(IPRCAT) >= 10) {
-    cc.test_print = true;
-    unit_write(unit, "1");
-    put(unit, Line().X(7).A(std::string(47, '*')));
-    put(unit, Line().X(7).A("***** Test print of catenary calculations *****"));
-    put(unit, Line().X(7).A(std::string(47, '*')));
-  }
-  const int ITEST = cc.test_print ? 1 : 0;
 
-  // The scratch slots 91..99 may still hold what an earlier phase left
-  // there (the system generation keeps its line tables in 97 and 98);
-  // nothing reads them past that phase, and a slot with storage cannot be
-  // defined anew. Releasing moves the arrays placed after them, so it comes
-  // before any address is taken (KEYPAR, MPAR and RKEY are read above; the
-  // caller fetches its addresses again).
+  float WTOT = 0.0F, SMSLIN = 0.0F, shortest = 0.0F;
+  int NCURL = 0;
+  int status = 0;  // of the solver
+
+  std::span<const std::int32_t> I(int n) const { return a.ints(n); }
+  std::span<const float> R(int n) const { return a.reals(n); }
+  std::span<float> WS(int n) const { return a.reals(n); }
+  std::span<double> WD(int n) const { return a.dbls(n); }
+  // Ends the start with status -1, reported at the label in force; false.
+  bool fail() {
+    IERR = -1;
+    ERRRTN("INICAT", label, unit, IERR);
+    return false;
+  }
+};
+
+// The heading of the test print, which once switched on stays on.
+void start_catenary_test_print(CatenaryStart& c) {
+  if (std::abs(c.IPRCAT) >= 10) {
+    c.cc.test_print = true;
+    unit_write(c.unit, "1");
+    put(c.unit, Line().X(7).A(std::string(47, '*')));
+    put(c.unit, Line().X(7).A("***** Test print of catenary calculations *****"));
+    put(c.unit, Line().X(7).A(std::string(47, '*')));
+  }
+  c.ITEST = c.cc.test_print ? 1 : 0;
+}
+
+// The scratch slots 91..99 may still hold what an earlier phase left there
+// (the system generation keeps its line tables in 97 and 98); nothing reads
+// them past that phase, and a slot with storage cannot be defined anew.
+// Releasing moves the arrays placed after them, so it comes before any
+// address is taken (the caller fetches its addresses again).
+bool release_stale_scratch_arrays(CatenaryStart& c) {
   for (int n = 91; n <= 99; ++n) {
-    if (DMSINF(IWA, n, 3) <= 0) continue;
+    if (DMSINF(c.IWA, n, 3) <= 0) continue;
     int ierr = 0;
-    DMSREL(IWA, n, label, ierr);
-    if (ierr != 0) return fail();
+    DMSREL(c.IWA, n, c.label, ierr);
+    if (ierr != 0) return c.fail();
   }
+  return true;
+}
 
-  // Arrays of the generated system and the static input.
-  Arrays arr{IWA, unit};
-  enum : int {
-    kINTINP, kREAINP, kIDGINT, kIDGREA, kMNPC, kMPMNPC, kMADOF, kMCEQ, kMPMCEQ, kMEQN, kIASEDA,
-    kRASEDA, kSTFDAT, kIPSTFD, kIASNC, kINOCOM, kRNOCOM, kIRIGEO, kMRLINE, kIBRADA, kLINFEM,
-    kCURLEV, kCURDIR, kCURVEL, kBOUNCO, kNODSUP, kIARSN, kLINARS, kMARIGO, kIBCOEL, kISCODE,
-    kIROSKW, kTROSKW, kINODST, kNODPRE, kNODRIC, kLookups
-  };
-  static constexpr int kNumbers[kLookups] = {11, 12, 13, 14, 17, 18, 20, 21, 23, 24, 26, 27,
-                                             28, 29, 31, 33, 34, 48, 49, 50, 51, 53, 54, 55,
-                                             56, 57, 67, 68, 69, 70, 82, 354, 355, 379, 380, 382};
-  int pos[kLookups] = {};
-  for (int i = 0; i < kLookups; ++i) {
-    if (!arr.lookup(kNumbers[i], pos[i])) return fail();
+// The arrays of the generated system and the static input.
+bool fetch_catenary_system_arrays(CatenaryStart& c) {
+  if (!c.a.fetch({11, 12, 13, 14, 17, 18, 20, 21, 23, 24, 26, 27, 28, 29, 31, 33, 34, 48,
+                  49, 50, 51, 53, 54, 55, 56, 57, 67, 68, 69, 70, 82, 354, 355, 379, 380, 382},
+                 1100)) {
+    return c.fail();
   }
-  const auto I = [&](int i) { return std::span<const std::int32_t>(arr.ints(kNumbers[i], pos[i])); };
-  const auto R = [&](int i) { return std::span<const float>(arr.reals(kNumbers[i], pos[i])); };
-  const auto D = [&](int i) { return std::span<const double>(arr.dbles(kNumbers[i], pos[i])); };
+  return true;
+}
 
-  // Result and work arrays.
-  const int nwd = 2, nws = 1;
+// The result arrays, then the work arrays TRAN10 down to TRAN02, all zero.
+bool define_catenary_arrays(CatenaryStart& c) {
   struct Def {
     int number, count, nwpe, label;
   };
-  enum : int {
-    kCOEFF, kRAELDA, kCOOIN, kAXFCAT, kCOOREF, kCATANG, kAXFINI, kCOOBND, kTRAN10, kTRAN09,
-    kTRAN08, kTRAN07, kTRAN06, kTRAN05, kTRAN04, kTRAN03, kTRAN02, kDefs
-  };
+  const int nwd = 2, nws = 1;
   const auto least1 = [](long n) { return static_cast<int>(std::max(n, 1L)); };
-  const Def defs[kDefs] = {
-      {22, least1(4L * NDOF), nwd, 1150},        {30, least1(static_cast<long>(NREDAT) * NELSTR), nwd, 1160},
-      {32, least1(3L * NNOD), nwd, 1161},        {42, least1(NELSTR), nwd, 1162},
-      {65, least1(3L * NNOD), nwd, 1170},        {66, least1(2L * NNOD), nws, 1171},
-      {73, 1, nwd, 1172},                        {383, least1(12L * NNOD), nwd, 1122},
-      {99, least1(3L * NTBRAN), nws, 1200},      {98, ncur + 1, nws, 1205},
-      {97, least1(NMRSEG), nws, 1210},           {96, ncur + 1, nws, 1215},
-      {95, least1(3L * NNOD), nws, 1220},        {94, NELSTR + 1, nws, 1225},
-      {93, least1(NMRSEG), nws, 1230},           {92, 1, nws, 1235},
-      {91, least1(NCEQ), nws, 1240}};
-  int dpos[kDefs] = {};
-  for (int i = 0; i < kDefs; ++i) {
-    label = defs[i].label;
-    int ierr = 0;
-    DEFAL1(IWA, defs[i].number, defs[i].count, defs[i].nwpe, dpos[i], label, ierr);
-    if (ierr != 0) return fail();
-    clear_words(IWA, (static_cast<std::int64_t>(dpos[i]) - 1) * defs[i].nwpe + 1,
-                static_cast<std::int64_t>(defs[i].count) * defs[i].nwpe);
+  const Def defs[] = {{22, least1(4L * c.NDOF), nwd, 1150},
+                      {30, least1(static_cast<long>(c.NREDAT) * c.NELSTR), nwd, 1160},
+                      {32, least1(3L * c.NNOD), nwd, 1161},
+                      {42, least1(c.NELSTR), nwd, 1162},
+                      {65, least1(3L * c.NNOD), nwd, 1170},
+                      {66, least1(2L * c.NNOD), nws, 1171},
+                      {73, 1, nwd, 1172},
+                      {383, least1(12L * c.NNOD), nwd, 1122},
+                      {99, least1(3L * c.NTBRAN), nws, 1200},
+                      {98, c.ncur + 1, nws, 1205},
+                      {97, least1(c.NMRSEG), nws, 1210},
+                      {96, c.ncur + 1, nws, 1215},
+                      {95, least1(3L * c.NNOD), nws, 1220},
+                      {94, c.NELSTR + 1, nws, 1225},
+                      {93, least1(c.NMRSEG), nws, 1230},
+                      {92, 1, nws, 1235},
+                      {91, least1(c.NCEQ), nws, 1240}};
+  for (const Def& d : defs) {
+    c.label = d.label;
+    int pos = 0, ierr = 0;
+    DEFAL1(c.IWA, d.number, d.count, d.nwpe, pos, c.label, ierr);
+    if (ierr != 0) return c.fail();
+    clear_words(c.IWA, (static_cast<std::int64_t>(pos) - 1) * d.nwpe + 1,
+                static_cast<std::int64_t>(d.count) * d.nwpe);
   }
-  const auto WS = [&](int i) { return arr.reals(defs[i].number, dpos[i]); };
-  const auto WD = [&](int i) { return arr.dbles(defs[i].number, dpos[i]); };
-  const std::span<float> TRAN10 = WS(kTRAN10), TRAN09 = WS(kTRAN09), TRAN08 = WS(kTRAN08);
-  const std::span<float> TRAN07 = WS(kTRAN07), TRAN06 = WS(kTRAN06), TRAN05 = WS(kTRAN05);
-  const std::span<float> TRAN04 = WS(kTRAN04), TRAN02 = WS(kTRAN02), CATANG = WS(kCATANG);
+  return true;
+}
 
-  // Line sums of the main line and the additional lines.
-  float WTOT = 0.0F, SMSLIN = 0.0F;
-  {
-    int ierr = 0;
-    RISDAT(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, I(kIPSTFD), I(kMPMNPC), I(kMNPC), NELSTR, NSEG,
-           NNOD, NODCOM, NSTDAT, R(kRNOCOM), I(kINOCOM), I(kMRLINE), NMRSEG, NTBRAN, I(kIBRADA),
-           TRAN10, WTOT, SMSLIN, RHOG, I(kLINFEM), I(kIASNC), NTLIN, unit, ierr);
-    if (ierr != 0) return fail();
-  }
+// Line sums of the main line and the additional lines.
+bool collect_riser_data(CatenaryStart& c) {
+  int ierr = 0;
+  RISDAT(c.I(26), c.NIDATS, c.R(27), c.NRDATS, c.I(29), c.I(18), c.I(17), c.NELSTR, c.NSEG,
+         c.NNOD, c.NODCOM, c.NSTDAT, c.R(34), c.I(33), c.I(49), c.NMRSEG, c.NTBRAN, c.I(50),
+         c.WS(99), c.WTOT, c.SMSLIN, c.RHOG, c.I(51), c.I(31), c.NTLIN, c.unit, ierr);
+  if (ierr != 0) return c.fail();
+  return true;
+}
 
-  // Catenary calculation parameters: defaults, then the parameter group.
+// Catenary calculation parameters: defaults, then the parameter group.
+void set_catenary_parameters(CatenaryStart& c) {
+  CatenaryControls& cc = c.cc;
   cc.RCATCO[0] = DTORAD(1.0e-6F);
   cc.RCATCO[1] = 0.0F;
   cc.RCATCO[2] = 0.0F;
-  cc.RCATCO[3] = std::fabs(WTOT);
+  cc.RCATCO[3] = std::fabs(c.WTOT);
   // The gap the shooting leaves at the lower end becomes a prescribed move
   // of the end node in the first load step, so it must stay small against
   // the elements next to it: a gap of the order of the element length turns
   // them through tens of degrees in one step. The closure tolerance is
   // therefore at most a fifth of the shortest element, but not below what
   // single precision resolves over the length of the line.
-  const float shortest = shortest_element(R(kRASEDA), NRDATS, I(kIASNC), NELSTR, NSEG);
-  float closure = 0.001F * SMSLIN;
-  if (shortest > 0.0F) closure = std::min(closure, std::max(0.2F * shortest, 5.0e-7F * SMSLIN));
+  c.shortest = shortest_element(c.R(27), c.NRDATS, c.I(31), c.NELSTR, c.NSEG);
+  float closure = 0.001F * c.SMSLIN;
+  if (c.shortest > 0.0F) {
+    closure = std::min(closure, std::max(0.2F * c.shortest, 5.0e-7F * c.SMSLIN));
+  }
   cc.RCATCO[4] = closure;
   cc.RCATCO[5] = closure;
   static constexpr std::int32_t kIcatco[7] = {0, 100, 2, 0, 2, 30, 60};
   std::copy(std::begin(kIcatco), std::end(kIcatco), cc.ICATCO);
   cc.IAT2 = 0;
-  if (ICMETH == 1 || ICMETH == 3) {
-    const int p = at(I(kIDGREA), ICMETH == 1 ? 7 : 9);
-    if (p >= 1) {
-      const auto rea = R(kREAINP);
-      const float start = at(rea, p), tension = at(rea, p + 1L);
-      const float xtol = at(rea, p + 2L), ztol = at(rea, p + 3L);
-      if (start > kNotGiven) {
-        cc.RCATCO[2] = ANGWRP(DTORAD(start));
-        cc.IAT2 = 1;
-      }
-      if (tension > kNotGiven) cc.RCATCO[3] = std::fabs(tension);
-      if (xtol > kNotGiven) cc.RCATCO[4] = std::fabs(xtol);
-      if (ztol > kNotGiven) cc.RCATCO[5] = std::fabs(ztol);
+  if (c.ICMETH != 1 && c.ICMETH != 3) return;
+  const int p = at(c.I(14), c.ICMETH == 1 ? 7 : 9);
+  if (p < 1) return;
+  const auto rea = c.R(12);
+  const float start = at(rea, p), tension = at(rea, p + 1L);
+  const float xtol = at(rea, p + 2L), ztol = at(rea, p + 3L);
+  if (start > kNotGiven) {
+    cc.RCATCO[2] = ANGWRP(DTORAD(start));
+    cc.IAT2 = 1;
+  }
+  if (tension > kNotGiven) cc.RCATCO[3] = std::fabs(tension);
+  if (xtol > kNotGiven) cc.RCATCO[4] = std::fabs(xtol);
+  if (ztol > kNotGiven) cc.RCATCO[5] = std::fabs(ztol);
+}
+
+// The current in the plane of the line, and its test print.
+bool compute_line_plane_current(CatenaryStart& c) {
+  const int unit = c.unit;
+  const float deplim = std::max(std::fabs(c.WDEPTH), 1.5F * c.SMSLIN);
+  const std::span<float> TRAN09 = c.WS(98), TRAN07 = c.WS(96);
+  int ierr = 0;
+  LOCUR(c.R(55), c.R(53), c.R(54), c.ncur, deplim, c.CURFAC, c.NCURL, TRAN09, TRAN07, unit, ierr);
+  if (ierr != 0) return c.fail();
+  if (c.ITEST == 0) return true;
+  put(unit, Line().X(5).A("NCUR  = ").I(c.ncur, 8));
+  put(unit, Line().X(5).A("NCURL = ").I(c.NCURL, 8));
+  if (c.NCURL > 0) {
+    unit_write(unit, "");
+    put(unit, Line().X(5).A("CURRENT COMPONENTS IN RISER PLANE"));
+    put(unit, Line().X(5).A("Z-COORD").X(10).A("CURRENT VELOCITY"));
+    for (int i = 1; i <= c.NCURL; ++i) {
+      put(unit, Line().X(3).F(at(std::span<const float>(TRAN07), i), 14, 4).X(3)
+                    .F(at(std::span<const float>(TRAN09), i), 14, 4));
     }
   }
+  return true;
+}
 
-  // Current in the plane of the line.
-  int NCURL = 0;
-  {
-    const float deplim = std::max(std::fabs(WDEPTH), 1.5F * SMSLIN);
-    int ierr = 0;
-    LOCUR(R(kCURVEL), R(kCURLEV), R(kCURDIR), ncur, deplim, CURFAC, NCURL, TRAN09, TRAN07, unit,
-          ierr);
-    if (ierr != 0) return fail();
-    if (ITEST != 0) {
-      put(unit, Line().X(5).A("NCUR  = ").I(ncur, 8));
-      put(unit, Line().X(5).A("NCURL = ").I(NCURL, 8));
-      if (NCURL > 0) {
-        unit_write(unit, "");
-        put(unit, Line().X(5).A("CURRENT COMPONENTS IN RISER PLANE"));
-        put(unit, Line().X(5).A("Z-COORD").X(10).A("CURRENT VELOCITY"));
-        for (int i = 1; i <= NCURL; ++i) {
-          put(unit, Line().X(3).F(at(std::span<const float>(TRAN07), i), 14, 4).X(3)
-                        .F(at(std::span<const float>(TRAN09), i), 14, 4));
-        }
-      }
-    }
-  }
-
-  // Supported line ends for which the end conditions give no values.
-  {
-    const auto irigeo = I(kIRIGEO), linars = I(kLINARS), iarsn = I(kIARSN);
-    const int first = at(irigeo, 2), last = at(irigeo, 3);
-    for (int k = first; k <= last; ++k) {
-      const bool end1 = at(iarsn, at(linars, 2L * k - 1)) < 3;
-      const bool end2 = at(iarsn, at(linars, 2L * k)) < 3;
-      const bool sc_lower = IATYPS == 3 && k == first && end1;
-      const bool sa_inner = IATYPS == 1 && k < last && end2;
-      if (sc_lower || sa_inner) {
-        label = 1250;
-        fail();
-        put(unit, Line().X(7).A(sc_lower ? " SUPPORTED LOWER END OF AN SC SYSTEM IS NOT"
+// Supported line ends for which the end conditions give no values.
+bool refuse_unprovided_line_ends(CatenaryStart& c) {
+  const auto irigeo = c.I(48), linars = c.I(68), iarsn = c.I(67);
+  const int first = at(irigeo, 2), last = at(irigeo, 3);
+  for (int k = first; k <= last; ++k) {
+    const bool end1 = at(iarsn, at(linars, 2L * k - 1)) < 3;
+    const bool end2 = at(iarsn, at(linars, 2L * k)) < 3;
+    const bool sc_lower = c.IATYPS == 3 && k == first && end1;
+    const bool sa_inner = c.IATYPS == 1 && k < last && end2;
+    if (sc_lower || sa_inner) {
+      c.label = 1250;
+      c.fail();
+      put(c.unit, Line().X(7).A(sc_lower ? " SUPPORTED LOWER END OF AN SC SYSTEM IS NOT"
                                          : " SUPPORTED INNER LINE END OF AN SA SYSTEM IS NOT"));
-        put(unit, Line().X(7).A(" PROVIDED FOR BY THE CATENARY START CONFIGURATION"));
-        put(unit, Line().X(7).A("LINE NUMBER = ").I(k, 8));
-        return;
-      }
+      put(c.unit, Line().X(7).A(" PROVIDED FOR BY THE CATENARY START CONFIGURATION"));
+      put(c.unit, Line().X(7).A("LINE NUMBER = ").I(k, 8));
+      return false;
     }
   }
+  return true;
+}
 
-  // Solver by system type.
-  int status = 0;
-  const std::span<float> PHI = CATANG.subspan(0, static_cast<std::size_t>(std::max(NNOD, 0)));
-  const auto BOUNCO = R(kBOUNCO);
-  if (IATYPS == 1 || IATYPS == 2) {
-    label = 2000;
+// The solver by system type; its status is kept for the prints.
+bool solve_by_system_type(CatenaryStart& c) {
+  CatenaryControls& cc = c.cc;
+  const int unit = c.unit;
+  const std::span<float> PHI = c.WS(66).subspan(0, static_cast<std::size_t>(std::max(c.NNOD, 0)));
+  const auto BOUNCO = c.R(56);
+  if (c.IATYPS == 1 || c.IATYPS == 2) {
+    c.label = 2000;
     CatenarySystem sys;
-    sys.IASEDA = I(kIASEDA);
-    sys.NIDATS = NIDATS;
-    sys.RASEDA = R(kRASEDA);
-    sys.NRDATS = NRDATS;
-    sys.STFDAT = R(kSTFDAT);
-    sys.IPSTFD = I(kIPSTFD);
-    sys.MPMNPC = I(kMPMNPC);
-    sys.MNPC = I(kMNPC);
-    sys.NELSTR = NELSTR;
-    sys.NSEG = NSEG;
-    sys.NNOD = NNOD;
-    sys.NODCOM = NODCOM;
-    sys.NSTDAT = NSTDAT;
-    sys.RNOCOM = R(kRNOCOM);
-    sys.INOCOM = I(kINOCOM);
-    sys.IASNC = I(kIASNC);
-    sys.RHOG = RHOG;
-    SABCAT(sys, I(kMRLINE), NMRSEG, TRAN09, TRAN07, NCURL, TRAN06, TRAN05, cc.ICATCO, cc.RCATCO,
-           cc.IAT2, NTBRAN, I(kIBRADA), TRAN10, BOUNCO, TRAN08, TRAN04, IBTANG, IBRASB, PHI, IATYPS,
-           SMSLIN, ITEST, unit, status);
-  } else if (IATYPS == 3) {
-    label = 2400;
-    SCCAT(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, R(kSTFDAT), I(kIPSTFD), I(kMPMNPC), I(kMNPC),
-          NELSTR, NSEG, NNOD, NODCOM, NSTDAT, R(kRNOCOM), I(kINOCOM), I(kMRLINE), NMRSEG, TRAN09,
-          TRAN07, NCURL, TRAN06, TRAN05, TRAN08, cc.ICATCO, cc.RCATCO, ITEST, SMSLIN, WTOT, BOUNCO,
-          std::fabs(WDEPTH), PHI, TRAN04, RHOG, unit, status);
+    sys.IASEDA = c.I(26);
+    sys.NIDATS = c.NIDATS;
+    sys.RASEDA = c.R(27);
+    sys.NRDATS = c.NRDATS;
+    sys.STFDAT = c.R(28);
+    sys.IPSTFD = c.I(29);
+    sys.MPMNPC = c.I(18);
+    sys.MNPC = c.I(17);
+    sys.NELSTR = c.NELSTR;
+    sys.NSEG = c.NSEG;
+    sys.NNOD = c.NNOD;
+    sys.NODCOM = c.NODCOM;
+    sys.NSTDAT = c.NSTDAT;
+    sys.RNOCOM = c.R(34);
+    sys.INOCOM = c.I(33);
+    sys.IASNC = c.I(31);
+    sys.RHOG = c.RHOG;
+    SABCAT(sys, c.I(49), c.NMRSEG, c.WS(98), c.WS(96), c.NCURL, c.WS(95), c.WS(94), cc.ICATCO,
+           cc.RCATCO, cc.IAT2, c.NTBRAN, c.I(50), c.WS(99), BOUNCO, c.WS(97), c.WS(93), c.IBTANG,
+           c.IBRASB, PHI, c.IATYPS, c.SMSLIN, c.ITEST, unit, c.status);
+  } else if (c.IATYPS == 3) {
+    c.label = 2400;
+    SCCAT(c.I(26), c.NIDATS, c.R(27), c.NRDATS, c.R(28), c.I(29), c.I(18), c.I(17), c.NELSTR,
+          c.NSEG, c.NNOD, c.NODCOM, c.NSTDAT, c.R(34), c.I(33), c.I(49), c.NMRSEG, c.WS(98),
+          c.WS(96), c.NCURL, c.WS(95), c.WS(94), c.WS(97), cc.ICATCO, cc.RCATCO, c.ITEST,
+          c.SMSLIN, c.WTOT, BOUNCO, std::fabs(c.WDEPTH), PHI, c.WS(93), c.RHOG, unit, c.status);
   } else {
-    if (IATYPS == 4) label = 2600;
-    fail();
+    if (c.IATYPS == 4) c.label = 2600;
+    c.fail();
     put(unit, Line().X(7).A(" SPECIFIED RISER SYSTEM IS NOT INPLEMENTED IN"));
     put(unit, Line().X(7).A(" PROGRAM MODULE FOR INITIAL CALCULATIONS"));
-    put(unit, Line().X(7).A("IATYPS = ").I(IATYPS, 8));
-    return;
+    put(unit, Line().X(7).A("IATYPS = ").I(c.IATYPS, 8));
+    return false;
   }
-  if (status < 0) return fail();
-  if (IPRCAT != 0) {
-    CATPRI(NTLIN, I(kLINFEM), TRAN06, TRAN05, CATANG, I(kMARIGO), I(kMNPC), I(kMPMNPC), IATYPS,
-           SMSLIN, cc.RCATCO, BOUNCO, cc.IAT2, unit);
-  }
-  CATPDS(I(kIRIGEO), I(kLINARS), I(kIARSN), I(kNODSUP), I(kMADOF), TRAN06, BOUNCO, NCEQ, IATYPS,
-         CATANG, TRAN02, I(kIROSKW), D(kTROSKW), WD(kCOOBND), NNOD, I(kINODST), I(kNODPRE),
-         NNPRES);
-  // A solver warning (no convergence) ends the run after the print.
-  if (status != 0) return fail();
+  if (c.status < 0) return c.fail();
+  return true;
+}
 
-  const std::size_t ncoor = static_cast<std::size_t>(3L * NNOD);
-  SGLDBL(TRAN06, WD(kCOOIN), static_cast<int>(ncoor));
-  SGLDBL(TRAN05, WD(kAXFCAT), NELSTR);
+// The results print and the prescribed displacements; a solver warning
+// (no convergence) ends the run after them.
+bool print_and_prescribe_ends(CatenaryStart& c) {
+  CatenaryControls& cc = c.cc;
+  if (c.IPRCAT != 0) {
+    CATPRI(c.NTLIN, c.I(51), c.WS(95), c.WS(94), c.WS(66), c.I(69), c.I(17), c.I(18), c.IATYPS,
+           c.SMSLIN, cc.RCATCO, c.R(56), cc.IAT2, c.unit);
+  }
+  CATPDS(c.I(48), c.I(68), c.I(67), c.I(57), c.I(20), c.WS(95), c.R(56), c.NCEQ, c.IATYPS,
+         c.WS(66), c.WS(91), c.I(354), c.WD(355), c.WD(383), c.NNOD, c.I(379), c.I(380),
+         c.NNPRES);
+  if (c.status != 0) return c.fail();
+  return true;
+}
+
+// The start and reference coordinates, the axial forces, the start print
+// and the element transformations.
+bool store_start_configuration(CatenaryStart& c) {
+  const int unit = c.unit;
+  const std::span<float> TRAN06 = c.WS(95), TRAN05 = c.WS(94);
+  const std::size_t ncoor = static_cast<std::size_t>(3L * c.NNOD);
+  SGLDBL(TRAN06, c.WD(32), static_cast<int>(ncoor));
+  SGLDBL(TRAN05, c.WD(42), c.NELSTR);
   {
     int ierr = 0;
-    REFGEO(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, NELSTR, NSEG, I(kMRLINE), NMRSEG, IATYPS,
-           NTBRAN, I(kIBRADA), R(kSTFDAT), I(kIPSTFD), TRAN05, TRAN10, at(BOUNCO, 1), TRAN06,
-           I(kINOCOM), NODCOM, I(kMNPC), I(kMPMNPC), 0, unit, ierr);
-    if (ierr != 0) return fail();
+    REFGEO(c.I(26), c.NIDATS, c.R(27), c.NRDATS, c.NELSTR, c.NSEG, c.I(49), c.NMRSEG, c.IATYPS,
+           c.NTBRAN, c.I(50), c.R(28), c.I(29), TRAN05, c.WS(99), at(c.R(56), 1), TRAN06, c.I(33),
+           c.NODCOM, c.I(17), c.I(18), 0, unit, ierr);
+    if (ierr != 0) return c.fail();
   }
-  SGLDBL(TRAN06, WD(kCOOREF), static_cast<int>(ncoor));
+  SGLDBL(TRAN06, c.WD(65), static_cast<int>(ncoor));
   // Laid out again only where single precision falls short of the strains
   // (coordinate resolution above 2e-5 of the shortest element), so that
   // coarser models keep the catenary coordinates as they are.
   double reach = 0.0;
-  for (const double c : WD(kCOOIN)) reach = std::max(reach, std::fabs(c));
-  if (reach * std::numeric_limits<float>::epsilon() > 2.0e-5 * shortest &&
-      !relay_start_coordinates(I(kIASEDA), NIDATS, R(kRASEDA), NRDATS, R(kSTFDAT), I(kIPSTFD),
-                               I(kIASNC), I(kMNPC), I(kMPMNPC), NELSTR, NSEG, WD(kAXFCAT),
-                               WD(kCOOIN), WD(kCOOREF), unit)) {
-    label = 2800;
-    return fail();
+  for (const double x : c.WD(32)) reach = std::max(reach, std::fabs(x));
+  if (reach * std::numeric_limits<float>::epsilon() > 2.0e-5 * c.shortest &&
+      !relay_start_coordinates(c.I(26), c.NIDATS, c.R(27), c.NRDATS, c.R(28), c.I(29), c.I(31),
+                               c.I(17), c.I(18), c.NELSTR, c.NSEG, c.WD(42), c.WD(32), c.WD(65),
+                               unit)) {
+    c.label = 2800;
+    return c.fail();
   }
-  if (std::abs(IPRCAT) >= 5) {
+  if (std::abs(c.IPRCAT) >= 5) {
     // The prescribed displacements printed are the end moves CATPDS found,
     // one value per constraint equation.
+    const std::span<float> TRAN02 = c.WS(91);
     const std::vector<double> presc(TRAN02.begin(), TRAN02.end());
     int ierr = 0;
-    INIPRI(NTLIN, 0, I(kLINFEM), TRAN06, I(kMNPC), I(kNODSUP), NSNOD, NCEQ, I(kMADOF),
-           I(kMPMCEQ), I(kMCEQ), presc, I(kMARIGO), ICMETH, I(kISCODE), unit, ierr);
-    if (ierr != 0) return fail();
+    INIPRI(c.NTLIN, 0, c.I(51), TRAN06, c.I(17), c.I(57), c.NSNOD, c.NCEQ, c.I(20), c.I(23),
+           c.I(21), presc, c.I(69), c.ICMETH, c.I(82), unit, ierr);
+    if (ierr != 0) return c.fail();
   }
-  {
-    int ierr = 0;
-    INITRA(NREDAT, NELSTR, I(kMNPC), I(kMPMNPC), I(kIASNC), I(kIASEDA), R(kRASEDA), NIDATS,
-           NRDATS, I(kLINFEM), NTLIN, WD(kCOOREF), NCONB, I(kINOCOM), I(kIBCOEL), WD(kRAELDA),
-           unit, ierr);
-    if (ierr != 0) return fail();
-  }
+  int ierr = 0;
+  INITRA(c.NREDAT, c.NELSTR, c.I(17), c.I(18), c.I(31), c.I(26), c.R(27), c.NIDATS, c.NRDATS,
+         c.I(51), c.NTLIN, c.WD(65), c.NCONB, c.I(33), c.I(70), c.WD(30), unit, ierr);
+  if (ierr != 0) return c.fail();
+  return true;
+}
 
-  // Work arrays back, TRAN02 first.
+// The work arrays back, TRAN02 first, then the dump.
+void release_catenary_work_arrays(CatenaryStart& c) {
   for (int i = 0; i < 9; ++i) {
-    const int n = 91 + i;
-    label = 6991 + i;
+    c.label = 6991 + i;
     int ierr = 0;
-    DMSREL(IWA, n, label, ierr);
-    if (ierr != 0) return fail();
+    DMSREL(c.IWA, 91 + i, c.label, ierr);
+    if (ierr != 0) return static_cast<void>(c.fail());
   }
-  if (IPRCAT < 0) {
-    CATDMP(WD(kCOOIN), WD(kCOOREF), CATANG, WD(kRAELDA), NNOD, NREDAT, NSNOD, NCEQ, I(kMCEQ),
-           I(kMADOF), I(kNODSUP), WD(kCOEFF), NELSTR, unit);
+  if (c.IPRCAT < 0) {
+    CATDMP(c.WD(32), c.WD(65), c.WS(66), c.WD(30), c.NNOD, c.NREDAT, c.NSNOD, c.NCEQ, c.I(21),
+           c.I(20), c.I(57), c.WD(22), c.NELSTR, c.unit);
   }
+}
+
+}  // namespace
+
+void INICAT(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> MPAR, std::span<const float> RKEY, int ICMETH,
+            int IPRCAT, int unit, int& IERR) {
+  IERR = 0;
+  CatenaryStart c(IWA, KEYPAR, MPAR, RKEY, ICMETH, IPRCAT, unit, IERR);
+  start_catenary_test_print(c);
+  if (!release_stale_scratch_arrays(c)) return;
+  if (!fetch_catenary_system_arrays(c)) return;
+  if (!define_catenary_arrays(c)) return;
+  if (!collect_riser_data(c)) return;
+  set_catenary_parameters(c);
+  if (!compute_line_plane_current(c)) return;
+  if (!refuse_unprovided_line_ends(c)) return;
+  if (!solve_by_system_type(c)) return;
+  if (!print_and_prescribe_ends(c)) return;
+  if (!store_start_configuration(c)) return;
+  release_catenary_work_arrays(c);
 }
 
 }  // namespace tendra
