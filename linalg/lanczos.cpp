@@ -223,6 +223,18 @@ struct LanczosRun {
   }
 };
 
+// Steps from JT held vectors to the next check: WANTED, but early enough
+// for the checks a value needs before the budget ends. A value is accepted
+// at its second check in a row with a small change, and its first change
+// needs a check before that: a sequence checked first or second only at the
+// end of the budget accepts nothing, however many of its values converged.
+int steps_to_check(const LanczosRun& r, int jt, int wanted) {
+  const int last = r.MAXNIV - r.interval;  // the check before the end's
+  if (jt >= last) return wanted;
+  const int first = last - r.interval;  // the one before that
+  return std::max(1, std::min(wanted, jt < first ? first - jt : last - jt));
+}
+
 // Every check runs on every call, so that no inconsistent count goes on.
 bool check_lanczos_arguments(LanczosRun& r) {
   bool illegal = false;
@@ -345,7 +357,7 @@ void set_up_iteration(LanczosRun& r) {
   r.below_shift = r.LOPT[0] == 1 ? r.LINF[3] : negative_pivots(r.A, r.MSKY, r.N);
   r.interval = r.LOPT[4] >= 1 && r.LOPT[4] <= 5 ? r.LOPT[4] : 2;
   r.bet = 1.0;
-  r.countdown = r.NEVAL;
+  r.countdown = steps_to_check(r, 0, r.NEVAL);
 }
 
 // Lanczos step j: the next vector q, reorthogonalised, and v = H q less the
@@ -422,7 +434,8 @@ bool restart_sequence(LanczosRun& r, int j, int ngood_run, const CountCheck& cou
   VRORT(r.EVEC.first(static_cast<std::ptrdiff_t>(nlock) * N), r.v, r.TOL[2], N, nlock, -2,
         r.IPRINT, r.lpu, status);
   if (status < 0) return r.error(24, nlock + 1, 0, 0);
-  r.countdown = std::max(r.interval, std::min(count.counted - count.accepted, r.NEVAL));
+  r.countdown = steps_to_check(
+      r, nlock, std::max(r.interval, std::min(count.counted - count.accepted, r.NEVAL)));
   return true;
 }
 
@@ -485,7 +498,7 @@ LanczosCheck check_convergence(LanczosRun& r, int j) {
     LANSTP(r.alpha, r.beta, evl, r.ERR.subspan(nlock), r.flags.subspan(nlock), r.TOL[0], j, ngood,
            r.IPRINT > 2 ? 2 : 1, r.lpu);
   }
-  r.countdown = r.checks == 1 && NEVAL >= 2 ? NEVAL / 2 : r.interval;
+  r.countdown = steps_to_check(r, jt, r.checks == 1 && NEVAL >= 2 ? NEVAL / 2 : r.interval);
 
   // After a restart the locked values alone may reach NEVAL: the new
   // sequence must also have settled the values it holds in the range of

@@ -679,7 +679,7 @@ TEST(LanczosRepeatedEigenvalues, TooFewStepsForTheCopiesGiveAWarningWithTheCount
   const int copies = 2, n = 80;
   const Strings s = interleaved_strings(copies, n);
   const auto w = test::generalised_eigenvalues(s.k.dense(), diagonal_dense(s.lumped), s.k.n);
-  Lanczos l(s.k, s.lumped, true, 10, 10, 16);
+  Lanczos l(s.k, s.lumped, true, 10, 10, 14);
   l.lopt[2] = 3;
   UnitCapture out(kUnit);
   l.run(kUnit);
@@ -700,7 +700,7 @@ TEST(LanczosRepeatedEigenvalues, TooFewStepsForTheCopiesGiveAWarningWithTheCount
       << head[1];
   ASSERT_EQ(std::sscanf(head[2].c_str(), "     WHERE %d  EIGENVALUES WERE ACCEPTED", &accepted), 1)
       << head[2];
-  EXPECT_EQ(head[3], "     (MAXNIV =   16 )");
+  EXPECT_EQ(head[3], "     (MAXNIV =   14 )");
   EXPECT_GT(counted, accepted);
   EXPECT_LE(accepted, l.linf[0]);
   EXPECT_EQ(lower, -upper);
@@ -714,6 +714,71 @@ TEST(LanczosRepeatedEigenvalues, TooFewStepsForTheCopiesGiveAWarningWithTheCount
       return std::abs(x - l.evl[k]) < std::abs(y - l.evl[k]);
     });
     EXPECT_NEAR(l.evl[k], nearest, 1e-9 * nearest) << k;
+  }
+}
+
+// `copies` copies of the skyline matrix m one after the other on the
+// diagonal, the last one scaled by `last_scale`.
+SkylineMatrix diagonal_blocks(const SkylineMatrix& m, int copies, double last_scale) {
+  SkylineMatrix r;
+  r.n = m.n * copies;
+  std::vector<int> tops(r.n);
+  for (int c = 0; c < copies; ++c) {
+    for (int j = 1; j <= m.n; ++j) tops[c * m.n + j - 1] = c * m.n + m.top(j);
+  }
+  r.msky = test::pointers_from_tops(tops);
+  r.sm.assign(r.msky.back(), 0.0);
+  for (int c = 0; c < copies; ++c) {
+    const double f = c == copies - 1 ? last_scale : 1.0;
+    for (int j = 1; j <= m.n; ++j) {
+      for (int i = m.top(j); i <= j; ++i) r.at(c * m.n + i, c * m.n + j) = f * m.get(i, j);
+    }
+  }
+  return r;
+}
+
+// Four cantilevers bending in one plane, as separate blocks: every
+// eigenvalue four times, or three times and once more 1e-12 apart. The
+// copies a sequence misses are found by restarts, each of which must leave
+// the new sequence the checks it needs to accept anything before the
+// budget ends; a larger budget then never accepts fewer values than a
+// smaller one, and what is accepted is correct and complete.
+TEST(LanczosRepeatedEigenvalues, LargerBudgetsAcceptNoFewerCopies) {
+  test::BeamSection section;
+  test::LineModel line = test::make_line(41, 30.0);
+  line.keep_only({2, 4});
+  line.set_status(0, {2, 4}, 0);
+  test::AssembledLine sys = test::assemble_line(line, section, 1);
+  ASSERT_EQ(sys.ierr, 0);
+  const SkylineMatrix K{sys.neq, sys.mstruc, sys.k}, M{sys.neq, sys.mstruc, sys.m};
+  const SkylineMatrix M4 = diagonal_blocks(M, 4, 1.0);
+  for (double scale : {1.0, 1.0 + 1e-12}) {
+    const SkylineMatrix K4 = diagonal_blocks(K, 4, scale);
+    const auto w = test::generalised_eigenvalues(K4.dense(), M4.dense(), K4.n);
+    int before = 1;
+    for (int maxniv : {60, 65, 70, 80, 100}) {
+      SCOPED_TRACE(testing::Message() << "last block scaled by " << scale << ", MAXNIV " << maxniv);
+      Lanczos l(K4, M4.sm, false, 40, 40, maxniv);
+      l.lopt[2] = 2;
+      l.run();
+      ASSERT_GE(l.ierr, 0);
+      const int ngood = l.linf[0];
+      EXPECT_GE(ngood, before);
+      before = std::min(ngood, l.neval);
+      // LAPACK's small eigenvalues carry an error of about eps * lambda_max.
+      for (int k = 0; k < ngood; ++k) {
+        EXPECT_NEAR(l.evl[k], w[k], 1e-9 * w[k] + 1e-14 * w.back()) << "eigenvalue " << k + 1;
+      }
+      // Complete unless the count warned that copies are missing.
+      if (l.ierr == 0) {
+        const double reach = l.evl[ngood - 1] * (1 + 1e-7);
+        EXPECT_EQ(std::count_if(w.begin(), w.end(), [&](double x) { return x < reach; }), ngood);
+      }
+      expect_eigenpairs(
+          l, K4, frobenius(M4), [&](const std::vector<double>& x) { return times(M4, x); },
+          std::min(ngood, l.nevec), 1e-9);
+    }
+    EXPECT_EQ(before, 40);
   }
 }
 
