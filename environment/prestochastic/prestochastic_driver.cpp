@@ -60,6 +60,12 @@ struct Arr {
 
 // Positions through DMSADR; false (IERR lowered by the database) when the
 // array has no storage.
+// Narrows a to record k (1-based) of its records of len words each.
+void select_record(Arr& a, int k, int len) {
+  a.pos += len * (k - 1);
+  a.nel = len;
+}
+
 bool locate(std::span<std::int32_t> iwa, int n, Arr& a, int label, int& ierr) {
   const int before = ierr;
   int pos = 0;
@@ -348,21 +354,16 @@ bool select_sea_state(Run& r) {
       r.isea.nel < 6 * r.ircno || r.envcon.nel < 6 || r.winpar.nel < 7 * r.ircno ||
       r.windir.nel < 2 * r.ircno)
     return r.stop(200);
-  r.isea.pos += 6 * (r.ircno - 1);
-  r.isea.nel = 6;
-  r.winpar.pos += 7 * (r.ircno - 1);
-  r.winpar.nel = 7;
-  r.windir.pos += 2 * (r.ircno - 1);
-  r.windir.nel = 2;
+  select_record(r.isea, r.ircno, 6);
+  select_record(r.winpar, r.ircno, 7);
+  select_record(r.windir, r.ircno, 2);
   if (ints(IWA, r.isea)[2] > 0) {
     if (!locate(IWA, rnum + 3, r.swepar, 200, IERR) ||
         !locate(IWA, rnum + 4, r.swedir, 200, IERR) || r.swepar.nel < 7 * r.ircno ||
         r.swedir.nel < 2 * r.ircno)
       return r.stop(200);
-    r.swepar.pos += 7 * (r.ircno - 1);
-    r.swepar.nel = 7;
-    r.swedir.pos += 2 * (r.ircno - 1);
-    r.swedir.nel = 2;
+    select_record(r.swepar, r.ircno, 7);
+    select_record(r.swedir, r.ircno, 2);
   }
   const std::span<std::int32_t> s = ints(IWA, r.isea);
   r.nd = std::max(s[1], 1) + std::max(s[3], 1);
