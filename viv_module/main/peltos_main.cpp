@@ -1,0 +1,19 @@
+// PELTOS, the VIV module: reads the names of its input, print, system and
+// VIV result files from standard input, one per line.
+#include <cstdio>
+#include <exception>
+
+#include "base/units.h"
+#include "viv_module/peltos.h"
+
+int main() {
+  using namespace tendra;
+  int code = 0;
+  try {
+    code = MAIN_PELTOS();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, " *** PELTOS STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
+    code = kPeltosFiles;
+  }
+  return units_finish_run("PELTOS", code, kPeltosFiles);
+}
