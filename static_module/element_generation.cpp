@@ -9,8 +9,8 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
-#include "database/work_array.h"
 #include "static_module/section_tables.h"
 #include "static_module/system_arrays.h"
 
@@ -42,19 +42,17 @@ class Arr {
  public:
   Arr() = default;
   Arr(std::span<std::int32_t> iwa, int n) {
-    if (n <= 10 || n > DMSHDR(iwa, 1) || DMSINF(iwa, n, 3) <= 0) return;
-    int pos = 0;
-    int ierr = 0;
-    DMSADR(iwa, n, pos, 0, ierr);
-    if (ierr != 0) return;
-    len_ = DMSINF(iwa, n, 1);
+    const ArrayViews a(iwa);
+    std::span<T> s;
     if constexpr (sizeof(T) == 8) {
-      p_ = &dble_view(iwa)(pos);
+      s = a.dbls(n);
     } else if constexpr (std::is_same_v<T, float>) {
-      p_ = &real_view(iwa)(pos);
+      s = a.reals(n);
     } else {
-      p_ = &int_view(iwa)(pos);
+      s = a.ints(n);
     }
+    p_ = s.data();
+    len_ = static_cast<std::int64_t>(s.size());
   }
   T get(std::int64_t i) const { return (i >= 1 && i <= len_) ? p_[i - 1] : T{}; }
   void set(std::int64_t i, T v) {

@@ -9,6 +9,7 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
@@ -303,21 +304,9 @@ void INI_BEAM_MEM(std::span<const double> VALUES, std::span<double> BLOCK, int K
 
 void INI_BEAM(std::span<std::int32_t> IWA, int OPTION, int NELSTR, int NSEG, int NIDATS, int unit,
               int& IERR) {
-  const auto ints = [&](int n) -> std::span<std::int32_t> {
-    if (DMSINF(IWA, n, 3) <= 0) return {};
-    int p = 0, ierr = 0;
-    DMSADR(IWA, n, p, 0, ierr);
-    return ierr == 0 ? IWA.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(DMSINF(IWA, n, 1)))
-                     : std::span<std::int32_t>{};
-  };
-  const auto dbls = [&](int n) -> std::span<double> {
-    if (DMSINF(IWA, n, 3) <= 0) return {};
-    int p = 0, ierr = 0;
-    DMSADR(IWA, n, p, 0, ierr);
-    return ierr == 0 ? std::span<double>(&dble_view(IWA)(p), static_cast<std::size_t>(DMSINF(IWA, n, 1)))
-                     : std::span<double>{};
-  };
-  const std::span<std::int32_t> iaseda = ints(26), iasnc = ints(31), ipstfd = ints(29), a375 = ints(375);
+  const ArrayViews a(IWA);
+  const std::span<std::int32_t> iaseda = a.ints(26), iasnc = a.ints(31), ipstfd = a.ints(29),
+                                a375 = a.ints(375);
   int len376 = 5, len377 = 5;
   if (OPTION == 1)
     SIZE_BEAM_MEM(iaseda, iasnc, a375, NIDATS, NSEG, NELSTR, static_cast<int>(a375.size() / 2), len376, len377);
@@ -334,7 +323,7 @@ void INI_BEAM(std::span<std::int32_t> IWA, int OPTION, int NELSTR, int NSEG, int
     std::fill_n(IWA.begin() + 2LL * (p - 1), 2LL * len, 0);
   }
   if (OPTION != 1) return;
-  const std::span<double> a374 = dbls(374), a376 = dbls(376);
+  const std::span<double> a374 = a.dbls(374), a376 = a.dbls(376);
   for (int e = 1; e <= NELSTR && static_cast<std::size_t>(2 * e) <= a375.size(); ++e) {
     const int start = a375[static_cast<std::size_t>(2 * e - 1)];
     if (start == 0) continue;

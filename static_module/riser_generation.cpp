@@ -10,6 +10,7 @@
 #include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/work_array.h"
@@ -46,15 +47,6 @@ enum class Kind { I, S, D };
 
 int words_of(Kind k) {
   return k == Kind::D ? INSPAR(7) : (k == Kind::S ? INSPAR(6) : INSPAR(5));
-}
-
-int start_of(std::span<std::int32_t> IWA, int N, std::int64_t& count) {
-  count = 0;
-  if (N < 1) return 0;
-  const int p = TOCORE(IWA, N);
-  if (p <= 0) return 0;
-  count = std::max(DMSINF(IWA, N, 1), 0);
-  return p;
 }
 
 // Defines array N with `count` elements of `kind`, clears it and records its
@@ -627,25 +619,15 @@ bool connect_lines(RiserGeneration& g) {
 }  // namespace
 
 std::span<std::int32_t> int_array(std::span<std::int32_t> IWA, int N) {
-  std::int64_t n = 0;
-  const int p = start_of(IWA, N, n);
-  if (p < 1) return {};
-  const std::int64_t w = std::max(DMSINF(IWA, N, 2), 1);
-  return IWA.subspan(static_cast<std::size_t>((p - 1) * w), static_cast<std::size_t>(n * w));
+  return ArrayViews(IWA).ints(N);
 }
 
 std::span<float> real_array(std::span<std::int32_t> IWA, int N) {
-  std::int64_t n = 0;
-  const int p = start_of(IWA, N, n);
-  if (p < 1) return {};
-  return {real_view(IWA).at(p), static_cast<std::size_t>(n)};
+  return ArrayViews(IWA).reals(N);
 }
 
 std::span<double> double_array(std::span<std::int32_t> IWA, int N) {
-  std::int64_t n = 0;
-  const int p = start_of(IWA, N, n);
-  if (p < 1) return {};
-  return {dble_view(IWA).at(p), static_cast<std::size_t>(n)};
+  return ArrayViews(IWA).dbls(N);
 }
 
 void GERIDA(std::span<std::int32_t> IWA, const RiserGenerationInput& in,

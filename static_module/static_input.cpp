@@ -1,7 +1,10 @@
 #include "static_module/static_input.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/card_reader.h"
 #include "base/error_stack.h"
@@ -95,11 +98,6 @@ void group_status_line(int unit, int g, std::string_view tail1, std::string_view
   put(unit,
       Line().X(3).A("** DATA GROUP \"").A(words_text(words_of(g), " ")).A("\"").A(tail1).A(tail2));
   unit_write(unit, "");
-}
-
-void fail(int status, int label, int unit, int& IERR) {
-  IERR = status;
-  ERRRTN("INPSTA", label, unit, IERR);
 }
 
 }  // namespace
@@ -239,6 +237,368 @@ void INSDEF(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint,
   }
 }
 
+namespace {
+
+// What the steps of reading the static input share: the arguments, the
+// group table with its statuses, the given flags and read results, the
+// stores and their next free positions, what a restart takes over from its
+// basis run, and the label of the step in hand.
+struct StaticInputRead {
+  std::span<std::int32_t> IWA;
+  std::span<const std::string> files;
+  std::span<std::int32_t> key;
+  StaticIdentifiers ids;
+  std::span<std::int32_t> MPFSTA;
+  std::span<std::string, 3> titles;
+  StaticRunControls& controls;
+  std::string_view time_text, date_text;
+  const int nltyp, nonce, base, unit;
+  int& IERR;
+
+  std::array<std::int32_t, kStaticGroups> given{};
+  std::array<int, kStaticGroups> results{};
+  std::vector<StaticGroupClass> classes = static_group_classes();
+  std::string allowed = "AB    ";
+  int label = 100;
+  // Next free positions of the integer and real stores.
+  int ipint = 1;
+  int iprea = 1;
+  // Groups recognised so far; the sum of the identifier lookups' results
+  // and one decrement per combination error.
+  int sequence = 0;
+  int errors = 0;
+  // The basis run of a restart: its last stored load step, the start
+  // positions of its analysis-parameter groups and of its variation group.
+  int restart_last_step = 0;
+  int ip_old_int[3] = {0, 0, 0};
+  int ip_old_real[3] = {0, 0, 0};
+  int ip_old_variation = 0;
+  int icurin = 0;
+  Stores st{};
+  const IdTable table = STATIC_GROUP_TABLE();
+  // The group in hand, its identifier words and the lookup's result.
+  IdWords words{};
+  int g = 0;
+  int lookup = 0;
+
+  std::string& status_of(int group) { return classes[static_cast<std::size_t>(group - 1)].status; }
+  std::size_t gi() const { return static_cast<std::size_t>(g - 1); }
+  // Ends the reading with `status`, reported at the current label; false.
+  bool fail(int status) {
+    IERR = status;
+    ERRRTN("INPSTA", label, unit, IERR);
+    return false;
+  }
+};
+
+// The visualisation-storage table from the riser system's line count.
+bool prepare_visualisation_table(StaticInputRead& r) {
+  const int unit = r.unit;
+  int ierr = 0;
+  DMSFET(r.IWA, r.base + 5, 0, 0, 0, 0, r.label, ierr);
+  if (ierr != 0) return r.fail(-1);
+  const int nriser = INGET1(r.IWA, r.base + 5, 1);
+  if (nriser < 1) {
+    put(unit, Line().X(7).A("SINGLE RISER DATA IS NOT DEFINED ON INPFIL "));
+    return r.fail(-1);
+  }
+  DMSFET(r.IWA, nriser + 1, 0, 0, 0, 0, r.label, ierr);
+  if (ierr != 0) return r.fail(-1);
+  const int ntline = INGET1(r.IWA, nriser + 1, 2);
+  if (ntline < 1) {
+    put(unit, Line().X(7).A("Number of lines found on inpfil: NTLINE = ").I(ntline, 10));
+    return r.fail(-1);
+  }
+  VisualisationTable& vis = vis_table();
+  try {
+    vis.flags.assign(3 * static_cast<std::size_t>(ntline), 0);
+  } catch (const std::bad_alloc&) {
+    put(unit, Line().X(7).A("Error in dynamic array allocation: ISTAT = ").I(1, 10));
+    return r.fail(-1);
+  }
+  vis.lines = ntline;
+  std::fill_n(vis.flags.begin(), ntline, 1);
+  DMSREL(r.IWA, nriser + 1, r.label, ierr);
+  if (ierr == 0) DMSREL(r.IWA, r.base + 5, r.label, ierr);
+  if (ierr != 0) return r.fail(-1);
+  return true;
+}
+
+// Looks up the identifier on the current card; its result counts in the
+// error count.
+void read_identifier(StaticInputRead& r) {
+  FRDRST();
+  READID(r.table, r.words, kStaticGroups, r.g, r.unit, r.lookup);
+  r.errors += r.lookup;
+}
+
+void read_first_identifier(StaticInputRead& r) {
+  NXTCRD();
+  read_identifier(r);
+}
+
+// Skips the cards of unrecognised identifiers, each card reported, up to
+// the next known group; false at the end of the input.
+bool skip_to_known_group(StaticInputRead& r) {
+  for (;;) {
+    if (r.lookup == -999) return r.fail(-1);
+    if (r.lookup == 0) return true;
+    SKPCRD(1);
+    read_identifier(r);
+  }
+}
+
+// Counts the group and checks the room left in the stores and that the
+// input opens with the control group.
+bool open_group(StaticInputRead& r) {
+  ++r.sequence;
+  r.label = 1100;
+  static_input::set_group_context(r.sequence, r.g);
+  if (r.ipint >= kStaticStoreWords || r.iprea >= kStaticStoreWords) {
+    static_input::reserved_space_message(r.ipint, r.iprea, r.unit);
+    return r.fail(-2);
+  }
+  if (r.sequence == 1 && r.g != kGroupControl) return r.fail(-3);
+  r.given[r.gi()] = 1;
+  return true;
+}
+
+// Records where a group other than the control group starts in the stores
+// and checks it against the allowed sections; an illegal group keeps the
+// result of the check, its cards skipped.
+bool legal_for_analysis(StaticInputRead& r) {
+  if (r.g == kGroupControl || r.controls.run_type < 0) return true;
+  const std::size_t gi = r.gi();
+  if (!r.st.idgint.empty()) {
+    r.st.idgint[gi] = r.ipint;
+    r.st.idgrea[gi] = r.iprea;
+  }
+  int result = 0;
+  LEGDGR(r.controls.analysis_type, r.classes[gi].sections, r.allowed, r.words, r.unit, result);
+  if (result == 0) return true;
+  r.results[gi] = result;
+  return false;
+}
+
+// A restart takes over the groups of its basis run: the restart card, the
+// current indicator and procedure of the basis run, and where its
+// analysis-parameter and variation groups start.
+void take_restart_basis(StaticInputRead& r, int restart_step) {
+  StaticRunControls& controls = r.controls;
+  Stores& st = r.st;
+  int result = 0;
+  LOSGA5(st.idgint, st.idgrea, r.given, r.key, r.ids, r.MPFSTA, kStaticGroups, INSPAR(22),
+         restart_step, r.unit, result);
+  if (result != 0) r.results[r.gi()] = result;
+  r.status_of(kGroupStaticCondition) = kOptional;
+  r.status_of(kGroupProcedure) = kOptional;
+  const auto at = [&](int grp) { return st.idgint[static_cast<std::size_t>(grp - 1)]; };
+  const auto word = [&](int pos) {
+    return pos >= 1 && pos <= static_cast<int>(st.intinp.size())
+               ? st.intinp[static_cast<std::size_t>(pos - 1)]
+               : 0;
+  };
+  if (r.given[kGroupStaticCondition - 1] != 0) r.icurin = word(at(kGroupStaticCondition) + 1);
+  if (r.given[kGroupProcedure - 1] != 0) {
+    controls.procedure = word(at(kGroupProcedure));
+    if (controls.procedure >= kProcCatfem && controls.procedure <= kProcFem) {
+      const int grp = kGroupCatfem + controls.procedure - kProcCatfem;
+      r.ip_old_int[grp - kGroupCatfem] = at(grp);
+      r.ip_old_real[grp - kGroupCatfem] = st.idgrea[static_cast<std::size_t>(grp - 1)];
+    }
+    r.ip_old_variation = at(kGroupVariation);
+  }
+  r.restart_last_step = INGET1(r.IWA, kKeypar, 47);
+}
+
+// Group 1 defines the stores, the analysis type and the run type; a
+// refused input-file version ends the reading.
+bool read_control_group(StaticInputRead& r) {
+  StaticRunControls& controls = r.controls;
+  const std::size_t gi = r.gi();
+  int restart_step = 0;
+  int result = 0;
+  LOSGA1(r.IWA, r.ipint, r.iprea, INSPAR(21), INSPAR(22), INSPAR(26), r.time_text, r.date_text,
+         r.files, r.ids, r.titles, controls.analysis_type, controls.run_type, INSPAR(1),
+         kStaticGroups, kStaticStoreWords, restart_step, r.unit, result);
+  r.results[gi] = result;
+  if (result == -2000 || result == -2001) return r.fail(-1);
+  if (!r.st.locate(r.IWA)) return true;
+  r.allowed = controls.analysis_type == 2 ? "ABC   " : "AB    ";
+  if (result == 0 && controls.run_type == 2) take_restart_basis(r, restart_step);
+  // Group 1 holds the first nine integers of the integer store and no reals.
+  if (r.results[gi] == 0) {
+    r.st.idgint[gi] = r.ipint - 9;
+    r.st.idgrea[gi] = r.iprea;
+  }
+  return true;
+}
+
+// The reader of every group after the first; its result.
+int read_data_group(StaticInputRead& r) {
+  StaticRunControls& controls = r.controls;
+  Stores& st = r.st;
+  const int unit = r.unit;
+  int result = 0;
+  switch (r.g) {
+    case kGroupPrintSwitches:
+      READA2(PrintSwitchModule::kStatic, unit, result);
+      break;
+    case kGroupRunId:
+      LOSGA3(r.ids, unit, result);
+      break;
+    case kGroupEnvironmentId:
+      LOSGA4(r.ids, unit, result);
+      break;
+    case kGroupStaticCondition:
+      LOSGB1(st.intinp, st.reainp, r.ipint, r.iprea, r.icurin, unit, result);
+      break;
+    case kGroupProcedure:
+      LOSGB2(st.intinp, r.ipint, controls.procedure, unit, result);
+      break;
+    case kGroupCatenary:
+      LOSGB3(st.reainp, r.iprea, unit, result);
+      break;
+    case kGroupStcat:
+      result = -1;
+      NXTCRD();
+      break;
+    case kGroupCatfem:
+    case kGroupStafem:
+    case kGroupFem: {
+      const int k = r.g - kGroupCatfem;
+      LOSGB7(r.g, controls.run_type, st.intinp, st.reainp, r.ipint, r.iprea, r.ip_old_int[k],
+             r.ip_old_real[k], r.nltyp, r.nonce, r.restart_last_step, unit, result);
+      break;
+    }
+    case kGroupVariation:
+      LOSGC1(st.intinp, st.reainp, r.ipint, r.iprea, controls.run_type, r.ip_old_variation, unit,
+             result);
+      break;
+    case kGroupOffset:
+      LOSGC2(st.intinp, st.reainp, r.ipint, r.iprea, unit, result);
+      break;
+    case kGroupCurrentIncrements:
+      LOSGC3(st.reainp, r.iprea, unit, result);
+      break;
+    case kGroupForceIncrements: {
+      const int at = st.idgint.empty() ? 0 : st.idgint[kGroupStaticCondition - 1];
+      const int ncomp = r.given[kGroupStaticCondition - 1] != 0 && at >= 1 &&
+                                at <= static_cast<int>(st.intinp.size())
+                            ? st.intinp[static_cast<std::size_t>(at - 1)]
+                            : 0;
+      LOSGC4(st.reainp, r.iprea, ncomp, unit, result);
+      break;
+    }
+    case kGroupPrintControl:
+      LOSGC5(st.intinp, r.ipint, unit, result);
+      break;
+    case kGroupStressfree:
+      LOSGB8(st.intinp, r.ipint, unit, result);
+      break;
+    case kGroupBottom:
+      LOSGB9(r.IWA, unit, result);
+      break;
+    case kGroupDragAmplification:
+      LOSGB10(r.IWA, st.intinp, r.ipint, unit, result);
+      break;
+    case kGroupVisualisation: {
+      VisualisationTable& vis = vis_table();
+      int inext = r.ipint;
+      int rnext = r.iprea;
+      READ_STORE_VISRESP(0, st.intinp, st.reainp, inext, rnext, vis.flags, vis.lines, unit, result);
+      r.ipint = inext;
+      r.iprea = rnext;
+      break;
+    }
+    default:
+      break;
+  }
+  return result;
+}
+
+// The procedure decides which analysis-parameter group applies; a pure
+// catenary analysis cannot be combined with a parameter variation.
+void set_procedure_statuses(StaticInputRead& r) {
+  const int p = r.controls.procedure;
+  r.status_of(kGroupCatenary) = p == kProcCat ? kDefault : kIllegal;
+  r.status_of(kGroupStcat) = p == kProcStcat ? kMandatory : kIllegal;
+  r.status_of(kGroupCatfem) = p == kProcCatfem ? kDefault : kIllegal;
+  r.status_of(kGroupStafem) = p == kProcStafem ? kMandatory : kIllegal;
+  r.status_of(kGroupFem) = p == kProcFem ? kMandatory : kIllegal;
+  if (p == kProcCat && r.controls.analysis_type == 2) {
+    const int unit = r.unit;
+    --r.errors;
+    unit_write_empty(unit, 3);
+    put(unit, Line().X(3).A("** ERROR **"));
+    put(unit, Line().X(3).A("** ILLEGAL SPECIFICATION OF COMPUTATIONAL PROCEDURE **"));
+    put(unit, Line().X(3).A("** STATIC PARAMETER VARIATION MAY NOT BE "));
+    put(unit, Line().X(6).A("COMBINED WITH PURE CATENARY ANALYSIS **"));
+    unit_write_empty(unit, 2);
+  }
+}
+
+// Hands a legal group to its reader and keeps the reader's result.
+bool read_group(StaticInputRead& r) {
+  if (r.g == kGroupControl) return read_control_group(r);
+  r.results[r.gi()] = read_data_group(r);
+  if (r.g == kGroupProcedure) set_procedure_statuses(r);
+  return true;
+}
+
+// At END: the groups that failed and those superfluous for this analysis.
+bool report_group_results(StaticInputRead& r) {
+  if (r.errors < 0) {
+    r.label = 4000;
+    return r.fail(-6);
+  }
+  r.label = 4100;
+  for (int k = 1; k <= kStaticGroups; ++k) {
+    const auto ki = static_cast<std::size_t>(k - 1);
+    if (r.given[ki] == 0) continue;
+    if (r.results[ki] != 0) {
+      --r.errors;
+      group_status_line(r.unit, k, " IS UNSUCCESSFULLY ", "READ **");
+    } else if (r.classes[ki].status == kIllegal) {
+      int warn = 1;
+      ERRRTN("INPSTA", 4100, r.unit, warn);
+      group_status_line(r.unit, k, " IS SUPERFLUOUS FOR ", "THIS TYPE OF ANALYSIS **");
+    }
+  }
+  if (r.errors < 0) return r.fail(-6);
+  return true;
+}
+
+bool check_mandatory_groups(StaticInputRead& r) {
+  std::vector<GroupClass> view;
+  for (const StaticGroupClass& c : r.classes) view.push_back({c.sections, c.status});
+  int ierr = 0;
+  CHKMDG(kStaticGroups, r.given, r.allowed, view, r.table, r.unit, ierr);
+  if (ierr != 0) return r.fail(-7);
+  return true;
+}
+
+bool insert_defaults(StaticInputRead& r) {
+  int result = 0;
+  INSDEF(r.st.intinp, r.st.reainp, r.ipint, r.iprea, r.st.idgint, r.st.idgrea, r.given, r.classes,
+         kStaticGroups, r.unit, result);
+  if (result < 0) return r.fail(-8);
+  return true;
+}
+
+// Shrinks the integer and real stores to what the groups used.
+void trim_stores(StaticInputRead& r) {
+  int ierr = 0;
+  r.label = 4110;
+  DMSSHR(r.IWA, kIntinp, r.ipint - 1, r.label, ierr);
+  if (ierr != 0) return static_cast<void>(r.fail(-9));
+  r.label = 4120;
+  DMSSHR(r.IWA, kReainp, r.iprea - 1, r.label, ierr);
+  if (ierr != 0) r.fail(-9);
+}
+
+}  // namespace
+
 void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
             std::span<std::int32_t> key, StaticIdentifiers ids, std::span<std::int32_t> MPFSTA,
             std::span<std::string, 3> titles, StaticRunControls& controls,
@@ -247,264 +607,21 @@ void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
   IERR = 0;
   controls.run_type = 0;
   lpri = INSPAR(2);
-  const int unit = lpri;
-  std::array<std::int32_t, kStaticGroups> given{};
-  std::array<int, kStaticGroups> results{};
-  int label = 100;
-
-  // The visualisation-storage table from the riser system's line count.
-  int ierr = 0;
-  DMSFET(IWA, base + 5, 0, 0, 0, 0, label, ierr);
-  if (ierr != 0) return fail(-1, label, unit, IERR);
-  const int nriser = INGET1(IWA, base + 5, 1);
-  if (nriser < 1) {
-    put(unit, Line().X(7).A("SINGLE RISER DATA IS NOT DEFINED ON INPFIL "));
-    return fail(-1, label, unit, IERR);
-  }
-  DMSFET(IWA, nriser + 1, 0, 0, 0, 0, label, ierr);
-  if (ierr != 0) return fail(-1, label, unit, IERR);
-  const int ntline = INGET1(IWA, nriser + 1, 2);
-  if (ntline < 1) {
-    put(unit, Line().X(7).A("Number of lines found on inpfil: NTLINE = ").I(ntline, 10));
-    return fail(-1, label, unit, IERR);
-  }
-  VisualisationTable& vis = vis_table();
-  try {
-    vis.flags.assign(3 * static_cast<std::size_t>(ntline), 0);
-  } catch (const std::bad_alloc&) {
-    put(unit, Line().X(7).A("Error in dynamic array allocation: ISTAT = ").I(1, 10));
-    return fail(-1, label, unit, IERR);
-  }
-  vis.lines = ntline;
-  std::fill_n(vis.flags.begin(), ntline, 1);
-  DMSREL(IWA, nriser + 1, label, ierr);
-  if (ierr == 0) DMSREL(IWA, base + 5, label, ierr);
-  if (ierr != 0) return fail(-1, label, unit, IERR);
-
-  std::vector<StaticGroupClass> classes = static_group_classes();
-  const auto status_of = [&](int g) -> std::string& {
-    return classes[static_cast<std::size_t>(g - 1)].status;
-  };
-  std::string allowed = "AB    ";
-  int ipint = 1;
-  int iprea = 1;
-  int sequence = 0;
-  int restart_last_step = 0;
-  int ip_old_int[3] = {0, 0, 0};
-  int ip_old_real[3] = {0, 0, 0};
-  int ip_old_variation = 0;
-  int icurin = 0;
-  Stores st;
-  const IdTable table = STATIC_GROUP_TABLE();
-  IdWords words;
-  int g = 0;
-
-  NXTCRD();
-  FRDRST();
-  READID(table, words, kStaticGroups, g, unit, ierr);
-  int errors = ierr;
+  StaticInputRead r(IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, nltyp,
+                    nonce, base, lpri, IERR);
+  if (!prepare_visualisation_table(r)) return;
+  read_first_identifier(r);
+  // One card is always read ahead: every reader ends on the card that holds
+  // the next identifier.
   for (;;) {
-    if (ierr == -999) return fail(-1, label, unit, IERR);
-    if (ierr != 0) {
-      SKPCRD(1);
-      FRDRST();
-      READID(table, words, kStaticGroups, g, unit, ierr);
-      errors += ierr;
-      continue;
-    }
-    ++sequence;
-    label = 1100;
-    static_input::set_group_context(sequence, g);
-    if (ipint >= kStaticStoreWords || iprea >= kStaticStoreWords) {
-      static_input::reserved_space_message(ipint, iprea, unit);
-      return fail(-2, label, unit, IERR);
-    }
-    if (sequence == 1 && g != kGroupControl) return fail(-3, label, unit, IERR);
-    const auto gi = static_cast<std::size_t>(g - 1);
-    given[gi] = 1;
-
-    bool legal = true;
-    if (g != kGroupControl && controls.run_type >= 0) {
-      if (!st.idgint.empty()) {
-        st.idgint[gi] = ipint;
-        st.idgrea[gi] = iprea;
-      }
-      int r = 0;
-      LEGDGR(controls.analysis_type, classes[gi].sections, allowed, words, unit, r);
-      if (r != 0) {
-        results[gi] = r;
-        legal = false;
-      }
-    }
-    if (g == kGroupEnd) break;
-    if (legal) {
-      int r = 0;
-      switch (g) {
-        case kGroupControl: {
-          int restart_step = 0;
-          LOSGA1(IWA, ipint, iprea, INSPAR(21), INSPAR(22), INSPAR(26), time_text, date_text, files,
-                 ids, titles, controls.analysis_type, controls.run_type, INSPAR(1), kStaticGroups,
-                 kStaticStoreWords, restart_step, unit, r);
-          results[gi] = r;
-          if (r == -2000 || r == -2001) return fail(-1, label, unit, IERR);
-          if (!st.locate(IWA)) break;
-          allowed = controls.analysis_type == 2 ? "ABC   " : "AB    ";
-          if (r == 0 && controls.run_type == 2) {
-            int r5 = 0;
-            LOSGA5(st.idgint, st.idgrea, given, key, ids, MPFSTA, kStaticGroups, INSPAR(22),
-                   restart_step, unit, r5);
-            if (r5 != 0) results[gi] = r5;
-            status_of(kGroupStaticCondition) = kOptional;
-            status_of(kGroupProcedure) = kOptional;
-            const auto at = [&](int grp) { return st.idgint[static_cast<std::size_t>(grp - 1)]; };
-            const auto word = [&](int pos) {
-              return pos >= 1 && pos <= static_cast<int>(st.intinp.size())
-                         ? st.intinp[static_cast<std::size_t>(pos - 1)]
-                         : 0;
-            };
-            if (given[kGroupStaticCondition - 1] != 0) icurin = word(at(kGroupStaticCondition) + 1);
-            if (given[kGroupProcedure - 1] != 0) {
-              controls.procedure = word(at(kGroupProcedure));
-              if (controls.procedure >= kProcCatfem && controls.procedure <= kProcFem) {
-                const int grp = kGroupCatfem + controls.procedure - kProcCatfem;
-                ip_old_int[grp - kGroupCatfem] = at(grp);
-                ip_old_real[grp - kGroupCatfem] = st.idgrea[static_cast<std::size_t>(grp - 1)];
-              }
-              ip_old_variation = at(kGroupVariation);
-            }
-            restart_last_step = INGET1(IWA, kKeypar, 47);
-          }
-          if (results[gi] == 0) {
-            st.idgint[gi] = ipint - 9;
-            st.idgrea[gi] = iprea;
-          }
-          break;
-        }
-        case kGroupPrintSwitches:
-          READA2(PrintSwitchModule::kStatic, unit, r);
-          break;
-        case kGroupRunId:
-          LOSGA3(ids, unit, r);
-          break;
-        case kGroupEnvironmentId:
-          LOSGA4(ids, unit, r);
-          break;
-        case kGroupStaticCondition:
-          LOSGB1(st.intinp, st.reainp, ipint, iprea, icurin, unit, r);
-          break;
-        case kGroupProcedure:
-          LOSGB2(st.intinp, ipint, controls.procedure, unit, r);
-          break;
-        case kGroupCatenary:
-          LOSGB3(st.reainp, iprea, unit, r);
-          break;
-        case kGroupStcat:
-          r = -1;
-          NXTCRD();
-          break;
-        case kGroupCatfem:
-        case kGroupStafem:
-        case kGroupFem: {
-          const int k = g - kGroupCatfem;
-          LOSGB7(g, controls.run_type, st.intinp, st.reainp, ipint, iprea, ip_old_int[k],
-                 ip_old_real[k], nltyp, nonce, restart_last_step, unit, r);
-          break;
-        }
-        case kGroupVariation:
-          LOSGC1(st.intinp, st.reainp, ipint, iprea, controls.run_type, ip_old_variation, unit, r);
-          break;
-        case kGroupOffset:
-          LOSGC2(st.intinp, st.reainp, ipint, iprea, unit, r);
-          break;
-        case kGroupCurrentIncrements:
-          LOSGC3(st.reainp, iprea, unit, r);
-          break;
-        case kGroupForceIncrements: {
-          const int at = st.idgint.empty() ? 0 : st.idgint[kGroupStaticCondition - 1];
-          const int ncomp = given[kGroupStaticCondition - 1] != 0 && at >= 1 &&
-                                    at <= static_cast<int>(st.intinp.size())
-                                ? st.intinp[static_cast<std::size_t>(at - 1)]
-                                : 0;
-          LOSGC4(st.reainp, iprea, ncomp, unit, r);
-          break;
-        }
-        case kGroupPrintControl:
-          LOSGC5(st.intinp, ipint, unit, r);
-          break;
-        case kGroupStressfree:
-          LOSGB8(st.intinp, ipint, unit, r);
-          break;
-        case kGroupBottom:
-          LOSGB9(IWA, unit, r);
-          break;
-        case kGroupDragAmplification:
-          LOSGB10(IWA, st.intinp, ipint, unit, r);
-          break;
-        case kGroupVisualisation: {
-          int inext = ipint;
-          int rnext = iprea;
-          READ_STORE_VISRESP(0, st.intinp, st.reainp, inext, rnext, vis.flags, vis.lines, unit, r);
-          ipint = inext;
-          iprea = rnext;
-          break;
-        }
-        default:
-          break;
-      }
-      if (g != kGroupControl) results[gi] = r;
-      if (g == kGroupProcedure) {
-        const int p = controls.procedure;
-        status_of(kGroupCatenary) = p == kProcCat ? kDefault : kIllegal;
-        status_of(kGroupStcat) = p == kProcStcat ? kMandatory : kIllegal;
-        status_of(kGroupCatfem) = p == kProcCatfem ? kDefault : kIllegal;
-        status_of(kGroupStafem) = p == kProcStafem ? kMandatory : kIllegal;
-        status_of(kGroupFem) = p == kProcFem ? kMandatory : kIllegal;
-        if (p == kProcCat && controls.analysis_type == 2) {
-          --errors;
-          unit_write_empty(unit, 3);
-          put(unit, Line().X(3).A("** ERROR **"));
-          put(unit, Line().X(3).A("** ILLEGAL SPECIFICATION OF COMPUTATIONAL PROCEDURE **"));
-          put(unit, Line().X(3).A("** STATIC PARAMETER VARIATION MAY NOT BE "));
-          put(unit, Line().X(6).A("COMBINED WITH PURE CATENARY ANALYSIS **"));
-          unit_write_empty(unit, 2);
-        }
-      }
-    }
-    FRDRST();
-    READID(table, words, kStaticGroups, g, unit, ierr);
-    errors += ierr;
+    if (!skip_to_known_group(r) || !open_group(r)) return;
+    const bool legal = legal_for_analysis(r);
+    if (r.g == kGroupEnd) break;
+    if (legal && !read_group(r)) return;
+    read_identifier(r);
   }
-
-  // END: failed and superfluous groups, mandatory groups, defaults.
-  if (errors < 0) return fail(-6, 4000, unit, IERR);
-  label = 4100;
-  for (int k = 1; k <= kStaticGroups; ++k) {
-    const auto ki = static_cast<std::size_t>(k - 1);
-    if (given[ki] == 0) continue;
-    if (results[ki] != 0) {
-      --errors;
-      group_status_line(unit, k, " IS UNSUCCESSFULLY ", "READ **");
-    } else if (classes[ki].status == kIllegal) {
-      int warn = 1;
-      ERRRTN("INPSTA", 4100, unit, warn);
-      group_status_line(unit, k, " IS SUPERFLUOUS FOR ", "THIS TYPE OF ANALYSIS **");
-    }
-  }
-  if (errors < 0) return fail(-6, label, unit, IERR);
-  std::vector<GroupClass> view;
-  for (const StaticGroupClass& c : classes) view.push_back({c.sections, c.status});
-  CHKMDG(kStaticGroups, given, allowed, view, table, unit, ierr);
-  if (ierr != 0) return fail(-7, label, unit, IERR);
-  int r = 0;
-  INSDEF(st.intinp, st.reainp, ipint, iprea, st.idgint, st.idgrea, given, classes, kStaticGroups,
-         unit, r);
-  if (r < 0) return fail(-8, label, unit, IERR);
-  label = 4110;
-  DMSSHR(IWA, kIntinp, ipint - 1, label, ierr);
-  if (ierr != 0) return fail(-9, label, unit, IERR);
-  label = 4120;
-  DMSSHR(IWA, kReainp, iprea - 1, label, ierr);
-  if (ierr != 0) return fail(-9, label, unit, IERR);
+  if (!report_group_results(r) || !check_mandatory_groups(r) || !insert_defaults(r)) return;
+  trim_stores(r);
 }
 
 }  // namespace tendra

@@ -10,6 +10,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
@@ -51,80 +52,41 @@ constexpr int kDbEnvInt = 11, kDbEnvReal = 12, kDbTfHeader = 14, kDbTfReal = 15;
 // Words of the D9 entry of one vessel in the motion time-series groups.
 constexpr int kSeriesEntryWords = 26;
 
-// An array of the work array located by number: position in units of its
-// element size and element count.
-struct Arr {
-  int pos = 0;
-  int nel = 0;
-};
-
-// Positions through DMSADR; false (IERR lowered by the database) when the
-// array has no storage.
-// Narrows a to record k (1-based) of its records of len words each.
-void select_record(Arr& a, int k, int len) {
-  a.pos += len * (k - 1);
-  a.nel = len;
-}
-
-bool locate(std::span<std::int32_t> iwa, int n, Arr& a, int label, int& ierr) {
-  const int before = ierr;
-  int pos = 0;
-  DMSADR(iwa, n, pos, label, ierr);
-  if (ierr < before || pos < 1) {
-    if (ierr >= 0) ierr = -1;
-    return false;
-  }
-  a.pos = pos;
-  a.nel = std::max(DMSINF(iwa, n, 1), 0);
-  return true;
-}
-
 // Word k of integer array n; 0 with IERR -1 when the array or the word is
 // not there.
-int entry(std::span<std::int32_t> iwa, int n, int k, int label, int& ierr) {
-  Arr a;
-  if (!locate(iwa, n, a, label, ierr)) return 0;
-  if (k < 1 || k > a.nel) {
+int entry(const ArrayViews& a, int n, int k, int label, int& ierr) {
+  const std::span<std::int32_t> w = a.fetch({n}, label) ? a.ints(n) : std::span<std::int32_t>{};
+  if (k < 1 || sz(k) > w.size()) {
     ierr = -1;
     return 0;
   }
-  return iwa[sz(a.pos + k - 2)];
+  return w[sz(k - 1)];
 }
 
-bool define(std::span<std::int32_t> iwa, int n, int nel, int nwpe, Arr& a, int label, int& ierr) {
+bool define(std::span<std::int32_t> iwa, int n, int nel, int nwpe, int label, int& ierr) {
   int pos = 0;
   DEFAL1(iwa, n, nel, nwpe, pos, label, ierr);
   if (ierr != 0) {
     if (ierr > 0) ierr = -ierr;
     return false;
   }
-  a.pos = pos;
-  a.nel = nel;
   return true;
 }
 
-// The elements of a located array in the integer, float and double views;
-// empty for an array that was not located.
-std::span<std::int32_t> ints(std::span<std::int32_t> iwa, const Arr& a) {
-  if (a.pos < 1) return {};
-  return iwa.subspan(sz(a.pos - 1), sz(a.nel));
+// Record k (one-based) of the records of len values each that a holds.
+template <class T>
+std::span<T> sea_state_record(std::span<T> a, int k, int len) {
+  return a.subspan(sz(len * (k - 1)), sz(len));
 }
-std::span<float> reals(std::span<std::int32_t> iwa, const Arr& a) {
-  if (a.pos < 1) return {};
-  return {reinterpret_cast<float*>(iwa.data()) + (a.pos - 1), sz(a.nel)};
-}
-std::span<double> dbles(std::span<std::int32_t> iwa, const Arr& a) {
-  if (a.pos < 1) return {};
-  return {reinterpret_cast<double*>(iwa.data()) + (a.pos - 1), sz(a.nel)};
-}
+
 std::span<cfloat> cplx(std::span<float> f) {
   return {reinterpret_cast<cfloat*>(f.data()), f.size() / 2};
 }
 
-// A named array of the dynamic module, booked (or found again) with its
-// position in units of its element size.
+// A named array of the dynamic module, booked (or found again); its number
+// is the one the work-array constants give it.
 bool book(std::span<std::int32_t> iwa, std::string_view name, int nel, std::string_view type,
-          Arr& a, int lunit, int& ierr) {
+          int lunit, int& ierr) {
   std::array<std::int32_t, 1> msg{lunit};
   int pos = 0, st = 0;
   ARBOOK(iwa, name, pos, nel, "SKIP", type, msg, st);
@@ -132,8 +94,6 @@ bool book(std::span<std::int32_t> iwa, std::string_view name, int nel, std::stri
     ierr = st < 0 ? st : -1;
     return false;
   }
-  a.pos = pos;
-  a.nel = nel;
   return true;
 }
 
@@ -185,58 +145,60 @@ void WRITRA(std::span<std::int32_t> IWA, std::span<std::int32_t> KEY,
             std::span<std::int32_t> MPFIRR, int NSTART, int& IFRQ, int& IDIRP, int& ITRF, int IV,
             int LUNIT, int& IERR) {
   IERR = 0;
-  Arr ipirr, ipinp, keypar;
-  if (!locate(IWA, kWaIpirr, ipirr, 7000, IERR) || !locate(IWA, kWaIpinp, ipinp, 7000, IERR) ||
-      !locate(IWA, kWaKeypar, keypar, 7000, IERR)) {
+  const ArrayViews a(IWA);
+  if (!a.fetch({kWaIpirr, kWaIpinp, kWaKeypar}, 7000)) {
     IERR = -1;
     ERRRTN("WRITRA", 7000, LUNIT, IERR);
     return;
   }
-  const std::span<std::int32_t> ip = ints(IWA, ipirr);
+  const std::span<std::int32_t> ip = a.ints(kWaIpirr);
   const int nves = ip[kIpVessels - 1];
   if (nves < 1) return;
-  const std::span<std::int32_t> inp = ints(IWA, ipinp);
+  const std::span<std::int32_t> inp = a.ints(kWaIpinp);
   const int set = inp[sz(3 * IV + 1)], d = inp[sz(3 * IV + 2)], f = inp[sz(3 * IV + 3)];
-  const int nsbody = ints(IWA, keypar)[70];
-  Arr h, dirs, frqs, trf, tbody;
-  int tpos = 0;
+  const int nsbody = a.ints(kWaKeypar)[70];
   {
-    int st = 0;
+    int tpos = 0, st = 0;
     ARPOIN(IWA, "TBODY", tpos, LUNIT, st);
     if (st != 0 || tpos < 1) IERR = -1;
-    tbody = {tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
   }
-  const int hnum = IERR == 0 ? entry(IWA, NSTART + kDbTfHeader, set, 7000, IERR) : 0;
-  const int rnum = IERR == 0 ? entry(IWA, NSTART + kDbTfReal, set, 7000, IERR) : 0;
-  if (IERR != 0 || d < 1 || f < 1 || !locate(IWA, hnum, h, 7000, IERR) ||
-      !locate(IWA, rnum + 1, dirs, 7000, IERR) || !locate(IWA, rnum + 2, frqs, 7000, IERR) ||
-      !locate(IWA, kWaTran0 + IV, trf, 7000, IERR) || h.nel < 2 || dirs.nel < d || frqs.nel < f ||
-      trf.nel < 12 * d * f || tbody.nel < 18 * (IV + nsbody)) {
+  const std::span<const double> tbody = a.dbls(DMSNUM(IWA, "TBODY", 0));
+  const int hnum = IERR == 0 ? entry(a, NSTART + kDbTfHeader, set, 7000, IERR) : 0;
+  const int rnum = IERR == 0 ? entry(a, NSTART + kDbTfReal, set, 7000, IERR) : 0;
+  const int ndirs = rnum + 1, nfrqs = rnum + 2, ntrf = kWaTran0 + IV;
+  const auto count = [](auto values) { return static_cast<int>(values.size()); };
+  if (IERR != 0 || d < 1 || f < 1 || !a.fetch({hnum, ndirs, nfrqs, ntrf}, 7000) ||
+      count(a.ints(hnum)) < 2 || count(a.reals(ndirs)) < d || count(a.reals(nfrqs)) < f ||
+      count(a.reals(ntrf)) < 12 * d * f || count(tbody) < 18 * (IV + nsbody)) {
     IERR = -1;
     ERRRTN("WRITRA", 7000, LUNIT, IERR);
     return;
   }
-  IFRQ = frqs.pos;
-  IDIRP = dirs.pos;
-  ITRF = trf.pos;
+  // Where the caller finds the directions, frequencies and transfer
+  // functions in the work array.
+  int ierr = 0;
+  DMSADR(IWA, nfrqs, IFRQ, 0, ierr);
+  DMSADR(IWA, ndirs, IDIRP, 0, ierr);
+  DMSADR(IWA, ntrf, ITRF, 0, ierr);
   const int t = irr_transfer_slot(nves, IV, ip[kIpNwf - 1], ip[kIpNarays - 1]);
-  const std::span<const double> rec = dbles(IWA, tbody).subspan(sz(18 * (IV + nsbody - 1)), 18);
+  const std::span<const double> rec = tbody.subspan(sz(18 * (IV + nsbody - 1)), 18);
   const std::array<float, 4> place = {static_cast<float>(rec[0]), static_cast<float>(rec[1]),
                                       static_cast<float>(rec[2]), static_cast<float>(rec[5])};
-  const std::span<cfloat> blocks = cplx(reals(IWA, trf).first(sz(12 * d * f)));
+  const std::span<float> transfer = a.reals(ntrf).first(sz(12 * d * f));
+  const std::span<cfloat> blocks = cplx(transfer);
   // The file holds each block with the frequency running fastest.
   auto turn = [&](int m, int n) {
     int st = 0;
     for (int dof = 0; dof < 6; ++dof)
       TRNSPD(blocks.subspan(sz(dof * d * f), sz(d * f)), m, n, LUNIT, st);
   };
-  PUTIAR(KEY, MPFIRR, ints(IWA, h).first(2), t, 2, LUNIT, IERR);
+  PUTIAR(KEY, MPFIRR, a.ints(hnum).first(2), t, 2, LUNIT, IERR);
   if (IERR == 0) PUTRAR(KEY, MPFIRR, place, t + 1, 4, 1, LUNIT, IERR);
-  if (IERR == 0) PUTRAR(KEY, MPFIRR, reals(IWA, dirs).first(sz(d)), t + 2, d, 1, LUNIT, IERR);
-  if (IERR == 0) PUTRAR(KEY, MPFIRR, reals(IWA, frqs).first(sz(f)), t + 3, f, 1, LUNIT, IERR);
+  if (IERR == 0) PUTRAR(KEY, MPFIRR, a.reals(ndirs).first(sz(d)), t + 2, d, 1, LUNIT, IERR);
+  if (IERR == 0) PUTRAR(KEY, MPFIRR, a.reals(nfrqs).first(sz(f)), t + 3, f, 1, LUNIT, IERR);
   if (IERR == 0) {
     if (d > 1) turn(d, f);
-    PUTRAR(KEY, MPFIRR, reals(IWA, trf).first(sz(12 * d * f)), t + 4, 12 * d * f, 1, LUNIT, IERR);
+    PUTRAR(KEY, MPFIRR, transfer, t + 4, 12 * d * f, 1, LUNIT, IERR);
     if (d > 1) turn(f, d);
   }
   if (IERR != 0) {
@@ -261,16 +223,19 @@ struct Run {
   std::span<std::int32_t> MPFIRR;
   const int NSTART, MAXIRR, LUNIT;
   int& IERR;
+  // The arrays, found by number at each use.
+  const ArrayViews a{IWA};
   int stdout_unit = 6;
   int unit = 0;  // the irregular-sea file
   Groups gr;
   int nves = 0, ircno = 0, irwav = 0, irmot = 0, irlfm = 0, icomp = 0;
   int nnode = 0, nkn = 1;
   std::array<int, 6> ipri{};
-  Arr ival, rval, iposi, iposr, keypar, mnpc, mpmnpc, iaseda, iasnc, linfem, ipinp, mpar, coodef;
-  Arr tbody;
-  Arr isea, envcon, winpar, windir, swepar, swedir;
-  Arr ipirr, ifftpr, rfftpr, foucom, dwasp, wwasp, weight, ampl, work;
+  int ntbody = 0;  // the number of TBODY
+  // The sea state: its environment constants and the records of the
+  // requested case (the swell records empty without swell).
+  std::span<std::int32_t> isea;
+  std::span<float> envcon, winpar, windir, swepar, swedir;
   int nd = 0;
   int nwf = 0, nlf = 0, narays = 0, nline = 0;
   float dtwf = 0.0f;
@@ -278,14 +243,14 @@ struct Run {
   int kin_estimate = 0;
   // The column codes of the last vessel read by the motion readers.
   std::array<std::int32_t, 6> wfmo_codes{}, lfmo_codes{};
-  // Kinematics points: their node numbers, the node table, the positions,
-  // and the transfer tables of the wave kinematics.
-  Arr nodkp_a, nodtab_a, xkp_a, icwktr, rcwktr;
+  // The kinematics points: transfer tables and points.
   int ntf = 0, nkp = 0;
   float sigma = 0.0f;
   std::vector<std::int32_t> ipref, irefl, iwork;
 
-  std::span<cfloat> fourier() const { return cplx(reals(IWA, foucom)); }
+  std::span<const double> tbody() const { return a.dbls(ntbody); }
+  // A double element of FOUCOM holds one complex amplitude.
+  std::span<cfloat> fourier() const { return cplx(a.reals(kWaFoucom)); }
   // Ends the run at `label`; false, so that a step returns it.
   bool stop(int label) {
     if (IERR == 0) IERR = -1;
@@ -305,42 +270,37 @@ int print_switch(const Groups& gr, int k) {
 bool locate_run_inputs(Run& r) {
   const std::span<std::int32_t> IWA = r.IWA;
   int& IERR = r.IERR;
-  if (!locate(IWA, kWaIval, r.ival, 100, IERR) || !locate(IWA, kWaRval, r.rval, 100, IERR) ||
-      !locate(IWA, kWaIposi, r.iposi, 100, IERR) || !locate(IWA, kWaIposr, r.iposr, 100, IERR))
-    return r.stop(100);
+  if (!r.a.fetch({kWaIval, kWaRval, kWaIposi, kWaIposr}, 100)) return r.stop(100);
   int tpos = 0;
   ARPOIN(IWA, "TBODY", tpos, r.LUNIT, IERR);
   if (IERR != 0 || tpos < 1) return r.stop(100);
-  r.tbody = Arr{tpos, DMSINF(IWA, DMSNUM(IWA, "TBODY", 0), 1)};
-  if (!locate(IWA, kWaKeypar, r.keypar, 100, IERR) || !locate(IWA, kWaMnpc, r.mnpc, 100, IERR) ||
-      !locate(IWA, kWaMpmnpc, r.mpmnpc, 100, IERR) ||
-      !locate(IWA, kWaIaseda, r.iaseda, 100, IERR) || !locate(IWA, kWaIasnc, r.iasnc, 100, IERR) ||
-      !locate(IWA, kWaLinfem, r.linfem, 100, IERR) || !locate(IWA, kWaIpinp, r.ipinp, 100, IERR))
+  r.ntbody = DMSNUM(IWA, "TBODY", 0);
+  if (!r.a.fetch({kWaKeypar, kWaMnpc, kWaMpmnpc, kWaIaseda, kWaIasnc, kWaLinfem, kWaIpinp}, 100))
     return r.stop(100);
-  r.gr = {ints(IWA, r.ival), reals(IWA, r.rval), ints(IWA, r.iposi), ints(IWA, r.iposr)};
+  r.gr = {r.a.ints(kWaIval), r.a.reals(kWaRval), r.a.ints(kWaIposi), r.a.ints(kWaIposr)};
   const Groups& gr = r.gr;
   r.nves = gr.i(1, 3);
   r.ircno = gr.i(9, 1);
   r.irwav = gr.i(9, 2);
   r.irmot = gr.i(9, 3);
   r.irlfm = gr.i(9, 4);
-  r.icomp = ints(IWA, r.keypar)[70];
+  r.icomp = r.a.ints(kWaKeypar)[70];
   // The vessels' records follow the coupled bodies' in TBODY.
-  if (r.nves < 0 || r.icomp < 0 || r.tbody.nel < 18 * (r.icomp + r.nves)) return r.stop(100);
+  if (r.nves < 0 || r.icomp < 0 || static_cast<int>(r.tbody().size()) < 18 * (r.icomp + r.nves))
+    return r.stop(100);
   for (int k = 0; k < 6; ++k) r.ipri[sz(k)] = print_switch(gr, k + 1);
   return true;
 }
 
 // The sea state of the environment in use: its records and spectra.
 bool select_sea_state(Run& r) {
-  const std::span<std::int32_t> IWA = r.IWA;
   int& IERR = r.IERR;
-  const int ienv = ints(IWA, r.ipinp)[0];
-  const int e = entry(IWA, r.NSTART + kDbEnvInt, ienv, 200, IERR);
-  const int rnum = IERR == 0 ? entry(IWA, r.NSTART + kDbEnvReal, ienv, 200, IERR) : 0;
-  Arr ea;
-  if (IERR != 0 || !locate(IWA, e, ea, 200, IERR) || ea.nel < 1) return r.stop(200);
-  const int ns = ints(IWA, ea)[0];
+  const ArrayViews& a = r.a;
+  const int ienv = r.a.ints(kWaIpinp)[0];
+  const int e = entry(a, r.NSTART + kDbEnvInt, ienv, 200, IERR);
+  const int rnum = IERR == 0 ? entry(a, r.NSTART + kDbEnvReal, ienv, 200, IERR) : 0;
+  if (IERR != 0 || !a.fetch({e}, 200) || a.ints(e).empty()) return r.stop(200);
+  const int ns = a.ints(e)[0];
   // A case number below 1 names no sea state either.
   if (ns < 1 || ns < r.ircno || r.ircno < 1) {
     IERR = -1;
@@ -349,33 +309,30 @@ bool select_sea_state(Run& r) {
     write_value(r.LUNIT, "NO OF REQUESTED SEA STATE          :", r.ircno);
     return false;
   }
-  if (!locate(IWA, e + 1, r.isea, 200, IERR) || !locate(IWA, rnum, r.envcon, 200, IERR) ||
-      !locate(IWA, rnum + 1, r.winpar, 200, IERR) || !locate(IWA, rnum + 2, r.windir, 200, IERR) ||
-      r.isea.nel < 6 * r.ircno || r.envcon.nel < 6 || r.winpar.nel < 7 * r.ircno ||
-      r.windir.nel < 2 * r.ircno)
+  const auto too_short = [](auto values, int n) { return static_cast<int>(values.size()) < n; };
+  if (!a.fetch({e + 1, rnum, rnum + 1, rnum + 2}, 200) || too_short(a.ints(e + 1), 6 * r.ircno) ||
+      too_short(a.reals(rnum), 6) || too_short(a.reals(rnum + 1), 7 * r.ircno) ||
+      too_short(a.reals(rnum + 2), 2 * r.ircno))
     return r.stop(200);
-  select_record(r.isea, r.ircno, 6);
-  select_record(r.winpar, r.ircno, 7);
-  select_record(r.windir, r.ircno, 2);
-  if (ints(IWA, r.isea)[2] > 0) {
-    if (!locate(IWA, rnum + 3, r.swepar, 200, IERR) ||
-        !locate(IWA, rnum + 4, r.swedir, 200, IERR) || r.swepar.nel < 7 * r.ircno ||
-        r.swedir.nel < 2 * r.ircno)
+  r.isea = sea_state_record(a.ints(e + 1), r.ircno, 6);
+  r.envcon = a.reals(rnum);
+  r.winpar = sea_state_record(a.reals(rnum + 1), r.ircno, 7);
+  r.windir = sea_state_record(a.reals(rnum + 2), r.ircno, 2);
+  if (r.isea[2] > 0) {
+    if (!a.fetch({rnum + 3, rnum + 4}, 200) || too_short(a.reals(rnum + 3), 7 * r.ircno) ||
+        too_short(a.reals(rnum + 4), 2 * r.ircno))
       return r.stop(200);
-    select_record(r.swepar, r.ircno, 7);
-    select_record(r.swedir, r.ircno, 2);
+    r.swepar = sea_state_record(a.reals(rnum + 3), r.ircno, 7);
+    r.swedir = sea_state_record(a.reals(rnum + 4), r.ircno, 2);
   }
-  const std::span<std::int32_t> s = ints(IWA, r.isea);
-  r.nd = std::max(s[1], 1) + std::max(s[3], 1);
+  r.nd = std::max(r.isea[1], 1) + std::max(r.isea[3], 1);
   return true;
 }
 
 // The node coordinates and the kinematics node count.
 bool count_kinematics_nodes(Run& r) {
-  const std::span<std::int32_t> IWA = r.IWA;
-  if (!locate(IWA, kWaCoodef, r.coodef, 300, r.IERR) || !locate(IWA, kWaMpar, r.mpar, 300, r.IERR))
-    return r.stop(300);
-  r.nnode = ints(IWA, r.mpar)[0];
+  if (!r.a.fetch({kWaCoodef, kWaMpar}, 300)) return r.stop(300);
+  r.nnode = r.a.ints(kWaMpar)[0];
   if (r.irwav == kNone) return true;
   r.nkn = r.nnode;
   const int iuppos = r.gr.i(10, 1);
@@ -395,16 +352,16 @@ bool set_up_control_records(Run& r) {
   int& IERR = r.IERR;
   const Groups& gr = r.gr;
   if (r.icomp > 0) {
-    if (!locate(IWA, kWaIpirr, r.ipirr, 400, IERR) || r.ipirr.nel < kIpirrLength)
+    if (!r.a.fetch({kWaIpirr}, 400) || static_cast<int>(r.a.ints(kWaIpirr).size()) < kIpirrLength)
       return r.stop(400);
-  } else if (!book(IWA, "IPIRR", kIpirrLength, "IN", r.ipirr, r.LUNIT, IERR)) {
+  } else if (!book(IWA, "IPIRR", kIpirrLength, "IN", r.LUNIT, IERR)) {
     return r.stop(400);
   }
-  if (!define(IWA, kWaIfftpr, kIfftprLength, 1, r.ifftpr, 400, IERR) ||
-      !define(IWA, kWaRfftpr, kRfftprLength, 1, r.rfftpr, 400, IERR))
+  if (!define(IWA, kWaIfftpr, kIfftprLength, 1, 400, IERR) ||
+      !define(IWA, kWaRfftpr, kRfftprLength, 1, 400, IERR))
     return r.stop(400);
-  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
-  TSPARM(ipirr, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, kTwoPiSingle, gr.ival, gr.rval,
+  const std::span<std::int32_t> ipirr = r.a.ints(kWaIpirr);
+  TSPARM(ipirr, r.a.ints(kWaIfftpr), r.a.reals(kWaRfftpr), r.ircno, kTwoPiSingle, gr.ival, gr.rval,
          gr.iposi, gr.iposr, r.nves, r.icomp, r.LUNIT, IERR);
   if (IERR != 0) return r.stop(500);
   r.nwf = ipirr[kIpNwf - 1], r.nlf = ipirr[kIpNlf - 1];
@@ -412,7 +369,7 @@ bool set_up_control_records(Run& r) {
   // 2^m with m >= 1); the file-pointer table needs its MAXIRR entries.
   if (r.nwf < 2 || r.nlf < 1 || r.MAXIRR < 1 || r.MPFIRR.size() < sz(2 * r.MAXIRR))
     return r.stop(500);
-  r.dtwf = reals(IWA, r.rfftpr)[kRfDtwf - 1];
+  r.dtwf = r.a.reals(kWaRfftpr)[kRfDtwf - 1];
   irr_fit_block_size(ipirr, r.nwf, r.nves, r.MAXIRR, r.LUNIT, IERR);
   if (IERR != 0) return r.stop(800);
   r.narays = ipirr[kIpNarays - 1];
@@ -429,7 +386,7 @@ bool open_irregular_sea_file(Run& r) {
     // With the old kinematics the input names no points: the old file's
     // point counts must survive the control record written at the end.
     if (IERR == 0 && r.irwav == kOld) {
-      const std::span<std::int32_t> ipirr = ints(r.IWA, r.ipirr);
+      const std::span<std::int32_t> ipirr = r.a.ints(kWaIpirr);
       std::array<std::int32_t, kIpirrLength> old{};
       GETIAR(unit, r.MPFIRR, old, irr_control_slot(), 0, IERR);
       for (const int w : {kIpKinPoints, kIpIcosim, kIpKinPointsCopy}) ipirr[w - 1] = old[w - 1];
@@ -450,42 +407,35 @@ bool generate_wave_components(Run& r) {
   const Groups& gr = r.gr;
   // Booked as one double word per complex amplitude.
   r.nline = r.nwf / 2 + 1;
-  Arr fc;
   if (r.icomp > 0) {
-    if (!locate(IWA, kWaFoucom, fc, 1000, IERR)) return r.stop(1000);
-  } else if (!book(IWA, "FOUCOM", r.nd * r.nline, "DP", fc, r.LUNIT, IERR)) {
+    if (!r.a.fetch({kWaFoucom}, 1000)) return r.stop(1000);
+  } else if (!book(IWA, "FOUCOM", r.nd * r.nline, "DP", r.LUNIT, IERR)) {
     return r.stop(1000);
   }
-  // Seen as floats: a double element holds one complex amplitude.
-  r.foucom = DMSINF(IWA, kWaFoucom, 2) == 2 ? Arr{2 * fc.pos - 1, 2 * fc.nel} : fc;
 
   const bool components = r.irwav >= kNew || r.irmot >= kNew || r.icomp > 0;
   if (!components) return true;
   if (r.icomp > 0) {
-    if (!locate(IWA, kWaDwasp, r.dwasp, 1100, IERR) ||
-        !locate(IWA, kWaWwasp, r.wwasp, 1100, IERR) ||
-        !locate(IWA, kWaWeights, r.weight, 1100, IERR))
-      return r.stop(1100);
-  } else if (!book(IWA, "DWASP", r.nd, "SP", r.dwasp, r.LUNIT, IERR) ||
-             !book(IWA, "WWASP", 6, "SP", r.wwasp, r.LUNIT, IERR) ||
-             !define(IWA, kWaWeights, r.nd, 1, r.weight, 1100, IERR)) {
+    if (!r.a.fetch({kWaDwasp, kWaWwasp, kWaWeights}, 1100)) return r.stop(1100);
+  } else if (!book(IWA, "DWASP", r.nd, "SP", r.LUNIT, IERR) ||
+             !book(IWA, "WWASP", 6, "SP", r.LUNIT, IERR) ||
+             !define(IWA, kWaWeights, r.nd, 1, 1100, IERR)) {
     return r.stop(1100);
   }
-  if (!define(IWA, kWaAmplitudes, 2 * r.nline, 1, r.ampl, 1100, IERR)) return r.stop(1100);
-  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  if (!define(IWA, kWaAmplitudes, 2 * r.nline, 1, 1100, IERR)) return r.stop(1100);
+  const std::span<std::int32_t> ipirr = r.a.ints(kWaIpirr);
   if (r.irwav == kFile) {
     // The input makes the wave time-series group mandatory with FILE.
     if (gr.ipos(34) < 1 || gr.rpos(34) < 1) return r.stop(1100);
-    REWATS(gr.irec(34), gr.rrec(34), r.nwf, r.dtwf, r.ipri[0], ints(IWA, r.isea), ipirr,
-           reals(IWA, r.dwasp), reals(IWA, r.wwasp), reals(IWA, r.envcon), reals(IWA, r.envcon)[4],
-           r.KEY, r.MPFIRR, r.IDENT, r.fourier(), r.LUNIT, IERR);
+    REWATS(gr.irec(34), gr.rrec(34), r.nwf, r.dtwf, r.ipri[0], r.isea, ipirr, r.a.reals(kWaDwasp),
+           r.a.reals(kWaWwasp), r.envcon, r.envcon[4], r.KEY, r.MPFIRR, r.IDENT, r.fourier(),
+           r.LUNIT, IERR);
     r.iarr = irr_swell_slot();
   } else {
-    WAFOCO(2, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr), r.ircno, r.iarr, r.KEY, r.MPFIRR,
-           reals(IWA, r.envcon), ipirr, ints(IWA, r.isea), reals(IWA, r.winpar),
-           reals(IWA, r.swepar), reals(IWA, r.windir), reals(IWA, r.swedir), reals(IWA, r.dwasp),
-           reals(IWA, r.wwasp), reals(IWA, r.weight), reals(IWA, r.ampl), r.fourier(), r.ipri[0],
-           r.icomp, r.LUNIT, IERR);
+    WAFOCO(2, r.a.ints(kWaIfftpr), r.a.reals(kWaRfftpr), r.ircno, r.iarr, r.KEY, r.MPFIRR, r.envcon,
+           ipirr, r.isea, r.winpar, r.swepar, r.windir, r.swedir, r.a.reals(kWaDwasp),
+           r.a.reals(kWaWwasp), r.a.reals(kWaWeights), r.a.reals(kWaAmplitudes), r.fourier(),
+           r.ipri[0], r.icomp, r.LUNIT, IERR);
   }
   if (IERR != 0) return r.stop(1100);
   r.kin_estimate = 7 * r.narays * r.nkn;
@@ -494,11 +444,11 @@ bool generate_wave_components(Run& r) {
 
 // The general work space, as large as the largest of its uses.
 bool define_general_work(Run& r) {
-  const std::span<std::int32_t> inp = ints(r.IWA, r.ipinp);
+  const std::span<std::int32_t> inp = r.a.ints(kWaIpinp);
   const int f1 = r.nves >= 1 ? inp[6] : 0, d1 = r.nves >= 1 ? inp[5] : 0;
   const int nwork = std::max({r.kin_estimate, 16 * std::max(r.nwf, r.nlf), 4 * r.nlf + 2 * r.nwf,
                               2 * r.nlf + 4, std::max(5 * f1 * d1, 6 * f1)});
-  if (!define(r.IWA, kWaGeneral, nwork, 1, r.work, 1200, r.IERR)) return r.stop(1200);
+  if (!define(r.IWA, kWaGeneral, nwork, 1, 1200, r.IERR)) return r.stop(1200);
   return true;
 }
 
@@ -511,25 +461,24 @@ bool generate_vessel_motions(Run& r, int iv) {
   const int LUNIT = r.LUNIT;
   const int wf = (r.irmot == kFile && series_entry(gr, 35, iv).empty()) ? kNew : r.irmot;
   const int lf = (r.irlfm == kFile && series_entry(gr, 36, iv).empty()) ? kNew : r.irlfm;
-  const std::span<const double> vesref =
-      dbles(IWA, r.tbody).subspan(sz(18 * (iv + r.icomp - 1)), 18);
+  const std::span<const double> vesref = r.tbody().subspan(sz(18 * (iv + r.icomp - 1)), 18);
   int ifrq = 0, idir = 0, itrf = 0;
   if (wf == kOld || wf == kNew) {
     WRITRA(IWA, r.KEY, r.MPFIRR, r.NSTART, ifrq, idir, itrf, iv, LUNIT, IERR);
     if (IERR != 0) return r.stop(1200);
   }
   if (wf == kNew) {
-    const std::span<std::int32_t> inp = ints(IWA, r.ipinp);
+    const std::span<std::int32_t> inp = r.a.ints(kWaIpinp);
     const int d = inp[sz(3 * iv + 2)], f = inp[sz(3 * iv + 3)];
-    Arr tw;
-    if (!define(IWA, kWaTransfer, 12 * f, 1, tw, 1210, IERR)) return r.stop(1210);
-    const std::span<const float> rw = reals(IWA, Arr{1, static_cast<int>(IWA.size())});
+    if (!define(IWA, kWaTransfer, 12 * f, 1, 1210, IERR)) return r.stop(1210);
+    // WRITRA gives the directions, frequencies and transfer functions by
+    // their positions in the work array.
+    const std::span<float> rw(real_view(IWA).at(1), IWA.size());
     int ia = irr_wf_counter(iv);
-    HFMOTN(r.KEY, r.MPFIRR, r.IDENT, ints(IWA, r.ipirr), ints(IWA, r.ifftpr),
-           reals(IWA, r.rfftpr), ints(IWA, r.isea), reals(IWA, r.dwasp), reals(IWA, r.wwasp), inp,
-           rw.subspan(sz(idir - 1), sz(d)), rw.subspan(sz(ifrq - 1), sz(f)),
-           cplx(reals(IWA, Arr{itrf, 12 * d * f})), reals(IWA, r.work), r.fourier(), r.ipri[2],
-           ia, vesref, reals(IWA, r.envcon), iv, LUNIT, IERR);
+    HFMOTN(r.KEY, r.MPFIRR, r.IDENT, r.a.ints(kWaIpirr), r.a.ints(kWaIfftpr), r.a.reals(kWaRfftpr),
+           r.isea, r.a.reals(kWaDwasp), r.a.reals(kWaWwasp), inp, rw.subspan(sz(idir - 1), sz(d)),
+           rw.subspan(sz(ifrq - 1), sz(f)), cplx(rw.subspan(sz(itrf - 1), sz(12 * d * f))),
+           r.a.reals(kWaGeneral), r.fourier(), r.ipri[2], ia, vesref, r.envcon, iv, LUNIT, IERR);
     if (IERR != 0) return r.stop(1220);
     DMSREL(IWA, kWaTransfer, 1230, IERR);
     if (IERR != 0) return r.stop(1230);
@@ -547,22 +496,21 @@ bool generate_vessel_motions(Run& r, int iv) {
     np[sz(j)] = gr.i(g, 2 * iv - 1);
     if (np[sz(j)] > 0) tables[sz(j)] = gr.rrec(g, gr.i(g, 2 * iv)).first(sz(2 * np[sz(j)]));
   }
-  const std::span<float> w = reals(IWA, r.work);
+  const std::span<float> w = r.a.reals(kWaGeneral);
   const int nwf = r.nwf, nlf = r.nlf;
   if (lf == kNew) {
-    LFMOTN(r.ipri[3], r.KEY, r.MPFIRR, r.IDENT, ints(IWA, r.ifftpr), reals(IWA, r.rfftpr),
-           reals(IWA, r.envcon), np, tables, w, irr_lf_counter(r.nves, iv), iv, LUNIT, IERR);
+    LFMOTN(r.ipri[3], r.KEY, r.MPFIRR, r.IDENT, r.a.ints(kWaIfftpr), r.a.reals(kWaRfftpr), r.envcon,
+           np, tables, w, irr_lf_counter(r.nves, iv), iv, LUNIT, IERR);
     if (IERR != 0) return r.stop(1250);
   } else if (lf == kFile) {
-    REMOTI("LFMO", series_entry(gr, 36, iv), nlf, reals(IWA, r.rfftpr)[kRfDtlf - 1], r.ipri[3],
-           irr_lf_counter(r.nves, iv), r.KEY, r.MPFIRR, r.IDENT, vesref, r.lfmo_codes, LUNIT,
-           IERR);
+    REMOTI("LFMO", series_entry(gr, 36, iv), nlf, r.a.reals(kWaRfftpr)[kRfDtlf - 1], r.ipri[3],
+           irr_lf_counter(r.nves, iv), r.KEY, r.MPFIRR, r.IDENT, vesref, r.lfmo_codes, LUNIT, IERR);
     if (IERR != 0) return r.stop(1260);
   }
   const std::size_t a = sz(nwf + 2), b = a + sz(nlf), c = b + sz(nwf);
-  TOTMOT(r.unit, r.KEY, r.IDENT, r.MPFIRR, 1, r.ipri[4], ints(IWA, r.ipirr), w.first(a),
-         w.subspan(a, sz(nlf)), w.subspan(b, sz(nwf)), w.subspan(c, sz(3 * nlf)), np,
-         r.lfmo_codes, iv, r.nves, LUNIT, IERR);
+  TOTMOT(r.unit, r.KEY, r.IDENT, r.MPFIRR, 1, r.ipri[4], r.a.ints(kWaIpirr), w.first(a),
+         w.subspan(a, sz(nlf)), w.subspan(b, sz(nwf)), w.subspan(c, sz(3 * nlf)), np, r.lfmo_codes,
+         iv, r.nves, LUNIT, IERR);
   return IERR == 0 || r.stop(1270);
 }
 
@@ -573,13 +521,12 @@ bool prepare_kinematics_points(Run& r) {
   int& IERR = r.IERR;
   const Groups& gr = r.gr;
   r.KEY[0] = r.iarr;
-  if (!define(IWA, kWaKinNodeNo, r.nkn, 1, r.nodkp_a, 1300, IERR) ||
-      !define(IWA, kWaNodeTable, 4 * r.nnode, 1, r.nodtab_a, 1300, IERR) ||
-      !define(IWA, kWaKinNodes, 3 * r.nkn, 2, r.xkp_a, 1300, IERR) ||
-      !locate(IWA, kWaIcwktr, r.icwktr, 1300, IERR))
+  if (!define(IWA, kWaKinNodeNo, r.nkn, 1, 1300, IERR) ||
+      !define(IWA, kWaNodeTable, 4 * r.nnode, 1, 1300, IERR) ||
+      !define(IWA, kWaKinNodes, 3 * r.nkn, 2, 1300, IERR) || !r.a.fetch({kWaIcwktr}, 1300))
     return r.stop(1300);
-  std::fill_n(ints(IWA, r.nodtab_a).begin(), 4 * r.nnode, 0);
-  r.ntf = std::clamp(ints(IWA, r.keypar)[11], 0, r.icwktr.nel / 12);
+  std::fill_n(r.a.ints(kWaNodeTable).begin(), 4 * r.nnode, 0);
+  r.ntf = std::clamp(r.a.ints(kWaKeypar)[11], 0, static_cast<int>(r.a.ints(kWaIcwktr).size()) / 12);
   // The input gives the kinematics group for NEW and FILE only; with OLD
   // there are then no points to prepare.
   const bool kin_group = gr.ipos(10) > 0 && gr.rpos(10) > 0;
@@ -597,22 +544,22 @@ bool prepare_kinematics_points(Run& r) {
     unit_write(r.LUNIT, Line().X(7).A("ARRAY ALLOCATION ERROR, STAT =").I(1, 8).str());
     return false;
   }
-  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  const std::span<std::int32_t> ipirr = r.a.ints(kWaIpirr);
   const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
   const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
   const std::span<cfloat> fc = r.fourier();
   if (!fits_components(fc, ndw, nfw, nds, nfs)) return r.stop(1400);
-  const KinematicsModel model{ints(IWA, r.keypar),  ints(IWA, r.linfem), ints(IWA, r.iaseda),
-                              ints(IWA, r.iasnc),   ints(IWA, r.mnpc),   ints(IWA, r.mpmnpc),
-                              dbles(IWA, r.coodef), r.nnode,             ints(IWA, r.keypar)[14]};
-  PREKIN(gr.irec(10), kinr, kinr.subspan(3), ints(IWA, r.icwktr), r.ntf, fc.first(sz(ndw * nfw)),
-         fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), ndw, nfw, nds, nfs, r.sigma,
-         ipirr, model, dbles(IWA, r.xkp_a), ints(IWA, r.nodtab_a), ints(IWA, r.nodkp_a), r.nkp,
-         r.nwf, reals(IWA, r.envcon)[0], r.ipref, r.irefl, e, p, r.iwork, r.LUNIT, IERR);
+  const KinematicsModel model{
+      r.a.ints(kWaKeypar),    r.a.ints(kWaLinfem), r.a.ints(kWaIaseda), r.a.ints(kWaIasnc),
+      r.a.ints(kWaMnpc),      r.a.ints(kWaMpmnpc), r.a.dbls(kWaCoodef), r.nnode,
+      r.a.ints(kWaKeypar)[14]};
+  PREKIN(gr.irec(10), kinr, kinr.subspan(3), r.a.ints(kWaIcwktr), r.ntf, fc.first(sz(ndw * nfw)),
+         fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), ndw, nfw, nds, nfs, r.sigma, ipirr,
+         model, r.a.dbls(kWaKinNodes), r.a.ints(kWaNodeTable), r.a.ints(kWaKinNodeNo), r.nkp, r.nwf,
+         r.envcon[0], r.ipref, r.irefl, e, p, r.iwork, r.LUNIT, IERR);
   if (IERR != 0) return r.stop(1400);
   DMSSHR(IWA, kWaKinNodes, 3 * r.nkp, 1410, IERR);
   if (IERR != 0) return r.stop(1410);
-  r.xkp_a.nel = 3 * r.nkp;
   return true;
 }
 
@@ -624,22 +571,20 @@ bool compute_kinematics_series(Run& r) {
   int& IERR = r.IERR;
   const int nwf = r.nwf, nkp = r.nkp;
   const int ifile = DMSFRE(IWA) < 7 * nwf * nkp ? 1 : 0;
-  Arr series;
-  if (!define(IWA, kWaKinWork, ifile == 1 ? 7 * nwf : 7 * nwf * nkp, 1, series, 1500, IERR) ||
-      !locate(IWA, kWaRcwktr, r.rcwktr, 1500, IERR))
+  if (!define(IWA, kWaKinWork, ifile == 1 ? 7 * nwf : 7 * nwf * nkp, 1, 1500, IERR) ||
+      !r.a.fetch({kWaRcwktr}, 1500))
     return r.stop(1500);
-  const std::span<std::int32_t> ipirr = ints(IWA, r.ipirr);
+  const std::span<std::int32_t> ipirr = r.a.ints(kWaIpirr);
   const int ndw = ipirr[kIpWindDirections - 1], nfw = ipirr[kIpWindFrequencies - 1];
   const int nds = ipirr[kIpSwellDirections - 1], nfs = ipirr[kIpSwellFrequencies - 1];
   const std::span<cfloat> fc = r.fourier();
   if (!fits_components(fc, ndw, nfw, nds, nfs)) return r.stop(1500);
-  WAVEAC(r.KEY, r.IDENT, r.MPFIRR, ints(IWA, r.isea), ipirr, dbles(IWA, r.xkp_a),
-         ints(IWA, r.nodkp_a), ints(IWA, r.nodtab_a), reals(IWA, r.wwasp), reals(IWA, r.dwasp),
-         reals(IWA, r.envcon), reals(IWA, r.work).first(sz(7 * nkp * r.narays)),
-         reals(IWA, series), fc.first(sz(ndw * nfw)),
-         fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), r.ipri[5], 6, nkp, nwf, ifile,
-         ints(IWA, r.icwktr), reals(IWA, r.rcwktr), r.irefl, r.ntf, r.ipref, r.sigma,
-         dbles(IWA, r.tbody).subspan(sz(18 * r.icomp)), r.nnode, r.nves, r.LUNIT, IERR);
+  WAVEAC(r.KEY, r.IDENT, r.MPFIRR, r.isea, ipirr, r.a.dbls(kWaKinNodes), r.a.ints(kWaKinNodeNo),
+         r.a.ints(kWaNodeTable), r.a.reals(kWaWwasp), r.a.reals(kWaDwasp), r.envcon,
+         r.a.reals(kWaGeneral).first(sz(7 * nkp * r.narays)), r.a.reals(kWaKinWork),
+         fc.first(sz(ndw * nfw)), fc.subspan(sz(ndw * nfw), sz(std::max(nds * nfs, 0))), r.ipri[5],
+         6, nkp, nwf, ifile, r.a.ints(kWaIcwktr), r.a.reals(kWaRcwktr), r.irefl, r.ntf, r.ipref,
+         r.sigma, r.tbody().subspan(sz(18 * r.icomp)), r.nnode, r.nves, r.LUNIT, IERR);
   return IERR == 0 || r.stop(1500);
 }
 
@@ -648,7 +593,7 @@ bool compute_kinematics_series(Run& r) {
 bool write_control_record_and_release(Run& r) {
   const std::span<std::int32_t> IWA = r.IWA;
   int& IERR = r.IERR;
-  PUTIAR(r.KEY, r.MPFIRR, ints(IWA, r.ipirr), irr_control_slot(), kIpirrLength, r.LUNIT, IERR);
+  PUTIAR(r.KEY, r.MPFIRR, r.a.ints(kWaIpirr), irr_control_slot(), kIpirrLength, r.LUNIT, IERR);
   if (IERR != 0) return r.stop(1700);
   const int nla = DMSHDR(IWA, 1);
   DMSRL5(IWA, kWaKinWork, kWaGeneral, kWaKinNodes, kWaNodeTable, kWaKinNodeNo, 1710, IERR);

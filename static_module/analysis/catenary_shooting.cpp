@@ -293,175 +293,361 @@ void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> M
   }
 }
 
+namespace {
+
+// What the steps of shooting a line from its top share: the arguments, the
+// end nodes, the node from which the touchdown search starts and the
+// search for the top angle.
+struct TopShooting {
+  const CatenarySystem& sys;
+  std::span<const std::int32_t> MRLINE;
+  int NMRSEG;
+  std::span<const float> VCUR, ZCUR;
+  int NCURL;
+  float SMSLIN;
+  int IBTANG;
+  float& PIHALF;
+  std::span<float> PHI, COOR, TENS, SEGT;
+  std::span<const std::int32_t> ICATCO;
+  std::span<float> SEGA;
+  std::span<const float> CTRL;
+  int NTBRAN;
+  std::span<const std::int32_t> IBRADA;
+  std::span<const float> TRAN10;
+  int IMSG;
+  float X2, Z2, TTOP;
+  float& ATOP;
+  int IAT2;
+  float Z1;
+  int& INODT;
+  int ITEST;
+  int& IFAILE;
+  int& IFAILS;
+  int unit;
+  int& IERR;
+
+  f1view<float> coor{COOR}, tens{TENS}, phi{PHI}, segt{SEGT}, sega{SEGA};
+  f1view<const std::int32_t> mrline{MRLINE}, ibrada{IBRADA};
+  f1view<const float> tran10{TRAN10};
+  int ntop = 0, nbot = 0;
+  int NSHOTZ = 0;
+  float ztol = 0.0F;
+  int inost = 0;
+  // The search for the top angle: the last error and angle, and the
+  // bracketing pair once the error has changed sign.
+  float zprev = 0.0F, aprev = 0.0F;
+  bool bracket = false;
+  float a1 = 0.0F, zb1 = 0.0F, a2 = 0.0F, zb2 = 0.0F;
+  float ZERR = 0.0F;
+
+  void msg(std::string_view s) const { put(unit, Line().X(5).A(s)); }
+};
+
+bool check_top_shooting_input(TopShooting& s) {
+  const int unit = s.unit;
+  if (s.NMRSEG < 1 || s.SMSLIN <= 0.0F || s.TTOP <= 0.0F) {
+    s.IERR = -1;
+    ERRRTN("SABLIN", 7005, unit, s.IERR);
+    s.msg("IMPOSSIBLE INPUT PARAMETERS :");
+    put(unit, Line()
+                  .X(5)
+                  .A("NMLSEG =")
+                  .I(s.NMRSEG, 8)
+                  .A(" SMSLIN = ")
+                  .G(s.SMSLIN, 10, 4)
+                  .A("  T2= ")
+                  .G(s.TTOP, 10, 4));
+    return false;
+  }
+  if (s.SMSLIN < std::fabs(s.Z2 - s.Z1)) {
+    s.IERR = -1;
+    ERRRTN("SABLIN", 7010, unit, s.IERR);
+    s.msg("TOO SHORT LINE");
+    put(unit, Line().X(5).A("SMSLIN =").F(s.SMSLIN, 12, 3).A(" Z2-Z1 =").F(s.Z2 - s.Z1, 12, 3));
+    return false;
+  }
+  return true;
+}
+
+// The top node at its place with its tension; without a given top angle
+// the line starts along the chord of a straight line down to Z1.
+void set_top_end(TopShooting& s) {
+  s.ntop = seg_word(s.sys, s.mrline(s.NMRSEG), 3) + 1;
+  s.nbot = seg_word(s.sys, s.mrline(1), 2);
+  s.coor(3 * s.ntop - 2) = s.X2;
+  s.coor(3 * s.ntop) = s.Z2;
+  s.tens(s.ntop) = s.TTOP;
+  if (s.IAT2 != 1) s.ATOP = -std::acos(std::clamp((s.Z1 - s.Z2) / s.SMSLIN, -1.0F, 1.0F));
+  s.NSHOTZ = s.ICATCO[5];
+  s.ztol = std::fabs(s.CTRL[2]);
+  s.inost = s.nbot;
+  s.aprev = s.ATOP;
+}
+
+// One march from the top down; returns its status and leaves the node from
+// which the touchdown search starts.
+int march_from_top(TopShooting& s, float ph) {
+  const CatenarySystem& sys = s.sys;
+  const int unit = s.unit;
+  const int IMSG = s.IMSG;
+  const auto& VCUR = s.VCUR;
+  const auto& ZCUR = s.ZCUR;
+  const int NCURL = s.NCURL;
+  const auto& coor = s.coor;
+  const auto& tens = s.tens;
+  const auto& phi = s.phi;
+  int prev_first = 0;
+  Seg g;
+  for (int k = s.NMRSEG; k >= 1; --k) {
+    const int seg = s.mrline(k);
+    int ierr = 0;
+    if (!read_seg(sys, seg, s.ICATCO[0], unit, g, ierr)) {
+      ierr = -1;
+      ERRRTN("SABLIN", 7020, unit, ierr);
+      s.msg("ERROR BY DATA GENERATION");
+      return -1;
+    }
+    const int f = g.iel1, last = g.iel2 + 1;
+    if (k < s.NMRSEG && last != prev_first) {
+      tens(last) = tens(prev_first);
+      coor(3 * last - 2) = coor(3 * prev_first - 2);
+      coor(3 * last) = coor(3 * prev_first);
+    }
+    const auto load_failed = [&](int label, std::string_view what) {
+      if (IMSG == 1 || ierr > -10) {
+        ERRRTN("SABLIN", label, unit, ierr);
+        s.msg("ERROR BY ADDITION OF FORCES DUE TO");
+        s.msg(what);
+        put(unit, Line().X(5).A("SEGMENT NUMBER = ").I(seg, 8));
+      }
+      return ierr;
+    };
+    if (g.ibu2 > 0) {
+      ADDBUO(g.pload2, VCUR, ZCUR, NCURL, coor(3 * last), g.icoo2, tens(last), ph, ph, IMSG, unit,
+             ierr);
+      if (ierr < 0) return load_failed(7060, "CLUMP WEIGTH TO 2. SEGMENT END");
+    }
+    for (int b = 1; b <= s.NTBRAN; ++b) {
+      if (s.ibrada(4 * b - 2) != seg || s.ibrada(4 * b - 3) == 2) continue;
+      const float rec[4] = {s.tran10(3 * b - 2), 0.0F, 0.0F, s.tran10(3 * b - 1)};
+      float z = coor(3 * last);
+      if (s.ibrada(4 * b - 3) == 1) {
+        const float half = 0.5F * s.tran10(3 * b);
+        z += s.tran10(3 * b - 2) <= 0.0F ? half : -half;
+      }
+      ADDBUO(rec, VCUR, ZCUR, NCURL, z, 1, tens(last), ph, ph, IMSG, unit, ierr);
+      if (ierr < 0) return load_failed(7070, "BRANCH TO 2. SEGMENT END");
+    }
+    if (g.ielcat == 1) {
+      float alf = ph, phi2 = 0.0F, dalf = 0.0F;
+      int nit = 0;
+      STIFEL(g.load, from_node(s.COOR, f, 3), from_node(s.TENS, f, 1), ph, g.sseg, s.CTRL[0], 100,
+             NCURL, g.nel, VCUR, ZCUR, -1, alf, phi2, nit, dalf, IMSG, unit, ierr);
+      if (ierr < 0) {
+        s.IFAILE = g.nel;
+        s.IFAILS = seg;
+        if (std::abs(s.IBTANG) == 1 && ierr <= -10) {
+          s.inost = last;
+          return ierr;
+        }
+        if (IMSG == 1 || ierr > -10) {
+          ERRRTN("SABLIN", 7080, unit, ierr);
+          put(unit, Line()
+                        .X(5)
+                        .A("ERROR IN EQULIBRIUM CALCULATIONS")
+                        .A(" FOR RIGID SEGMENT NO : ")
+                        .I(seg, 8));
+        }
+        return ierr;
+      }
+      if (ierr == 0) {
+        phi(last) = ph;
+        for (int n = f + 1; n < last; ++n) phi(n) = alf;
+        phi(f) = phi2;
+        ph = phi2;
+      }
+    } else {
+      int noint = s.ICATCO[2], ifail = 0;
+      float phi_end = ph;
+      CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, g.sseg, g.nel, s.CTRL[1], NCURL, VCUR, ZCUR, ph, -1,
+             noint, s.ICATCO[3], s.ICATCO[4], 1, from_node(s.COOR, f, 3), from_node(s.TENS, f, 1),
+             from_node(s.PHI, f, 1), phi_end, ifail, IMSG, unit, ierr);
+      if (ierr < 0) {
+        s.IFAILE = ifail;
+        s.IFAILS = seg;
+        if (std::abs(s.IBTANG) == 1 && ierr <= -10) {
+          s.inost = f + std::max(ifail, 1) - 1;  // the last node the march reached
+          return ierr;
+        }
+        if (IMSG == 1 || ierr > -10) {
+          ERRRTN("SABLIN", 7080, unit, ierr);
+          put(unit, Line().X(5).A("ERROR IN CATENARY CALCULATIONS FOR SEGMENT NO : ").I(seg, 8));
+        }
+        return ierr;
+      }
+      ph = phi_end;
+    }
+    s.segt(k) = tens(f);
+    s.sega(k) = phi(f);
+    if (g.ibu1 > 0) {
+      ADDBUO(g.pload1, VCUR, ZCUR, NCURL, coor(3 * f), g.icoo1, tens(f), ph, ph, IMSG, unit, ierr);
+      if (ierr < 0) {
+        if (ierr > -10) ierr = -1;
+        return load_failed(7030, "CLUMP WEIGTH TO 1. SEGMENT END");
+      }
+      if (k == 1) phi(f) = ph;
+    }
+    prev_first = f;
+  }
+  s.inost = s.nbot;
+  return 0;
+}
+
+// The touchdown of a line that reaches the bottom (BOTTAN); false, with
+// IERR, when none is found from where the march ended.
+bool find_touchdown(TopShooting& s, int status, int& bstat) {
+  int bst = 0;
+  float botl = 0.0F;
+  BOTTAN(s.sys, s.ntop, s.MRLINE, s.NMRSEG, s.VCUR, s.ZCUR, s.NCURL, s.PIHALF, s.PHI, s.COOR,
+         s.TENS, s.SEGT, s.SEGA, s.ICATCO, s.CTRL, s.IMSG, s.inost, s.INODT, botl, s.ITEST, s.unit,
+         bst);
+  if (bst == -1) {
+    s.IERR = -1;
+    ERRRTN("SABLIN", 7000, s.unit, s.IERR);
+    return false;
+  }
+  if (s.inost > s.nbot && s.INODT == 0) {
+    s.IERR = status != 0 ? status : -1;
+    if (s.IMSG == 1 || s.IERR > -10) ERRRTN("SABLIN", 7080, s.unit, s.IERR);
+    return false;
+  }
+  s.IFAILE = 0;
+  s.IFAILS = 0;
+  bstat = bst;
+  return true;
+}
+
+enum class TopAngleNext { kShoot, kDone, kFailed };
+
+// The next top angle from the height error at the bottom node of shot j:
+// a step along the chord, then secants until the error changes sign, then
+// Pegasus steps on the bracketing pair.
+TopAngleNext next_top_angle(TopShooting& s, int j) {
+  const int unit = s.unit;
+  float& ATOP = s.ATOP;
+  const float ZERR = s.ZERR;
+  const auto z_failure = [&]() {
+    s.IERR = -12;
+    if (s.IMSG == 1) {
+      ERRRTN("SABLIN", 7090, unit, s.IERR);
+      put(unit, Line().X(5).A("NO LINE CONFIGURATION OBTAINED WITHIN").A(" SPECIFIED ERROR LIMIT"));
+      put(unit, Line().X(5).A("NSHOTZ = ").I(s.NSHOTZ, 8));
+      put(unit, Line().X(5).A("INODT  = ").I(s.INODT, 8));
+      put(unit, Line().X(5).A("ZERR   = ").G(ZERR, 14, 6));
+      put(unit, Line().X(5).A("ZERLIM = ").G(s.ztol, 14, 6));
+    }
+    return TopAngleNext::kFailed;
+  };
+  const auto false_position = [&]() {
+    float p = s.a1, q = s.a2;
+    ANGPAR(p, q);
+    ATOP = ANGWRP((p * s.zb2 - q * s.zb1) / (s.zb2 - s.zb1));
+  };
+  const float dx = s.coor(3 * s.nbot - 2) - s.coor(3 * s.ntop - 2);
+  if (j == 1 || (j == 2 && ZERR * s.zprev >= 0.0F)) {
+    s.aprev = ATOP;
+    ATOP = ANGWRP(ATOP + std::atan(ZERR / dx));
+  } else if (j == 2) {
+    s.bracket = true;
+    s.a1 = s.aprev;
+    s.zb1 = s.zprev;
+    s.a2 = ATOP;
+    s.zb2 = ZERR;
+    float p = s.aprev, q = ATOP;
+    ANGPAR(p, q);
+    ATOP = ANGWRP(0.5F * (p + q));
+  } else {
+    if (std::fabs(ZERR) <= s.SMSLIN / 10000.0F && std::fabs(s.zprev) <= std::fabs(ZERR)) {
+      return TopAngleNext::kDone;
+    }
+    if (ZERR == s.zprev) return z_failure();
+    if (!s.bracket) {
+      if (j >= 5 && std::fabs(s.zprev) <= std::fabs(ZERR)) return z_failure();
+      if (ZERR * s.zprev >= 0.0F) {
+        float p = ATOP, q = s.aprev;
+        ANGPAR(p, q);
+        const float next = ANGWRP((p * s.zprev - q * ZERR) / (s.zprev - ZERR));
+        s.aprev = ATOP;
+        ATOP = next;
+      } else {
+        s.bracket = true;
+        s.a1 = s.aprev;
+        s.zb1 = s.zprev;
+        s.a2 = ATOP;
+        s.zb2 = ZERR;
+        false_position();
+      }
+    } else {
+      if (j >= 20 && std::fabs(s.zprev) <= std::fabs(ZERR)) return z_failure();
+      if (s.zb1 * ZERR >= 0.0F) {
+        s.a1 = s.a2;
+        s.zb1 = s.zb2;
+      } else {
+        s.zb1 = s.zb1 * s.zb2 / (s.zb2 + ZERR);
+      }
+      s.a2 = ATOP;
+      s.zb2 = ZERR;
+      false_position();
+    }
+  }
+  if (j == s.NSHOTZ) return z_failure();
+  s.zprev = ZERR;
+  return TopAngleNext::kShoot;
+}
+
+// A touchdown inside a stiff segment, none at all, or at a branch.
+void report_touchdown_state(TopShooting& s, int bstat) {
+  const int unit = s.unit;
+  if (bstat == -2) {
+    s.IERR = -22;
+    if (s.IMSG == 1) {
+      ERRRTN("SABLIN", 7085, unit, s.IERR);
+      s.msg("*** ERROR *** BOTTOM NODE WITHIN A STIFF SEGMENT");
+      put(unit, Line().X(5).A("BOTTOM NODE NUMBER : ").I(s.INODT, 8));
+    }
+  } else if (bstat == -3) {
+    s.IERR = -1;
+    ERRRTN("SABLIN", 7095, unit, s.IERR);
+    s.msg("*** ERROR *** NO TANGENT POINT FOUND");
+  } else if (bstat == -4) {
+    s.IERR = -24;
+    if (s.IMSG == 1) {
+      ERRRTN("SABLIN", 7075, unit, s.IERR);
+      s.msg("*** ERROR *** BRANCH AT BOTTOM");
+    }
+  }
+}
+
+}  // namespace
+
 void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,
             std::span<const float> VCUR, std::span<const float> ZCUR, int NCURL, float SMSLIN,
             int IBTANG, float& PIHALF, std::span<float> PHI, std::span<float> COOR,
             std::span<float> TENS, std::span<float> SEGT, std::span<const std::int32_t> ICATCO,
             std::span<float> SEGA, std::span<const float> CTRL, int NTBRAN,
-            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10, int IMSG,
-            float X2, float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT,
-            int& INODT, int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR) {
+            std::span<const std::int32_t> IBRADA, std::span<const float> TRAN10, int IMSG, float X2,
+            float Z2, float TTOP, float& ATOP, int IAT2, float Z1, float& XBOT, int& INODT,
+            int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR) {
   IERR = 0;
   INODT = 0;
-  const auto msg = [&](std::string_view s) { put(unit, Line().X(5).A(s)); };
-  if (NMRSEG < 1 || SMSLIN <= 0.0F || TTOP <= 0.0F) {
-    IERR = -1;
-    ERRRTN("SABLIN", 7005, unit, IERR);
-    msg("IMPOSSIBLE INPUT PARAMETERS :");
-    put(unit, Line().X(5).A("NMLSEG =").I(NMRSEG, 8).A(" SMSLIN = ").G(SMSLIN, 10, 4).A("  T2= ")
-                  .G(TTOP, 10, 4));
-    return;
-  }
-  if (SMSLIN < std::fabs(Z2 - Z1)) {
-    IERR = -1;
-    ERRRTN("SABLIN", 7010, unit, IERR);
-    msg("TOO SHORT LINE");
-    put(unit, Line().X(5).A("SMSLIN =").F(SMSLIN, 12, 3).A(" Z2-Z1 =").F(Z2 - Z1, 12, 3));
-    return;
-  }
-  const f1view<float> coor(COOR), tens(TENS), phi(PHI), segt(SEGT), sega(SEGA);
-  const f1view<const std::int32_t> mrline(MRLINE), ibrada(IBRADA);
-  const f1view<const float> tran10(TRAN10);
-  const int ntop = seg_word(sys, mrline(NMRSEG), 3) + 1;
-  const int nbot = seg_word(sys, mrline(1), 2);
-  coor(3 * ntop - 2) = X2;
-  coor(3 * ntop) = Z2;
-  tens(ntop) = TTOP;
-  if (IAT2 != 1) ATOP = -std::acos(std::clamp((Z1 - Z2) / SMSLIN, -1.0F, 1.0F));
-  const int NSHOTZ = ICATCO[5];
-  const float ztol = std::fabs(CTRL[2]);
-
-  // One march from the top down; returns its status and the node from which
-  // the touchdown search starts.
-  int inost = nbot;
-  const auto march = [&](float ph) -> int {
-    int prev_first = 0;
-    Seg g;
-    for (int k = NMRSEG; k >= 1; --k) {
-      const int s = mrline(k);
-      int ierr = 0;
-      if (!read_seg(sys, s, ICATCO[0], unit, g, ierr)) {
-        ierr = -1;
-        ERRRTN("SABLIN", 7020, unit, ierr);
-        msg("ERROR BY DATA GENERATION");
-        return -1;
-      }
-      const int f = g.iel1, last = g.iel2 + 1;
-      if (k < NMRSEG && last != prev_first) {
-        tens(last) = tens(prev_first);
-        coor(3 * last - 2) = coor(3 * prev_first - 2);
-        coor(3 * last) = coor(3 * prev_first);
-      }
-      const auto load_failed = [&](int label, std::string_view what) {
-        if (IMSG == 1 || ierr > -10) {
-          ERRRTN("SABLIN", label, unit, ierr);
-          msg("ERROR BY ADDITION OF FORCES DUE TO");
-          msg(what);
-          put(unit, Line().X(5).A("SEGMENT NUMBER = ").I(s, 8));
-        }
-        return ierr;
-      };
-      if (g.ibu2 > 0) {
-        ADDBUO(g.pload2, VCUR, ZCUR, NCURL, coor(3 * last), g.icoo2, tens(last), ph, ph, IMSG,
-               unit, ierr);
-        if (ierr < 0) return load_failed(7060, "CLUMP WEIGTH TO 2. SEGMENT END");
-      }
-      for (int b = 1; b <= NTBRAN; ++b) {
-        if (ibrada(4 * b - 2) != s || ibrada(4 * b - 3) == 2) continue;
-        const float rec[4] = {tran10(3 * b - 2), 0.0F, 0.0F, tran10(3 * b - 1)};
-        float z = coor(3 * last);
-        if (ibrada(4 * b - 3) == 1) {
-          const float half = 0.5F * tran10(3 * b);
-          z += tran10(3 * b - 2) <= 0.0F ? half : -half;
-        }
-        ADDBUO(rec, VCUR, ZCUR, NCURL, z, 1, tens(last), ph, ph, IMSG, unit, ierr);
-        if (ierr < 0) return load_failed(7070, "BRANCH TO 2. SEGMENT END");
-      }
-      if (g.ielcat == 1) {
-        float alf = ph, phi2 = 0.0F, dalf = 0.0F;
-        int nit = 0;
-        STIFEL(g.load, from_node(COOR, f, 3), from_node(TENS, f, 1), ph, g.sseg, CTRL[0], 100,
-               NCURL, g.nel, VCUR, ZCUR, -1, alf, phi2, nit, dalf, IMSG, unit, ierr);
-        if (ierr < 0) {
-          IFAILE = g.nel;
-          IFAILS = s;
-          if (std::abs(IBTANG) == 1 && ierr <= -10) {
-            inost = last;
-            return ierr;
-          }
-          if (IMSG == 1 || ierr > -10) {
-            ERRRTN("SABLIN", 7080, unit, ierr);
-            put(unit, Line().X(5).A("ERROR IN EQULIBRIUM CALCULATIONS").A(" FOR RIGID SEGMENT NO : ")
-                          .I(s, 8));
-          }
-          return ierr;
-        }
-        if (ierr == 0) {
-          phi(last) = ph;
-          for (int n = f + 1; n < last; ++n) phi(n) = alf;
-          phi(f) = phi2;
-          ph = phi2;
-        }
-      } else {
-        int noint = ICATCO[2], ifail = 0;
-        float phi_end = ph;
-        CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, g.sseg, g.nel, CTRL[1], NCURL, VCUR, ZCUR, ph, -1,
-               noint, ICATCO[3], ICATCO[4], 1, from_node(COOR, f, 3), from_node(TENS, f, 1),
-               from_node(PHI, f, 1), phi_end, ifail, IMSG, unit, ierr);
-        if (ierr < 0) {
-          IFAILE = ifail;
-          IFAILS = s;
-          if (std::abs(IBTANG) == 1 && ierr <= -10) {
-            inost = f + std::max(ifail, 1) - 1;  // the last node the march reached
-            return ierr;
-          }
-          if (IMSG == 1 || ierr > -10) {
-            ERRRTN("SABLIN", 7080, unit, ierr);
-            put(unit, Line().X(5).A("ERROR IN CATENARY CALCULATIONS FOR SEGMENT NO : ").I(s, 8));
-          }
-          return ierr;
-        }
-        ph = phi_end;
-      }
-      segt(k) = tens(f);
-      sega(k) = phi(f);
-      if (g.ibu1 > 0) {
-        ADDBUO(g.pload1, VCUR, ZCUR, NCURL, coor(3 * f), g.icoo1, tens(f), ph, ph, IMSG, unit,
-               ierr);
-        if (ierr < 0) {
-          if (ierr > -10) ierr = -1;
-          return load_failed(7030, "CLUMP WEIGTH TO 1. SEGMENT END");
-        }
-        if (k == 1) phi(f) = ph;
-      }
-      prev_first = f;
-    }
-    inost = nbot;
-    return 0;
-  };
-
-  float zprev = 0.0F, aprev = ATOP;
-  bool bracket = false;
-  float a1 = 0.0F, zb1 = 0.0F, a2 = 0.0F, zb2 = 0.0F;
+  TopShooting s(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, PIHALF, PHI, COOR, TENS,
+                SEGT, ICATCO, SEGA, CTRL, NTBRAN, IBRADA, TRAN10, IMSG, X2, Z2, TTOP, ATOP, IAT2,
+                Z1, INODT, ITEST, IFAILE, IFAILS, unit, IERR);
+  if (!check_top_shooting_input(s)) return;
+  set_top_end(s);
+  // Shots from the top until the bottom node reaches its height.
   int bstat = 0;
-  float ZERR = 0.0F;
-  const auto z_failure = [&]() {
-    IERR = -12;
-    if (IMSG == 1) {
-      ERRRTN("SABLIN", 7090, unit, IERR);
-      put(unit, Line().X(5).A("NO LINE CONFIGURATION OBTAINED WITHIN").A(" SPECIFIED ERROR LIMIT"));
-      put(unit, Line().X(5).A("NSHOTZ = ").I(NSHOTZ, 8));
-      put(unit, Line().X(5).A("INODT  = ").I(INODT, 8));
-      put(unit, Line().X(5).A("ZERR   = ").G(ZERR, 14, 6));
-      put(unit, Line().X(5).A("ZERLIM = ").G(ztol, 14, 6));
-    }
-  };
-  const auto false_position = [&]() {
-    float p = a1, q = a2;
-    ANGPAR(p, q);
-    ATOP = ANGWRP((p * zb2 - q * zb1) / (zb2 - zb1));
-  };
-  for (int j = 1; j <= NSHOTZ; ++j) {
+  for (int j = 1; j <= s.NSHOTZ; ++j) {
     IFAILE = 0;
     IFAILS = 0;
     if (NCURL == 0) {
@@ -469,104 +655,33 @@ void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
       if (quadrant == 1) ATOP = -1.0e-6F;
       if (quadrant == 2) ATOP = -3.1415918F;
     }
-    int status = march(ATOP);
+    const int status = march_from_top(s, ATOP);
     if (status != 0 && (IBTANG == 0 || status > -10)) {
       IERR = status;
       return;
     }
-    if (std::abs(IBTANG) == 1) {
-      int bst = 0;
-      float botl = 0.0F;
-      BOTTAN(sys, ntop, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, PIHALF, PHI, COOR, TENS, SEGT, SEGA,
-             ICATCO, CTRL, IMSG, inost, INODT, botl, ITEST, unit, bst);
-      if (bst == -1) {
-        IERR = -1;
-        ERRRTN("SABLIN", 7000, unit, IERR);
-        return;
-      }
-      if (inost > nbot && INODT == 0) {
-        IERR = status != 0 ? status : -1;
-        if (IMSG == 1 || IERR > -10) ERRRTN("SABLIN", 7080, unit, IERR);
-        return;
-      }
-      IFAILE = 0;
-      IFAILS = 0;
-      bstat = bst;
-    }
-    if (NSHOTZ == 1) break;
-    ZERR = coor(3 * nbot) - Z1;
+    if (std::abs(IBTANG) == 1 && !find_touchdown(s, status, bstat)) return;
+    if (s.NSHOTZ == 1) break;
+    s.ZERR = s.coor(3 * s.nbot) - Z1;
     if (ITEST != 0) {
-      put(unit, Line().X(5).A("ITZ    = ").I(j, 4).A(" Z  = ").F(coor(3 * nbot), 10, 4).A(" ZERR = ")
-                    .F(ZERR, 14, 6).A("  AT2 = ").F(ATOP * kDeg, 14, 6));
+      put(unit, Line()
+                    .X(5)
+                    .A("ITZ    = ")
+                    .I(j, 4)
+                    .A(" Z  = ")
+                    .F(s.coor(3 * s.nbot), 10, 4)
+                    .A(" ZERR = ")
+                    .F(s.ZERR, 14, 6)
+                    .A("  AT2 = ")
+                    .F(ATOP * kDeg, 14, 6));
     }
-    if (std::fabs(ZERR) <= ztol) break;
-    const float dx = coor(3 * nbot - 2) - coor(3 * ntop - 2);
-    if (j == 1 || (j == 2 && ZERR * zprev >= 0.0F)) {
-      aprev = ATOP;
-      ATOP = ANGWRP(ATOP + std::atan(ZERR / dx));
-    } else if (j == 2) {
-      bracket = true;
-      a1 = aprev;
-      zb1 = zprev;
-      a2 = ATOP;
-      zb2 = ZERR;
-      float p = aprev, q = ATOP;
-      ANGPAR(p, q);
-      ATOP = ANGWRP(0.5F * (p + q));
-    } else {
-      if (std::fabs(ZERR) <= SMSLIN / 10000.0F && std::fabs(zprev) <= std::fabs(ZERR)) break;
-      if (ZERR == zprev) return z_failure();
-      if (!bracket) {
-        if (j >= 5 && std::fabs(zprev) <= std::fabs(ZERR)) return z_failure();
-        if (ZERR * zprev >= 0.0F) {
-          float p = ATOP, q = aprev;
-          ANGPAR(p, q);
-          const float next = ANGWRP((p * zprev - q * ZERR) / (zprev - ZERR));
-          aprev = ATOP;
-          ATOP = next;
-        } else {
-          bracket = true;
-          a1 = aprev;
-          zb1 = zprev;
-          a2 = ATOP;
-          zb2 = ZERR;
-          false_position();
-        }
-      } else {
-        if (j >= 20 && std::fabs(zprev) <= std::fabs(ZERR)) return z_failure();
-        if (zb1 * ZERR >= 0.0F) {
-          a1 = a2;
-          zb1 = zb2;
-        } else {
-          zb1 = zb1 * zb2 / (zb2 + ZERR);
-        }
-        a2 = ATOP;
-        zb2 = ZERR;
-        false_position();
-      }
-    }
-    if (j == NSHOTZ) return z_failure();
-    zprev = ZERR;
+    if (std::fabs(s.ZERR) <= s.ztol) break;
+    const TopAngleNext next = next_top_angle(s, j);
+    if (next == TopAngleNext::kFailed) return;
+    if (next == TopAngleNext::kDone) break;
   }
-  XBOT = coor(3 * nbot - 2);
-  if (bstat == -2) {
-    IERR = -22;
-    if (IMSG == 1) {
-      ERRRTN("SABLIN", 7085, unit, IERR);
-      msg("*** ERROR *** BOTTOM NODE WITHIN A STIFF SEGMENT");
-      put(unit, Line().X(5).A("BOTTOM NODE NUMBER : ").I(INODT, 8));
-    }
-  } else if (bstat == -3) {
-    IERR = -1;
-    ERRRTN("SABLIN", 7095, unit, IERR);
-    msg("*** ERROR *** NO TANGENT POINT FOUND");
-  } else if (bstat == -4) {
-    IERR = -24;
-    if (IMSG == 1) {
-      ERRRTN("SABLIN", 7075, unit, IERR);
-      msg("*** ERROR *** BRANCH AT BOTTOM");
-    }
-  }
+  XBOT = s.coor(3 * s.nbot - 2);
+  report_touchdown_state(s, bstat);
 }
 
 void ANCLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int NMRSEG,

@@ -118,16 +118,46 @@ int load_group_steps(std::span<const std::int32_t> control) {
   return n;
 }
 
-void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int MAXIPV,
-            float RACUPV, int current_source, int boundary_specs, int NSTVAR, int memory_code,
-            int friction_code, int spring_code, int initial_friction, int initial_spring,
-            int fem_print, int heading_print, std::span<const std::int32_t> control,
-            std::span<const float> reals, LoadStepParameters& step, std::span<std::int32_t> IPMUVE,
-            int LUNPRI, int& IERR) {
-  IERR = 0;
-  const ControlBlock b{f1view<const std::int32_t>(control)};
-  const f1view<const float> r(reals);
-  LoadStepParameters& s = step;
+namespace {
+
+// What the steps of one call share: the arguments, the group of step k and
+// the step parameters being set.
+struct LoadStepCall {
+  const int ICMETH, k, ICURIN, NVX, IOFPOS, ICUVAR, MAXIPV;
+  const float RACUPV;
+  const int current_source, boundary_specs, NSTVAR, memory_code, friction_code, spring_code,
+      initial_friction, initial_spring, fem_print, heading_print;
+  const ControlBlock b;
+  const f1view<const float> reals;
+  LoadStepParameters& s;
+  std::span<std::int32_t> IPMUVE;
+  const int LUNPRI;
+  int& IERR;
+
+  // The group of step k (NLGDEF + 1 in a variation step), the step within
+  // it and the group's last step; the load steps of the run and all its
+  // steps.
+  int group = 0;
+  int j = 0;
+  int last = 0;
+  int nsteps = 0;
+  int ntot = 0;
+
+  bool in_load_group() const { return group <= b.nlgdef(); }
+  void on(int t, double f) {
+    s.active[static_cast<std::size_t>(t)] = 1;
+    s.fraction[static_cast<std::size_t>(t)] = f;
+  }
+  // IPMUVE(t) from whether load type t applies by its group LT(t).
+  template <class Applies>
+  void mark_types(Applies applies) {
+    for (int t = 1; t <= static_cast<int>(IPMUVE.size()) && t <= kLoadTypes; ++t)
+      IPMUVE[static_cast<std::size_t>(t - 1)] = applies(b.lt(t)) ? 1 : 0;
+  }
+};
+
+void clear_step_parameters(LoadStepCall& c) {
+  LoadStepParameters& s = c.s;
   s.active.fill(0);
   s.fraction.fill(0.0);
   s.boundary_change = 0;
@@ -138,190 +168,203 @@ void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int 
   s.residual_fraction = 0.0;
   s.release_factor = 0.0;
   s.bending_factor = 1.0;
-  s.friction_mode = initial_friction;
-  s.spring_mode = initial_spring;
+  s.friction_mode = c.initial_friction;
+  s.spring_mode = c.initial_spring;
   s.memory_mode = 0;
-  const auto on = [&](int t, double f) {
-    s.active[static_cast<std::size_t>(t)] = 1;
-    s.fraction[static_cast<std::size_t>(t)] = f;
-  };
+}
 
-  // The group of step k.
-  const int nlgdef = b.nlgdef();
-  int group = nlgdef + 1;
-  int j = 0;
-  int last = 0;
-  int nsteps = 0;
-  for (int g = 1, before = 0; g <= b.nlg(); ++g) {
-    const int cum = before + b.nstep(g);
-    if (group > nlgdef && before < k && k <= cum) {
-      group = g;
-      j = k - before;
-      last = cum;
+// The first group whose cumulative step count reaches k.
+void find_load_group(LoadStepCall& c) {
+  const int nlgdef = c.b.nlgdef();
+  c.group = nlgdef + 1;
+  for (int g = 1, before = 0; g <= c.b.nlg(); ++g) {
+    const int cum = before + c.b.nstep(g);
+    if (c.group > nlgdef && before < c.k && c.k <= cum) {
+      c.group = g;
+      c.j = c.k - before;
+      c.last = cum;
     }
     before = cum;
-    nsteps = cum;
+    c.nsteps = cum;
   }
-  const int ntot = nsteps + NVX;
-  s.group = group;
+  c.ntot = c.nsteps + c.NVX;
+  c.s.group = c.group;
+}
 
-  if (group <= nlgdef) {
-    const int G = group;
-    const int nstep = b.nstep(G);
-    s.steps = nstep;
-    s.step_in_group = j;
-    s.maxit = b.maxit(G);
-    s.racu = r(b.real_record(G));
-    if (j == 1) {
-      s.first_step = -1;
-      s.unloading = 0;
-    }
-    if (ICMETH == 5 && G == 1) s.release_factor = 1.0 - static_cast<double>(j) / nstep;
-    const double linear = static_cast<double>(j) / nstep;
-    for (int t = 1; t <= kLoadTypes; ++t) {
-      const int lt = b.lt(t);
-      const bool earlier = lt > 0 && lt < G;
-      const bool now = lt == G;
-      switch (t) {
-        case kVolu:
-          if (earlier) on(t, 1.0);
-          if (now) on(t, EXPFAC(nstep, j));
-          break;
-        case kDisp:
-          if (now) {
-            double f = 1.0 / (nstep - j + 1);
-            if (ICMETH == 5) {
-              const double a1 = EXPFAC(nstep, j - 1);
-              f = (EXPFAC(nstep, j) - a1) / (1.0 - a1);
-            }
-            on(t, f);
+// A step of load group G: each load type by whether its group LT came
+// before G, is G or comes later.
+void set_load_group_step(LoadStepCall& c) {
+  LoadStepParameters& s = c.s;
+  const ControlBlock& b = c.b;
+  const int G = c.group;
+  const int j = c.j;
+  const int nstep = b.nstep(G);
+  s.steps = nstep;
+  s.step_in_group = j;
+  s.maxit = b.maxit(G);
+  s.racu = c.reals(b.real_record(G));
+  if (j == 1) {
+    s.first_step = -1;
+    s.unloading = 0;
+  }
+  if (c.ICMETH == 5 && G == 1) s.release_factor = 1.0 - static_cast<double>(j) / nstep;
+  const double linear = static_cast<double>(j) / nstep;
+  for (int t = 1; t <= kLoadTypes; ++t) {
+    const int lt = b.lt(t);
+    const bool earlier = lt > 0 && lt < G;
+    const bool now = lt == G;
+    switch (t) {
+      case kVolu:
+        if (earlier) c.on(t, 1.0);
+        if (now) c.on(t, EXPFAC(nstep, j));
+        break;
+      case kDisp:
+        if (now) {
+          double f = 1.0 / (nstep - j + 1);
+          if (c.ICMETH == 5) {
+            const double a1 = EXPFAC(nstep, j - 1);
+            f = (EXPFAC(nstep, j) - a1) / (1.0 - a1);
           }
-          break;
-        case kSfor:
-        case kCurr:
-        case kTens:
-        case kRoll:
-        case kIstr:
-        case kFloa:
-        case kPipe:
-          if (earlier) on(t, 1.0);
-          if (now) on(t, linear);
-          break;
-        case kTemp:
-        case kPres:
-          if (now) on(t, linear);
-          break;
-        case kWinc:
-          if (now) on(t, 1.0 / nstep);
-          break;
-        case kFric:
-          if (earlier || now) s.friction_mode = 1;
-          break;
-        case kFrit:
-          if (earlier || now) s.friction_mode = 2;
-          break;
-        case kSpri:
-          if (earlier || now) s.spring_mode = 1;
-          break;
-        case kMemo:
-          if (earlier || now) s.memory_mode = 1;
-          break;
-        case kBend:
-          if (earlier)
-            s.bending_factor = 1.0;
-          else if (now)
-            s.bending_factor = BSTFAC(nstep, j);
-          else if (lt > G)
-            s.bending_factor = BSTFAC(b.nstep(lt), 1);
-          break;
-        default:  // BOUN: only BC(g) starts a boundary change
-          break;
-      }
-    }
-    if (b.bc(G) == 1 && j == 1) {
-      s.unloading = 2;
-      s.boundary_change = 1;
-    }
-    const auto mark_types = [&](auto applies) {
-      for (int t = 1; t <= static_cast<int>(IPMUVE.size()) && t <= kLoadTypes; ++t)
-        IPMUVE[static_cast<std::size_t>(t - 1)] = applies(b.lt(t)) ? 1 : 0;
-    };
-    if (G == 1 && ICMETH >= 1 && ICMETH <= 4) {
-      // A catenary or stressfree-AR start already carries the loads of group 1.
-      if (j == 1) s.unloading = 2;
-      if (s.unloading == 2) mark_types([](int lt) { return lt == 1; });
-      if (s.unloading > 0) {
-        for (const int t : {kVolu, kSfor, kCurr, kTens, kRoll, kFloa, kPipe})
-          if (s.active[static_cast<std::size_t>(t)] == 1)
-            s.fraction[static_cast<std::size_t>(t)] = 1.0;
-        if (!IPMUVE.empty() && IPMUVE.size() >= kBend && IPMUVE[kBend - 1] == 1)
-          s.bending_factor = 1.0;
-      }
-    } else if (s.unloading == 2) {
-      mark_types([G](int lt) { return lt > 0 && lt < G; });
-    }
-    if (s.unloading > 0) s.residual_fraction = 1.0 - linear;
-  } else {
-    s.steps = NSTVAR;
-    if (k <= ntot) {
-      j = k - (ntot - NSTVAR);
-      s.step_in_group = j;
-      if (j == 1) {
-        s.first_step = -1;
-        s.unloading = 0;
-      }
-      s.maxit = MAXIPV;
-      s.racu = RACUPV;
-      on(kVolu, 1.0);
-      s.variation = 1;
-      on(kSfor, 1.0);
-      if (IOFPOS == 1) on(kDisp, 1.0);
-      if (ICUVAR == 1) {
-        if (current_source == 1) {
-          IERR = -1;
-          unit_write(LUNPRI, "");
-          unit_write(LUNPRI, "");
-          for (const std::string_view m :
-               {"*** ERROR  ***", "Parameter variation can not be performed unless ",
-                "the current is specified on the KAVRIN input file.",
-                "It can NOT be specified on a separate SELVIK file.",
-                "Please edit the input for KAVRIN and rerun."})
-            unit_write(LUNPRI, Line().X(3).A(m).str());
-          ERRRTN("SOLPAR", 7100, LUNPRI, IERR);
-          return;
+          c.on(t, f);
         }
-        on(kCurr, 1.0);
-      } else if (ICURIN > 0) {
-        on(kCurr, 1.0);
-      }
-      s.fraction[kCurr] = 1.0;
-      for (const int t : {kTens, kRoll, kIstr, kFloa}) on(t, 1.0);
-      if (initial_friction == 0 && (friction_code == 1 || friction_code == 2))
-        s.friction_mode = friction_code;
-      s.spring_mode = spring_code == 1 ? 1 : initial_spring;
-      if (memory_code == 1) s.memory_mode = 1;
-      if (boundary_specs > 0 && j == 1) {
-        s.boundary_change = 1;
-        s.unloading = 2;
-      }
-      on(kPipe, 1.0);
-      // Every load applied in a load group came before the variation.
-      if (s.unloading == 2) {
-        for (int t = 1; t <= static_cast<int>(IPMUVE.size()) && t <= kLoadTypes; ++t)
-          IPMUVE[static_cast<std::size_t>(t - 1)] = b.lt(t) > 0 ? 1 : 0;
-      }
-      if (s.unloading > 0) s.residual_fraction = 1.0 - static_cast<double>(j) / NSTVAR;
+        break;
+      case kSfor:
+      case kCurr:
+      case kTens:
+      case kRoll:
+      case kIstr:
+      case kFloa:
+      case kPipe:
+        if (earlier) c.on(t, 1.0);
+        if (now) c.on(t, linear);
+        break;
+      case kTemp:
+      case kPres:
+        if (now) c.on(t, linear);
+        break;
+      case kWinc:
+        if (now) c.on(t, 1.0 / nstep);
+        break;
+      case kFric:
+        if (earlier || now) s.friction_mode = 1;
+        break;
+      case kFrit:
+        if (earlier || now) s.friction_mode = 2;
+        break;
+      case kSpri:
+        if (earlier || now) s.spring_mode = 1;
+        break;
+      case kMemo:
+        if (earlier || now) s.memory_mode = 1;
+        break;
+      case kBend:
+        if (earlier)
+          s.bending_factor = 1.0;
+        else if (now)
+          s.bending_factor = BSTFAC(nstep, j);
+        else if (lt > G)
+          s.bending_factor = BSTFAC(b.nstep(lt), 1);
+        break;
+      default:  // BOUN: only BC(g) starts a boundary change
+        break;
     }
   }
+  if (b.bc(G) == 1 && j == 1) {
+    s.unloading = 2;
+    s.boundary_change = 1;
+  }
+}
 
-  // Print and dump flags.
-  const int group_last = group <= nlgdef ? last : ntot;
-  switch (std::abs(fem_print)) {
+// The load types whose residual forces are unloaded, and the part of them
+// left at this step of the load group.
+void unload_residual_forces(LoadStepCall& c) {
+  LoadStepParameters& s = c.s;
+  const int G = c.group;
+  if (G == 1 && c.ICMETH >= 1 && c.ICMETH <= 4) {
+    // A catenary or stressfree-AR start already carries the loads of group 1.
+    if (c.j == 1) s.unloading = 2;
+    if (s.unloading == 2) c.mark_types([](int lt) { return lt == 1; });
+    if (s.unloading > 0) {
+      for (const int t : {kVolu, kSfor, kCurr, kTens, kRoll, kFloa, kPipe})
+        if (s.active[static_cast<std::size_t>(t)] == 1)
+          s.fraction[static_cast<std::size_t>(t)] = 1.0;
+      if (!c.IPMUVE.empty() && c.IPMUVE.size() >= kBend && c.IPMUVE[kBend - 1] == 1)
+        s.bending_factor = 1.0;
+    }
+  } else if (s.unloading == 2) {
+    c.mark_types([G](int lt) { return lt > 0 && lt < G; });
+  }
+  if (s.unloading > 0) s.residual_fraction = 1.0 - static_cast<double>(c.j) / c.b.nstep(G);
+}
+
+// A parameter-variation step: every load of the load groups in full, with
+// the varied offsets and current. False when the current is to be varied
+// but comes from a separate current-model file.
+bool set_variation_step(LoadStepCall& c) {
+  LoadStepParameters& s = c.s;
+  s.steps = c.NSTVAR;
+  if (c.k > c.ntot) return true;
+  const int j = c.k - (c.ntot - c.NSTVAR);
+  c.j = j;
+  s.step_in_group = j;
+  if (j == 1) {
+    s.first_step = -1;
+    s.unloading = 0;
+  }
+  s.maxit = c.MAXIPV;
+  s.racu = c.RACUPV;
+  c.on(kVolu, 1.0);
+  s.variation = 1;
+  c.on(kSfor, 1.0);
+  if (c.IOFPOS == 1) c.on(kDisp, 1.0);
+  if (c.ICUVAR == 1) {
+    if (c.current_source == 1) {
+      const int LUNPRI = c.LUNPRI;
+      c.IERR = -1;
+      unit_write(LUNPRI, "");
+      unit_write(LUNPRI, "");
+      for (const std::string_view m :
+           {"*** ERROR  ***", "Parameter variation can not be performed unless ",
+            "the current is specified on the KAVRIN input file.",
+            "It can NOT be specified on a separate SELVIK file.",
+            "Please edit the input for KAVRIN and rerun."})
+        unit_write(LUNPRI, Line().X(3).A(m).str());
+      ERRRTN("SOLPAR", 7100, LUNPRI, c.IERR);
+      return false;
+    }
+    c.on(kCurr, 1.0);
+  } else if (c.ICURIN > 0) {
+    c.on(kCurr, 1.0);
+  }
+  s.fraction[kCurr] = 1.0;
+  for (const int t : {kTens, kRoll, kIstr, kFloa}) c.on(t, 1.0);
+  if (c.initial_friction == 0 && (c.friction_code == 1 || c.friction_code == 2))
+    s.friction_mode = c.friction_code;
+  s.spring_mode = c.spring_code == 1 ? 1 : c.initial_spring;
+  if (c.memory_code == 1) s.memory_mode = 1;
+  if (c.boundary_specs > 0 && j == 1) {
+    s.boundary_change = 1;
+    s.unloading = 2;
+  }
+  c.on(kPipe, 1.0);
+  // Every load applied in a load group came before the variation.
+  if (s.unloading == 2) c.mark_types([](int lt) { return lt > 0; });
+  if (s.unloading > 0) s.residual_fraction = 1.0 - static_cast<double>(j) / c.NSTVAR;
+  return true;
+}
+
+// Printed steps from the FEM print switch; the state is dumped at the last
+// step of every group.
+void set_print_and_dump(LoadStepCall& c) {
+  LoadStepParameters& s = c.s;
+  const int k = c.k;
+  const int group_last = c.in_load_group() ? c.last : c.ntot;
+  switch (std::abs(c.fem_print)) {
     case 1:
-      s.print = (k == nsteps || k == ntot) ? 1 : 0;
+      s.print = (k == c.nsteps || k == c.ntot) ? 1 : 0;
       break;
     case 5:
-      s.print = (k == group_last || k == ntot) ? 1 : 0;
+      s.print = (k == group_last || k == c.ntot) ? 1 : 0;
       break;
     case 10:
       s.print = 1;
@@ -331,51 +374,81 @@ void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int 
       break;
   }
   s.dump = k == group_last ? 1 : 0;
+}
 
-  // Group heading.
-  if (s.first_step == -1 && heading_print > 0) {
-    const int nstep = s.steps;
-    unit_write(LUNPRI, "");
-    unit_write(LUNPRI, "");
-    const std::string dashes(53, '-');
-    unit_write(LUNPRI, Line().X(4).A(dashes).str());
-    unit_write(LUNPRI, Line()
-                           .X(4)
-                           .A("- Start incremental loading, Load group number : ")
-                           .I(group, 2)
-                           .A(" -")
-                           .str());
-    unit_write(LUNPRI, Line().X(4).A(dashes).str());
-    unit_write(LUNPRI, Line().X(4).A("Number of load steps..........: ").I(nstep, 4).str());
-    unit_write(LUNPRI, Line().X(4).A("Maximum number of iterations..: ").I(s.maxit, 4).str());
-    unit_write(LUNPRI, Line().X(4).A("Displacement norm ............: ").G(s.racu, 10, 4).str());
-    HeadingItems items(group, nstep, LUNPRI);
-    if (group <= nlgdef) {
-      for (int t = 1; t <= kLoadTypes; ++t)
-        if (b.lt(t) == group) items.item(left45(kLoadTexts[t - 1]));
-      if (s.boundary_change == 1) items.item(left45("Boundary change"));
-      if (s.unloading == 2) items.item(left45("Residual forces (unloading)"));
-    } else {
-      items.item(left45("Parameter variation"));
-      if (s.friction_mode > initial_friction) items.mode(left45("Bottom friction"));
-      if (s.spring_mode > initial_spring) items.mode(left45("Global springs"));
-      if (s.memory_mode > 0) items.mode(left45("Material memory"));
-      if (s.boundary_change == 1) items.continuation(left45("Boundary change"));
-      if (s.unloading == 2) items.continuation(left45("Residual forces (unloading)"));
-    }
+// The heading of a group's first step, on the print unit and the terminal.
+void print_group_heading(const LoadStepCall& c) {
+  const LoadStepParameters& s = c.s;
+  const int LUNPRI = c.LUNPRI;
+  const int group = c.group;
+  const int nstep = s.steps;
+  unit_write(LUNPRI, "");
+  unit_write(LUNPRI, "");
+  const std::string dashes(53, '-');
+  unit_write(LUNPRI, Line().X(4).A(dashes).str());
+  unit_write(
+      LUNPRI,
+      Line().X(4).A("- Start incremental loading, Load group number : ").I(group, 2).A(" -").str());
+  unit_write(LUNPRI, Line().X(4).A(dashes).str());
+  unit_write(LUNPRI, Line().X(4).A("Number of load steps..........: ").I(nstep, 4).str());
+  unit_write(LUNPRI, Line().X(4).A("Maximum number of iterations..: ").I(s.maxit, 4).str());
+  unit_write(LUNPRI, Line().X(4).A("Displacement norm ............: ").G(s.racu, 10, 4).str());
+  HeadingItems items(group, nstep, LUNPRI);
+  if (c.in_load_group()) {
+    for (int t = 1; t <= kLoadTypes; ++t)
+      if (c.b.lt(t) == group) items.item(left45(kLoadTexts[t - 1]));
+    if (s.boundary_change == 1) items.item(left45("Boundary change"));
+    if (s.unloading == 2) items.item(left45("Residual forces (unloading)"));
+  } else {
+    items.item(left45("Parameter variation"));
+    if (s.friction_mode > c.initial_friction) items.mode(left45("Bottom friction"));
+    if (s.spring_mode > c.initial_spring) items.mode(left45("Global springs"));
+    if (s.memory_mode > 0) items.mode(left45("Material memory"));
+    if (s.boundary_change == 1) items.continuation(left45("Boundary change"));
+    if (s.unloading == 2) items.continuation(left45("Residual forces (unloading)"));
   }
+}
 
-  // No current specified: current loads are switched off.
-  if (ICURIN == 0 && s.active[kCurr] == 1) {
-    s.active[kCurr] = 0;
-    unit_write(LUNPRI, "");
-    unit_write(LUNPRI, "");
-    unit_write(LUNPRI, Line().A("*** WARNING from SOLPAR step").I(k, 7).A(" ***").str());
-    unit_write(
-        LUNPRI,
-        Line().X(4).A("No current specified ").A("- current loads will not be calculated").str());
-    unit_write(LUNPRI, "");
+// Without a current profile the current loads are switched off, with a
+// warning.
+void switch_off_unspecified_current(LoadStepCall& c) {
+  if (c.ICURIN != 0 || c.s.active[kCurr] != 1) return;
+  const int LUNPRI = c.LUNPRI;
+  c.s.active[kCurr] = 0;
+  unit_write(LUNPRI, "");
+  unit_write(LUNPRI, "");
+  unit_write(LUNPRI, Line().A("*** WARNING from SOLPAR step").I(c.k, 7).A(" ***").str());
+  unit_write(
+      LUNPRI,
+      Line().X(4).A("No current specified ").A("- current loads will not be calculated").str());
+  unit_write(LUNPRI, "");
+}
+
+}  // namespace
+
+void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int MAXIPV,
+            float RACUPV, int current_source, int boundary_specs, int NSTVAR, int memory_code,
+            int friction_code, int spring_code, int initial_friction, int initial_spring,
+            int fem_print, int heading_print, std::span<const std::int32_t> control,
+            std::span<const float> reals, LoadStepParameters& step, std::span<std::int32_t> IPMUVE,
+            int LUNPRI, int& IERR) {
+  IERR = 0;
+  LoadStepCall c(ICMETH, k, ICURIN, NVX, IOFPOS, ICUVAR, MAXIPV, RACUPV, current_source,
+                 boundary_specs, NSTVAR, memory_code, friction_code, spring_code, initial_friction,
+                 initial_spring, fem_print, heading_print,
+                 ControlBlock(f1view<const std::int32_t>(control)), f1view<const float>(reals),
+                 step, IPMUVE, LUNPRI, IERR);
+  clear_step_parameters(c);
+  find_load_group(c);
+  if (c.in_load_group()) {
+    set_load_group_step(c);
+    unload_residual_forces(c);
+  } else if (!set_variation_step(c)) {
+    return;
   }
+  set_print_and_dump(c);
+  if (step.first_step == -1 && heading_print > 0) print_group_heading(c);
+  switch_off_unspecified_current(c);
   unit_flush(INSPAR(19));
 }
 

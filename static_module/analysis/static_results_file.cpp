@@ -8,6 +8,7 @@
 #include "base/error_stack.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "static_module/analysis/load_steps.h"
@@ -19,17 +20,10 @@ namespace {
 constexpr int kIntinp = 11, kReainp = 12, kIdgint = 13, kIdgrea = 14, kKeypar = 15, kMpar = 16;
 constexpr int kTitleArray = 100;
 
-std::span<std::int32_t> int_array(std::span<std::int32_t> IWA, int n) {
-  const int p = DMSINF(IWA, n, 3);
-  const int len = DMSINF(IWA, n, 1);
-  if (p <= 0 || len <= 0) return {};
-  return IWA.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(len));
-}
-
 // Array 100 holds the packed title; on a restart it may still be placed.
 std::span<std::int32_t> title_array(std::span<std::int32_t> IWA, int& IERR) {
-  if (DMSINF(IWA, kTitleArray, 3) > 0 && DMSINF(IWA, kTitleArray, 1) >= kTitleWords)
-    return int_array(IWA, kTitleArray).first(kTitleWords);
+  if (const auto placed = ArrayViews(IWA).ints(kTitleArray); placed.size() >= kTitleWords)
+    return placed.first(kTitleWords);
   int pos = 0;
   int ierr = 0;
   DEFAL1(IWA, kTitleArray, kTitleWords, 1, pos, 1010, ierr);
@@ -53,9 +47,10 @@ void transfer_failed(std::string_view routine, std::string_view tail, int label,
 }  // namespace
 
 AnalysisGroupPositions analysis_group_positions(std::span<std::int32_t> IWA, int ICMETH) {
-  const auto intinp = int_array(IWA, kIntinp);
-  const auto idgint = int_array(IWA, kIdgint);
-  const auto idgrea = int_array(IWA, kIdgrea);
+  const ArrayViews a(IWA);
+  const auto intinp = a.ints(kIntinp);
+  const auto idgint = a.ints(kIdgint);
+  const auto idgrea = a.ints(kIdgrea);
   const auto group_at = [&](int g, std::span<std::int32_t> table) {
     return static_cast<int>(table.size()) >= g ? table[static_cast<std::size_t>(g - 1)] : 0;
   };
@@ -87,7 +82,7 @@ int run_load_steps(std::span<std::int32_t> IWA, int ICMETH) {
   const AnalysisGroupPositions p = analysis_group_positions(IWA, ICMETH);
   if (p.integers <= 0) return 0;
   return load_group_steps(
-      int_array(IWA, kIntinp).subspan(static_cast<std::size_t>(p.integers - 1)));
+      ArrayViews(IWA).ints(kIntinp).subspan(static_cast<std::size_t>(p.integers - 1)));
 }
 
 void pack_run_title(std::span<const std::string> title, std::span<std::int32_t> words) {
@@ -102,8 +97,9 @@ void pack_run_title(std::span<const std::string> title, std::span<std::int32_t> 
 std::array<std::int32_t, kControlWords> start_control_record(std::span<std::int32_t> IWA,
                                                              int analysis_type, int ICMETH,
                                                              int NSTVAR) {
-  const auto keypar = int_array(IWA, kKeypar);
-  const auto mpar = int_array(IWA, kMpar);
+  const ArrayViews a(IWA);
+  const auto keypar = a.ints(kKeypar);
+  const auto mpar = a.ints(kMpar);
   const int nelstr = keypar[68], nelart = keypar[69];
   std::array<std::int32_t, kControlWords> control{};
   control[0] = analysis_type;
@@ -125,7 +121,7 @@ void STAFIL(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTV
             std::span<const double> COOIN, std::span<const double> COOREF,
             std::span<const double> AXFCAT, int LUNPRI, int& IERR) {
   IERR = 0;
-  const int nnod = int_array(IWA, kMpar)[0];
+  const int nnod = ArrayViews(IWA).ints(kMpar)[0];
   const int nseg = KEYPAR[0], nidats = KEYPAR[1], nrdats = KEYPAR[2], ntlin = KEYPAR[14];
   const int nelstr = KEYPAR[68];
   const std::string_view tail = "ARRAYS TO FILE (IFNSTA) ***";
