@@ -720,7 +720,8 @@ bool add_element_seafloor_contact(Formation& f) {
         f.lin, f.fo(kWStiffness), f.fo(kWIteration), f.fo(kWFriction), f.fo(kWTouchdown),
         mode,  f.fo(kWPrescribed)};
     const SpringSeafloor sf{m.RKEY[4 - 1],  m.RKEY[8 - 1], m.RKEY[9 - 1], m.RKEY[10 - 1],
-                            m.RKEY[11 - 1], m.RKEY[7 - 1], f.hyd[22 - 1], f.hyd[23 - 1]};
+                            m.RKEY[11 - 1], m.RKEY[7 - 1], f.hyd[22 - 1], f.hyd[23 - 1],
+                            f.cur.eld[0]};
     if (m.CONTACT.size() < static_cast<std::size_t>(kContactResultValues) * e) {
       unit_write(unit,
                  " *** DYFORM: the seafloor result array has no block for element" + fmt_i(e, 8));

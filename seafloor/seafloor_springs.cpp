@@ -49,6 +49,7 @@ void BOTTOM(const SeafloorSwitches& sw, int ISOLVR, int NSKEW, int IEL, int IELT
   const double L = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double Lh = std::sqrt(dx * dx + dy * dy);
   if (L <= 0.0 || Lh <= 0.0) return;
+  const double Lspring = sf.L0 > 0.0 ? sf.L0 : L;
 
   ZERK12(g_k);
   ZERV12(g_f);
@@ -73,9 +74,12 @@ void BOTTOM(const SeafloorSwitches& sw, int ISOLVR, int NSKEW, int IEL, int IELT
     const double zk = c[k][2];
 
     if (zk < sf.ZBOT) {
+      // Half the stress-free length carries the node: lumped on the current
+      // length the force would also change with the stretch and the turn of
+      // the element, which the spring matrix does not hold.
       const double p = sf.ZBOT - zk;
-      const double N = sf.kv * 0.5 * p * L;
-      if (stiff && fz) K(2, 2) = sf.kv * 0.5 * L;
+      const double N = sf.kv * 0.5 * p * Lspring;
+      if (stiff && fz) K(2, 2) = sf.kv * 0.5 * Lspring;
       if (load && fz) g_f[row0 + 2] = N;
       res[9] = p;
       if (stiff && fz) res[18] = sf.kv;

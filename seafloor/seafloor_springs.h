@@ -32,10 +32,13 @@ struct SeafloorSwitches {
 };
 
 // Seafloor data of BOTTOM: kv, ka, kl per length, the friction coefficients,
-// the level, and the element's weight and buoyancy per length.
+// the level, the element's weight and buoyancy per length, and the
+// stress-free element length that the vertical springs are lumped from (0:
+// the current length).
 struct SpringSeafloor {
   double kv = 0.0, ka = 0.0, kl = 0.0, mua = 0.0, mul = 0.0, ZBOT = 0.0;
   double w = 0.0, b = 0.0;
+  double L0 = 0.0;
 };
 
 // Element IEL (IELTYP 1: 3 dofs per node, 2: 6) with global nodes N1, N2

@@ -181,6 +181,47 @@ TEST(Bottom, StickTangentMatchesDifferencesOfTheLoad) {
   EXPECT_NEAR(r.word(1, 25), -50 * v, 1e-12);
 }
 
+// Loads of both nodes (x, y, z each) of a frictionless element whose nodes
+// stand at `coord`, lumped from the stress-free length L0.
+std::array<double, 6> element_loads(const Dense& coord, double L0) {
+  BottomCall r;
+  r.coord = coord;
+  r.sf.L0 = L0;
+  r.go();
+  EXPECT_EQ(r.ierr, 0);
+  std::array<double, 6> f{};
+  for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] = r.model.f(i + 1);
+  return f;
+}
+
+// An inclined, stretched element with both nodes in the seabed: each node
+// carries kv p L0 / 2, and the stiffness is minus the derivative of every
+// load with respect to every translation of both nodes. (Lumped on the
+// current length the vertical loads would change with the horizontal
+// motions, a coupling of kv p / 2 that the spring matrix does not hold.)
+TEST(Bottom, VerticalSpringTangentIsTheDerivativeOfTheLoads) {
+  const Dense x0{0, 0, -0.3, 9.0, 4.0, -0.1};
+  const double L0 = 9.8;
+  BottomCall r;
+  r.coord = x0;
+  r.sf.L0 = L0;
+  r.go();
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_NEAR(r.model.f(3), 1000 * 0.5 * L0 * 0.3, 1e-9);
+  EXPECT_NEAR(r.model.f(6), 1000 * 0.5 * L0 * 0.1, 1e-9);
+  const double h = 1e-6;
+  for (int j = 0; j < 6; ++j) {
+    Dense xp = x0, xm = x0;
+    xp[static_cast<std::size_t>(j)] += h;
+    xm[static_cast<std::size_t>(j)] -= h;
+    const std::array<double, 6> fp = element_loads(xp, L0), fm = element_loads(xm, L0);
+    for (int i = 0; i < 6; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      EXPECT_NEAR(r.model.k(i + 1, j + 1), -(fp[u] - fm[u]) / (2 * h), 1e-4) << i << " " << j;
+    }
+  }
+}
+
 TEST(Bottom, StickSlipTransitions) {
   // N = 1000 * 0.5 * 0.5 * 2 = 500 on each node; mu_a N = 250 = |u| 100 * 0.5 * 2.
   struct Case {

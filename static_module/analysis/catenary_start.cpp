@@ -808,6 +808,65 @@ bool solve_by_system_type(CatenaryStart& c) {
   return true;
 }
 
+// The laid part of an SB line settled on the seabed for the finite-element
+// start. The shot lays the line at the depth its lower end reached, which
+// the z-iteration leaves up to its tolerance from the seabed: a laid part
+// hovering above it has no support, falls through the seabed in the first
+// step and is thrown back by the seabed springs, step after step. The
+// prescribed end moves are found from the positions left here.
+void settle_laid_part(CatenaryStart& c) {
+  if (c.ICMETH != 3 || c.IATYPS != 2 || std::abs(c.IBTANG) != 1 || c.status != 0) return;
+  const auto iaseda = c.I(26), mrline = c.I(49), mpmnpc = c.I(18), mnpc = c.I(17);
+  const auto raseda = c.R(27);
+  const std::span<float> xyz = c.WS(95);
+  // The main line's nodes from its lower end up, and the segment between
+  // each node and the next; a line whose elements do not follow on node to
+  // node is left as the shot laid it.
+  std::vector<int> node, segment;
+  for (int k = 1; k <= c.NMRSEG; ++k) {
+    const int s = at(mrline, k);
+    const long row = static_cast<long>(s - 1) * c.NIDATS;
+    for (int e = at(iaseda, row + 2); e <= at(iaseda, row + 3); ++e) {
+      const int p = at(mpmnpc, e);
+      const int a = at(mnpc, p), b = at(mnpc, p + 1L);
+      if (a < 1 || b < 1 || a > c.NNOD || b > c.NNOD) return;
+      if (node.empty()) node.push_back(a);
+      if (node.back() != a) return;
+      node.push_back(b);
+      segment.push_back(s);
+    }
+  }
+  const std::size_t n = node.size();
+  if (n < 3 || xyz.size() < 3 * static_cast<std::size_t>(c.NNOD)) return;
+  const auto z = [&](std::size_t i) -> float& {
+    return xyz[3 * static_cast<std::size_t>(node[i] - 1) + 2];
+  };
+  const float zshot = z(0);
+  double zbed = end_values(c.R(56), c.IATYPS).zlow;
+  // The touchdown node m: the last of the nodes the shot laid level.
+  std::size_t m = 0;
+  while (m + 1 < n && z(m + 1) == zshot) ++m;
+  if (m < 1 || m + 1 >= n) return;
+  const int s = segment[m - 1];
+  const long row = static_cast<long>(s - 1) * c.NRDATS;
+  const double w = static_cast<double>(at(raseda, row + 22)) - at(raseda, row + 23);
+  if (!(w > 0.0)) return;
+  // The laid nodes go to the depth at which the seabed springs carry the
+  // weight: a node on the seabed surface has no spring yet. (The real
+  // system parameters are looked up afresh: the released scratch arrays
+  // have moved them since the start began.)
+  const double kv = at(c.R(60), 4);
+  if (kv > 0.0) zbed -= w / kv;
+  const double lift = static_cast<double>(zshot) - zbed;
+  // Only a hovering line is lowered: the shot's catenary is the line's
+  // catenary for a seabed at the depth the shot laid it, so the whole line
+  // is lowered onto the seabed and the closing gap moves from the lower end
+  // to the upper end, which the prescribed end moves close as they close
+  // the lower end's. A buried line is held up by the seabed springs.
+  if (!(lift > 0.0)) return;
+  for (std::size_t i = 0; i < n; ++i) z(i) = static_cast<float>(z(i) - lift);
+}
+
 // The results print and the prescribed displacements; a solver warning
 // (no convergence) ends the run after them.
 bool print_and_prescribe_ends(CatenaryStart& c) {
@@ -816,6 +875,7 @@ bool print_and_prescribe_ends(CatenaryStart& c) {
     CATPRI(c.NTLIN, c.I(51), c.WS(95), c.WS(94), c.WS(66), c.I(69), c.I(17), c.I(18), c.IATYPS,
            c.SMSLIN, cc.RCATCO, c.R(56), cc.IAT2, c.unit);
   }
+  settle_laid_part(c);
   CATPDS(c.I(48), c.I(68), c.I(67), c.I(57), c.I(20), c.WS(95), c.R(56), c.NCEQ, c.IATYPS,
          c.WS(66), c.WS(91), c.I(354), c.WD(355), c.WD(383), c.NNOD, c.I(379), c.I(380),
          c.NNPRES);

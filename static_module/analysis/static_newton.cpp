@@ -1540,6 +1540,24 @@ bool check_step_state(NewtonRun& r) {
   return r.step_failed();
 }
 
+// The last step of the run must end in equilibrium: a state short of its
+// accuracy there is the run's result, and it fails the run once printed.
+// Earlier steps short of theirs are only counted: the steps after them
+// iterate on from where they stopped.
+bool check_final_state(NewtonRun& r) {
+  if (r.converged || r.s != r.ntot) return true;
+  r.k = std::min(r.k, r.step.maxit);
+  unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
+                           .A(", the last of the run, has not converged in").I(r.k, 5)
+                           .A(" iterations;").str());
+  unit_write(r.LUNPRI, "     its state is not an equilibrium and is not accepted");
+  unit_write(r.screen, Line().A("Load step").I(r.s, 5)
+                           .A(", the last of the run, has not converged: the analysis fails")
+                           .str());
+  unit_flush(r.screen);
+  return r.step_failed();
+}
+
 // The step's prints, when its print flag is set.
 bool print_step(NewtonRun& r) {
   if (r.step.print != 1) return true;
@@ -1758,7 +1776,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     }
     if (r.closing) break;
     if (!predict(r) || !iterate_to_equilibrium(r) || !form_at_equilibrium(r) ||
-        !check_step_state(r) || !print_step(r) || !store_step(r)) {
+        !check_step_state(r) || !print_step(r) || !check_final_state(r) || !store_step(r)) {
       return end_run(r, IERR);
     }
   }

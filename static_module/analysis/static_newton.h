@@ -21,14 +21,16 @@ namespace tendra {
 // IPRFEM, IPRFOR, IPRNRM, IKURV, ICONF: FEM print switch, print format, norm
 // print switch, key-results option, configuration-file option; IRUNTY 1
 // analysis, 2 restart. Steps that miss their accuracy are counted and
-// warned about and leave IERR 0. A work array restored from a dump (IRUNTY
+// warned about; the last step of the run missing it fails the run after its
+// prints, unstored. A work array restored from a dump (IRUNTY
 // 2) may hold the run's own arrays: they are booked anew. A variation step
 // moves the vessel or super node of the offset data and varies the current
 // profile; the boundary changes of a load group or of the variation and the
 // winch runs set the equation system up anew. A converged load step whose
 // state is folded (negative pivots, or cable bars hanging in compression
 // beyond a few element weights) is run again in substeps. IERR -1
-// divergence, a state that stays folded, or a failing call in the steps
+// divergence, a state that stays folded, a last step short of its accuracy,
+// or a failing call in the steps
 // (also a refused offset increment, boundary change or winch run), -3
 // solver failure, -4 update failure, -5/-6 current data, -11 set-up
 // failure (also a model with pipe-soil contact, which the analysis does

@@ -235,7 +235,10 @@ TEST(ArCableStart, AnUnknownFileFormatIsRefusedBeforeAnyFileIsRead) {
 namespace tendra::test::ar_cable_statics_test {
 namespace {
 
-TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsNotFailures) {
+// Every step short of its accuracy is warned about and counted, and the
+// steps go on; the last one short of it leaves no equilibrium and fails the
+// analysis, unstored.
+TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsUpToTheLast) {
   struct Case {
     const char* name;
     int maxit;
@@ -264,11 +267,13 @@ TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsNotFailures) {
     NONSTA(iwa, cable.iadr, 5, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0, cable.key, "CABLE ", cable.mpfsta,
            cable.ilgctl, cable.rlgctl, 1, 1, 0, 1, 0, 0, "SYSTEM", kUnit, ierr);
     const auto lines = out.lines();
-    EXPECT_EQ(ierr, 0) << text(lines);
+    EXPECT_EQ(ierr, c.warned ? -1 : 0) << text(lines);
     EXPECT_TRUE(contains_block(lines, c.block)) << text(lines);
     EXPECT_EQ(contains_block(lines, {"*** WARNING: THE REQUIRED ACCURACY WAS NOT ACHIEVED ***"}),
               c.warned);
-    EXPECT_EQ(cable.key[0], 3 * spec.steps);
+    EXPECT_EQ(contains_block(lines, {"     its state is not an equilibrium and is not accepted"}),
+              c.warned);
+    EXPECT_EQ(cable.key[0], 3 * (c.warned ? spec.steps - 1 : spec.steps));
   }
 }
 

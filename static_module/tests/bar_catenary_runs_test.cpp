@@ -75,6 +75,14 @@ std::string static_text(bool catfem, bool closing_gap = false) {
   return s + "END\n";
 }
 
+// The finite-element procedure from a catenary start that closes only to
+// `tolerance` (m) at the lower end, the gap closed over the group.
+std::string loose_closing_text(std::string_view tolerance) {
+  std::string s = static_text(true, true);
+  return replaced(s, "-1000.0 -1000.0 -1000.0 -1000.0",
+                  "-1000.0 -1000.0 " + std::string(tolerance) + " " + std::string(tolerance));
+}
+
 // The rows of the key-results block "<title>, line 1 / step <s>".
 std::vector<std::vector<double>> block_rows(const ProgramJob& job, std::string_view title, int s) {
   char step[16];
@@ -280,6 +288,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LaidCase{"TwiceTheHangingLength", 300.0},
                       LaidCase{"TenTimesTheHangingLength", 1660.0}),
     [](const ::testing::TestParamInfo<LaidCase>& i) { return std::string(i.param.name); });
+
+// A start that closes to a loose tolerance leaves its laid part as far
+// from the seabed as the shot's lower end: the steel wire's hovers a tenth
+// of a metre above it, and, unsupported, fell through the seabed in the
+// first step, which ended with exit 6. Lowered onto the seabed, the line
+// converges in every step to the elastic catenary.
+TEST(BarCatenaryRuns, StartHoveringAboveTheSeabedWithALooseToleranceIsLaidOnIt) {
+  const Wire wire{0.010, 0.005, 1.0E6};
+  const std::vector<Segment> segments = {{300.0, 600}};
+  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.5), loose_closing_text("0.3"));
+  expect_converged_run(job);
+  expect_elastic_catenary(job, wire, segments, 200.0, 0.5);
+}
 
 }  // namespace
 }  // namespace tendra::test::bar_catenary_runs_test

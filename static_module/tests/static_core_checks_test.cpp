@@ -384,6 +384,28 @@ TEST(CableJobs, TooFewIterationsEndWithTheWarningsAndExitZero) {
   EXPECT_FALSE(has_text(lines, "IERR ="));
 }
 
+// One load step of six iterations leaves the run's last state short of its
+// accuracy: its results are printed, and the run ends through the analysis
+// failure path (exit 6) naming the step, never as a completed analysis.
+TEST(CableJobs, ALastStepShortOfTheAccuracyFailsTheRun) {
+  const CableJob job(
+      bundled_example("ar_cable.inp"),
+      replaced(bundled_example("ar_cable_static.inp"), kGroup, "  1      6      1.0E-5"), {});
+  EXPECT_EQ(job.exit_code(), 6) << job.what();
+  const std::vector<std::string> lines = job.print_lines();
+  EXPECT_TRUE(has_text(lines, "STATIC FINITE ELEMENT ANALYSIS RESULTS"));
+  EXPECT_TRUE(has_line(
+      lines, " *** NONSTA: load step    1, the last of the run, has not converged in    6 iterations;"))
+      << job.print_file();
+  EXPECT_TRUE(has_line(lines, "*** Error detected at incremental step no     1, iteration no     6 ***"));
+  EXPECT_FALSE(has_text(lines, "SUCCESSFULLY COMPLETED"));
+  const std::vector<std::string> terminal = job.terminal_lines();
+  EXPECT_TRUE(has_line(terminal,
+                       "Load step    1, the last of the run, has not converged: the analysis fails"))
+      << job.what();
+  EXPECT_FALSE(has_text(terminal, "SUCCESSFULLY COMPLETED"));
+}
+
 // The bundled AR cable job read back by this process as the dynamic module
 // and the post-processors will read it: the static results file by its
 // key, table and names, with the start arrays (no catenary forces for the
