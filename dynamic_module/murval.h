@@ -50,7 +50,8 @@ struct MurvalSizes {
 // counts as unset. A value is a number only as an optional sign and digits;
 // anything else keeps the default. Sizes are clamped to their bounds with a
 // message.
-MurvalSizes murval_sizes(std::optional<std::string_view> mem, std::optional<std::string_view> maxirr,
+MurvalSizes murval_sizes(std::optional<std::string_view> mem,
+                         std::optional<std::string_view> maxirr,
                          std::optional<std::string_view> maxdyn);
 
 // The process exit code of a finished MURVAL call: 0 only after the
