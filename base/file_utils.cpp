@@ -348,4 +348,66 @@ std::string trim_trailing(std::string_view text) {
   return std::string(text.substr(0, static_cast<std::size_t>(LENNBL(text))));
 }
 
+std::optional<std::int64_t> environment_number(std::string_view text) {
+  // Sizes far beyond any work array are kept finite rather than overflowing.
+  constexpr std::int64_t saturation = 1'000'000'000'000;
+  const std::size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return std::nullopt;
+  const std::string t = trim_trailing(text.substr(b));
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    negative = t[i] == '-';
+    ++i;
+  }
+  if (i == t.size()) return std::nullopt;
+  std::int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return std::nullopt;
+    v = std::min(saturation, v * 10 + (t[i] - '0'));
+  }
+  return negative ? -v : v;
+}
+
+namespace {
+
+// The print name without leading and trailing blanks, split after its last
+// path separator.
+struct PrintNameParts {
+  std::string_view folder;
+  std::string_view last;
+};
+
+PrintNameParts split_print_name(std::string_view print_name) {
+  const std::size_t lead = print_name.find_first_not_of(' ');
+  std::string_view name = lead == std::string_view::npos ? "" : print_name.substr(lead);
+  name = name.substr(0, static_cast<std::size_t>(LSTNBL(name)));
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash == std::string_view::npos) return {{}, name};
+  return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string side_file_name(std::string_view print_name, std::string_view word,
+                           std::size_t part_limit) {
+  const std::string_view last = split_print_name(print_name).last;
+  // An underscore in first place would give back the print file's own name,
+  // so it counts as none.
+  const std::size_t cut = last.find_last_of('_');
+  const std::string_view part =
+      cut == std::string_view::npos || cut == 0 ? std::string_view{} : last.substr(0, cut);
+  if (part.size() > part_limit) return std::string(word);
+  return std::string(part) + "_" + std::string(word);
+}
+
+std::string beside_print_file(std::string_view print_name, std::string_view name) {
+  return std::string(split_print_name(print_name).folder) + std::string(name);
+}
+
+std::string moskel_file_name(std::string_view print_name) {
+  return beside_print_file(print_name,
+                           side_file_name(print_name, "consta.asc", print_name.size()));
+}
+
 }  // namespace tendra

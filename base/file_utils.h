@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,28 @@ void GETFNM(int& unit, std::string& name, int msg_unit, int& IOS, int& IERR);
 // for a longer value, so nothing is cut. An unset variable gives all blanks.
 // len is the position of the last non-blank character, 0 when there is none.
 void ENVVAL(std::string_view name, std::string& value, int& len);
+
+// A number of an environment value: optional blanks, an optional sign and
+// digits, optional blanks; magnitudes beyond 10^12 saturate there. Empty
+// when the text is not such a number.
+std::optional<std::int64_t> environment_number(std::string_view text);
+
+// Name of a side file of the run named after print file `print_name`: the
+// last path component (after the last "/" or "\") up to its last "_", then
+// "_" and `word`. Without an underscore (or with only a leading one) the part
+// is empty, so the name never repeats the print file's. When the part is
+// longer than `part_limit` characters the name is `word` alone.
+std::string side_file_name(std::string_view print_name, std::string_view word,
+                           std::size_t part_limit = 70);
+
+// `name` placed in the folder of print file `print_name` (the print name up
+// to its last "/" or "\"), so that side files open beside the print file.
+std::string beside_print_file(std::string_view print_name, std::string_view name);
+
+// The static analysis's side file "_consta.asc" for the cross-section
+// program Moskel, beside the print file; the part before the underscore is
+// never cut.
+std::string moskel_file_name(std::string_view print_name);
 
 // Forces buffered output of the terminal units 0 and 6 out.
 void FLUSTD();

@@ -10,7 +10,7 @@
 #include "database/numbered_arrays.h"
 #include "environment/current/current_evaluation.h"
 #include "fem/kernels/line_tools.h"
-#include "static_module/coupled_body_entries.h"
+#include "bodies/coupled_body_entries.h"
 #include "static_module/riser_generation.h"
 
 namespace tendra {

@@ -20,7 +20,7 @@
 #include "environment/current/current_setup.h"
 #include "fem/boundary_changes.h"
 #include "linalg/solver_dispatch.h"
-#include "static_module/coupled_body_entries.h"
+#include "bodies/coupled_body_entries.h"
 #include "static_module/coupled_environment.h"
 #include "static_module/current_tables.h"
 #include "static_module/nodal_springs.h"

@@ -23,7 +23,6 @@ namespace tendra {
 
 namespace {
 
-constexpr std::int64_t kSaturation = 1'000'000'000'000;
 constexpr int kModelBase = 600;
 
 enum Phase { kInit, kInput, kGeneration, kAnalysis, kMisc, kTotal, kPhases };
@@ -65,23 +64,6 @@ void cpu_log(int unit, const std::array<float, kPhases>& t) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> environment_number(std::string_view text) {
-  const std::string t = trimmed_value(text);
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-    negative = t[i] == '-';
-    ++i;
-  }
-  if (i == t.size()) return std::nullopt;
-  std::int64_t v = 0;
-  for (; i < t.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
-    v = std::min(kSaturation, v * 10 + (t[i] - '0'));
-  }
-  return negative ? -v : v;
-}
 
 LostegSizes losteg_sizes(std::optional<std::string_view> mem,
                          std::optional<std::string_view> maxsta) {

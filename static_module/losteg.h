@@ -46,11 +46,6 @@ struct LostegSizes {
 LostegSizes losteg_sizes(std::optional<std::string_view> mem,
                          std::optional<std::string_view> maxsta);
 
-// A number of an environment value: optional blanks, an optional sign and
-// digits, optional blanks; magnitudes beyond 10^12 saturate there. Empty
-// when the text is not such a number.
-std::optional<std::int64_t> environment_number(std::string_view text);
-
 // The driver: runs the phases over the work array IWA (nwiwa words, zero at
 // entry) and returns through IERR 0 after a complete run, or the negative
 // status of the failing phase: -1 files or key-results heading, -3 array

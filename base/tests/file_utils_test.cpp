@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -468,6 +469,48 @@ TEST(EnvironmentValue, FillsTheFieldWithoutCuttingAndMeasuresIt) {
   }
   ::unsetenv("TENDRA_FIL_PROBE");
   ::unsetenv("TENDRA_FIL_BLANKS");
+}
+
+TEST(EnvironmentValue, NumbersAreSignAndDigitsBetweenBlanksAndSaturate) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> value;
+  } cases[] = {
+      {"100", 100},          {"  -25  ", -25},   {"+7", 7},
+      {"", std::nullopt},    {"  ", std::nullopt}, {"1e3", std::nullopt},
+      {"12 3", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt},
+      {"99999999999999999999", 1'000'000'000'000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(environment_number(c.text), c.value) << c.text;
+}
+
+// ---------------------------------------------------------------- side files
+
+TEST(SideFiles, NamedAfterThePrintFilesPartBeforeItsLastUnderscore) {
+  struct Case {
+    const char* print;
+    const char* word;
+    const char* name;
+    const char* beside;
+  } cases[] = {
+      {"c:\\jobs\\case_12.prt", "noddis", "case_noddis", "c:\\jobs\\case_noddis"},
+      {"/runs/a_b/case_12.prt", "noddis", "case_noddis", "/runs/a_b/case_noddis"},
+      {"/runs/a_b/plain.prt", "elmfor", "_elmfor", "/runs/a_b/_elmfor"},
+      {"  run_1_dyn.prt  ", "elmcur", "run_1_elmcur", "run_1_elmcur"},
+      {"/w/_lead.prt", "noddis", "_noddis", "/w/_noddis"},
+      {"", "noddis", "_noddis", "_noddis"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(side_file_name(c.print, c.word), c.name) << c.print;
+    EXPECT_EQ(beside_print_file(c.print, side_file_name(c.print, c.word)), c.beside) << c.print;
+  }
+  // A part of more than 70 characters gives the word alone.
+  const std::string part70(70, 'p');
+  const std::string part71(71, 'p');
+  EXPECT_EQ(side_file_name("/d/" + part70 + "_x.prt", "noddis"), part70 + "_noddis");
+  EXPECT_EQ(side_file_name("/d/" + part71 + "_x.prt", "noddis"), "noddis");
+  // The static analysis's side file keeps any part whole.
+  EXPECT_EQ(moskel_file_name("/d/" + part71 + "_x.prt"), "/d/" + part71 + "_consta.asc");
 }
 
 // ---------------------------------------------------------------- FLUSTD

@@ -37,22 +37,6 @@ std::span<const float> reals_at(std::span<const std::int32_t> IWA, int N, int po
 
 }  // namespace
 
-std::string moskel_file_name(std::string_view print_name) {
-  const std::size_t lead = print_name.find_first_not_of(' ');
-  std::string_view name = lead == std::string_view::npos ? "" : print_name.substr(lead);
-  name = name.substr(0, static_cast<std::size_t>(LSTNBL(name)));
-  const std::size_t slash = name.find_last_of('/');
-  const std::string_view folder =
-      slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
-  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  // The part before the last "_"; an underscore in first place would give
-  // back the print file's own name, so it counts as none.
-  const std::size_t cut = last.find_last_of('_');
-  const std::string_view prefix =
-      cut == std::string_view::npos || cut == 0 ? std::string_view{} : last.substr(0, cut);
-  return std::string(folder) + std::string(prefix) + "_consta.asc";
-}
-
 void open_moskel_file(int print_unit, int& IERR) {
   const int lun = INSPAR(61);
   const std::string name = moskel_file_name(unit_file_name(print_unit));

@@ -10,12 +10,6 @@
 
 namespace tendra {
 
-// Name of the side file for print file `print_name`: the last path component,
-// cut before its last "_", then "_consta.asc", beside the print file. Without
-// an underscore in the last component (or with only a leading one) the
-// component is "_consta.asc", so the side file never names the print file.
-std::string moskel_file_name(std::string_view print_name);
-
 // Opens the side file on unit INSPAR(61) beside the file of print_unit and
 // announces it on the print file. IERR 0, or -18 after the line
 // "ERROR OPENING FILE UNIT" on the print file (the caller reports itself).

@@ -13,7 +13,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/namespaces.h"
 #include "fem/kernels/finite_rotations.h"
-#include "static_module/coupled_body_entries.h"
+#include "bodies/coupled_body_entries.h"
 #include "static_module/coupled_checks.h"
 
 namespace tendra::test::coupled_checks_test {

@@ -12,6 +12,7 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
+#include "base/file_utils.h"
 #include "base/install_params.h"
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"

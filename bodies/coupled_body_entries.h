@@ -1,0 +1,46 @@
+// Entries of the coupled vessel bodies (the QAVO body models) that the system
+// generation and the dynamic input call. The coupled-body program is not part
+// of this build: its entries refuse a coupled model by name (IERR -1,
+// reported), so that no coupled run is taken for a finished one; an uncoupled
+// run never calls them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tendra {
+
+// Opens the files of a coupled run; mode 1 linear, 2 nonlinear time
+// integration, 3 eigenvalue analysis (the static generation passes 0).
+// Refused, IERR -1.
+void QAVOPN(int mode, int unit, int& IERR);
+
+// Work-array and companion sizes of the coupled program: refused, IERR -1,
+// both sizes 0.
+void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> IWA, int unit, int& IERR);
+
+// The dynamic module's form: the body model's control data for coupling mode
+// `mode` and analysis type IANAL, with the check of the irregular wave
+// condition. Refused, IERR -1, both sizes 0.
+void QAVWRK(int mode, int IANAL, std::span<std::int32_t> IWA, int& NWORK, int& NCOMP, int unit,
+            int& IERR);
+
+// Initial data of the coupled run: refused, IERR -1.
+void QAVREA(std::span<std::int32_t> IWORK, std::span<std::int32_t> ICOMP, int unit, int& IERR);
+
+// The dynamic module's form: ICOMP is array 332, IWORK/RWORK/DWORK the views
+// of array 331 (NWORK and NCOMP their lengths). The coupled program may change
+// the simulation parameters passed by reference (step count, start word, DT,
+// DTHF, TIME and real word 14 of group E1), which the caller stores back.
+// Refused, IERR -1, parameters unchanged.
+void QAVREA(std::span<std::int32_t> ICOMP, std::span<std::int32_t> IWORK, std::span<float> RWORK,
+            std::span<double> DWORK, int NWORK, int NCOMP, int mode, int IANAL,
+            std::span<std::int32_t> regular_words, int& NSTEP, int& start_word, float& DT,
+            float& DTHF, float& TIME, float& E1_word14, int unit, int& IERR);
+
+// Current model of the coupled run: refused, IERR -1.
+void INICM(std::span<const std::int32_t> CURINT, std::span<const float> CURREA,
+           std::span<const std::int32_t> CURPTR, std::span<const std::int32_t> ENVINT, int ICUR,
+           int unit, int& IERR);
+
+}  // namespace tendra

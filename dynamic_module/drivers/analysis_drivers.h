@@ -1,0 +1,37 @@
+// The analysis drivers that the module routine dispatches to: the eigenvalue
+// analysis NATFRE and the nonlinear and linear time-domain drivers NONDYN and
+// LINDYN. Each takes its input from the control arrays that the dynamic
+// input left in the work array and writes its results on the dynamic result
+// file (key record KEYDYN, file-pointer table MPFDYN of maxdyn arrays).
+// Until their bodies are built they fail by name (IERR -1, with the line
+// "<name> not available yet"), so that no analysis run is taken for done.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tendra {
+
+// Eigenvalue analysis. IERR 0, negative on failure, positive as a warning
+// (fewer eigenvalues than asked).
+void NATFRE(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
+            std::span<std::int32_t> MPFDYN, std::span<std::string> IDLIST, int maxdyn, int unit,
+            int& IERR);
+
+// Nonlinear (NONDYN) and linear (LINDYN) time-domain analysis of analysis
+// type IANAL with integration method ITDMET and run code IRUNCO; the
+// irregular-sea file is read through KEYIRR, IDLIRR and MPFIRR. IERR 0 or
+// negative.
+void NONDYN(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYIRR,
+            std::span<std::string> IDLIRR, std::span<std::int32_t> MPFIRR,
+            std::span<std::int32_t> KEYDYN, std::span<std::string> IDLIST,
+            std::span<std::int32_t> MPFDYN, int maxdyn, int IANAL, int ITDMET, int IRUNCO, int unit,
+            int& IERR);
+void LINDYN(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYIRR,
+            std::span<std::string> IDLIRR, std::span<std::int32_t> MPFIRR,
+            std::span<std::int32_t> KEYDYN, std::span<std::string> IDLIST,
+            std::span<std::int32_t> MPFDYN, int maxdyn, int IANAL, int ITDMET, int IRUNCO, int unit,
+            int& IERR);
+
+}  // namespace tendra

@@ -1,0 +1,104 @@
+#include "dynamic_module/input/dynamic_input_support.h"
+
+#include "base/card_items.h"
+#include "base/card_reader.h"
+#include "base/file_utils.h"
+#include "base/packed_text.h"
+#include "base/units.h"
+
+namespace tendra::dynamic_input {
+
+namespace {
+
+// The group being read, for the reserved-space message.
+struct DynamicGroupContext {
+  int sequence = 0;
+  int group = 0;
+};
+DynamicGroupContext& dynamic_group_context() {
+  static DynamicGroupContext c;
+  return c;
+}
+
+}  // namespace
+
+void heading(int unit, std::string_view title, std::string_view group) {
+  unit_write_empty(unit, 2);
+  unit_write(unit, Line().X(3).A(title).T(60).A(group).str());
+  unit_write(unit, Line().X(3).A(std::string(title.size(), '-')).str());
+  unit_write(unit, "");
+}
+
+void set_group_context(int sequence, int group) {
+  dynamic_group_context() = {sequence, group};
+}
+
+void reserved_space_message(int ip, int rp, int unit) {
+  unit_write(unit, "ATTEMPTING TO EXCEED RESERVED SPACE FOR INPUT ARRAYS");
+  // The fields are five wide as the message always had them: a position at
+  // the reserved length prints as asterisks.
+  unit_write(unit, Line()
+                       .A("IPINT = ")
+                       .I(ip, 5)
+                       .A(" , IPREA = ")
+                       .I(rp, 5)
+                       .A(" MAX RESERVED =")
+                       .I(kDynamicStoreWords, 5)
+                       .str());
+  unit_write(unit, Line()
+                       .A("READ SEQUENCE NO ")
+                       .I(dynamic_group_context().sequence, 3)
+                       .A(" - CARD GROUP ")
+                       .I(dynamic_group_context().group, 2)
+                       .str());
+}
+
+bool store_room(std::span<const std::int32_t> IINP, std::int64_t ip, std::int64_t nint,
+                std::span<const float> RINP, std::int64_t rp, std::int64_t nreal, int unit) {
+  const auto fits_in = [](std::size_t size, std::int64_t pos, std::int64_t n) {
+    return n == 0 || (n > 0 && pos >= 1 && pos + n - 1 <= static_cast<std::int64_t>(size));
+  };
+  const bool fits = fits_in(IINP.size(), ip, nint) && fits_in(RINP.size(), rp, nreal);
+  if (!fits) reserved_space_message(static_cast<int>(ip), static_cast<int>(rp), unit);
+  return fits;
+}
+
+bool read_file_name(int length, std::string& name, bool item_only) {
+  // One column more than the field shows whether the name runs past it.
+  std::string field(static_cast<std::size_t>(length) + 1, ' ');
+  FRDSPC("ALL", "OFF");
+  if (item_only) {
+    DECC1(field, length + 1);
+  } else {
+    DECT1(field, length + 1);
+  }
+  FRDSPC("ALL", "ON");
+  const bool too_long =
+      item_only ? field[static_cast<std::size_t>(length)] != ' '
+                : field[static_cast<std::size_t>(length)] != ' ' &&
+                      field[static_cast<std::size_t>(length) - 1] != ' ';
+  if (too_long) return false;
+  if (LSTNBL(field) == 0) return true;
+  name = field.substr(0, static_cast<std::size_t>(length));
+  return true;
+}
+
+void pack_name(std::span<std::int32_t> text_array, int first, int words, std::string_view name) {
+  pack_text(name, text_array.subspan(static_cast<std::size_t>(first - 1),
+                                     static_cast<std::size_t>(words)));
+}
+
+std::string unpack_name(std::span<const std::int32_t> text_array, int first, int words) {
+  return unpack_text(
+      text_array.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(words)));
+}
+
+bool card_failed() {
+  return FRDSTA() < 0;
+}
+
+void put(int unit, const Line& line) {
+  unit_write(unit, line.str());
+}
+
+}  // namespace tendra::dynamic_input

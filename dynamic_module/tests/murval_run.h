@@ -1,0 +1,121 @@
+// Test helper: the bundled catenary riser's model database and system file,
+// written once per test program by kavrin and losteg in processes of their
+// own, and runs of the murval executable in a private directory with its
+// file names on standard input and chosen environment settings.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/tests/temp_dir.h"
+
+namespace tendra::test {
+
+inline std::string murval_read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> murval_lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// Runs `exe` in `dir` with `names` on standard input, one a line, and its
+// terminal output in the file `terminal`; the MURVAL and LOSTEG sizing
+// variables and HLA_EXPORT are unset, then `env` ("NAME=value") set.
+// Returns the exit code (-1 when the program did not exit).
+inline int murval_run_program(const TempDir& dir, std::string_view exe,
+                              const std::vector<std::string>& names, std::string_view terminal,
+                              const std::vector<std::string>& env = {}) {
+  std::string command = "cd '" + dir.dir().string() + "' && printf '%s\\n'";
+  for (const std::string& n : names) command += " '" + n + "'";
+  command +=
+      " | env -u TENDRA_LOSTEG_MEM -u TENDRA_MAXSTA_IFNSTA -u TENDRA_MURVAL_MEM"
+      " -u TENDRA_MAXIRR_IFNIRR -u TENDRA_MAXDYN_IFNDYN -u HLA_EXPORT";
+  for (const std::string& e : env) command += " '" + e + "'";
+  command += " '" + std::string(exe) + "' > '" + std::string(terminal) + "' 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The catenary riser example through kavrin and losteg, once.
+class CatenaryStatics {
+ public:
+  static const CatenaryStatics& get() {
+    static const CatenaryStatics job;
+    return job;
+  }
+  std::string model() const { return dir_.path("model.db"); }
+  std::string system() const { return dir_.path("sys.db"); }
+  int kavrin_exit() const { return kavrin_; }
+  int losteg_exit() const { return losteg_; }
+
+ private:
+  CatenaryStatics() : dir_("murval_statics") {
+    const std::string examples = TENDRA_EXAMPLES_DIR;
+    kavrin_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE,
+                                 {examples + "/catenary_riser.inp", "kavrin.prt", "model.db"},
+                                 "kavrin.txt");
+    losteg_ = murval_run_program(dir_, TENDRA_LOSTEG_EXE,
+                                 {examples + "/catenary_riser_static.inp", "losteg.prt", "model.db",
+                                  "sys.db", "dump.db", "sta.ffi"},
+                                 "losteg.txt");
+  }
+  TempDir dir_;
+  int kavrin_ = -1;
+  int losteg_ = -1;
+};
+
+// One murval run on `input` (job.inp) against the catenary riser's database
+// and system file: print file job.prt, key results job.kvx, terminal
+// terminal.txt.
+class MurvalRun {
+ public:
+  explicit MurvalRun(std::string_view input, const std::vector<std::string>& env = {})
+      : dir_("murval") {
+    const CatenaryStatics& statics = CatenaryStatics::get();
+    EXPECT_EQ(statics.kavrin_exit(), 0);
+    EXPECT_EQ(statics.losteg_exit(), 0);
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << input;
+    exit_ = murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", statics.model(), statics.system(),
+                                "job_dmp.db", "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "terminal.txt", env);
+  }
+
+  int exit_code() const { return exit_; }
+  std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
+  std::vector<std::string> print_lines() const { return murval_lines_of(text("job.prt")); }
+  std::vector<std::string> terminal_lines() const { return murval_lines_of(text("terminal.txt")); }
+  bool printed(std::string_view line) const {
+    for (const std::string& l : print_lines()) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+  // Position of the first print line equal to `line`, or -1.
+  int print_position(std::string_view line) const {
+    const std::vector<std::string> lines = print_lines();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k] == line) return static_cast<int>(k);
+    }
+    return -1;
+  }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+}  // namespace tendra::test
