@@ -187,17 +187,20 @@ class DynamicStart {
     SYSFIL(iwa(), 1, IANAL, ids_, kPrint, ierr);
     return ierr;
   }
-  int inpfil(int IANAL) {
+  int inpfil(int IANAL, int IRUNCO = 1) {
     int ierr = 0;
     const int nves = views().ints(15)[52];
     std::string vessel;
     INPFIL(iwa(), 0, IANAL, ids_[0], ids_[1], nves, std::span<std::string>(ids_).subspan(10, 10),
-           vessel, units_, 600, INSPAR(5), INSPAR(6), INGET1(iwa(), 6, 6), 1, kPrint, ierr);
+           vessel, units_, 600, INSPAR(5), INSPAR(6), INGET1(iwa(), 6, 6), IRUNCO, kPrint, ierr);
+    analysis_ = IANAL;
     vessel_ = vessel;
     return ierr;
   }
   const std::array<std::string, 4>& units() const { return units_; }
   const std::string& vessel() const { return vessel_; }
+  // The analysis type as INPFIL gave it back.
+  int analysis() const { return analysis_; }
 
  private:
   UnitCapture print_;
@@ -205,6 +208,7 @@ class DynamicStart {
   std::array<std::string, 20> ids_;
   std::array<std::string, 4> units_;
   std::string vessel_;
+  int analysis_ = 0;
 };
 
 // Group words of the runs: E1 with ITDMET 2 and the start-up duration.
@@ -607,6 +611,40 @@ TEST_F(ModelReaders, MissingBodyTableOrCoupledWaveRoutineFailsTheRead) {
     EXPECT_EQ(d.inpfil(2), -1) << coupled;
     EXPECT_TRUE(d.printed("   *** ERROR RETURN FROM ROUTINE - INPFIL - ***")) << d.listing();
     EXPECT_EQ(d.printed("   *** ERROR RETURN FROM ROUTINE - QAVWAV - ***"), coupled);
+  }
+}
+
+// The interface run for the frequency-domain module (IRUNCO -1, FREQDOMAPARA
+// words 4 and 5): a positive wave case with vessel motion hands over every
+// vessel's directions and frequencies; without motion there are no transfer
+// functions to hand over.
+TEST_F(ModelReaders, FrequencyDomainInterfaceHandsOverTheTransferFunctions) {
+  {
+    DynamicStart d(example_job(), {{29, {{0, 0, 0, 2, 1}, {}}}});
+    ASSERT_EQ(d.sysfil(4), 0) << d.listing();
+    ASSERT_EQ(d.inpfil(4, -1), 0) << d.listing();
+    EXPECT_EQ(d.analysis(), 4);
+    ArrayViews a = d.views();
+    const auto counts = a.ints(109);
+    EXPECT_EQ(std::vector<int>(counts.begin(), counts.end()), (std::vector<int>{7, 4, 7, 4}));
+    // Directions 0, 45, 90, 180, 270, 315, 360 degrees, in radians.
+    const double deg = 3.14159265358979 / 180.0;
+    const std::vector<double> dirs = {0, 45, 90, 180, 270, 315, 360};
+    ASSERT_EQ(a.reals(110).size(), dirs.size());
+    for (std::size_t k = 0; k < dirs.size(); ++k) {
+      EXPECT_NEAR(a.reals(110)[k], dirs[k] * deg, 1e-5) << k;
+    }
+    const auto freqs = a.reals(111);
+    EXPECT_EQ(std::vector<float>(freqs.begin(), freqs.end()),
+              (std::vector<float>{0.2F, 0.4F, 0.6F, 0.8F}));
+    EXPECT_EQ(a.ints(133)[3], 1);
+    EXPECT_EQ(a.ints(133)[4], 2);
+  }
+  {
+    DynamicStart d(example_job(), {{29, {{0, 0, 0, 0, 1}, {}}}});
+    ASSERT_EQ(d.sysfil(4), 0) << d.listing();
+    EXPECT_EQ(d.inpfil(4, -1), -6);
+    EXPECT_TRUE(d.printed("     TRF MUST BE SPECIFIED FOR HUXLAN DATA TRANSFER")) << d.listing();
   }
 }
 
