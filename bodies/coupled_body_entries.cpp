@@ -53,6 +53,14 @@ void QAVREA(std::span<std::int32_t> /*IWORK*/, std::span<std::int32_t> /*ICOMP*/
   refuse_coupled_entry("QAVREA", unit, IERR);
 }
 
+void QAVWAV(std::span<std::int32_t> /*IWA*/, int /*AUX*/, int /*B*/, int& NWAVE, int& NDIFF,
+            std::span<std::int32_t> /*IWQAVO*/, std::span<std::int32_t> /*IPSDMS*/, int unit,
+            int& IERR) {
+  NWAVE = 0;
+  NDIFF = 0;
+  refuse_coupled_entry("QAVWAV", unit, IERR);
+}
+
 void INICM(std::span<const std::int32_t> /*CURINT*/, std::span<const float> /*CURREA*/,
            std::span<const std::int32_t> /*CURPTR*/, std::span<const std::int32_t> /*ENVINT*/,
            int /*ICUR*/, int unit, int& IERR) {

@@ -38,6 +38,14 @@ void QAVREA(std::span<std::int32_t> ICOMP, std::span<std::int32_t> IWORK, std::s
             std::span<std::int32_t> regular_words, int& NSTEP, int& start_word, float& DT,
             float& DTHF, float& TIME, float& E1_word14, int unit, int& IERR);
 
+// Wave input of a run coupled with the body models, harmonised between the
+// two programs in place of the environment lookup of the model database:
+// IWA the work array, AUX the caller's auxiliary value, B the directory base
+// of the model database, NWAVE and NDIFF two counts out, IWQAVO and IPSDMS
+// the coupled program's arrays 331 and 332. Refused, IERR -1, counts 0.
+void QAVWAV(std::span<std::int32_t> IWA, int AUX, int B, int& NWAVE, int& NDIFF,
+            std::span<std::int32_t> IWQAVO, std::span<std::int32_t> IPSDMS, int unit, int& IERR);
+
 // Current model of the coupled run: refused, IERR -1.
 void INICM(std::span<const std::int32_t> CURINT, std::span<const float> CURREA,
            std::span<const std::int32_t> CURPTR, std::span<const std::int32_t> ENVINT, int ICUR,

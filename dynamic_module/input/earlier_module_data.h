@@ -52,8 +52,11 @@ const SystemFileOutputs& system_file_outputs();
 // four unit names (six characters each); int_type and real_type are the
 // array database's type codes. IERR 0, or the status that the failure names
 // (-2, -3, -6, -7, -8, -11, minus an array number, the KAVRIN status, a
-// service's status); a failing coupled-wave routine or a missing TBODY is
-// -1.
+// service's status); an identifier missing from the database or found in it
+// twice, a failing coupled-wave routine or a missing TBODY is -1. A regular
+// analysis leaves the model-database arrays B to M - 3 released; the other
+// analyses keep the environment and transfer-function arrays for the
+// irregular-sea generation.
 void INPFIL(std::span<std::int32_t> IWA, int auxiliary, int& IANAL, std::string_view IDRIS,
             std::string_view IDENV, int NVES, std::span<std::string> transfer_ids,
             std::string& vessel_id, std::span<std::string, 4> unit_names, int B, int int_type,
