@@ -37,9 +37,9 @@ void clear_command_set(CommandSet& set, const CommandSetLimits& limits) {
 // ---- The internal command set ----
 
 constexpr std::string_view kInternalWords[] = {
-    "HELP",     "OUTPUT",  "ABORT",     "CHANGE",   "LIST",   "ECHO",      "CHECKOUT",
-    "REPEAT",   "SWITCH",  "DEFINE",    "END",      "DELETE", "EXECUTE",   "FILE",
-    "EDIT",     "COMMANDS", "MODE",     "STATUS",   "PARAMETER", "MACRO",  "MACROS",
+    "HELP",      "OUTPUT",     "ABORT",   "CHANGE", "LIST",      "ECHO",    "CHECKOUT",
+    "REPEAT",    "SWITCH",     "DEFINE",  "END",    "DELETE",    "EXECUTE", "FILE",
+    "EDIT",      "COMMANDS",   "MODE",    "STATUS", "PARAMETER", "MACRO",   "MACROS",
     "CHARACTER", "CHARACTERS", "DEFAULT", "RANGE"};
 
 struct InternalCommand {
@@ -102,15 +102,16 @@ constexpr InternalParameter kInternalParameters[] = {
     {"FILE NAME", kTypeText, kKindCharacter, 32, 0, 0, 0, 0},
 };
 
-constexpr std::string_view kInternalItems[] = {
-    " ",   "TERM", "INAL", "YES", "Y",  "YE", "YES", "N",  "NO", "OFF", "ON",
-    "OF",  "OFF",  "OFF",  "ON",  "OF", "OFF", "OFF", "ON", "OF", "OFF"};
+constexpr std::string_view kInternalItems[] = {" ",  "TERM", "INAL", "YES", "Y",  "YE",  "YES",
+                                               "N",  "NO",   "OFF",  "ON",  "OF", "OFF", "OFF",
+                                               "ON", "OF",   "OFF",  "OFF", "ON", "OF",  "OFF"};
 
 constexpr float kInternalReals[] = {1.0F, 2.0F, 3.0F};
 
 void build_internal_set(CommandSet& set) {
   int w = 0;
-  for (std::string_view word : kInternalWords) set.words[static_cast<std::size_t>(++w)] = table_padded(word, kWordLength);
+  for (std::string_view word : kInternalWords)
+    set.words[static_cast<std::size_t>(++w)] = table_padded(word, kWordLength);
   set.group_start = {0, 1, 14, 22, 26, 26};
   set.word_count = 25;
 
@@ -143,7 +144,8 @@ void build_internal_set(CommandSet& set) {
   for (int command : kNoConversionCommands) set.parameter_row(8, command) = 1;
 
   int i = 0;
-  for (std::string_view item : kInternalItems) set.items[static_cast<std::size_t>(++i)] = table_padded(item, kItemLength);
+  for (std::string_view item : kInternalItems)
+    set.items[static_cast<std::size_t>(++i)] = table_padded(item, kItemLength);
   set.item_count = i;
   int r = 0;
   for (float x : kInternalReals) set.reals[static_cast<std::size_t>(++r)] = x;

@@ -47,15 +47,15 @@ inline constexpr CommandSetLimits kUserLimits = {900, 900, 900, 900, 256};
 
 struct CommandSet {
   CommandSetLimits limits;
-  std::vector<std::string> words;            // COMMAND_WORDS, 12 characters
+  std::vector<std::string> words;             // COMMAND_WORDS, 12 characters
   std::array<std::int32_t, 6> group_start{};  // WORD_GROUP_START(1..5)
-  std::vector<std::int32_t> command_rows;    // COMMAND_ROWS(8, command)
-  std::vector<std::int32_t> tree;            // COMMAND_TREE(5, command)
-  std::vector<std::int32_t> parameter_rows;  // PARAMETER_ROWS(11, parameter)
-  std::vector<std::int32_t> parameter_types; // PARAMETER_TYPES(2, parameter)
-  std::vector<std::string> parameter_texts;  // PARAMETER_TEXTS, 32 characters
-  std::vector<std::string> items;            // VALUE_ITEMS, 4 characters
-  std::vector<float> reals;                  // VALUE_REALS
+  std::vector<std::int32_t> command_rows;     // COMMAND_ROWS(8, command)
+  std::vector<std::int32_t> tree;             // COMMAND_TREE(5, command)
+  std::vector<std::int32_t> parameter_rows;   // PARAMETER_ROWS(11, parameter)
+  std::vector<std::int32_t> parameter_types;  // PARAMETER_TYPES(2, parameter)
+  std::vector<std::string> parameter_texts;   // PARAMETER_TEXTS, 32 characters
+  std::vector<std::string> items;             // VALUE_ITEMS, 4 characters
+  std::vector<float> reals;                   // VALUE_REALS
   // Counts in use: commands, parameters, words, items, reals.
   int command_count = 0;
   int parameter_count = 0;
@@ -70,7 +70,8 @@ struct CommandSet {
     return tree[static_cast<std::size_t>(kTreeColumns * (command - 1) + column)];
   }
   std::int32_t& parameter_row(int column, int parameter) {
-    return parameter_rows[static_cast<std::size_t>(kParameterRowColumns * (parameter - 1) + column)];
+    return parameter_rows[static_cast<std::size_t>(kParameterRowColumns * (parameter - 1) +
+                                                   column)];
   }
   std::int32_t& parameter_type(int column, int parameter) {
     return parameter_types[static_cast<std::size_t>(kParameterTypeColumns * (parameter - 1) +
@@ -89,7 +90,7 @@ inline constexpr std::array<int, 5> kCharacterClasses = {1, 30, 59, 69, 92};
 struct CommandTables {
   CommandSet internal;
   CommandSet user;
-  std::string character_table;             // CHARACTER_TABLE, 91 characters
+  std::string character_table;              // CHARACTER_TABLE, 91 characters
   std::array<int, 11> system_parameters{};  // (1..10)
   std::array<int, kActiveSubsets + 1> active_subsets{};
   int terminal_output_unit = 0;

@@ -65,7 +65,8 @@ struct TrfIntegerCoding {
       return true;
     }
     std::uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+      u |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[k])) << (8 * k);
     items[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(u);
     return true;
   }
@@ -95,7 +96,8 @@ struct TrfRealCoding {
       return true;
     }
     std::uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+      u |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[k])) << (8 * k);
     float x = 0;
     std::memcpy(&x, &u, 4);
     items[static_cast<std::size_t>(i)] = x;
@@ -108,7 +110,7 @@ constexpr int kTrfBadField = 5020;
 
 template <typename Coding>
 void trf_transfer(int unit, int direction, int form, int& record, const Coding& coding,
-                      std::size_t available, int count, int& IERR) {
+                  std::size_t available, int count, int& IERR) {
   IERR = 0;
   if (unit < 1 || unit > 99) {
     IERR = -991;
@@ -182,11 +184,9 @@ std::span<T> definition_tail(std::vector<T>& v, int first) {
 int read_key_information(DefinitionReader& r, std::array<std::int32_t, 21>& key) {
   std::array<std::string, 1> header;
   int ierr = 0;
-  TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record, header, kDefinitionRecordBytes, 1,
-         ierr);
+  TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record, header, kDefinitionRecordBytes, 1, ierr);
   if (ierr == 0) {
-    TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, std::span(key).subspan(1), 20,
-           ierr);
+    TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, std::span(key).subspan(1), 20, ierr);
   }
   // Negative counts cannot come from a sound file; reading by them would
   // place items outside the tables.
@@ -202,15 +202,16 @@ int read_key_information(DefinitionReader& r, std::array<std::int32_t, 21>& key)
 
 int check_user_limits(const DefinitionReader& r, const std::array<std::int32_t, 21>& key) {
   const CommandSetLimits& lim = r.set.limits;
-  const std::int64_t words =
-      static_cast<std::int64_t>(key[2]) + key[3] + key[4] + key[5];
+  const std::int64_t words = static_cast<std::int64_t>(key[2]) + key[3] + key[4] + key[5];
   struct Check {
     std::int64_t count;
     int limit;
     int message;
   };
-  const Check checks[] = {{key[1], lim.commands, -121}, {key[6], lim.parameters, -122},
-                          {words, lim.words, -123},     {key[7], lim.items, -124},
+  const Check checks[] = {{key[1], lim.commands, -121},
+                          {key[6], lim.parameters, -122},
+                          {words, lim.words, -123},
+                          {key[7], lim.items, -124},
                           {key[8], lim.reals, -125}};
   int status = -2;
   for (const Check& c : checks) {
@@ -235,22 +236,77 @@ int read_control_information(DefinitionReader& r) {
   return 0;
 }
 
+// A run of `count` elements from `first` lies inside a pool of `size`
+// (first 0: none).
+bool definition_run_fits(std::int64_t first, std::int64_t count, int size) {
+  if (first == 0) return count >= 0;
+  return first >= 1 && count >= 0 && first + count - 1 <= size;
+}
+
+// Index (from 0) of the first command-row word that points outside the
+// tables, or -1: the reading routines index the tables by these words.
+int definition_bad_command_row(CommandSet& s, int commands, int words, int parameters) {
+  for (int c = 1; c <= commands; ++c) {
+    const int base = kCommandRowColumns * (c - 1);
+    for (int k = 1; k <= 4; ++k) {
+      const int w = s.command_row(k, c);
+      if (w < 0 || w > words) return base + k - 1;
+    }
+    const int count = s.command_row(6, c);
+    if (!definition_run_fits(s.command_row(5, c), count, parameters) ||
+        (count > 0 && s.command_row(5, c) == 0)) {
+      return base + 4;
+    }
+  }
+  return -1;
+}
+
+// Index (from 0) in the parameter rows, or in the types after them, of the
+// first word that points outside the pools or names no type or kind; -1.
+int definition_bad_parameter_row(CommandSet& s, int parameters, int items, int reals) {
+  for (int p = 1; p <= parameters; ++p) {
+    const int base = kParameterRowColumns * (p - 1);
+    const int type = s.parameter_type(1, p);
+    const int kind = s.parameter_type(2, p);
+    if (type < kTypeInteger || type > kTypeText || kind < kKindInteger || kind > kKindHollerith) {
+      return kParameterRowColumns * parameters + kParameterTypeColumns * (p - 1);
+    }
+    const int pool = type == kTypeInteger || type == kTypeReal ? reals : items;
+    if (!definition_run_fits(s.parameter_row(2, p), s.parameter_row(3, p), pool)) return base + 1;
+    if (!definition_run_fits(s.parameter_row(4, p), s.parameter_row(4, p) > 0 ? 2 : 0, reals)) {
+      return base + 3;
+    }
+    if (!definition_run_fits(s.parameter_row(5, p), s.parameter_row(6, p), pool)) return base + 4;
+    if (!definition_run_fits(s.parameter_row(10, p), s.parameter_row(11, p), items))
+      return base + 9;
+  }
+  return -1;
+}
+
 int read_commands(DefinitionReader& r, const std::array<std::int32_t, 21>& key) {
   CommandSet& s = r.set;
   int ierr = 0;
   for (int g = 1; g <= 4 && ierr == 0; ++g) {
     const int n = key[static_cast<std::size_t>(g + 1)];
     if (n == 0) continue;
-    TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.words, s.group_start[static_cast<std::size_t>(g)]),
-           kWordLength, n, ierr);
+    TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record,
+           definition_tail(s.words, s.group_start[static_cast<std::size_t>(g)]), kWordLength, n,
+           ierr);
   }
   const int commands = key[1];
   if (ierr == 0 && commands > 0) {
     TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.tree, 1),
            kTreeColumns * commands, ierr);
+    const int rows_record = r.record;
     if (ierr == 0) {
       TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.command_rows, 1),
              kCommandRowColumns * commands, ierr);
+    }
+    const int bad =
+        ierr == 0 ? definition_bad_command_row(s, commands, s.group_start[5] - 1, key[6]) : -1;
+    if (bad >= 0) {
+      definition_fatal(-140, rows_record + bad / 20, 0, r.output_unit);
+      return -8;
     }
   }
   if (ierr != 0) {
@@ -273,23 +329,32 @@ int read_parameters(DefinitionReader& r, const std::array<std::int32_t, 21>& key
            kLeadingTextLength, parameters, ierr);
   }
   if (ierr == 0 && items > 0) {
-    TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.items, 1),
-           kItemLength, items, ierr);
+    TRFTXT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.items, 1), kItemLength,
+           items, ierr);
   }
+  const int rows_record = r.record;
   if (ierr == 0 && parameters > 0) {
     TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.parameter_rows, 1),
            kParameterRowColumns * parameters, ierr);
     if (ierr == 0) {
-      TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record,
-             definition_tail(s.parameter_types, 1), kParameterTypeColumns * parameters, ierr);
+      TRFINT(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.parameter_types, 1),
+             kParameterTypeColumns * parameters, ierr);
     }
   }
   if (ierr == 0 && reals > 0) {
-    TRFREA(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.reals, 1), reals,
-           ierr);
+    TRFREA(r.unit, kTrfRead, kTrfUnformatted, r.record, definition_tail(s.reals, 1), reals, ierr);
   }
   if (ierr != 0) {
     definition_fatal(-141, r.record - 1, 0, r.output_unit);
+    return -9;
+  }
+  if (const int bad = definition_bad_parameter_row(s, parameters, items, reals); bad >= 0) {
+    // The types follow the rows on a record of their own.
+    const int row_words = kParameterRowColumns * parameters;
+    const int record = bad < row_words
+                           ? rows_record + bad / 20
+                           : rows_record + (row_words + 19) / 20 + (bad - row_words) / 20;
+    definition_fatal(-141, record, 0, r.output_unit);
     return -9;
   }
   return 0;
@@ -297,7 +362,8 @@ int read_parameters(DefinitionReader& r, const std::array<std::int32_t, 21>& key
 
 void write_definition_banner(const std::string& header, int unit) {
   const auto field = [&header](int first, int last) {
-    return header.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    return header.substr(static_cast<std::size_t>(first - 1),
+                         static_cast<std::size_t>(last - first + 1));
   };
   unit_write(unit, " VOKA COMMAND PROCESSOR  VERSION 3.5");
   unit_write(unit, " " + trim_trailing(field(1, 60)) + "/" + field(68, 75) + " " + field(62, 66) +
@@ -313,7 +379,7 @@ constexpr int kDefinitionReadErrorLimit = 2;
 void TRFTXT(int unit, int direction, int form, int& record, std::span<std::string> items,
             int length, int count, int& IERR) {
   trf_transfer(unit, direction, form, record, TrfTextCoding{items, length}, items.size(), count,
-                   IERR);
+               IERR);
 }
 
 void TRFINT(int unit, int direction, int form, int& record, std::span<std::int32_t> items,
@@ -439,7 +505,8 @@ void VOKA(int definition_unit, std::string_view file_name, std::span<const int> 
   CommandTables& t = command_tables();
   INITBL();
   t.system_parameters.fill(0);
-  for (std::size_t k = 0; k < 9 && k < parameters.size(); ++k) t.system_parameters[k + 1] = parameters[k];
+  for (std::size_t k = 0; k < 9 && k < parameters.size(); ++k)
+    t.system_parameters[k + 1] = parameters[k];
   t.system_parameters[10] = definition_unit;
   int errors = 0;
   for (int k = 1; k <= 10; ++k) {

@@ -32,19 +32,19 @@ std::optional<MessageLines> message_text(int code, int a, int b, float c, float 
                                          const std::string& t1, const std::string& t2) {
   switch (code) {
     case 10:
-      return MessageLines{"ERROR IN OPENING FILE : \"" + t1.substr(0, 35) + "\", IOSTAT =" +
-                          message_int(a, 10)};
+      return MessageLines{"ERROR IN OPENING FILE : \"" + t1.substr(0, 35) +
+                          "\", IOSTAT =" + message_int(a, 10)};
     case 11:
-      return MessageLines{"READ ERROR FROM FILE, UNIT =" + message_int(a, 3) + ", IOSTAT =" +
-                          message_int(b, 10)};
+      return MessageLines{"READ ERROR FROM FILE, UNIT =" + message_int(a, 3) +
+                          ", IOSTAT =" + message_int(b, 10)};
     case 12:
-      return MessageLines{"WRITE ERROR TO FILE, UNIT =" + message_int(a, 3) + ", IOSTAT =" +
-                          message_int(b, 10)};
+      return MessageLines{"WRITE ERROR TO FILE, UNIT =" + message_int(a, 3) +
+                          ", IOSTAT =" + message_int(b, 10)};
     case 13:
       return MessageLines{"END OF FILE ENCOUNTERED, UNIT =" + message_int(a, 3)};
     case 19:
-      return MessageLines{"ERROR IN CLOSING FILE, UNIT =" + message_int(a, 3) + ", IOSTAT =" +
-                          message_int(b, 10)};
+      return MessageLines{"ERROR IN CLOSING FILE, UNIT =" + message_int(a, 3) +
+                          ", IOSTAT =" + message_int(b, 10)};
     case 27:
       return MessageLines{"ILLEGAL CHARACTER : \"" + t1 + "\""};
     case 30:
@@ -52,20 +52,23 @@ std::optional<MessageLines> message_text(int code, int a, int b, float c, float 
     case 81:
       return MessageLines{"ACTION LINE TOO LONG, MAXIMUM " + message_int(a, 3) + " CHARACTERS"};
     case 121:
-      return MessageLines{message_count_and_max("TOO MANY COMMANDS IN COMMAND SET :", a, "MAX IS :", b)};
+      return MessageLines{
+          message_count_and_max("TOO MANY COMMANDS IN COMMAND SET :", a, "MAX IS :", b)};
     case 122:
-      return MessageLines{message_count_and_max("TOO MANY PARAMETERS IN COMMAND SET :", a, "MAX IS :", b)};
+      return MessageLines{
+          message_count_and_max("TOO MANY PARAMETERS IN COMMAND SET :", a, "MAX IS :", b)};
     case 123:
       return MessageLines{
           message_count_and_max("TOO MANY COMMAND PARTS IN COMMAND SET :", a, "MAX IS :", b)};
     case 124:
-      return MessageLines{
-          message_count_and_max("TOO MANY CHARACTER ARRAY ELEMENTS IN COMMAND SET:", a, "MAX IS :", b)};
+      return MessageLines{message_count_and_max(
+          "TOO MANY CHARACTER ARRAY ELEMENTS IN COMMAND SET:", a, "MAX IS :", b)};
     case 125:
-      return MessageLines{
-          message_count_and_max("TOO MANY NUMERIC ARRAY ELEMENTS IN COMMAND SET:", a, "MAX IS :", b)};
+      return MessageLines{message_count_and_max(
+          "TOO MANY NUMERIC ARRAY ELEMENTS IN COMMAND SET:", a, "MAX IS :", b)};
     case 126:
-      return MessageLines{message_count_and_max("TOO MANY COMMAND PARTS SPECIFIED :", a, "MAX IS :", b)};
+      return MessageLines{
+          message_count_and_max("TOO MANY COMMAND PARTS SPECIFIED :", a, "MAX IS :", b)};
     case 127:
       return MessageLines{
           message_count_and_max("TOO LONG COMMAND PART, NUMBER :", a, "MAX LENGTH IS :", b)};
@@ -92,14 +95,16 @@ std::optional<MessageLines> message_text(int code, int a, int b, float c, float 
                           " IS OUT OF RANGE. LEGAL RANGE IS: " + fmt_pe(c, 10, 2) + "/" +
                           fmt_pe(d, 10, 2)};
     case 136:
-      return MessageLines{"GIVEN VALUE FOR PARAMETER NUMBER " + message_int(a, 2) + " IS NOT VALID"};
+      return MessageLines{"GIVEN VALUE FOR PARAMETER NUMBER " + message_int(a, 2) +
+                          " IS NOT VALID"};
     case 137:
       return MessageLines{
           "EDITING CHARACTERS MUST BE OF \"SPECIAL\" TYPE, LETTERS AND DIGITS NOT ALLOWED"};
     case 138:
       return MessageLines{message_record_no("ERROR WHEN READING KEY INFO. FROM COMMAND FILE", a)};
     case 139:
-      return MessageLines{message_record_no("ERROR WHEN READING CONTROL INFO. FROM COMMAND FILE", a)};
+      return MessageLines{
+          message_record_no("ERROR WHEN READING CONTROL INFO. FROM COMMAND FILE", a)};
     case 140:
       return MessageLines{message_record_no("ERROR WHEN READING COMMANDS FROM COMMAND FILE", a)};
     case 141:
@@ -177,8 +182,8 @@ std::vector<StopFunction>& registered_stop_functions() {
 
 bool iifehr_known_name(std::string_view name) {
   static constexpr std::string_view kNames[] = {
-      "VOKA",   "GETCOM", "EXTPI",  "EXTPR",  "EXTPDP", "EXTPC", "EXTPIH", "SUBSET", "GETRNG",
-      "SETRNG", "GETLUN", "SETLUN", "GETDEF", "SETDEF", "SETHCH", "SETFC", "IGINDV", "GETCS"};
+      "VOKA",   "GETCOM", "EXTPI",  "EXTPR",  "EXTPDP", "EXTPC",  "EXTPIH", "SUBSET", "GETRNG",
+      "SETRNG", "GETLUN", "SETLUN", "GETDEF", "SETDEF", "SETHCH", "SETFC",  "IGINDV", "GETCS"};
   for (std::string_view known : kNames) {
     if (known == name) return true;
   }
@@ -212,8 +217,9 @@ MessageLines iifehr_unit_list(std::string_view label, int a, std::span<const int
 
 MessageLines iifehr_extraction(std::string_view array, std::string_view kind, bool character,
                                int status, int a, int b) {
-  const std::string caller =
-      character ? "    CARR*" + message_int(a, 2) : "    " + std::string(array) + "(1:" + message_int(a, 2) + ")";
+  const std::string caller = character
+                                 ? "    CARR*" + message_int(a, 2)
+                                 : "    " + std::string(array) + "(1:" + message_int(a, 2) + ")";
   switch (status) {
     case 1:
       return {caller + " IS TOO SMALL TO HOLD THE MAXIMUM LENGTH OF PARAMETER NUMBER" +
@@ -250,7 +256,8 @@ MessageLines iifehr_explanation(std::string_view name, int status, int a, std::s
       out.insert(out.end(), list.begin(), list.end());
       return out;
     }
-    if (status == -2) return {"    ERROR WHEN OPENING THE COMMAND FILE \"" + std::string(text) + "\""};
+    if (status == -2)
+      return {"    ERROR WHEN OPENING THE COMMAND FILE \"" + std::string(text) + "\""};
     if (status == -3) {
       return {"    COMMAND FILE \"" + std::string(text) + "\" IS IN ERROR",
               "    (READ ERROR OR INCONSISTENCY)"};
@@ -265,7 +272,8 @@ MessageLines iifehr_explanation(std::string_view name, int status, int a, std::s
   if (name == "EXTPIH") return iifehr_extraction("IHARR", "HOLLERITH", false, status, a, b1);
   if (name == "EXTPC") return iifehr_extraction("", "CHARACTER", true, status, a, b1);
   if (name == "SUBSET") {
-    if (status == -1) return {"    TOO MANY SUBSETS SPECIFIED IN ISUB(1:" + message_int(a, 2) + ")"};
+    if (status == -1)
+      return {"    TOO MANY SUBSETS SPECIFIED IN ISUB(1:" + message_int(a, 2) + ")"};
     if (status == -2) {
       MessageLines out = {"    INVALID SUBSET NUMBERS SPECIFIED"};
       MessageLines list = iifehr_unit_list("ISUB", a, b, 10);
@@ -279,8 +287,9 @@ MessageLines iifehr_explanation(std::string_view name, int status, int a, std::s
     if (status == -1) return {invalid_a};
     if (status == -2) return iifehr_invalid_parameter(a, b1);
     if (status == -3) {
-      return iifehr_command_parameter(a, b1, range ? "RANGE IS NOT SPECIFIED FOR THIS PARAMETER"
-                                                   : "DEFAULT IS NOT SPECIFIED FOR THIS PARAMETER");
+      return iifehr_command_parameter(a, b1,
+                                      range ? "RANGE IS NOT SPECIFIED FOR THIS PARAMETER"
+                                            : "DEFAULT IS NOT SPECIFIED FOR THIS PARAMETER");
     }
     if (status == -4 && !range) return {"    THE DEFAULT IS TOO LONG"};
     return {};
@@ -320,7 +329,8 @@ MessageLines iifehr_explanation(std::string_view name, int status, int a, std::s
     if (status == -4) {
       std::string rest = "    ICOM(2:5) =";
       for (std::size_t i = 1; i < 5; ++i) rest += message_int(iifehr_b_at(b, i), 5);
-      return {"    COMMAND NUMBER: " + message_int(b1, 5), "    INCONSISTENCY IN THE COMMAND VECTOR",
+      return {"    COMMAND NUMBER: " + message_int(b1, 5),
+              "    INCONSISTENCY IN THE COMMAND VECTOR",
               "    ICOM(1)   =" + message_int(b1, 5) + "    DO NOT CORRESPOND TO", rest};
     }
     return {};
@@ -344,8 +354,8 @@ void INCERR(int number, int severity, int a, int b, float c, float d, std::strin
       if (text) {
         for (const std::string& line : *text) write_message_line(unit, line);
       } else {
-        write_message_line(unit,
-                           "*** ERROR FROM INCERR *** ILLEGAL ERROR NUMBER =" + message_int(number, 5));
+        write_message_line(
+            unit, "*** ERROR FROM INCERR *** ILLEGAL ERROR NUMBER =" + message_int(number, 5));
       }
     }
   }
@@ -356,9 +366,9 @@ void IIFEHR(std::string_view name, int status, int unit, int a, std::span<const 
             std::string_view text) {
   if (unit == 0) return;
   const std::size_t first = name.find_first_not_of(' ');
-  const std::string_view routine =
-      first == std::string_view::npos ? std::string_view{}
-                                      : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  const std::string_view routine = first == std::string_view::npos
+                                       ? std::string_view{}
+                                       : name.substr(first, name.find_last_not_of(' ') - first + 1);
   if (!iifehr_known_name(routine)) {
     unit_write(unit, "");
     write_message_line(unit, "*** ERROR RETURN FROM VOKA ERROR HANDLING ROUTINE -IIFEHR- ***");

@@ -19,8 +19,8 @@ struct ExtractionSlot {
 // Steps 1-5 common to the four routines; the slot of the value on success
 // (IERR 0 or 1). `available` is the length of the value array.
 ExtractionSlot extraction_check(int kind, int maximum, int command, std::size_t available,
-                                std::span<const int> positions, std::span<const int> counts,
-                                int k, bool words_of_four, int& IERR) {
+                                std::span<const int> positions, std::span<const int> counts, int k,
+                                bool words_of_four, int& IERR) {
   IERR = 0;
   ExtractionSlot slot;
   const auto at = static_cast<std::size_t>(k - 1);
@@ -44,7 +44,8 @@ ExtractionSlot extraction_check(int kind, int maximum, int command, std::size_t 
     return slot;
   }
   // A value lying beyond the array of its kind cannot be handed out.
-  if (static_cast<std::size_t>(slot.position) - 1 + static_cast<std::size_t>(slot.count) > available) {
+  if (static_cast<std::size_t>(slot.position) - 1 + static_cast<std::size_t>(slot.count) >
+      available) {
     IERR = -1;
     return slot;
   }
@@ -73,8 +74,8 @@ void extraction_copy(std::span<T> out, std::span<const T> values, const Extracti
 void EXTPI(std::span<std::int32_t> values, int maximum, int command,
            std::span<const std::int32_t> integer_values, std::span<const int> positions,
            std::span<const int> counts, int k, int& IERR) {
-  const ExtractionSlot slot = extraction_check(kKindInteger, maximum, command, integer_values.size(),
-                                               positions, counts, k, false, IERR);
+  const ExtractionSlot slot = extraction_check(
+      kKindInteger, maximum, command, integer_values.size(), positions, counts, k, false, IERR);
   if (IERR >= 0) extraction_copy(values, integer_values, slot, IERR);
 }
 
@@ -88,21 +89,18 @@ void EXTPR(std::span<float> values, int maximum, int command, std::span<const fl
 void EXTPIH(std::span<std::int32_t> values, int maximum, int command,
             std::span<const std::int32_t> hollerith_values, std::span<const int> positions,
             std::span<const int> counts, int k, int& IERR) {
-  const ExtractionSlot slot = extraction_check(kKindHollerith, maximum, command,
-                                               hollerith_values.size(), positions, counts, k, true,
-                                               IERR);
+  const ExtractionSlot slot = extraction_check(
+      kKindHollerith, maximum, command, hollerith_values.size(), positions, counts, k, true, IERR);
   if (IERR >= 0) extraction_copy(values, hollerith_values, slot, IERR);
 }
 
 void EXTPC(std::string& value, int maximum, int command, std::string_view character_values,
            std::span<const int> positions, std::span<const int> counts, int k, int& IERR) {
-  const ExtractionSlot slot = extraction_check(kKindCharacter, maximum, command,
-                                               character_values.size(), positions, counts, k,
-                                               false, IERR);
+  const ExtractionSlot slot = extraction_check(
+      kKindCharacter, maximum, command, character_values.size(), positions, counts, k, false, IERR);
   if (IERR < 0) return;
-  const std::string_view text =
-      character_values.substr(static_cast<std::size_t>(slot.position - 1),
-                              static_cast<std::size_t>(slot.count));
+  const std::string_view text = character_values.substr(static_cast<std::size_t>(slot.position - 1),
+                                                        static_cast<std::size_t>(slot.count));
   const std::size_t length = value.size();
   value.assign(length, ' ');
   value.replace(0, std::min(length, text.size()), text.substr(0, std::min(length, text.size())));
@@ -115,7 +113,8 @@ void SETHCH(std::string_view prompt, int& IERR) {
     return;
   }
   IERR = 0;
-  reading_state().prompt = text + std::string(static_cast<std::size_t>(kPromptLength) - text.size(), ' ');
+  reading_state().prompt =
+      text + std::string(static_cast<std::size_t>(kPromptLength) - text.size(), ' ');
 }
 
 }  // namespace tendra::cmdproc

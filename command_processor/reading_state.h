@@ -28,7 +28,7 @@ struct ReadingState {
   std::array<int, 3> edit_characters{};
   bool macro_running = false;
   std::array<int, 5> last_user_command{};  // command vector, for REPEAT
-  int output_unit = 0;  // prompts, echoes and messages
+  int output_unit = 0;                     // prompts, echoes and messages
 
   // Cleared on each entry to GETCOM.
   int command_class = 0;  // 0 user command, 1 internal command

@@ -106,8 +106,8 @@ int IGCOMN(std::string_view name) {
   const std::size_t blank = name.find(' ', static_cast<std::size_t>(f - 1));
   const int e = blank == std::string_view::npos ? static_cast<int>(text_trimmed(name).size())
                                                 : static_cast<int>(blank);
-  const std::string_view token = name.substr(static_cast<std::size_t>(f - 1),
-                                             static_cast<std::size_t>(e - f + 1));
+  const std::string_view token =
+      name.substr(static_cast<std::size_t>(f - 1), static_cast<std::size_t>(e - f + 1));
   const int n = NPARTS(token, "-");
   if (n < 1 || n > kMaxNameParts) {
     INCERR(-126, kSeverityWarning, n, kMaxNameParts, 0.0F, 0.0F, "", "", out);
@@ -216,7 +216,8 @@ int INDXST(std::string_view text, std::string_view substring) {
 
 void BLNKCH(std::span<std::string> a, int length, int rows, int columns) {
   const std::size_t n = text_block_size(a.size(), rows, columns);
-  for (std::size_t i = 0; i < n; ++i) a[i].assign(static_cast<std::size_t>(std::max(length, 0)), ' ');
+  for (std::size_t i = 0; i < n; ++i)
+    a[i].assign(static_cast<std::size_t>(std::max(length, 0)), ' ');
 }
 
 void ZERREA(std::span<float> a, int rows, int columns) {

@@ -96,10 +96,10 @@ TEST_F(VokaCommandNames, TooManyOrTooLongPartsAreWarned) {
   EXPECT_EQ(IGCOMN("----"), -126);
   EXPECT_EQ(IGCOMN("OPEN-ABCDEFGHIJKLMNOPQ"), -127);
   EXPECT_EQ(IGCOMN("OPEN-ABCDEFGHIJKLMNOP"), 0) << "16 characters are accepted";
-  EXPECT_EQ(messages(), (Lines{" * VOKA WARNING 126 *  ",
-                               " TOO MANY COMMAND PARTS SPECIFIED :  5  MAX IS :  4",
-                               " * VOKA WARNING 127 *  ",
-                               " TOO LONG COMMAND PART, NUMBER :  2  MAX LENGTH IS : 16"}));
+  EXPECT_EQ(messages(),
+            (Lines{" * VOKA WARNING 126 *  ", " TOO MANY COMMAND PARTS SPECIFIED :  5  MAX IS :  4",
+                   " * VOKA WARNING 127 *  ",
+                   " TOO LONG COMMAND PART, NUMBER :  2  MAX LENGTH IS : 16"}));
 }
 
 TEST(VokaTextRoutines, PositionsAndCounts) {

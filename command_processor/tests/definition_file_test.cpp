@@ -1,6 +1,8 @@
 // The command-definition file: vokac writes it, a reader written here from
 // the file layout alone checks the sections, and VOKA loads it, refusing
 // files beyond the limits and bad system parameters.
+#include "command_processor/definition_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +21,6 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "command_processor/command_tables.h"
-#include "command_processor/definition_file.h"
 #include "command_processor/messages.h"
 
 namespace tendra::test::definition_file_test {
@@ -38,7 +39,8 @@ struct LayoutFile {
   std::vector<unsigned char> bytes;
   int records() const { return static_cast<int>(bytes.size() / 80); }
   std::int32_t word(int rec, int k) const {  // word k (from 1) of record rec
-    const std::size_t at = static_cast<std::size_t>(rec - 1) * 80 + static_cast<std::size_t>(k - 1) * 4;
+    const std::size_t at =
+        static_cast<std::size_t>(rec - 1) * 80 + static_cast<std::size_t>(k - 1) * 4;
     std::uint32_t u = 0;
     for (int b = 0; b < 4; ++b) u |= static_cast<std::uint32_t>(bytes[at + b]) << (8 * b);
     return static_cast<std::int32_t>(u);
@@ -50,9 +52,11 @@ struct LayoutFile {
     return x;
   }
   std::string text(int rec, int first, int length) const {  // columns from 1
-    const std::size_t at = static_cast<std::size_t>(rec - 1) * 80 + static_cast<std::size_t>(first - 1);
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(length)));
+    const std::size_t at =
+        static_cast<std::size_t>(rec - 1) * 80 + static_cast<std::size_t>(first - 1);
+    return std::string(
+        bytes.begin() + static_cast<std::ptrdiff_t>(at),
+        bytes.begin() + static_cast<std::ptrdiff_t>(at + static_cast<std::size_t>(length)));
   }
 };
 
@@ -89,7 +93,8 @@ LayoutSections read_sections(const LayoutFile& f) {
     std::vector<std::string> out;
     const int per = 80 / length;
     s.first_record.push_back(rec);
-    for (int i = 0; i < n; ++i) out.push_back(f.text(rec + i / per, 1 + (i % per) * length, length));
+    for (int i = 0; i < n; ++i)
+      out.push_back(f.text(rec + i / per, 1 + (i % per) * length, length));
     rec += ceil_div(n, per);
     return out;
   };
@@ -181,7 +186,8 @@ TEST_F(VokaDefinitionFile, SampleSectionsHoldTheDerivedTables) {
   EXPECT_EQ(s.groups[0][7], "P           ");
   EXPECT_EQ(s.groups[1], (std::vector<std::string>{"PRINT       ", "PLOT        ", "AXIS        ",
                                                    "PICTURE     ", "FILE        "}));
-  EXPECT_EQ(s.groups[2], (std::vector<std::string>{"FILE        ", "RANGE       ", "DEPENDANCY  "}));
+  EXPECT_EQ(s.groups[2],
+            (std::vector<std::string>{"FILE        ", "RANGE       ", "DEPENDANCY  "}));
   // Tree codes: positions among the distinct words after the same leading
   // words; column 5 the subset.
   const std::vector<std::vector<std::int32_t>> tree = {
@@ -235,7 +241,8 @@ TEST_F(VokaDefinitionFile, SampleSectionsHoldTheDerivedTables) {
 TEST_F(VokaDefinitionFile, SectionsStartOnNewRecords) {
   // 7 words of group 1, none in groups 3 and 4, 3 leading texts, 21 items.
   std::string src = "TITLE SECTIONS\n";
-  for (const char* name : {"A-X", "B", "C", "D", "E", "F"}) src += std::string("COMMAND ") + name + "\n";
+  for (const char* name : {"A-X", "B", "C", "D", "E", "F"})
+    src += std::string("COMMAND ") + name + "\n";
   src += "COMMAND G\n";
   src += "PARAM \"T1\" TEXT 4 80 DEFAULT \"" + std::string(28, 'a') + "\"\n";  // 7 items
   src += "PARAM \"T2\" TEXT 4 80 DEFAULT \"" + std::string(28, 'b') + "\"\n";
@@ -368,19 +375,23 @@ struct LimitCase {
 
 TEST_F(VokaDefinitionFile, CountsBeyondTheLimitsAreFatal) {
   const std::vector<LimitCase> cases = {
-      {"commands", 257, 300,
+      {"commands",
+       257,
+       300,
        {" *** FATAL VOKA ERROR 121 ***", " TOO MANY COMMANDS IN COMMAND SET :257  MAX IS :256"},
        "vokac: warning: 257 commands, more than the 256 the command processor loads\n"},
-      {"words", 256, 901,
+      {"words",
+       256,
+       901,
        {" *** FATAL VOKA ERROR 123 ***",
         " TOO MANY COMMAND PARTS IN COMMAND SET :901  MAX IS :900"},
        "vokac: warning: 901 words, more than the 900 the command processor loads\n"},
   };
   for (const LimitCase& c : cases) {
     const std::string out = dir_.path(std::string(c.name) + ".voka");
-    const VokacRun run = run_vokac(
-        write_source(dir_, std::string(c.name) + ".vokasrc", limit_source(c.commands, c.words, 0, 0)),
-        out, dir_);
+    const VokacRun run = run_vokac(write_source(dir_, std::string(c.name) + ".vokasrc",
+                                                limit_source(c.commands, c.words, 0, 0)),
+                                   out, dir_);
     ASSERT_EQ(run.exit_code, 0) << run.messages;
     EXPECT_EQ(run.messages, c.warning);
     units_reset();
@@ -401,7 +412,8 @@ TEST_F(VokaDefinitionFile, UnreadableFileNamesTheFailingRecord) {
   // A key information that promises 200 commands in a file of 7 records:
   // their tree codes run past the end at record 8.
   const std::string out = dir_.path("short.voka");
-  ASSERT_EQ(run_vokac(write_source(dir_, "short.vokasrc", "COMMAND ONE\n"), out, dir_).exit_code, 0);
+  ASSERT_EQ(run_vokac(write_source(dir_, "short.vokasrc", "COMMAND ONE\n"), out, dir_).exit_code,
+            0);
   ASSERT_EQ(read_layout(out).records(), 7);
   {
     std::fstream f(out, std::ios::in | std::ios::out | std::ios::binary);
@@ -417,6 +429,46 @@ TEST_F(VokaDefinitionFile, UnreadableFileNamesTheFailingRecord) {
                    " ERROR WHEN READING COMMANDS FROM COMMAND FILE, RECORD NO.:   8"}));
 }
 
+TEST_F(VokaDefinitionFile, TablesPointingOutsideThemselvesAreRefused) {
+  // The sample's layout (see SampleSectionsHoldTheDerivedTables): command
+  // rows from record 11, parameter rows from 22, types on 27.
+  struct Corruption {
+    int record, word;
+    std::int32_t value;
+    Lines lines;
+  };
+  const std::string record_140 = " ERROR WHEN READING COMMANDS FROM COMMAND FILE, RECORD NO.:";
+  const std::string record_141 = " ERROR WHEN READING PARAMETERS FROM COMMAND FILE, RECORD NO.:";
+  const std::vector<Corruption> cases = {
+      {12,
+       5,
+       17,
+       {" *** FATAL VOKA ERROR 140 ***",
+        record_140 + "  12"}},  // SET-AXIS-DEPENDANCY: word 17 of 16
+      {11, 5, 9, {" *** FATAL VOKA ERROR 140 ***", record_140 + "  11"}},   // parameter 9 of 8
+      {22, 2, 14, {" *** FATAL VOKA ERROR 141 ***", record_141 + "  22"}},  // item 14 of 13
+      {27, 6, 6, {" *** FATAL VOKA ERROR 141 ***", record_141 + "  27"}},   // value kind 6
+  };
+  const LayoutFile sample = read_layout(TENDRA_VOKA_SAMPLE);
+  for (const Corruption& c : cases) {
+    LayoutFile f = sample;
+    const std::size_t at =
+        static_cast<std::size_t>(c.record - 1) * 80 + static_cast<std::size_t>(c.word - 1) * 4;
+    for (int b = 0; b < 4; ++b)
+      f.bytes[at + static_cast<std::size_t>(b)] =
+          static_cast<unsigned char>(static_cast<std::uint32_t>(c.value) >> (8 * b));
+    const std::string path = dir_.path("corrupt.voka");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.bytes.data()),
+               static_cast<std::streamsize>(f.bytes.size()));
+    units_reset();
+    UnitCapture capture(kOut);
+    int ierr = 0;
+    EXPECT_THROW(VOKA(kDefUnit, path, parameters(), ierr), StopSeen);
+    EXPECT_EQ(capture.lines(), c.lines) << "record " << c.record << " word " << c.word;
+  }
+}
+
 TEST_F(VokaDefinitionFile, SystemParametersAndOpening) {
   struct ParameterCase {
     int definition_unit;
@@ -424,11 +476,11 @@ TEST_F(VokaDefinitionFile, SystemParametersAndOpening) {
     int status;
   };
   const std::vector<ParameterCase> cases = {
-      {0, parameters(), -1},                               // number 10 is 0
-      {kDefUnit, {5, 0, 3, 6, 20, 21, 0, 0, 0}, -1},       // number 2 is 0
-      {kDefUnit, {5, kOut, 3, 6, 0, 21, 0, 0, 0}, -1},     // number 5 is 0
-      {kDefUnit, {5, kOut, 3, 6, 20, -21, 0, 0, 0}, -1},   // negative
-      {kDefUnit, {5, kOut, 0, 6, 20, 21, 0, 0, 0}, 0},     // number 3 may be 0
+      {0, parameters(), -1},                              // number 10 is 0
+      {kDefUnit, {5, 0, 3, 6, 20, 21, 0, 0, 0}, -1},      // number 2 is 0
+      {kDefUnit, {5, kOut, 3, 6, 0, 21, 0, 0, 0}, -1},    // number 5 is 0
+      {kDefUnit, {5, kOut, 3, 6, 20, -21, 0, 0, 0}, -1},  // negative
+      {kDefUnit, {5, kOut, 0, 6, 20, 21, 0, 0, 0}, 0},    // number 3 may be 0
   };
   for (const ParameterCase& c : cases) {
     units_reset();
@@ -446,8 +498,8 @@ TEST_F(VokaDefinitionFile, SystemParametersAndOpening) {
   const Lines lines = capture.lines();
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], " ** VOKA ERROR  10 ** ");
-  EXPECT_EQ(lines[1], " ERROR IN OPENING FILE : \"" + missing.substr(0, 35) + "\", IOSTAT =" +
-                          std::string(9, ' ') + std::to_string(ENOENT));
+  EXPECT_EQ(lines[1], " ERROR IN OPENING FILE : \"" + missing.substr(0, 35) +
+                          "\", IOSTAT =" + std::string(9, ' ') + std::to_string(ENOENT));
 }
 
 TEST_F(VokaDefinitionFile, BlankNameIsAskedForOnTheTerminal) {
@@ -480,12 +532,14 @@ TEST_F(VokaDefinitionFile, BlankNameIsAskedForOnTheTerminal) {
 
 TEST_F(VokaDefinitionFile, BlankTitleBannerAndShortRecords) {
   const std::string out = dir_.path("untitled.voka");
-  ASSERT_EQ(run_vokac(write_source(dir_, "untitled.vokasrc", "DATE 01.02.03\n"), out, dir_).exit_code, 0);
+  ASSERT_EQ(
+      run_vokac(write_source(dir_, "untitled.vokasrc", "DATE 01.02.03\n"), out, dir_).exit_code, 0);
   UnitCapture capture(kOut);
   int ierr = 99;
   VOKA(kDefUnit, out, parameters(), ierr);
   ASSERT_EQ(ierr, 0);
-  EXPECT_EQ(capture.lines(), (Lines{" VOKA COMMAND PROCESSOR  VERSION 3.5", " /01.02.03           ", ""}));
+  EXPECT_EQ(capture.lines(),
+            (Lines{" VOKA COMMAND PROCESSOR  VERSION 3.5", " /01.02.03           ", ""}));
   EXPECT_EQ(command_tables().user.command_count, 0);
 }
 
@@ -496,8 +550,8 @@ TEST_F(VokaDefinitionFile, TransferArgumentChecks) {
     int unit, direction, form, record, count, length, status;
   };
   const std::vector<TransferCase> cases = {
-      {0, 2, 2, 1, 1, 4, -991},  {100, 2, 2, 1, 1, 4, -991}, {22, 3, 2, 1, 1, 4, -992},
-      {22, 2, 0, 1, 1, 4, -993}, {22, 2, 2, 0, 1, 4, -994},  {22, 2, 2, 1, -1, 4, -995},
+      {0, 2, 2, 1, 1, 4, -991},   {100, 2, 2, 1, 1, 4, -991}, {22, 3, 2, 1, 1, 4, -992},
+      {22, 2, 0, 1, 1, 4, -993},  {22, 2, 2, 0, 1, 4, -994},  {22, 2, 2, 1, -1, 4, -995},
       {22, 2, 2, 1, 1, 81, -996},
   };
   for (const TransferCase& c : cases) {
@@ -532,7 +586,8 @@ struct BadSource {
 
 TEST_F(VokaDefinitionFile, VokacRefusesWhatTheLayoutCannotHold) {
   const std::vector<BadSource> cases = {
-      {"COMMAND OPEN\nCOMMAND ABCDEFGHIJKLM-FILE\n", ":2: word ABCDEFGHIJKLM longer than 12 characters"},
+      {"COMMAND OPEN\nCOMMAND ABCDEFGHIJKLM-FILE\n",
+       ":2: word ABCDEFGHIJKLM longer than 12 characters"},
       {"COMMAND OPEN\n\nPARAM \"X\" COMPLEX 1 1\n", ":3: unknown parameter type COMPLEX"},
       {"COMMAND OPEN\nPARAM \"X\" 5 1 1\n", ":2: unknown parameter type 5"},
       {"COMMAND OPEN\nPARAM \"X\" TEXT 6 1\n", ":2: value kind 6 outside 1-5"},

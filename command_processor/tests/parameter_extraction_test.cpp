@@ -1,4 +1,6 @@
 // Handing out parameter values by value kind, over the sample command set.
+#include "command_processor/parameter_extraction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "command_processor/definition_file.h"
-#include "command_processor/parameter_extraction.h"
 #include "command_processor/reading_state.h"
 
 namespace tendra::test::parameter_extraction_test {

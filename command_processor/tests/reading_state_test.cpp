@@ -1,10 +1,10 @@
 // The reading state starts as the start-up leaves it and its per-call part
 // is cleared on each entry to command reading.
+#include "command_processor/reading_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "command_processor/reading_state.h"
 
 namespace tendra::test::reading_state_test {
 namespace {

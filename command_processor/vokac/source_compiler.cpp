@@ -101,8 +101,8 @@ void source_header_field(SourceFile& f, int first, int last, const std::string& 
                          std::string_view keyword) {
   const std::size_t width = static_cast<std::size_t>(last - first + 1);
   if (text.size() > width) {
-    throw SourceRefusal(at, std::string(keyword) + " text longer than " + std::to_string(width) +
-                                " characters");
+    throw SourceRefusal(
+        at, std::string(keyword) + " text longer than " + std::to_string(width) + " characters");
   }
   std::string padded = text;
   padded.resize(width, ' ');
@@ -137,9 +137,14 @@ SourceCommand source_command(const std::vector<std::string>& tok, int at) {
 }
 
 int source_type(const std::string& token, int at) {
-  static const std::map<std::string, int> kTypes = {
-      {"INTEGER", kTypeInteger}, {"REAL", kTypeReal}, {"NAME", kTypeName}, {"TEXT", kTypeText},
-      {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}};
+  static const std::map<std::string, int> kTypes = {{"INTEGER", kTypeInteger},
+                                                    {"REAL", kTypeReal},
+                                                    {"NAME", kTypeName},
+                                                    {"TEXT", kTypeText},
+                                                    {"1", 1},
+                                                    {"2", 2},
+                                                    {"3", 3},
+                                                    {"4", 4}};
   const auto it = kTypes.find(source_upper(token));
   if (it == kTypes.end()) throw SourceRefusal(at, "unknown parameter type " + token);
   return it->second;
@@ -224,7 +229,8 @@ SourceFile read_definition_source(const std::string& path) {
       help->push_back(rest);
       continue;
     }
-    const std::string text = trim_trailing(rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
+    const std::string text =
+        trim_trailing(rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
     if (keyword == "TITLE") {
       source_header_field(f, 1, 60, text, at, keyword);
     } else if (keyword == "VERSION") {
@@ -252,12 +258,12 @@ SourceFile read_definition_source(const std::string& path) {
 struct DefinitionImage {
   std::string header;
   std::array<std::vector<std::string>, 5> groups;  // words of groups 1-4
-  std::vector<std::int32_t> tree;                   // 5 per command
-  std::vector<std::int32_t> command_rows;           // 8 per command
+  std::vector<std::int32_t> tree;                  // 5 per command
+  std::vector<std::int32_t> command_rows;          // 8 per command
   std::vector<std::string> texts;
   std::vector<std::string> items;
-  std::vector<std::int32_t> parameter_rows;         // 11 per parameter
-  std::vector<std::int32_t> parameter_types;        // 2 per parameter
+  std::vector<std::int32_t> parameter_rows;   // 11 per parameter
+  std::vector<std::int32_t> parameter_types;  // 2 per parameter
   std::vector<float> reals;
   std::vector<std::string> help;
 };
@@ -273,7 +279,8 @@ int image_position(std::vector<std::string>& list, const std::string& word) {
 // Texts in 4-character items: the text cut into pieces, at least one.
 std::vector<std::string> image_items(const std::string& text) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < text.size(); i += kItemLength) out.push_back(text.substr(i, kItemLength));
+  for (std::size_t i = 0; i < text.size(); i += kItemLength)
+    out.push_back(text.substr(i, kItemLength));
   if (out.empty()) out.emplace_back(" ");
   for (std::string& s : out) s.resize(kItemLength, ' ');
   return out;
@@ -289,7 +296,10 @@ DefinitionImage build_image(const SourceFile& f) {
   }
   std::map<std::string, std::vector<std::string>> followers;
   std::array<int, 6> start{0, 1, 0, 0, 0, 0};
-  for (int g = 1; g <= 4; ++g) start[static_cast<std::size_t>(g + 1)] = start[static_cast<std::size_t>(g)] + static_cast<int>(im.groups[static_cast<std::size_t>(g)].size());
+  for (int g = 1; g <= 4; ++g)
+    start[static_cast<std::size_t>(g + 1)] =
+        start[static_cast<std::size_t>(g)] +
+        static_cast<int>(im.groups[static_cast<std::size_t>(g)].size());
 
   int parameter_row = 0;
   for (const SourceCommand& c : f.commands) {
@@ -374,9 +384,10 @@ int first_help_record(const DefinitionImage& im) {
     if (count > 0) TRFTXT(1, 0, 2, rec, none, per_item_width, count, ierr);
   };
   skip(kDefinitionRecordBytes, 1);  // header
-  skip(4, 20);                       // key information
-  skip(4, 20);                       // control information
-  for (int g = 1; g <= 4; ++g) skip(kWordLength, static_cast<int>(im.groups[static_cast<std::size_t>(g)].size()));
+  skip(4, 20);                      // key information
+  skip(4, 20);                      // control information
+  for (int g = 1; g <= 4; ++g)
+    skip(kWordLength, static_cast<int>(im.groups[static_cast<std::size_t>(g)].size()));
   skip(4, static_cast<int>(im.tree.size()));
   skip(4, static_cast<int>(im.command_rows.size()));
   skip(4, 20);  // parameter information
@@ -437,7 +448,9 @@ void write_image(DefinitionImage& im, const std::string& output) {
   };
   std::vector<std::int32_t> key(20, 0);
   key[0] = static_cast<std::int32_t>(im.command_rows.size() / 8);
-  for (int g = 1; g <= 4; ++g) key[static_cast<std::size_t>(g)] = static_cast<std::int32_t>(im.groups[static_cast<std::size_t>(g)].size());
+  for (int g = 1; g <= 4; ++g)
+    key[static_cast<std::size_t>(g)] =
+        static_cast<std::int32_t>(im.groups[static_cast<std::size_t>(g)].size());
   key[5] = static_cast<std::int32_t>(im.texts.size());
   key[6] = static_cast<std::int32_t>(im.items.size());
   key[7] = static_cast<std::int32_t>(im.reals.size());
