@@ -343,6 +343,17 @@ int unit_write(int unit, std::string_view line) {
   return 0;
 }
 
+int unit_write_prompt(int unit, std::string_view text) {
+  int ios = 0;
+  Unit* u = sequential_unit(unit, ios);
+  if (ios) return ios;
+  if (u->read_only || unit == kUnitStdin) return kIoReadOnly;
+  if ((ios = begin_write(*u)) != 0) return ios;
+  u->out.append(text);
+  u->pos += static_cast<std::int64_t>(text.size());
+  return flush_unit(*u);
+}
+
 int unit_write_empty(int unit, int count) {
   for (int k = 0; k < count; ++k) {
     if (const int ios = unit_write(unit, ""); ios != 0) return ios;

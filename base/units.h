@@ -83,6 +83,10 @@ NameInquiry unit_inquire_name(std::string_view name);
 int unit_write(int unit, std::string_view line);
 int unit_read(int unit, std::string& line);
 
+// Writes `text` on a sequential unit without ending the line and flushes it:
+// a prompt that the answer is typed after.
+int unit_write_prompt(int unit, std::string_view text);
+
 // Writes `count` empty lines (none for count <= 0); the first failing I/O
 // status, or 0.
 int unit_write_empty(int unit, int count);

@@ -68,6 +68,17 @@ TEST_F(UnitsTest, SequentialLinesRoundTripWithEndOfFile) {
   EXPECT_EQ(unit_read(20, line), kIoEnd);
 }
 
+TEST_F(UnitsTest, PromptStaysOnItsLineAndReachesTheFile) {
+  const std::string f = path("prompt.txt");
+  ASSERT_EQ(unit_open(20, f, seq(kOpenNew)), 0);
+  EXPECT_EQ(unit_write_prompt(20, "NAME: "), 0);
+  EXPECT_EQ(slurp(f), "NAME: ") << "a prompt is flushed at once";
+  EXPECT_EQ(unit_write(20, "answer"), 0);
+  ASSERT_EQ(unit_close(20, kCloseKeep), 0);
+  EXPECT_EQ(slurp(f), "NAME: answer\n");
+  EXPECT_EQ(unit_write_prompt(20, "x"), kIoNotConnected);
+}
+
 TEST_F(UnitsTest, EmptyLinesByCountAndTheStatusOfAFailedWrite) {
   const std::string f = path("empty.txt");
   ASSERT_EQ(unit_open(20, f, seq(kOpenNew)), 0);
