@@ -39,6 +39,10 @@ constexpr int kIdgint = 13;
 constexpr int kIdgrea = 14;
 constexpr int kKeypar = 15;
 
+// Most steps a run stores: a million load steps and a million steps of the
+// parameter variation, the bounds of their input.
+constexpr int kMaxStoredSteps = 2'000'000;
+
 // The six characters of an identifier read from a results file, each byte
 // that is no printable character shown as "?": a file of another kind must
 // not put binary bytes into the print file.
@@ -202,7 +206,14 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
     std::copy(real_copy.begin(), real_copy.end(), IWA.begin() + (pos - 1));
   }
   if (ierr != 0) return false;
-  restart_step = INGET1(IWA, kKeypar, 47) + 1;
+  // The last step stored is a count the file gives: the basis run's KEYPAR
+  // must hold it, and it must be a step that a run can have stored.
+  const std::int64_t keypar_words =
+      static_cast<std::int64_t>(DMSINF(IWA, kKeypar, 1)) * DMSINF(IWA, kKeypar, 2);
+  if (DMSINF(IWA, kKeypar, 3) < 1 || keypar_words < 47) return false;
+  const int last_step = INGET1(IWA, kKeypar, 47);
+  if (last_step < 0 || last_step > kMaxStoredSteps) return false;
+  restart_step = last_step + 1;
   return true;
 }
 
