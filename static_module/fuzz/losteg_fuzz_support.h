@@ -32,6 +32,14 @@
 
 namespace tendra::fuzz {
 
+// The run's fatal stop (stop_run, as the card reader makes it at an end of
+// input inside a data group) throws inside these targets: a stop in the
+// real program ends the process with its code, which ends a fuzzing process
+// too. Each target wraps stop_run to throw this.
+struct FatalStop {
+  int code;
+};
+
 // File `leaf` of the source tree.
 inline std::string source_file(std::string_view leaf) {
   return std::string(TENDRA_SOURCE_DIR) + "/" + std::string(leaf);
@@ -158,8 +166,12 @@ inline int read_static_input(const PrivateDir& dir, WorkArray& wa, const std::st
     mpfsta.assign(2 * static_cast<std::size_t>(kLostegDefaultMaxsta), 0);
     std::array<std::string, 3> titles;
     StaticRunControls controls;
-    INPSTA(wa.words(), files, key, ids, mpfsta, titles, controls, "12:00:00", "26-12-17", 18, 17,
-           600, lpri, ierr);
+    try {
+      INPSTA(wa.words(), files, key, ids, mpfsta, titles, controls, "12:00:00", "26-12-17", 18, 17,
+             600, lpri, ierr);
+    } catch (const FatalStop& stop) {
+      return stop.code;
+    }
     return ierr;
   });
 }

@@ -6,6 +6,7 @@
 // the target starts. Seeds: the basis run's dump and its system file.
 // Built and run by scripts/fuzz.
 // Libraries: linalg fem/kernels environment seafloor fem bodies coupling input_module static_module
+// Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,4 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::read_static_input(dir(), wa, dir().path("restart.inp"), dir().path("model.db"), dump,
                           dir().path("basis_sta.ffi"));
   return 0;
+}
+
+// A fatal stop of the run under test ends its input, not the fuzzing process.
+extern "C" [[noreturn]] void __wrap__ZN6tendra8stop_runEi(int code) {
+  throw tendra::fuzz::FatalStop{code};
 }

@@ -6,6 +6,7 @@
 // static inputs of the static tests' fixtures.
 // Built and run by scripts/fuzz.
 // Libraries: linalg fem/kernels environment seafloor fem bodies coupling input_module static_module
+// Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -61,4 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::read_static_input(dir(), wa, input, dir().path("model.db"), dir().path("basis_dump.db"),
                           dir().path("basis_sta.ffi"));
   return 0;
+}
+
+// A fatal stop of the run under test ends its input, not the fuzzing process.
+extern "C" [[noreturn]] void __wrap__ZN6tendra8stop_runEi(int code) {
+  throw tendra::fuzz::FatalStop{code};
 }
