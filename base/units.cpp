@@ -386,19 +386,22 @@ int unit_read(int unit, std::string& line) {
       const void* nl = std::memchr(b, '\n', avail);
       const std::size_t take =
           nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : avail;
-      line.append(b, std::min(take, kMaxLineBytes - std::min(kMaxLineBytes, line.size())));
+      // No line of this system is this long: input without line ends (a
+      // device of zeros) must neither fill the memory nor be read forever.
+      // The cut is exact, so the next read starts where this one ended.
+      const std::size_t room = kMaxLineBytes - line.size();
+      const std::size_t part = std::min(take, room);
+      line.append(b, part);
       got_any = true;
-      u->in_at += take;
-      u->pos += static_cast<std::int64_t>(take);
+      u->in_at += part;
+      u->pos += static_cast<std::int64_t>(part);
+      if (take > room) return kIoRecordLength;
       if (nl) {
         ++u->in_at;
         ++u->pos;
         u->truncate_pending = true;
         return 0;
       }
-      // No line of this system is this long: input without line ends (a
-      // device of zeros) must neither fill the memory nor be read forever.
-      if (line.size() >= kMaxLineBytes) return kIoRecordLength;
     }
     u->in.resize(kReadBuffer);
     u->in_at = 0;

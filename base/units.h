@@ -79,7 +79,13 @@ NameInquiry unit_inquire_name(std::string_view name);
 
 // Sequential formatted transfers. unit_write appends one line (a newline is
 // added); unit_read fills `line` without its newline (a trailing CR is kept;
-// readers that care strip it) and returns kIoEnd at end of file.
+// readers that care strip it) and returns kIoEnd at end of file. A line is
+// at most 1 MiB (1,048,576 bytes): of a longer one, or of input without line
+// ends, `line` receives the first 1 MiB with status kIoRecordLength, and the
+// next read goes on with the rest of it as if it were a line of its own. A
+// caller that reads on after that status therefore sees a cut line's tail
+// as the next line; the readers of this system take any status other than
+// 0 as the end of their input.
 int unit_write(int unit, std::string_view line);
 int unit_read(int unit, std::string& line);
 

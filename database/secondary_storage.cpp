@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/install_params.h"
+#include "base/packed_text.h"
 #include "base/record_transfer.h"
 #include "base/units.h"
 #include "database/checkpoint.h"
@@ -282,6 +285,142 @@ bool dms_arrays_on_file(std::span<const std::int32_t> mcm, int unit) {
     if (mrk(mcm, j) + (words + kRecordWords - 1) / kRecordWords - 1 > records) return false;
   }
   return true;
+}
+
+namespace {
+
+// The stamp: two marks, the fingerprint's low and high words, and a check
+// word, so that stray words in a record's end never read as a stamp.
+constexpr int kStampWords = 5;
+
+std::array<std::int32_t, kStampWords> stamp_words(std::uint64_t fingerprint) {
+  const auto lo = static_cast<std::int32_t>(static_cast<std::uint32_t>(fingerprint));
+  const auto hi = static_cast<std::int32_t>(static_cast<std::uint32_t>(fingerprint >> 32));
+  const std::int32_t a = pack4("MODL");
+  const std::int32_t b = pack4("FPRT");
+  return {a, b, lo, hi, a ^ b ^ lo ^ hi ^ 0x2F5A1C3B};
+}
+
+// Length of the valid control data at record `irec` of `unit`, 0 when the
+// file holds none. The length is bounded by the file, so that a damaged
+// header cannot make a reader allocate more than the file holds.
+std::int64_t control_length_on_file(int unit, int irec) {
+  int rec = irec;
+  int st = 0;
+  std::array<std::int32_t, 10> head{};
+  DAREAD(unit, rec, head, 10, st);
+  if (st != 0 || !header_valid(head)) return 0;
+  const std::int64_t len = head[1];
+  const std::int64_t records = unit_record_count(unit);
+  if (len < kMinControlLength || len > INT32_MAX || records < 0 ||
+      irec - 1 + (len + kRecordWords - 1) / kRecordWords > records) {
+    return 0;
+  }
+  return len;
+}
+
+// FNV-1a over the bytes of 32-bit words, little-endian as on file.
+struct Fnv64 {
+  std::uint64_t h = 0xCBF29CE484222325ULL;
+  void add(std::span<const std::int32_t> words) {
+    for (const std::int32_t w : words) {
+      auto u = static_cast<std::uint32_t>(w);
+      for (int k = 0; k < 4; ++k, u >>= 8) {
+        h ^= u & 0xFFU;
+        h *= 0x100000001B3ULL;
+      }
+    }
+  }
+};
+
+// The record of `unit` that holds the end of the control data at `irec`,
+// and the word (from 0) where the stamp goes; false when there is no room.
+bool stamp_place(int unit, int irec, int& rec, int& at) {
+  const std::int64_t len = control_length_on_file(unit, irec);
+  if (len == 0) return false;
+  const std::int64_t used = len % kRecordWords;
+  if (used == 0 || kRecordWords - used < kStampWords) return false;
+  rec = static_cast<int>(irec + len / kRecordWords);
+  at = static_cast<int>(used);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> dms_model_fingerprint(int unit, int irec) {
+  const std::int64_t len = control_length_on_file(unit, irec);
+  if (len == 0) return std::nullopt;
+  std::vector<std::int32_t> control(static_cast<std::size_t>(len));
+  int rec = irec;
+  int st = 0;
+  DAREAD(unit, rec, control, static_cast<int>(len), st);
+  if (st != 0 || !tables_valid(control)) return std::nullopt;
+  // What the model is: its arrays' sizes and words and its name table. Work
+  // positions, units and file addresses are where a writer put them, and
+  // the same model written again may put them elsewhere.
+  const std::span<const std::int32_t> mcm(control);
+  const std::int64_t n = nla(mcm);
+  Fnv64 fnv;
+  fnv.add(mcm.subspan(5, 1));
+  const std::int64_t tables = (has_secondary(mcm) ? 5 : 3) * n;
+  fnv.add(mcm.subspan(static_cast<std::size_t>(tables)));
+  const std::int64_t records = unit_record_count(unit);
+  std::vector<std::int32_t> words;
+  for (std::int64_t j = 11; j <= n; ++j) {
+    const std::array<std::int32_t, 3> head{static_cast<std::int32_t>(j), mad(mcm, j), mel(mcm, j)};
+    fnv.add(head);
+    if (mfu(mcm, j) <= 0 || mrk(mcm, j) < 1 || mad(mcm, j) < 1 || mel(mcm, j) < 1) continue;
+    const std::int64_t nw = static_cast<std::int64_t>(mad(mcm, j)) * mel(mcm, j);
+    if (nw > INT32_MAX || mrk(mcm, j) + (nw + kRecordWords - 1) / kRecordWords - 1 > records) {
+      return std::nullopt;
+    }
+    words.resize(static_cast<std::size_t>(nw));
+    rec = mrk(mcm, j);
+    DAREAD(unit, rec, words, static_cast<int>(nw), st);
+    if (st != 0) return std::nullopt;
+    fnv.add(words);
+  }
+  return fnv.h;
+}
+
+std::optional<std::uint64_t> dms_model_stamp(int unit, int irec) {
+  int rec = 0;
+  int at = 0;
+  if (!stamp_place(unit, irec, rec, at)) return std::nullopt;
+  std::array<std::int32_t, kRecordWords> r{};
+  int st = 0;
+  DAREAD(unit, rec, r, kRecordWords, st);
+  if (st != 0) return std::nullopt;
+  const auto w =
+      std::span<const std::int32_t>(r).subspan(static_cast<std::size_t>(at), kStampWords);
+  const std::uint64_t fingerprint = static_cast<std::uint32_t>(w[2]) |
+                                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(w[3]))
+                                        << 32;
+  if (!std::equal(w.begin(), w.end(), stamp_words(fingerprint).begin())) return std::nullopt;
+  return fingerprint;
+}
+
+int dms_stamp_from_model(int model_unit, int model_rec, int unit, int irec) {
+  int rec = 0;
+  int at = 0;
+  if (!stamp_place(unit, irec, rec, at)) return 0;
+  const std::optional<std::uint64_t> fingerprint = dms_model_fingerprint(model_unit, model_rec);
+  if (!fingerprint) return 0;
+  std::array<std::int32_t, kRecordWords> r{};
+  int st = 0;
+  int from = rec;
+  DAREAD(unit, from, r, kRecordWords, st);
+  if (st != 0) return st;
+  const auto stamp = stamp_words(*fingerprint);
+  std::copy(stamp.begin(), stamp.end(), r.begin() + at);
+  DAWRIT(unit, rec, r, kRecordWords, st);
+  return st;
+}
+
+std::string dms_fingerprint_text(std::uint64_t fingerprint) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(fingerprint));
+  return text;
 }
 
 void DADUMP(std::span<std::int32_t> MCM, int IUNIT, int /*IDUM*/, int IPRI, int IPRINT, int& IERR) {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace tendra {
 
@@ -56,6 +58,35 @@ void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPR
 // UNIT lies there whole (the file is not cut short); also true without
 // secondary storage or when UNIT is no direct-access unit.
 bool dms_arrays_on_file(std::span<const std::int32_t> mcm, int unit);
+
+// The model fingerprint: a 64-bit checksum (FNV-1a) of a model database as
+// it lies on its file, its control data and the words of every array they
+// give a file address (a model database holds all its arrays on its own
+// file). The databases a run writes from that model (system file, dumps)
+// carry it as a stamp, so that a run given a dump or system file of another
+// model can refuse it. The stamp sits in the unused end of the last record of
+// the control data, which every reader of control data passes over (they
+// read MCM(2) words): files with and without a stamp read alike, and control
+// data that end on a record boundary, or within four words of one, leave no
+// room and no stamp. DMSDMP clears the stamp; a writer stamps after it.
+
+// Fingerprint of the database whose control data are at record IREC of
+// UNIT; none when the file holds no valid control data, or an array lies
+// beyond the end of the file or cannot be read.
+std::optional<std::uint64_t> dms_model_fingerprint(int unit, int irec);
+
+// The stamp of the database at record IREC of UNIT; none when the file holds
+// no valid control data or they carry no stamp.
+std::optional<std::uint64_t> dms_model_stamp(int unit, int irec);
+
+// Stamps the database at record IREC of UNIT with the fingerprint of the
+// model database at record MODEL_REC of MODEL_UNIT. Returns the I/O status
+// of the stamp's record transfers; 0 also when nothing is stamped (no room,
+// or either file holds no valid control data).
+int dms_stamp_from_model(int model_unit, int model_rec, int unit, int irec);
+
+// A fingerprint as 16 hexadecimal digits.
+std::string dms_fingerprint_text(std::uint64_t fingerprint);
 
 // Dumps the array database to the file on IUNIT: the control data at record 1,
 // arrays 11..399 and the three highest arrays after it, and the control data

@@ -733,6 +733,8 @@ void store_system(std::span<std::int32_t> IWA, int SYSUNIT, bool restart, int un
   rec = INSPAR(3);
   DMSDMP(IWA, SYSUNIT, rec, label, ierr);
   if (ierr != 0) return fail();
+  // The model the system was generated from, for the runs that read it.
+  if (dms_stamp_from_model(INSPAR(21), INSPAR(3), SYSUNIT, INSPAR(3)) != 0) return fail();
 }
 
 }  // namespace tendra

@@ -14,6 +14,7 @@
 #include "base/run_header.h"
 #include "base/units.h"
 #include "database/module_files.h"
+#include "database/numbered_arrays.h"
 #include "database/secondary_storage.h"
 #include "static_module/generation_driver.h"
 #include "static_module/analysis/static_driver.h"
@@ -47,6 +48,13 @@ std::string cells_text(std::span<const std::int32_t> cells) {
   std::string s;
   for (const std::int32_t c : cells) s += static_cast<char>(c & 0xFF);
   return s;
+}
+
+// True when KAVRIN marked the model database unusable: the error flag, word
+// 2 of the array after the model's base, is set (read only when placed).
+bool model_marked_unusable(std::span<const std::int32_t> IWA) {
+  const int at = DMSINF(IWA, kModelBase + 1, 3);
+  return at > 0 && DMSINF(IWA, kModelBase + 1, 1) >= 2 && IWA[static_cast<std::size_t>(at)] != 0;
 }
 
 void cpu_log(int unit, const std::array<float, kPhases>& t) {
@@ -211,7 +219,9 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   GENDAT(IWA, ids, generated, controls.procedure, kModelBase, lpri, ierr);
   t[kGeneration] = CPUTIM(phase_start);
   phase_start = CPUTIM(0.0F);
-  if (ierr != 0) return finish(-5, 7150);
+  // The generation is the first to read KAVRIN's mark on a database it
+  // found unusable, a fault of the model database all the same.
+  if (ierr != 0) return finish(model_marked_unusable(IWA) ? -3 : -5, 7150);
 
   if (controls.run_type != 0) {
     // A new run's results start from an empty file: results of an earlier

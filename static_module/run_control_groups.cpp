@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/card_items.h"
@@ -36,6 +38,10 @@ constexpr int kReainp = 12;
 constexpr int kIdgint = 13;
 constexpr int kIdgrea = 14;
 constexpr int kKeypar = 15;
+
+// Most steps a run stores: a million load steps and a million steps of the
+// parameter variation, the bounds of their input.
+constexpr int kMaxStoredSteps = 2'000'000;
 
 // The six characters of an identifier read from a results file, each byte
 // that is no printable character shown as "?": a file of another kind must
@@ -123,6 +129,33 @@ void control_line(int unit, std::string_view label, int value, std::string_view 
   put(unit, Line().X(3).A(label).I(value, 3).X(2).A(text));
 }
 
+// The name of module file `slot` (1 to 13), blank when not given.
+std::string run_file_name(std::span<const std::string> files, std::size_t slot) {
+  return files.size() >= slot ? trim_trailing(files[slot - 1]) : std::string();
+}
+
+// A restart goes on only with the model its dump was made from: a dump
+// stamped with another model's fingerprint than the model database's is
+// refused, naming both files, before anything of it is read. A dump without
+// a stamp cannot be told apart and is taken.
+bool dump_of_this_model(std::span<const std::string> files, int unit) {
+  const std::optional<std::uint64_t> stamp = dms_model_stamp(INSPAR(33), INSPAR(3));
+  if (!stamp) return true;
+  const std::optional<std::uint64_t> model = dms_model_fingerprint(INSPAR(21), INSPAR(3));
+  if (!model || *model == *stamp) return true;
+  put(unit, Line()
+                .X(3)
+                .A("DUMP ")
+                .A(run_file_name(files, 9))
+                .A(" BELONGS TO ANOTHER MODEL THAN THE MODEL DATABASE ")
+                .A(run_file_name(files, 3)));
+  put(unit,
+      Line().X(3).A("MODEL FINGERPRINT OF THE DUMP ...........: ").A(dms_fingerprint_text(*stamp)));
+  put(unit,
+      Line().X(3).A("MODEL FINGERPRINT OF THE MODEL DATABASE .: ").A(dms_fingerprint_text(*model)));
+  return false;
+}
+
 // Brings the basis run's input stores and system arrays back from its dump
 // and enlarges INTINP and REAINP to the store size. False after a failure.
 bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int store_size,
@@ -173,7 +206,14 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
     std::copy(real_copy.begin(), real_copy.end(), IWA.begin() + (pos - 1));
   }
   if (ierr != 0) return false;
-  restart_step = INGET1(IWA, kKeypar, 47) + 1;
+  // The last step stored is a count the file gives: the basis run's KEYPAR
+  // must hold it, and it must be a step that a run can have stored.
+  const std::int64_t keypar_words =
+      static_cast<std::int64_t>(DMSINF(IWA, kKeypar, 1)) * DMSINF(IWA, kKeypar, 2);
+  if (DMSINF(IWA, kKeypar, 3) < 1 || keypar_words < 47) return false;
+  const int last_step = INGET1(IWA, kKeypar, 47);
+  if (last_step < 0 || last_step > kMaxStoredSteps) return false;
+  restart_step = last_step + 1;
   return true;
 }
 
@@ -373,13 +413,17 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
   bool restore_refused = false;
   if (!failed) {
     if (run_type == 2) {
-      failed = !restore_basis_run(IWA, ipint, iprea, store_size, restart_step, unit);
-      // The work array may hold part of what the file gave: nothing may go
-      // on with it.
-      if (failed) {
+      if (!dump_of_this_model(files, unit)) {
+        failed = true;
         restore_refused = true;
-        const std::string dump = files.size() > 8 ? trim_trailing(files[8]) : std::string();
-        put(unit, Line().X(3).A("NO DUMP OF A BASIS RUN ON FILE ").A(dump));
+      } else {
+        failed = !restore_basis_run(IWA, ipint, iprea, store_size, restart_step, unit);
+        // The work array may hold part of what the file gave: nothing may
+        // go on with it.
+        if (failed) {
+          restore_refused = true;
+          put(unit, Line().X(3).A("NO DUMP OF A BASIS RUN ON FILE ").A(run_file_name(files, 9)));
+        }
       }
     } else {
       failed = !define_stores(IWA, ngroups, store_size);

@@ -1,8 +1,10 @@
 #include "base/units.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +102,44 @@ TEST_F(UnitsTest, LastLineWithoutNewlineIsARecord) {
   EXPECT_EQ(unit_read(3, line), 0);
   EXPECT_EQ(line, "last");
   EXPECT_EQ(unit_read(3, line), kIoEnd);
+}
+
+// Lines are cut at exactly 1 MiB, whatever the blocks the file is read in:
+// the cut part comes with its status, the rest as the next line.
+TEST_F(UnitsTest, LinesLongerThanOneMebibyteAreCutExactly) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  struct Case {
+    const char* what;
+    std::string before;  // lines ahead of the long one, which shift the blocks
+    std::size_t length;  // of the long line
+  };
+  const Case cases[] = {{"exactly 1 MiB", "", kMiB},
+                        {"1 MiB and five bytes", "", kMiB + 5},
+                        {"1 MiB and five bytes, blocks shifted", "ab\n", kMiB + 5},
+                        {"three and a half MiB, blocks shifted", "a\nbcd\n", 7 * kMiB / 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string f = path("long.txt");
+    std::ofstream(f, std::ios::binary | std::ios::trunc)
+        << c.before << std::string(c.length, 'x') << "\nnext\n";
+    ASSERT_EQ(unit_open(3, f, seq(kOpenReadOnly)), 0);
+    std::string line;
+    for (auto k = std::count(c.before.begin(), c.before.end(), '\n'); k > 0; --k) {
+      ASSERT_EQ(unit_read(3, line), 0);
+    }
+    std::size_t left = c.length;
+    while (left > kMiB) {
+      ASSERT_EQ(unit_read(3, line), kIoRecordLength);
+      EXPECT_EQ(line, std::string(kMiB, 'x'));
+      left -= kMiB;
+    }
+    ASSERT_EQ(unit_read(3, line), 0);
+    EXPECT_EQ(line, std::string(left, 'x'));
+    ASSERT_EQ(unit_read(3, line), 0);
+    EXPECT_EQ(line, "next");
+    EXPECT_EQ(unit_read(3, line), kIoEnd);
+    unit_close(3);
+  }
 }
 
 TEST_F(UnitsTest, BackspaceAndRewindReposition) {

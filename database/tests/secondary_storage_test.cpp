@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/fortran_format.h"
+#include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
 #include "database/control_data.h"
 #include "database/named_arrays.h"
@@ -451,6 +453,88 @@ TEST(Dump, SilentOnSuccessAndReportsFailure) {
   EXPECT_EQ(out.lines(), (Lines{"", "   *** ERROR RETURN FROM ROUTINE - DADUMP - ***",
                                 "   *** AT OR NEAR LABEL 1800, IERR =   -1   ***", "",
                                 "       ERROR DURING DUMP OF MCM TO FILE UNIT    97", "", ""}));
+}
+
+// A model database of NLA 40 (280 words of control data, room for a stamp in
+// record 3) on `file`; `seed` changes one word of array 30.
+void write_model(DaFile& file, int seed) {
+  WorkArray wa(3000);
+  ASSERT_EQ(open_db(wa, -40, true, 0), 0);
+  DMSANN(wa.words(), 1, 0, 1);
+  DMSDFN(wa.words(), "FIRST", 0, 7, 3, 1);
+  place_filled(wa, 11, 7, 3);
+  place_filled(wa, 30, 50, 2);
+  wa.word(mcp(wa, 30) + 17) += seed;
+  write_database(wa, file.unit());
+}
+
+TEST(ModelStamp, ADumpCarriesTheFingerprintOfItsModelAndReadsAsBefore) {
+  DaFile model(kUnit, "model");
+  write_model(model, 0);
+  const std::optional<std::uint64_t> fingerprint = dms_model_fingerprint(kUnit, 1);
+  ASSERT_TRUE(fingerprint.has_value());
+
+  // The same model written again has the same fingerprint; one word changed
+  // gives another; a file of no database has none.
+  DaFile same(kUnit + 1, "same");
+  write_model(same, 0);
+  EXPECT_EQ(dms_model_fingerprint(kUnit + 1, 1), fingerprint);
+  DaFile other(kUnit + 2, "other");
+  write_model(other, 1);
+  ASSERT_TRUE(dms_model_fingerprint(kUnit + 2, 1).has_value());
+  EXPECT_NE(dms_model_fingerprint(kUnit + 2, 1), fingerprint);
+  DaFile text(kUnit + 3, "text");
+  text.replace(std::vector<std::int32_t>(300, pack4("text")));
+  EXPECT_FALSE(dms_model_fingerprint(kUnit + 3, 1).has_value());
+  EXPECT_FALSE(dms_model_stamp(kUnit + 3, 1).has_value());
+  EXPECT_EQ(dms_stamp_from_model(kUnit, 1, kUnit + 3, 1), 0);
+  EXPECT_EQ(text.words(), std::vector<std::int32_t>(300, pack4("text")));
+
+  // A dump (NLA 500: 2500 words of control data) is stamped after it is
+  // written; the stamp changes no word that a reader of the dump reads.
+  DaFile dump(27, "dump");
+  WorkArray wa(12000);
+  ASSERT_EQ(open_db(wa, 500, true, 0), 0);
+  place_filled(wa, 11, 20, 1);
+  place_filled(wa, 500, 3, 1);
+  int ierr = 0;
+  DADUMP(wa.words(), 27, 0, 0, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_FALSE(dms_model_stamp(27, 1).has_value());
+  const std::vector<std::int32_t> unstamped = dump.words();
+  ASSERT_EQ(dms_stamp_from_model(kUnit, 1, 27, 1), 0);
+  EXPECT_EQ(dms_model_stamp(27, 1), fingerprint);
+  const std::vector<std::int32_t> stamped = dump.words();
+  ASSERT_EQ(stamped.size(), unstamped.size());
+  for (std::size_t k = 0; k < stamped.size(); ++k) {
+    if (stamped[k] != unstamped[k]) {
+      EXPECT_TRUE(k >= 2500 && k < 2505) << k;
+    }
+  }
+  WorkArray rd(12000);
+  DMSRST(rd.words(), 12000, 27, 1, 0, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  DMSFET(rd.words(), 11, 500, 0, 0, 0, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(rd.word(mcp(rd, 11) + 19), 11020);
+  // The stamp's check word guards it: one changed word and it is no stamp.
+  dump.poke(2503, stamped[2502] ^ 1);
+  EXPECT_FALSE(dms_model_stamp(27, 1).has_value());
+  EXPECT_EQ(dms_fingerprint_text(0x0123456789ABCDEFULL), "0123456789ABCDEF");
+}
+
+TEST(ModelStamp, ControlDataEndingOnARecordBoundaryLeaveNoRoom) {
+  DaFile model(kUnit, "model");
+  write_model(model, 0);
+  DaFile full(kUnit + 1, "full");
+  WorkArray wa(3000);
+  ASSERT_EQ(open_db(wa, 128, true, 0), 0);  // 640 words: five whole records
+  place_filled(wa, 11, 5, 1);
+  write_database(wa, kUnit + 1);
+  const std::vector<std::int32_t> before = full.words();
+  EXPECT_EQ(dms_stamp_from_model(kUnit, 1, kUnit + 1, 1), 0);
+  EXPECT_EQ(full.words(), before);
+  EXPECT_FALSE(dms_model_stamp(kUnit + 1, 1).has_value());
 }
 
 }  // namespace

@@ -339,6 +339,9 @@ void store_system_file(StaticRun& r) {
   label = 1530;
   int irec = r.control_record;
   DMSDMP(IWA, r.lsys, irec, label, ierr);
+  if (ierr == 0 && dms_stamp_from_model(INSPAR(21), INSPAR(3), r.lsys, r.control_record) != 0) {
+    ierr = -1;
+  }
   if (ierr != 0) r.fail(-5, label);
 }
 

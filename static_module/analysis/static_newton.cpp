@@ -1601,6 +1601,11 @@ bool store_step(NewtonRun& r) {
     a.KEYPAR[46] = s;
     DADUMP(r.IWA, INSPAR(33), s, 0, r.LUNPRI, r.ierr);
     if (r.ierr != 0) return r.step_failed();
+    // A restart takes the dump only together with the model it belongs to.
+    if (dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(33), INSPAR(3)) != 0) {
+      r.ierr = -1;
+      return r.step_failed();
+    }
     r.last_dump = s;
   }
   return true;

@@ -35,6 +35,7 @@ namespace {
 constexpr int kComplete = 0;
 constexpr int kInputFailed = 4;
 constexpr int kGenerationStopped = 5;
+constexpr int kModelDatabaseFailed = 3;
 constexpr int kPatchPrint = 87;
 
 constexpr std::string_view kHead =
@@ -130,6 +131,7 @@ struct Refused {
   std::string input;
   std::function<void(const TempDir&)> prepare;
   std::vector<std::string_view> lines;  // each a line of the print file
+  int exit_code = kGenerationStopped;
 };
 
 const std::vector<Refused>& refused() {
@@ -142,7 +144,8 @@ const std::vector<Refused>& refused() {
        },
        {"   *** AT OR NEAR LABEL 7001, IERR =   -1   ***",
         "       *** ERROR FLAG ON INPFIL, JOB ABORTED ***",
-        "       FOR IDENTIFICATION OF ERROR :", "       CHECK OUTPUT FILE FROM THE KAVRIN RUN"}},
+        "       FOR IDENTIFICATION OF ERROR :", "       CHECK OUTPUT FILE FROM THE KAVRIN RUN"},
+       kModelDatabaseFailed},
       {"an unknown riser",
        data_check("OTHER", "STORM", "0 0"),
        {},
@@ -213,14 +216,17 @@ const std::vector<Refused>& refused() {
   return cases;
 }
 
-TEST(GenerationRuns, RefusedInputsGiveTheirMessagesAndExit5) {
+// Refused by the generation: exit 5, or 3 for a model database that KAVRIN
+// marked unusable.
+TEST(GenerationRuns, RefusedInputsGiveTheirMessagesAndExitCodes) {
   for (const Refused& c : refused()) {
     SCOPED_TRACE(std::string(c.what));
     const LostegRun run(c.input, {}, c.prepare);
-    EXPECT_EQ(run.exit_code(), kGenerationStopped);
+    EXPECT_EQ(run.exit_code(), c.exit_code);
     const std::vector<std::string> lines = run.print_lines();
     for (const std::string_view l : c.lines) EXPECT_TRUE(has_line(lines, l)) << l;
-    EXPECT_TRUE(has_line(lines, "   *** AT OR NEAR LABEL 7150, IERR =   -5   ***"));
+    EXPECT_TRUE(has_line(lines, "   *** AT OR NEAR LABEL 7150, IERR =   -" +
+                                    std::to_string(c.exit_code) + "   ***"));
     // Nothing reaches the system file before the generation is complete.
     EXPECT_EQ(std::filesystem::file_size(run.path("job_sys.db")), 0u);
   }

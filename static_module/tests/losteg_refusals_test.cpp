@@ -37,6 +37,13 @@ std::string restart_statics() {
                   "  STAT01\nRUN IDENTIFICATION\n' idres\n  STAT02\n");
 }
 
+// The example's model with another bending stiffness of its bottom section:
+// another model under the same identifiers.
+std::string other_model() {
+  return replaced(bundled_example("catenary_riser.inp"), "' EI (kN m2)\n  80.0",
+                  "' EI (kN m2)\n  85.0");
+}
+
 // `n` bytes of a fixed pseudo-random sequence.
 std::string random_bytes(std::size_t n) {
   std::mt19937 gen(20261217);
@@ -73,6 +80,18 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
   const auto cut_database = [](const TempDir& d) {
     fs::resize_file(d.path("job.db"), fs::file_size(d.path("job.db")) / 2);
   };
+  // The basis run of another model with the same identifiers (the example
+  // with a stiffer bottom section) leaves its dump and files.
+  const auto other_model_run = [](const TempDir& d) {
+    write(d, "other.inp", other_model());
+    ASSERT_EQ(
+        run_program(d, TENDRA_KAVRIN_EXE, {"other.inp", "other.prt", "other.db"}, "other.txt"), 0);
+    write(d, "basis.inp", example_statics());
+    ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
+                          {"basis.inp", "basis.prt", "other.db", "sys.db", "dump.db", "sta.ffi"},
+                          "basis.txt"),
+              0);
+  };
   const Refusal cases[] = {
       {"print file named as the model database",
        example_statics(),
@@ -106,6 +125,9 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
        kFiles,
        "terminal.txt",
        " *** LOSTEG: OUTPUT TO FILE /dev/full FAILED: No space left on device"},
+      {"restart from the dump of another model with the same identifiers", restart_statics(),
+       other_model_run, kNames, kInput, "job.prt",
+       "   DUMP dump.db BELONGS TO ANOTHER MODEL THAN THE MODEL DATABASE job.db"},
       {"model database cut to half its length", example_statics(), cut_database, kNames,
        kModelDatabase, "job.prt", "   *** ERROR RETURN FROM ROUTINE - LOSTEG - ***"},
   };
@@ -147,6 +169,26 @@ TEST(LostegRefusals, ANewRunStartsItsStaticResultsFileEmpty) {
   write(dir, "restart.inp", restart_statics());
   EXPECT_EQ(run_program(dir, TENDRA_LOSTEG_EXE,
                         {"restart.inp", "restart.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                        "restart.txt"),
+            0)
+      << read_file(dir.path("restart.txt")) << read_file(dir.path("restart.prt"));
+}
+
+// A dump belongs to the model, not to one writing of its database: a restart
+// goes on with the model database written again from the same input.
+TEST(LostegRefusals, ARestartTakesTheDumpOfItsModelWrittenAgain) {
+  TempDir dir("losteg_same_model");
+  write(dir, "job.inp", example_statics());
+  fs::copy_file(ExampleDatabase::get().path(), dir.path("job.db"));
+  ASSERT_EQ(run_program(dir, TENDRA_LOSTEG_EXE, kNames, "terminal.txt"), 0);
+  ASSERT_EQ(run_program(
+                dir, TENDRA_KAVRIN_EXE,
+                {std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp", "again.prt", "again.db"},
+                "again.txt"),
+            0);
+  write(dir, "restart.inp", restart_statics());
+  EXPECT_EQ(run_program(dir, TENDRA_LOSTEG_EXE,
+                        {"restart.inp", "restart.prt", "again.db", "sys.db", "dump.db", "sta.ffi"},
                         "restart.txt"),
             0)
       << read_file(dir.path("restart.txt")) << read_file(dir.path("restart.prt"));
