@@ -439,18 +439,85 @@ bool restart_sequence(LanczosRun& r, int j, int ngood_run, const CountCheck& cou
   return true;
 }
 
+// The relative gap of the Ritz value at position K among the first JT of MU:
+// its distance to the nearest value outside its cluster (the copies of one
+// eigenvalue, which share an eigenspace), over |MU(K)|, at most 1.
+double relative_gap(std::span<const double> mu, int k, int jt, double cluster) {
+  const double m = mu[k];
+  double gap = 1.0;
+  for (int i = 0; i < jt; ++i) {
+    const double d = std::abs(mu[i] - m) / std::abs(m);
+    if (i != k && d > cluster) gap = std::min(gap, d);
+  }
+  return gap;
+}
+
+// The vector Y (N terms) made orthogonal to the other columns of the first
+// NV of EVEC and normalised: twice, as one pass leaves rounding of the size
+// of the components removed.
+void orthonormalise_among(LanczosRun& r, std::span<double> y, int k, int nv,
+                          std::vector<double>& c) {
+  const int N = r.N;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int m = 1; m <= nv; ++m) {
+      c[m - 1] = m == k ? 0.0 : detail::dot_unit(r.column(m).data(), y.data(), N);
+    }
+    for (int m = 1; m <= nv; ++m) {
+      if (c[m - 1] == 0.0) continue;
+      const double* q = r.column(m).data();
+      for (int i = 0; i < N; ++i) y[i] -= c[m - 1] * q[i];
+    }
+  }
+  const double norm = std::sqrt(detail::dot_unit(y.data(), y.data(), N));
+  for (double& yi : y) yi /= norm;
+}
+
+// The Ritz vectors y of the first NV pairs (columns of EVEC, orthonormal,
+// still in the space of U q) checked and refined by inverse iteration with
+// the factorised shift. A Ritz value is accepted on its change alone, but
+// its vector converges only as the square root of that. Each step y' = H y
+// / mu, made orthogonal again to the other vectors, costs one operator, and
+// the residual of y before it, |H y - mu y| / |mu|, bounds that of y' in the
+// original problem. That residual must not exceed what an eigenvalue
+// accurate to TOL(1) allows, sqrt(TOL(1) * gap), the gap relative to the
+// nearest other eigenvalue; a vector that still fails after three steps is
+// not converged. PASSED is the number of leading pairs that pass; false
+// after a failure of the operator.
+bool refine_eigenvectors(LanczosRun& r, int nv, int jt, int& passed) {
+  constexpr int kMaxSteps = 3;
+  const int N = r.N;
+  passed = nv;
+  const double cluster = std::sqrt(r.TOL[0]);
+  std::vector<double> c(nv);
+  for (int k = 1; k <= nv; ++k) {
+    const auto y = r.column(k);
+    const double mu = r.EVL[k - 1];
+    const double limit = std::sqrt(r.TOL[0] * relative_gap(r.EVL, k - 1, jt, cluster));
+    bool converged = false;
+    for (int step = 0; step < kMaxSteps && !converged; ++step) {
+      int status = 0;
+      LANOPH(r.A, r.B, y, r.v, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 4, r.lpu, status);
+      if (status != 0) return r.error(27, k, 0, 0);
+      double res = 0.0;
+      for (int i = 0; i < N; ++i) {
+        const double d = r.v[i] - mu * y[i];
+        res += d * d;
+        y[i] = r.v[i] / mu;
+      }
+      orthonormalise_among(r, y, k, nv, c);
+      converged = std::sqrt(res) <= limit * std::abs(mu);
+    }
+    if (passed == nv && !converged) passed = k - 1;
+  }
+  return true;
+}
+
 // The end of the run: the warnings, the eigenvectors of the first pairs
 // back in the original problem, the eigenvalues from the Ritz values.
 void finish_eigenpairs(LanczosRun& r, int j, int ngood, const std::vector<int>& order,
                        const CountCheck& count) {
   const int N = r.N, nlock = r.nlock, jt = nlock + j;
-  if (ngood < r.NEVAL) LANERR(1, ngood, r.MAXNIV, r.NEVAL, r.lpu, r.IERR);
-  if (!count.agrees) {
-    lanczos_count_warning(count.counted, count.accepted, count.lower, count.upper, r.MAXNIV, r.lpu,
-                          r.IERR);
-  }
-  const int nv = std::min(r.NEVEC, ngood);
-  if (nv > 0) r.LINF[4] = nv;
+  int nv = std::min(r.NEVEC, ngood);
   // Ritz vectors of the current sequence among the first nv pairs.
   int nrun = nv;
   if (nlock > 0) {
@@ -465,6 +532,21 @@ void finish_eigenpairs(LanczosRun& r, int j, int ngood, const std::vector<int>& 
     MPRQZ(r.columns_from(nlock + 1), r.zmat, N, j, nrun, r.V);
   }
   if (nlock > 0) permute(order, r.EVL, r.ERR, r.flags, nv > 0 ? r.EVEC : std::span<double>(), N);
+  // A pair whose vector fails its residual test is not converged, nor are
+  // the pairs after it.
+  int passed = nv;
+  if (nv > 0 && !refine_eigenvectors(r, nv, jt, passed)) return;
+  if (passed < nv) {
+    ngood = nv = passed;
+    r.LINF[0] = ngood;
+    if (ngood == 0) return static_cast<void>(r.error(32, r.MAXNIV, 0, 0));
+  }
+  if (nv > 0) r.LINF[4] = nv;
+  if (ngood < r.NEVAL) LANERR(1, ngood, r.MAXNIV, r.NEVAL, r.lpu, r.IERR);
+  if (!count.agrees) {
+    lanczos_count_warning(count.counted, count.accepted, count.lower, count.upper, r.MAXNIV, r.lpu,
+                          r.IERR);
+  }
   if (nv > 0 && r.nzero == 0) {
     lanczos_back_substitutions(r.B, r.EVEC, r.MSKY, N, r.ksb, nv, status);
     if (status != 0) return static_cast<void>(r.error(27, 1, 0, 0));

@@ -31,6 +31,13 @@
 // eigenvalues are missing, new sequences orthogonal to the converged vectors,
 // which are kept, look for them within MAXNIV vectors; LINF(3) then counts
 // the vectors held and LINF(1) the accepted values that the counts confirm.
+//
+// A Ritz value settles long before its vector (the vector's error goes as
+// the square root of the value's). Each returned eigenvector is therefore
+// refined by inverse iteration with the factorised shift (one operator per
+// step, at most three), and a pair is accepted only when the residual of its
+// vector is within sqrt(TOL(1) * gap), the gap relative to the nearest other
+// eigenvalue: LINF(1) and LINF(5) then stop before the first pair that fails.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The power-of-two transform against FFTW's single-precision plans made with
-// FFTW_ESTIMATE (in place, as FOUR2 works), and the regular-wave kinematics
+// FFTW_MEASURE once, before the timing (in place, as FOUR2 works), as a user
+// who cares for speed makes them, and the regular-wave kinematics
 // of REGWAV against a plain loop of the same formulas. Pairs of rows of one
 // size give the ratio:
 //   tendra_environment_bench --benchmark_filter=BM_Fft
@@ -53,7 +54,7 @@ void BM_Fft_Complex_FFTW(benchmark::State& st) {
   float* data = fftwf_alloc_real(input.size());
   fftwf_plan p = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(data),
                                    reinterpret_cast<fftwf_complex*>(data), FFTW_BACKWARD,
-                                   FFTW_ESTIMATE);
+                                   FFTW_MEASURE);
   for (auto _ : st) {
     std::memcpy(data, input.data(), input.size() * sizeof(float));
     fftwf_execute(p);
@@ -82,7 +83,7 @@ void BM_Fft_RealBackward_FFTW(benchmark::State& st) {
   const std::vector<float> input = random_data(static_cast<std::size_t>(n) + 2);
   float* data = fftwf_alloc_real(input.size());
   fftwf_plan p = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(data), data,
-                                       FFTW_ESTIMATE);
+                                       FFTW_MEASURE);
   for (auto _ : st) {
     std::memcpy(data, input.data(), input.size() * sizeof(float));
     fftwf_execute(p);

@@ -61,7 +61,7 @@ inline void beam_forces(int e, int stiffness, const std::vector<double>& eldat,
 
 // Time per element of a line of n elements.
 inline void count_per_element(benchmark::State& state, int n) {
-  state.counters["ns_per_element"] = benchmark::Counter(
+  state.counters["s_per_element"] = benchmark::Counter(
       static_cast<double>(n),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -5,7 +5,7 @@
 // + (N/L) I. Also the section law, congruence and force transformation alone
 // (their shares of BEAM) and SSBEAM per wall point. Run with
 //   tendra_fem_bench --benchmark_filter=/10000$
-// Counter: ns_per_element (ns_per_wall_point for SSBEAM).
+// Counter: s_per_element (s_per_wall_point for SSBEAM), seconds.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -69,9 +69,9 @@ struct Outputs {
   std::array<double, 20> res{};
 };
 
-void finish(benchmark::State& state, int per_item, const char* name = "ns_per_element") {
+void finish(benchmark::State& state, int per_item, const char* name = "s_per_element") {
   state.counters[name] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * per_item * 1e-9,
+      benchmark::Counter(static_cast<double>(state.iterations()) * per_item,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -309,7 +309,7 @@ void BM_SSBEAM_PerWallPoint(benchmark::State& state) {
                    wall, states, nc, 6, ierr);
     benchmark::DoNotOptimize(o.K.data());
   }
-  finish(state, 3 * nc, "ns_per_wall_point");
+  finish(state, 3 * nc, "s_per_wall_point");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // model against the forces-only element loop it wraps (CORTRA with the
 // stiffness flag 0 for every element). Run with
 //   tendra_fem_bench --benchmark_filter=StepEnd\|ForcesOnly
-// Counter: ns_per_element.
+// Counter: s_per_element, seconds per element.
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -3,7 +3,7 @@
 // assembly: CORTRA (stiffness and force) followed by MADDEM and ADDEV7 for
 // every element, without the formation's bookkeeping. Run with
 //   tendra_fem_bench --benchmark_filter=SystemFormation\|PlainAssembly
-// Counter: ns_per_element.
+// Counter: s_per_element, seconds per element.
 #include <benchmark/benchmark.h>
 
 #include <array>

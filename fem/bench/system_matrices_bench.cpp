@@ -1,15 +1,17 @@
-// Element contributions of an iteration and a time step against plain dense
-// loops over the same storage:
+// Element contributions of an iteration and a time step against the best
+// plain code for the same work:
 //   BM_SysmatLoop/N        SYSMAT over N beam elements (consistent mass,
 //                          Rayleigh damping, effective vector, a tenth of
 //                          them crossing the surface); the beam stiffness is
 //                          a copied matrix, so BEAM is timed apart.
 //   BM_SysmatReference/N   the same mass, damping and effective-vector work
-//                          as dense 12x12 loops.
+//                          with Eigen's fixed-size matrices, 3x3 blocks.
 //   BM_TimeStepContributions/N  WETFRC, ELCO12 and EFFELM per element.
 //   BM_StreamElementMatrices/N  one read of the same mass and damping storage.
-// Counter ns_per_element. Run with --benchmark_filter='Sysmat|TimeStep|Stream'.
+// Counter s_per_element (seconds). Run with --benchmark_filter='Sysmat|TimeStep|Stream'.
 #include <benchmark/benchmark.h>
+
+#include <Eigen/Dense>
 
 #include <array>
 #include <cmath>
@@ -118,60 +120,49 @@ void BM_SysmatLoop(benchmark::State& state) {
       benchmark::DoNotOptimize(fi.data());
     }
   }
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }
 
-// Dense 12x12 products: mass turned by T, Rayleigh damping, its turn, and the
-// effective vector.
+// The same mass, damping and effective-vector work with Eigen's fixed-size
+// matrices, as the best plain code does it: Tb is block diagonal and the
+// matrices symmetric, so each congruence turns the ten upper 3x3 blocks and
+// mirrors them, and nothing is allocated per element.
+using Matrix12 = Eigen::Matrix<double, 12, 12>;
+using Vector12 = Eigen::Matrix<double, 12, 1>;
+
+void turn_blocks(Matrix12& a, const Eigen::Matrix3d& t) {
+  for (int bj = 0; bj < 4; ++bj) {
+    for (int bi = 0; bi <= bj; ++bi) {
+      const Eigen::Matrix3d r = t.transpose() * a.block<3, 3>(3 * bi, 3 * bj) * t;
+      a.block<3, 3>(3 * bi, 3 * bj) = r;
+      if (bi != bj) a.block<3, 3>(3 * bj, 3 * bi) = r.transpose();
+    }
+  }
+}
+
 void BM_SysmatReference(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Line line(n);
-  const Vec kb = beam_stiffness();
-  Vec mloc(144, 0.0), tb(144), tmp(144), m(144), c(144), fi(12);
-  for (int i = 0; i < 144; ++i) mloc[i] = (i % 13 == 0) ? 2.0 : 0.01;
-  auto congruence = [&](const Vec& a, Vec& r) {  // r = Tb^T a Tb
-    for (int j = 0; j < 12; ++j) {
-      for (int i = 0; i < 12; ++i) {
-        double s = 0.0;
-        for (int k = 0; k < 12; ++k) s += a[i + 12 * k] * tb[k + 12 * j];
-        tmp[i + 12 * j] = s;
-      }
-    }
-    for (int j = 0; j < 12; ++j) {
-      for (int i = 0; i < 12; ++i) {
-        double s = 0.0;
-        for (int k = 0; k < 12; ++k) s += tb[k + 12 * i] * tmp[k + 12 * j];
-        r[i + 12 * j] = s;
-      }
-    }
-  };
+  const Vec kb_storage = beam_stiffness();
+  const Eigen::Map<const Matrix12> kb(kb_storage.data());
+  Matrix12 mloc, m, c;
+  for (int i = 0; i < 144; ++i) mloc.data()[i] = (i % 13 == 0) ? 2.0 : 0.01;
+  Vector12 fi;
   for (auto _ : state) {
     for (int e = 0; e < n; ++e) {
-      std::fill(tb.begin(), tb.end(), 0.0);
-      for (int b = 0; b < 4; ++b) {
-        for (int j = 0; j < 3; ++j) {
-          for (int i = 0; i < 3; ++i)
-            tb[(3 * b + i) + 12 * (3 * b + j)] = line.T[9 * e + i + 3 * j];
-        }
-      }
-      congruence(mloc, m);
-      for (int i = 0; i < 144; ++i) c[i] = 0.05 * m[i] + 0.002 * kb[i];
-      Vec ce = c;
-      congruence(ce, c);
-      for (int i = 0; i < 12; ++i) {
-        double s = 0.0;
-        for (int j = 0; j < 12; ++j) {
-          const double v = line.v[12 * e + j], a = line.a[12 * e + j];
-          s += m[i + 12 * j] * (3 * v + 5 * a) + c[i + 12 * j] * (6 * v + 6 * a);
-        }
-        fi[i] = -s;
-      }
+      const Eigen::Map<const Eigen::Matrix3d> t(&line.T[9 * e]);
+      m = mloc;
+      turn_blocks(m, t);
+      c = 0.05 * m + 0.002 * kb;
+      turn_blocks(c, t);
+      const Eigen::Map<const Vector12> v(&line.v[12 * e]), a(&line.a[12 * e]);
+      fi.noalias() = -(m * (3 * v + 5 * a) + c * (6 * v + 6 * a));
       benchmark::DoNotOptimize(fi.data());
     }
   }
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }
@@ -212,7 +203,7 @@ void BM_TimeStepContributions(benchmark::State& state) {
       benchmark::DoNotOptimize(h.data());
     }
   }
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 288 * 8);
@@ -226,7 +217,7 @@ void BM_StreamElementMatrices(benchmark::State& state) {
     for (std::size_t i = 0; i < mass.size(); ++i) s += mass[i] + damp[i];
     benchmark::DoNotOptimize(s);
   }
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 288 * 8);

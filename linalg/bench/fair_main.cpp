@@ -1,7 +1,8 @@
 // Entry point of the solver benchmark. It runs every benchmark on one thread
 // and reports, after the runs, the ratio of each TENDRA solver to its peer:
 // the median whole-process CPU time of at least five interleaved repetitions
-// of each side, against the goal of that pair. The ratios are extra rows
+// of each side, against the goal of that pair, with the fastest and slowest
+// repetition of each side beside it. The ratios are extra rows
 // named FairRatio/<solver>:<peer>/<size> in the console and in the
 // --benchmark_out file; a missing side gives no row.
 //
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern "C" char* openblas_get_config();
@@ -81,6 +83,7 @@ std::vector<Pair> pairs() {
 struct Results {
   std::map<std::string, std::vector<double>> cpu;  // every repetition
   std::map<std::string, double> median;            // the reported aggregate
+  std::map<std::string, double> low, high;         // the fastest and slowest repetition
   std::map<std::string, std::int64_t> repetitions;
   std::map<std::string, benchmark::UserCounters> counters;
 
@@ -95,6 +98,10 @@ struct Results {
       if (r.aggregate_name == "median") {
         median[key(r)] = seconds;
         counters[key(r)] = r.counters;
+      } else if (r.aggregate_name == "min") {
+        low[key(r)] = seconds;
+      } else if (r.aggregate_name == "max") {
+        high[key(r)] = seconds;
       }
       return;
     }
@@ -110,6 +117,16 @@ struct Results {
     std::sort(v.begin(), v.end());
     const std::size_t h = v.size() / 2;
     return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+  }
+  // The fastest and slowest repetition, from the aggregates or from every
+  // repetition; negative when unknown.
+  std::pair<double, double> spread_of(const std::string& name) const {
+    auto l = low.find(name), h = high.find(name);
+    if (l != low.end() && h != high.end()) return {l->second, h->second};
+    auto c = cpu.find(name);
+    if (c == cpu.end() || c->second.empty()) return {-1.0, -1.0};
+    const auto [mn, mx] = std::minmax_element(c->second.begin(), c->second.end());
+    return {*mn, *mx};
   }
   std::int64_t repetitions_of(const std::string& name) const {
     auto c = repetitions.find(name);
@@ -172,6 +189,16 @@ class RatioReporter : public benchmark::BenchmarkReporter {
       r.counters["ratio"] = ratio;
       r.counters["goal"] = p.goal;
       r.counters["peer_ms"] = 1e3 * theirs;
+      // The spread of the repetitions of each side: on a shared machine one
+      // run can flip a verdict that the medians keep.
+      const auto [mine_low, mine_high] = results_.spread_of(solver);
+      const auto [peer_low, peer_high] = results_.spread_of(peer);
+      if (mine_low > 0.0 && peer_low > 0.0) {
+        r.counters["ms_min"] = 1e3 * mine_low;
+        r.counters["ms_max"] = 1e3 * mine_high;
+        r.counters["peer_ms_min"] = 1e3 * peer_low;
+        r.counters["peer_ms_max"] = 1e3 * peer_high;
+      }
       r.counters["repetitions"] = static_cast<double>(
           std::min(results_.repetitions_of(solver), results_.repetitions_of(peer)));
       for (const auto& [side, name] : {std::pair{"", solver}, std::pair{"peer_", peer}}) {

@@ -6,8 +6,10 @@
 //   tendra_linalg_bench --benchmark_filter=/1000/ --benchmark_out=results.json
 // (fair_main.cpp adds the ratios of the rows of one size). Both sides of a
 // pair get their matrices copied in untimed. LANCZ1 and ARPACK are compared
-// at equal accuracy: the counters max_rel_eigenvalue_error, max_rel_residual
-// and tolerance of both rows say how (see Calibration). Counters:
+// at equal eigenvalue accuracy against a reference: the counters
+// max_rel_eigenvalue_error, max_rel_residual, tolerance and reference (1
+// LAPACK, 2 ARPACK at machine precision) of both rows say how (see
+// Calibration). Counters:
 // peak_rss_mib is the process's peak resident set so far; steps and
 // operator_applications show the work of the eigen solvers.
 #include <benchmark/benchmark.h>
@@ -16,12 +18,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "linalg/lanczos.h"
 #include "linalg/solver_dispatch.h"
+#include "linalg/bench/spread.h"
 #include "linalg/tests/beam_line_model.h"
 
 extern "C" {
@@ -32,6 +36,11 @@ void dpbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, con
 void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* a,
             const int* lda, const double* x, const int* incx, const double* beta, double* y,
             const int* incy, std::size_t);
+void dsbgvx_(const char* jobz, const char* range, const char* uplo, const int* n, const int* ka,
+             const int* kb, double* ab, const int* ldab, double* bb, const int* ldbb, double* q,
+             const int* ldq, const double* vl, const double* vu, const int* il, const int* iu,
+             const double* abstol, int* m, double* w, double* z, const int* ldz, double* work,
+             int* iwork, int* ifail, int* info, std::size_t, std::size_t, std::size_t);
 #ifdef TENDRA_HAVE_ARPACK
 void dsaupd_c(int* ido, const char* bmat, int n, const char* which, int nev, double tol,
               double* resid, int ncv, double* v, int ldv, int* iparam, int* ipntr, double* workd,
@@ -220,10 +229,11 @@ struct LanczosWork {
         v(2 * n_),
         rwork(kLanczosSteps * (kLanczosSteps + 4)),
         iwork(2 * kLanczosSteps) {}
+  double tol1 = kTolerance;
   void restore(const Line& l) {
     a = l.natural.k;
     b = l.natural.m;
-    tol = {kTolerance, 0, 0};
+    tol = {tol1, 0, 0};
   }
   int run(const Line& l) {
     double shift = 0.0;
@@ -301,16 +311,44 @@ struct ArpackWork {
   }
 };
 
-// The two solvers at equal accuracy on one line: LANCZ1 at TOL(1) = 1e-10,
-// and ARPACK at the tightest tolerance of a half-decade ladder whose
-// eigenvalue error and residual are both no better than LANCZ1's (the
-// loosest rung when ARPACK is better even there). The reference eigenvalues
-// are ARPACK's at machine precision.
+// The kEigenpairs smallest eigenvalues by LAPACK's banded generalised
+// solver (bisection on the reduced tridiagonal problem); empty on failure.
+std::vector<double> lapack_eigenvalues(const Line& l) {
+  std::vector<double> ab = l.k_band, bb = l.m_band, w(l.neq), work(7 * l.neq);
+  std::vector<int> iwork(5 * l.neq), ifail(l.neq);
+  const int n = l.neq, kd = kBand, ldab = kBand + 1, one = 1, il = 1, iu = kEigenpairs;
+  const double none = 0.0, abstol = 2.0 * std::numeric_limits<double>::min();
+  double q = 0.0, z = 0.0;
+  int m = 0, info = 0;
+  dsbgvx_("N", "I", "U", &n, &kd, &kd, ab.data(), &ldab, bb.data(), &ldab, &q, &one, &none, &none,
+          &il, &iu, &abstol, &m, w.data(), &z, &one, work.data(), iwork.data(), ifail.data(),
+          &info, 1, 1, 1);
+  if (info != 0 || m != kEigenpairs) return {};
+  w.resize(m);
+  return w;
+}
+
+// The two solvers at equal eigenvalue accuracy on one line. The reference
+// eigenvalues are LAPACK's where they agree with ARPACK's at machine
+// precision to 1e-9 (LAPACK's small eigenvalues carry errors of eps times
+// the largest one, which grow with the stiffest element), else that tight
+// ARPACK run's. A run of either side is correct when it returns every
+// wanted pair with eigenvalues within 1e-6 of the reference; an incorrect
+// ARPACK setting (too few Arnoldi vectors for a loose tolerance can land on
+// other eigenvalues) is rejected. ARPACK's tolerance is the loosest of a
+// half-decade ladder that is correct; when LANCZ1 at TOL(1) = 1e-10 is the
+// more accurate, ARPACK's is tightened until it is no less accurate in the
+// eigenvalues, else LANCZ1's TOL(1) is tightened by decades until it is no
+// less accurate than ARPACK's, as long as that helps. Each side is timed at
+// its setting.
 struct Calibration {
-  double arpack_tol = 0.0;
+  double arpack_tol = 0.0, lanczos_tol = kTolerance;
+  int reference = 0;  // 1 LAPACK, 2 tight ARPACK
   Accuracy lanczos, arpack;
   bool failed = false;
 };
+
+constexpr double kCorrect = 1e-6;
 
 const Calibration& calibration(const Line& l) {
   static std::map<int, Calibration> cache;
@@ -326,27 +364,58 @@ const Calibration& calibration(const Line& l) {
   }
   std::vector<double> reference(arpack.d);
   std::sort(reference.begin(), reference.end());
+  c.reference = 2;
+  const std::vector<double> lapack = lapack_eigenvalues(l);
+  if (!lapack.empty()) {
+    double diff = 0.0;
+    for (int i = 0; i < kEigenpairs; ++i) {
+      diff = std::max(diff, std::abs(lapack[i] / reference[i] - 1.0));
+    }
+    if (diff <= 1e-9) {
+      reference = lapack;
+      c.reference = 1;
+    }
+  }
 
   LanczosWork lanczos(l.neq);
-  lanczos.restore(l);
-  if (lanczos.run(l) != 0) {
+  auto run_lanczos = [&](double tol1) {
+    lanczos.tol1 = tol1;
+    lanczos.restore(l);
+    if (lanczos.run(l) != 0) return Accuracy{1.0, 1.0};
+    return accuracy_of(l, lanczos.evl.data(), lanczos.evec.data(), kEigenpairs, reference);
+  };
+  c.lanczos = run_lanczos(kTolerance);
+  if (c.lanczos.eigenvalue > kCorrect) {
     c.failed = true;
     return c;
   }
-  c.lanczos = accuracy_of(l, lanczos.evl.data(), lanczos.evec.data(), kEigenpairs, reference);
 
+  // The loosest correct ARPACK run, then tighter ones while LANCZ1 is the
+  // more accurate.
   for (int rung = 2; rung <= 30; ++rung) {
     arpack.tol = std::pow(10.0, -0.5 * rung);
     arpack.restore(l);
     if (arpack.run(l) != 0) continue;
     const Accuracy a = accuracy_of(l, arpack.d.data(), arpack.z.data(), kEigenpairs, reference);
-    const bool no_better = a.eigenvalue >= c.lanczos.eigenvalue && a.residual >= c.lanczos.residual;
-    if (!no_better && c.arpack_tol > 0.0) break;
+    if (a.eigenvalue > kCorrect) continue;
     c.arpack_tol = arpack.tol;
     c.arpack = a;
-    if (!no_better) break;
+    if (a.eigenvalue <= c.lanczos.eigenvalue) break;
   }
-  if (c.arpack_tol == 0.0) c.failed = true;
+  if (c.arpack_tol == 0.0) {
+    c.failed = true;
+    return c;
+  }
+  // A tighter TOL(1) is kept only while it halves the error at least: the
+  // error can stop at a level that no tolerance moves, and the rows then
+  // show both errors.
+  for (double tol1 = 0.1 * kTolerance;
+       c.lanczos.eigenvalue > c.arpack.eigenvalue && tol1 >= 1e-14; tol1 *= 0.1) {
+    const Accuracy a = run_lanczos(tol1);
+    if (a.eigenvalue > 0.5 * c.lanczos.eigenvalue) break;
+    c.lanczos = a;
+    c.lanczos_tol = tol1;
+  }
   return c;
 }
 
@@ -360,6 +429,10 @@ void accuracy_counters(benchmark::State& state, const Accuracy& a, double tol) {
 void BM_Lanczos(benchmark::State& state) {
   const Line& l = line(static_cast<int>(state.range(0)));
   LanczosWork w(l.neq);
+#ifdef TENDRA_HAVE_ARPACK
+  const Calibration& c = calibration(l);
+  if (!c.failed) w.tol1 = c.lanczos_tol;
+#endif
   for (auto _ : state) {
     state.PauseTiming();
     w.restore(l);
@@ -373,8 +446,10 @@ void BM_Lanczos(benchmark::State& state) {
       8.0 * (w.a.size() + w.b.size() + w.evec.size() + w.v.size() + w.rwork.size()) / (1 << 20);
   state.counters["peak_rss_mib"] = peak_rss_mib();
 #ifdef TENDRA_HAVE_ARPACK
-  const Calibration& c = calibration(l);
-  if (!c.failed) accuracy_counters(state, c.lanczos, kTolerance);
+  if (!c.failed) {
+    accuracy_counters(state, c.lanczos, c.lanczos_tol);
+    state.counters["reference"] = c.reference;
+  }
 #endif
 }
 
@@ -396,6 +471,7 @@ void BM_ArpackShiftInvert(benchmark::State& state) {
     benchmark::DoNotOptimize(w.d.data());
   }
   accuracy_counters(state, c.arpack, c.arpack_tol);
+  state.counters["reference"] = c.reference;
   state.counters["restarts"] = w.iterations;
   state.counters["operator_applications"] = w.applications;
   state.counters["work_mib"] =
@@ -408,6 +484,7 @@ void BM_ArpackShiftInvert(benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+  tendra::test::with_spread(b);
 }
 
 BENCHMARK(BM_SkylineSolve)->Apply(sizes);

@@ -14,10 +14,10 @@
 //                    (star and grid; the line's is in linalg_bench.cpp, and
 //                    pipe-in-pipe numbered line after line has a profile
 //                    quadratic in N)
-// The same work on both sides: CHOLMOD allocates its factor and its solution
-// in the timed region, so the TENDRA solvers allocate SM, RWORK and the
-// solution vector there too and copy the assembled matrix and the load into
-// them; both free untimed. Counters: nnz_L (entries of
+// The same work on both sides: CHOLMOD allocates its symbolic analysis, its
+// factor and its solution in the timed region, so the TENDRA solvers
+// allocate MSTRUC, SM, RWORK and the solution vector there too and copy the
+// assembled matrix and the load into them; both free untimed, for real. Counters: nnz_L (entries of
 // L with its diagonal; CHOLMOD's fundamental count, without the zeros of its
 // relaxed supernodes), solver_mib (the solver's own arrays: MSTRUC, SM and
 // RWORK; CHOLMOD's peak allocation during the solution), and the largest
@@ -39,6 +39,7 @@
 #include "linalg/solver_dispatch.h"
 #include "linalg/sparse_control.h"
 #include "linalg/sparse_dispatch.h"
+#include "linalg/bench/spread.h"
 #include "linalg/tests/structure_models.h"
 
 #ifdef TENDRA_HAVE_CHOLMOD
@@ -173,7 +174,7 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     state.SkipWithError("set-up or assembly failed");
     return;
   }
-  std::vector<std::int32_t> mstruc(a.mstruc.size());
+  std::vector<std::int32_t> mstruc;
   std::vector<double> sm, rwork;
   StructureModel m = c.model;
   Solved s;
@@ -181,10 +182,14 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     state.PauseTiming();
     m.mpar = c.model.mpar;
     reset_solver_dispatch_state();
-    sm = {};
-    rwork = {};
+    // Freed for real, as CHOLMOD frees its factor: assigning {} would keep
+    // the capacity for the next iteration to reuse.
+    std::vector<std::int32_t>().swap(mstruc);
+    std::vector<double>().swap(sm);
+    std::vector<double>().swap(rwork);
     s = {};
     state.ResumeTiming();
+    mstruc.assign(a.mstruc.size(), 0);
     s = run_solver(isolvr, a, mstruc, m, sm, rwork);
     if (s.ierr != 0) state.SkipWithError("solution failed");
   }
@@ -328,6 +333,7 @@ bool register_all() {
       auto* b = benchmark::RegisterBenchmark((prefix + "/" + name).c_str(), fn);
       for (int size : m.sizes) b->Arg(size);
       b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+      test::with_spread(b);
     };
 #ifdef TENDRA_HAVE_CHOLMOD
     add("BM_CholmodSolve", [name](benchmark::State& s) { cholmod_solve_model(s, name); });

@@ -782,6 +782,62 @@ TEST(LanczosRepeatedEigenvalues, LargerBudgetsAcceptNoFewerCopies) {
   }
 }
 
+// Four exact copies of the cantilever: a vector whose Ritz value has
+// settled may still carry components of other modes, stiff ones above all,
+// that a residual |K q - lambda M q| magnifies. Every returned pair must
+// have a vector as accurate as its eigenvalue allows: at the default
+// TOL(1) = 1e-10 an eigenvalue exact to TOL(1) leaves a vector error of
+// sqrt(TOL(1)) = 1e-5, both in its residual and in its angle to LAPACK's
+// eigenspace of that eigenvalue.
+TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue) {
+  test::BeamSection section;
+  test::LineModel line = test::make_line(41, 30.0);
+  line.keep_only({2, 4});
+  line.set_status(0, {2, 4}, 0);
+  test::AssembledLine sys = test::assemble_line(line, section, 1);
+  ASSERT_EQ(sys.ierr, 0);
+  const SkylineMatrix K{sys.neq, sys.mstruc, sys.k}, M{sys.neq, sys.mstruc, sys.m};
+  const SkylineMatrix K4 = diagonal_blocks(K, 4, 1.0), M4 = diagonal_blocks(M, 4, 1.0);
+  const int n = K4.n;
+  std::vector<double> z;
+  const auto w = test::generalised_eigenvalues(K4.dense(), M4.dense(), n, &z);
+  ASSERT_EQ(static_cast<int>(w.size()), n);
+  struct Case {
+    int start, neval, maxniv;
+  };
+  for (const Case c : {Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150}, Case{2, 40, 150}}) {
+    SCOPED_TRACE(testing::Message() << "start " << c.start << ", NEVAL " << c.neval << ", MAXNIV "
+                                    << c.maxniv);
+    Lanczos l(K4, M4.sm, false, c.neval, c.neval, c.maxniv);
+    l.lopt[2] = c.start;
+    l.run();
+    ASSERT_GE(l.ierr, 0);
+    ASSERT_GT(l.linf[4], 0);
+    ASSERT_EQ(l.linf[4], std::min(l.linf[0], l.nevec));
+    for (int k = 1; k <= l.linf[4]; ++k) {
+      const double lambda = l.evl[k - 1];
+      const auto q = l.column(k);
+      const auto kq = times(K4, q), mq = times(M4, q);
+      double res = 0.0;
+      for (int i = 0; i < n; ++i) res += std::pow(kq[i] - lambda * mq[i], 2);
+      EXPECT_LT(std::sqrt(res / dot(mq, mq)) / lambda, 1e-5) << "pair " << k;
+      // The B-norm of q outside LAPACK's eigenvectors of the same eigenvalue.
+      double outside = 0.0;
+      for (int e = 0; e < n; ++e) {
+        if (std::abs(w[e] / lambda - 1.0) < 1e-7) continue;
+        const std::vector<double> ze(z.begin() + static_cast<std::ptrdiff_t>(e) * n,
+                                     z.begin() + static_cast<std::ptrdiff_t>(e + 1) * n);
+        outside += std::pow(dot(ze, mq), 2);
+      }
+      EXPECT_LT(std::sqrt(outside), 1e-5) << "pair " << k;
+    }
+    // B-orthonormal, with a backward error at the level of those residuals.
+    expect_eigenpairs(
+        l, K4, frobenius(M4), [&](const std::vector<double>& x) { return times(M4, x); },
+        l.linf[4], 1e-8);
+  }
+}
+
 // Ritz vectors Q*Z(:, 1..NV) in place, against the plain product, with work
 // room for one row at a time, for blocks of rows with a short last block, and
 // with a column count that is not a multiple of the blocks of columns.

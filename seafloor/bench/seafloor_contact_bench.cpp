@@ -4,7 +4,7 @@
 // loop doing the same bilinear lookups and 3-vector algebra with the frame
 // rotations precomputed. Run with
 //   tendra_seafloor_bench --benchmark_filter=SeafloorContact
-// Counters: ns_per_element, and heap_allocations during the timed loop
+// Counters: s_per_element (seconds), and heap_allocations during the timed loop
 // (expected 0).
 #include <benchmark/benchmark.h>
 
@@ -110,7 +110,7 @@ void BM_SeafloorContact(benchmark::State& state) {
   }
   // Taken before the counters below are inserted, which allocate.
   const std::size_t allocations = g_allocations - before;
-  state.counters["ns_per_element"] = benchmark::Counter(
+  state.counters["s_per_element"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
   state.counters["heap_allocations"] = static_cast<double>(allocations);
@@ -192,7 +192,7 @@ void BM_SeafloorContactPlain(benchmark::State& state) {
   }
   // Taken before the counters below are inserted, which allocate.
   const std::size_t allocations = g_allocations - before;
-  state.counters["ns_per_element"] = benchmark::Counter(
+  state.counters["s_per_element"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
   state.counters["heap_allocations"] = static_cast<double>(allocations);

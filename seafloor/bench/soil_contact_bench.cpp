@@ -86,9 +86,9 @@ void BM_SoilContact(benchmark::State& state) {
   }
   tendra::brondela::set_reference_evaluation(false);
   const double points = 4.0 * n * static_cast<double>(state.iterations());
-  state.counters["ns_per_point"] =
-      benchmark::Counter(4.0 * n * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
+  state.counters["s_per_point"] =
+      benchmark::Counter(4.0 * n, benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
   state.counters["profiles_per_point"] =
       static_cast<double>(tendra::brondela::profile_evaluations()) / points;
 }

@@ -13,7 +13,7 @@
 //       right-hand side (EFFLOD), MSOLVE request 3, UPDIS, DISNRM
 //   BM_StaticLinearSolve/<n>/<solver> MSOLVE request 3 alone on the same
 //       matrix and right-hand side (copied in untimed)
-// solver 1 skyline, 2 sparse. Counters: ns_per_element, neq, the setup's
+// solver 1 skyline, 2 sparse. Counters: s_per_element (seconds), neq, the setup's
 // Newton iterations and the largest sag (m) it reached.
 #include <benchmark/benchmark.h>
 

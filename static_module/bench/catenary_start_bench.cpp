@@ -4,7 +4,7 @@
 // system is laid into a work array as the system generation leaves it; that
 // set-up is not timed. Run with
 //   tendra_static_module_bench --benchmark_filter=CatenaryStart
-// Counters: ns_per_element; shots (tension shots of the x-iteration) and
+// Counters: s_per_element (seconds); shots (tension shots of the x-iteration) and
 // marches (line integrations including the z-iterations of each shot),
 // counted once from the test print of an untimed run; the relative errors of
 // the top tension and of the horizontal tension on the seabed against the
@@ -253,7 +253,7 @@ void BM_CatenaryStart(benchmark::State& state) {
   state.counters["marches"] = c.marches;
   state.counters["top_tension_rel_error"] = tension_error;
   state.counters["bottom_tension_rel_error"] = bottom_error;
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }

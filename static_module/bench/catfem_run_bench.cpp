@@ -6,7 +6,7 @@
 // a flexible pipe of 0.5 kN/m submerged weight (EA 1e6 kN, EI 100 kN m2).
 // Run with
 //   tendra_static_module_bench --benchmark_filter=StaticAnalysis/catfem
-// Counters: ns_per_element; static_phase_s, the CPU seconds of the static
+// Counters: s_per_element (seconds); static_phase_s, the CPU seconds of the static
 // analysis in the program's own time log (0.01 s resolution), catenary and
 // FEM together; newton_iterations of the ten load steps.
 #include <benchmark/benchmark.h>
@@ -99,7 +99,7 @@ void BM_StaticAnalysisCatfem(benchmark::State& state) {
   }
   state.counters["static_phase_s"] = phase;
   state.counters["newton_iterations"] = iterations;
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }

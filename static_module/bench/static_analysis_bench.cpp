@@ -6,7 +6,7 @@
 // set-up is not timed, the start, the load steps and the stored results are.
 // Run with
 //   tendra_static_module_bench --benchmark_filter=StaticAnalysis
-// Counters: ns_per_element, newton_iterations (all steps), sag_m (the
+// Counters: s_per_element (seconds), newton_iterations (all steps), sag_m (the
 // largest depth the line reached) and its error against the elastic
 // catenary, relative to the sag.
 #include <benchmark/benchmark.h>
@@ -164,7 +164,7 @@ void BM_StaticAnalysis(benchmark::State& state) {
   state.counters["newton_iterations"] = iterations;
   state.counters["sag_m"] = sag;
   state.counters["sag_rel_error"] = std::abs(sag - catenary_sag()) / catenary_sag();
-  state.counters["ns_per_element"] =
+  state.counters["s_per_element"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }

@@ -1,11 +1,17 @@
-// Element-matrix changes of axes against a plain dense congruence: each
-// benchmark turns N distinct 12x12 matrices (and their direction-cosine
-// matrices) per iteration, copying each from its source first. Run with
+// Element-matrix changes of axes against the best plain code for the same
+// results: 3x3-blocked loops written for speed and Eigen's fixed-size
+// matrices (BM_Blocked_*, BM_Eigen_*), on the same inputs. Each benchmark
+// turns N distinct 12x12 matrices (and their direction-cosine matrices) per
+// iteration, copying each from its source first; before the timing, every
+// peer's result is checked against the kernel's. Run with
 //   tendra_fem_kernels_bench --benchmark_filter=/10000$
-// Counters: ns_per_matrix, and heap_allocations during the timed loop
-// (expected 0).
+// Counters: s_per_matrix (seconds), and heap_allocations during the timed
+// loop (expected 0).
 #include <benchmark/benchmark.h>
 
+#include <Eigen/Dense>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -91,63 +97,164 @@ void run(benchmark::State& state, bool pattern, Kernel kernel) {
     benchmark::ClobberMemory();
   }
   state.counters["heap_allocations"] = static_cast<double>(g_allocations - before);
-  state.counters["ns_per_matrix"] =
+  state.counters["s_per_matrix"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
 }
 
-// Tb^T K Tb as two plain 12x12 products with the block-diagonal Tb formed.
-void dense_congruence(Matrix& k, const Triad& t) {
-  Matrix tb{}, p;
-  for (int b = 0; b < 4; ++b) {
-    for (int j = 0; j < 3; ++j) {
-      for (int i = 0; i < 3; ++i) tb[(3 * b + i) + 12 * (3 * b + j)] = t[i + 3 * j];
-    }
-  }
-  for (int j = 0; j < 12; ++j) {
-    for (int i = 0; i < 12; ++i) {
-      double s = 0.0;
-      for (int l = 0; l < 12; ++l) s += k[i + 12 * l] * tb[l + 12 * j];
-      p[i + 12 * j] = s;
-    }
-  }
-  for (int j = 0; j < 12; ++j) {
-    for (int i = 0; i < 12; ++i) {
-      double s = 0.0;
-      for (int l = 0; l < 12; ++l) s += tb[l + 12 * i] * p[l + 12 * j];
-      k[i + 12 * j] = s;
+// The peers: the best plain code for the same results, not a straw man.
+// Tb is block diagonal, so Tb^T K Tb is T^T B T for each 3x3 block B; K is
+// symmetric and read from its upper triangle as the kernels read it, so the
+// ten upper blocks are turned and mirrored.
+
+// 3x3 blocks with loops of fixed length, written for speed.
+void blocked_congruence(Matrix& k, const Triad& t) {
+  for (int bj = 0; bj < 4; ++bj) {
+    for (int bi = 0; bi <= bj; ++bi) {
+      double b[9], p[9];
+      for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+          const int r = 3 * bi + i, c = 3 * bj + j;
+          b[i + 3 * j] = r <= c ? k[r + 12 * c] : k[c + 12 * r];
+        }
+      }
+      for (int j = 0; j < 3; ++j) {  // p = B T
+        for (int i = 0; i < 3; ++i) {
+          p[i + 3 * j] = b[i] * t[3 * j] + b[i + 3] * t[1 + 3 * j] + b[i + 6] * t[2 + 3 * j];
+        }
+      }
+      for (int j = 0; j < 3; ++j) {  // T^T p, and its mirror
+        for (int i = 0; i < 3; ++i) {
+          const double v =
+              t[3 * i] * p[3 * j] + t[1 + 3 * i] * p[1 + 3 * j] + t[2 + 3 * i] * p[2 + 3 * j];
+          k[(3 * bi + i) + 12 * (3 * bj + j)] = v;
+          k[(3 * bj + j) + 12 * (3 * bi + i)] = v;
+        }
+      }
     }
   }
 }
 
-void BM_DenseCongruence(benchmark::State& state) {
-  run(state, false, dense_congruence);
+using Matrix12 = Eigen::Matrix<double, 12, 12>;
+
+// Eigen's fixed-size matrices.
+void eigen_congruence(Matrix& k, const Triad& t) {
+  Eigen::Map<Matrix12> K(k.data());
+  const Eigen::Map<const Eigen::Matrix3d> T(t.data());
+  for (int bj = 0; bj < 4; ++bj) {
+    const Eigen::Matrix3d d = K.block<3, 3>(3 * bj, 3 * bj).selfadjointView<Eigen::Upper>();
+    K.block<3, 3>(3 * bj, 3 * bj).noalias() = T.transpose() * d * T;
+    for (int bi = 0; bi < bj; ++bi) {
+      const Eigen::Matrix3d r = T.transpose() * K.block<3, 3>(3 * bi, 3 * bj) * T;
+      K.block<3, 3>(3 * bi, 3 * bj) = r;
+      K.block<3, 3>(3 * bj, 3 * bi) = r.transpose();
+    }
+  }
+}
+
+const double kOffset1[3] = {0.1, -0.2, 0.05}, kOffset2[3] = {-0.1, 0.3, 0.2};
+
+// Then K := E^T K E for the rigid end offsets: an end's translation is the
+// node's less e x theta, so the rotation columns lose the translation
+// columns times S(e) (S(e) v = e x v) and the rotation rows gain S(e) times
+// the translation rows.
+void eigen_offsets(Matrix& k) {
+  Eigen::Map<Matrix12> K(k.data());
+  for (int end = 0; end < 2; ++end) {
+    const double* e = end == 0 ? kOffset1 : kOffset2;
+    Eigen::Matrix3d S;
+    S << 0, -e[2], e[1], e[2], 0, -e[0], -e[1], e[0], 0;
+    const int u = 6 * end, r = u + 3;
+    K.middleCols<3>(r) -= K.middleCols<3>(u) * S;
+    K.middleRows<3>(r) += S * K.middleRows<3>(u);
+  }
+}
+
+void tendra_ttkt12(Matrix& k, const Triad& t) {
+  int ierr = 0;
+  tendra::TTKT12(k, t, ierr);
+}
+void tendra_congru(Matrix& k, const Triad& t) {
+  int ierr = 0;
+  tendra::CONGRU(1, k, t, kOffset1, kOffset2, 6, ierr);
+}
+void tendra_crtkt(Matrix& k, const Triad& t) {
+  tendra::CRTKT(k, t);
+}
+void blocked_congru(Matrix& k, const Triad& t) {
+  blocked_congruence(k, t);
+  eigen_offsets(k);
+}
+void eigen_congru(Matrix& k, const Triad& t) {
+  eigen_congruence(k, t);
+  eigen_offsets(k);
+}
+
+// A peer raced only when it gives the kernel's results on every input, to
+// rounding; the largest difference relative to the largest term is a counter.
+template <class Peer, class Kernel>
+void run_peer(benchmark::State& state, bool pattern, Peer peer, Kernel kernel) {
+  const Inputs& in = inputs(static_cast<int>(state.range(0)));
+  double diff = 0.0;
+  for (std::size_t m = 0; m < in.t.size(); ++m) {
+    Matrix mine = pattern ? in.pattern[m] : in.full[m], theirs = mine;
+    kernel(mine, in.t[m]);
+    peer(theirs, in.t[m]);
+    double d = 0.0, size = 0.0;
+    for (int i = 0; i < 144; ++i) {
+      d = std::max(d, std::abs(mine[i] - theirs[i]));
+      size = std::max(size, std::abs(mine[i]));
+    }
+    diff = std::max(diff, d / size);
+  }
+  if (diff > 1e-12) {
+    state.SkipWithError("the peer's results differ from the kernel's");
+    return;
+  }
+  run(state, pattern, peer);
+  state.counters["max_rel_diff_to_kernel"] = diff;
 }
 
 void BM_TTKT12(benchmark::State& state) {
-  run(state, false, [](Matrix& k, const Triad& t) {
-    int ierr = 0;
-    tendra::TTKT12(k, t, ierr);
-  });
+  run(state, false, tendra_ttkt12);
 }
-
+void BM_Blocked_TTKT12(benchmark::State& state) {
+  run_peer(state, false, blocked_congruence, tendra_ttkt12);
+}
+void BM_Eigen_TTKT12(benchmark::State& state) {
+  run_peer(state, false, eigen_congruence, tendra_ttkt12);
+}
 void BM_CONGRU(benchmark::State& state) {
-  static const double e1[3] = {0.1, -0.2, 0.05}, e2[3] = {-0.1, 0.3, 0.2};
-  run(state, false, [](Matrix& k, const Triad& t) {
-    int ierr = 0;
-    tendra::CONGRU(1, k, t, e1, e2, 6, ierr);
-  });
+  run(state, false, tendra_congru);
 }
-
+void BM_Blocked_CONGRU(benchmark::State& state) {
+  run_peer(state, false, blocked_congru, tendra_congru);
+}
+void BM_Eigen_CONGRU(benchmark::State& state) {
+  run_peer(state, false, eigen_congru, tendra_congru);
+}
+// CRTKT reads only the beam pattern: it and its peers turn matrices that are
+// zero outside it, which the peers do not exploit.
 void BM_CRTKT(benchmark::State& state) {
-  run(state, true, [](Matrix& k, const Triad& t) { tendra::CRTKT(k, t); });
+  run(state, true, tendra_crtkt);
+}
+void BM_Blocked_CRTKT(benchmark::State& state) {
+  run_peer(state, true, blocked_congruence, tendra_crtkt);
+}
+void BM_Eigen_CRTKT(benchmark::State& state) {
+  run_peer(state, true, eigen_congruence, tendra_crtkt);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DenseCongruence)->Arg(10000);
 BENCHMARK(BM_TTKT12)->Arg(10000);
+BENCHMARK(BM_Blocked_TTKT12)->Arg(10000);
+BENCHMARK(BM_Eigen_TTKT12)->Arg(10000);
 BENCHMARK(BM_CONGRU)->Arg(10000);
+BENCHMARK(BM_Blocked_CONGRU)->Arg(10000);
+BENCHMARK(BM_Eigen_CONGRU)->Arg(10000);
 BENCHMARK(BM_CRTKT)->Arg(10000);
+BENCHMARK(BM_Blocked_CRTKT)->Arg(10000);
+BENCHMARK(BM_Eigen_CRTKT)->Arg(10000);
 
 BENCHMARK_MAIN();
