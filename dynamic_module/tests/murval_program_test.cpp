@@ -35,9 +35,8 @@ const std::string kEigenGroups =
 // replaced by `to` where given (the text must hold it).
 std::string bundled_input(std::string_view kind, std::string_view from = {},
                           std::string_view to = {}) {
-  std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" + std::string(kind) +
-                       ".inp");
+  std::string text = murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" +
+                                      std::string(kind) + ".inp");
   if (from.empty()) return text;
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
@@ -94,11 +93,13 @@ TEST(MurvalWarnings, InputsWithWarningsOnlyComplete) {
   // NEVAL -4 becomes 0, and the eigenvalues to print follow it down.
   const MurvalRun eigen(bundled_input("eigen", "  10     10\n", "  -4     10\n"));
   EXPECT_EQ(eigen.exit_code(), 0);
-  EXPECT_TRUE(eigen.printed("   NO OF EIGENVALUES TO BE CALCULATED .:    0    "
-                            "** WARNING : MODIFIED INPUT **          "));
+  EXPECT_TRUE(
+      eigen.printed("   NO OF EIGENVALUES TO BE CALCULATED .:    0    "
+                    "** WARNING : MODIFIED INPUT **          "));
   EXPECT_TRUE(eigen.printed("   MAXNIV - MAX NO OF LANCZOS VECTORS .:    8"));
-  EXPECT_TRUE(eigen.printed("   NO OF EIGENVALUES TO BE PRINTED ....:    0"
-                            "** WARNING : MODIFIED INPUT **          "));
+  EXPECT_TRUE(
+      eigen.printed("   NO OF EIGENVALUES TO BE PRINTED ....:    0"
+                    "** WARNING : MODIFIED INPUT **          "));
   EXPECT_TRUE(eigen.printed("   *** WARNING FROM ROUTINE - INPDYN -      ***"));
 
   const MurvalRun regular(bundled_input("regular", "  5     80 ", "  5     49 "));
@@ -183,8 +184,8 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
   };
   const std::string long_name(90, 'x');
   // Visualisation storage is checked in analysis runs only.
-  std::string visualised_analysis =
-      bundled_input("regular", "\nEND\n", "\nSTORE VISUALIZATION RESPONSE\n0.0 1.0E6 0.0 VIS\nEND\n");
+  std::string visualised_analysis = bundled_input(
+      "regular", "\nEND\n", "\nSTORE VISUALIZATION RESPONSE\n0.0 1.0E6 0.0 VIS\nEND\n");
   visualised_analysis.replace(visualised_analysis.find("  DATA  "), 8, "  ANAL  ");
   const std::vector<Case> cases = {
       {"INDINT 2 without a flow group",
@@ -245,8 +246,8 @@ TEST(MurvalAnalysisRuns, StopAtTheAnalysisThatIsNotAvailableYet) {
     EXPECT_NE(run.exit_code(), 0) << kind;
     const int stand_in = run.print_position(" " + driver + " not available yet");
     ASSERT_GE(stand_in, 0) << kind;
-    EXPECT_GT(stand_in, run.print_position(
-                            "                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
+    EXPECT_GT(stand_in,
+              run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
     EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - " + driver + " - ***")) << kind;
     EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
                                  "SUCCESSFULLY COMPLETED ---"),
