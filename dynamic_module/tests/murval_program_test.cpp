@@ -1,12 +1,21 @@
 // Whole runs of murval after kavrin and losteg on the bundled catenary
-// riser: inputs that must fail do so with their messages and a non-zero
-// exit code, and every run ends with the error stack or the completion
-// message, the key-results END line and the CPU-time log.
+// riser: the bundled data-check inputs leave the golden print, key-results
+// and terminal files of tests/golden (dates, clock times and CPU seconds
+// masked; TENDRA_UPDATE_GOLDEN=1 writes them afresh), inputs with warnings
+// only complete, inputs that must fail do so with their messages and a
+// non-zero exit code, and every run ends with the error stack or the
+// completion message, the key-results END line and the CPU-time log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/tests/run_times_mask.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::murval_program_test {
@@ -21,6 +30,91 @@ std::string control_group(std::string_view version, std::string_view codes = "DA
 
 const std::string kEigenGroups =
     "FREE VIBRATION OPTIONS\n10 10\n0.0 0.0 0.0\nEIGENVALUE PRINT OPTIONS\n10 5 0\n";
+
+// The bundled input examples/catenary_riser_<kind>.inp, with `from`
+// replaced by `to` where given (the text must hold it).
+std::string bundled_input(std::string_view kind, std::string_view from = {},
+                          std::string_view to = {}) {
+  std::string text = murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" +
+                                      std::string(kind) + ".inp");
+  if (from.empty()) return text;
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// Lines of a file of the run with the run times and the run's identification
+// date and time masked, and the directory of the model database and system
+// file as "<statics>/", trailing blanks then dropped.
+std::vector<std::string> golden_view(const MurvalRun& run, std::string_view leaf) {
+  std::string text = masked_run_times(run.text(leaf));
+  text = std::regex_replace(text, std::regex(R"((DATE AND TIME \.+: +)\d{6}  \d{6})"),
+                            "$1YYMMDD  HHMMSS");
+  const std::string model = CatenaryStatics::get().model();
+  const std::string dir = model.substr(0, model.rfind('/') + 1);
+  std::vector<std::string> lines = murval_lines_of(text);
+  for (std::string& l : lines) {
+    const std::size_t at = l.find(dir);
+    if (at == std::string::npos) continue;
+    l.replace(at, dir.size(), "<statics>/");
+    l.erase(l.find_last_not_of(' ') + 1);
+  }
+  return lines;
+}
+
+void expect_murval_golden(const std::vector<std::string>& got, const std::string& name) {
+  const std::string golden = std::string(TENDRA_DYNAMIC_GOLDEN_DIR) + "/" + name;
+  const char* update = std::getenv("TENDRA_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream out(golden);
+    for (const std::string& l : got) out << l << "\n";
+  }
+  const std::vector<std::string> want = murval_lines_of(murval_read_file(golden));
+  ASSERT_FALSE(want.empty()) << "missing golden file " << golden;
+  EXPECT_EQ(got.size(), want.size()) << golden;
+  for (std::size_t k = 0; k < std::min(got.size(), want.size()); ++k) {
+    EXPECT_EQ(got[k], want[k]) << golden << " line " << k + 1;
+  }
+}
+
+TEST(MurvalBundledDataChecks, LeaveTheGoldenFiles) {
+  for (const char* kind : {"eigen", "regular"}) {
+    const MurvalRun run(bundled_input(kind));
+    ASSERT_EQ(run.exit_code(), 0) << kind;
+    const std::string stem = std::string("catenary_riser_") + kind;
+    expect_murval_golden(golden_view(run, "job.prt"), stem + ".prt");
+    expect_murval_golden(golden_view(run, "job.kvx"), stem + ".kvx");
+    expect_murval_golden(golden_view(run, "terminal.txt"), stem + ".txt");
+  }
+}
+
+TEST(MurvalWarnings, InputsWithWarningsOnlyComplete) {
+  // NEVAL -4 becomes 0, and the eigenvalues to print follow it down.
+  const MurvalRun eigen(bundled_input("eigen", "  10     10\n", "  -4     10\n"));
+  EXPECT_EQ(eigen.exit_code(), 0);
+  EXPECT_TRUE(
+      eigen.printed("   NO OF EIGENVALUES TO BE CALCULATED .:    0    "
+                    "** WARNING : MODIFIED INPUT **          "));
+  EXPECT_TRUE(eigen.printed("   MAXNIV - MAX NO OF LANCZOS VECTORS .:    8"));
+  EXPECT_TRUE(
+      eigen.printed("   NO OF EIGENVALUES TO BE PRINTED ....:    0"
+                    "** WARNING : MODIFIED INPUT **          "));
+  EXPECT_TRUE(eigen.printed("   *** WARNING FROM ROUTINE - INPDYN -      ***"));
+
+  const MurvalRun regular(bundled_input("regular", "  5     80 ", "  5     49 "));
+  EXPECT_EQ(regular.exit_code(), 0);
+  const int steps = regular.print_position("   NO OF TIME STEPS PER PERIOD ........:     49   ");
+  ASSERT_GE(steps, 0);
+  EXPECT_EQ(regular.print_position("   WARNING: Very few time steps per period, "), steps + 1);
+  EXPECT_EQ(regular.print_position("   recommended minimum 50"), steps + 2);
+  EXPECT_TRUE(regular.printed("     No of time steps in start-up proced.:           49"));
+
+  for (const MurvalRun* run : {&eigen, &regular}) {
+    EXPECT_TRUE(run->printed(
+        "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"));
+  }
+}
 
 TEST(MurvalBadRuns, EachStopsWithItsMessageAndANonZeroExitCode) {
   struct Case {
@@ -78,6 +172,87 @@ TEST(MurvalBadRuns, EachStopsWithItsMessageAndANonZeroExitCode) {
     const std::vector<std::string> kvx = murval_lines_of(run.text("job.kvx"));
     ASSERT_FALSE(kvx.empty()) << c.name;
     EXPECT_EQ(kvx.back().substr(0, 3), "END") << c.name;
+  }
+}
+
+TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int exit_code;
+    std::vector<std::string> lines;
+  };
+  const std::string long_name(90, 'x');
+  // Visualisation storage is checked in analysis runs only.
+  std::string visualised_analysis = bundled_input(
+      "regular", "\nEND\n", "\nSTORE VISUALIZATION RESPONSE\n0.0 1.0E6 0.0 VIS\nEND\n");
+  visualised_analysis.replace(visualised_analysis.find("  DATA  "), 8, "  ANAL  ");
+  const std::vector<Case> cases = {
+      {"INDINT 2 without a flow group",
+       bundled_input("regular", "\n  1     1            5", "\n  2     1            5"),
+       6,
+       {"   *** AT OR NEAR LABEL 7060, IERR =   -6   ***", "*** ERROR IN INPDYN ***",
+        "    If INDINT = 2: Loads from internal fluid flow considered",
+        "    *** Neither were given ***", "   *** AT OR NEAR LABEL   80, IERR =   -6   ***"}},
+      {"visualisation storage without the HLA library",
+       visualised_analysis,
+       8,
+       {"   Responses for visualization stored on: VIS-FILE                   ",
+        "   *** AT OR NEAR LABEL 7100, IERR =   -8   ***",
+        "System Condition Storage to VIS-file requires HLA enabled"}},
+      {"static condition identifier of another run",
+       bundled_input("regular", "STAT01", "STAT02"),
+       1,
+       {"IDENTIFIER MISMATCH - ",
+        "ENVIRONMENT (IDENV) AND STATIC CONDITION (IDSTA) - CATRIS STORM  STAT02",
+        "DO NOT CORRESPOND TO IDENTIFIERS FROM STATIC RUN - CATRIS STORM  STAT01",
+        "   *** AT OR NEAR LABEL 1150, IERR =   -1   ***"}},
+      {"IVARST 31",
+       bundled_input("regular", "    1         2       0", "    1         31      0"),
+       1,
+       {"   SUBDIVISION CODE, IVARST ...........:      31  ** ERROR INPUT**",
+        "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}},
+      {"export-file name longer than 80 characters",
+       bundled_input("regular", "  1         1               0\n",
+                     "  1         1               1  " + long_name + "\n"),
+       1,
+       {"   FILE NAME FOR ADDITIONAL OUTPUT FILE", "   ** ERROR INPUT **",
+        "   *** ERROR RETURN FROM ROUTINE - READE3 - ***",
+        "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}},
+      {"more nodes than the input store holds",
+       bundled_input("regular", "  1         1               0\n",
+                     "  1         100000000       0\n"),
+       1,
+       {"ATTEMPTING TO EXCEED RESERVED SPACE FOR INPUT ARRAYS",
+        "   *** ERROR RETURN FROM ROUTINE - READE3 - ***",
+        "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}},
+  };
+  for (const Case& c : cases) {
+    const MurvalRun run(c.input);
+    EXPECT_EQ(run.exit_code(), c.exit_code) << c.name;
+    for (const std::string& l : c.lines) EXPECT_TRUE(run.printed(l)) << c.name << ": " << l;
+    EXPECT_TRUE(run.printed("    CPU TIME LOG SECONDS  - M U R V A L -   ")) << c.name;
+    const std::vector<std::string> kvx = murval_lines_of(run.text("job.kvx"));
+    ASSERT_FALSE(kvx.empty()) << c.name;
+    EXPECT_EQ(kvx.back().substr(0, 3), "END") << c.name;
+  }
+}
+
+TEST(MurvalAnalysisRuns, StopAtTheAnalysisThatIsNotAvailableYet) {
+  const std::vector<std::pair<std::string, std::string>> runs = {{"eigen", "NATFRE"},
+                                                                 {"regular", "NONDYN"}};
+  for (const auto& [kind, driver] : runs) {
+    const MurvalRun run(bundled_input(kind, "  DATA  ", "  ANAL  "));
+    EXPECT_NE(run.exit_code(), 0) << kind;
+    const int stand_in = run.print_position(" " + driver + " not available yet");
+    ASSERT_GE(stand_in, 0) << kind;
+    EXPECT_GT(stand_in,
+              run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
+    EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - " + driver + " - ***")) << kind;
+    EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+                                 "SUCCESSFULLY COMPLETED ---"),
+              -1)
+        << kind;
   }
 }
 

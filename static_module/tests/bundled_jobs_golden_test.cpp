@@ -16,26 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/tests/run_times_mask.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/system_print_golden.h"
 
 namespace tendra::test::bundled_jobs_golden_test {
 namespace {
 
-// Dates, clock times and CPU seconds masked.
-std::string masked_times(const std::string& text) {
-  std::string s = std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d)"), "YYYY-MM-DD");
-  s = std::regex_replace(s, std::regex(R"(\d\d:\d\d:\d\d)"), "hh:mm:ss");
-  return std::regex_replace(s, std::regex(R"(( \.+|\.{3,}) +\d+\.\d\d$)", std::regex::multiline),
-                            "$1 <cpu>");
-}
-
 // The lines of a text file of the job, times masked, and the job's
 // directory (which a print line may name, blank-filled to its field) as
 // "<job>" with the line's trailing blanks dropped.
 std::vector<std::string> job_lines(const ProgramJob& job, std::string_view leaf) {
   const std::string dir = job.path("");
-  std::vector<std::string> lines = lines_of(masked_times(job.text(leaf)));
+  std::vector<std::string> lines = lines_of(masked_run_times(job.text(leaf)));
   for (std::string& l : lines) {
     const std::size_t at = l.find(dir);
     if (at == std::string::npos) continue;
