@@ -410,10 +410,10 @@ void SCCAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const flo
            float SMSLIN, float WTOT, std::span<const float> BOUNCO, float DEPTH,
            std::span<float> PHI, std::span<float> SEGA, float RHOG, int unit, int& IERR) {
   IERR = 0;
-  const LineSegments segments(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT,
-                              NSEG, NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, RHOG, unit);
-  HangingLine h(segments, MRLINE, NMRSEG, VCUR, ZCUR, NCUR, COOR, TENS, SEGT, ICATCO, RCATCO, IPRI,
-                SMSLIN, PHI, SEGA, unit, IERR);
+  const LineSegments segments{IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT,
+                              NSEG, NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, RHOG, unit};
+  HangingLine h{segments, MRLINE, NMRSEG, VCUR, ZCUR, NCUR, COOR, TENS, SEGT, ICATCO, RCATCO, IPRI,
+                SMSLIN, PHI, SEGA, unit, IERR};
   if (!check_hanging_line(h, WTOT, BOUNCO, DEPTH)) return;
   read_shot_controls(h);
   if (!find_line_ends(h)) return;
@@ -721,10 +721,10 @@ void CATRES(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
             std::span<const float> SEGT, int IDIR, std::span<float> PHI,
             std::span<const float> SEGA, int ICHK, float RHOG, int unit, int& IERR) {
   IERR = 0;
-  const LineSegments segments(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT,
-                              NSEG, NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, RHOG, unit);
-  ResultTransfer t(segments, MRLINE, NMRSEG, COOR, TENS, NADD, IADD, RADD, SEGT, IDIR == -1, PHI,
-                   SEGA, IERR);
+  const LineSegments segments{IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT,
+                              NSEG, NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, RHOG, unit};
+  ResultTransfer t{segments, MRLINE, NMRSEG, COOR, TENS, NADD, IADD, RADD, SEGT, IDIR == -1, PHI,
+                   SEGA, IERR};
   if (ICHK == 1 && NADD > 0 && !check_anchor_tension(t)) return;
   if (!transfer_main_line(t)) return;
   place_additional_lines(t);
