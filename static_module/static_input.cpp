@@ -607,8 +607,8 @@ void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
   IERR = 0;
   controls.run_type = 0;
   lpri = INSPAR(2);
-  StaticInputRead r(IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, nltyp,
-                    nonce, base, lpri, IERR);
+  StaticInputRead r{IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, nltyp,
+                    nonce, base, lpri, IERR};
   if (!prepare_visualisation_table(r)) return;
   read_first_identifier(r);
   // One card is always read ahead: every reader ends on the card that holds

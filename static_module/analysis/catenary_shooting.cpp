@@ -640,9 +640,9 @@ void SABLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
             int ITEST, int& IFAILE, int& IFAILS, int unit, int& IERR) {
   IERR = 0;
   INODT = 0;
-  TopShooting s(sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, PIHALF, PHI, COOR, TENS,
+  TopShooting s{sys, MRLINE, NMRSEG, VCUR, ZCUR, NCURL, SMSLIN, IBTANG, PIHALF, PHI, COOR, TENS,
                 SEGT, ICATCO, SEGA, CTRL, NTBRAN, IBRADA, TRAN10, IMSG, X2, Z2, TTOP, ATOP, IAT2,
-                Z1, INODT, ITEST, IFAILE, IFAILS, unit, IERR);
+                Z1, INODT, ITEST, IFAILE, IFAILS, unit, IERR};
   if (!check_top_shooting_input(s)) return;
   set_top_end(s);
   // Shots from the top until the bottom node reaches its height.

@@ -433,11 +433,11 @@ void SOLPAR(int ICMETH, int k, int ICURIN, int NVX, int IOFPOS, int ICUVAR, int 
             std::span<const float> reals, LoadStepParameters& step, std::span<std::int32_t> IPMUVE,
             int LUNPRI, int& IERR) {
   IERR = 0;
-  LoadStepCall c(ICMETH, k, ICURIN, NVX, IOFPOS, ICUVAR, MAXIPV, RACUPV, current_source,
+  LoadStepCall c{ICMETH, k, ICURIN, NVX, IOFPOS, ICUVAR, MAXIPV, RACUPV, current_source,
                  boundary_specs, NSTVAR, memory_code, friction_code, spring_code, initial_friction,
                  initial_spring, fem_print, heading_print,
-                 ControlBlock(f1view<const std::int32_t>(control)), f1view<const float>(reals),
-                 step, IPMUVE, LUNPRI, IERR);
+                 ControlBlock{f1view<const std::int32_t>(control)}, f1view<const float>(reals),
+                 step, IPMUVE, LUNPRI, IERR};
   clear_step_parameters(c);
   find_load_group(c);
   if (c.in_load_group()) {
