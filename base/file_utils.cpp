@@ -293,6 +293,14 @@ void ENVVAL(std::string_view name, std::string& value, int& len) {
   len = LSTNBL(value);
 }
 
+std::optional<std::string> environment_value(std::string_view name) {
+  std::string value(255, ' ');
+  int len = 0;
+  ENVVAL(name, value, len);
+  if (len <= 0) return std::nullopt;
+  return value.substr(0, static_cast<std::size_t>(len));
+}
+
 void FLUSTD() {
   unit_flush(kUnitStderr);
   unit_flush(kUnitStdout);
@@ -406,8 +414,7 @@ std::string beside_print_file(std::string_view print_name, std::string_view name
 }
 
 std::string moskel_file_name(std::string_view print_name) {
-  return beside_print_file(print_name,
-                           side_file_name(print_name, "consta.asc", print_name.size()));
+  return beside_print_file(print_name, side_file_name(print_name, "consta.asc", print_name.size()));
 }
 
 }  // namespace tendra

@@ -52,6 +52,9 @@ void GETFNM(int& unit, std::string& name, int msg_unit, int& IOS, int& IERR);
 // len is the position of the last non-blank character, 0 when there is none.
 void ENVVAL(std::string_view name, std::string& value, int& len);
 
+// The value of environment variable `name`, empty when it is unset or blank.
+std::optional<std::string> environment_value(std::string_view name);
+
 // A number of an environment value: optional blanks, an optional sign and
 // digits, optional blanks; magnitudes beyond 10^12 saturate there. Empty
 // when the text is not such a number.

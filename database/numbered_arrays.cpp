@@ -160,6 +160,24 @@ void DEFAL1(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int& IADR, in
   reduce_problem(pu, mcp(MCM, 2) + static_cast<std::int64_t>(NEL) * NWPE - free_words(MCM));
 }
 
+bool define_input_stores(std::span<std::int32_t> MCM, const InputStoreArrays& arrays, int ngroups,
+                         int size, int& IERR) {
+  constexpr int label = 110;
+  int pos = 0;
+  for (const int n : {arrays.group_ints, arrays.group_reals}) {
+    DEFAL1(MCM, n, ngroups, INSPAR(5), pos, label, IERR);
+    if (IERR != 0) return false;
+    clear_words(MCM, pos, ngroups);
+  }
+  DEFAL1(MCM, arrays.ints, size, INSPAR(5), pos, label, IERR);
+  if (IERR != 0) return false;
+  clear_words(MCM, pos, size);
+  DEFAL1(MCM, arrays.reals, size, INSPAR(6), pos, label, IERR);
+  if (IERR != 0) return false;
+  clear_words(MCM, pos, size);
+  return true;
+}
+
 void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int NEL2, int N3,
             int NEL3, int N4, int NEL4, int N5, int NEL5, int& IADR1, int& IADR2, int& IADR3,
             int& IADR4, int& IADR5, int& LABEL, int& IERR) {
@@ -187,8 +205,7 @@ void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int
                          .I(mcp(MCM, 2), 9)
                          .str());
       const int nel[5] = {NEL1, NEL2, NEL3, NEL4, NEL5};
-      reduce_problem(pu, mcp(MCM, 2) + static_cast<std::int64_t>(nel[k]) * NWPE -
-                             free_words(MCM));
+      reduce_problem(pu, mcp(MCM, 2) + static_cast<std::int64_t>(nel[k]) * NWPE - free_words(MCM));
       return;
     }
   }

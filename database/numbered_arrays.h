@@ -44,6 +44,16 @@ void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR)
 // enters with IERR = 0.
 void DEFAL1(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int& IADR, int LABEL, int& IERR);
 
+// Defines and clears the four input stores of a module's reader: the group
+// start tables `group_ints` and `group_reals` of `ngroups` words each, then
+// the integer and real stores `ints` and `reals` of `size` words each. Label
+// 110; false after a failure DEFAL1 has reported, with its status in IERR.
+struct InputStoreArrays {
+  int group_ints, group_reals, ints, reals;
+};
+bool define_input_stores(std::span<std::int32_t> MCM, const InputStoreArrays& arrays, int ngroups,
+                         int size, int& IERR);
+
 // DMSDF5, then ARRPLC for N1, N2, ... up to the first number that is not
 // positive. IADR1..IADR5 are set (0 for arrays not placed). LABEL is written:
 // it ends as 100 or the label of the last placement step (200, 210, ... 240).

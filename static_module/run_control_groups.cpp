@@ -217,24 +217,6 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
   return true;
 }
 
-bool define_stores(std::span<std::int32_t> IWA, int ngroups, int store_size) {
-  int ierr = 0;
-  constexpr int label = 110;
-  int pos = 0;
-  for (const int n : {kIdgint, kIdgrea}) {
-    DEFAL1(IWA, n, ngroups, INSPAR(5), pos, label, ierr);
-    if (ierr != 0) return false;
-    clear_words(IWA, pos, ngroups);
-  }
-  DEFAL1(IWA, kIntinp, store_size, INSPAR(5), pos, label, ierr);
-  if (ierr != 0) return false;
-  clear_words(IWA, pos, store_size);
-  DEFAL1(IWA, kReainp, store_size, INSPAR(6), pos, label, ierr);
-  if (ierr != 0) return false;
-  clear_words(IWA, pos, store_size);
-  return true;
-}
-
 // Identifier groups A3 and A4: one card, the first item six characters.
 void read_identifier(std::string& id, int& result) {
   result = 0;
@@ -426,7 +408,9 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
         }
       }
     } else {
-      failed = !define_stores(IWA, ngroups, store_size);
+      int ierr = 0;
+      failed = !define_input_stores(IWA, {kIdgint, kIdgrea, kIntinp, kReainp}, ngroups, store_size,
+                                    ierr);
     }
   }
   if (!failed) {

@@ -118,25 +118,6 @@ void active_files(std::span<const std::string> files, int name_length, int unit)
   }
 }
 
-// Defines the control arrays of a new run: 103 and 104 cleared, 101 and 102
-// with `reserved` words each, cleared. False after a reported failure.
-bool define_dynamic_stores(std::span<std::int32_t> IWA, int ngroups, int reserved, int& IERR) {
-  constexpr int label = 110;
-  int pos = 0;
-  for (const int n : {kArrayGroupInt, kArrayGroupReal}) {
-    DEFAL1(IWA, n, ngroups, INSPAR(5), pos, label, IERR);
-    if (IERR != 0) return false;
-    clear_words(IWA, pos, ngroups);
-  }
-  DEFAL1(IWA, kArrayIinp, reserved, INSPAR(5), pos, label, IERR);
-  if (IERR != 0) return false;
-  clear_words(IWA, pos, reserved);
-  DEFAL1(IWA, kArrayRinp, reserved, INSPAR(6), pos, label, IERR);
-  if (IERR != 0) return false;
-  clear_words(IWA, pos, reserved);
-  return true;
-}
-
 // Grows array n, shortened by the basis run to its data, back to `reserved`
 // words with its data kept and the rest cleared, so that the groups of the
 // restart run have the room a new run has. False when the basis run's data
@@ -389,7 +370,8 @@ void READA1(std::span<std::int32_t> IWA, int ngroups, int& IPINT, int& IPREA,
       return;
     }
   } else {
-    if (!define_dynamic_stores(IWA, ngroups, reserved, IERR)) {
+    if (!define_input_stores(IWA, {kArrayGroupInt, kArrayGroupReal, kArrayIinp, kArrayRinp},
+                             ngroups, reserved, IERR)) {
       ERRRTN("READA1", 903, unit, IERR);
       SKPCRD(0);
       return;

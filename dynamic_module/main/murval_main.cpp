@@ -19,14 +19,6 @@
 
 namespace {
 
-std::optional<std::string> murval_environment(std::string_view name) {
-  std::string value(255, ' ');
-  int len = 0;
-  tendra::ENVVAL(name, value, len);
-  if (len <= 0) return std::nullopt;
-  return value.substr(0, static_cast<std::size_t>(len));
-}
-
 void murval_allocation_failure(int term, const std::string& what) {
   tendra::unit_write(term, "");
   tendra::unit_write(term, "ERROR in routine MAIN_MURVAL: ");
@@ -51,9 +43,9 @@ int main() {
   const int term = INSPAR(19);
   int code = 0;
   try {
-    const MurvalSizes sizes = murval_sizes(murval_environment("TENDRA_MURVAL_MEM"),
-                                           murval_environment("TENDRA_MAXIRR_IFNIRR"),
-                                           murval_environment("TENDRA_MAXDYN_IFNDYN"));
+    const MurvalSizes sizes = murval_sizes(environment_value("TENDRA_MURVAL_MEM"),
+                                           environment_value("TENDRA_MAXIRR_IFNIRR"),
+                                           environment_value("TENDRA_MAXDYN_IFNDYN"));
     for (const std::string& line : sizes.terminal) unit_write(term, line);
     FLUSTD();
     const int words = static_cast<int>(sizes.words);

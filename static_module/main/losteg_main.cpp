@@ -18,14 +18,6 @@
 
 namespace {
 
-std::optional<std::string> environment(std::string_view name) {
-  std::string value(255, ' ');
-  int len = 0;
-  tendra::ENVVAL(name, value, len);
-  if (len <= 0) return std::nullopt;
-  return value.substr(0, static_cast<std::size_t>(len));
-}
-
 void allocation_failure(int term, const std::string& what) {
   tendra::unit_write(term, "");
   tendra::unit_write(term, "ERROR in routine MAIN_LOSTEG: ");
@@ -41,8 +33,8 @@ int main() {
   const int term = INSPAR(19);
   int code = 0;
   try {
-    const LostegSizes sizes =
-        losteg_sizes(environment("TENDRA_LOSTEG_MEM"), environment("TENDRA_MAXSTA_IFNSTA"));
+    const LostegSizes sizes = losteg_sizes(environment_value("TENDRA_LOSTEG_MEM"),
+                                           environment_value("TENDRA_MAXSTA_IFNSTA"));
     for (const std::string& line : sizes.terminal) unit_write(term, line);
     FLUSTD();
     const int words = static_cast<int>(sizes.words);
