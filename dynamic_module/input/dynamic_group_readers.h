@@ -60,7 +60,7 @@ void READE2(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
             int readflag, int unit, int& IERR);
 
 // E3 DISPRESPSTOR, E4 FORCRESPSTOR, E5 CURVRESPSTOR: storage interval, node
-// or element specifications and export format; the export-file name goes to
+// or element selections and export format; the export-file name goes to
 // words 41-60 (E3), 81-100 (E4) or 121-140 (E5) of TEXT. A name longer than
 // its field is refused (-1).
 void READE3(std::span<std::int32_t> IINP, std::span<std::int32_t> TEXT, int& IPINT, int unit,

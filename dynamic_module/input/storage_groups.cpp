@@ -80,9 +80,9 @@ void selection_line(int unit, std::string_view label, int value, std::string_vie
   put(unit, Line().X(3).A(label).I(value, 4).X(5).A(note));
 }
 
-// One node or element specification as read: line, segment and the node or
+// One node or element selection as read: line, segment and the node or
 // element, or the text that stood in its place.
-struct SelectionSpec {
+struct SelectionEntry {
   int line = 0;
   int segment = 0;
   int item = 0;
@@ -90,8 +90,8 @@ struct SelectionSpec {
   std::string text;
 };
 
-// Reads a specification card; false after an undecodable card (skipped).
-bool read_selection_spec(SelectionSpec& s) {
+// Reads a selection card; false after an undecodable card (skipped).
+bool read_selection_entry(SelectionEntry& s) {
   NXTCRD();
   FRDIN2(s.line, s.segment);
   std::int32_t word = pack4("    ");
@@ -108,7 +108,7 @@ bool read_selection_spec(SelectionSpec& s) {
   return false;
 }
 
-void echo_selection_spec(int unit, const SelectionSpec& s, std::string_view note) {
+void echo_selection_spec(int unit, const SelectionEntry& s, std::string_view note) {
   Line l;
   l.I(s.line, 7).I(s.segment, 11);
   if (s.is_text) {
@@ -183,11 +183,11 @@ void read_selection_group(const SelectionGroup& g, std::span<std::int32_t> IINP,
     put(unit, Line().X(3).A(g.nodes ? "SELECTED NODES :" : "SELECTED ELEMENTS :"));
     put(unit,
         Line().A(g.nodes ? "   LINE    SEGMENT    NODE(S)" : "   LINE    SEGMENT   ELEMENT(S)"));
-    const SelectionSpec* last_stored = nullptr;
-    SelectionSpec previous;
+    const SelectionEntry* last_stored = nullptr;
+    SelectionEntry previous;
     for (int k = 1; k <= nspec; ++k) {
-      SelectionSpec s;
-      if (!read_selection_spec(s)) {
+      SelectionEntry s;
+      if (!read_selection_entry(s)) {
         IERR = -1;
         return;
       }

@@ -346,7 +346,7 @@ bool check_static_procedure(SystemFileRead& s) {
   return false;
 }
 
-// True when group E13 holds a specification of boundary changes.
+// True when group E13 asks for boundary changes.
 bool sysfil_boundary_changes_given(const SystemFileRead& s) {
   if (s.int_start(kSysfilE13) < 1) return false;
   const int specs = s.in_int(kSysfilE13, 2);

@@ -545,7 +545,7 @@ TEST_F(GroupReaders, StrokeStorageLineNumbersDefaultToTheirPlaces) {
   }
 }
 
-TEST_F(GroupReaders, EnvelopeSpecificationDefaultsAndRegularPrintOptionsFromC4) {
+TEST_F(GroupReaders, EnvelopeCurveDefaultsAndRegularPrintOptionsFromC4) {
   input("");
   Stores s;
   READE9(s.ints, s.reals, s.ipint, s.iprea, 0, 0, 0, kPrint, s.status);

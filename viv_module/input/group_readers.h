@@ -23,7 +23,7 @@ void REIGPA(int mode, VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR
 void RVIVPR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 void RKVXPR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 
-// SECTION PROPERTY SPECIFICATION: -3 for fewer than one segment; a segment
+// Group SECT PROP SPEC: -3 for fewer than one segment; a segment
 // that refers to a property number above 0 makes its property group
 // mandatory.
 void RSECPS(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
@@ -35,7 +35,7 @@ void RRSPAR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 void RFATSP(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 
 // The property groups: excitation zone, added mass, damping factors,
-// Strouhal specification, lift coefficient. A count below 1 gives -3, a
+// Strouhal numbers, lift coefficient. A count below 1 gives -3, a
 // bad point count -5, a bad value -6, a decreasing curve -7 (the count and
 // given flag of that reading are not stored); RPRLCC also -4 for a table
 // out of order and -8 when GETACL0 fails.

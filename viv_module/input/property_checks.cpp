@@ -145,7 +145,7 @@ bool check_segment(const VIV_GROUP_TABLE& t, int i, int lpri, int& IERR) {
   if (strouhal == 0) {
     summary_line(lpri, "Strouhal numbers", 0, "default");
   } else {
-    const VivStrouhalSpecifications& st = t.strouhal;
+    const VivStrouhalCurves& st = t.strouhal;
     const int n = matches(st.ids, st.count, strouhal, [&](std::size_t k) {
       summary_line(lpri, "Strouhal numbers", strouhal, text_at(st.texts, k));
     });

@@ -1,5 +1,5 @@
 // Readers of the property groups excitation zone, added mass, damping
-// factors and Strouhal specification.
+// factors and Strouhal numbers.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -327,14 +327,14 @@ void RPRDPF(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
 }
 
 void RPRSTR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
-  VivStrouhalSpecifications& g = table.strouhal;
+  VivStrouhalCurves& g = table.strouhal;
   begin_group(g, kVivStrouhal, warnings, lpri, IERR);
   int count = g.count;
   if (!read_property_count("RPRSTR", "Illegal number of Strouhal number specifications : ", count,
                            lpri, IERR)) {
     return;
   }
-  VivStrouhalSpecifications r;
+  VivStrouhalCurves r;
   if (!allocated([&] {
         const std::size_t n = size_of_count(count);
         r.texts.assign(n, std::string());

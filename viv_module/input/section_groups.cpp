@@ -1,4 +1,4 @@
-// Readers of the section property specification and the response analysis
+// Readers of the section properties of the segments and the response analysis
 // parameters.
 #include <array>
 #include <string>

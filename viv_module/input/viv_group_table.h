@@ -74,7 +74,7 @@ struct VivEigenPrint : VivGroupEntry {
   int third_word = 0;
 };
 
-// SECTION PROPERTY SPECIFICATION: NSEGP rows of six columns, column by
+// Group SECT PROP SPEC: NSEGP rows of six columns, column by
 // column: segment number, excitation-zone, added-mass, lift-coefficient,
 // damping and Strouhal property numbers.
 struct VivSectionProperties : VivGroupEntry {
@@ -164,10 +164,10 @@ struct VivDampingFactors : VivGroupEntry {
   std::vector<float> still_water, low_velocity, high_velocity;
 };
 
-// PROPERTY STROUHAL SPECIFICATION: points below 0 the default curve, 0 a
+// Group PROP STRO SPEC: points below 0 the default curve, 0 a
 // constant Strouhal number, above 0 a curve of Reynolds (x) and Strouhal
 // (y) numbers.
-struct VivStrouhalSpecifications : VivGroupEntry {
+struct VivStrouhalCurves : VivGroupEntry {
   int count = 0;
   std::vector<std::string> texts;
   std::vector<std::int32_t> ids;
@@ -223,7 +223,7 @@ struct VIV_GROUP_TABLE {
   VivExcitationZones excitation_zones;
   VivAddedMassCurves added_mass;
   VivDampingFactors damping;
-  VivStrouhalSpecifications strouhal;
+  VivStrouhalCurves strouhal;
   VivLiftCoefficients lift;
   VivGroupEntry end;
 };

@@ -117,7 +117,7 @@ TEST(DampingFactors, VenugopalFirstThenLiftCurveDamping) {
   EXPECT_FLOAT_EQ(t.damping.high_velocity[2], 1.0F);
 }
 
-TEST(StrouhalSpecifications, KindsByNumberOfPoints) {
+TEST(StrouhalCurves, KindsByNumberOfPoints) {
   const GroupCase cases[] = {
       {"default curve",
        "PROP STRO SPEC\n1\n1 dflt -1\nEND\n",

@@ -1,4 +1,4 @@
-// The readers of the section property specification and the response
+// The readers of the section properties of the segments and the response
 // analysis parameters.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace tendra::test::section_groups_test {
 namespace {
 
-TEST(SectionPropertySpecification, NumberingErrorsAreCollectedAndTheTableStored) {
+TEST(SectionProperties, NumberingErrorsAreCollectedAndTheTableStored) {
   struct Case {
     std::string what, cards;
     int ierr;
@@ -56,7 +56,7 @@ TEST(SectionPropertySpecification, NumberingErrorsAreCollectedAndTheTableStored)
   }
 }
 
-TEST(SectionPropertySpecification, ReferencedPropertyGroupsBecomeMandatory) {
+TEST(SectionProperties, ReferencedPropertyGroupsBecomeMandatory) {
   VIV_GROUP_TABLE t = fresh_viv_table();
   const VivRead r = viv_read(t, RSECPS, "SECT PROP SPEC\n2\n1 0 4 0 0 0\n2 0 0 0 0 1\nEND\n");
   EXPECT_EQ(r.ierr, 0);
@@ -68,7 +68,7 @@ TEST(SectionPropertySpecification, ReferencedPropertyGroupsBecomeMandatory) {
   EXPECT_EQ(t.sections.at(2, 6), 1);
 }
 
-TEST(SectionPropertySpecification, NoSegmentsIsRefused) {
+TEST(SectionProperties, NoSegmentsIsRefused) {
   VIV_GROUP_TABLE t = fresh_viv_table();
   const VivRead r = viv_read(t, RSECPS, "SECT PROP SPEC\n0\nEND\n");
   EXPECT_EQ(r.ierr, -3);
