@@ -160,6 +160,12 @@ class MurvalRun {
     t_ += t;
     return t;
   }
+  // Books the phase's CPU time in `slot`; false (with `label`) after a failure.
+  bool end_phase(int slot, int ierr, int label) {
+    cputab_[slot] = phase_time();
+    timed_ += cputab_[slot];
+    return ierr == 0 || failed(ierr, label);
+  }
   bool run_prestochastic(int itdmet);
   bool run_eigenvalues();
   bool run_linear(int itdmet);
@@ -282,9 +288,7 @@ bool MurvalRun::dispatch() {
 bool MurvalRun::run_prestochastic(int itdmet) {
   int ierr = 0;
   PRESTO(iwa_, keyirr_, idlirr_, mpfirr_, kMurvalModelBase, maxirr_, lpri_, ierr);
-  cputab_[kMurvalPrestochastic] = phase_time();
-  timed_ += cputab_[kMurvalPrestochastic];
-  if (ierr != 0) return failed(ierr, 200);
+  if (!end_phase(kMurvalPrestochastic, ierr, 200)) return false;
   if (itdmet == 0) {
     DMSCLR(iwa_);
     return true;
@@ -308,10 +312,7 @@ bool MurvalRun::run_eigenvalues() {
     return false;
   }
   NATFRE(iwa_, keydyn_, mpfdyn_, idlist_, maxdyn_, lpri_, ierr);
-  cputab_[kMurvalEigen] = phase_time();
-  timed_ += cputab_[kMurvalEigen];
-  if (ierr != 0) return failed(ierr, 100);
-  return true;
+  return end_phase(kMurvalEigen, ierr, 100);
 }
 
 bool MurvalRun::run_linear(int itdmet) {
@@ -319,10 +320,7 @@ bool MurvalRun::run_linear(int itdmet) {
   int ierr = 0;
   LINDYN(iwa_, keyirr_, idlirr_, mpfirr_, keydyn_, idlist_, mpfdyn_, maxdyn_, ianal_, itdmet,
          irunco_, lpri_, ierr);
-  cputab_[kMurvalLinear] = phase_time();
-  timed_ += cputab_[kMurvalLinear];
-  if (ierr != 0) return failed(ierr, 300);
-  return true;
+  return end_phase(kMurvalLinear, ierr, 300);
 }
 
 bool MurvalRun::run_nonlinear(int itdmet) {
@@ -330,10 +328,7 @@ bool MurvalRun::run_nonlinear(int itdmet) {
   int ierr = 0;
   NONDYN(iwa_, keyirr_, idlirr_, mpfirr_, keydyn_, idlist_, mpfdyn_, maxdyn_, ianal_, itdmet,
          irunco_, lpri_, ierr);
-  cputab_[kMurvalNonlinear] = phase_time();
-  timed_ += cputab_[kMurvalNonlinear];
-  if (ierr != 0) return failed(ierr, 400);
-  return true;
+  return end_phase(kMurvalNonlinear, ierr, 400);
 }
 
 void MurvalRun::close(bool completed, bool& done, int& IERR) {
