@@ -360,6 +360,23 @@ void set_up_iteration(LanczosRun& r) {
   r.countdown = steps_to_check(r, 0, r.NEVAL);
 }
 
+// After the sequence has spanned an invariant subspace (copies of one
+// block started alike never leave the subspace of their common modes), it
+// goes on from a random vector through H made orthogonal to every vector
+// held: T gains a block of its own (a zero coupling), the Ritz values of
+// the first block are exact and the new one reaches the rest. False when
+// no such vector can be found.
+bool continue_from_fresh_vector(LanczosRun& r, std::span<double> q, int held) {
+  const int N = r.N;
+  int status = 0;
+  RANVEC(q, N, r.seed);
+  LANOPH(r.A, r.B, q, r.vwork, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 3, r.lpu, status);
+  if (status != 0) return false;
+  VRORT(r.EVEC.first(static_cast<std::ptrdiff_t>(held) * N), q, r.TOL[2], N, held, -2, r.IPRINT,
+        r.lpu, status);
+  return status >= 0;
+}
+
 // Lanczos step j: the next vector q, reorthogonalised, and v = H q less the
 // previous vector's part; alpha(j) = q.v.
 bool lanczos_step(LanczosRun& r, int j, double& a) {
@@ -373,10 +390,19 @@ bool lanczos_step(LanczosRun& r, int j, double& a) {
     // Without reorthogonalisation the locked vectors are still purged, or
     // the sequence would find their eigenvalues again.
     const bool locked_only = r.nlock > 0 && r.LOPT[3] == 0;
-    VRORT(r.EVEC.first(static_cast<std::ptrdiff_t>(locked_only ? r.nlock : jt - 1) * N), q,
-          r.TOL[2], N, locked_only ? r.nlock : jt - 1, locked_only ? -1 : r.LOPT[3], r.IPRINT,
-          r.lpu, status);
-    if (status < 0) return r.error(24, jt, 0, 0);
+    const int against = locked_only ? r.nlock : jt - 1;
+    const auto held = r.EVEC.first(static_cast<std::ptrdiff_t>(against) * N);
+    const int mode = locked_only ? -1 : r.LOPT[3];
+    // Quietly first: a vector that lies in the span of the earlier ones
+    // means the sequence has spanned an invariant subspace, which is an
+    // exact result, not a failure.
+    VRORT(held, q, r.TOL[2], N, against, mode, r.IPRINT, locked_only ? r.lpu : 0, status);
+    if (status < 0 && !locked_only) {
+      if (!continue_from_fresh_vector(r, q, against)) return r.error(24, jt, 0, 0);
+      r.beta[j - 1] = 0.0;
+    } else if (status < 0) {
+      return r.error(24, jt, 0, 0);
+    }
   }
   LANOPH(r.A, r.B, q, r.v, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 4, r.lpu, status);
   if (status != 0) return r.error(23, jt, 0, 0);

@@ -788,7 +788,9 @@ TEST(LanczosRepeatedEigenvalues, LargerBudgetsAcceptNoFewerCopies) {
 // have a vector as accurate as its eigenvalue allows: at the default
 // TOL(1) = 1e-10 an eigenvalue exact to TOL(1) leaves a vector error of
 // sqrt(TOL(1)) = 1e-5, both in its residual and in its angle to LAPACK's
-// eigenspace of that eigenvalue.
+// eigenspace of that eigenvalue. Started from the diagonal of B, which is
+// alike in the four blocks, the first sequence spans only their common
+// modes and runs out of new directions before NEVAL 60 are found.
 TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue) {
   test::BeamSection section;
   test::LineModel line = test::make_line(41, 30.0);
@@ -805,7 +807,7 @@ TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue)
   struct Case {
     int start, neval, maxniv;
   };
-  for (const Case c : {Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150}, Case{2, 40, 150}}) {
+  for (const Case c : {Case{2, 60, 100}, Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150}, Case{2, 40, 150}}) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << ", NEVAL " << c.neval << ", MAXNIV "
                                     << c.maxniv);
     Lanczos l(K4, M4.sm, false, c.neval, c.neval, c.maxniv);
