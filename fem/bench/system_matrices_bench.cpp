@@ -1,11 +1,15 @@
 // Element contributions of an iteration and a time step against the best
 // plain code for the same work:
-//   BM_SysmatLoop/N        SYSMAT over N beam elements (consistent mass,
+//   BM_SysmatLoop/N/L      SYSMAT over N beam elements (consistent mass,
 //                          Rayleigh damping, effective vector, a tenth of
 //                          them crossing the surface); the beam stiffness is
-//                          a copied matrix, so BEAM is timed apart.
-//   BM_SysmatReference/N   the same mass, damping and effective-vector work
-//                          with Eigen's fixed-size matrices, 3x3 blocks.
+//                          a copied matrix, so BEAM is timed apart. L 1 adds
+//                          the hydrodynamic and gravity loads, L 0 leaves
+//                          them off: the work of the reference.
+//   BM_SysmatReference/N   the mass, damping and effective-vector work with
+//                          Eigen's fixed-size matrices, 3x3 blocks: the
+//                          consistent beam mass with the submerged part's
+//                          added mass formed per element, as SYSMAT does.
 //   BM_TimeStepContributions/N  WETFRC, ELCO12 and EFFELM per element.
 //   BM_StreamElementMatrices/N  one read of the same mass and damping storage.
 // Counter s_per_element (seconds). Run with --benchmark_filter='Sysmat|TimeStep|Stream'.
@@ -13,6 +17,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -68,6 +73,7 @@ Vec beam_stiffness() {
 
 void BM_SysmatLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const bool loads = state.range(1) != 0;
   const Line line(n);
   const Vec kb = beam_stiffness();
   std::vector<std::int32_t> ifoctl(60, 0), ident{1, kElementBeam, 0, 0, 1}, icomp(30, 0),
@@ -80,6 +86,7 @@ void BM_SysmatLoop(benchmark::State& state) {
     ifoctl[w - 1] = 1;
   }
   ifoctl[kFoAnalysisMode - 1] = 2;
+  if (!loads) ifoctl[kFoHydroLoad - 1] = ifoctl[kFoGravityLoad - 1] = 0;
   std::vector<float> envf{9.81f, 1025.0f, 0, 0, 100.0f, 9.81f}, hyd(30, 1.0f);
   Vec env(8, 0.0), cordat(4, 0.0), elrec(12, 1.0), coef(10, 1.0), cpar(38, 0.0), zero(6, 0.0),
       water(3, 0.1), eye{1, 0, 0, 0, 1, 0, 0, 0, 1}, emom(6);
@@ -125,7 +132,7 @@ void BM_SysmatLoop(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
 }
 
-// The same mass, damping and effective-vector work with Eigen's fixed-size
+// The mass, damping and effective-vector work with Eigen's fixed-size
 // matrices, as the best plain code does it: Tb is block diagonal and the
 // matrices symmetric, so each congruence turns the ten upper 3x3 blocks and
 // mirrors them, and nothing is allocated per element.
@@ -142,18 +149,53 @@ void turn_blocks(Matrix12& a, const Eigen::Matrix3d& t) {
   }
 }
 
+// The consistent mass of a beam of length L: axial and torsional groups
+// (linear shapes) and the two bending planes (cubic shapes), each with its
+// own mass per length.
+void consistent_beam_mass(Matrix12& m, double L, double axial, double torsion, double bend_y,
+                          double bend_z) {
+  m.setZero();
+  auto linear = [&](int i, int j, double c) {
+    m(i, i) = m(j, j) = c * L / 3.0;
+    m(i, j) = m(j, i) = c * L / 6.0;
+  };
+  linear(0, 6, axial);
+  linear(3, 9, torsion);
+  // Bending with lateral dof u and end rotation r: (u1, r1, u2, r2) with
+  // the sign s of the rotation that the displacement's slope gives.
+  auto bending = [&](int u, int r, double c, double s) {
+    const int d[4] = {u, r, u + 6, r + 6};
+    const double a = c * L / 420.0, l = s * L;
+    const double k[4][4] = {{156.0, 22.0 * l, 54.0, -13.0 * l},
+                            {22.0 * l, 4.0 * L * L, 13.0 * l, -3.0 * L * L},
+                            {54.0, 13.0 * l, 156.0, -22.0 * l},
+                            {-13.0 * l, -3.0 * L * L, -22.0 * l, 4.0 * L * L}};
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) m(d[i], d[j]) = a * k[i][j];
+    }
+  };
+  bending(1, 5, bend_y, 1.0);
+  bending(2, 4, bend_z, -1.0);
+}
+
 void BM_SysmatReference(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const Line line(n);
   const Vec kb_storage = beam_stiffness();
   const Eigen::Map<const Matrix12> kb(kb_storage.data());
-  Matrix12 mloc, m, c;
-  for (int i = 0; i < 144; ++i) mloc.data()[i] = (i % 13 == 0) ? 2.0 : 0.01;
+  Matrix12 m, c;
   Vector12 fi;
+  // Structural mass per length, its torsional inertia and the transverse
+  // added mass, the last scaled by the submerged part of the element.
+  const double mu = 2.0, torsion = 0.01, added = 1.0;
   for (auto _ : state) {
     for (int e = 0; e < n; ++e) {
       const Eigen::Map<const Eigen::Matrix3d> t(&line.T[9 * e]);
-      m = mloc;
+      const double z1 = line.x1[3 * e + 2], z2 = line.x2[3 * e + 2];
+      const double wet = z1 <= 0.0 && z2 <= 0.0 ? 1.0
+                         : z1 >= 0.0 && z2 >= 0.0 ? 0.0
+                                                  : std::max(-z1, -z2) / std::abs(z2 - z1);
+      consistent_beam_mass(m, 1.0, mu, torsion, mu + wet * added, mu + wet * added);
       turn_blocks(m, t);
       c = 0.05 * m + 0.002 * kb;
       turn_blocks(c, t);
@@ -225,7 +267,7 @@ void BM_StreamElementMatrices(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SysmatLoop)->Arg(10000);
+BENCHMARK(BM_SysmatLoop)->Args({10000, 1})->Args({10000, 0});
 BENCHMARK(BM_SysmatReference)->Arg(10000);
 BENCHMARK(BM_TimeStepContributions)->Arg(10000);
 BENCHMARK(BM_StreamElementMatrices)->Arg(10000);
