@@ -20,6 +20,8 @@
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/raf_file.h"
+#include "database/result_files.h"
+#include "database/tests/dms_test_support.h"
 #include "database/work_array.h"
 #include "dynamic_module/input/dynamic_input.h"
 
@@ -173,6 +175,41 @@ TEST(VisualStorage, StartStateAndStorageStepsReachTheNamedArrayFile) {
     EXPECT_EQ(run.scspar()[1], static_cast<float>(step));
   }
   EXPECT_GT(raf_control(INSPAR(40)).mfpcur, after_start);
+}
+
+// An irregular run takes the Fourier components of its sea state from the
+// irregular-sea file: the array after twice the case count and, with a
+// second component set, the one after it, one behind the other.
+TEST(VisualStorage, IrregularRunCopiesTheFourierComponentsOfItsSea) {
+  UnitCapture out(kPrint);
+  for (const int sets : {0, 1}) {
+    VisualRun run({});
+    run.a.ints(132)[15] = 3;
+    run.define(116, 20, 1);
+    run.define(125, 10, 2);
+    run.a.ints(116)[13] = 2;  // word 14: the components are file array 6
+    run.a.ints(116)[4] = sets;
+    DaFile irr(INSPAR(23), "ifnirr");
+    std::vector<std::int32_t> key(10, 0), mfp(2 * 50, 0);
+    std::vector<std::string> names(4, "NAME  ");
+    key[1] = 50;
+    key[4] = 4;
+    int ierr = 0;
+    PUTKAR(INSPAR(23), key, names, mfp, 4, ierr);
+    const D first = {1.0, 2.0, 3.0, 4.0}, second = {5.0, 6.0, 7.0};
+    PUTDAR(key, mfp, first, 6, 4, 2, kPrint, ierr);
+    PUTDAR(key, mfp, second, 7, 3, 2, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    VisualStorage v;
+    SCSINI(run.wa.words(), mfp, 0.0, 0.5, 1, v, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << sets;
+    EXPECT_EQ(v.NVSTEP, 1);
+    EXPECT_EQ(run.scspar()[2], 0.5f);
+    const std::span<const double> foucom = run.a.dbls(125);
+    D want = {1.0, 2.0, 3.0, 4.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    if (sets == 1) std::copy(second.begin(), second.end(), want.begin() + 4);
+    EXPECT_EQ(D(foucom.begin(), foucom.end()), want) << sets;
+  }
 }
 
 TEST(VisualStorage, BodyRecordsAreRefusedRatherThanLeftEmpty) {
