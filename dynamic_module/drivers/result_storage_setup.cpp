@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error_stack.h"
@@ -45,6 +46,10 @@ enum StorageArray : int {
   kStoCurvBuffer = 167,
   kStoStrokeBuffer = 196,
   kStoStressBuffer = 263,
+  kStoMcntce = 300,
+  kStoLcntce = 301,
+  kStoLelcte = 302,
+  kStoNrolcp = 316,
 };
 
 // IELFEM's messages are left out: a selection that does not resolve is
@@ -288,6 +293,33 @@ bool storage_stroke(StorageSetupRun& r, const StorageModel& m) {
   return true;
 }
 
+// Step 7: the contact description from its base: the contact-group table
+// MCNTCE (7 words per group), the contact points LCNTCE and the examined
+// lines LELCTE (2 words each) and NROLCP (one word per contact point). Words
+// a model array lacks are written as 0.
+void storage_contact_description(StorageSetupRun& r) {
+  const std::array<std::pair<int, int>, 4> tables = {{{kStoMcntce, 7 * r.key(60)},
+                                                      {kStoLcntce, 2 * r.key(61)},
+                                                      {kStoLelcte, 2 * r.key(62)},
+                                                      {kStoNrolcp, r.key(61)}}};
+  std::vector<std::int32_t> buffer;
+  int number = r.L.KCNTD;
+  for (const auto& [array, words] : tables) {
+    const std::span<const std::int32_t> src = r.a.ints(array);
+    buffer.assign(static_cast<std::size_t>(std::max(words, 1)), 0);
+    std::copy_n(src.begin(), std::min(src.size(), buffer.size()), buffer.begin());
+    PUTIAR(r.KEYDYN, r.MPFDYN, buffer, number, static_cast<int>(buffer.size()), r.unit, r.IERR);
+    if (r.IERR != 0) {
+      r.put(Line().A("FILE HANDLING ERROR"));
+      ERRRTN("STORES", r.transfer_label, r.unit, r.IERR);
+      return;
+    }
+    r.KEYDYN[0] += 1;
+    ++r.transfer_label;
+    ++number;
+  }
+}
+
 }  // namespace
 
 void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
@@ -356,15 +388,7 @@ void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
   L.LTSARR = std::max({static_cast<long long>(NDOF) * L.NSTEPD * L.NNODD,
                        static_cast<long long>(NFVAL) * L.NSTEPF * L.NELF, 4LL * L.NSTEPC * L.NELC});
 
-  // The contact description (contact-element table and its point and entry
-  // tables) is not written yet: a run that would store contact results
-  // refuses here rather than leave them out.
-  if (r.key(60) >= 1 && L.NSTEPF >= 1) {
-    unit_write(unit, "");
-    unit_write(unit, " STORES contact results not available yet");
-    IERR = -1;
-    ERRRTN("STORES", 4000, unit, IERR);
-  }
+  if (r.key(60) >= 1 && L.NSTEPF >= 1) storage_contact_description(r);
 }
 
 void STOKEY(std::span<std::int32_t> KEYDYN, std::span<std::int32_t> MPFDYN,

@@ -47,11 +47,12 @@ struct StorageLayout {
 // storage) and 196 (a response not stored gets one word), and fills L for
 // NSTEP time steps of an analysis of NDOF values per node and NFVAL force
 // values per element. Curvatures are not stored for a model of 3 dofs per
-// node (the E5 interval in array 101 becomes 0). IERR 0, or negative after a
-// report "STORES": a failed definition (labels 1000 and up), a failed
-// transfer (2000 and up, after "FILE HANDLING ERROR"), a stroke
-// specification that cannot be served (3000), or a model with contact
-// elements whose forces are stored (its contact description is not built).
+// node (the E5 interval in array 101 becomes 0). A model with contact groups
+// (KEYPAR(60)) whose forces are stored gets its contact description (arrays
+// 300, 301, 302, 316) written from the description base. IERR 0, or negative
+// after a report "STORES": a failed definition (labels 1000 and up), a
+// failed transfer (2000 and up, after "FILE HANDLING ERROR"), or a stroke
+// specification that cannot be served (3000).
 void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int NDOF, int NFVAL, int NSTEP, StorageLayout& L,
             int unit, int& IERR);

@@ -250,7 +250,7 @@ TEST(ResultStorage, CableModelStoresNoCurvaturesAndLongIntervalsNoSteps) {
   EXPECT_EQ(m.a.values(167, 1), 1);
 }
 
-TEST(ResultStorage, StrokeAndContactSpecificationsThatCannotBeServedFail) {
+TEST(ResultStorage, StrokeSpecificationsThatCannotBeServedFail) {
   struct Case {
     const char* what;
     void (*prepare)(StorageModelFixture&);
@@ -274,8 +274,6 @@ TEST(ResultStorage, StrokeAndContactSpecificationsThatCannotBeServedFail) {
          m.a.ints(101)[static_cast<std::size_t>(m.a.ints(103)[kDynStrokeStorage - 1] + 2)] = 0;
        },
        "     NLINST MUST BE LARGER THAN 0 FOR STROKE", 3000},
-      {"contact elements with forces stored", [](StorageModelFixture& m) { m.key(60) = 1; },
-       " STORES contact results not available yet", 4000},
   };
   for (const Case& k : cases) {
     UnitCapture out(kPrint);
@@ -293,6 +291,33 @@ TEST(ResultStorage, StrokeAndContactSpecificationsThatCannotBeServedFail) {
         lines, "   *** AT OR NEAR LABEL " + std::to_string(k.label) + ", IERR =   -1   ***"))
         << k.what;
   }
+}
+
+// A model with contact groups whose forces are stored: the four tables of
+// its contact description from the description base, after the lists.
+TEST(ResultStorage, ContactDescriptionFollowsTheCurvatureBlock) {
+  UnitCapture out(kPrint);
+  StorageModelFixture m;
+  m.key(60) = 1;
+  m.key(61) = 2;
+  m.key(62) = 1;
+  const std::vector<std::pair<int, I>> tables = {
+      {300, {3, 0, 1, 9, 8, 7, 6}}, {301, {2, 1, 4, 2}}, {302, {1, 9}}, {316, {5, 6}}};
+  for (const auto& [n, v] : tables) {
+    m.define(n, static_cast<int>(v.size()));
+    m.set(n, v);
+  }
+  ResultFile f;
+  StorageLayout L;
+  int ierr = 9;
+  STORES(m.wa.words(), f.key, f.mfp, 12, 20, 100, L, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(L.KCNTD, 21 + 12 + 33 + 6 + 100 + 2 + 25);
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    EXPECT_EQ(f.ints(L.KCNTD + static_cast<int>(k)), tables[k].second) << tables[k].first;
+  }
+  EXPECT_TRUE(f.ints(L.KCNT1 + 1).empty());
+  EXPECT_EQ(f.key[0], 3 + 4);
 }
 
 TEST(ResultStorage, HeadArraysDescribeTheModel) {
