@@ -1,0 +1,99 @@
+// The storage of one time step's responses: STORAL decides which responses
+// fall due at the step, updates the envelope statistics inside the envelope
+// window, and hands each due response to its step writer of the results
+// subsystem (one array per stored step on the dynamic result file) and to
+// its export writer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "dynamic_module/drivers/result_services.h"
+
+namespace tendra {
+
+// The responses of the step and the buffers they are stored through.
+struct StepResponses {
+  // Node vectors: XCUR nonlinear the current positions (NVN values per node),
+  // linear the dynamic displacements by equation, IEQPTR giving each node's
+  // first equation; XSTAT the reference positions (NVN values per node),
+  // whose first three per node are also the statistics' static values.
+  std::span<const double> XCUR, XSTAT;
+  std::span<const std::int32_t> IEQPTR;
+  int NVN = 0;
+  // Element result records (NRF doubles per element), current and static,
+  // and the element transformation matrices (9 per element).
+  std::span<const double> ECUR, ESTAT;
+  int NRF = 0;
+  std::span<const double> TRACON;
+  // Contact results per item (6) and per point (4), with their static
+  // counterparts.
+  std::span<float> ITEMS, POINTS;
+  std::span<const float> ITEMS0, POINTS0;
+  int NITEM = 0, NPOINT = 0;
+  // One-step buffers (arrays 161, 165, 167).
+  std::span<float> DISP, FORCE, CURVE;
+  // KEYPAR: word 60 contact groups, 95 stress-strain storage, 102 contact
+  // export.
+  std::span<const std::int32_t> KEYPAR;
+  // Envelope statistics of all NNODS nodes and NELS elements (STAWIN).
+  std::span<double> SNOD, SELE;
+  int NNODS = 0, NELS = 0;
+};
+
+// The export files: format codes (0 none, 1 ASCII, 2 binary) of
+// displacements, forces, curvatures and transformation matrices (IELTFM),
+// the contact-export flag of the driver (above 1: no contact export here),
+// and the units of the six kinds.
+struct StepExports {
+  int IDISF = 0, IFORF = 0, ICURF = 0, IELTFM = 0, ICNTX = 0;
+  int UDIS = 0, UFOR = 0, UCUR = 0, UTRA = 0, UCNT = 0, USST = 0;
+};
+
+// The stroke: E7 indicator, its node and lines, the line model and
+// coordinates CALSTR needs, ASK 1 when the driver wants the stroke at this
+// step (its stroke state), the stroke buffer and state.
+struct StepStroke {
+  int ISTIND = 0, ISTRND = 0, NLINST = 0, NW = 0, ASK = 0;
+  std::span<const std::int32_t> LINST, LINTAB, MNPC, ELIST;
+  std::span<const double> RAELDA, A, B, C, CONSTC;
+  std::span<float> STRBUF;
+  std::span<double> STATE;
+};
+
+// Step ISTEP at TIME of an analysis ITDMET (1 linear, 2 nonlinear): LISTD,
+// LISTF, LISTC the selection lists (4 words per item), NDOF, NF, NK the
+// values per node, force element and curvature element, [T1, T2] the
+// envelope window, ISTAT the statistics step counter (STAWIN's), IPDYN the
+// control array (intervals in words 1, 4, 7, 32; counts in 3, 6, 9). The
+// counters KDISP, KFORC, KCNT1, KCNT2, KCURV start at the bases of
+// StorageLayout and are increased before each array. IERR 0, or negative
+// after the failing writer's report and "STORAL" (label 0); the sequence
+// stops at the first failure.
+void STORAL(int ISTEP, double TIME, int ITDMET, std::span<const std::int32_t> LISTD,
+            std::span<const std::int32_t> LISTF, std::span<const std::int32_t> LISTC, int NDOF,
+            int NF, int NK, double T1, double T2, std::span<std::int32_t> KEYDYN,
+            std::span<std::int32_t> MPFDYN, int& KDISP, int& KFORC, int& KCNT1, int& KCNT2,
+            int& KCURV, StepResponses& R, int& ISTAT, std::span<const std::int32_t> IPDYN,
+            const StepExports& X, StepStroke& S, int unit, int& IERR);
+
+// The writers STORAL calls, as one record of routines. The results
+// subsystem's routines are the default; a test replaces them with recording
+// writers and puts the defaults back with reset_step_writers().
+struct StepWriters {
+  decltype(&STORDI) stordi = &STORDI;
+  decltype(&STORFO) storfo = &STORFO;
+  decltype(&STORCU) storcu = &STORCU;
+  decltype(&STORCP) storcp = &STORCP;
+  decltype(&CALSTR) calstr = &CALSTR;
+  decltype(&ASCDIS) ascdis = &ASCDIS;
+  decltype(&ASCFOR) ascfor = &ASCFOR;
+  decltype(&ASCCNT) asccnt = &ASCCNT;
+  decltype(&ASCTRA) asctra = &ASCTRA;
+  decltype(&ASCCUR) asccur = &ASCCUR;
+  decltype(&ASCSST) ascsst = &ASCSST;
+};
+void set_step_writers(const StepWriters& writers);
+void reset_step_writers();
+
+}  // namespace tendra

@@ -1,0 +1,85 @@
+// Set-up and per-step routines of the time-domain drivers that belong to the
+// irregular sea, the export files, the coupled vessel bodies, the
+// time-domain loading, the water kinematics, slug and imported flow, the
+// dynamic current and the tensioners. They are not built yet: each fails by
+// name (the line "<name> not available yet", IERR -1, reported) when the
+// input or the model needs it, and otherwise returns IERR 0 without doing
+// anything, so that no run that needs one is taken for done. The drivers
+// call most of them only when their data are given, so those always fail.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tendra {
+
+// Irregular-sea set-up over the work array IWA and the irregular-sea file's
+// table MPFIRR: the wave and motion indicators, R series steps per
+// analysis step, the analysis step DT, the wave flag, the numbers of samples,
+// kinematics points and block length, the start sample K0 and NVES; NKIN
+// kinematics nodes at COORD, IPTAB the table of array starts.
+void INIIRR(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFIRR, int& IRWAV, int& IRMOT,
+            double& R, double& DT, int& IWAVE, int& NT, int& NPTS, int& LB, int& K0, int& NVES,
+            int NKIN, std::span<const double> COORD, std::span<const std::int32_t> IPTAB, int unit,
+            int& IERR);
+
+// Export files of the stored responses: the format codes of E3 (IDISF), E4
+// (IFORF and IELTFM, in and out) and E5 (ICURF), the restart indicator
+// IREST, IANAL, the response counts per entity NCOUNT, KEYPAR and IPDYN.
+// Work for any format code above 0.
+void PREPF(std::span<std::int32_t> IWA, int IDISF, int IFORF, int& IELTFM, int ICURF, int IREST,
+           int IANAL, std::span<const std::int32_t> NCOUNT, std::span<const std::int32_t> KEYPAR,
+           std::span<const std::int32_t> IPDYN, int unit, int& IERR);
+
+// Per-step drivers of the coupled vessel bodies (work area IWQAVO as
+// integers, reals and doubles, pointer table IPSDMS); called only in a
+// coupled run.
+void QAVO_HLA_UPDATES(int N, float DT, std::span<std::int32_t> IWQAVO, std::span<float> RWQAVO,
+                      std::span<double> DWQAVO, std::span<const std::int32_t> IPSDMS, int IWORD,
+                      int MODE, int unit, int& IERR);
+void QAVO_PRE_STEP(int N, int K, int C1, int C2, float DT, float T,
+                   std::span<const std::int32_t> POINTS, std::span<const std::int32_t> IPSDMS,
+                   std::span<std::int32_t> IWQAVO, std::span<float> RWQAVO,
+                   std::span<double> DWQAVO, int unit, int& IERR);
+
+// Time-domain loading of group E13 (integer block E13I, reals E13R) with
+// step DT; FLAGS the six present flags (out); KEY6, KEY69 KEYPAR(6), (69).
+void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
+            std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
+            std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR);
+
+// Water-kinematics condition of group E14 (integer block E14I, reals E14R).
+void INIWKC(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
+            std::span<const std::int32_t> E14I, std::span<const float> E14R, int unit, int& IERR);
+
+// Slug-flow set-up of the main riser line.
+void INISLG(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> IPTAB, int unit, int& IERR);
+
+// The current profile of time T from the dynamic current file on IUNIT:
+// NCUR levels of direction CURDIR and speed CURVEL, the bracketing times T1,
+// T2, the profiles DYNCUR, the set counter ISET of NDYCUR sets.
+void RCUDYN(int IUNIT, double T, int NCUR, std::span<float> CURDIR, std::span<float> CURVEL,
+            double& T1, double& T2, std::span<float> DYNCUR, int& ISET, int NDYCUR, int unit,
+            int& IERR);
+
+// Tensioner feed of mode MODE (0 to 4) on NTENS tensioners. Work when there
+// are tensioners and the mode is one of the five.
+void TENUPD(int MODE, std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
+            int NTENS, std::span<double> TNHIST, std::span<std::int32_t> A311,
+            std::span<double> CVPVEL, std::span<double> CVPACC, std::span<double> VELOC,
+            std::span<double> ACCEL, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MNPC, std::span<double> COORD,
+            std::span<const double> RAELDA, std::span<double> COOREF, std::span<double> DYNDIS,
+            std::span<double> COEFF, std::span<double> DCOEFF, std::span<double> A312,
+            std::span<const std::int32_t> MPMCEQ, int ND, int NE, int unit, int& IERR);
+
+// Flow loads of slugs or imported flow on the main riser line, from the step
+// control record ISTCTL (word 27 the flow-load option, word 11 the stiffness
+// flag) at time T with step DT over NFLOW elements; RINT and RVOL receive
+// the loads. Work when word 27 is not 0 and word 11 is at least 1.
+void SLGEFF(std::span<const std::int32_t> ISTCTL, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> MPAR, std::span<double> RINT, std::span<double> RVOL,
+            double DT, double T, int NFLOW, int unit, int& IERR);
+
+}  // namespace tendra

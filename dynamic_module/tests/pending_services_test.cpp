@@ -1,0 +1,297 @@
+// The services of later subsystems that the time-domain drivers call: each
+// refuses by name when it is given work and stays silent with status 0 when
+// it is not, so that no run with work for them is taken for done; the
+// coupled-host processing looks for its group in the input file once. SELSTO
+// counts the selected nodes and elements of a storage selection.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "dynamic_module/drivers/result_services.h"
+#include "dynamic_module/drivers/time_loop_services.h"
+
+namespace tendra::test::pending_services_test {
+namespace {
+
+using I = std::vector<std::int32_t>;
+using F = std::vector<float>;
+using D = std::vector<double>;
+using Lines = std::vector<std::string>;
+constexpr int kUnit = 64;
+
+Lines refusal(const std::string& name) {
+  return {"",
+          " " + name + " not available yet",
+          "",
+          "   *** ERROR RETURN FROM ROUTINE - " + name + " - ***",
+          "   *** AT OR NEAR LABEL  100, IERR =   -1   ***",
+          ""};
+}
+
+struct Pending {
+  std::string name;
+  std::function<void(int&)> with_work;
+  std::function<void(int&)> without_work;  // empty: every call has work
+};
+
+std::vector<Pending> pending_services() {
+  static I iwa(16, 0), ints(64, 0), lists(16, 1), stctl(60, 0);
+  static F reals(64, 0.0f);
+  static D dbls(64, 0.0);
+  static I linfem = {1, 4};
+  const auto trants = [](int idisp, int nnod, int nstep) {
+    return [=](int& ierr) {
+      TRANTS(13, ints, ints, nnod, nstep, 0, 5, 3, 0, 12, 20, 4, 1, idisp, 0, 1, reals, reals,
+             reals, reals, 64, kUnit, ierr);
+    };
+  };
+  const auto entofi = [](int iforc, int nsamp, int iviv) {
+    return [=](int& ierr) {
+      int next = 40;
+      ENTOFI(iwa, ints, ints, 2, 4, 3, 6, next, 0, iforc, 0, 1, 0, 0, nsamp, 0, 0, iviv, 1, 1, 1, 1,
+             1, kUnit, ierr);
+    };
+  };
+  const auto priext = [](std::span<const std::int32_t> lines, int ncp) {
+    return [=](int& ierr) {
+      PRIEXT(6, ints, ints, reals, ints, dbls, lines, 1025.0f, 9.81f, 0.0, dbls, ncp, reals, kUnit,
+             ierr);
+    };
+  };
+  const auto prepf = [](int idisf, int ieltfm) {
+    return [=](int& ierr) {
+      int ieltfm_io = ieltfm;
+      PREPF(iwa, idisf, 0, ieltfm_io, 0, 0, 2, ints, ints, ints, kUnit, ierr);
+    };
+  };
+  const auto tenupd = [](int mode, int ntens) {
+    return [=](int& ierr) {
+      TENUPD(mode, ints, ints, ntens, dbls, ints, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
+             dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
+    };
+  };
+  const auto slgeff = [](int option, int stiffness) {
+    return [=](int& ierr) {
+      stctl[26] = option;
+      stctl[10] = stiffness;
+      SLGEFF(stctl, ints, ints, dbls, dbls, 0.1, 1.0, 4, kUnit, ierr);
+    };
+  };
+  const auto calstr = [](int store, int state) {
+    return [=](int& ierr) {
+      CALSTR(2, 3, 1, 1, ints, ints, dbls, 6, ints, ints, dbls, dbls, dbls, dbls, store, state,
+             reals, dbls, kUnit, ierr);
+    };
+  };
+  const auto export_writer = [](auto writer, int format) {
+    return [=](int& ierr) { writer(54, format, 0.5, lists, reals, 2, 3, kUnit, ierr); };
+  };
+  return {
+      {"TRANTS", trants(1, 4, 10), trants(0, 4, 10)},
+      {"TRANTS", trants(1, 4, 10), trants(1, 4, 0)},
+      {"ENTOFI", entofi(1, 3, 0), entofi(1, 2, 0)},
+      {"ENTOFI", entofi(0, 0, 1), entofi(0, 50, 0)},
+      {"PRIEXT", priext(linfem, 0), priext({}, 0)},
+      {"PRIEXT", priext({}, 2), priext({}, 0)},
+      {"PRIVIV", [](int& ierr) { PRIVIV(iwa, ints, kUnit, ierr); }, {}},
+      {"STORDI",
+       [](int& ierr) {
+         STORDI(13, ints, ints, dbls, dbls, reals, lists, 12, ints, 1, 5, 16, 2, kUnit, ierr);
+       },
+       {}},
+      {"STORFO",
+       [](int& ierr) {
+         STORFO(ints, ints, dbls, dbls, 20, dbls, reals, lists, 20, 1, 30, 5, 2, kUnit, ierr);
+       },
+       {}},
+      {"STORCU",
+       [](int& ierr) {
+         STORCU(ints, ints, dbls, dbls, 20, reals, lists, 4, 1, 40, 5, 2, kUnit, ierr);
+       },
+       {}},
+      {"STORCP",
+       [](int& ierr) {
+         STORCP(ints, ints, reals, reals, reals, reals, 50, 60, 1, 1, 5, 2, kUnit, ierr);
+       },
+       {}},
+      {"CALSTR", calstr(1, 0), calstr(0, 0)},
+      {"CALSTR", calstr(0, 1), calstr(0, 0)},
+      {"ASCDIS", export_writer(ASCDIS, 1), export_writer(ASCDIS, 0)},
+      {"ASCFOR", export_writer(ASCFOR, 2), export_writer(ASCFOR, 0)},
+      {"ASCCNT", export_writer(ASCCNT, 1), export_writer(ASCCNT, 0)},
+      {"ASCTRA", export_writer(ASCTRA, 1), export_writer(ASCTRA, 0)},
+      {"ASCCUR", export_writer(ASCCUR, 1), export_writer(ASCCUR, 0)},
+      {"ASCSST", export_writer(ASCSST, 1), export_writer(ASCSST, 0)},
+      {"PREPF", prepf(1, 0), prepf(0, 0)},
+      {"PREPF", prepf(0, 2), prepf(0, 0)},
+      {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
+      {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
+      {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
+      {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
+      {"INIIRR",
+       [](int& ierr) {
+         int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
+         double r = 0.0, dt = 0.0;
+         INIIRR(iwa, ints, a, b, r, dt, c, d, e, f, g, h, 4, dbls, ints, kUnit, ierr);
+       },
+       {}},
+      {"QAVO_HLA_UPDATES",
+       [](int& ierr) { QAVO_HLA_UPDATES(1, 0.1f, ints, reals, dbls, ints, 0, 2, kUnit, ierr); },
+       {}},
+      {"QAVO_PRE_STEP",
+       [](int& ierr) {
+         QAVO_PRE_STEP(1, 1, 1, 1, 0.1f, 0.1f, ints, ints, ints, reals, dbls, kUnit, ierr);
+       },
+       {}},
+      {"INITDL",
+       [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
+       {}},
+      {"INIWKC", [](int& ierr) { INIWKC(iwa, ints, ints, reals, kUnit, ierr); }, {}},
+      {"INISLG", [](int& ierr) { INISLG(iwa, ints, ints, kUnit, ierr); }, {}},
+      {"RCUDYN",
+       [](int& ierr) {
+         double t1 = 0.0, t2 = 0.0;
+         int set = 0;
+         RCUDYN(30, 1.0, 3, reals, reals, t1, t2, reals, set, 4, kUnit, ierr);
+       },
+       {}},
+  };
+}
+
+TEST(PendingServices, RefuseWorkByNameAndPassOverNoWork) {
+  ::unsetenv("TENDRA_TRANTS");
+  for (const Pending& p : pending_services()) {
+    {
+      UnitCapture out(kUnit);
+      int ierr = 0;
+      p.with_work(ierr);
+      EXPECT_EQ(ierr, -1) << p.name;
+      EXPECT_EQ(out.lines(), refusal(p.name)) << p.name;
+    }
+    if (p.without_work) {
+      UnitCapture out(kUnit);
+      int ierr = 77;
+      p.without_work(ierr);
+      EXPECT_EQ(ierr, 0) << p.name;
+      EXPECT_TRUE(out.lines().empty()) << p.name;
+    }
+  }
+}
+
+// The transformation asked off through TENDRA_TRANTS is no work; only an
+// upper-case "NO" after leading blanks asks for that.
+TEST(PendingServices, TransformationSkippedOnRequestIsNoWork) {
+  struct Case {
+    const char* value;
+    int status;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      {"  NO",
+       0,
+       {"", "", "   Environment variable TENDRA_TRANTS = NO",
+        "   Skipping time series transformation", "", ""}},
+      {"NOPE ",
+       0,
+       {"", "", "   Environment variable TENDRA_TRANTS = NOPE",
+        "   Skipping time series transformation", "", ""}},
+      {"no", -1, {"", "", "   Environment variable TENDRA_TRANTS = no"}},
+      {"YES", -1, {"", "", "   Environment variable TENDRA_TRANTS = YES"}},
+  };
+  std::vector<float> reals(8, 0.0f);
+  I key(10, 0);
+  for (const Case& k : cases) {
+    ::setenv("TENDRA_TRANTS", k.value, 1);
+    UnitCapture out(kUnit);
+    int ierr = 5;
+    TRANTS(13, key, key, 4, 10, 0, 0, 0, 0, 12, 20, 4, 1, 1, 0, 0, reals, reals, reals, reals, 8,
+           kUnit, ierr);
+    EXPECT_EQ(ierr, k.status) << k.value;
+    Lines want = k.lines;
+    if (k.status != 0) {
+      const Lines r = refusal("TRANTS");
+      want.insert(want.end(), r.begin(), r.end());
+    }
+    EXPECT_EQ(out.lines(), want) << k.value;
+  }
+  ::unsetenv("TENDRA_TRANTS");
+}
+
+// ONRESP has work when the input file holds the coupled-host group, in any
+// case and indentation; it looks once and keeps what it found.
+TEST(PendingServices, CoupledHostProcessingLooksForItsGroupOnce) {
+  TempDir dir("pending_services");
+  struct Case {
+    std::string text;
+    bool group;
+  };
+  const std::vector<Case> cases = {
+      {"MURVCONTINFO\n'\n  start velkor result processing   \nEND\n", true},
+      {"VELKOR STANDARD RESULT PROCESSING\n", true},
+      {"MURVCONTINFO\nSTART VELKOR RESULT PROCESSING NOW\nEND\n", false},
+      {"", false},
+  };
+  int serial = 0;
+  for (const Case& k : cases) {
+    const std::string path = dir.path("input" + std::to_string(++serial) + ".inp");
+    std::ofstream(path) << k.text;
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    ASSERT_EQ(unit_open(INSPAR(1), path, how), 0);
+    onresp_reset();
+    I ints(8, 0);
+    D dbls(8, 0.0);
+    F reals(8, 0.0f);
+    for (int call = 1; call <= 2; ++call) {
+      UnitCapture out(kUnit);
+      int ierr = 5;
+      ONRESP(ints, ints, 0.1f, 0.1f * call, dbls, dbls, dbls, dbls, 2, 1, 4, 2, ints, ints, 3,
+             reals, 2, ints, ints, 1, 1, 1, 1, 1, 0, 0, 69, 75, kUnit, ierr);
+      EXPECT_EQ(ierr, k.group ? -1 : 0) << k.text << call;
+      EXPECT_EQ(out.lines(), k.group ? refusal("ONRESP") : Lines{}) << k.text << call;
+    }
+    unit_close(INSPAR(1));
+  }
+  onresp_reset();
+}
+
+// A line of one segment of 10 elements (1..10) and a second segment of 4
+// (11..14).
+TEST(PendingServices, SelectionCountsFollowTheSegmentsAndRanges) {
+  I ictl(20, 0);
+  ictl[1] = 3;   // words per segment record
+  ictl[14] = 1;  // one line
+  const I linfem = {1, 14};
+  const I iaseda = {0, 1, 10, 0, 11, 14};
+  I iasnc(14, 1);
+  for (int e = 10; e < 14; ++e) iasnc[static_cast<std::size_t>(e)] = 2;
+  struct Case {
+    I triplets;
+    int nodes;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {{1, 1, 0}, 0, 10},
+      {{1, 1, 0}, 1, 11},
+      {{1, 2, 0}, 1, 5},
+      {{1, 1, 3, 1, 1, -7}, 1, 5},
+      {{1, 1, 4, 1, 2, 2, 1, 1, 9}, 0, 3},
+      {{1, 1, 2, 1, 1, -3, 1, 2, 0}, 0, 2 + 0 + 4},
+  };
+  for (const Case& k : cases) {
+    const int nspec = static_cast<int>(k.triplets.size() / 3);
+    EXPECT_EQ(SELSTO(k.triplets, nspec, k.nodes, ictl, linfem, iaseda, iasnc, kUnit), k.count)
+        << k.triplets.size() << " " << k.nodes;
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::pending_services_test
