@@ -24,6 +24,8 @@ inline constexpr int kStepSaveDbls = 233;
 // database; coupled-body slots are laid out only when KEYPAR(71) > 0 and
 // are measured in the body work area (array 331). IERR -1 with a report
 // under "INIVAR" at 1100, 1200 or 1300 when an area cannot be defined.
+// A restart takes the areas with its basis run's array database; one whose
+// basis run had no subdivision (no array 230 there) builds them here too.
 void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<std::int32_t> TABLE, int unit, int& IERR);
 
