@@ -143,6 +143,63 @@ TEST(VesselMotions, ACarriedNodeMovesAsARigidBodyWithTheVessel) {
   }
 }
 
+TEST(VesselMotions, ItemsAndSkewSystemsTurnWithTheVessel) {
+  UnitCapture print(kPrint);
+  const double P[3] = {1.0, 2.0, 3.0};
+  const double r[3] = {5.0, -2.0, 1.0};
+  OneVessel v(P, 0.0);
+  for (int j = 0; j < 3; ++j) v.current[static_cast<std::size_t>(j)] = P[j] + r[j];
+  // An item carried by vessel 1 at the same lever arm, axes along global.
+  std::vector<std::int32_t> item_words(24, 0);
+  item_words[6] = 1;
+  item_words[7] = 1;
+  std::vector<double> item(66, 0.0);
+  for (int j = 0; j < 3; ++j) item[static_cast<std::size_t>(1 + j)] = P[j] + r[j];
+  for (int j = 0; j < 3; ++j) item[static_cast<std::size_t>(22 + 4 * j)] = 1.0;
+  v.model.items = {item_words, item};
+  // The node's skew system turns with the vessel.
+  const std::vector<std::int32_t> iaskew = {1};
+  const std::vector<std::int32_t> entry = {0, 0, 1};
+  std::vector<double> tskew(9, 0.0);
+  const std::vector<double> own(9, 0.0);
+  v.model.nodes.IASKEW = iaskew;
+  v.model.nodes.skew_entry = entry;
+  v.model.nodes.TSKEW = tskew;
+  v.model.nodes.skew_own = own;
+
+  // Two turns about z: the item follows each without drifting.
+  for (const double yaw : {0.3, 0.5}) {
+    const double m[6] = {0.2, 0.1, 0.0, 0.0, 0.0, yaw};
+    int ierr = 0;
+    start_prescribed_step(v.model);
+    prescribe_vessel_motions(m, 2, v.constc, v.model, 1, "REGOFF", kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    const M3 R = rz(yaw);
+    for (int i = 0; i < 3; ++i) {
+      const double turned = R[i][0] * r[0] + R[i][1] * r[1] + R[i][2] * r[2];
+      EXPECT_NEAR(item[static_cast<std::size_t>(1 + i)], P[i] + m[i] + turned, 1e-12) << yaw << " " << i;
+      // The item's axes turn with it: R := R E(increment), E = Rz(inc)^T.
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(item[static_cast<std::size_t>(22 + i + 3 * j)], R[j][i], 1e-12) << yaw;
+      }
+      v.current[static_cast<std::size_t>(i)] = P[i] + r[i] + v.disp[static_cast<std::size_t>(i)];
+    }
+    // The skew system is the vessel's, and the step's increments are given
+    // in it.
+    EXPECT_EQ(tskew, v.orientation);
+    const double* inc = v.inc.data();
+    double global[3];
+    for (int i = 0; i < 3; ++i) global[i] = v.history[static_cast<std::size_t>(6 + i)] - v.history[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 3; ++i) {
+      const double in_skew = tskew[static_cast<std::size_t>(i)] * global[0] + tskew[static_cast<std::size_t>(i + 3)] * global[1] +
+                             tskew[static_cast<std::size_t>(i + 6)] * global[2];
+      EXPECT_NEAR(inc[i], in_skew, 1e-12) << yaw << " " << i;
+    }
+    // A turn about the vertical stays one about the skew vertical.
+    EXPECT_NEAR(inc[5], yaw == 0.3 ? 0.3 : 0.2, 1e-12);
+  }
+}
+
 TEST(VesselMotions, ALinearStepTurnsTheLeverArmByEachPlaneRotation) {
   // The linear transfer adds the three plane rotations one by one: exact
   // for a turn about one axis, whatever its size.
