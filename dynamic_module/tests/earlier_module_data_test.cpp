@@ -91,7 +91,9 @@ class StaticJob {
 };
 
 std::string example_statics() {
-  return file_text(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp");
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path += "/catenary_riser_static.inp";
+  return file_text(path);
 }
 
 const StaticJob& example_job() {
