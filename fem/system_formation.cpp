@@ -520,8 +520,8 @@ bool form_element(Formation& f) {
   f.env = {m.AXF.empty() ? 0.0 : (mode == 2 ? m.AXF[e - 1] : m.AXF[0]),
            m.STATV.empty() ? 0.0 : (mode == 0 ? m.STATV[e - 1] : m.STATV[0]),
            f.cur.s,
-           0.0,
-           0.0,
+           m.SURF.empty() ? 0.0 : m.SURF[a - 1],
+           m.SURF.empty() ? 0.0 : m.SURF[b - 1],
            m.caller_value,
            m.time,
            m.ramp};
@@ -537,6 +537,9 @@ bool form_element(Formation& f) {
     static constexpr std::array<double, 3> kStill{};
     in.VREL1 = formation_node3(m.FLOW, a), in.VREL2 = formation_node3(m.FLOW, b);
     in.AW1 = in.AW2 = std::span<const double>(kStill);
+  } else if (!m.RELVEL.empty() && !m.WACC.empty()) {
+    in.VREL1 = formation_node3(m.RELVEL, a), in.VREL2 = formation_node3(m.RELVEL, b);
+    in.AW1 = formation_node3(m.WACC, a), in.AW2 = formation_node3(m.WACC, b);
   }
   const int nnodis = f.nnodis;
   in.R1 = formation_disp(m, a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);

@@ -109,6 +109,10 @@ struct FormationModel {
   // Water velocity at the nodes (3 per node) for the flow loads of a static
   // iteration (word 6); empty when there is no current.
   std::span<const double> FLOW;
+  // Fluid velocity relative to the structure and water acceleration at the
+  // nodes (3 per node) for the hydrodynamic loads of a time step, and the
+  // surface elevation at the nodes (1 per node); empty when not given.
+  std::span<const double> RELVEL, WACC, SURF;
   ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
 };
 

@@ -1,0 +1,703 @@
+#include "dynamic_module/drivers/step_iteration.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error_stack.h"
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/array_views.h"
+#include "dynamic_module/drivers/step_iteration_pending.h"
+#include "environment/current/current_evaluation.h"
+#include "environment/waves/regular_waves.h"
+#include "fem/kernels/finite_rotations.h"
+#include "fem/kernels/line_tools.h"
+#include "fem/nodal_loads.h"
+#include "fem/system_formation.h"
+#include "fem/update.h"
+#include "linalg/solver_dispatch.h"
+#include "linalg/sparse_dispatch.h"
+
+namespace tendra {
+
+namespace {
+
+// Words of the step control record (numbered from 1).
+enum StepWord : int {
+  kSwStiffness = 3, kSwPrescribed = 5, kSwHydro = 6, kSwGravity = 7, kSwPass = 9,
+  kSwFlowLoads = 11, kSwIterationType = 18, kSwPositions = 20, kSwWaves = 24,
+  kSwRampSteps = 25, kSwMaxIterations = 26, kSwFlowOption = 27, kSwContinue = 33,
+  kSwCurrent = 34, kSwDampingMatrix = 40, kSwTension = 51, kSwSubdivision = 52,
+  kSwLevel = 53
+};
+
+// Words the formation may change that each pass and the exit restore.
+constexpr std::array<int, 7> kKeptStepWords = {12, 13, 15, 36, 37, 38, 39};
+
+// Words of the tension-variation record (array 217).
+enum TensionWord : int {
+  kTvNode = 1, kTvType = 2, kTvKd = 3, kTvKv = 4, kTvKa = 5, kTvStroke = 6, kTvVelocity = 7,
+  kTvAcceleration = 8, kTvIterAcceleration = 9, kTvIterVelocity = 10, kTvIterStroke = 11,
+  kTvMode = 16
+};
+
+// The numbered arrays of the step, looked up afresh at every call.
+struct StepArrays {
+  std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
+  std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, INODST, NODRIC, IBCOEL, LINFEM;
+  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IDYNFO, VIVINT;
+  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME;
+  std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, RINT, RVOL, COOREF, COODEF, TSKEW, FLXROT;
+  std::span<double> DISLAS, COORD, SURFEL, TRAMAT, VELOC, DYNDIS, RELVEL, SCRTCH, DELRES;
+  std::span<double> DYNLOA, WAVVEL, WAVACC, AXFITE, ACCEL, RTONOD, SPARSE, DISREF, CRSDAT;
+  std::span<double> ECCDEP, CURNOD, DISINC, STDACO, RQAVO, DRAG, CONTACT, RSPRIN, TENVAR;
+  std::span<double> VIVDAMP, VIVWORK, PRESINC, SKEWEND;
+  std::span<std::int32_t> IPAREG;
+  std::span<float> RPAREG;
+};
+
+// The arrays every model has; the number of the first missing one, 0 when
+// all are there.
+int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
+  const ArrayViews v(IWA);
+  int missing = 0;
+  const auto need = [&](auto s, int n) {
+    if (s.empty() && missing == 0) missing = n;
+    return s;
+  };
+  a.MNPC = need(v.ints(17), 17), a.MPMNPC = need(v.ints(18), 18), a.MADOF = need(v.ints(20), 20);
+  a.MCEQ = v.ints(21), a.COEFF = v.dbls(22), a.MPMCEQ = need(v.ints(23), 23);
+  a.MEQN = need(v.ints(24), 24), a.MSOL = need(v.ints(25), 25), a.IASEDA = need(v.ints(26), 26);
+  a.RASEDA = need(v.reals(27), 27), a.IPSTFD = need(v.ints(29), 29);
+  a.RAELDA = need(v.dbls(30), 30), a.IASNC = need(v.ints(31), 31), a.INOCOM = v.ints(33);
+  a.SYSTIF = need(v.dbls(43), 43), a.SYLINC = need(v.dbls(45), 45);
+  a.RINT = need(v.dbls(63), 63), a.RVOL = need(v.dbls(64), 64), a.COOREF = need(v.dbls(65), 65);
+  a.COODEF = need(v.dbls(40), 40), a.IASKEW = need(v.ints(72), 72), a.TSKEW = v.dbls(71);
+  a.FLXROT = v.dbls(75), a.ISTHOR = v.ints(79), a.DREF = v.reals(80);
+  a.DISLAS = need(v.dbls(81), 81), a.COORD = need(v.dbls(138), 138);
+  a.SURFEL = need(v.dbls(139), 139), a.TRAMAT = need(v.dbls(141), 141);
+  a.VELOC = need(v.dbls(146), 146), a.DYNDIS = need(v.dbls(147), 147);
+  a.RELVEL = need(v.dbls(155), 155), a.SCRTCH = v.dbls(156), a.DELRES = need(v.dbls(157), 157);
+  a.DYNLOA = need(v.dbls(159), 159), a.WAVVEL = need(v.dbls(180), 180);
+  a.WAVACC = need(v.dbls(181), 181), a.AXFITE = need(v.dbls(182), 182);
+  a.ACCEL = need(v.dbls(191), 191), a.RTONOD = need(v.dbls(203), 203);
+  a.SPARSE = v.dbls(323), a.DISREF = need(v.dbls(361), 361), a.CRSDAT = need(v.dbls(374), 374);
+  a.INODST = need(v.ints(379), 379), a.ECCDEP = need(v.dbls(384), 384);
+  a.CURNOD = v.dbls(61), a.DISINC = v.dbls(38), a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
+  a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37), a.IBCOEL = v.ints(70), a.LINFEM = v.ints(51);
+  a.RQAVO = v.dbls(333), a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
+  a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
+  a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335), a.GRIDFRAME = v.reals(336);
+  a.IDYNFO = v.ints(201), a.RDYNFO = v.reals(202), a.TENVAR = v.dbls(217);
+  a.VIVINT = v.ints(249), a.VIVREAL = v.reals(250), a.VIVDAMP = v.dbls(253);
+  a.VIVWORK = v.dbls(254), a.PRESINC = v.dbls(243), a.SKEWEND = v.dbls(244);
+  a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
+  return missing;
+}
+
+// What the passes of one step share: the arguments, the arrays, the work
+// vectors of the formation and the solver, and the pass in hand.
+struct StepRun {
+  std::span<std::int32_t> IWA, ISTCTL;
+  std::span<const std::int32_t> IADR, KEYPAR, MPAR;
+  std::span<const float> RKEY;
+  std::span<const double> CONSTC;
+  std::span<double> VVELST, VVELEN, VACCST, VACCEN, CVPVEL, CVPACC;
+  std::span<double> PVINC, PAINC, PVEND, PAEND, PVNEXT, PANEXT;
+  float ACCUR = 0.0F;
+  double TIME = 0.0;
+  int ISTEP = 0;
+  int* NEQERR = nullptr;
+  int NDYNLO = 0, IVIV = 0, ITENS = 0, unit = 0;
+
+  StepArrays a;
+  std::array<std::int32_t, kKeptStepWords.size()> kept{};
+  int nnod = 0, ndof = 0, neq = 0, nnodis = 0, nel = 0;
+  double tiny = 0.0, eps = 0.0, alim = 30.0, ramp = 1.0;
+  int prescribed = 0;  // prescribed displacements are imposed in this pass
+  int K = 0;           // stiffness-update count left
+  int entered_k = 0;   // K as the step came in
+  int iteration_type = 0;
+  int nviv = 0;
+  bool waves_in_loop = false;
+  // Tension variation: dof k of node N, type and reference mode.
+  int tv_node = 0, tv_dof = 0, tv_type = 0, tv_mode = 0;
+  double prev = 0.0, norm = 0.0, change = 0.0;
+  int pass = 0;
+
+  // Work vectors of the formation, the update and the solver.
+  std::vector<std::int32_t> ihflag, ipair, nodes;
+  std::vector<double> sta, stb, coefs, sinc, dinc, saved, rwork, still, viv_matrix;
+
+  int word(int w) const { return ISTCTL[static_cast<std::size_t>(w - 1)]; }
+  void set_word(int w, int v) { ISTCTL[static_cast<std::size_t>(w - 1)] = v; }
+  int key(int w) const { return KEYPAR[static_cast<std::size_t>(w - 1)]; }
+  void restore_kept_words() {
+    for (std::size_t i = 0; i < kKeptStepWords.size(); ++i) set_word(kKeptStepWords[i], kept[i]);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Failure reports.
+
+// The print-file block of a failure: an empty line, the step line (and the
+// iteration line), two empty lines; then the same on the terminal.
+void write_step_block(const StepRun& r, bool with_iteration) {
+  const int unit = r.unit, screen = INSPAR(19);
+  unit_write(unit, "");
+  unit_write(unit, Line().X(7).A("DURING TIME STEP NO ").I(r.ISTEP, 10).A(" (TIME=")
+                       .F(r.TIME, 12, 2).A(" SEC)").str());
+  if (with_iteration) unit_write(unit, Line().X(7).A("ITERATION NO ").I(r.pass, 3).str());
+  unit_write_empty(unit, 2);
+  unit_write(screen, Line().A(" Error detected at time step no ").I(r.ISTEP, 10).A(" (Time=")
+                         .F(r.TIME, 12, 2).A(" sec)").str());
+  if (with_iteration) unit_write(screen, Line().A(" Iteration no ").I(r.pass, 3).str());
+  FLUSTD();
+}
+
+// The report of a failure at `label` with status IERR (-1 when the failing
+// call left 0); false, for the pass to stop.
+bool step_failed(const StepRun& r, int label, int& IERR) {
+  if (IERR == 0) IERR = -1;
+  ERRRTN("NONDY1", label, r.unit, IERR);
+  write_step_block(r, label != 7100 && label != 7300);
+  return false;
+}
+
+// A model the step cannot take yet: the feature's line, then the report.
+bool step_refused(const StepRun& r, std::string_view what, int& IERR) {
+  unit_write(r.unit, "");
+  unit_write(r.unit, Line().X(1).A(what).A(" not available yet").str());
+  IERR = -1;
+  return step_failed(r, 7100, IERR);
+}
+
+// ---------------------------------------------------------------------------
+// Entry.
+
+bool enter_step(StepRun& r, int& IERR) {
+  r.tiny = std::pow(10.0, 1 - INSPAR(14));
+  r.eps = std::pow(10.0, -(5 * INSPAR(11) / 8));
+  r.alim = r.word(kSwSubdivision) == 1 ? 5.0 : 30.0;
+  r.nnod = r.MPAR[0], r.ndof = r.MPAR[2], r.neq = r.MPAR[10];
+  r.nnodis = r.key(7), r.nel = r.key(69);
+  for (std::size_t i = 0; i < kKeptStepWords.size(); ++i) r.kept[i] = r.word(kKeptStepWords[i]);
+  r.K = r.entered_k = r.word(kSwStiffness);
+  r.iteration_type = r.word(kSwIterationType);
+  const int missing = fetch_step_arrays(r.IWA, r.a);
+  if (missing != 0) {
+    unit_write(r.unit, Line().A(" *** NONDY1: array").I(missing, 5).A(" is not in core").str());
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  // Model features whose time-step terms are not built yet.
+  if (r.key(60) > 0 || r.key(101) > 0) return step_refused(r, "Time-domain contact", IERR);
+  if (r.key(38) == 2) return step_refused(r, "Time-domain pipe-soil contact", IERR);
+  if (r.key(95) == 1) return step_refused(r, "Time-domain material memory", IERR);
+  if (r.key(71) >= 1) return step_refused(r, "Coupled-body motions", IERR);
+  if (r.key(90) >= 1) return step_refused(r, "Moonpool column kinematics", IERR);
+  if (r.word(kSwTension) == 1) {
+    if (r.a.TENVAR.size() < 16) {
+      unit_write(r.unit, " *** NONDY1: no tension-variation record (array 217)");
+      IERR = -1;
+      return step_failed(r, 7100, IERR);
+    }
+    const auto w = [&](int k) { return r.a.TENVAR[static_cast<std::size_t>(k - 1)]; };
+    r.tv_node = static_cast<int>(std::lround(w(kTvNode)));
+    r.tv_type = static_cast<int>(std::lround(w(kTvType)));
+    r.tv_mode = static_cast<int>(std::lround(w(kTvMode)));
+    if (r.tv_node < 1 || r.tv_node > r.nnod) {
+      unit_write(r.unit, Line().A(" *** NONDY1: tension-variation node").I(r.tv_node, 8)
+                             .A(" is not in the model").str());
+      IERR = -1;
+      return step_failed(r, 7100, IERR);
+    }
+    r.tv_dof = r.a.MADOF[static_cast<std::size_t>(r.tv_node - 1)] + 2;
+  }
+  if (r.IVIV == 1) r.nviv = static_cast<int>(r.a.VIVREAL.size() / 5);
+  r.prescribed = r.MPAR[8] >= 1 ? 1 : 0;
+
+  r.ihflag.assign(6, 0);
+  r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
+  r.coefs.assign(static_cast<std::size_t>(10 * std::max(r.nel, 1)), 0.0);
+  r.ipair.assign(static_cast<std::size_t>(2 * std::max(r.nel, 1)), 0);
+  for (int e = 0; e < r.nel; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
+  r.sinc.assign(static_cast<std::size_t>(6 * r.nnod), 0.0);
+  if (r.a.DISINC.size() < static_cast<std::size_t>(r.ndof)) r.dinc.assign(r.ndof, 0.0);
+  r.saved.assign(static_cast<std::size_t>(r.ndof), 0.0);
+  const int sparse = r.key(75) == 2 ? std::max(sparse_real_work(r.a.MSOL), 1) : 1;
+  if (r.a.SPARSE.size() < static_cast<std::size_t>(sparse)) r.rwork.assign(sparse, 0.0);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Water kinematics.
+
+// Current at the nodes (word 34).
+bool update_current(StepRun& r, int label, int& IERR) {
+  if (r.word(kSwCurrent) != 1) return true;
+  if (r.a.CURNOD.size() < static_cast<std::size_t>(3 * r.nnod)) {
+    unit_write(r.unit, " *** NONDY1: no current array (array 61)");
+    IERR = -1;
+    return step_failed(r, label, IERR);
+  }
+  CUVELO(r.key(85), r.TIME, r.a.COORD, r.nnod, r.key(85), r.RKEY[2], r.a.CURNOD, r.unit, IERR);
+  return IERR == 0 || step_failed(r, label, IERR);
+}
+
+// Regular-wave kinematics at the static or the current positions.
+bool regular_wave_kinematics(StepRun& r, std::span<const double> at, int label, int& IERR) {
+  if (r.a.IPAREG.empty() || r.a.RPAREG.empty()) {
+    unit_write(r.unit, " *** NONDY1: no regular-wave arrays (arrays 133 and 134)");
+    IERR = -1;
+    return step_failed(r, label, IERR);
+  }
+  REGWAV(at, r.TIME, r.a.IPAREG, r.a.RPAREG, r.a.WAVVEL, r.a.WAVACC, r.a.SURFEL, r.RKEY[4],
+         r.nnod, r.unit, IERR);
+  return IERR >= 0 || step_failed(r, label, IERR);
+}
+
+void ramp_kinematics(StepRun& r) {
+  if (r.ramp >= 1.0) return;
+  const std::size_t n3 = 3 * static_cast<std::size_t>(r.nnod);
+  for (std::size_t i = 0; i < n3; ++i) r.a.WAVVEL[i] *= r.ramp, r.a.WAVACC[i] *= r.ramp;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(r.nnod); ++i) r.a.SURFEL[i] *= r.ramp;
+}
+
+bool relative_velocities(StepRun& r, int label, int& IERR) {
+  // Without a current array the water moves with the waves alone.
+  const std::size_t n3 = 3 * static_cast<std::size_t>(r.nnod);
+  std::span<const double> current = r.a.CURNOD;
+  if (current.size() < n3) {
+    r.still.assign(n3, 0.0);
+    current = r.still;
+  }
+  KINPOS(r.a.RELVEL, r.a.WAVVEL, current, r.a.VELOC, r.nnod, r.a.MADOF, r.unit, IERR);
+  return IERR == 0 || step_failed(r, label, IERR);
+}
+
+// The kinematics of the predictor: current, regular waves, the ramp and the
+// relative velocities.
+bool predictor_kinematics(StepRun& r, int& IERR) {
+  r.ramp = 1.0;
+  if (r.ISTEP < r.word(kSwRampSteps)) r.ramp = RAMPFA(r.word(kSwRampSteps), r.ISTEP, 4);
+  if (!update_current(r, 7100, IERR)) return false;
+  if (r.word(kSwWaves) >= 1) {
+    if (r.word(kSwWaves) == 1) {
+      const std::span<const double> at = r.word(kSwPositions) == 2 ? r.a.COORD : r.a.COODEF;
+      if (!regular_wave_kinematics(r, at, 7100, IERR)) return false;
+    }
+    ramp_kinematics(r);
+  }
+  return relative_velocities(r, 7100, IERR);
+}
+
+bool iteration_kinematics(StepRun& r, int& IERR) {
+  if (!update_current(r, 7200, IERR)) return false;
+  if (r.waves_in_loop) {
+    if (!regular_wave_kinematics(r, r.a.COORD, 7200, IERR)) return false;
+    ramp_kinematics(r);
+  }
+  return relative_velocities(r, 7200, IERR);
+}
+
+// ---------------------------------------------------------------------------
+// Formation.
+
+// The words of the pass for the formation: the stiffness flag, the
+// prescribed displacements, the load vectors wanted and the pass number.
+void write_pass_words(StepRun& r, int stiffness, int flow_flag) {
+  r.set_word(kSwStiffness, stiffness);
+  r.set_word(kSwFlowLoads, flow_flag);
+  r.set_word(kSwDampingMatrix, flow_flag);
+  r.set_word(kSwPrescribed, r.prescribed);
+  r.set_word(kSwHydro, r.entered_k >= 1 ? 1 : 0);
+  r.set_word(kSwGravity, r.entered_k >= 1 && r.word(kSwPositions) != 0 ? 1 : 0);
+  r.set_word(kSwPass, r.pass);
+  // Iteration type 2 holds the axial forces of the predictor in the
+  // iterations; the predictor itself updates them.
+  r.set_word(kSwIterationType,
+             r.pass == 0 && r.iteration_type == 2 ? 1 : r.iteration_type);
+  r.restore_kept_words();
+}
+
+bool form_step_system(StepRun& r, int label, int& IERR) {
+  StepArrays& a = r.a;
+  FormationModel m;
+  m.IFOCTL = r.ISTCTL, m.ICTRL = r.KEYPAR, m.MPAR = r.MPAR, m.MNPC = a.MNPC;
+  m.MPMNPC = a.MPMNPC, m.MADOF = a.MADOF, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ;
+  m.IASNC = a.IASNC, m.INOCOM = a.INOCOM, m.MSTRUC = a.MSOL, m.TCEQ = a.COEFF;
+  m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
+  m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
+  m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
+  m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
+  m.ELRES = a.DELRES, m.IHFLAG = r.ihflag, m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.ipair;
+  m.COEF = r.coefs, m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.DYNLOA, m.V3 = a.RVOL;
+  m.BODYF = a.RQAVO, m.SAVED = r.saved, m.CONST = r.CONSTC, m.time = r.TIME, m.ramp = r.ramp;
+  m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
+  m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
+  if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
+    m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
+  }
+  if (r.key(86) > 0) {
+    const ArrayViews v(r.IWA);
+    m.LINI = v.ints(365), m.LINR = v.reals(366), m.LELEM = v.ints(367), m.NLIN = r.key(86);
+    if (m.LINI.empty() || m.LINR.empty() || m.LELEM.empty()) {
+      unit_write(r.unit, " *** NONDY1: main riser line arrays 365 to 367 are not in core");
+      IERR = -1;
+      return step_failed(r, label, IERR);
+    }
+  }
+  DYFORM(m, r.unit, IERR);
+  return IERR == 0 || step_failed(r, label, IERR);
+}
+
+// ---------------------------------------------------------------------------
+// Loads and solution.
+
+// Nodal loads and the time-domain VIV loads and damping into RTONOD.
+bool nodal_and_viv_loads(StepRun& r, int stiffness, int& IERR) {
+  StepArrays& a = r.a;
+  std::fill(a.RTONOD.begin(), a.RTONOD.end(), 0.0);
+  const auto add = [&](std::span<std::int32_t> il, std::span<float> rl, int n) {
+    ADDNLO(il, rl, n, a.MEQN, 1, r.TIME, r.pass == 0 ? 0 : 1, a.TRAMAT, r.KEYPAR, r.MPAR, a.MNPC, a.MPMNPC, a.MADOF,
+           a.MCEQ, a.COEFF, a.MPMCEQ, a.IASEDA, a.IASNC, r.key(2), a.RTONOD, r.unit, IERR);
+    return IERR == 0;
+  };
+  if (r.NDYNLO >= 1 && !add(a.IDYNFO, a.RDYNFO, r.NDYNLO)) return step_failed(r, 7200, IERR);
+  if (r.IVIV == 1) {
+    if (r.nviv > 0 && !add(a.VIVINT, a.VIVREAL, r.nviv)) return step_failed(r, 7200, IERR);
+    // A pass that keeps the factorised matrix takes the damping load alone.
+    std::span<double> matrix = a.SYSTIF;
+    if (stiffness != 1) {
+      r.viv_matrix.assign(static_cast<std::size_t>(std::max(r.MPAR[11], 1)), 0.0);
+      matrix = r.viv_matrix;
+    }
+    ADDVDMP(r.MPAR, 0, matrix, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN, a.MSOL,
+            a.VIVWORK, r.unit, IERR);
+    if (IERR != 0) return step_failed(r, 7200, IERR);
+  }
+  return true;
+}
+
+// The stroke of the tension-variation node: its z against the static or the
+// reference position.
+double tension_stroke(const StepRun& r) {
+  const std::size_t z = 3 * static_cast<std::size_t>(r.tv_node - 1) + 2;
+  return r.a.COORD[z] - (r.tv_mode == 1 ? r.a.COODEF[z] : r.a.COOREF[z]);
+}
+
+void tension_variation(StepRun& r) {
+  const int k = r.tv_dof;
+  const int e = r.a.MEQN[static_cast<std::size_t>(k - 1)];
+  if (e <= 0) return;
+  const auto w = [&](int i) { return r.a.TENVAR[static_cast<std::size_t>(i - 1)]; };
+  const double kd = w(kTvKd), kv = w(kTvKv), ka = w(kTvKa), d = tension_stroke(r);
+  const std::size_t i = static_cast<std::size_t>(k - 1);
+  double f = 0.0;
+  if (r.pass == 0) {
+    f = ka * (w(kTvAcceleration) - r.VACCST[i]) + kv * (w(kTvVelocity) - r.VVELST[i]) +
+        kd * (w(kTvStroke) - d);
+  } else {
+    f = ka * (w(kTvIterAcceleration) - r.VACCEN[i]) + kv * (w(kTvIterVelocity) - r.VVELEN[i]) +
+        kd * (w(kTvIterStroke) - d);
+  }
+  r.a.RTONOD[static_cast<std::size_t>(e - 1)] += f;
+}
+
+// The right-hand side of the pass: volume, nodal, dynamic and internal
+// forces, with the flow loads and the tension variation where they apply.
+bool step_right_hand_side(StepRun& r, int stiffness, int& IERR) {
+  if (!nodal_and_viv_loads(r, stiffness, IERR)) return false;
+  const int flow = r.word(kSwFlowOption);
+  const bool flow_now = r.pass == 0 ? r.word(kSwFlowLoads) >= 1 : stiffness == 1;
+  if (flow != 0 && flow_now) {
+    SLGEFF(flow, r.IWA, r.a.RTONOD, r.unit, IERR);
+    if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+  }
+  if (r.word(kSwTension) == 1 && (r.pass == 0 || r.tv_type == 1)) tension_variation(r);
+  EFFLOD(1.0, 1.0, 1.0, r.neq, r.a.RTONOD, r.a.RVOL, r.a.DYNLOA, r.a.RINT, r.a.SYLINC, 0, IERR);
+  if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+  if (r.key(71) >= 1 && r.a.RQAVO.size() >= static_cast<std::size_t>(r.neq)) {
+    for (int i = 0; i < r.neq; ++i) r.a.SYLINC[static_cast<std::size_t>(i)] += r.a.RQAVO[i];
+  }
+  return true;
+}
+
+bool solve_step_equations(StepRun& r, int mode, int& IERR) {
+  StepArrays& a = r.a;
+  if (r.pass == 0 && !a.SCRTCH.empty()) std::fill(a.SCRTCH.begin(), a.SCRTCH.end(), 0.0);
+  const std::span<double> work = r.rwork.empty() ? a.SPARSE : std::span<double>(r.rwork);
+  int nneg = 0;
+  double ratio = 0.0, detlog = 0.0;
+  *r.NEQERR = 0;
+  MSOLVE(r.key(75), mode, a.MSOL, *r.NEQERR, a.SYSTIF, a.SYLINC, work, r.eps, r.neq, r.neq, 1,
+         nneg, ratio, detlog, r.unit, IERR);
+  if (IERR == 0) return true;
+  step_failed(r, 7500, IERR);
+  if (*r.NEQERR > 0) {
+    int inod = 0, ildof = 0, isupn = 0, st = 0;
+    FNDIEQ(*r.NEQERR, a.MEQN, a.MADOF, {}, a.MPMNPC, a.MNPC, a.IASNC, a.LINFEM, a.IASEDA, r.neq,
+           r.ndof, r.nnod, 0, r.MPAR[1], r.nel, r.key(15), r.key(2), inod, ildof, isupn, 1,
+           r.unit, st);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Update of the state.
+
+// End-of-step velocities and accelerations of the free dofs from the
+// solution x: the Newmark relations in the predictor, their increments in
+// the iterations.
+void update_free_motions(StepRun& r) {
+  const double c1 = r.CONSTC[0], c2 = r.CONSTC[1], c3 = r.CONSTC[2], c4 = r.CONSTC[3],
+               c5 = r.CONSTC[4], c6 = r.CONSTC[5];
+  for (int i = 0; i < r.ndof; ++i) {
+    const int e = r.a.MEQN[static_cast<std::size_t>(i)];
+    if (e <= 0) continue;
+    const double x = r.a.SYLINC[static_cast<std::size_t>(e - 1)];
+    const std::size_t u = static_cast<std::size_t>(i);
+    if (r.pass == 0) {
+      r.VVELEN[u] = c1 * x - c5 * r.VVELST[u] - c6 * r.VACCST[u];
+      r.VACCEN[u] = c2 * x - c3 * r.VVELST[u] - c4 * r.VACCST[u];
+    } else {
+      r.VVELEN[u] += c1 * x;
+      r.VACCEN[u] += c2 * x;
+    }
+  }
+}
+
+// Displacements, rotations, skew systems of flex joints, arc placement and
+// element-end quantities. A rotation increment beyond the limit asks for a
+// subdivision when the step may be subdivided.
+bool update_displacements(StepRun& r, int& IERR) {
+  StepArrays& a = r.a;
+  const int flag = r.word(kSwSubdivision) == 1 ? 1 : 0;
+  const std::span<double> dinc = r.dinc.empty() ? a.DISINC : std::span<double>(r.dinc);
+  UPDIS(r.prescribed, 0, r.KEYPAR, r.MPAR, a.MADOF, a.MEQN, a.MNPC, a.MPMNPC, a.MPMCEQ, a.COEFF,
+        a.COOREF, a.SYLINC, a.DYNDIS, a.COORD, a.IASKEW, a.TSKEW, a.INODST, a.ECCDEP, a.NODRIC,
+        SlaveItems{}, r.alim, r.sinc, dinc, flag, r.unit, IERR);
+  if (IERR == kRotationStepTooLarge && flag == 1) {
+    IERR = kSubdivideStep;
+    return false;
+  }
+  if (IERR != 0) return step_failed(r, r.pass == 0 ? 7300 : 7400, IERR);
+  if (r.key(10) > 0) {
+    UPDATE_SKEWFLEX(r.nnod, r.key(9), r.key(10), a.MNPC, a.MPMNPC, a.MADOF, a.MEQN, a.IBCOEL,
+                    a.SYLINC, a.IASKEW, a.TSKEW, a.INODST, r.alim, flag, r.unit, IERR);
+    if (IERR == kRotationStepTooLarge && flag == 1) {
+      IERR = kSubdivideStep;
+      return false;
+    }
+    if (IERR != 0) return step_failed(r, 7300, IERR);
+  }
+  if (r.pass == 0 && r.ITENS == 1) {
+    TENUPD(2, r.IWA, r.unit, IERR);
+    if (IERR != 0) return step_failed(r, 7100, IERR);
+  }
+  if (r.key(67) >= 1 && a.ISPRIN.size() >= static_cast<std::size_t>(6 * r.key(67))) {
+    UPDEND(r.key(67), a.ISPRIN, a.SYLINC, a.MEQN, a.MNPC, a.MPMNPC, a.MADOF, a.RSPRIN);
+  }
+  return true;
+}
+
+// VELOC and ACCEL: the iterates of the free dofs, the prescribed motions of
+// the others; then in global axes at the skew nodes.
+bool update_motion_vectors(StepRun& r, int& IERR) {
+  StepArrays& a = r.a;
+  const std::size_t n = static_cast<std::size_t>(r.ndof);
+  if (r.key(74) != 0) {
+    if (r.nodes.empty()) {
+      r.nodes.resize(static_cast<std::size_t>(r.nnod));
+      for (int i = 0; i < r.nnod; ++i) r.nodes[static_cast<std::size_t>(i)] = i + 1;
+    }
+    ITRVEC(r.pass, r.key(74), r.nnod, r.ndof, r.nodes, a.MADOF, a.MEQN, r.PVINC, r.PAINC,
+           r.PVNEXT, r.PANEXT, r.CONSTC, a.PRESINC);
+    if (r.ITENS == 1) {
+      TENUPD(3, r.IWA, r.unit, IERR);
+      if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+    }
+    std::fill(r.PVEND.begin(), r.PVEND.begin() + n, 0.0);
+    std::fill(r.PAEND.begin(), r.PAEND.begin() + n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a.MEQN[i] > 0) {
+        a.VELOC[i] = r.VVELEN[i], a.ACCEL[i] = r.VACCEN[i];
+      } else {
+        r.PAEND[i] = r.CVPACC[i] + r.PAINC[i], r.PVEND[i] = r.CVPVEL[i] + r.PVINC[i];
+        a.VELOC[i] = r.PVEND[i], a.ACCEL[i] = r.PAEND[i];
+      }
+    }
+    if (r.ITENS == 1) {
+      TENUPD(4, r.IWA, r.unit, IERR);
+      if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool free = a.MEQN[i] > 0;
+      a.VELOC[i] = free ? r.VVELEN[i] : r.CVPVEL[i];
+      a.ACCEL[i] = free ? r.VACCEN[i] : r.CVPACC[i];
+    }
+  }
+  if (r.key(41) >= 1) {
+    SKWGLB(r.key(41), r.nnod, a.MADOF, a.TSKEW, a.IASKEW, a.VELOC, r.unit, IERR);
+    if (IERR == 0) SKWGLB(r.key(41), r.nnod, a.MADOF, a.TSKEW, a.IASKEW, a.ACCEL, r.unit, IERR);
+    if (IERR != 0) return step_failed(r, 7100, IERR);
+  }
+  return true;
+}
+
+// The displacement norm since the start of the step and its change from
+// the previous pass, relative unless the norm is all but zero.
+void measure_norm(StepRun& r, float& RNORM) {
+  DISNRM(r.KEYPAR, r.nnod, r.a.MADOF, r.a.MEQN, r.a.DYNDIS, r.a.DISREF, r.a.IASKEW, r.norm);
+  double change = r.norm - r.prev;
+  if (r.norm > r.tiny) change /= r.norm;
+  r.prev = r.norm;
+  r.change = std::abs(change);
+  RNORM = static_cast<float>(r.change);
+}
+
+// Solve, update and measure: the second half of every pass.
+bool solve_and_update(StepRun& r, int mode, float& RNORM, int& IERR) {
+  if (!solve_step_equations(r, mode, IERR)) return false;
+  update_free_motions(r);
+  if (!update_displacements(r, IERR)) return false;
+  if (!update_motion_vectors(r, IERR)) return false;
+  measure_norm(r, RNORM);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The passes.
+
+// The predictor; false when the step ends with it (K = 0, or a failure).
+bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
+  StepArrays& a = r.a;
+  r.pass = 0;
+  if (r.K >= 1) {
+    std::fill(r.VVELEN.begin(), r.VVELEN.begin() + r.ndof, 0.0);
+    std::fill(r.VACCEN.begin(), r.VACCEN.begin() + r.ndof, 0.0);
+    std::fill(r.PVEND.begin(), r.PVEND.begin() + r.ndof, 0.0);
+    std::fill(r.PAEND.begin(), r.PAEND.begin() + r.ndof, 0.0);
+    if (!predictor_kinematics(r, IERR)) return false;
+  } else {
+    r.prescribed = 0;
+  }
+  write_pass_words(r, r.K >= 1 ? 1 : 0, r.K >= 1 ? 1 : 0);
+  if (!form_step_system(r, 7100, IERR)) return false;
+  // The step starts here: its reference displacements and those the
+  // formation measures element states from.
+  const std::size_t nd = static_cast<std::size_t>(r.nnod) * r.nnodis;
+  std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISLAS.begin());
+  std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISREF.begin());
+  if (r.word(kSwLevel) == 0) {
+    ONRESP(r.IWA, r.IADR, static_cast<float>(r.CONSTC[25]), static_cast<float>(r.TIME), r.unit,
+           IERR);
+    if (IERR < 0) return step_failed(r, 7100, IERR);
+  }
+  if (r.K == 0) return false;
+  if (!step_right_hand_side(r, 1, IERR)) return false;
+  if (!solve_and_update(r, 3, RNORM, IERR)) return false;
+  return true;
+}
+
+// Iterations until the norm test passes or the allowed number is spent.
+void iterate(StepRun& r, int& ITER, float& RNORM, int& IERR) {
+  StepArrays& a = r.a;
+  const int maxit = r.word(kSwMaxIterations);
+  r.prescribed = 0;
+  if (r.iteration_type == 2) {
+    const std::size_t nres = static_cast<std::size_t>(r.key(12));
+    for (int e = 0; e < r.nel; ++e) a.AXFITE[e] = a.DELRES[nres * static_cast<std::size_t>(e)];
+  }
+  r.waves_in_loop = r.word(kSwWaves) == 1 && r.word(kSwPositions) == 2;
+  int remaining = maxit;
+  for (int i = 1; remaining > 0; ++i) {
+    r.pass = ITER = i;
+    if (r.K > 0) --r.K;
+    const int stiffness = r.K >= 1 ? 1 : r.K;
+    if (!iteration_kinematics(r, IERR)) return;
+    write_pass_words(r, stiffness, stiffness);
+    if (!form_step_system(r, 7200, IERR)) return;
+    if (!step_right_hand_side(r, stiffness, IERR)) return;
+    if (!solve_and_update(r, r.K >= 1 ? 3 : 4, RNORM, IERR)) return;
+    const bool converged = r.change <= r.ACCUR;
+    if (i >= maxit && !converged) {
+      if (r.word(kSwSubdivision) == 1) {
+        IERR = kSubdivideStep;
+        return;
+      }
+      if (r.word(kSwContinue) == 0) {
+        int warning = 1;
+        ERRRTN("NONDY1", 100, r.unit, warning);
+        unit_write(r.unit, "");
+        for (const char* l : {"THE SOLUTION ALGORITHM IS DIVERGING ",
+                              "A shorter time step or (more) subdivisions", "may be required"}) {
+          unit_write(r.unit, Line().X(7).A(l).str());
+        }
+        unit_write_empty(r.unit, 2);
+        IERR = -2;
+        step_failed(r, 7200, IERR);
+        return;
+      }
+      return;
+    }
+    if (converged) return;
+    --remaining;
+  }
+}
+
+// The end-of-step vectors become the start of the next step.
+void end_step(StepRun& r) {
+  const std::size_t n = static_cast<std::size_t>(r.ndof);
+  std::copy(r.VACCEN.begin(), r.VACCEN.begin() + n, r.VACCST.begin());
+  std::copy(r.VVELEN.begin(), r.VVELEN.begin() + n, r.VVELST.begin());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (r.a.MEQN[i] > 0) continue;
+    r.PANEXT[i] = r.PAINC[i];
+    r.PVNEXT[i] = r.PVINC[i];
+  }
+  if (r.key(41) >= 1 && r.a.SKEWEND.size() >= r.a.TSKEW.size()) {
+    std::copy(r.a.TSKEW.begin(), r.a.TSKEW.end(), r.a.SKEWEND.begin());
+  }
+}
+
+}  // namespace
+
+void NONDY1(std::span<std::int32_t> IWA, std::span<std::int32_t> ISTCTL,
+            std::span<const std::int32_t> IADR, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> MPAR, std::span<const float> RKEY,
+            std::span<const double> CONSTC, std::span<double> VVELST, std::span<double> VVELEN,
+            std::span<double> VACCST, std::span<double> VACCEN, std::span<double> CVPVEL,
+            std::span<double> CVPACC, std::span<double> PVINC, std::span<double> PAINC,
+            std::span<double> PVEND, std::span<double> PAEND, std::span<double> PVNEXT,
+            std::span<double> PANEXT, float ACCUR, double TIME, int ISTEP, int& NEQERR, int& ITER,
+            float& RNORM, int NDYNLO, int IVIV, int ITENS, int unit, int& IERR) {
+  IERR = 0;
+  ITER = 0;
+  RNORM = 0.0F;
+  StepRun r;
+  r.IWA = IWA, r.ISTCTL = ISTCTL, r.IADR = IADR, r.KEYPAR = KEYPAR, r.MPAR = MPAR;
+  r.RKEY = RKEY, r.CONSTC = CONSTC, r.VVELST = VVELST, r.VVELEN = VVELEN, r.VACCST = VACCST;
+  r.VACCEN = VACCEN, r.CVPVEL = CVPVEL, r.CVPACC = CVPACC, r.PVINC = PVINC, r.PAINC = PAINC;
+  r.PVEND = PVEND, r.PAEND = PAEND, r.PVNEXT = PVNEXT, r.PANEXT = PANEXT, r.ACCUR = ACCUR;
+  r.TIME = TIME, r.ISTEP = ISTEP, r.NEQERR = &NEQERR, r.NDYNLO = NDYNLO, r.IVIV = IVIV;
+  r.ITENS = ITENS, r.unit = unit;
+  if (!enter_step(r, IERR)) return;
+  const bool went_on = predictor_pass(r, RNORM, IERR);
+  if (went_on && r.word(kSwMaxIterations) > 0) iterate(r, ITER, RNORM, IERR);
+  if (IERR == 0 && r.entered_k >= 1) end_step(r);
+  // The time loop writes the iteration type once for the run.
+  r.set_word(kSwIterationType, r.iteration_type);
+  r.restore_kept_words();
+}
+
+}  // namespace tendra
