@@ -13,7 +13,8 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
-#include "dynamic_module/drivers/step_iteration_pending.h"
+#include "dynamic_module/drivers/result_services.h"
+#include "dynamic_module/drivers/time_loop_services.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/waves/regular_waves.h"
 #include "fem/kernels/finite_rotations.h"
@@ -412,6 +413,18 @@ void tension_variation(StepRun& r) {
   r.a.RTONOD[static_cast<std::size_t>(e - 1)] += f;
 }
 
+// The tensioner feed of MODE on the step's arrays: 24 integer words per
+// tensioner in array 310, 66 doubles in 311, the arc lists in 312.
+bool tensioner_feed(StepRun& r, int mode, int label, int& IERR) {
+  const ArrayViews v(r.IWA);
+  StepArrays& a = r.a;
+  const auto records = v.ints(310);
+  TENUPD(mode, a.MADOF, a.MEQN, static_cast<int>(records.size() / 24), records, v.dbls(311),
+         r.CVPVEL, r.CVPACC, a.VELOC, a.ACCEL, a.MPMNPC, a.MNPC, a.COORD, a.RAELDA, a.COOREF,
+         a.DYNDIS, a.COEFF, v.dbls(158), v.dbls(312), a.MPMCEQ, r.nnodis, r.key(12), r.unit, IERR);
+  return IERR == 0 || step_failed(r, label, IERR);
+}
+
 // The right-hand side of the pass: volume, nodal, dynamic and internal
 // forces, with the flow loads and the tension variation where they apply.
 bool step_right_hand_side(StepRun& r, int stiffness, int& IERR) {
@@ -419,7 +432,8 @@ bool step_right_hand_side(StepRun& r, int stiffness, int& IERR) {
   const int flow = r.word(kSwFlowOption);
   const bool flow_now = r.pass == 0 ? r.word(kSwFlowLoads) >= 1 : stiffness == 1;
   if (flow != 0 && flow_now) {
-    SLGEFF(flow, r.IWA, r.a.RTONOD, r.unit, IERR);
+    SLGEFF(r.ISTCTL, r.KEYPAR, r.MPAR, r.a.RINT, r.a.RVOL, r.CONSTC[25], r.TIME, r.nel, r.unit,
+           IERR);
     if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
   }
   if (r.word(kSwTension) == 1 && (r.pass == 0 || r.tv_type == 1)) tension_variation(r);
@@ -500,8 +514,7 @@ bool update_displacements(StepRun& r, int& IERR) {
     if (IERR != 0) return step_failed(r, 7300, IERR);
   }
   if (r.pass == 0 && r.ITENS == 1) {
-    TENUPD(2, r.IWA, r.unit, IERR);
-    if (IERR != 0) return step_failed(r, 7100, IERR);
+    if (!tensioner_feed(r, 2, 7100, IERR)) return false;
   }
   if (r.key(67) >= 1 && a.ISPRIN.size() >= static_cast<std::size_t>(6 * r.key(67))) {
     UPDEND(r.key(67), a.ISPRIN, a.SYLINC, a.MEQN, a.MNPC, a.MPMNPC, a.MADOF, a.RSPRIN);
@@ -522,8 +535,7 @@ bool update_motion_vectors(StepRun& r, int& IERR) {
     ITRVEC(r.pass, r.key(74), r.nnod, r.ndof, r.nodes, a.MADOF, a.MEQN, r.PVINC, r.PAINC,
            r.PVNEXT, r.PANEXT, r.CONSTC, a.PRESINC);
     if (r.ITENS == 1) {
-      TENUPD(3, r.IWA, r.unit, IERR);
-      if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+      if (!tensioner_feed(r, 3, r.pass == 0 ? 7100 : 7200, IERR)) return false;
     }
     std::fill(r.PVEND.begin(), r.PVEND.begin() + n, 0.0);
     std::fill(r.PAEND.begin(), r.PAEND.begin() + n, 0.0);
@@ -536,8 +548,7 @@ bool update_motion_vectors(StepRun& r, int& IERR) {
       }
     }
     if (r.ITENS == 1) {
-      TENUPD(4, r.IWA, r.unit, IERR);
-      if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
+      if (!tensioner_feed(r, 4, r.pass == 0 ? 7100 : 7200, IERR)) return false;
     }
   } else {
     for (std::size_t i = 0; i < n; ++i) {
@@ -599,8 +610,9 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
   std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISLAS.begin());
   std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISREF.begin());
   if (r.word(kSwLevel) == 0) {
-    ONRESP(r.IWA, r.IADR, static_cast<float>(r.CONSTC[25]), static_cast<float>(r.TIME), r.unit,
-           IERR);
+    ONRESP(r.IWA, r.IADR, static_cast<float>(r.CONSTC[25]), static_cast<float>(r.TIME), a.COODEF,
+           a.COORD, {}, a.DELRES, r.nnod, r.nel, 0, 0, a.IASNC, a.IASEDA, 0, a.RASEDA, 0, a.MNPC,
+           a.MPMNPC, 0, 0, 0, 0, 0, 0, 0, 0, 0, r.unit, IERR);
     if (IERR < 0) return step_failed(r, 7100, IERR);
   }
   if (r.K == 0) return false;

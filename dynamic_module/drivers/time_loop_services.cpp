@@ -67,7 +67,7 @@ void RCUDYN(int, double, int, std::span<float>, std::span<float>, double&, doubl
 }
 
 void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_t>, int NTENS,
-            std::span<double>, std::span<std::int32_t>, std::span<double>, std::span<double>,
+            std::span<std::int32_t>, std::span<double>, std::span<double>, std::span<double>,
             std::span<double>, std::span<double>, std::span<const std::int32_t>,
             std::span<const std::int32_t>, std::span<double>, std::span<const double>,
             std::span<double>, std::span<double>, std::span<double>, std::span<double>,

@@ -66,7 +66,7 @@ void RCUDYN(int IUNIT, double T, int NCUR, std::span<float> CURDIR, std::span<fl
 // Tensioner feed of mode MODE (0 to 4) on NTENS tensioners. Work when there
 // are tensioners and the mode is one of the five.
 void TENUPD(int MODE, std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
-            int NTENS, std::span<double> TNHIST, std::span<std::int32_t> A311,
+            int NTENS, std::span<std::int32_t> TNHIST, std::span<double> A311,
             std::span<double> CVPVEL, std::span<double> CVPACC, std::span<double> VELOC,
             std::span<double> ACCEL, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MNPC, std::span<double> COORD,

@@ -74,7 +74,7 @@ std::vector<Pending> pending_services() {
   };
   const auto tenupd = [](int mode, int ntens) {
     return [=](int& ierr) {
-      TENUPD(mode, ints, ints, ntens, dbls, ints, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
+      TENUPD(mode, ints, ints, ntens, ints, dbls, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
              dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
     };
   };
