@@ -13,10 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "dynamic_module/drivers/step_iteration_pending.h"
 #include "dynamic_module/tests/taut_line_fixture.h"
 
 namespace tendra::test::step_iteration_test {
@@ -277,6 +282,37 @@ TEST(StepIteration, MissingTermsAreRefusedByName) {
     const auto lines = out.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.line)), lines.end());
   }
+}
+
+// The result processing for a coupled-analysis host runs only when the
+// dynamic input file holds its group; until it is built, a run that asks for
+// it is refused instead of passing without it.
+TEST(StepIteration, HostResultProcessingIsRefusedOnlyWhenItsGroupIsGiven) {
+  struct Case {
+    const char* input;
+    int status;
+  };
+  const TempDir dir("step_iteration");
+  for (const Case& c : {Case{"MURVCONTINFO\n'comment\nEND\n", 0},
+                        Case{"MURVCONTINFO\nEND\n   start velkor result processing  \n", -1},
+                        Case{"END\nVELKOR STANDARD RESULT PROCESSING\n", -1}}) {
+    SCOPED_TRACE(c.input);
+    const std::string path = dir.path("input.inp");
+    std::ofstream(path, std::ios::binary) << c.input;
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    ASSERT_EQ(unit_open(INSPAR(1), path, how), 0);
+    reset_host_result_processing();
+    TautLine s = jerked_string();
+    UnitCapture out(kUnit);
+    const auto r = s.step(1, 0.05, 6, 5, 1.0e-6F, kUnit);
+    unit_close(INSPAR(1));
+    EXPECT_EQ(r.ierr, c.status);
+    const auto lines = out.lines();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), " ONRESP not available yet") != lines.end(),
+              c.status != 0);
+  }
+  reset_host_result_processing();
 }
 
 }  // namespace
