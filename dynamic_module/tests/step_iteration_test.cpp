@@ -21,7 +21,7 @@
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
-#include "dynamic_module/drivers/step_iteration_pending.h"
+#include "dynamic_module/drivers/result_services.h"
 #include "dynamic_module/tests/taut_line_fixture.h"
 
 namespace tendra::test::step_iteration_test {
@@ -302,7 +302,7 @@ TEST(StepIteration, HostResultProcessingIsRefusedOnlyWhenItsGroupIsGiven) {
     UnitOpen how;
     how.status = kOpenReadOnly;
     ASSERT_EQ(unit_open(INSPAR(1), path, how), 0);
-    reset_host_result_processing();
+    onresp_reset();
     TautLine s = jerked_string();
     UnitCapture out(kUnit);
     const auto r = s.step(1, 0.05, 6, 5, 1.0e-6F, kUnit);
@@ -312,7 +312,7 @@ TEST(StepIteration, HostResultProcessingIsRefusedOnlyWhenItsGroupIsGiven) {
     EXPECT_EQ(std::find(lines.begin(), lines.end(), " ONRESP not available yet") != lines.end(),
               c.status != 0);
   }
-  reset_host_result_processing();
+  onresp_reset();
 }
 
 }  // namespace
