@@ -39,6 +39,8 @@ void reading_call_reset() {
   s.parameter_count = 0;
   s.first_wanted = 0;
   s.next_free.fill(1);
+  s.end_of_input = 0;
+  s.terminal_read_errors = 0;
 }
 
 }  // namespace tendra::cmdproc

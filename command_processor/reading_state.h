@@ -29,6 +29,7 @@ struct ReadingState {
   bool macro_running = false;
   std::array<int, 5> last_user_command{};  // command vector, for REPEAT
   int output_unit = 0;                     // prompts, echoes and messages
+  bool output_to_terminal = true;          // false while OUTPUT-FILE holds a file
 
   // Cleared on each entry to GETCOM.
   int command_class = 0;  // 0 user command, 1 internal command
@@ -42,6 +43,10 @@ struct ReadingState {
   int parameter_count = 0;
   int first_wanted = 0;
   std::array<int, 5> next_free{};  // next free element per value kind 1-5
+  // The terminal input has ended (or failed twice in a row): -13 while a
+  // new command was awaited, -14 with a command incomplete.
+  int end_of_input = 0;
+  int terminal_read_errors = 0;  // consecutive failed terminal reads
 };
 
 // The one reading state of the process.
