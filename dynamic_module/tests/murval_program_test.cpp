@@ -319,6 +319,24 @@ TEST(MurvalAnalysisRuns, TheBundledEigenvalueAnalysisCompletes) {
   EXPECT_EQ(matrices, want);
 }
 
+TEST(MurvalAnalysisRuns, AnEigenvalueShortOfTheAskedNumberEndsTheAnalysisWithoutResults) {
+  // The default number of Lanczos vectors, 2 x 10 + 8, accepts nine of the
+  // riser's ten lowest eigenvalues: the solver's warning ends the run.
+  const MurvalRun run(bundled_input("eigen", "0.0   40\n", "0.0   28\n"));
+  EXPECT_EQ(run.exit_code(), 1);
+  for (const char* l : {"     ONLY    9  EIGENVALUES ACCEPTED",
+                        "   *** WARNING FROM ROUTINE - NATFRE -      ***",
+                        "   *** AT OR NEAR LABEL 1300, IERR =    1   ***",
+                        "   *** AT OR NEAR LABEL  100, IERR =    1   ***"}) {
+    EXPECT_TRUE(run.printed(l)) << l;
+  }
+  EXPECT_EQ(run.print_position("                    !  EIGENVALUES AND DERIVED UNITS  !"), -1);
+  EXPECT_EQ(run.print_position("   Seafloor spring / friction status"), -1);
+  for (const std::string& l : murval_lines_of(run.text("job.kvx"))) {
+    EXPECT_NE(l.rfind("MATRIX", 0), 0U) << l;
+  }
+}
+
 TEST(MurvalBadRuns, AGroupOfTheWrongSectionIsListedAfterEndAndFailsTheInput) {
   // IRRERESPANAL in a regular-wave run: rejected at once, its cards passed
   // over, then listed as unsuccessfully read (its status is MANDATORY).
