@@ -411,7 +411,9 @@ TEST(EigenBadRuns, StopWithTheirLinesAndANonZeroExitCode) {
       {"no eigenvalue asked for",
        {},
        eigen_input("STRING", -4, 10, 0, 0, "1   5   0   0.0   0"),
-       {"   *** ERROR RETURN FROM ROUTINE - NATFRE - ***",
+       {"     KSA =   -1  AND  NEVAL =    0  ARE INCONSISTENT",
+        "     NEVAL =    0     NEVEC =   10     MAXNIV =    8",
+        "   *** ERROR RETURN FROM ROUTINE - NATFRE - ***",
         "   *** AT OR NEAR LABEL 1300, IERR =   -1   ***"}},
   };
   for (const Case& c : cases) {
