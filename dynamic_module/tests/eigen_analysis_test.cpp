@@ -135,6 +135,7 @@ TEST(EigenFrequencies, MatchTheClosedFormsWithinOnePercentInBothPlanes) {
     const char* model;
     const char* idris;
     std::array<double, 3> omega;  // the three lowest circular frequencies
+    Edits statics = {};
   };
   // Taut string: 0.1 m stretch of 100 m at EA 2.0E4 kN; mass of structure
   // and contents carried over the stretched length, and the added mass.
@@ -159,13 +160,20 @@ TEST(EigenFrequencies, MatchTheClosedFormsWithinOnePercentInBothPlanes) {
        {1 * kPi / string_L * std::sqrt(string_T / string_m),
         2 * kPi / string_L * std::sqrt(string_T / string_m),
         3 * kPi / string_L * std::sqrt(string_T / string_m)}},
+      // The same string with lumped masses: the mass matrix is a diagonal.
+      {"taut_string",
+       "STRING",
+       {1 * kPi / string_L * std::sqrt(string_T / string_m),
+        2 * kPi / string_L * std::sqrt(string_T / string_m),
+        3 * kPi / string_L * std::sqrt(string_T / string_m)},
+       {{"  0       0       1.0     1      1", "  0       0       1.0     0      1"}}},
       {"hanging_chain",
        "CHAIN",
        {j0_zeros[0] * chain_scale, j0_zeros[1] * chain_scale, j0_zeros[2] * chain_scale}},
       {"pinned_beam", "BEAM", {beam(1), beam(2), beam(3)}},
   };
   for (const Case& c : cases) {
-    const EigenJob job(c.model, eigen_input(c.idris, 6, 6, 6, 2));
+    const EigenJob job(c.model, eigen_input(c.idris, 6, 6, 6, 2), {}, c.statics);
     ASSERT_TRUE(job.statics_ok()) << c.model;
     ASSERT_EQ(job.exit_code(), 0) << c.model;
     const auto rows = job.eigenvalue_rows();
