@@ -193,6 +193,19 @@ void ZERPRE(int NEL, std::span<const std::int32_t> IPNT, std::span<const std::in
   }
 }
 
+void ZERPRE(std::span<const std::int32_t> MPAR, std::span<const std::int32_t> /*MADOF*/,
+            std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MEQN,
+            std::span<double> COEFF) {
+  for (int d = 1; d <= MPAR[2]; ++d) {
+    const int e = MEQN[d - 1];
+    if (e >= 0) continue;
+    const int q = -e;
+    const int first = MPMCEQ[q - 1];
+    // A slave with masters keeps its constant: only a prescribed value goes.
+    if (MPMCEQ[q] - first == 1) COEFF[first - 1] = 0.0;
+  }
+}
+
 void CURFLX(std::span<const double> C, double PRESS, std::span<const double> TABLE, int IEA,
             int IEJ, int IPRESS, std::span<double> FLEX, int unit, int& IERR) {
   IERR = 0;

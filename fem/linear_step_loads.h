@@ -88,6 +88,13 @@ void UPDCOO(std::span<double> X, std::span<const double> X0, std::span<const dou
 void ZERPRE(int NEL, std::span<const std::int32_t> IPNT, std::span<const std::int32_t> MAP,
             std::span<const std::int32_t> ICODE, std::span<double> V);
 
+// Gives every prescribed dof (MEQN -q, constraint q without masters) the
+// prescribed value 0: the constant of constraint q in COEFF (at MPMCEQ(q))
+// is zeroed. MPAR(3) dofs are visited; MADOF is not read.
+void ZERPRE(std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MPMCEQ, std::span<const std::int32_t> MEQN,
+            std::span<double> COEFF);
+
 // Flexibilities (curvature per moment) FLEX(1..4) at the inputs C(1..4) from
 // the stiffness table (axial table first, IEA; bending IEJ: 1 constant, >= 2
 // tabulated curvatures and moments). IERR 0, or -1 with a report under

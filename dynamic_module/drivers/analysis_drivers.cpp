@@ -19,11 +19,6 @@ void analysis_driver_pending(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void NATFRE(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::int32_t>,
-            std::span<std::string>, int, int unit, int& IERR) {
-  analysis_driver_pending("NATFRE", unit, IERR);
-}
-
 void NONDYN(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
             std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
             std::span<std::int32_t>, int, int, int, int, int unit, int& IERR) {

@@ -3,8 +3,9 @@
 // LINDYN. Each takes its input from the control arrays that the dynamic
 // input left in the work array and writes its results on the dynamic result
 // file (key record KEYDYN, file-pointer table MPFDYN of maxdyn arrays).
-// Until their bodies are built they fail by name (IERR -1, with the line
-// "<name> not available yet"), so that no analysis run is taken for done.
+// NATFRE and its stages are in eigen_analysis.cpp. A driver whose body is
+// not built yet fails by name (IERR -1, with the line "<name> not available
+// yet"), so that no analysis run is taken for done.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,11 @@
 
 namespace tendra {
 
-// Eigenvalue analysis. IERR 0, negative on failure, positive as a warning
-// (fewer eigenvalues than asked).
+// Eigenvalue analysis about the static state, with the values of the
+// groups FREEVIBROPTI and EIGEPRINOPTI; the dynamic result file is written
+// afresh with the model arrays, the eigenvalues (array 16) and the printed
+// eigenvectors (17 on). IERR 0, negative on failure, positive as the
+// solver's warning (fewer eigenvalues than asked; no results then).
 void NATFRE(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, std::span<std::string> IDLIST, int maxdyn, int unit,
             int& IERR);

@@ -137,7 +137,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
     std::function<void(int&)> call;
   };
   const std::vector<Case> cases = {
-      {"NATFRE", [&](int& e) { NATFRE(iwa(), key, table, ids, 10, kDynamicPrintUnit, e); }},
       {"NONDYN",
        [&](int& e) {
          NONDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 2, 1, kDynamicPrintUnit, e);
@@ -157,7 +156,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
         printed_line("   *** ERROR RETURN FROM ROUTINE - " + std::string(c.name) + " - ***"))
         << c.name;
   }
-  EXPECT_TRUE(printed_line(" NATFRE not available yet"));
   EXPECT_TRUE(printed_line(" NONDYN not available yet"));
   int ierr = -3;
   INPHLA(kDynamicPrintUnit, ierr);

@@ -1,5 +1,6 @@
 // Whole runs of murval after kavrin and losteg on the bundled catenary
-// riser: the bundled data-check inputs leave the golden print, key-results
+// riser: the bundled eigenvalue analysis completes, the bundled inputs run
+// as data checks leave the golden print, key-results
 // and terminal files of tests/golden (dates, clock times and CPU seconds
 // masked; TENDRA_UPDATE_GOLDEN=1 writes them afresh), inputs with warnings
 // only complete, inputs that must fail do so with their messages and a
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/tests/run_times_mask.h"
 #include "dynamic_module/tests/murval_run.h"
 
@@ -31,16 +33,30 @@ std::string control_group(std::string_view version, std::string_view codes = "DA
 const std::string kEigenGroups =
     "FREE VIBRATION OPTIONS\n10 10\n0.0 0.0 0.0\nEIGENVALUE PRINT OPTIONS\n10 5 0\n";
 
-// The bundled input examples/catenary_riser_<kind>.inp, with `from`
-// replaced by `to` where given (the text must hold it).
-std::string bundled_input(std::string_view kind, std::string_view from = {},
-                          std::string_view to = {}) {
-  std::string text = murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" +
-                                      std::string(kind) + ".inp");
+// `text` with `from` replaced by `to` where given (the text must hold it).
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
   if (from.empty()) return text;
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The bundled input examples/catenary_riser_<kind>.inp, with `from`
+// replaced by `to` where given.
+std::string bundled_input(std::string_view kind, std::string_view from = {},
+                          std::string_view to = {}) {
+  return replaced(murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" +
+                                   std::string(kind) + ".inp"),
+                  from, to);
+}
+
+// A bundled input as a data check: its run code DATA, whatever it was.
+std::string data_check(std::string_view kind, std::string_view from = {},
+                       std::string_view to = {}) {
+  std::string text = bundled_input(kind, from, to);
+  const std::size_t at = text.find("  ANAL  ");
+  if (at != std::string::npos) text.replace(at, 8, "  DATA  ");
   return text;
 }
 
@@ -80,7 +96,7 @@ void expect_murval_golden(const std::vector<std::string>& got, const std::string
 
 TEST(MurvalBundledDataChecks, LeaveTheGoldenFiles) {
   for (const char* kind : {"eigen", "regular"}) {
-    const MurvalRun run(bundled_input(kind));
+    const MurvalRun run(data_check(kind));
     ASSERT_EQ(run.exit_code(), 0) << kind;
     const std::string stem = std::string("catenary_riser_") + kind;
     expect_murval_golden(golden_view(run, "job.prt"), stem + ".prt");
@@ -90,8 +106,10 @@ TEST(MurvalBundledDataChecks, LeaveTheGoldenFiles) {
 }
 
 TEST(MurvalWarnings, InputsWithWarningsOnlyComplete) {
-  // NEVAL -4 becomes 0, and the eigenvalues to print follow it down.
-  const MurvalRun eigen(bundled_input("eigen", "  10     10\n", "  -4     10\n"));
+  // NEVAL -4 becomes 0, the eigenvalues to print follow it down, and MAXNIV
+  // left out becomes 2 x 0 + 8.
+  const MurvalRun eigen(replaced(data_check("eigen", "  10     10\n", "  -4     10\n"),
+                                 "   1   5   0   0.0   40\n", "\n"));
   EXPECT_EQ(eigen.exit_code(), 0);
   EXPECT_TRUE(
       eigen.printed("   NO OF EIGENVALUES TO BE CALCULATED .:    0    "
@@ -239,8 +257,7 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
 }
 
 TEST(MurvalAnalysisRuns, StopAtTheAnalysisThatIsNotAvailableYet) {
-  const std::vector<std::pair<std::string, std::string>> runs = {{"eigen", "NATFRE"},
-                                                                 {"regular", "NONDYN"}};
+  const std::vector<std::pair<std::string, std::string>> runs = {{"regular", "NONDYN"}};
   for (const auto& [kind, driver] : runs) {
     const MurvalRun run(bundled_input(kind, "  DATA  ", "  ANAL  "));
     EXPECT_NE(run.exit_code(), 0) << kind;
@@ -253,6 +270,70 @@ TEST(MurvalAnalysisRuns, StopAtTheAnalysisThatIsNotAvailableYet) {
                                  "SUCCESSFULLY COMPLETED ---"),
               -1)
         << kind;
+  }
+}
+
+TEST(MurvalAnalysisRuns, TheBundledEigenvalueAnalysisCompletes) {
+  const MurvalRun run(bundled_input("eigen"));
+  ASSERT_EQ(run.exit_code(), 0);
+  EXPECT_TRUE(
+      run.printed("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"));
+  // The phases on the terminal, each after a blank line.
+  const std::vector<std::string> terminal = run.terminal_lines();
+  const std::vector<std::string> phases = {"", "       Preparing for eigenvalue analysis .....", "",
+                                           "       Computing eigenvalues and eigenvectors ....", "",
+                                           "       Final computations and printing of results ..."};
+  const auto at = std::search(terminal.begin(), terminal.end(), phases.begin(), phases.end());
+  EXPECT_NE(at, terminal.end());
+  // The eigenvalue table with its ten rows, the counts of the vectors, the
+  // first vector's box and the seafloor status of the static state.
+  const int table = run.print_position(
+      "   EIGENVALUE    EIGEN       CIRCULAR      NATURAL       RELATIVE");
+  ASSERT_GE(table, 0);
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_EQ(lines[static_cast<std::size_t>(table + 1)],
+            "        NO       VALUE      FREQUENCY       PERIOD        ERR.");
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(table + 2 + i)].substr(0, 10),
+              Line().X(7).I(i, 3).str());
+  }
+  for (const char* l : {"                    !  EIGENVALUES AND DERIVED UNITS  !",
+                        "   NUMBER OF EIGENVALUES COMPUTED :   10",
+                        "                  !  EIGENVECTORS ( LANCOS VECTORS )  !",
+                        "                  NUMBER OF EIGENVECTORS COMPUTED :   10",
+                        "                  NUMBER OF EIGENVECTORS PRINTED  :    5",
+                        "                         !  EIGENVECTOR NO    5  !",
+                        "   Seafloor spring / friction status"}) {
+    EXPECT_TRUE(run.printed(l)) << l;
+  }
+  // Key results: one matrix per printed vector, then the soil stiffness.
+  std::vector<std::string> matrices;
+  for (const std::string& l : murval_lines_of(run.text("job.kvx"))) {
+    if (l.rfind("MATRIX", 0) == 0) matrices.push_back(l);
+  }
+  const std::vector<std::string> want = {
+      "MATRIX    Eigenvector no   1, line   1", "MATRIX    Eigenvector no   2, line   1",
+      "MATRIX    Eigenvector no   3, line   1", "MATRIX    Eigenvector no   4, line   1",
+      "MATRIX    Eigenvector no   5, line   1",
+      "MATRIX    Applied soil stiffness, line   1 / Eigenvalue analysis"};
+  EXPECT_EQ(matrices, want);
+}
+
+TEST(MurvalAnalysisRuns, AnEigenvalueShortOfTheAskedNumberEndsTheAnalysisWithoutResults) {
+  // The default number of Lanczos vectors, 2 x 10 + 8, accepts nine of the
+  // riser's ten lowest eigenvalues: the solver's warning ends the run.
+  const MurvalRun run(bundled_input("eigen", "0.0   40\n", "0.0   28\n"));
+  EXPECT_EQ(run.exit_code(), 1);
+  for (const char* l : {"     ONLY    9  EIGENVALUES ACCEPTED",
+                        "   *** WARNING FROM ROUTINE - NATFRE -      ***",
+                        "   *** AT OR NEAR LABEL 1300, IERR =    1   ***",
+                        "   *** AT OR NEAR LABEL  100, IERR =    1   ***"}) {
+    EXPECT_TRUE(run.printed(l)) << l;
+  }
+  EXPECT_EQ(run.print_position("                    !  EIGENVALUES AND DERIVED UNITS  !"), -1);
+  EXPECT_EQ(run.print_position("   Seafloor spring / friction status"), -1);
+  for (const std::string& l : murval_lines_of(run.text("job.kvx"))) {
+    EXPECT_NE(l.rfind("MATRIX", 0), 0U) << l;
   }
 }
 

@@ -205,5 +205,16 @@ TEST(LinearStep, CoordinatesAndPrescribedEntries) {
   EXPECT_EQ(v, (std::vector<double>{1, 0, 3, 4}));
 }
 
+TEST(LinearStep, PrescribedValuesGoToZeroAndSlaveConstantsStay) {
+  // Dofs: free, prescribed (constraint 1), slave of two masters with a
+  // constant (constraint 2), free, prescribed (constraint 3), none.
+  const std::vector<std::int32_t> mpar{0, 0, 6};
+  const std::vector<std::int32_t> meqn{1, -1, -2, 2, -3, 0};
+  const std::vector<std::int32_t> mpmceq{1, 2, 5, 6};
+  std::vector<double> coeff{0.5, 0.25, 1.0, 2.0, -3.0};
+  ZERPRE(mpar, std::vector<std::int32_t>{1, 7}, mpmceq, meqn, coeff);
+  EXPECT_EQ(coeff, (std::vector<double>{0.0, 0.25, 1.0, 2.0, 0.0}));
+}
+
 }  // namespace
 }  // namespace tendra::linear_step_loads_test

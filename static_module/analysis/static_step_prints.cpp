@@ -6,6 +6,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/numbered_arrays.h"
+#include "dynamic_module/drivers/seafloor_status_report.h"
 #include "fem/element_force_print.h"
 #include "fem/flow_variation.h"
 #include "fem/system_matrices.h"

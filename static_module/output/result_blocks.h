@@ -1,7 +1,6 @@
 // Seafloor and cross-section results of a static load step as Kurvex blocks
-// of the key-results file, and the seafloor spring and friction status
-// report shared by the static, dynamic and VIV analyses. The routines only
-// read their arrays; element and line numbers are counted from 1.
+// of the key-results file. The routines only read their arrays; element and
+// line numbers are counted from 1.
 #pragma once
 
 #include <cstdint>
@@ -29,17 +28,5 @@ void PRSSST(int ISTEP, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> IASNC, std::span<const std::int32_t> LINFEM,
             std::span<const double> RAELDA, int NREDAT, std::span<const std::int32_t> A375,
             std::span<const double> A378, int LUNKVX, int LUNPRI, int& IERR);
-
-// Seafloor spring and friction status of every element end in contact (print
-// file) and the applied soil stiffness per line (key-results file). IANA
-// names the analysis (0 static ... 5 VIV frequency domain). ISTHOR is not
-// read. IERR 0, or 1 (a warning, nothing written) when a unit name cannot be
-// obtained.
-void PRBSTA(int IANA, int IPRINT, int IKVX, int LFRIC, std::span<const std::int32_t> ISTHOR,
-            std::span<const float> DREF, std::span<const double> STATE,
-            std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> MPMNPC,
-            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> LINFEM,
-            std::span<const double> COODEF, std::span<const double> RAELDA, int NREDAT,
-            int LUNPRI, int& IERR);
 
 }  // namespace tendra
