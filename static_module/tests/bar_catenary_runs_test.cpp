@@ -319,5 +319,21 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedIsRaisedOntoIt) {
   expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
 }
 
+// The steel wire under 0.3 kN on a seabed of 1e4 kN/m per metre: a
+// catenary parameter of 6 m against elements of 0.5 m, and free nodes near
+// the touchdown point held vertically by little more than 0.6 kN/m of
+// tension against 5,000 kN/m of spring once they touch. The first formation
+// of a step gave the nodes on the seabed ten times their spring stiffness
+// (meant for the nodes just above it) without the force to go with it: the
+// first two steps missed their accuracy and the third diverged. With their
+// own springs, every step converges to the elastic catenary.
+TEST(BarCatenaryRuns, LightWireAtLowTensionOnAStiffSeabedIsTheElasticCatenary) {
+  const Wire wire{0.010, 0.005, 1.0E6};
+  const std::vector<Segment> segments = {{300.0, 600}};
+  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, 1.0E4), static_text(true));
+  expect_converged_run(job);
+  expect_elastic_catenary(job, wire, segments, 200.0, 0.3);
+}
+
 }  // namespace
 }  // namespace tendra::test::bar_catenary_runs_test
