@@ -175,8 +175,10 @@ void BOTTOM(const SeafloorSwitches& sw, int ISOLVR, int NSKEW, int IEL, int IELT
         }
       }
     }
-    // The activation mode holds a node near the seafloor with a stiff spring.
-    if (sw.mode == 1 && zk < zs && stiff && fz) K(2, 2) = sf.kv * 5.0 * L;
+    // The activation mode holds a node just above the seafloor with a stiff
+    // spring; a node in contact keeps the stiffness of its spring, which is
+    // the derivative of the force it gets.
+    if (sw.mode == 1 && zk >= sf.ZBOT && zk < zs && stiff && fz) K(2, 2) = sf.kv * 5.0 * L;
   }
 
   int nexp = n;

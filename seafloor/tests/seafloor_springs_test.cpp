@@ -72,9 +72,12 @@ TEST(Bottom, NodeSpringsWithoutFriction) {
       {"at the level", 0, {0, 0, 0, 10, 0, 0}, 0, 0, {0, 0}, {0, 0}, {0, 0}},
       {"vertical", 0, {0, 0, -0.1, 0, 0, -5}, 0, 0, {0, 0}, {0, 0}, {0, 0}},
       {"node 2 below", 0, {0, 0, 3, 0, 3, -1}, 0, 0, {0, 2500}, {0, 2500}, {0, 1}},
-      // Mode 1: below the activation level 0.2 a node is held by ten node springs.
+      // Mode 1: between the seafloor and the activation level 0.2 a node is
+      // held by ten node springs; below the seafloor it has its own spring.
       {"activation", 1, {0, 0, 0.1, 10, 0, 0.1}, 300, 100, {50000, 50000}, {0, 0}, {0, 0}},
       {"activation, above", 1, {0, 0, 0.3, 10, 0, 0.3}, 300, 100, {0, 0}, {0, 0}, {0, 0}},
+      {"activation, in contact", 1, {0, 0, -0.1, 10, 0, -0.1}, 300, 100, {5000, 5000}, {500, 500},
+       {0.1, 0.1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,41 +20,6 @@ constexpr float kHalfPi = 1.57079633F;
 
 void put(int unit, const Line& line) { unit_write(unit, line.str()); }
 
-// The segment record of CATDAT with its stiffness tables cut from STFDAT.
-struct Segment {
-  int nel = 0, iel1 = 0, iel2 = 0, iea = 0, ipelo = 0, ipeaf = 0, ibu1 = 0, ibu2 = 0;
-  int icoo1 = 0, icoo2 = 0, ielcat = 0, iend1 = 0, inod2 = 0, iend2 = 0;
-  float sseg = 0.0F, ea = 0.0F;
-  float load[4] = {}, pload1[4] = {}, pload2[4] = {};
-  std::span<const float> eps, ten;
-};
-
-// Reads segment ISEG; false (IERR < 0) when CATDAT refuses it or its
-// stiffness pointers or nodes lie outside the arrays.
-bool read_segment(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> RASEDA,
-                  int NRDATS, std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
-                  std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC,
-                  int NELTOT, int NSEG, int NNOD, int NODCOM, int NSTDAT,
-                  std::span<const float> RNOCOM, std::span<const std::int32_t> INOCOM, int ISEG,
-                  int ICHECK, float RHOG, int unit, Segment& sg, int& IERR) {
-  CATDAT(IASEDA, NIDATS, RASEDA, NRDATS, IPSTFD, MPMNPC, MNPC, ISEG, NELTOT, NSEG, NNOD, NODCOM,
-         NSTDAT, ICHECK, sg.nel, sg.iel1, sg.iel2, sg.sseg, sg.iea, sg.ipelo, sg.ipeaf, sg.ibu1,
-         sg.ibu2, sg.icoo1, sg.icoo2, sg.ielcat, sg.iend1, sg.inod2, sg.iend2, sg.load, sg.pload1,
-         sg.pload2, INOCOM, RNOCOM, RHOG, unit, IERR);
-  if (IERR < 0) return false;
-  const auto n = static_cast<long>(STFDAT.size());
-  const long len = sg.iea >= 2 ? sg.iea : 1;
-  if (sg.nel < 1 || sg.iel1 < 1 || sg.iel2 + 1 > NNOD || sg.ipelo < 1 || sg.ipeaf < 1 ||
-      sg.ipelo + len - 1 > n || sg.ipeaf + len - 1 > n) {
-    IERR = -1;
-    return false;
-  }
-  sg.eps = STFDAT.subspan(static_cast<std::size_t>(sg.ipelo - 1), static_cast<std::size_t>(len));
-  sg.ten = STFDAT.subspan(static_cast<std::size_t>(sg.ipeaf - 1), static_cast<std::size_t>(len));
-  sg.ea = sg.eps[0];
-  return true;
-}
-
 // The segment data of the line model, from which every shot and the result
 // transfer read their segments.
 struct LineSegments {
@@ -70,9 +35,10 @@ struct LineSegments {
   float RHOG;
   int unit;
 
-  bool read(int ISEG, int ICHECK, Segment& sg, int& IERR) const {
-    return read_segment(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC, NELTOT, NSEG,
-                        NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, ISEG, ICHECK, RHOG, unit, sg, IERR);
+  bool read(int ISEG, int ICHECK, CatenarySegment& sg, int& IERR) const {
+    return read_catenary_segment(IASEDA, NIDATS, RASEDA, NRDATS, STFDAT, IPSTFD, MPMNPC, MNPC,
+                                 NELTOT, NSEG, NNOD, NODCOM, NSTDAT, RNOCOM, INOCOM, ISEG, ICHECK,
+                                 RHOG, unit, sg, IERR);
   }
 };
 
@@ -101,7 +67,7 @@ struct HangingLine {
   int MAXINT = 0, IEST = 0, MODEL = 0, NSHOTZ = 0;
   // The free bottom node and the top node.
   int nbot = 0, ntop = 0;
-  Segment sg{};
+  CatenarySegment sg{};
 
   void message(std::string_view s) const { put(unit, Line().X(5).A(s)); }
   // Reads listed segment k into sg.
@@ -184,7 +150,7 @@ bool find_line_ends(HangingLine& h) {
 // under the running direction; the running direction goes on from its far
 // end.
 bool place_stiff_segment(HangingLine& h, int k, bool free_end, float& run) {
-  const Segment& sg = h.sg;
+  const CatenarySegment& sg = h.sg;
   const int unit = h.unit;
   const int f = sg.iel1;
   const int last = sg.iel2 + 1;
@@ -229,7 +195,7 @@ bool place_stiff_segment(HangingLine& h, int k, bool free_end, float& run) {
 // A catenary segment: at the free end its first element placed alone and
 // the rest marched, else marched whole.
 bool march_catenary_segment(HangingLine& h, int k, bool free_end, float& run) {
-  const Segment& sg = h.sg;
+  const CatenarySegment& sg = h.sg;
   const int unit = h.unit;
   const int f = sg.iel1;
   const int iseg = h.mrline(k);
@@ -284,7 +250,7 @@ bool shoot_upward(HangingLine& h, int itz, float ZEND) {
   int prev_last = 0;
   for (int k = 1; k <= h.NMRSEG; ++k) {
     if (!h.read(k, itz == 1 ? h.icatco(1) : 0)) return h.generation_failed();
-    const Segment& sg = h.sg;
+    const CatenarySegment& sg = h.sg;
     const int f = sg.iel1;
     const int last = sg.iel2 + 1;
     const int iseg = h.mrline(k);
@@ -527,7 +493,7 @@ bool check_anchor_tension(ResultTransfer& t) {
   for (int b = 1; b <= t.NADD; ++b) {
     if (t.iadd(4 * b - 3) == 1 && t.iadd(4 * b - 2) == k) T -= t.radd(3 * b - 2);
   }
-  Segment sg{};
+  CatenarySegment sg{};
   int ierr = 0;
   if (t.seg.read(t.mrline(k), 0, sg, ierr) && sg.ibu2 > 0) T -= sg.pload2[0] - sg.pload2[1];
   t.anchor_tension = T;
@@ -662,7 +628,7 @@ bool place_additional_lines(const ResultTransfer& t) {
     int start = 0;
     float acc = 0.0F;
     for (int s = t.iadd(4 * b - 1); s <= t.iadd(4 * b); ++s) {
-      Segment sg;
+      CatenarySegment sg;
       int ierr = 0;
       if (!t.seg.read(s, 0, sg, ierr)) return place_failed();
       if (first) {

@@ -25,31 +25,12 @@ constexpr float kOneDegree = 0.017453292F;
 
 void put(int unit, const Line& line) { unit_write(unit, line.str()); }
 
-struct Seg {
-  int nel = 0, iel1 = 0, iel2 = 0, iea = 0, ipelo = 0, ipeaf = 0, ibu1 = 0, ibu2 = 0;
-  int icoo1 = 0, icoo2 = 0, ielcat = 0, iend1 = 0, inod2 = 0, iend2 = 0;
-  float sseg = 0.0F, ea = 0.0F;
-  float load[4] = {}, pload1[4] = {}, pload2[4] = {};
-  std::span<const float> eps, ten;
-};
-
-bool read_seg(const CatenarySystem& s, int iseg, int check, int unit, Seg& g, int& IERR) {
-  CATDAT(s.IASEDA, s.NIDATS, s.RASEDA, s.NRDATS, s.IPSTFD, s.MPMNPC, s.MNPC, iseg, s.NELSTR, s.NSEG,
-         s.NNOD, s.NODCOM, s.NSTDAT, check, g.nel, g.iel1, g.iel2, g.sseg, g.iea, g.ipelo, g.ipeaf,
-         g.ibu1, g.ibu2, g.icoo1, g.icoo2, g.ielcat, g.iend1, g.inod2, g.iend2, g.load, g.pload1,
-         g.pload2, s.INOCOM, s.RNOCOM, s.RHOG, unit, IERR);
-  if (IERR < 0) return false;
-  const auto n = static_cast<long>(s.STFDAT.size());
-  const long len = g.iea >= 2 ? g.iea : 1;
-  if (g.nel < 1 || g.iel1 < 1 || g.iel2 + 1 > s.NNOD || g.ipelo < 1 || g.ipeaf < 1 ||
-      g.ipelo + len - 1 > n || g.ipeaf + len - 1 > n) {
-    IERR = -1;
-    return false;
-  }
-  g.eps = s.STFDAT.subspan(static_cast<std::size_t>(g.ipelo - 1), static_cast<std::size_t>(len));
-  g.ten = s.STFDAT.subspan(static_cast<std::size_t>(g.ipeaf - 1), static_cast<std::size_t>(len));
-  g.ea = g.eps[0];
-  return true;
+// A segment of the line model through the one segment reader.
+bool read_seg(const CatenarySystem& s, int iseg, int check, int unit, CatenarySegment& g,
+              int& IERR) {
+  return read_catenary_segment(s.IASEDA, s.NIDATS, s.RASEDA, s.NRDATS, s.STFDAT, s.IPSTFD,
+                               s.MPMNPC, s.MNPC, s.NELSTR, s.NSEG, s.NNOD, s.NODCOM, s.NSTDAT,
+                               s.RNOCOM, s.INOCOM, iseg, check, s.RHOG, unit, g, IERR);
 }
 
 std::span<float> from_node(std::span<float> a, int node, int per) {
@@ -62,190 +43,273 @@ int seg_word(const CatenarySystem& s, int iseg, int word) {
 
 }  // namespace
 
-void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> MRLINE, int NMRSEG,
-            std::span<const float> VCUR, std::span<const float> ZCUR, int NCUR, float& PIHALF,
-            std::span<float> PHI, std::span<float> COOR, std::span<float> TENS,
-            std::span<float> SEGT, std::span<float> SEGA, std::span<const std::int32_t> ICATCO,
-            std::span<const float> CTRL, int IMSG, int INOST, int& INODT, float& BOTL, int ITEST,
-            int unit, int& ISTAT) {
-  ISTAT = 0;
-  INODT = 0;
-  const auto fail = [&](int status, int label) {
+namespace {
+
+// What the steps of the touchdown search share: the arguments, the segment
+// the search starts in, the element found with its segment, and the
+// touchdown point within it.
+struct TouchdownSearch {
+  const CatenarySystem& sys;
+  int NTOP;
+  std::span<const std::int32_t> MRLINE;
+  int NMRSEG;
+  std::span<const float> VCUR, ZCUR;
+  int NCUR;
+  float& PIHALF;
+  std::span<float> PHI, COOR, TENS, SEGT, SEGA;
+  std::span<const std::int32_t> ICATCO;
+  std::span<const float> CTRL;
+  int IMSG, INOST;
+  int& INODT;
+  float& BOTL;
+  int ITEST, unit;
+  int& ISTAT;
+
+  f1view<float> coor{COOR}, tens{TENS}, phi{PHI}, segt{SEGT}, sega{SEGA};
+  f1view<const std::int32_t> mrline{MRLINE};
+  bool above_top = false;  // the start node is not below the top node
+  int k0 = 0;              // main-line position of the start node's segment
+  int e = 0, kfound = 0, sfound = 0;  // element found, its main-line position and segment
+  int candidate = 0;  // status the search ends with once the line is laid
+  CatenarySegment g{};  // the segment in hand
+  int ierr = 0;
+  float S = 0.0F;      // element length of the segment found
+  float sdist = 0.0F;  // distance from the upper node of element e down to the touchdown point
+
+  void fail(int status, int label) {
     ISTAT = status;
     ERRRTN("BOTTAN", label, unit, ISTAT);
-  };
-  if (NMRSEG <= 0) {
-    fail(-1, 7010);
+  }
+};
+
+// The main line must have segments and the start node a number.
+bool check_touchdown_input(TouchdownSearch& t) {
+  const int unit = t.unit;
+  if (t.NMRSEG <= 0) {
+    t.fail(-1, 7010);
     put(unit, Line().X(5).A("IMPOSSIBLE INPUT PARAMETERS :"));
-    put(unit, Line().X(5).A("NMLSEG =").I(NMRSEG, 8));
-    return;
+    put(unit, Line().X(5).A("NMLSEG =").I(t.NMRSEG, 8));
+    return false;
   }
-  PIHALF = kHalfPi;
-  BOTL = 0.0F;
-  const f1view<float> coor(COOR), tens(TENS), phi(PHI), segt(SEGT), sega(SEGA);
-  const f1view<const std::int32_t> mrline(MRLINE);
-  if (INOST <= 0) {
-    fail(-1, 7060);
+  t.PIHALF = kHalfPi;
+  t.BOTL = 0.0F;
+  if (t.INOST <= 0) {
+    t.fail(-1, 7060);
     put(unit, Line().X(5).A("LOWEST NODE NUMBER TO START LOOKING FOR BOTTOM"));
-    put(unit, Line().X(5).A("TANGENT, INOSTR=").I(INOST, 8).A(" IS NEGATIVE "));
-    return;
+    put(unit, Line().X(5).A("TANGENT, INOSTR=").I(t.INOST, 8).A(" IS NEGATIVE "));
+    return false;
   }
-  if (coor(1) >= coor(3 * NTOP - 2) || phi(INOST) >= kHalfPi || phi(INOST) <= -kHalfPi) return;
+  return true;
+}
+
+// No touchdown when the line does not run toward the top from node 1 or the
+// start node points up or down beyond the horizontal.
+bool touchdown_may_be_needed(TouchdownSearch& t) {
+  if (t.coor(1) >= t.coor(3 * t.NTOP - 2) || t.phi(t.INOST) >= kHalfPi ||
+      t.phi(t.INOST) <= -kHalfPi) {
+    return false;
+  }
   // A start node at or above the top node still needs a touchdown when the
   // marched line passed its lowest point on the way: a free catenary whose
   // laid length exceeds its hanging length climbs back past the height of
   // the top before the line ends, and without the touchdown the depth
   // reached would jump there from the lowest point to the line's end.
-  const bool above_top = coor(3 * INOST) >= coor(3 * NTOP);
-  const int segst = INOST <= static_cast<int>(sys.IASNC.size())
-                        ? sys.IASNC[static_cast<std::size_t>(INOST - 1)]
+  t.above_top = t.coor(3 * t.INOST) >= t.coor(3 * t.NTOP);
+  return true;
+}
+
+// The main-line position of the start node's segment.
+bool find_start_segment(TouchdownSearch& t) {
+  const int segst = t.INOST <= static_cast<int>(t.sys.IASNC.size())
+                        ? t.sys.IASNC[static_cast<std::size_t>(t.INOST - 1)]
                         : 0;
-  int k0 = 0;
-  for (int k = 1; k <= NMRSEG && k0 == 0; ++k) {
-    if (mrline(k) == segst) k0 = k;
+  for (int k = 1; k <= t.NMRSEG && t.k0 == 0; ++k) {
+    if (t.mrline(k) == segst) t.k0 = k;
   }
-  if (k0 == 0) {
-    if (above_top) return;
-    fail(-1, 7070);
-    put(unit, Line().X(5).A("LOWEST SEGMENT NUMBER TO START LOOKING FOR BOTTOM"));
-    put(unit, Line().X(5).A("TANGENT, ISGSTR =").I(INOST, 8).A(" IS NOT IN MAIN RISER LINE "));
-    return;
-  }
-  int e = 0, kfound = 0;
-  for (int k = k0; k <= NMRSEG && e == 0; ++k) {
-    const int s = mrline(k);
-    const int f = seg_word(sys, s, 2), l = seg_word(sys, s, 3);
-    for (int i = std::max(f + 1, INOST); i <= l + 1; ++i) {
-      if (phi(i) < -kHalfPi) {
-        e = i - 1;
-        kfound = k;
+  if (t.k0 != 0) return true;
+  if (t.above_top) return false;
+  t.fail(-1, 7070);
+  put(t.unit, Line().X(5).A("LOWEST SEGMENT NUMBER TO START LOOKING FOR BOTTOM"));
+  put(t.unit, Line().X(5).A("TANGENT, ISGSTR =").I(t.INOST, 8).A(" IS NOT IN MAIN RISER LINE "));
+  return false;
+}
+
+// The element whose upper node is the first, going up from the start node,
+// that points below the horizontal.
+bool find_touchdown_element(TouchdownSearch& t) {
+  for (int k = t.k0; k <= t.NMRSEG && t.e == 0; ++k) {
+    const int s = t.mrline(k);
+    const int f = seg_word(t.sys, s, 2), l = seg_word(t.sys, s, 3);
+    for (int i = std::max(f + 1, t.INOST); i <= l + 1; ++i) {
+      if (t.phi(i) < -kHalfPi) {
+        t.e = i - 1;
+        t.kfound = k;
         break;
       }
     }
   }
-  if (e == 0) {
-    if (above_top) return;
-    if (INOST > seg_word(sys, mrline(1), 2)) {
-      ISTAT = -3;
-      if (IMSG == 1) {
-        ERRRTN("BOTTAN", 7030, unit, ISTAT);
-        put(unit, Line().X(5).A("NO TANGENT NODE FOUND, INOSTR = ").I(INOST, 6));
+  if (t.e != 0) return true;
+  if (t.above_top) return false;
+  if (t.INOST > seg_word(t.sys, t.mrline(1), 2)) {
+    t.ISTAT = -3;
+    if (t.IMSG == 1) {
+      ERRRTN("BOTTAN", 7030, t.unit, t.ISTAT);
+      put(t.unit, Line().X(5).A("NO TANGENT NODE FOUND, INOSTR = ").I(t.INOST, 6));
+    }
+  }
+  return false;
+}
+
+// The segment found: stiff, or out of main-line order (a branch between),
+// sets the status the search ends with.
+bool read_touchdown_segment(TouchdownSearch& t) {
+  t.INODT = t.e;
+  t.sfound = t.mrline(t.kfound);
+  if (seg_word(t.sys, t.sfound, 10) == 1) {
+    t.candidate = -2;
+  } else if (t.sfound != t.kfound) {
+    t.candidate = -4;
+  }
+  if (!read_seg(t.sys, t.sfound, 0, t.unit, t.g, t.ierr)) {
+    t.fail(-1, 7000);
+    return false;
+  }
+  t.S = t.g.sseg / static_cast<float>(t.g.nel);
+  t.sdist = t.S;
+  return true;
+}
+
+void report_touchdown_not_found(TouchdownSearch& t, int n, float f1, float f2) {
+  const int unit = t.unit;
+  t.fail(-1, 7050);
+  put(unit, Line().X(5).A("THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL"));
+  put(unit, Line().X(5).A("ELEMENT NO : ").I(t.e, 5).A(" IN GLOBAL SEGMENT NO : ").I(t.sfound, 5)
+                .A(" , "));
+  put(unit, Line().X(5).A("BUT NO TANGENT POINT OBTAINED IN THE ITERATION WITHIN"));
+  put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT"));
+  put(unit, Line().X(5).A("ISHOTT = ").I(n, 8));
+  put(unit, Line().X(5).A("ALFER1 = ").G(f1, 14, 6));
+  put(unit, Line().X(5).A("ALFER2 = ").G(f2, 14, 6));
+  put(unit, Line().X(5).A("ALFLIM = ").G(kTouchLimit, 14, 6));
+  if (t.e == t.g.iel1 && t.g.ibu1 > 0) {
+    put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 1. SEGMENT END"));
+  }
+  if (t.e == t.g.iel2 && t.g.ibu2 > 0) {
+    put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 2. SEGMENT END"));
+  }
+}
+
+// The touchdown point within element e (not in a stiff segment): the
+// distance s down from its upper node i where the direction is horizontal,
+// by false position with the Pegasus correction, node e marched to it.
+bool locate_touchdown_point(TouchdownSearch& t) {
+  if (t.candidate == -2) return true;
+  const int e = t.e, i = e + 1, unit = t.unit;
+  const float S = t.S;
+  const CatenarySegment& g = t.g;
+  auto& coor = t.coor;
+  auto& tens = t.tens;
+  auto& phi = t.phi;
+  float s1 = 0.0F, s2 = S;
+  float f1 = phi(i) + kHalfPi, f2 = phi(e) + kHalfPi;
+  if (t.ITEST != 0) {
+    put(unit, Line().X(5).A("  ALFER1 = ").F(f2 * kDeg, 12, 8).A("   ALFER2 = ").F(f1 * kDeg, 12, 8));
+  }
+  if (std::fabs(f2) <= kTouchLimit) {
+    t.sdist = S;
+    return true;
+  }
+  if (std::fabs(f1) <= kTouchLimit) {
+    // The upper node is the touchdown point: node e takes its state, so
+    // the laid element keeps its full length and the tension of node i.
+    t.sdist = 0.0F;
+    coor(3 * e - 2) = coor(3 * i - 2);
+    coor(3 * e) = coor(3 * i);
+    tens(e) = tens(i);
+    phi(e) = phi(i);
+    return true;
+  }
+  float fprev = f1;
+  const float zsurf = t.CTRL[1];
+  for (int n = 1;; ++n) {
+    const float s = (s2 * f1 - s1 * f2) / (f1 - f2);
+    bool bad = s < 0.0F || s > S;
+    float f = 0.0F;
+    if (!bad) {
+      int noint = t.ICATCO[2], ifail = 0;
+      float phi_end = 0.0F;
+      CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, s, 1, zsurf, t.NCUR, t.VCUR, t.ZCUR, phi(i), -1,
+             noint, t.ICATCO[3], t.ICATCO[4], 1, from_node(t.COOR, e, 3), from_node(t.TENS, e, 1),
+             from_node(t.PHI, e, 1), phi_end, ifail, 0, unit, t.ierr);
+      if (t.ierr < 0) {
+        t.fail(-1, 7000);
+        return false;
       }
+      f = phi_end + kHalfPi;
+      t.sdist = s;
+      if (t.ITEST != 0) {
+        put(unit, Line().X(5).A("  ITT  = ").I(n, 4).A(" ALFER = ").F(f * kDeg, 12, 8)
+                      .A("   SET/SEL = ").F(s / S, 12, 8));
+      }
+      if (std::fabs(f) <= kTouchLimit ||
+          (f * fprev >= 0.0F && std::fabs(f) <= kOneDegree && std::fabs(f) >= std::fabs(fprev))) {
+        return true;
+      }
+      bad = n == 40 || f == fprev;
     }
-    return;
-  }
-  INODT = e;
-  const int sfound = mrline(kfound);
-  const int i = e + 1;
-  int candidate = 0;
-  if (seg_word(sys, sfound, 10) == 1) {
-    candidate = -2;
-  } else if (sfound != kfound) {
-    candidate = -4;
-  }
-  Seg g;
-  int ierr = 0;
-  if (!read_seg(sys, sfound, 0, unit, g, ierr)) return fail(-1, 7000);
-  const float S = g.sseg / static_cast<float>(g.nel);
-  float sdist = S;
-  if (candidate != -2) {
-    float s1 = 0.0F, s2 = S;
-    float f1 = phi(i) + kHalfPi, f2 = phi(e) + kHalfPi;
-    if (ITEST != 0) {
-      put(unit, Line().X(5).A("  ALFER1 = ").F(f2 * kDeg, 12, 8).A("   ALFER2 = ").F(f1 * kDeg, 12, 8));
+    if (bad) {
+      report_touchdown_not_found(t, n, f1, f2);
+      return false;
     }
-    if (std::fabs(f2) <= kTouchLimit) {
-      sdist = S;
-    } else if (std::fabs(f1) <= kTouchLimit) {
-      // The upper node is the touchdown point: node e takes its state, so
-      // the laid element keeps its full length and the tension of node i.
-      sdist = 0.0F;
-      coor(3 * e - 2) = coor(3 * i - 2);
-      coor(3 * e) = coor(3 * i);
-      tens(e) = tens(i);
-      phi(e) = phi(i);
+    if (f * f2 < 0.0F) {
+      f2 = f2 * f1 / (f1 + f);
+      s1 = s;
+      f1 = f;
     } else {
-      float fprev = f1;
-      const float zsurf = CTRL[1];
-      int n = 1;
-      for (;; ++n) {
-        const float s = (s2 * f1 - s1 * f2) / (f1 - f2);
-        bool bad = s < 0.0F || s > S;
-        float f = 0.0F;
-        if (!bad) {
-          int noint = ICATCO[2], ifail = 0;
-          float phi_end = 0.0F;
-          CATSG2(g.load, g.iea, g.ea, g.ten, g.eps, s, 1, zsurf, NCUR, VCUR, ZCUR, phi(i), -1, noint,
-                 ICATCO[3], ICATCO[4], 1, from_node(COOR, e, 3), from_node(TENS, e, 1),
-                 from_node(PHI, e, 1), phi_end, ifail, 0, unit, ierr);
-          if (ierr < 0) return fail(-1, 7000);
-          f = phi_end + kHalfPi;
-          sdist = s;
-          if (ITEST != 0) {
-            put(unit, Line().X(5).A("  ITT  = ").I(n, 4).A(" ALFER = ").F(f * kDeg, 12, 8)
-                          .A("   SET/SEL = ").F(s / S, 12, 8));
-          }
-          if (std::fabs(f) <= kTouchLimit ||
-              (f * fprev >= 0.0F && std::fabs(f) <= kOneDegree && std::fabs(f) >= std::fabs(fprev))) {
-            break;
-          }
-          bad = n == 40 || f == fprev;
-        }
-        if (bad) {
-          fail(-1, 7050);
-          put(unit, Line().X(5).A("THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL"));
-          put(unit, Line().X(5).A("ELEMENT NO : ").I(e, 5).A(" IN GLOBAL SEGMENT NO : ").I(sfound, 5)
-                        .A(" , "));
-          put(unit, Line().X(5).A("BUT NO TANGENT POINT OBTAINED IN THE ITERATION WITHIN"));
-          put(unit, Line().X(5).A("SPECIFIED ERROR LIMIT"));
-          put(unit, Line().X(5).A("ISHOTT = ").I(n, 8));
-          put(unit, Line().X(5).A("ALFER1 = ").G(f1, 14, 6));
-          put(unit, Line().X(5).A("ALFER2 = ").G(f2, 14, 6));
-          put(unit, Line().X(5).A("ALFLIM = ").G(kTouchLimit, 14, 6));
-          if (e == g.iel1 && g.ibu1 > 0) {
-            put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 1. SEGMENT END"));
-          }
-          if (e == g.iel2 && g.ibu2 > 0) {
-            put(unit, Line().X(5).A("ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT").A(" AT 2. SEGMENT END"));
-          }
-          return;
-        }
-        if (f * f2 < 0.0F) {
-          f2 = f2 * f1 / (f1 + f);
-          s1 = s;
-          f1 = f;
-        } else {
-          s2 = s1;
-          f2 = f1;
-          s1 = s;
-          f1 = f;
-        }
-        fprev = f;
-      }
+      s2 = s1;
+      f2 = f1;
+      s1 = s;
+      f1 = f;
     }
+    fprev = f;
   }
-  // Lay the line below the touchdown point on the bottom.
+}
+
+// Every node below the touchdown point laid on the bottom, one stretched
+// element length apart, with the touchdown tension.
+bool lay_line_on_bottom(TouchdownSearch& t) {
+  auto& coor = t.coor;
+  auto& tens = t.tens;
+  auto& phi = t.phi;
+  CatenarySegment& g = t.g;
+  const int e = t.e;
   const float Tb = tens(e);
   int upper_first = 0;  // first element of the segment laid before
-  for (int k = kfound; k >= 1; --k) {
-    const int s = mrline(k);
-    if (!read_seg(sys, s, 0, unit, g, ierr)) return fail(-1, 7000);
+  for (int k = t.kfound; k >= 1; --k) {
+    const int s = t.mrline(k);
+    if (!read_seg(t.sys, s, 0, t.unit, g, t.ierr)) {
+      t.fail(-1, 7000);
+      return false;
+    }
     int icheck = 1;
     float eps = 0.0F;
     if (g.iea < 2) {
       eps = Tb / g.ea;
     } else {
       LININT(g.eps, std::span<float>(&eps, 1), g.ten, std::span<const float>(&Tb, 1), g.iea, 1,
-             icheck, unit, ierr);
-      if (ierr < 0) return fail(-1, 7000);
+             icheck, t.unit, t.ierr);
+      if (t.ierr < 0) {
+        t.fail(-1, 7000);
+        return false;
+      }
     }
     const float dL = (1.0F + eps) * g.sseg / static_cast<float>(g.nel);
     int top_laid = 0;
-    if (k == kfound) {
-      if (candidate != -2) {
-        const float step = (S - sdist) * (1.0F + eps);
+    if (k == t.kfound) {
+      if (t.candidate != -2) {
+        const float step = (t.S - t.sdist) * (1.0F + eps);
         coor(3 * e - 2) -= step;
-        BOTL += step;
+        t.BOTL += step;
         phi(e) = -kHalfPi;
         tens(e) = Tb;
         top_laid = e - 1;
@@ -267,30 +331,57 @@ void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> M
       tens(m) = Tb;
       coor(3 * m - 2) = coor(3 * (m + 1) - 2) - dL;
       coor(3 * m) = coor(3 * (m + 1));
-      BOTL += dL;
+      t.BOTL += dL;
     }
-    segt(k) = Tb;
-    sega(k) = -kHalfPi;
+    t.segt(k) = Tb;
+    t.sega(k) = -kHalfPi;
     upper_first = g.iel1;
   }
-  if (ITEST != 0) {
-    put(unit, Line().X(5).A("  INOST= ").I(INOST, 4).A(" INODT = ").I(INODT, 4).A("   BOTL    = ")
-                  .F(BOTL, 10, 4).A(" IERR      = ").I(candidate, 2));
+  return true;
+}
+
+// The test print, and the status of a touchdown in a stiff segment or out
+// of main-line order.
+void report_touchdown(TouchdownSearch& t) {
+  const int unit = t.unit;
+  if (t.ITEST != 0) {
+    put(unit, Line().X(5).A("  INOST= ").I(t.INOST, 4).A(" INODT = ").I(t.INODT, 4)
+                  .A("   BOTL    = ").F(t.BOTL, 10, 4).A(" IERR      = ").I(t.candidate, 2));
   }
-  if (candidate == -2) {
-    ISTAT = -2;
-    if (IMSG == 1) {
-      ERRRTN("BOTTAN", 7020, unit, ISTAT);
+  if (t.candidate == -2) {
+    t.ISTAT = -2;
+    if (t.IMSG == 1) {
+      ERRRTN("BOTTAN", 7020, unit, t.ISTAT);
       put(unit, Line().X(5).A("BOTTOM NODE WITHIN A STIFF SEGMENT"));
-      put(unit, Line().X(5).A("GLOBAL SEGMENT NO: ").I(sfound, 8));
+      put(unit, Line().X(5).A("GLOBAL SEGMENT NO: ").I(t.sfound, 8));
     }
-  } else if (candidate == -4) {
-    ISTAT = -4;
-    if (IMSG == 1) {
-      ERRRTN("BOTTAN", 7080, unit, ISTAT);
+  } else if (t.candidate == -4) {
+    t.ISTAT = -4;
+    if (t.IMSG == 1) {
+      ERRRTN("BOTTAN", 7080, unit, t.ISTAT);
       put(unit, Line().X(5).A("BRANCH AT BOTTOM"));
     }
   }
+}
+
+}  // namespace
+
+void BOTTAN(const CatenarySystem& sys, int NTOP, std::span<const std::int32_t> MRLINE, int NMRSEG,
+            std::span<const float> VCUR, std::span<const float> ZCUR, int NCUR, float& PIHALF,
+            std::span<float> PHI, std::span<float> COOR, std::span<float> TENS,
+            std::span<float> SEGT, std::span<float> SEGA, std::span<const std::int32_t> ICATCO,
+            std::span<const float> CTRL, int IMSG, int INOST, int& INODT, float& BOTL, int ITEST,
+            int unit, int& ISTAT) {
+  ISTAT = 0;
+  INODT = 0;
+  TouchdownSearch t{sys,  NTOP, MRLINE, NMRSEG, VCUR, ZCUR,  NCUR,  PIHALF, PHI,   COOR, TENS,
+                    SEGT, SEGA, ICATCO, CTRL,   IMSG, INOST, INODT, BOTL,   ITEST, unit, ISTAT};
+  if (!check_touchdown_input(t) || !touchdown_may_be_needed(t) || !find_start_segment(t) ||
+      !find_touchdown_element(t) || !read_touchdown_segment(t) || !locate_touchdown_point(t) ||
+      !lay_line_on_bottom(t)) {
+    return;
+  }
+  report_touchdown(t);
 }
 
 namespace {
@@ -397,7 +488,7 @@ int march_from_top(TopShooting& s, float ph) {
   const auto& tens = s.tens;
   const auto& phi = s.phi;
   int prev_first = 0;
-  Seg g;
+  CatenarySegment g;
   for (int k = s.NMRSEG; k >= 1; --k) {
     const int seg = s.mrline(k);
     int ierr = 0;
@@ -850,7 +941,7 @@ void ANCLIN(const CatenarySystem& sys, std::span<const std::int32_t> MRLINE, int
       // The connection node keeps the direction of the line below it, after
       // a node component at the end of the lower part, for the check of the
       // anchor line's tension.
-      Seg g;
+      CatenarySegment g;
       int ierr = 0;
       float t = T, a = ph;
       if (read_seg(sys, mrline(n), 0, unit, g, ierr) && g.ibu2 > 0) {

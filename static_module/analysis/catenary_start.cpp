@@ -25,9 +25,11 @@
 #include "static_module/analysis/catenary_current.h"
 #include "static_module/analysis/catenary_hanging_line.h"
 #include "static_module/analysis/catenary_shooting.h"
+#include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/riser_system_access.h"
 #include "static_module/analysis/start_print.h"
+#include "static_module/analysis/static_results_file.h"
 
 namespace tendra {
 
@@ -808,12 +810,28 @@ bool solve_by_system_type(CatenaryStart& c) {
   return true;
 }
 
+// Load-type code of the prescribed displacements.
+constexpr int kPrescribedDisplacementLoad = 2;
+
+// True when a load group of the run applies the prescribed displacements,
+// which bring the line's ends from the start to their given positions.
+bool start_gaps_are_closed(const CatenaryStart& c) {
+  const AnalysisGroupPositions p = analysis_group_positions(c.IWA, c.ICMETH);
+  const auto intinp = c.I(11);
+  if (p.integers < 1 || static_cast<std::size_t>(p.integers) > intinp.size()) return false;
+  return load_type_group(intinp.subspan(static_cast<std::size_t>(p.integers - 1)),
+                         kPrescribedDisplacementLoad) > 0;
+}
+
 // The laid part of an SB line settled on the seabed for the finite-element
 // start. The shot lays the line at the depth its lower end reached, which
 // the z-iteration leaves up to its tolerance from the seabed: a laid part
 // hovering above it has no support, falls through the seabed in the first
-// step and is thrown back by the seabed springs, step after step. The
-// prescribed end moves are found from the positions left here.
+// step and is thrown back by the seabed springs, step after step; a laid
+// part buried in it is thrown up by the springs, which hold up the hanging
+// nodes near the touchdown point as well until the line sheds them, an
+// element or so per iteration. The prescribed end moves are found from the
+// positions left here.
 void settle_laid_part(CatenaryStart& c) {
   if (c.ICMETH != 3 || c.IATYPS != 2 || std::abs(c.IBTANG) != 1 || c.status != 0) return;
   const auto iaseda = c.I(26), mrline = c.I(49), mpmnpc = c.I(18), mnpc = c.I(17);
@@ -858,12 +876,14 @@ void settle_laid_part(CatenaryStart& c) {
   const double kv = at(c.R(60), 4);
   if (kv > 0.0) zbed -= w / kv;
   const double lift = static_cast<double>(zshot) - zbed;
-  // Only a hovering line is lowered: the shot's catenary is the line's
-  // catenary for a seabed at the depth the shot laid it, so the whole line
-  // is lowered onto the seabed and the closing gap moves from the lower end
-  // to the upper end, which the prescribed end moves close as they close
-  // the lower end's. A buried line is held up by the seabed springs.
-  if (!(lift > 0.0)) return;
+  // The shot's catenary is the line's catenary for a seabed at the depth
+  // the shot laid it, so the whole line is moved onto the seabed and the
+  // closing gap moves from the lower end to the upper end, which the
+  // prescribed end moves close as they close the lower end's. A hovering
+  // line is lowered always. A buried line is raised only when the run
+  // closes the gaps: otherwise its ends stay where the start leaves them,
+  // and raised, the top would end above its given height.
+  if (!(lift > 0.0) && !(lift < 0.0 && start_gaps_are_closed(c))) return;
   for (std::size_t i = 0; i < n; ++i) z(i) = static_cast<float>(z(i) - lift);
 }
 

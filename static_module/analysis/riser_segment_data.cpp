@@ -151,4 +151,30 @@ void CATDAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
   }
 }
 
+bool read_catenary_segment(std::span<const std::int32_t> IASEDA, int NIDATS,
+                           std::span<const float> RASEDA, int NRDATS,
+                           std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
+                           std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC,
+                           int NELTOT, int NSEG, int NNOD, int NODCOM, int NSTDAT,
+                           std::span<const float> RNOCOM, std::span<const std::int32_t> INOCOM,
+                           int ISEG, int ICHECK, float RHOG, int unit, CatenarySegment& sg,
+                           int& IERR) {
+  CATDAT(IASEDA, NIDATS, RASEDA, NRDATS, IPSTFD, MPMNPC, MNPC, ISEG, NELTOT, NSEG, NNOD, NODCOM,
+         NSTDAT, ICHECK, sg.nel, sg.iel1, sg.iel2, sg.sseg, sg.iea, sg.ipelo, sg.ipeaf, sg.ibu1,
+         sg.ibu2, sg.icoo1, sg.icoo2, sg.ielcat, sg.iend1, sg.inod2, sg.iend2, sg.load, sg.pload1,
+         sg.pload2, INOCOM, RNOCOM, RHOG, unit, IERR);
+  if (IERR < 0) return false;
+  const auto n = static_cast<long>(STFDAT.size());
+  const long len = sg.iea >= 2 ? sg.iea : 1;
+  if (sg.nel < 1 || sg.iel1 < 1 || sg.iel2 + 1 > NNOD || sg.ipelo < 1 || sg.ipeaf < 1 ||
+      sg.ipelo + len - 1 > n || sg.ipeaf + len - 1 > n) {
+    IERR = -1;
+    return false;
+  }
+  sg.eps = STFDAT.subspan(static_cast<std::size_t>(sg.ipelo - 1), static_cast<std::size_t>(len));
+  sg.ten = STFDAT.subspan(static_cast<std::size_t>(sg.ipeaf - 1), static_cast<std::size_t>(len));
+  sg.ea = sg.eps[0];
+  return true;
+}
+
 }  // namespace tendra

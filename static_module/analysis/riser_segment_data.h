@@ -28,4 +28,26 @@ void CATDAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
             std::span<const std::int32_t> INOCOM, std::span<const float> RNOCOM, float RHOG,
             int unit, int& IERR);
 
+// The record of one segment as CATDAT gives it, with its axial stiffness
+// table cut from STFDAT: strains `eps` and tensions `ten` (one value each,
+// eps[0] = EA, for a constant stiffness).
+struct CatenarySegment {
+  int nel = 0, iel1 = 0, iel2 = 0, iea = 0, ipelo = 0, ipeaf = 0, ibu1 = 0, ibu2 = 0;
+  int icoo1 = 0, icoo2 = 0, ielcat = 0, iend1 = 0, inod2 = 0, iend2 = 0;
+  float sseg = 0.0F, ea = 0.0F;
+  float load[4] = {}, pload1[4] = {}, pload2[4] = {};
+  std::span<const float> eps, ten;
+};
+
+// Reads segment ISEG through CATDAT; false (IERR < 0) when CATDAT refuses it
+// or its stiffness pointers or nodes lie outside the arrays.
+bool read_catenary_segment(std::span<const std::int32_t> IASEDA, int NIDATS,
+                           std::span<const float> RASEDA, int NRDATS,
+                           std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
+                           std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC,
+                           int NELTOT, int NSEG, int NNOD, int NODCOM, int NSTDAT,
+                           std::span<const float> RNOCOM, std::span<const std::int32_t> INOCOM,
+                           int ISEG, int ICHECK, float RHOG, int unit, CatenarySegment& sg,
+                           int& IERR);
+
 }  // namespace tendra

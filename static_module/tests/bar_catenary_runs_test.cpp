@@ -179,9 +179,9 @@ struct Mooring {
 
 // An SB line with bottom contact: the top sits where the inextensible
 // catenary of horizontal tension H0 puts it; the seabed holds the line with
-// vertical springs only.
+// vertical springs only, kv per length.
 std::string mooring_model(const Wire& wire, const std::vector<Segment>& segments, double depth,
-                          double H0) {
+                          double H0, double kv = 1000.0) {
   double length = 0.0;
   for (const Segment& g : segments) length += g.length;
   const double w = wire.weight(), a = H0 / w;
@@ -190,9 +190,9 @@ std::string mooring_model(const Wire& wire, const std::vector<Segment>& segments
   const double top_deg = std::atan2(H0, w * hanging) * 180.0 / kPi;
   char data[240];
   std::snprintf(data, sizeof data,
-                "2 1\n1 1 2\n%.1f %.4f 0.0 90.0 %.4f 0.0 0.0\n1000.0 0.0 0.0 0.0 0.0\n"
+                "2 1\n1 1 2\n%.1f %.4f 0.0 90.0 %.4f 0.0 0.0\n%.1f 0.0 0.0 0.0 0.0\n"
                 "1 NONE 0.0 0.0 0.0 0.0\n",
-                -depth, x_top, top_deg + 10.0);
+                -depth, x_top, top_deg + 10.0, kv);
   return model_text("SB", data, wire, segments, depth);
 }
 
@@ -300,6 +300,39 @@ TEST(BarCatenaryRuns, StartHoveringAboveTheSeabedWithALooseToleranceIsLaidOnIt) 
   const ProgramJob job(mooring_model(wire, segments, 200.0, 0.5), loose_closing_text("0.3"));
   expect_converged_run(job);
   expect_elastic_catenary(job, wire, segments, 200.0, 0.5);
+}
+
+// A chain of 700 m in 2,000 elements on a stiff seabed whose start closes
+// to 0.3 m: the shot lays it 0.15 m into the seabed, below the depth at
+// which the springs carry it. Left there, the springs threw the laid part
+// up in the first step and held the hanging nodes near the touchdown point
+// with it, and the line shed them an element or so per iteration: the first
+// step missed its accuracy in 20 iterations. Raised onto the seabed, with
+// the gaps closed over the group, every step converges and the line ends as
+// the elastic catenary.
+TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedIsRaisedOntoIt) {
+  const Wire chain{0.2, 0.0255, 8.0E5};
+  const std::vector<Segment> segments = {{700.0, 2000}};
+  const ProgramJob job(mooring_model(chain, segments, 200.0, 300.0, 1.0E5),
+                       loose_closing_text("0.3"));
+  expect_converged_run(job);
+  expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
+}
+
+// The steel wire under 0.3 kN on a seabed of 1e4 kN/m per metre: a
+// catenary parameter of 6 m against elements of 0.5 m, and free nodes near
+// the touchdown point held vertically by little more than 0.6 kN/m of
+// tension against 5,000 kN/m of spring once they touch. The first formation
+// of a step gave the nodes on the seabed ten times their spring stiffness
+// (meant for the nodes just above it) without the force to go with it: the
+// first two steps missed their accuracy and the third diverged. With their
+// own springs, every step converges to the elastic catenary.
+TEST(BarCatenaryRuns, LightWireAtLowTensionOnAStiffSeabedIsTheElasticCatenary) {
+  const Wire wire{0.010, 0.005, 1.0E6};
+  const std::vector<Segment> segments = {{300.0, 600}};
+  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, 1.0E4), static_text(true));
+  expect_converged_run(job);
+  expect_elastic_catenary(job, wire, segments, 200.0, 0.3);
 }
 
 }  // namespace

@@ -157,9 +157,10 @@ TEST(StaticNewtonSteps, AFirstGroupOfOneStepOnAStressfreeStartRuns) {
 
 // The bundled catenary riser with prescribed displacements in its first
 // load group and every step printed: the catenary start leaves the anchor
-// node short of its support, and the group closes that gap as it applies
-// prescribed displacements, 1/10 in each of its ten steps, not at once in
-// the first.
+// node short of its support horizontally and its line laid into the
+// seabed, which the start raises onto it, so that the top node ends above
+// its support; the group closes these gaps as it applies prescribed
+// displacements, 1/10 in each of its ten steps, not at once in the first.
 TEST(StaticNewtonSteps, TheCatenaryStartsGapClosesOverTheFirstGroup) {
   std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "\nVOLU\n",
                                  "\nVOLU\nDISP\n");
@@ -170,10 +171,16 @@ TEST(StaticNewtonSteps, TheCatenaryStartsGapClosesOverTheFirstGroup) {
   for (const std::string& l : step_lines(job)) {
     EXPECT_EQ(l.find("NOT CONVERGED"), std::string::npos) << l;
   }
+  // The horizontal gap at the anchor (first node), the vertical one at the
+  // top (last node).
   for (const int c : {1, 2}) {
-    const double end = job.column("Static XZ configuration", 10, c).front();
-    const double first = job.column("Static XZ configuration", 1, c).front() - end;
-    const double fifth = job.column("Static XZ configuration", 5, c).front() - end;
+    const auto at_gap = [&](int step) {
+      const std::vector<double> column = job.column("Static XZ configuration", step, c);
+      return c == 1 ? column.front() : column.back();
+    };
+    const double end = at_gap(10);
+    const double first = at_gap(1) - end;
+    const double fifth = at_gap(5) - end;
     EXPECT_GT(std::abs(fifth), 0.01) << "a gap to close in coordinate " << c;
     // The key results hold 7 digits: 1e-4 m at the anchor's 300 m depth.
     EXPECT_NEAR(first, 1.8 * fifth, 3e-4) << "coordinate " << c;
