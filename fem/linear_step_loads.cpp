@@ -288,19 +288,62 @@ void range_dump(const DyforcInput& in, std::span<const double> VREL, int iel, in
 
 }  // namespace
 
-void DYFORC(const DyforcInput& in, std::span<double> VREL, std::span<double> H, std::span<double> G,
-            std::span<double> E, int unit, int& IERR) {
-  IERR = 0;
-  const int neq = in.tab.MPAR[10];
-  if (in.gravity == 1) std::fill(G.begin(), G.begin() + neq, 0.0);
-  std::fill(H.begin(), H.begin() + neq, 0.0);
-  const int full = 12 * in.dof_control;  // (2d)^2
-  const int mstride = in.consistent == 1 ? full : static_cast<int>(std::lround(std::sqrt(full)));
-  const double limit = std::pow(10.0, INSPAR(13) / 3);
-  const int nn = in.nnode;
-  auto fail = [&](int label) { ERRRTN("DYFORC", label, unit, IERR); };
+namespace {
 
-  // Water kinematics at the nodes.
+// What the steps of one load formation share: the arguments, the limits
+// and the element vectors (the gravity and hydrodynamic vectors carry over
+// between elements, as the formation routines overwrite them).
+struct DynamicLoadsCall {
+  const DyforcInput& in;
+  std::span<double> VREL, H, G, E;
+  const int unit;
+  int& IERR;
+
+  int neq = 0;
+  int full = 0;     // (2d)^2
+  int mstride = 0;  // values per element in the mass array
+  double limit = 0.0;
+  int nn = 0;
+  std::array<double, 12> ev{}, gv{}, hv{};
+  std::array<double, 144> no_matrix{};
+  std::array<std::int32_t, 12> work{};
+
+  void fail(int label) const { ERRRTN("DYFORC", label, unit, IERR); }
+  void fail_at(int label, int iel) const {
+    fail(label);
+    dyforc_element_line(iel, unit);
+  }
+};
+
+// One element's nodes, kind and flow.
+struct DynamicLoadElement {
+  int iel = 0, n1 = 0, n2 = 0, group = 0;
+  int kind = kElementConnector;
+  std::span<const std::int32_t> prop;
+  int d = 6;
+  const double* x1 = nullptr;
+  const double* x2 = nullptr;
+  ElementLoadInput l;
+  bool unloaded = false;  // a connector that carries no load
+};
+
+void clear_dynamic_load_vectors(DynamicLoadsCall& c) {
+  const DyforcInput& in = c.in;
+  c.neq = in.tab.MPAR[10];
+  if (in.gravity == 1) std::fill(c.G.begin(), c.G.begin() + c.neq, 0.0);
+  std::fill(c.H.begin(), c.H.begin() + c.neq, 0.0);
+  c.full = 12 * in.dof_control;
+  c.mstride = in.consistent == 1 ? c.full : static_cast<int>(std::lround(std::sqrt(c.full)));
+  c.limit = std::pow(10.0, INSPAR(13) / 3);
+  c.nn = in.nnode;
+}
+
+// Water kinematics at the nodes, ramped over the first steps, and the
+// relative velocities.
+bool dynamic_water_kinematics(DynamicLoadsCall& c) {
+  const DyforcInput& in = c.in;
+  const int nn = c.nn, unit = c.unit;
+  int& IERR = c.IERR;
   if (in.wave == 0 || in.wave == 1) {
     std::fill(in.VW.begin(), in.VW.begin() + 3 * nn, 0.0);
     std::fill(in.AW.begin(), in.AW.begin() + 3 * nn, 0.0);
@@ -308,7 +351,10 @@ void DYFORC(const DyforcInput& in, std::span<double> VREL, std::span<double> H, 
   if (in.wave == 1 && in.position <= 2) {
     std::span<const double> at = in.position < 2 ? in.XSTAT : std::span<const double>(in.XCUR);
     REGWAV(at, in.time, in.WCTRL, in.WPAR, in.VW, in.AW, in.ETA, in.depth, nn, unit, IERR);
-    if (IERR < 0) return fail(7010);
+    if (IERR < 0) {
+      c.fail(7010);
+      return false;
+    }
   }
   if (in.wave > 0 && in.step < in.ramp_steps) {
     const double r = RAMPFA(in.ramp_steps, in.step, 4);
@@ -318,199 +364,289 @@ void DYFORC(const DyforcInput& in, std::span<double> VREL, std::span<double> H, 
     }
     for (int i = 0; i < nn; ++i) in.ETA[i] *= r;
   }
-  KINPOS(VREL, in.VW, in.VC, in.V, nn, in.IEQ, unit, IERR);
-  if (IERR < 0) return fail(7010);
+  KINPOS(c.VREL, in.VW, in.VC, in.V, nn, in.IEQ, unit, IERR);
+  if (IERR < 0) {
+    c.fail(7010);
+    return false;
+  }
   if (in.moonpool.count > 0) {
     const MoonpoolColumns& m = in.moonpool;
     RMCKIN(m.ICOL, m.M, m.LEVELS, m.NODES, m.IELPOS, in.IEQ, m.LINES, m.VSTAT, m.VCURR, in.XCUR,
-           in.V, in.ETA, in.AW, VREL, m.count);
+           in.V, in.ETA, in.AW, c.VREL, m.count);
   }
+  return true;
+}
 
-  std::array<double, 12> ev{}, gv{}, hv{};
-  std::array<double, 144> no_matrix{};
-  std::array<std::int32_t, 12> work{};
-  for (int iel = 1; iel <= in.nel; ++iel) {
-    ev.fill(0.0);
-    const int first = in.tab.MPMNPC[iel - 1];
-    const int n1 = in.tab.MNPC[first - 1], n2 = in.tab.MNPC[first];
-    const int group = in.IPROP[iel - 1];
-    int kind = kElementConnector;
-    std::span<const std::int32_t> prop;
-    if (group > 0) {
-      prop = in.PROP.subspan(static_cast<std::size_t>(group - 1) * in.pstride, in.pstride);
-      kind = prop[0];
-    }
-    const int d = kind == kElementBar ? 3 : 6;
+void start_dynamic_load_element(const DynamicLoadsCall& c, DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  const int first = in.tab.MPMNPC[e.iel - 1];
+  e.n1 = in.tab.MNPC[first - 1];
+  e.n2 = in.tab.MNPC[first];
+  e.group = in.IPROP[e.iel - 1];
+  if (e.group > 0) {
+    e.prop = in.PROP.subspan(static_cast<std::size_t>(e.group - 1) * in.pstride, in.pstride);
+    e.kind = e.prop[0];
+  }
+  e.d = e.kind == kElementBar ? 3 : 6;
+}
 
-    for (const int node : {n1, n2}) {
-      for (int k = 0; k < 3; ++k) {
-        if (std::abs(VREL[3 * (node - 1) + k]) >= limit) {
-          IERR = -1;
-          fail(7100);
-          range_dump(in, VREL, iel, n1, n2, unit);
-          return;
-        }
+// False after the report and dump of a relative velocity out of range.
+bool dynamic_velocities_in_range(DynamicLoadsCall& c, const DynamicLoadElement& e) {
+  for (const int node : {e.n1, e.n2}) {
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(c.VREL[3 * (node - 1) + k]) >= c.limit) {
+        c.IERR = -1;
+        c.fail(7100);
+        range_dump(c.in, c.VREL, e.iel, e.n1, e.n2, c.unit);
+        return false;
       }
     }
-    const double* x1 = &in.XCUR[3 * (n1 - 1)];
-    const double* x2 = &in.XCUR[3 * (n2 - 1)];
-    std::span<const double> T =
-        in.ELDAT.subspan(static_cast<std::size_t>(iel - 1) * in.estride + 1, 9);
-    ElementLoadInput l;
-    l.kind = kind == kElementBar ? kElementBar : kElementBeam;
-    l.rho = in.rho;
-    l.T = T;
-    l.vrel1 = std::span<const double>(&VREL[3 * (n1 - 1)], 3);
-    l.vrel2 = std::span<const double>(&VREL[3 * (n2 - 1)], 3);
-    l.acc1 = std::span<const double>(&in.AW[3 * (n1 - 1)], 3);
-    l.acc2 = std::span<const double>(&in.AW[3 * (n2 - 1)], 3);
-    l.g = in.g;
-    l.s = in.s;
+  }
+  return true;
+}
 
-    if (kind == kElementBar || kind == kElementBeam) {
-      // Crossing state and fractions.
-      ElementSubmergence& own = in.own[iel - 1];
-      Submergence sub = own.sub;
-      auto wet = [&](const double* a, const double* b, double level) {
-        WETFRC(std::span<const double>(a, 3), std::span<const double>(b, 3), level, sub.fraction1,
-               sub.fraction2, sub.state, unit, IERR);
-      };
-      if (in.position == 0) {
-        wet(&in.XSTAT[3 * (n1 - 1)], &in.XSTAT[3 * (n2 - 1)], 0.0);
-      } else if (in.surface == 1) {
-        wet(x1, x2, 0.0);
-      } else if (in.surface >= 2) {
-        const double e1 = in.ETA[n1 - 1], e2 = in.ETA[n2 - 1];
-        if (x1[2] <= e1 && x2[2] <= e2) {
-          sub = {2, 1.0f, 1.0f};
-        } else if (x1[2] >= e1 && x2[2] >= e2) {
-          sub = {0, 0.0f, 0.0f};
-        } else {
-          wet(x1, x2, (e1 + e2) / 2.0);
-        }
-      } else if (!own.known) {
-        // The element's own last state; at first the static positions.
-        wet(&in.XSTAT[3 * (n1 - 1)], &in.XSTAT[3 * (n2 - 1)], 0.0);
-      }
-      if (IERR < 0) return fail(7010);
-      if (sub.state == 1 && sub.fraction1 < 0.001f) sub = {0, 0.0f, 0.0f};
-      if (sub.state == -1 && sub.fraction2 < 0.001f) sub = {0, 0.0f, 0.0f};
-      own = {true, sub};
+void set_dynamic_element_flow(const DynamicLoadsCall& c, DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  const int n1 = e.n1, n2 = e.n2;
+  e.x1 = &in.XCUR[3 * (n1 - 1)];
+  e.x2 = &in.XCUR[3 * (n2 - 1)];
+  ElementLoadInput& l = e.l;
+  l.kind = e.kind == kElementBar ? kElementBar : kElementBeam;
+  l.rho = in.rho;
+  l.T = in.ELDAT.subspan(static_cast<std::size_t>(e.iel - 1) * in.estride + 1, 9);
+  l.vrel1 = std::span<const double>(&c.VREL[3 * (n1 - 1)], 3);
+  l.vrel2 = std::span<const double>(&c.VREL[3 * (n2 - 1)], 3);
+  l.acc1 = std::span<const double>(&in.AW[3 * (n1 - 1)], 3);
+  l.acc2 = std::span<const double>(&in.AW[3 * (n2 - 1)], 3);
+  l.g = in.g;
+  l.s = in.s;
+}
 
-      auto body = [&](int index) {
-        if (index <= 0) return EndBody{};
-        std::span<const std::int32_t> row =
-            in.BODYROW.subspan(3 * static_cast<std::size_t>(index - 1), 3);
-        if (row[0] != 3) return EndBody{};
-        return EndBody{row, in.BODYREC.subspan(21 * static_cast<std::size_t>(index - 1), 21)};
-      };
-      l.body1 = iel == prop[1] ? body(prop[3]) : EndBody{};
-      l.body2 = iel == prop[2] ? body(prop[4]) : EndBody{};
-      std::span<const float> h =
-          in.HYD.subspan(static_cast<std::size_t>(group - 1) * in.hstride, in.hstride);
-      l.model = prop[5];
-      l.length = in.ELDAT[static_cast<std::size_t>(iel - 1) * in.estride];
-      l.fk_area = h[3];
-      l.weight = h[21];
-      l.buoyancy = h[22];
-      l.added = {h[10], h[11], h[12]};
-      l.quad_drag = {h[6], h[7], h[8]};
-      l.lin_drag = {h[23], h[24], h[25]};
-      l.hydro = l.gravity = sub;
-      if (in.consistent == 1) {
-        ELCO12(in.gravity, 1, l, 1, in.surface,
-               in.EMOM.subspan(6 * static_cast<std::size_t>(iel - 1), 6), gv, hv, unit, IERR);
-        if (IERR < 0) {
-          fail(7020);
-          dyforc_element_line(iel, unit);
-          return;
-        }
-      } else {
-        ELLUMP(in.gravity, 1, l, gv, hv);
-      }
+// Crossing state and fractions of a bar or beam, kept as the element's
+// own last state.
+bool dynamic_element_submergence(DynamicLoadsCall& c, const DynamicLoadElement& e,
+                                 Submergence& sub) {
+  const DyforcInput& in = c.in;
+  const int n1 = e.n1, n2 = e.n2;
+  const double *x1 = e.x1, *x2 = e.x2;
+  ElementSubmergence& own = in.own[e.iel - 1];
+  sub = own.sub;
+  auto wet = [&](const double* a, const double* b, double level) {
+    WETFRC(std::span<const double>(a, 3), std::span<const double>(b, 3), level, sub.fraction1,
+           sub.fraction2, sub.state, c.unit, c.IERR);
+  };
+  if (in.position == 0) {
+    wet(&in.XSTAT[3 * (n1 - 1)], &in.XSTAT[3 * (n2 - 1)], 0.0);
+  } else if (in.surface == 1) {
+    wet(x1, x2, 0.0);
+  } else if (in.surface >= 2) {
+    const double e1 = in.ETA[n1 - 1], e2 = in.ETA[n2 - 1];
+    if (x1[2] <= e1 && x2[2] <= e2) {
+      sub = {2, 1.0f, 1.0f};
+    } else if (x1[2] >= e1 && x2[2] >= e2) {
+      sub = {0, 0.0f, 0.0f};
     } else {
-      const int c = -group;
-      std::span<const std::int32_t> row =
-          in.BODYROW.subspan(3 * static_cast<std::size_t>(c - 1), 3);
-      if (row[0] == 3) continue;  // a connector that carries no load
-      const int k = row[2];
-      int end = 0;
-      if (in.ATTACH[2 * (k - 1) + 1] > 0) {
-        end = 1;
-      } else if (in.ATTACH[2 * (k - 1)] > 0) {
-        end = 2;
-      } else {
-        IERR = -5;
-        fail(7025);
-        dyforc_element_line(iel, unit);
-        unit_write(unit, Line().A("NO BEAM CONNECTED TO CONNECTOR NO ").I(k, 3).str());
-        return;
-      }
-      const int node = end == 1 ? n1 : n2;
-      const int wet = in.XCUR[3 * (node - 1) + 2] < in.ETA[node - 1] ? 1 : 0;
-      std::span<const float> r = in.BODYREC.subspan(21 * static_cast<std::size_t>(c - 1), 21);
-      gv.fill(0.0);
-      hv.fill(0.0);
-      CONLOD(in.gravity == 0 ? 0 : 1, 1, wet, row[1], end, l, r[0], r[1], r[14], r.subspan(8, 3),
-             r.subspan(5, 3), gv, hv, unit, IERR);
-      if (IERR < 0) {
-        fail(7020);
-        dyforc_element_line(iel, unit);
-        return;
-      }
+      wet(x1, x2, (e1 + e2) / 2.0);
     }
+  } else if (!own.known) {
+    // The element's own last state; at first the static positions.
+    wet(&in.XSTAT[3 * (n1 - 1)], &in.XSTAT[3 * (n2 - 1)], 0.0);
+  }
+  if (c.IERR < 0) {
+    c.fail(7010);
+    return false;
+  }
+  if (sub.state == 1 && sub.fraction1 < 0.001f) sub = {0, 0.0f, 0.0f};
+  if (sub.state == -1 && sub.fraction2 < 0.001f) sub = {0, 0.0f, 0.0f};
+  own = {true, sub};
+  return true;
+}
 
-    const int nd = 2 * d;
-    if (in.effective == 1) {
-      const int i1 = in.IEQ[n1 - 1] - 1, i2 = in.IEQ[n2 - 1] - 1;
-      const bool own_damping = in.damp_a != 0 || in.damp_b > 0;
-      EFFELM(0, in.damp_a, in.damp_b, in.consistent, 1, in.K,
-             in.XM.subspan(static_cast<std::size_t>(iel - 1) * mstride),
-             in.DAMP.subspan(own_damping ? static_cast<std::size_t>(iel - 1) * full : 0),
-             in.U.subspan(i1, d), in.U.subspan(i2, d), in.V.subspan(i1, d), in.V.subspan(i2, d),
-             in.A.subspan(i1, d), in.A.subspan(i2, d), d, d, ev, unit, IERR);
-      if (IERR < 0) return fail(7010);
-    }
-    if (in.nskew > 0) {
-      if (in.effective == 1) ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, ev, no_matrix);
-      if (in.gravity == 1) ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, gv, no_matrix);
-      ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, hv, no_matrix);
-    }
-    int nedof = nd;
-    if (kind == kElementBar && in.dof_control == 12) {
-      const int d1 = in.IEQ[n1] - in.IEQ[n1 - 1], d2 = in.IEQ[n2] - in.IEQ[n2 - 1];
-      if (!(d1 == 3 && d2 == 3)) {
-        nedof = 6 + (d1 == 6 ? 3 : 0) + (d2 == 6 ? 3 : 0);
-        for (std::array<double, 12>* v : {&ev, &gv, &hv}) {
-          ELEXPA(2, 0, d1, d2, nedof, no_matrix, *v, unit, IERR);
-          if (IERR < 0) return fail(7010);
+// Gravity and hydrodynamic vectors of a bar or beam with the bodies at
+// its component's ends.
+bool dynamic_beam_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  Submergence sub;
+  if (!dynamic_element_submergence(c, e, sub)) return false;
+  auto body = [&](int index) {
+    if (index <= 0) return EndBody{};
+    std::span<const std::int32_t> row =
+        in.BODYROW.subspan(3 * static_cast<std::size_t>(index - 1), 3);
+    if (row[0] != 3) return EndBody{};
+    return EndBody{row, in.BODYREC.subspan(21 * static_cast<std::size_t>(index - 1), 21)};
+  };
+  const std::span<const std::int32_t> prop = e.prop;
+  ElementLoadInput& l = e.l;
+  l.body1 = e.iel == prop[1] ? body(prop[3]) : EndBody{};
+  l.body2 = e.iel == prop[2] ? body(prop[4]) : EndBody{};
+  std::span<const float> h =
+      in.HYD.subspan(static_cast<std::size_t>(e.group - 1) * in.hstride, in.hstride);
+  l.model = prop[5];
+  l.length = in.ELDAT[static_cast<std::size_t>(e.iel - 1) * in.estride];
+  l.fk_area = h[3];
+  l.weight = h[21];
+  l.buoyancy = h[22];
+  l.added = {h[10], h[11], h[12]};
+  l.quad_drag = {h[6], h[7], h[8]};
+  l.lin_drag = {h[23], h[24], h[25]};
+  l.hydro = l.gravity = sub;
+  if (in.consistent != 1) {
+    ELLUMP(in.gravity, 1, l, c.gv, c.hv);
+    return true;
+  }
+  ELCO12(in.gravity, 1, l, 1, in.surface,
+         in.EMOM.subspan(6 * static_cast<std::size_t>(e.iel - 1), 6), c.gv, c.hv, c.unit, c.IERR);
+  if (c.IERR < 0) {
+    c.fail_at(7020, e.iel);
+    return false;
+  }
+  return true;
+}
+
+// Gravity and hydrodynamic vectors of a connector at the end its beam
+// is attached to, wet below the surface elevation.
+bool dynamic_connector_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  const int cn = -e.group;
+  std::span<const std::int32_t> row = in.BODYROW.subspan(3 * static_cast<std::size_t>(cn - 1), 3);
+  if (row[0] == 3) {
+    e.unloaded = true;
+    return true;
+  }
+  const int k = row[2];
+  int end = 0;
+  if (in.ATTACH[2 * (k - 1) + 1] > 0) {
+    end = 1;
+  } else if (in.ATTACH[2 * (k - 1)] > 0) {
+    end = 2;
+  } else {
+    c.IERR = -5;
+    c.fail_at(7025, e.iel);
+    unit_write(c.unit, Line().A("NO BEAM CONNECTED TO CONNECTOR NO ").I(k, 3).str());
+    return false;
+  }
+  const int node = end == 1 ? e.n1 : e.n2;
+  const int wet = in.XCUR[3 * (node - 1) + 2] < in.ETA[node - 1] ? 1 : 0;
+  std::span<const float> r = in.BODYREC.subspan(21 * static_cast<std::size_t>(cn - 1), 21);
+  c.gv.fill(0.0);
+  c.hv.fill(0.0);
+  CONLOD(in.gravity == 0 ? 0 : 1, 1, wet, row[1], end, e.l, r[0], r[1], r[14], r.subspan(8, 3),
+         r.subspan(5, 3), c.gv, c.hv, c.unit, c.IERR);
+  if (c.IERR < 0) {
+    c.fail_at(7020, e.iel);
+    return false;
+  }
+  return true;
+}
+
+bool dynamic_effective_vector(DynamicLoadsCall& c, const DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  if (in.effective != 1) return true;
+  const int iel = e.iel, d = e.d;
+  const int i1 = in.IEQ[e.n1 - 1] - 1, i2 = in.IEQ[e.n2 - 1] - 1;
+  const bool own_damping = in.damp_a != 0 || in.damp_b > 0;
+  EFFELM(0, in.damp_a, in.damp_b, in.consistent, 1, in.K,
+         in.XM.subspan(static_cast<std::size_t>(iel - 1) * c.mstride),
+         in.DAMP.subspan(own_damping ? static_cast<std::size_t>(iel - 1) * c.full : 0),
+         in.U.subspan(i1, d), in.U.subspan(i2, d), in.V.subspan(i1, d), in.V.subspan(i2, d),
+         in.A.subspan(i1, d), in.A.subspan(i2, d), d, d, c.ev, c.unit, c.IERR);
+  if (c.IERR < 0) {
+    c.fail(7010);
+    return false;
+  }
+  return true;
+}
+
+// The element vectors through skew boundaries and the expansion of a bar
+// to its nodes' degrees of freedom into the system vectors.
+bool add_dynamic_element_vectors(DynamicLoadsCall& c, const DynamicLoadElement& e) {
+  const DyforcInput& in = c.in;
+  const int iel = e.iel, n1 = e.n1, n2 = e.n2, unit = c.unit;
+  int& IERR = c.IERR;
+  const int nd = 2 * e.d;
+  if (in.nskew > 0) {
+    if (in.effective == 1) ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, c.ev, c.no_matrix);
+    if (in.gravity == 1) ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, c.gv, c.no_matrix);
+    ADELMS(2, 0, nd, n1, n2, 0, in.MARK, in.AXES, c.hv, c.no_matrix);
+  }
+  int nedof = nd;
+  if (e.kind == kElementBar && in.dof_control == 12) {
+    const int d1 = in.IEQ[n1] - in.IEQ[n1 - 1], d2 = in.IEQ[n2] - in.IEQ[n2 - 1];
+    if (!(d1 == 3 && d2 == 3)) {
+      nedof = 6 + (d1 == 6 ? 3 : 0) + (d2 == 6 ? 3 : 0);
+      for (std::array<double, 12>* v : {&c.ev, &c.gv, &c.hv}) {
+        ELEXPA(2, 0, d1, d2, nedof, c.no_matrix, *v, unit, IERR);
+        if (IERR < 0) {
+          c.fail(7010);
+          return false;
         }
       }
     }
-    const AssemblyTables& t = in.tab;
-    auto add = [&](const std::array<double, 12>& v, std::span<double> into) {
-      ADDEV7(v, t.TCEQ, t.MPAR, t.MADOF, t.MEQN, t.MPMNPC, t.MNPC, t.MPMCEQ, t.MCEQ, iel, nedof,
-             unit, into, work, IERR);
-      return IERR >= 0;
-    };
-    if ((in.effective == 1 && !add(ev, E)) || !add(hv, H) || (in.gravity == 1 && !add(gv, G))) {
-      fail(7020);
-      dyforc_element_line(iel, unit);
-      return;
-    }
   }
+  const AssemblyTables& t = in.tab;
+  auto add = [&](const std::array<double, 12>& v, std::span<double> into) {
+    ADDEV7(v, t.TCEQ, t.MPAR, t.MADOF, t.MEQN, t.MPMNPC, t.MNPC, t.MPMCEQ, t.MCEQ, iel, nedof,
+           unit, into, c.work, IERR);
+    return IERR >= 0;
+  };
+  if ((in.effective == 1 && !add(c.ev, c.E)) || !add(c.hv, c.H) ||
+      (in.gravity == 1 && !add(c.gv, c.G))) {
+    c.fail_at(7020, iel);
+    return false;
+  }
+  return true;
+}
 
+bool dynamic_element_loads(DynamicLoadsCall& c, int iel) {
+  c.ev.fill(0.0);
+  DynamicLoadElement e;
+  e.iel = iel;
+  start_dynamic_load_element(c, e);
+  if (!dynamic_velocities_in_range(c, e)) return false;
+  set_dynamic_element_flow(c, e);
+  if (e.kind == kElementBar || e.kind == kElementBeam) {
+    if (!dynamic_beam_loads(c, e)) return false;
+  } else {
+    if (!dynamic_connector_loads(c, e)) return false;
+    if (e.unloaded) return true;
+  }
+  if (!dynamic_effective_vector(c, e)) return false;
+  return add_dynamic_element_vectors(c, e);
+}
+
+// The effective vectors of the articulation dampers, and the gravity
+// vector less the static loads into the hydrodynamic vector.
+bool finish_dynamic_loads(DynamicLoadsCall& c) {
+  const DyforcInput& in = c.in;
   if (in.ndamp3 > 0 && in.ndamp3_enable > 0 && in.effective == 1) {
     DAMART(in.nel, in.ndamp3, in.nskew, in.tab, in.IEQ, in.K, in.U, in.V, in.A, in.DAMP3, in.MARK,
-           in.AXES, E, unit, IERR);
-    if (IERR < 0) return fail(7010);
-  }
-  if (in.gravity == 1) {
-    for (int i = 0; i < neq; ++i) {
-      G[i] -= in.S[i];
-      H[i] += G[i];
+           in.AXES, c.E, c.unit, c.IERR);
+    if (c.IERR < 0) {
+      c.fail(7010);
+      return false;
     }
   }
+  if (in.gravity == 1) {
+    for (int i = 0; i < c.neq; ++i) {
+      c.G[i] -= in.S[i];
+      c.H[i] += c.G[i];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void DYFORC(const DyforcInput& in, std::span<double> VREL, std::span<double> H, std::span<double> G,
+            std::span<double> E, int unit, int& IERR) {
+  IERR = 0;
+  DynamicLoadsCall c{in, VREL, H, G, E, unit, IERR};
+  clear_dynamic_load_vectors(c);
+  if (!dynamic_water_kinematics(c)) return;
+  for (int iel = 1; iel <= in.nel; ++iel) {
+    if (!dynamic_element_loads(c, iel)) return;
+  }
+  finish_dynamic_loads(c);
 }
 
 }  // namespace tendra

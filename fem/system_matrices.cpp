@@ -118,44 +118,75 @@ void add_hydrostatic(const FormationContext& ctx, std::span<double> K) {
 
 }  // namespace
 
-void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& out,
-            std::span<double> EMOM, int unit, int& IERR) {
-  IERR = 0;
-  int label = 1000;
-  auto fail = [&]() { ERRRTN("SYSMAT", label, unit, IERR); };
-  const int iel = word(in.IDENT, kElemNumber);
-  const int kind = word(in.IDENT, kElemKind);
-  if (element_dofs(kind) == 0) {
-    // An unknown kind would run on the previous element's dof count.
-    IERR = -1;
-    fail();
-    return;
-  }
-  ctx.set_element_kind(kind);
-  const int n = ctx.ndof;
-  const int start = in.IPAIR[2 * (iel - 1) + 1];
-  std::array<float, 10> coef{};
-  for (int i = 0; i < 10; ++i) coef[i] = static_cast<float>(in.COEF[start - 1 + i]);
-  const int w1 = word(in.IFOCTL, kFoAnalysisMode);
-  const int w2 = word(in.IFOCTL, kFoCopyTransform);
-  const int lcons = word(in.IFOCTL, kFoLcons);
-  const int type = word(in.ICOMP, 13);
+namespace {
 
-  // Element formulation.
-  switch (kind) {
+// What the steps of one element's formation share: the arguments, the
+// element's kind, coefficients and control words, and the report label of
+// the step under way.
+struct SystemMatricesCall {
+  const SysmatInput& in;
+  FormationContext& ctx;
+  const ElementOutputs& out;
+  std::span<double> EMOM;
+  const int unit;
+  int& IERR;
+
+  int label = 1000;
+  int iel = 0, kind = 0, n = 0;
+  std::array<float, 10> coef{};
+  int w1 = 0, w2 = 0, lcons = 0, type = 0;
+  float g1 = 0.0f, rho = 0.0f, g6 = 0.0f, D = 0.0f;
+  int w37 = 0;
+
+  int fo(int k) const { return word(in.IFOCTL, k); }
+  void fail() const { ERRRTN("SYSMAT", label, unit, IERR); }
+  // False after the report of a failed formation routine.
+  bool ok() const {
+    if (IERR < 0) fail();
+    return IERR >= 0;
+  }
+};
+
+// An unknown kind would run on the previous element's dof count.
+bool set_system_element_kind(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  c.iel = word(in.IDENT, kElemNumber);
+  c.kind = word(in.IDENT, kElemKind);
+  if (element_dofs(c.kind) == 0) {
+    c.IERR = -1;
+    c.fail();
+    return false;
+  }
+  c.ctx.set_element_kind(c.kind);
+  c.n = c.ctx.ndof;
+  const int start = in.IPAIR[2 * (c.iel - 1) + 1];
+  for (int i = 0; i < 10; ++i) c.coef[i] = static_cast<float>(in.COEF[start - 1 + i]);
+  c.w1 = c.fo(kFoAnalysisMode);
+  c.w2 = c.fo(kFoCopyTransform);
+  c.lcons = c.fo(kFoLcons);
+  c.type = word(in.ICOMP, 13);
+  return true;
+}
+
+// The element's stiffness formulation with its transformation.
+bool form_system_element(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  int& IERR = c.IERR;
+  switch (c.kind) {
     case kElementBar: {
       in.formulations.bar(IERR);
-      if (IERR < 0) return fail();
-      for (int k = 0; k < 3; ++k) ctx.reference_direction[k] = in.HYD[23 + k];
-      if (w2 == 1) {
+      if (!c.ok()) return false;
+      for (int k = 0; k < 3; ++k) c.ctx.reference_direction[k] = in.HYD[23 + k];
+      if (c.w2 == 1) {
         copy_transformation(in, out);
       } else {
         const int k = INSPAR(11);
         const double tol = std::pow(10.0, -((5 * k) / 8));
         double length = 0.0;
-        TRACOS(out.T, in.X1, in.X2, length, word(in.ICOMP, 18), ctx.reference_direction, tol, unit,
-               IERR);
-        if (IERR < 0) return fail();
+        TRACOS(out.T, in.X1, in.X2, length, word(in.ICOMP, 18), c.ctx.reference_direction, tol,
+               c.unit, IERR);
+        if (!c.ok()) return false;
       }
       break;
     }
@@ -165,213 +196,277 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
         const std::array<double, 4> cordat{in.CORDAT[0], in.CORDAT[1] * f, in.CORDAT[2] * f,
                                            in.CORDAT[3]};
         in.formulations.corotational_beam(cordat, IERR);
-        if (IERR < 0) return fail();
-        if (word(in.IFOCTL, kFoLocalDamping) == 1) {
+        if (!c.ok()) return false;
+        if (c.fo(kFoLocalDamping) == 1) {
           LDSCAL(out.CE, in.CPAR[35], in.CPAR[36], in.CPAR[37]);
         }
       } else {
-        if (type == kCrs0) {
+        if (c.type == kCrs0) {
           in.formulations.crs0_beam(IERR);
         } else {
           in.formulations.beam(IERR);
         }
-        if (IERR < 0) return fail();
-        if (w2 == 1) copy_transformation(in, out);
+        if (!c.ok()) return false;
+        if (c.w2 == 1) copy_transformation(in, out);
       }
       break;
     case kElementConnector:
       in.formulations.connector(IERR);
-      if (IERR < 0) return fail();
+      if (!c.ok()) return false;
       break;
     default:
       in.formulations.flex_joint(IERR);
-      if (IERR < 0) return fail();
+      if (!c.ok()) return false;
       break;
   }
-  if (word(in.IFOCTL, kFoStiffnessOnly) == 1) return;
+  return true;
+}
 
-  const float g1 = in.ENVF[0], rho = in.ENVF[1], g6 = in.ENVF[5];
-  const float D = g1 / g6;
-  int w37 = 0;
-  if (kind == kElementBar || kind == kElementBeam) {
-    ctx.component_type = type;
-    w37 = type == kCrs5 ? word(in.IFOCTL, kFoCrs5Damping) : 0;
-    if (type == kCrs3 || type == kCrs4 || type == kCrs5) {
-      label = 3000;
-      if (lcons != 1) {
-        IERR = -1;
-        fail();
-        unit_write(unit, "");
-        unit_write(unit, "LCONS = 1 REQUIRED WHEN CRS3,CRS4 OR CRS5 ARE USED");
-        return;
-      }
-      ctx.clear_work();
-      ctx.hydrostatic = HydrostaticStiffness{};
-      ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
-      TabulatedSection section;
-      CrossingBarInput cb = crossing_input(in, out, type, ctx.integration_points);
-      if (type == kCrs5) {
-        section = tabulated_section(in.CRS5N, in.CRS5T);
-        cb.section = &section;
-        cb.damping = ctx.work;
-      }
-      if (kind == kElementBar) {
-        SIBAR(in.IFOCTL, cb, out.XM, out.FI, out.V3, out.V2, ctx.hydrostatic, unit, IERR);
-      } else {
-        SIBEAM(in.IFOCTL, cb, in.X2, in.ECC1, in.ECC2, in.R1, in.R2, out.XM, out.FI, out.V3, out.V2,
-               ctx.hydrostatic, unit, IERR);
-      }
-      if (IERR < 0) return fail();
-    } else if (type == kCrs6) {
-      label = 4000;
-      ctx.integration_points = w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
-      const CrossingBarInput cb = crossing_input(in, out, type, ctx.integration_points);
-      SINET(in.IFOCTL, cb, iel - word(in.ICOMP, 2) + 1, in.ncur, in.X2, out.XM, out.FI, out.V3,
-            out.V2, unit, IERR);
-      if (IERR < 0) return fail();
-    } else {
-      // Ordinary elements.
-      submergence(in, ctx.submergence, unit, IERR);
-      if (IERR < 0) return fail();
-      const bool first = iel == word(in.ICOMP, 2), last = iel == word(in.ICOMP, 3);
-      auto body = [](const EndBody& b, int code) {
-        return code > 0 && !b.row.empty() && b.row[0] == 3 ? b : EndBody{};
-      };
-      const EndBody b1 = body(in.body1, first ? word(in.ICOMP, 11) : 0);
-      const EndBody b2 = body(in.body2, last ? word(in.ICOMP, 12) : 0);
-
-      const double L = in.ELREC[0];
-      MassInput m;
-      m.force = word(in.IFOCTL, kFoForceVectors);
-      m.mass = word(in.IFOCTL, kFoMass);
-      m.local_damping = word(in.IFOCTL, kFoLocalDamping);
-      m.ndof = n;
-      m.length = L;
-      m.q = static_cast<float>(in.HYD[21] * in.ELREC[11] / L);
-      m.q3 = static_cast<float>(in.HYD[2] * in.ELREC[11] / L);
-      m.radius = in.HYD[5];
-      m.added = {coef[6], coef[7], coef[8], coef[9]};
-      m.body1 = b1;
-      m.body2 = b2;
-      m.g = g6;
-      m.D = D;
-      m.sub = ctx.submergence;
-      m.acc1 = in.A1.first(n / 2);
-      m.acc2 = in.A2.first(n / 2);
-      m.T = out.T;
-      m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
-
-      ElementLoadInput l = flow_load_input(in, out, kind, rho);
-      l.model = in.load_model;
-      l.length = L;
-      l.fk_area = in.HYD[3];
-      l.weight = in.HYD[21];
-      l.buoyancy = in.HYD[22];
-      l.added = {coef[6], coef[7], coef[8]};
-      l.quad_drag = {in.HYD[6], in.HYD[7], in.HYD[8]};
-      l.lin_drag = {in.HYD[23], in.HYD[24], in.HYD[25]};
-      l.hydro = l.gravity = ctx.submergence;
-      l.g = g1;
-      l.s = D;
-      l.body1 = b1;
-      l.body2 = b2;
-      const int igrav = word(in.IFOCTL, kFoGravityLoad), ihyd = word(in.IFOCTL, kFoHydroLoad);
-      if (lcons == 0) {
-        if (w1 != 0) {
-          LELMAS(m, out.XM, out.FI, out.CE, unit, IERR);
-          if (IERR < 0) return fail();
-        }
-        ELLUMP(igrav, ihyd, l, out.V3, out.V2);
-      } else {
-        if (w1 != 0) {
-          if (kind == kElementBar) {
-            BARMAS(m, out.XM, out.FI, out.CE);
-          } else {
-            BMASS(m, word(in.IFOCTL, kFoEccentricity), in.R1, in.R2, in.ECC1, in.ECC2, out.XM,
-                  out.FI, out.CE, unit, IERR);
-            if (IERR < 0) return fail();
-          }
-        }
-        ELCO12(igrav, ihyd, l, 0, word(in.IFOCTL, kFoSubmergenceMode), EMOM, out.V3, out.V2, unit,
-               IERR);
-        if (IERR < 0) return fail();
-      }
-    }
+// Mass, inertia and load vectors of a surface-crossing bar or beam, which
+// needs the consistent formulation.
+bool crossing_element_mass_and_loads(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  FormationContext& ctx = c.ctx;
+  c.label = 3000;
+  if (c.lcons != 1) {
+    c.IERR = -1;
+    c.fail();
+    unit_write(c.unit, "");
+    unit_write(c.unit, "LCONS = 1 REQUIRED WHEN CRS3,CRS4 OR CRS5 ARE USED");
+    return false;
+  }
+  ctx.clear_work();
+  ctx.hydrostatic = HydrostaticStiffness{};
+  ctx.integration_points = c.w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
+  TabulatedSection section;
+  CrossingBarInput cb = crossing_input(in, out, c.type, ctx.integration_points);
+  if (c.type == kCrs5) {
+    section = tabulated_section(in.CRS5N, in.CRS5T);
+    cb.section = &section;
+    cb.damping = ctx.work;
+  }
+  if (c.kind == kElementBar) {
+    SIBAR(in.IFOCTL, cb, out.XM, out.FI, out.V3, out.V2, ctx.hydrostatic, c.unit, c.IERR);
   } else {
-    const int end = word(in.IDENT, kElemConnectorEnd);
-    const double z = end == 2 ? in.X2[2] : in.X1[2];
-    const int isub = z <= (end == 2 ? in.ENV[4] : in.ENV[3]) ? 1 : 0;
-    MassInput m;
-    m.force = word(in.IFOCTL, kFoForceVectors);
-    m.mass = word(in.IFOCTL, kFoMass);
-    m.local_damping = word(in.IFOCTL, kFoLocalDamping);
-    m.ndof = 12;
-    m.D = D;
-    m.acc1 = in.A1.first(6);
-    m.acc2 = in.A2.first(6);
-    m.T = out.T;
-    m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
-    const int igrav = word(in.IFOCTL, kFoGravityLoad), ihyd = word(in.IFOCTL, kFoHydroLoad);
-    if (kind == kElementConnector) {
-      const int axes = in.body1.row.size() > 1 ? in.body1.row[1] : 1;
-      if (w1 > 0) {
-        CONMAS(m, lcons, isub, axes, in.CONREC, out.XM, out.FI, out.CE, unit, IERR);
-        if (IERR < 0) return fail();
-      }
-      ElementLoadInput l = flow_load_input(in, out, kElementBeam, rho);
-      l.g = g1;
-      l.s = D;
-      CONLOD(igrav, ihyd, isub, axes, end, l, in.CONREC[0], in.CONREC[1], in.CONREC[14],
-             in.CONREC.subspan(8, 3), in.CONREC.subspan(5, 3), out.V3, out.V2, unit, IERR);
-      if (IERR < 0) return fail();
+    SIBEAM(in.IFOCTL, cb, in.X2, in.ECC1, in.ECC2, in.R1, in.R2, out.XM, out.FI, out.V3, out.V2,
+           ctx.hydrostatic, c.unit, c.IERR);
+  }
+  return c.ok();
+}
+
+bool net_element_mass_and_loads(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  c.label = 4000;
+  c.ctx.integration_points = c.w1 == 0 ? word(in.ICOMP, 14) : word(in.ICOMP, 15);
+  const CrossingBarInput cb = crossing_input(in, out, c.type, c.ctx.integration_points);
+  SINET(in.IFOCTL, cb, c.iel - word(in.ICOMP, 2) + 1, in.ncur, in.X2, out.XM, out.FI, out.V3,
+        out.V2, c.unit, c.IERR);
+  return c.ok();
+}
+
+// Mass and load vectors of an ordinary bar or beam, lumped or consistent,
+// with the bodies at the component's ends.
+bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  FormationContext& ctx = c.ctx;
+  const int n = c.n, unit = c.unit, kind = c.kind;
+  const std::array<float, 10>& coef = c.coef;
+  int& IERR = c.IERR;
+  submergence(in, ctx.submergence, unit, IERR);
+  if (!c.ok()) return false;
+  const bool first = c.iel == word(in.ICOMP, 2), last = c.iel == word(in.ICOMP, 3);
+  auto body = [](const EndBody& b, int code) {
+    return code > 0 && !b.row.empty() && b.row[0] == 3 ? b : EndBody{};
+  };
+  const EndBody b1 = body(in.body1, first ? word(in.ICOMP, 11) : 0);
+  const EndBody b2 = body(in.body2, last ? word(in.ICOMP, 12) : 0);
+
+  const double L = in.ELREC[0];
+  MassInput m;
+  m.force = c.fo(kFoForceVectors);
+  m.mass = c.fo(kFoMass);
+  m.local_damping = c.fo(kFoLocalDamping);
+  m.ndof = n;
+  m.length = L;
+  m.q = static_cast<float>(in.HYD[21] * in.ELREC[11] / L);
+  m.q3 = static_cast<float>(in.HYD[2] * in.ELREC[11] / L);
+  m.radius = in.HYD[5];
+  m.added = {coef[6], coef[7], coef[8], coef[9]};
+  m.body1 = b1;
+  m.body2 = b2;
+  m.g = c.g6;
+  m.D = c.D;
+  m.sub = ctx.submergence;
+  m.acc1 = in.A1.first(n / 2);
+  m.acc2 = in.A2.first(n / 2);
+  m.T = out.T;
+  m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
+
+  ElementLoadInput l = flow_load_input(in, out, kind, c.rho);
+  l.model = in.load_model;
+  l.length = L;
+  l.fk_area = in.HYD[3];
+  l.weight = in.HYD[21];
+  l.buoyancy = in.HYD[22];
+  l.added = {coef[6], coef[7], coef[8]};
+  l.quad_drag = {in.HYD[6], in.HYD[7], in.HYD[8]};
+  l.lin_drag = {in.HYD[23], in.HYD[24], in.HYD[25]};
+  l.hydro = l.gravity = ctx.submergence;
+  l.g = c.g1;
+  l.s = c.D;
+  l.body1 = b1;
+  l.body2 = b2;
+  const int igrav = c.fo(kFoGravityLoad), ihyd = c.fo(kFoHydroLoad);
+  if (c.lcons == 0) {
+    if (c.w1 != 0) {
+      LELMAS(m, out.XM, out.FI, out.CE, unit, IERR);
+      if (!c.ok()) return false;
+    }
+    ELLUMP(igrav, ihyd, l, out.V3, out.V2);
+    return true;
+  }
+  if (c.w1 != 0) {
+    if (kind == kElementBar) {
+      BARMAS(m, out.XM, out.FI, out.CE);
     } else {
-      if (w1 > 0) FLXMAS(m, isub, in.CONREC, in.V1, in.V2, out.XM, out.CS, out.FI, out.FD);
-      FLXLOD(igrav, ihyd, isub, rho, out.T, in.VREL1, in.AW1, g1, D, in.CONREC, out.V3, out.V2);
+      BMASS(m, c.fo(kFoEccentricity), in.R1, in.R2, in.ECC1, in.ECC2, out.XM, out.FI, out.CE,
+            unit, IERR);
+      if (!c.ok()) return false;
     }
   }
+  ELCO12(igrav, ihyd, l, 0, c.fo(kFoSubmergenceMode), c.EMOM, out.V3, out.V2, unit, IERR);
+  return c.ok();
+}
 
-  // The surface-crossing, net and flex-joint routines form a full mass matrix
-  // whatever the formulation of the ordinary elements.
-  const bool special = (kind == kElementBar || kind == kElementBeam) &&
+// Mass and load vectors of a connector or flex joint, submerged by the
+// level of its end.
+bool joint_element_mass_and_loads(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  const int unit = c.unit;
+  int& IERR = c.IERR;
+  const int end = word(in.IDENT, kElemConnectorEnd);
+  const double z = end == 2 ? in.X2[2] : in.X1[2];
+  const int isub = z <= (end == 2 ? in.ENV[4] : in.ENV[3]) ? 1 : 0;
+  MassInput m;
+  m.force = c.fo(kFoForceVectors);
+  m.mass = c.fo(kFoMass);
+  m.local_damping = c.fo(kFoLocalDamping);
+  m.ndof = 12;
+  m.D = c.D;
+  m.acc1 = in.A1.first(6);
+  m.acc2 = in.A2.first(6);
+  m.T = out.T;
+  m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
+  const int igrav = c.fo(kFoGravityLoad), ihyd = c.fo(kFoHydroLoad);
+  if (c.kind == kElementConnector) {
+    const int axes = in.body1.row.size() > 1 ? in.body1.row[1] : 1;
+    if (c.w1 > 0) {
+      CONMAS(m, c.lcons, isub, axes, in.CONREC, out.XM, out.FI, out.CE, unit, IERR);
+      if (!c.ok()) return false;
+    }
+    ElementLoadInput l = flow_load_input(in, out, kElementBeam, c.rho);
+    l.g = c.g1;
+    l.s = c.D;
+    CONLOD(igrav, ihyd, isub, axes, end, l, in.CONREC[0], in.CONREC[1], in.CONREC[14],
+           in.CONREC.subspan(8, 3), in.CONREC.subspan(5, 3), out.V3, out.V2, unit, IERR);
+    return c.ok();
+  }
+  if (c.w1 > 0) FLXMAS(m, isub, in.CONREC, in.V1, in.V2, out.XM, out.CS, out.FI, out.FD);
+  FLXLOD(igrav, ihyd, isub, c.rho, out.T, in.VREL1, in.AW1, c.g1, c.D, in.CONREC, out.V3, out.V2);
+  return true;
+}
+
+bool system_element_mass_and_loads(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  c.g1 = in.ENVF[0];
+  c.rho = in.ENVF[1];
+  c.g6 = in.ENVF[5];
+  c.D = c.g1 / c.g6;
+  if (c.kind != kElementBar && c.kind != kElementBeam) return joint_element_mass_and_loads(c);
+  c.ctx.component_type = c.type;
+  c.w37 = c.type == kCrs5 ? c.fo(kFoCrs5Damping) : 0;
+  if (c.type == kCrs3 || c.type == kCrs4 || c.type == kCrs5) {
+    return crossing_element_mass_and_loads(c);
+  }
+  if (c.type == kCrs6) return net_element_mass_and_loads(c);
+  return ordinary_element_mass_and_loads(c);
+}
+
+// The surface-crossing, net and flex-joint routines form a full mass matrix
+// whatever the formulation of the ordinary elements.
+int system_full_mass(const SystemMatricesCall& c) {
+  const int type = c.type;
+  const bool special = (c.kind == kElementBar || c.kind == kElementBeam) &&
                        (type == kCrs3 || type == kCrs4 || type == kCrs5 || type == kCrs6);
-  const int full_mass = special || kind == kElementFlexJoint ? 1 : lcons;
+  return special || c.kind == kElementFlexJoint ? 1 : c.lcons;
+}
 
-  // Damping.
-  if (w1 != 0 && kind != kElementFlexJoint) {
-    DampingControl dc;
-    dc.force = word(in.IFOCTL, kFoForceVectors);
-    dc.matrix = word(in.IFOCTL, kFoDampingMatrix);
-    dc.lcons = full_mass;
-    dc.option = word(in.IFOCTL, kFoDampingOption);
-    dc.local = word(in.IFOCTL, kFoLocalDamping);
-    dc.rayleigh = word(in.IFOCTL, kFoRayleighOption);
-    dc.crs5 = w37;
-    dc.keep_axes = word(in.IFOCTL, kFoDampingAxes);
-    PDAMP(dc, in.CPAR[23], in.CPAR[24], out.T, out.EK, out.XM, ctx.work, n, in.V1, in.V2, out.CE,
-          out.CS, out.FD, unit, IERR);
-    if (IERR < 0) return fail();
-    if (kind == kElementConnector) {
-      const int w10 = word(in.IFOCTL, kFoConnectorDamping);
-      const int third = in.body1.row.size() > 2 ? in.body1.row[2] : 0;
-      if (w10 == 0 || w10 == third) {
-        std::fill(out.CE.begin(), out.CE.begin() + n * n, 0.0);
-        std::fill(out.CS.begin(), out.CS.begin() + n * n, 0.0);
-        std::fill(out.FD.begin(), out.FD.begin() + n, 0.0);
-      }
+// Damping, none on connectors whose body the damping switch leaves out.
+bool system_element_damping(SystemMatricesCall& c, int full_mass) {
+  if (c.w1 == 0 || c.kind == kElementFlexJoint) return true;
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  const int n = c.n;
+  DampingControl dc;
+  dc.force = c.fo(kFoForceVectors);
+  dc.matrix = c.fo(kFoDampingMatrix);
+  dc.lcons = full_mass;
+  dc.option = c.fo(kFoDampingOption);
+  dc.local = c.fo(kFoLocalDamping);
+  dc.rayleigh = c.fo(kFoRayleighOption);
+  dc.crs5 = c.w37;
+  dc.keep_axes = c.fo(kFoDampingAxes);
+  PDAMP(dc, in.CPAR[23], in.CPAR[24], out.T, out.EK, out.XM, c.ctx.work, n, in.V1, in.V2, out.CE,
+        out.CS, out.FD, c.unit, c.IERR);
+  if (!c.ok()) return false;
+  if (c.kind == kElementConnector) {
+    const int w10 = c.fo(kFoConnectorDamping);
+    const int third = in.body1.row.size() > 2 ? in.body1.row[2] : 0;
+    if (w10 == 0 || w10 == third) {
+      std::fill(out.CE.begin(), out.CE.begin() + n * n, 0.0);
+      std::fill(out.CS.begin(), out.CS.begin() + n * n, 0.0);
+      std::fill(out.FD.begin(), out.FD.begin() + n, 0.0);
     }
   }
+  return true;
+}
 
-  // Effective vector of the Newmark predictor (method 2) into the inertia force.
-  if (w1 == 2 && word(in.IFOCTL, kFoNoEffective) == 0) {
-    EFFELM(0, word(in.IFOCTL, kFoDampingMatrix), 0, full_mass, 2, in.CPAR, out.XM, out.CS, in.X1,
-           in.X2, in.V1, in.V2, in.A1, in.A2, n / 2, n / 2, out.FI, unit, IERR);
-    if (IERR < 0) return fail();
-  }
+// Effective vector of the Newmark predictor (method 2) into the inertia force.
+bool system_effective_inertia(SystemMatricesCall& c, int full_mass) {
+  const SysmatInput& in = c.in;
+  const ElementOutputs& out = c.out;
+  if (c.w1 != 2 || c.fo(kFoNoEffective) != 0) return true;
+  EFFELM(0, c.fo(kFoDampingMatrix), 0, full_mass, 2, in.CPAR, out.XM, out.CS, in.X1, in.X2,
+         in.V1, in.V2, in.A1, in.A2, c.n / 2, c.n / 2, out.FI, c.unit, c.IERR);
+  return c.ok();
+}
 
+void add_crossing_hydrostatic(SystemMatricesCall& c) {
+  const FormationContext& ctx = c.ctx;
   if ((ctx.component_type == kCrs3 || ctx.component_type == kCrs4 || ctx.component_type == kCrs5) &&
-      (kind == kElementBar || kind == kElementBeam) && word(in.IFOCTL, kFoStiffness) == 1) {
-    add_hydrostatic(ctx, out.EK);
+      (c.kind == kElementBar || c.kind == kElementBeam) && c.fo(kFoStiffness) == 1) {
+    add_hydrostatic(ctx, c.out.EK);
   }
+}
+
+}  // namespace
+
+void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& out,
+            std::span<double> EMOM, int unit, int& IERR) {
+  IERR = 0;
+  SystemMatricesCall c{in, ctx, out, EMOM, unit, IERR};
+  if (!set_system_element_kind(c)) return;
+  if (!form_system_element(c)) return;
+  if (c.fo(kFoStiffnessOnly) == 1) return;
+  if (!system_element_mass_and_loads(c)) return;
+  const int full_mass = system_full_mass(c);
+  if (!system_element_damping(c, full_mass)) return;
+  if (!system_effective_inertia(c, full_mass)) return;
+  add_crossing_hydrostatic(c);
 }
 
 void ZERSYS(int ISTIF, int IFLAG2, int IFLAG3, int NEQ, int LSTIF, std::span<double> SK,

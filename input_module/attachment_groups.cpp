@@ -315,24 +315,52 @@ void MKCRS0(float D, float T, float E, float RHO, float CDN, float CMN, int I0, 
   for (int k = 0; k < 8; ++k) rword(IWA, pos[7], k + 1) = hydro_words[k];
 }
 
-void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
-            std::span<std::int32_t> A606, std::span<std::int32_t> A607, std::int32_t& NCOMP,
-            std::span<std::int32_t> A608, std::span<std::int32_t> A609,
-            std::span<const std::string> UNITS, std::span<std::int32_t> IWA, int unit, int& IERR) {
-  IERR = 0;
-  constexpr int w = 30;
-  const int maxlt = IDIM[0];
-  const int maxcmp = IDIM[3];
-  heading(unit, "STRESS JOINT DATA");
-  int comp = IDIM[1] < 1 ? 50 : IDIM[1];
-  AttachmentMemory& m = memory;
+namespace {
 
-  NXTCRD();
+constexpr int kStressJointEchoWidth = 30;
+
+// What the steps of the stress joint group share: the arguments, the
+// cross-section count, the inner and outer diameter at the start of the
+// conical segment being read, and the elements generated so far.
+struct StressJointCall {
+  std::int32_t& NLTYP;
+  std::span<std::int32_t> IDIM;
+  int& NEXT;
+  std::span<std::int32_t> A606, A607;
+  std::int32_t& NCOMP;
+  std::span<std::int32_t> A608, A609;
+  std::span<const std::string> UNITS;
+  std::span<std::int32_t> IWA;
+  const int unit;
+  int& IERR;
+
+  AttachmentMemory& m = memory;
+  int maxlt = 0, maxcmp = 0;
+  int comp = 0;  // the last cross-section number used
   int fluid = 0;
+  float d1 = 0.0F, di1 = 0.0F;
+  bool input_error = false;
+  std::vector<int> components{};
+  std::vector<float> lengths{};
+  std::vector<std::pair<int, int>> numbering{};  // conical segment, element in it
+};
+
+// The line number, force coefficients, number of conical segments and
+// internal fluid of the stress joint.
+bool read_stress_joint_type(StressJointCall& c) {
+  AttachmentMemory& m = c.m;
+  const int unit = c.unit, maxlt = c.maxlt, maxcmp = c.maxcmp;
+  constexpr int w = kStressJointEchoWidth;
+  int& IERR = c.IERR;
+  int& fluid = c.fluid;
+  NXTCRD();
   FRDIN1(m.sj_line);
   FRDRE2(m.sj_cdn, m.sj_cmn);
   FRDIN2(m.sj_nseg, fluid);
-  if (card_failed()) return fail("RISD11", 100, unit, IERR, -1);
+  if (card_failed()) {
+    fail("RISD11", 100, unit, IERR, -1);
+    return false;
+  }
   const auto err = [&](std::string_view text) {
     IERR = -1;
     return text;
@@ -358,19 +386,31 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
            : fluid < 0    ? err(" ** ERROR, LESS THEN ZERO")
                           : "",
            w);
-  if (IERR != 0) return fail("RISD11", 100, unit, IERR, -1);
+  if (IERR == 0) return true;
+  fail("RISD11", 100, unit, IERR, -1);
+  return false;
+}
 
+// The outer diameter and wall thickness at end 1 of the first conical
+// segment.
+bool read_stress_joint_first_end(StressJointCall& c) {
+  AttachmentMemory& m = c.m;
   NXTCRD();
   FRDRE2(m.sj_d1, m.sj_t1);
-  if (card_failed()) return fail("RISD11", 200, unit, IERR, -1);
-  bool input_error = false;
-  if (m.sj_t1 > 0.5F * m.sj_d1 || !(m.sj_d1 > 0.0F)) {
-    put(unit, Line().X(5).A(" ** ERROR, THICK G TH DIAMETER"));
-    input_error = true;
+  if (card_failed()) {
+    fail("RISD11", 200, c.unit, c.IERR, -1);
+    return false;
   }
-  float d1 = m.sj_d1;
-  float di1 = m.sj_d1 - 2.0F * m.sj_t1;
+  if (m.sj_t1 > 0.5F * m.sj_d1 || !(m.sj_d1 > 0.0F)) {
+    put(c.unit, Line().X(5).A(" ** ERROR, THICK G TH DIAMETER"));
+    c.input_error = true;
+  }
+  c.d1 = m.sj_d1;
+  c.di1 = m.sj_d1 - 2.0F * m.sj_t1;
+  return true;
+}
 
+void print_stress_joint_legend(int unit) {
   constexpr std::string_view legend[] = {"ISEG   - CONICAL SEGMENT NUMBER",
                                          "DESJ1  - OUTER DIAMETER, END 1 (L)",
                                          "DESJ2  - OUTER DIAMETER, END 2 (L)",
@@ -385,111 +425,125 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
   for (std::string_view l : legend) put(unit, Line().X(5).A(l));
   unit_write(unit, "");
   put(unit, Line().X(5).A("ISEG    DESJ1   DESJ2   THSJ1   THSJ2   SJSL   NELSJ").A(" EMOD   RHO"));
+}
 
-  const auto units = units_in_force(UNITS);
-  std::vector<int> components;
-  std::vector<float> lengths;
-  std::vector<std::pair<int, int>> numbering;  // conical segment, element in it
-  const int nseg = m.sj_nseg;
-  for (int j = 1; j <= nseg; ++j) {
-    NXTCRD();
-    float thsj2 = std::numeric_limits<float>::max();
-    float emod = std::numeric_limits<float>::max();
-    float rho = std::numeric_limits<float>::max();
-    FRDIN1(m.iseg);
-    FRDRE2(m.desj2, thsj2);
-    FRDRE1(m.sjsl);
-    FRDIN1(m.nelsj);
-    FRDRE2(emod, rho);
-    if (card_failed()) {
-      IDIM[1] = comp;
-      return fail("RISD11", 300, unit, IERR, -1);
-    }
-    m.thsj2 = thsj2 != std::numeric_limits<float>::max() ? thsj2 : m.last_thickness;
-    // The default modulus is in kN/m**2 and the default density in t/m**3:
-    // under other units they must be given.
-    const bool emod_given = emod != std::numeric_limits<float>::max();
-    const bool rho_given = rho != std::numeric_limits<float>::max();
-    if (!emod_given) emod = 2.1E8F;
-    if (!rho_given) rho = 7.85F;
-    const float d2 = m.desj2;
-    const float di2 = m.desj2 - 2.0F * m.thsj2;
-    put(unit, Line()
-                  .X(5)
-                  .I(j, 4)
-                  .F(d1, 8, 3)
-                  .F(d2, 8, 3)
-                  .F((d1 - di1) / 2.0F, 8, 4)
-                  .F(m.thsj2, 8, 4)
-                  .F(m.sjsl, 8, 2)
-                  .I(m.nelsj, 6)
-                  .PE(emod, 11, 3)
-                  .F(rho, 8, 3));
-    if (!emod_given && units[3] != "KN") {
-      put(unit,
-          Line().X(5).A("*** ERROR INPUT *** EMOD NOT GIVEN: ITS DEFAULT 2.1E8 IS IN KN/M**2"));
-      input_error = true;
-    }
-    if (!rho_given && units[2] != "T") {
-      put(unit, Line().X(5).A("*** ERROR INPUT *** RHO NOT GIVEN: ITS DEFAULT 7.85 IS IN T/M**3"));
-      input_error = true;
-    }
-    if (comp < 1 || comp > maxcmp) {
-      put(unit, Line().X(5).A("*** ERROR INPUT OF ICMPTY"));
-      input_error = true;
-    }
-    if (!(m.sjsl > 0.0F)) {
-      put(unit, Line().X(5).A("*** ERROR INPUT *** SJSL =< 0."));
-      input_error = true;
-    }
-    if (m.nelsj < 1) {
-      put(unit, Line().X(5).A(" ** ERROR, LESS THEN ONE"));
-      input_error = true;
-    }
-    for (int i = 1; i <= m.nelsj; ++i) {
-      ++comp;
-      if (comp > maxcmp) {
-        IDIM[1] = comp - 1;
-        report("RISD11", 400, unit, IERR, -10);
-        put(unit, Line().A("*** ERROR IN RISD11 ***"));
-        put(unit, Line().A("    Attempt to generate too many cross-sections"));
-        put(unit, Line().A("    during specification of stress joint").I(m.sj_line, 5));
-        put(unit, Line().A("    Maximum total number of cross-sections is").I(maxcmp, 5));
-        NXTCRD();
-        return;
-      }
-      const float frac = static_cast<float>(2 * i - 1) / static_cast<float>(2 * m.nelsj);
-      const float d = d1 + frac * (d2 - d1);
-      const float di = di1 + frac * (di2 - di1);
-      const float t = 0.5F * (d - di);
-      const int I0 = NEXT;
-      NEXT += 24;
-      int status = 0;
-      MKCRS0(d, t, emod, rho, m.sj_cdn, m.sj_cmn, I0, I0 + 10, IWA, unit, status);
-      if (status != 0) {
-        IDIM[1] = comp;
-        report("RISD11", 400, unit, IERR, status == -10 ? -10 : -1);
-        // A coefficient error has skipped to the next identifier already.
-        if (status == -10) NXTCRD();
-        return;
-      }
-      ++NCOMP;
-      A608[static_cast<std::size_t>(comp - 1)] = I0;
-      A609[static_cast<std::size_t>(comp - 1)] = I0 + 10;
-      m.last_thickness = t;
-      components.push_back(comp);
-      lengths.push_back(m.sjsl / static_cast<float>(m.nelsj));
-      numbering.emplace_back(j, i);
-    }
-    d1 = d2;
-    di1 = di2;
+// One conical segment's card, echo and checks; its modulus and density
+// in emod and rho.
+bool read_conical_segment(StressJointCall& c, int j, float& emod, float& rho) {
+  AttachmentMemory& m = c.m;
+  const int unit = c.unit;
+  NXTCRD();
+  float thsj2 = std::numeric_limits<float>::max();
+  emod = std::numeric_limits<float>::max();
+  rho = std::numeric_limits<float>::max();
+  FRDIN1(m.iseg);
+  FRDRE2(m.desj2, thsj2);
+  FRDRE1(m.sjsl);
+  FRDIN1(m.nelsj);
+  FRDRE2(emod, rho);
+  if (card_failed()) {
+    c.IDIM[1] = c.comp;
+    fail("RISD11", 300, unit, c.IERR, -1);
+    return false;
   }
-  IDIM[1] = comp;
-  if (input_error) return fail("RISD11", 500, unit, IERR, -1);
+  m.thsj2 = thsj2 != std::numeric_limits<float>::max() ? thsj2 : m.last_thickness;
+  // The default modulus is in kN/m**2 and the default density in t/m**3:
+  // under other units they must be given.
+  const bool emod_given = emod != std::numeric_limits<float>::max();
+  const bool rho_given = rho != std::numeric_limits<float>::max();
+  if (!emod_given) emod = 2.1E8F;
+  if (!rho_given) rho = 7.85F;
+  put(unit, Line()
+                .X(5)
+                .I(j, 4)
+                .F(c.d1, 8, 3)
+                .F(m.desj2, 8, 3)
+                .F((c.d1 - c.di1) / 2.0F, 8, 4)
+                .F(m.thsj2, 8, 4)
+                .F(m.sjsl, 8, 2)
+                .I(m.nelsj, 6)
+                .PE(emod, 11, 3)
+                .F(rho, 8, 3));
+  const auto units = units_in_force(c.UNITS);
+  bool& input_error = c.input_error;
+  if (!emod_given && units[3] != "KN") {
+    put(unit,
+        Line().X(5).A("*** ERROR INPUT *** EMOD NOT GIVEN: ITS DEFAULT 2.1E8 IS IN KN/M**2"));
+    input_error = true;
+  }
+  if (!rho_given && units[2] != "T") {
+    put(unit, Line().X(5).A("*** ERROR INPUT *** RHO NOT GIVEN: ITS DEFAULT 7.85 IS IN T/M**3"));
+    input_error = true;
+  }
+  if (c.comp < 1 || c.comp > c.maxcmp) {
+    put(unit, Line().X(5).A("*** ERROR INPUT OF ICMPTY"));
+    input_error = true;
+  }
+  if (!(m.sjsl > 0.0F)) {
+    put(unit, Line().X(5).A("*** ERROR INPUT *** SJSL =< 0."));
+    input_error = true;
+  }
+  if (m.nelsj < 1) {
+    put(unit, Line().X(5).A(" ** ERROR, LESS THEN ONE"));
+    input_error = true;
+  }
+  return true;
+}
 
-  // The line type: one segment per element.
-  const int nel = static_cast<int>(components.size());
-  const int T = NEXT;
+// A pipe cross-section for each element of conical segment j, its
+// diameters interpolated at the element's middle.
+bool generate_conical_elements(StressJointCall& c, int j, float emod, float rho) {
+  AttachmentMemory& m = c.m;
+  const int unit = c.unit;
+  const float d1 = c.d1, di1 = c.di1;
+  const float d2 = m.desj2;
+  const float di2 = m.desj2 - 2.0F * m.thsj2;
+  for (int i = 1; i <= m.nelsj; ++i) {
+    ++c.comp;
+    const int comp = c.comp;
+    if (comp > c.maxcmp) {
+      c.IDIM[1] = comp - 1;
+      report("RISD11", 400, unit, c.IERR, -10);
+      put(unit, Line().A("*** ERROR IN RISD11 ***"));
+      put(unit, Line().A("    Attempt to generate too many cross-sections"));
+      put(unit, Line().A("    during specification of stress joint").I(m.sj_line, 5));
+      put(unit, Line().A("    Maximum total number of cross-sections is").I(c.maxcmp, 5));
+      NXTCRD();
+      return false;
+    }
+    const float frac = static_cast<float>(2 * i - 1) / static_cast<float>(2 * m.nelsj);
+    const float d = d1 + frac * (d2 - d1);
+    const float di = di1 + frac * (di2 - di1);
+    const float t = 0.5F * (d - di);
+    const int I0 = c.NEXT;
+    c.NEXT += 24;
+    int status = 0;
+    MKCRS0(d, t, emod, rho, m.sj_cdn, m.sj_cmn, I0, I0 + 10, c.IWA, unit, status);
+    if (status != 0) {
+      c.IDIM[1] = comp;
+      report("RISD11", 400, unit, c.IERR, status == -10 ? -10 : -1);
+      // A coefficient error has skipped to the next identifier already.
+      if (status == -10) NXTCRD();
+      return false;
+    }
+    ++c.NCOMP;
+    c.A608[static_cast<std::size_t>(comp - 1)] = I0;
+    c.A609[static_cast<std::size_t>(comp - 1)] = I0 + 10;
+    m.last_thickness = t;
+    c.components.push_back(comp);
+    c.lengths.push_back(m.sjsl / static_cast<float>(m.nelsj));
+    c.numbering.emplace_back(j, i);
+  }
+  c.d1 = d2;
+  c.di1 = di2;
+  return true;
+}
+
+// The line type: one segment per element.
+bool define_stress_joint_line_type(StressJointCall& c) {
+  const std::span<std::int32_t> IWA = c.IWA;
+  const int nel = static_cast<int>(c.components.size());
+  const int T = c.NEXT;
   std::array<int, 12> p{};
   bool defined = true;
   for (int k = 0; k < 12 && defined; ++k) {
@@ -497,24 +551,32 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
     const std::int64_t words = k >= 2 && k <= 4 ? 1 : nel;
     defined = define_array(IWA, T + k, words, real, p[static_cast<std::size_t>(k)], 600);
   }
-  NEXT += 12;
-  if (!defined) return fail("RISD11", 600, unit, IERR, -10);
-  A607[static_cast<std::size_t>(m.sj_line - 1)] = T;
-  A606[static_cast<std::size_t>(m.sj_line - 1)] = T + 2;
-  ++NLTYP;
+  c.NEXT += 12;
+  if (!defined) {
+    fail("RISD11", 600, c.unit, c.IERR, -10);
+    return false;
+  }
+  c.A607[static_cast<std::size_t>(c.m.sj_line - 1)] = T;
+  c.A606[static_cast<std::size_t>(c.m.sj_line - 1)] = T + 2;
+  ++c.NLTYP;
   iword(IWA, p[2], 1) = nel;
   iword(IWA, p[3], 1) = 0;
-  iword(IWA, p[4], 1) = fluid;
+  iword(IWA, p[4], 1) = c.fluid;
   for (int s = 1; s <= nel; ++s) {
-    const float len = lengths[static_cast<std::size_t>(s - 1)];
+    const float len = c.lengths[static_cast<std::size_t>(s - 1)];
     rword(IWA, p[0], s) = len;
     rword(IWA, p[1], s) = len;
-    iword(IWA, p[5], s) = components[static_cast<std::size_t>(s - 1)];
+    iword(IWA, p[5], s) = c.components[static_cast<std::size_t>(s - 1)];
     iword(IWA, p[8], s) = 1;
     iword(IWA, p[9], s) = 3;
     iword(IWA, p[10], s) = 5;
   }
+  return true;
+}
 
+void print_stress_joint_numbering(const StressJointCall& c) {
+  const int unit = c.unit;
+  const int nel = static_cast<int>(c.components.size());
   unit_write(unit, "");
   put(unit,
       Line().X(5).A("LINE, SEGMENT AND ELEMENT NUMBERING FOR THE ").A("STRESSJOINT SPECIFICATION"));
@@ -522,9 +584,36 @@ void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
   put(unit, Line().X(5).A(" CONICAL  CONICAL  LINE  LOCAL    LOCAL        "));
   put(unit, Line().X(5).A(" SEGMENT  ELEMENT  NO.   SEGMENT  ELEMENT  "));
   for (int s = 1; s <= nel; ++s) {
-    const auto [cone, within] = numbering[static_cast<std::size_t>(s - 1)];
-    put(unit, Line().X(5).I(cone, 8).I(within, 9).I(m.sj_line, 6).I(s, 9).I(1, 9));
+    const auto [cone, within] = c.numbering[static_cast<std::size_t>(s - 1)];
+    put(unit, Line().X(5).I(cone, 8).I(within, 9).I(c.m.sj_line, 6).I(s, 9).I(1, 9));
   }
+}
+
+}  // namespace
+
+void RISD11(std::int32_t& NLTYP, std::span<std::int32_t> IDIM, int& NEXT,
+            std::span<std::int32_t> A606, std::span<std::int32_t> A607, std::int32_t& NCOMP,
+            std::span<std::int32_t> A608, std::span<std::int32_t> A609,
+            std::span<const std::string> UNITS, std::span<std::int32_t> IWA, int unit, int& IERR) {
+  IERR = 0;
+  StressJointCall c{NLTYP, IDIM, NEXT, A606, A607, NCOMP, A608, A609, UNITS, IWA, unit, IERR};
+  c.maxlt = IDIM[0];
+  c.maxcmp = IDIM[3];
+  heading(unit, "STRESS JOINT DATA");
+  c.comp = IDIM[1] < 1 ? 50 : IDIM[1];
+  if (!read_stress_joint_type(c)) return;
+  if (!read_stress_joint_first_end(c)) return;
+  print_stress_joint_legend(unit);
+  const int nseg = c.m.sj_nseg;
+  for (int j = 1; j <= nseg; ++j) {
+    float emod = 0.0F, rho = 0.0F;
+    if (!read_conical_segment(c, j, emod, rho)) return;
+    if (!generate_conical_elements(c, j, emod, rho)) return;
+  }
+  IDIM[1] = c.comp;
+  if (c.input_error) return fail("RISD11", 500, unit, IERR, -1);
+  if (!define_stress_joint_line_type(c)) return;
+  print_stress_joint_numbering(c);
   NXTCRD();
 }
 

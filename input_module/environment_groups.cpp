@@ -288,112 +288,136 @@ bool positive_or_fail(int unit, bool ok, std::string_view what, float v, int sta
 
 }  // namespace
 
-void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int N05,
-            std::span<std::int32_t> IWA, std::span<std::int32_t> STAT,
-            std::span<const std::string> UNITS, int unit, int& IERR) {
-  IERR = 0;
-  const int g = SWELL ? 36 : 35;
-  const std::string_view name = SWELL ? "ENVD06" : "ENVD05";
-  const int array = N05 + (SWELL ? 3 : 1);
-  heading(unit, SWELL ? "WAVE SPECTRUM SWELL" : "WAVE SPECTRUM WIND");
-  const auto fail = [&](int status, int label) {
-    group_input::fail(name, label, unit, IERR, status);
-  };
+namespace {
 
-  if (SWELL && CODE == 0) {
-    // A sea state without swell: nothing to read.
-    environment_status(STAT, g) = 1;
-    NXTCRD();
-    return;
-  }
-  if (NSEA < 1 || NSEA > NOIRW || (CODE == 5 && NSEA != 1) || CODE < 1 || CODE > kMaxCases) {
-    put(unit, Line().X(5).A("*** ERROR INPUT ***, ILLEGAL DATA GROUP GIVEN"));
-    return fail(-1, 1000);
-  }
+// What the steps of a wave spectrum group share: the arguments, the
+// spectrum's parameter words and the report label of its code.
+struct WaveSpectrumCall {
+  const bool SWELL;
+  const int NOIRW, NSEA;
+  std::int32_t& NFREQ;
+  const int CODE;
+  std::span<std::int32_t> IWA, STAT;
+  std::span<const std::string> UNITS;
+  const int unit;
+  int& IERR;
 
-  // Element NSEA of the parameter array (7 words per sea state).
-  int pos = 0;
-  if (CODE != 5) {
-    if (NSEA == 1 || (SWELL && DMSINF(IWA, array, 3) < 1)) {
-      const int label = NSEA == 1 ? 1010 : 1011;
-      if (!group_input::define_array(IWA, array, 7LL * NOIRW, true, pos, label)) {
-        return fail(-10, label);
-      }
-    } else {
-      int ierr = 0;
-      DMSADR(IWA, array, pos, 1100, ierr);
-      if (ierr != 0) return fail(-10, 1100);
+  int g = 0;  // the group's status word
+  std::string_view name{};
+  int array = 0;
+  int pos = 0;  // element NSEA of the parameter array (7 words per sea state)
+  int label = 0;
+  std::array<float, 7> v{};  // the words as read, stored once checked
+
+  void fail(int status, int at_label) const {
+    group_input::fail(name, at_label, unit, IERR, status);
+  }
+  float& word(int k) const { return group_input::rword(IWA, pos, k); }
+  float& at(int k) { return v[static_cast<std::size_t>(k - 1)]; }
+};
+
+bool spectrum_group_legal(const WaveSpectrumCall& c) {
+  const int CODE = c.CODE, NSEA = c.NSEA;
+  if (!(NSEA < 1 || NSEA > c.NOIRW || (CODE == 5 && NSEA != 1) || CODE < 1 || CODE > kMaxCases)) {
+    return true;
+  }
+  put(c.unit, Line().X(5).A("*** ERROR INPUT ***, ILLEGAL DATA GROUP GIVEN"));
+  c.fail(-1, 1000);
+  return false;
+}
+
+// The parameter array of the sea states, defined by the first sea state
+// (or the first swell); a tabulated spectrum defines its own.
+bool place_spectrum_parameters(WaveSpectrumCall& c) {
+  if (c.CODE == 5) return true;
+  if (c.NSEA == 1 || (c.SWELL && DMSINF(c.IWA, c.array, 3) < 1)) {
+    const int label = c.NSEA == 1 ? 1010 : 1011;
+    if (!group_input::define_array(c.IWA, c.array, 7LL * c.NOIRW, true, c.pos, label)) {
+      c.fail(-10, label);
+      return false;
     }
-    pos += 7 * (NSEA - 1);
+  } else {
+    int ierr = 0;
+    DMSADR(c.IWA, c.array, c.pos, 1100, ierr);
+    if (ierr != 0) {
+      c.fail(-10, 1100);
+      return false;
+    }
   }
+  c.pos += 7 * (c.NSEA - 1);
+  return true;
+}
 
+// Spectra 9 and 10 are formulated in seconds and metres.
+bool spectrum_units_legal(const WaveSpectrumCall& c) {
+  const std::span<const std::string> UNITS = c.UNITS;
+  const int CODE = c.CODE, unit = c.unit;
+  if (CODE != 9 && CODE != 10) return true;
   const auto units = units_in_force(UNITS);
-  if (CODE == 9 || CODE == 10) {
-    const char t = units[0].empty() ? ' ' : units[0][0];
-    const char l = units[1].empty() ? ' ' : units[1][0];
-    if (t != 'S' || l != 'M') {
-      const std::string tu = fixed_width(UNITS.size() > 0 ? UNITS[0] : "", 6);
-      const std::string lu = fixed_width(UNITS.size() > 1 ? UNITS[1] : "", 6);
-      put(unit, Line().X(5).A("*** ERROR: WAVE SPECTRUM TYPE").I(CODE, 3).A(" IS NOT AVAIL. FOR"));
-      put(unit, Line().X(5).A("    TIME   UNIT ").A(tu).A(" AND/OR"));
-      put(unit, Line().X(5).A("    LENGTH UNIT ").A(lu));
-      return fail(-3, CODE == 9 ? 1900 : 2000);
-    }
+  const char t = units[0].empty() ? ' ' : units[0][0];
+  const char l = units[1].empty() ? ' ' : units[1][0];
+  if (t == 'S' && l == 'M') return true;
+  const std::string tu = fixed_width(UNITS.size() > 0 ? UNITS[0] : "", 6);
+  const std::string lu = fixed_width(UNITS.size() > 1 ? UNITS[1] : "", 6);
+  put(unit, Line().X(5).A("*** ERROR: WAVE SPECTRUM TYPE").I(CODE, 3).A(" IS NOT AVAIL. FOR"));
+  put(unit, Line().X(5).A("    TIME   UNIT ").A(tu).A(" AND/OR"));
+  put(unit, Line().X(5).A("    LENGTH UNIT ").A(lu));
+  c.fail(-3, CODE == 9 ? 1900 : 2000);
+  return false;
+}
+
+// A numerically defined spectrum: its frequencies, ascending, and
+// spectral densities.
+void read_tabulated_spectrum(WaveSpectrumCall& c) {
+  const int label = c.label;
+  int k = 0;
+  FRDIN1(k);
+  if (group_input::card_failed()) {
+    environment_status(c.STAT, c.g) = -1;
+    return c.fail(-1, label);
   }
-
-  const auto word = [&](int k) -> float& { return group_input::rword(IWA, pos, k); };
-  const std::array<int, 10> labels = {1110, 1120, 1130, 1140, 1150, 1600, 1700, 1800, 1900, 2000};
-  const int label = labels[static_cast<std::size_t>(CODE - 1)];
-  NXTCRD();
-
-  if (CODE == 5) {
-    int k = 0;
-    FRDIN1(k);
-    if (group_input::card_failed()) {
-      environment_status(STAT, g) = -1;
-      return fail(-1, label);
-    }
-    put(unit, Line().X(5).A("NUMERCICALLY DEFINED SPECTRUM"));
-    const bool short_table = k < 4;
-    echo_int(unit, "NUMBER OF DESCRETE FREQUENCIES. . :", k,
-             short_table ? "*** ERROR INPUT *** " : "", 20);
-    if (short_table) {
-      environment_status(STAT, g) = -1;
-      return fail(-1, label);
-    }
-    NFREQ = k;
-    if (!group_input::define_array(IWA, array, 2LL * k, true, pos, 1160)) return fail(-10, 1160);
-    put(unit, Line().X(5).A("FREQUENCY      SPECTRAL DENSITY VALUE"));
-    put(unit, Line().X(5).A("(RADIANS/T)    (L**2*T)"));
-    int errors = 0;
-    bool unordered = false;
-    for (int i = 1; i <= k; ++i) {
-      NXTCRD();
-      float f = 0.0F;
-      float s = 0.0F;
-      FRDRE2(f, s);
-      if (group_input::card_failed()) --errors;
-      group_input::rword(IWA, pos, i) = f;
-      group_input::rword(IWA, pos, k + i) = s;
-      // The spectrum is interpolated over its frequencies: they must ascend.
-      const bool order = i == 1 || f > group_input::rword(IWA, pos, i - 1);
-      unordered = unordered || !order;
-      put(unit, Line().X(5).G(f, 12, 4).X(3).G(s, 12, 4).X(2).A(order ? "" : kErrorInput));
-    }
-    if (errors != 0 || unordered) {
-      environment_status(STAT, g) = -1;
-      return fail(errors != 0 ? errors : -1, 1510);
-    }
-    environment_status(STAT, g) = 1;
+  put(c.unit, Line().X(5).A("NUMERCICALLY DEFINED SPECTRUM"));
+  const bool short_table = k < 4;
+  echo_int(c.unit, "NUMBER OF DESCRETE FREQUENCIES. . :", k,
+           short_table ? "*** ERROR INPUT *** " : "", 20);
+  if (short_table) {
+    environment_status(c.STAT, c.g) = -1;
+    return c.fail(-1, label);
+  }
+  c.NFREQ = k;
+  if (!group_input::define_array(c.IWA, c.array, 2LL * k, true, c.pos, 1160)) {
+    return c.fail(-10, 1160);
+  }
+  put(c.unit, Line().X(5).A("FREQUENCY      SPECTRAL DENSITY VALUE"));
+  put(c.unit, Line().X(5).A("(RADIANS/T)    (L**2*T)"));
+  int errors = 0;
+  bool unordered = false;
+  for (int i = 1; i <= k; ++i) {
     NXTCRD();
-    return;
+    float f = 0.0F;
+    float s = 0.0F;
+    FRDRE2(f, s);
+    if (group_input::card_failed()) --errors;
+    group_input::rword(c.IWA, c.pos, i) = f;
+    group_input::rword(c.IWA, c.pos, k + i) = s;
+    // The spectrum is interpolated over its frequencies: they must ascend.
+    const bool order = i == 1 || f > group_input::rword(c.IWA, c.pos, i - 1);
+    unordered = unordered || !order;
+    put(c.unit, Line().X(5).G(f, 12, 4).X(3).G(s, 12, 4).X(2).A(order ? "" : kErrorInput));
   }
+  if (errors != 0 || unordered) {
+    environment_status(c.STAT, c.g) = -1;
+    return c.fail(errors != 0 ? errors : -1, 1510);
+  }
+  environment_status(c.STAT, c.g) = 1;
+  NXTCRD();
+}
 
-  // The defaults, then the card; words a code does not name keep theirs.
-  std::array<float, 7> v{};
-  for (int k = 1; k <= 7; ++k) v[static_cast<std::size_t>(k - 1)] = word(k);
-  const auto at = [&](int k) -> float& { return v[static_cast<std::size_t>(k - 1)]; };
-  switch (CODE) {
+// The defaults, then the card; words a code does not name keep theirs.
+bool read_spectrum_card(WaveSpectrumCall& c) {
+  const auto at = [&c](int k) -> float& { return c.at(k); };
+  for (int k = 1; k <= 7; ++k) at(k) = c.word(k);
+  switch (c.CODE) {
     case 1:
     case 8:
       FRDRE2(at(1), at(2));
@@ -437,14 +461,20 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
       FRDRE2(at(1), at(2));
       break;
   }
-  if (group_input::card_failed()) {
-    environment_status(STAT, g) = -1;
-    return fail(-1, label);
-  }
+  if (!group_input::card_failed()) return true;
+  environment_status(c.STAT, c.g) = -1;
+  c.fail(-1, c.label);
+  return false;
+}
 
-  // Echo, then checks.
+// The echo of the spectrum's parameters, then their checks.
+bool check_spectrum_parameters(WaveSpectrumCall& c) {
+  const auto at = [&c](int k) -> float& { return c.at(k); };
+  const int unit = c.unit;
+  int& IERR = c.IERR;
+  const bool SWELL = c.SWELL;
   bool ok = true;
-  switch (CODE) {
+  switch (c.CODE) {
     case 1:
       put(unit, Line().X(5).A("TWO PARAMETER PIERSON-MOSCOWITZ TYPE SPECTRUM"));
       echo_real(unit, "SIGNIFICANT WAVE HEIGHT (L) . . . :", at(1));
@@ -545,14 +575,44 @@ void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int 
       }
       break;
   }
+  return ok;
+}
+
+}  // namespace
+
+void ENVD05(bool SWELL, int NOIRW, int NSEA, std::int32_t& NFREQ, int CODE, int N05,
+            std::span<std::int32_t> IWA, std::span<std::int32_t> STAT,
+            std::span<const std::string> UNITS, int unit, int& IERR) {
+  IERR = 0;
+  WaveSpectrumCall c{SWELL, NOIRW, NSEA, NFREQ, CODE, IWA, STAT, UNITS, unit, IERR};
+  c.g = SWELL ? 36 : 35;
+  c.name = SWELL ? "ENVD06" : "ENVD05";
+  c.array = N05 + (SWELL ? 3 : 1);
+  heading(unit, SWELL ? "WAVE SPECTRUM SWELL" : "WAVE SPECTRUM WIND");
+  if (SWELL && CODE == 0) {
+    // A sea state without swell: nothing to read.
+    environment_status(STAT, c.g) = 1;
+    NXTCRD();
+    return;
+  }
+  if (!spectrum_group_legal(c)) return;
+  if (!place_spectrum_parameters(c)) return;
+  if (!spectrum_units_legal(c)) return;
+  static constexpr std::array<int, 10> kLabels = {1110, 1120, 1130, 1140, 1150,
+                                                  1600, 1700, 1800, 1900, 2000};
+  c.label = kLabels[static_cast<std::size_t>(CODE - 1)];
+  NXTCRD();
+  if (CODE == 5) return read_tabulated_spectrum(c);
+  if (!read_spectrum_card(c)) return;
+  const bool ok = check_spectrum_parameters(c);
   // Code 9 keeps its words until all checks have passed; the others are
   // stored as read.
   if (ok || CODE != 9) {
-    for (int k = 1; k <= 7; ++k) word(k) = v[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= 7; ++k) c.word(k) = c.at(k);
   }
   // The group counts as not given.
-  if (!ok) return fail(IERR, label);
-  environment_status(STAT, g) = 1;
+  if (!ok) return c.fail(IERR, c.label);
+  environment_status(STAT, c.g) = 1;
   NXTCRD();
 }
 

@@ -7,6 +7,7 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "fem/boundary_changes.h"
 #include "fem/kernels/node_status.h"
@@ -387,6 +388,7 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
                       {19, NDOF},      {20, NNOD + 1L},
                       {21, 4L * NDOF}, {23, NDOF + 1L},
                       {24, NDOF},      {379, static_cast<long>(kNodeStatusWords) * NNOD}};
+  const ArrayViews views(IWA);
   std::span<std::int32_t> view[8];
   for (std::size_t d = 0; d < 8; ++d) {
     int pos = 0, ierr = 0;
@@ -394,7 +396,7 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
     if (ierr != 0 || pos < 1) return failed();
     if (static_cast<std::size_t>(defs[d].n) <= IPTR.size())
       IPTR[static_cast<std::size_t>(defs[d].n - 1)] = pos;
-    view[d] = IWA.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(defs[d].count));
+    view[d] = views.ints(defs[d].n);
     std::fill(view[d].begin(), view[d].end(), 0);
   }
   // The definitions may move arrays placed before; take the views again.
@@ -403,7 +405,7 @@ void ASMNSC(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, const Top
     DMSADR(IWA, defs[d].n, pos, 7000, ierr);
     if (ierr != 0 || pos < 1) return failed();
     IPTR[static_cast<std::size_t>(defs[d].n - 1)] = pos;
-    view[d] = IWA.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(defs[d].count));
+    view[d] = views.ints(defs[d].n);
   }
   const std::span<std::int32_t> MNPC = view[0], MPMNPC = view[1], MSC = view[2], MADOF = view[3],
                                 MCEQ = view[4], MPMCEQ = view[5], ISTNOD = view[7];

@@ -7,6 +7,7 @@
 
 #include "base/angles.h"
 #include "base/error_stack.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/work_array.h"
@@ -187,22 +188,20 @@ void BLDSKW(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR,
     DMSADR(IWA, n, pos, 3000, ierr);
     return ierr == 0 ? pos : 0;
   };
+  // The first `count` values of array n, each array looked up as above.
+  const ArrayViews views(IWA);
+  const auto first = [](auto all, int count) {
+    return all.first(static_cast<std::size_t>(std::max(count, 0)));
+  };
   const auto ints = [&](int n, int count) {
-    const int p = where(n);
-    return p > 0 ? IWA.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(std::max(count, 0)))
-                 : std::span<std::int32_t>();
+    return where(n) > 0 ? first(views.ints(n), count) : std::span<std::int32_t>();
   };
   const auto reals = [&](int n, int count) {
-    const int p = where(n);
-    return p > 0 ? std::span<const float>(real_view(IWA).at(p),
-                                          static_cast<std::size_t>(std::max(count, 0)))
-                 : std::span<const float>();
+    return where(n) > 0 ? std::span<const float>(first(views.reals(n), count))
+                        : std::span<const float>();
   };
   const auto doubles = [&](int n, int count) {
-    const int p = where(n);
-    return p > 0 ? std::span<double>(dble_view(IWA).at(p),
-                                     static_cast<std::size_t>(std::max(count, 0)))
-                 : std::span<double>();
+    return where(n) > 0 ? first(views.dbls(n), count) : std::span<double>();
   };
   // NODSUP holds the super node's node in word 2.
   std::vector<std::int32_t> node_of(static_cast<std::size_t>(std::max(NSNOD, 0)));

@@ -43,18 +43,26 @@ void PUTDP1(std::span<std::int32_t> IWA, int N, int I, double VALUE) {
   dble_view(IWA)(pos + I - 1) = VALUE;
 }
 
-void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemSizes& sz,
-            int& ISOLVR, const SystemConstants& constants, std::span<std::int32_t> IPTR,
-            int& NIDATS, int& NRDATS, int& NCMPSG, int unit, int& IERR) {
-  IERR = 0;
-  NIDATS = 27;
-  NRDATS = 41;
-  NCMPSG = 3;
-  const std::int64_t nseg = sz.NSEG;
-  const std::int64_t nel = sz.NELSTR;
+namespace {
+
+// Drag-chain records of 3 N + 16 values, N = 50 lay points.
+constexpr int kDragPoints = 50;
+constexpr int kDragRecord = 3 * kDragPoints + 16;
+
+// What the steps of the system-array set-up share: the arguments, and the
+// definition of an array with its recorded start.
+struct SystemArraysCall {
+  std::span<std::int32_t> IWA;
+  const SystemTexts& texts;
+  const SystemSizes& sz;
+  int& ISOLVR;
+  const SystemConstants& constants;
+  std::span<std::int32_t> IPTR;
+  const int unit;
+  int& IERR;
 
   // Defines array n with `count` elements, clears it and records its start.
-  const auto define = [&](int n, std::int64_t count, Kind kind) {
+  bool define(int n, std::int64_t count, Kind kind) const {
     if (IERR != 0) return false;
     const int nwpe = words_per_element(kind);
     int pos = 0;
@@ -78,10 +86,25 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
     const std::int64_t words = count * nwpe;
     std::fill_n(IWA.begin() + first, words, 0);
     return true;
-  };
-  const auto position = [&](int n) { return IPTR[static_cast<std::size_t>(n - 1)]; };
+  }
+  int position(int n) const { return IPTR[static_cast<std::size_t>(n - 1)]; }
+  void key(int e, std::int32_t v) const {
+    IWA[static_cast<std::size_t>(position(kKeyparArray) + e - 2)] = v;
+  }
+  float env(std::size_t k) const {
+    return k <= constants.environment.size() ? constants.environment[k - 1] : 0.0F;
+  }
+  float bot(std::size_t k) const {
+    return k <= constants.bottom.size() ? constants.bottom[k - 1] : 0.0F;
+  }
+};
 
-  // Named arrays, in booking order, then the numbered ones.
+// The named arrays, then the numbered integer arrays, in booking order.
+void define_system_integer_arrays(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const std::int64_t nseg = sz.NSEG;
+  const std::int64_t nel = sz.NELSTR;
+  const auto define = [&c](int n, std::int64_t count, Kind kind) { c.define(n, count, kind); };
   define(kKeyparArray, 150, Kind::I);
   define(kMparArray, 50, Kind::I);
   define(26, nseg * 27, Kind::I);                // IASEDA
@@ -113,6 +136,15 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
   define(319, at_least_1(static_cast<std::int64_t>(sz.NTLIN + 2) * sz.NAKC), Kind::I);  // IAKCLI
   define(341, at_least_1(6LL * sz.NSNOD), Kind::I);                // ISNDOF
   define(329, at_least_1(11LL * sz.NSBODY), Kind::I);              // IQAVBO
+}
+
+// The real and double precision arrays with the later integer ones, in
+// booking order.
+void define_system_value_arrays(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const std::int64_t nseg = sz.NSEG;
+  const std::int64_t nel = sz.NELSTR;
+  const auto define = [&c](int n, std::int64_t count, Kind kind) { c.define(n, count, kind); };
   define(27, nseg * 41, Kind::S);                                  // RASEDA
   define(28, sz.NSTDAT, Kind::S);                                  // STFDAT
   define(34, std::max<std::int64_t>(21LL * sz.NODCOM, 21), Kind::S);  // RNOCOM
@@ -138,22 +170,19 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
     define(366, sz.key86 == 0 ? 4 : 4LL * sz.key86, Kind::S);
     define(367, sz.key86 == 0 ? 1 : nel, Kind::I);
   }
-  // Drag-chain records of 3 N + 16 values, N = 50 lay points.
-  constexpr int kDragPoints = 50;
-  constexpr int kDragRecord = 3 * kDragPoints + 16;
   define(371, sz.key88 < 1 ? 1 : static_cast<std::int64_t>(kDragRecord) * sz.key88, Kind::D);
   define(394, at_least_1(6LL * sz.key99), Kind::I);
   define(395, at_least_1(sz.key100), Kind::D);
-  if (IERR != 0) return;
+}
 
-  // KEYPAR.
-  const auto key = [&](int e, std::int32_t v) {
-    IWA[static_cast<std::size_t>(position(kKeyparArray) + e - 2)] = v;
-  };
-  const auto key_text = [&](int e, std::string_view text) {
+void set_system_keypar(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const SystemTexts& texts = c.texts;
+  const auto key = [&c](int e, std::int32_t v) { c.key(e, v); };
+  const auto key_text = [&c](int e, std::string_view text) {
     std::string t(text.substr(0, std::min<std::size_t>(text.size(), 8)));
     t.resize(8, ' ');
-    pack_text(t, IWA.subspan(static_cast<std::size_t>(position(kKeyparArray) + e - 2), 2));
+    pack_text(t, c.IWA.subspan(static_cast<std::size_t>(c.position(kKeyparArray) + e - 2), 2));
   };
   const auto ident = [](std::string_view id) {
     std::string t(id.substr(0, std::min<std::size_t>(id.size(), 6)));
@@ -228,9 +257,14 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
   key(99, sz.key99);
   key(100, sz.key100);
   key(101, sz.key101);
+}
 
-  // Checks.
-  if (sz.NSPR > 0 && ISOLVR != 1) {
+// Global springs need the skyline solver; soil points are evaluated by the
+// seafloor routine only for IBTANG = 2.
+void check_system_solver_and_soil(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const int unit = c.unit;
+  if (sz.NSPR > 0 && c.ISOLVR != 1) {
     unit_write(unit, Line().X(4).A("***  WARNING ***").str());
     unit_write(unit, "");
     unit_write(unit, Line()
@@ -239,9 +273,8 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
                          .A("Sparse matrix technology")
                          .str());
     unit_write(unit, "Skyline matrix technology will be applied!");
-    ISOLVR = 1;
+    c.ISOLVR = 1;
   }
-  // Soil points are evaluated by the seafloor routine only for IBTANG = 2.
   if (sz.key79 > 0 && sz.IBTANG != 2) {
     unit_write(unit, Line().X(4).A("***  WARNING ***").str());
     unit_write(unit, "");
@@ -252,66 +285,97 @@ void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemS
                          .str());
     unit_write(unit, Line().X(4).A("IBTANG =").I(sz.IBTANG, 6).A(": the soil will not be evaluated!").str());
   }
-  key(75, ISOLVR);
-  if (sz.IBOT3D != 0) {
-    bool grid = true;
-    for (const int n : kBottomGrid) grid = grid && DMSINF(IWA, n, 1) > 0;
-    if (!grid) {
-      unit_write(unit, "");
-      unit_write(unit, Line().X(3).A("*** ERROR in ").A("ALLSYS").A(": IBOT3D =").I(sz.IBOT3D, 6).str());
-      unit_write(unit, Line().X(3).A("    but 3D bottom geometry file has not been read").str());
-      IERR = -2;
-      ERRRTN("ALLSYS", 7000, unit, IERR);
-      return;
-    }
-  }
+  c.key(75, c.ISOLVR);
+}
 
-  IWA[static_cast<std::size_t>(position(kMparArray) - 1)] = sz.NNOD;
-  IWA[static_cast<std::size_t>(position(kMparArray) + 1)] = sz.NDOF;
+bool check_system_bottom_grid(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const int unit = c.unit;
+  if (sz.IBOT3D == 0) return true;
+  bool grid = true;
+  for (const int n : kBottomGrid) grid = grid && DMSINF(c.IWA, n, 1) > 0;
+  if (grid) return true;
+  unit_write(unit, "");
+  unit_write(unit, Line().X(3).A("*** ERROR in ").A("ALLSYS").A(": IBOT3D =").I(sz.IBOT3D, 6).str());
+  unit_write(unit, Line().X(3).A("    but 3D bottom geometry file has not been read").str());
+  c.IERR = -2;
+  ERRRTN("ALLSYS", 7000, unit, c.IERR);
+  return false;
+}
+
+// MPAR's node and dof counts, the seafloor and environment record RKEY,
+// the identity node numbering MNPEX, and the next free position and
+// capacity of array 392 with the word counts in 391.
+void fill_system_records(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const SystemConstants& constants = c.constants;
+  const std::span<std::int32_t> IWA = c.IWA;
+  IWA[static_cast<std::size_t>(c.position(kMparArray) - 1)] = sz.NNOD;
+  IWA[static_cast<std::size_t>(c.position(kMparArray) + 1)] = sz.NDOF;
   auto rw = real_view(IWA);
-  const auto env = [&](std::size_t k) {
-    return k <= constants.environment.size() ? constants.environment[k - 1] : 0.0F;
-  };
-  const auto bot = [&](std::size_t k) {
-    return k <= constants.bottom.size() ? constants.bottom[k - 1] : 0.0F;
-  };
-  const float rkey[14] = {constants.GRAVFM, env(3), constants.CURFAC, bot(1), env(1),
-                          constants.GRAVAC, bot(6), bot(2), bot(3), bot(4), bot(5),
-                          bot(7), bot(8), bot(9)};
-  for (int k = 1; k <= 14; ++k) rw(position(60) + k - 1) = rkey[k - 1];
-  for (int i = 1; i <= sz.NNOD; ++i) IWA[static_cast<std::size_t>(position(343) + i - 2)] = i;
-
-  // Array 392 carries its next free position and its capacity; 391 its
-  // word counts.
+  const float rkey[14] = {constants.GRAVFM, c.env(3), constants.CURFAC, c.bot(1), c.env(1),
+                          constants.GRAVAC, c.bot(6), c.bot(2), c.bot(3), c.bot(4), c.bot(5),
+                          c.bot(7), c.bot(8), c.bot(9)};
+  for (int k = 1; k <= 14; ++k) rw(c.position(60) + k - 1) = rkey[k - 1];
+  for (int i = 1; i <= sz.NNOD; ++i) IWA[static_cast<std::size_t>(c.position(343) + i - 2)] = i;
   PUTDP1(IWA, 392, 1, 2.0);
-  PUTDP1(IWA, 392, 2, static_cast<double>(nel * 10 + 2));
-  IWA[static_cast<std::size_t>(position(391) - 1)] = 2;
-  IWA[static_cast<std::size_t>(position(391))] = 2;
+  PUTDP1(IWA, 392, 2, static_cast<double>(static_cast<std::int64_t>(sz.NELSTR) * 10 + 2));
+  IWA[static_cast<std::size_t>(c.position(391) - 1)] = 2;
+  IWA[static_cast<std::size_t>(c.position(391))] = 2;
+}
 
-  if (!define(344, 10, Kind::S)) return;  // BOTPAR
-  for (int k = 1; k <= 10; ++k) rw(position(344) + k - 1) = bot(static_cast<std::size_t>(k));
-  define(345, nseg * 15, Kind::I);   // MSOPT
-  define(346, nseg * 650, Kind::S);  // SOIPAR
-  define(347, nel, Kind::I);         // IPSCP
-  define(369, at_least_1(3LL * sz.key79), Kind::I);
+// The seafloor parameters and the soil arrays, the soil result blocks
+// primed for their extremes.
+bool define_system_soil_arrays(const SystemArraysCall& c) {
+  const SystemSizes& sz = c.sz;
+  const std::int64_t nseg = sz.NSEG;
+  const std::int64_t nel = sz.NELSTR;
+  if (!c.define(344, 10, Kind::S)) return false;  // BOTPAR
+  auto rw = real_view(c.IWA);
+  for (int k = 1; k <= 10; ++k) rw(c.position(344) + k - 1) = c.bot(static_cast<std::size_t>(k));
+  c.define(345, nseg * 15, Kind::I);   // MSOPT
+  c.define(346, nseg * 650, Kind::S);  // SOIPAR
+  c.define(347, nel, Kind::I);         // IPSCP
+  c.define(369, at_least_1(3LL * sz.key79), Kind::I);
   std::int64_t len370 = 1;
   if (std::abs(sz.IBTANG) == 1) len370 = at_least_1(66 * nel);
   else if (sz.IBTANG == 2) len370 = at_least_1(33LL * sz.key79);
-  if (!define(370, len370, Kind::D)) return;
+  if (!c.define(370, len370, Kind::D)) return false;
   // Blocks of 33 values per soil point: three zeros, nine triplets of 0 and
   // the extreme values, three values left. Only what the array holds.
   const double big = std::pow(10.0, INSPAR(13));
-  auto dw = dble_view(IWA);
+  auto dw = dble_view(c.IWA);
   for (std::int64_t b = 0; b < sz.key79; ++b) {
     for (int t = 0; t < 9; ++t) {
       const std::int64_t v = b * 33 + 4 + 3 * t;  // first value of the triplet
       const double values[3] = {0.0, big, -big};
       for (int j = 0; j < 3; ++j)
-        if (v + j <= len370) dw(position(370) + v + j - 1) = values[j];
+        if (v + j <= len370) dw(c.position(370) + v + j - 1) = values[j];
     }
   }
-  define(387, at_least_1(12LL * sz.key101), Kind::I);
-  define(340, at_least_1(28LL * sz.key101), Kind::D);
+  return true;
+}
+
+}  // namespace
+
+void ALLSYS(std::span<std::int32_t> IWA, const SystemTexts& texts, const SystemSizes& sz,
+            int& ISOLVR, const SystemConstants& constants, std::span<std::int32_t> IPTR,
+            int& NIDATS, int& NRDATS, int& NCMPSG, int unit, int& IERR) {
+  IERR = 0;
+  NIDATS = 27;
+  NRDATS = 41;
+  NCMPSG = 3;
+  const SystemArraysCall c{IWA, texts, sz, ISOLVR, constants, IPTR, unit, IERR};
+  define_system_integer_arrays(c);
+  define_system_value_arrays(c);
+  if (IERR != 0) return;
+  set_system_keypar(c);
+  check_system_solver_and_soil(c);
+  if (!check_system_bottom_grid(c)) return;
+  fill_system_records(c);
+  if (!define_system_soil_arrays(c)) return;
+  c.define(387, at_least_1(12LL * sz.key101), Kind::I);
+  c.define(340, at_least_1(28LL * sz.key101), Kind::D);
 }
 
 }  // namespace tendra

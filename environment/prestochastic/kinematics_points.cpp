@@ -77,6 +77,296 @@ void MRKKIN(int ILIN, int MODE, std::span<const float> LIM, std::span<const int>
       }
 }
 
+namespace {
+
+// What the steps of the kinematics point selection share: the arguments,
+// the node table, the depth zones and the point numbers of the nodes.
+struct KinematicsPointsCall {
+  std::span<const std::int32_t> KINI;
+  std::span<const float> KINR, PSPEC;
+  std::span<const std::int32_t> IDIR;
+  const int NTF;
+  std::span<const std::complex<float>> FOUCOMW, FOUCOMS;
+  const int NDW, NFW, NDS, NFS;
+  float& SIGMA;
+  const KinematicsModel& M;
+  std::span<double> XKP;
+  std::span<std::int32_t> NODTAB, NODKP;
+  int& NKP;
+  const int NWF;
+  const float DEPTH;
+  std::span<std::int32_t> IPREF, IREFL;
+  const int E, NSPEC;
+  std::span<std::int32_t> IWORK;
+  const int LUNIT;
+  int& IERR;
+
+  int NNODE = 0;
+  f1view<std::int32_t> tab{};
+  int ICOSIM = 0, KINOFF = 0;
+  // Depth zones from the top down with the node step of each.
+  float lim[5] = {0, 0, 0, 0, 0};
+  int stp[4] = {0, 0, 0, 0};
+  int nlim = 2;
+  std::vector<int> number{};  // point number of each node, 0 for none
+  bool any_diffracted = false;
+
+  float spec(int k, int f) const { return PSPEC[sz((6 + E) * (k - 1) + f - 1)]; }
+};
+
+// The standard deviation of the sea elevation from the Fourier components
+// of wind sea and swell.
+void set_sea_elevation_deviation(KinematicsPointsCall& kp) {
+  double sum = 0.0;
+  for (int i = 0; i < kp.NDW * kp.NFW; ++i)
+    sum += std::norm(std::complex<double>(kp.FOUCOMW[sz(i)]));
+  if (kp.NFS >= 1)
+    for (int i = 0; i < kp.NDS * kp.NFS; ++i)
+      sum += std::norm(std::complex<double>(kp.FOUCOMS[sz(i)]));
+  kp.SIGMA = static_cast<float>(std::sqrt(2.0 * sum / kp.NWF));
+}
+
+// The zone between the lower and upper limits (the seafloor and four
+// standard deviations by default); a negative step splits its lower part
+// into three zones of doubling steps below two standard deviations.
+void set_kinematics_zones(KinematicsPointsCall& kp) {
+  const float SIGMA = kp.SIGMA;
+  float zlower = kp.KINR[1], zupper = kp.KINR[2];
+  if (zlower >= 9999998.0f) zlower = -kp.DEPTH;
+  if (zupper <= -9999998.0f) zupper = 4.0f * SIGMA;
+  const int s = nint(kp.KINR[0]), S = std::abs(s);
+  float* lim = kp.lim;
+  int* stp = kp.stp;
+  lim[0] = zupper;
+  for (int k = 1; k < 5; ++k) lim[k] = zlower;
+  for (int k = 0; k < 4; ++k) stp[k] = S;
+  if (s >= 0) return;
+  const float z1 = std::min(zupper - 0.25f * std::fabs(zupper - zlower), -2.0f * SIGMA);
+  if (z1 > zlower) {
+    const float d = std::fabs(z1 - zlower) / 3.0f;
+    lim[1] = z1;
+    lim[2] = z1 - d;
+    lim[3] = lim[2] - d;
+    stp[1] = 2 * S;
+    stp[2] = 4 * S;
+    stp[3] = 8 * S;
+    kp.nlim = 5;
+  }
+}
+
+bool kinematics_lines_exist(KinematicsPointsCall& kp) {
+  const int LUNIT = kp.LUNIT;
+  for (int k = 1; k <= kp.NSPEC; ++k) {
+    if (nint(kp.spec(k, 1)) > kp.M.NLIN) {
+      kp.IERR = -1;
+      ERRRTN("PREKIN", 7000, LUNIT, kp.IERR);
+      unit_write_empty(LUNIT, 2);
+      unit_write(LUNIT, Line()
+                            .X(7)
+                            .A("KINEMATIC POINTS SPECIFIED WITHIN NONE")
+                            .A("-EXISTENT LINE NO:")
+                            .I(nint(kp.spec(k, 1)), 8)
+                            .str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The nodes of each line by its own node step, else by the zones unless
+// the default points are off.
+void mark_line_kinematics_points(KinematicsPointsCall& kp) {
+  for (int line = 1; line <= kp.M.NLIN; ++line) {
+    int found = 0;
+    for (int k = 1; k <= kp.NSPEC && found == 0; ++k)
+      if (nint(kp.spec(k, 1)) == line && nint(kp.spec(k, 2)) != 3) found = k;
+    if (found != 0) {
+      const int t = nint(kp.spec(found, 3));
+      const int step[4] = {t, t, t, t};
+      if (t > 0) MRKKIN(line, 0, kp.lim, step, kp.nlim, kp.M, kp.NODTAB);
+    } else if (kp.KINOFF == 0) {
+      MRKKIN(line, -1, kp.lim, kp.stp, kp.nlim, kp.M, kp.NODTAB);
+    }
+  }
+}
+
+// Single specified nodes, each with the diffracted-wave transfer
+// functions of its vessel.
+bool mark_diffracted_wave_points(KinematicsPointsCall& kp) {
+  const int LUNIT = kp.LUNIT;
+  int K = 1, Q = 1;
+  for (int k = 1; k <= kp.NSPEC; ++k) {
+    if (nint(kp.spec(k, 2)) != 3) continue;
+    const int ilin = nint(kp.spec(k, 1)), iseg = nint(kp.spec(k, 3)), iloc = nint(kp.spec(k, 4));
+    const int node = IELFEM(ilin, iseg, iloc, kp.M.ICTL, kp.M.LINFEM, kp.M.IASEDA, kp.M.IASNC,
+                            kp.M.L, kp.M.P, 1, LUNIT);
+    if (node < 1) {
+      kp.IERR = -10;
+      ERRRTN("PREKIN", 7010, LUNIT, kp.IERR);
+      return false;
+    }
+    if (kp.tab(node, 3) != 0) {
+      kp.IERR = -11;
+      ERRRTN("PREKIN", 7100, LUNIT, kp.IERR);
+      write7(LUNIT, "Multiple specification of diffracted wave at node:");
+      unit_write(LUNIT, Line().X(7).A("Line number                       ILIN   : ").I(ilin, 6).str());
+      unit_write(LUNIT, Line().X(7).A("Local segment number within line  ILSEG  : ").I(iseg, 6).str());
+      unit_write(LUNIT, Line().X(7).A("Local node number within segment  ILNODE : ").I(iloc, 6).str());
+      return false;
+    }
+    const int ives = nint(kp.spec(k, 5));
+    kp.tab(node, 1) = 1;
+    if (ives == 0) {
+      kp.tab(node, 3) = -1;
+      continue;
+    }
+    const int m = nint(kp.spec(k, 6));
+    kp.tab(node, 3) = K;
+    kp.IWORK[sz(2 * (K - 1))] = Q;
+    kp.IWORK[sz(2 * (K - 1) + 1)] = m;
+    for (int i = 1; i <= m; ++i) {
+      const int ptnous = nint(kp.spec(k, 6 + i));
+      int rec = 0;
+      for (int r = 1; r <= kp.NTF && rec == 0; ++r)
+        if (kp.IDIR[sz(12 * (r - 1) + 11)] == ives && kp.IDIR[sz(12 * (r - 1) + 10)] == ptnous)
+          rec = r;
+      if (rec == 0) {
+        write3(LUNIT, "*** ERROR ***");
+        write3(LUNIT, " Specified diffracted wave transfer function ");
+        write3(LUNIT, " is non-existent:");
+        unit_write(LUNIT, Line().X(3).A(" Vessel number (IVES) : ").I(ives, 6).str());
+        unit_write(LUNIT, Line().X(3).A(" Point number (PTNOUS): ").I(ptnous, 6).str());
+        kp.IERR = -3;
+        ERRRTN("PREKIN", 7300, LUNIT, kp.IERR);
+        return false;
+      }
+      kp.IREFL[sz(Q - 1)] = rec;
+      ++Q;
+    }
+    ++K;
+  }
+  return true;
+}
+
+// Specified points take over between themselves.
+void thin_between_specified_points(KinematicsPointsCall& kp) {
+  for (int line = 1; line <= kp.M.NLIN; ++line) {
+    const std::vector<int> nodes = line_nodes(kp.M, line);
+    if (nodes.size() < 3) continue;
+    int c = 0;
+    for (int node : nodes) c += kp.tab(node, 3) != 0 ? 1 : 0;
+    if (c <= 1) continue;
+    int count = kp.tab(nodes.front(), 3) != 0 ? 1 : 0;
+    for (std::size_t i = 1; i + 1 < nodes.size() && count < c; ++i) {
+      const int node = nodes[i];
+      if (kp.tab(node, 3) != 0)
+        ++count;
+      else if (kp.tab(node, 1) == 1 && count >= 1)
+        kp.tab(node, 1) = -1;
+    }
+  }
+}
+
+// Point numbers in node order, with each point's node, position and
+// diffracted-wave references.
+void number_kinematics_points(KinematicsPointsCall& kp) {
+  kp.number.assign(sz(kp.NNODE + 1), 0);
+  for (int node = 1; node <= kp.NNODE; ++node)
+    if (kp.tab(node, 1) > 0) {
+      kp.tab(node, 1) = ++kp.NKP;
+      kp.number[sz(node)] = kp.NKP;
+    }
+  for (int node = 1; node <= kp.NNODE; ++node) {
+    const int p = kp.number[sz(node)];
+    if (p == 0) continue;
+    kp.NODKP[sz(p - 1)] = node;
+    for (int c = 0; c < 3; ++c) kp.XKP[sz(c * kp.NKP + p - 1)] = kp.M.XYZ[sz(3 * (node - 1) + c)];
+    if (kp.tab(node, 3) >= 1) {
+      kp.IPREF[sz(2 * (p - 1))] = kp.IWORK[sz(2 * (kp.tab(node, 3) - 1))];
+      kp.IPREF[sz(2 * (p - 1) + 1)] = kp.IWORK[sz(2 * (kp.tab(node, 3) - 1) + 1)];
+      kp.any_diffracted = true;
+    } else if (kp.tab(node, 3) == -1) {
+      kp.tab(node, 3) = 0;
+    }
+  }
+}
+
+// Each node between two points of its line refers to both.
+void link_nodes_between_points(KinematicsPointsCall& kp) {
+  for (int line = 1; line <= kp.M.NLIN; ++line) {
+    const std::vector<int> nodes = line_nodes(kp.M, line);
+    int prev = -1;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      const int p = kp.number[sz(nodes[i])];
+      if (p == 0) continue;
+      kp.tab(nodes[i], 2) = p;
+      if (prev >= 0) {
+        const int before = kp.number[sz(nodes[sz(prev)])];
+        for (std::size_t j = sz(prev) + 1; j < i; ++j) {
+          kp.tab(nodes[j], 1) = before;
+          kp.tab(nodes[j], 2) = p;
+        }
+      }
+      prev = static_cast<int>(i);
+    }
+  }
+}
+
+void refuse_no_kinematics_points(KinematicsPointsCall& kp) {
+  const int LUNIT = kp.LUNIT;
+  unit_write_empty(LUNIT, 2);
+  write3(LUNIT, " GENERATED INPUT -");
+  unit_write_empty(LUNIT, 1);
+  unit_write(LUNIT, Line().X(3).A(" Water kinematics computed at ").I(0, 6).A(" FEM nodes").str());
+  write3(LUNIT, " Change input so that kinematic nodes are selected");
+  unit_write(LUNIT, Line()
+                        .X(3)
+                        .A(" OR set IRWAV = NONE if wave kinematics may be ")
+                        .A("neglected")
+                        .str());
+  unit_write_empty(LUNIT, 2);
+  kp.IERR = -1;
+  ERRRTN("PREKIN", 7500, LUNIT, kp.IERR);
+}
+
+void print_kinematics_points(const KinematicsPointsCall& kp) {
+  const int LUNIT = kp.LUNIT;
+  unit_write_empty(LUNIT, 2);
+  write3(LUNIT, " GENERATED INPUT -");
+  unit_write_empty(LUNIT, 1);
+  unit_write(LUNIT,
+             Line().X(3).A(" Water kinematics computed at ").I(kp.NKP, 6).A(" FEM nodes :").str());
+  unit_write_empty(LUNIT, 1);
+  if (kp.any_diffracted) {
+    write3(LUNIT, "  FEM        Global      Global      Global  Diffracted wave");
+    write3(LUNIT, " node      X-coord.    Y-coord.    Z-coord.  IVES   PTNOUS . . . . . . . .");
+  } else {
+    write3(LUNIT, "  FEM        Global      Global      Global");
+    write3(LUNIT, " node      X-coord.    Y-coord.    Z-coord.");
+  }
+  unit_write_empty(LUNIT, 1);
+  for (int p = 1; p <= kp.NKP; ++p) {
+    Line ln;
+    ln.X(3).I(kp.NODKP[sz(p - 1)], 5).X(2);
+    for (int c = 0; c < 3; ++c) ln.F(kp.XKP[sz(c * kp.NKP + p - 1)], 12, 3);
+    const int first = kp.IPREF[sz(2 * (p - 1))], count = kp.IPREF[sz(2 * (p - 1) + 1)];
+    if (kp.any_diffracted && first >= 1) {
+      ln.I(kp.IDIR[sz(12 * (kp.IREFL[sz(first - 1)] - 1) + 11)], 6);
+      for (int i = 0; i < count; ++i) {
+        if (i > 0 && i % 5 == 0) {
+          unit_write(LUNIT, ln.str());
+          ln.clear();
+          ln.X(52);
+        }
+        ln.I(kp.IDIR[sz(12 * (kp.IREFL[sz(first - 1 + i)] - 1) + 10)], 6);
+      }
+    }
+    unit_write(LUNIT, ln.str());
+  }
+}
+
+}  // namespace
+
 void PREKIN(std::span<const std::int32_t> KINI, std::span<const float> KINR,
             std::span<const float> PSPEC, std::span<const std::int32_t> IDIR, int NTF,
             std::span<const std::complex<float>> FOUCOMW,
@@ -88,222 +378,31 @@ void PREKIN(std::span<const std::int32_t> KINI, std::span<const float> KINR,
             int LUNIT, int& IERR) {
   IERR = 0;
   NKP = 0;
-  const int NNODE = M.NNODE;
-  std::fill(NODTAB.begin(), NODTAB.begin() + 4 * NNODE, 0);
-  const f1view<std::int32_t> tab(NODTAB, NNODE);
-  double sum = 0.0;
-  for (int i = 0; i < NDW * NFW; ++i) sum += std::norm(std::complex<double>(FOUCOMW[sz(i)]));
-  if (NFS >= 1)
-    for (int i = 0; i < NDS * NFS; ++i) sum += std::norm(std::complex<double>(FOUCOMS[sz(i)]));
-  SIGMA = static_cast<float>(std::sqrt(2.0 * sum / NWF));
-
-  const int ICOSIM = KINI[1], KINOFF = KINI[2];
-  if (ICOSIM < 0 || ICOSIM > 4) {
+  KinematicsPointsCall kp{KINI,  KINR,  PSPEC, IDIR, NTF,   FOUCOMW, FOUCOMS, NDW, NFW,
+                          NDS,   NFS,   SIGMA, M,    XKP,   NODTAB,  NODKP,   NKP, NWF,
+                          DEPTH, IPREF, IREFL, E,    NSPEC, IWORK,   LUNIT,   IERR};
+  kp.NNODE = M.NNODE;
+  std::fill(NODTAB.begin(), NODTAB.begin() + 4 * kp.NNODE, 0);
+  kp.tab = f1view<std::int32_t>(NODTAB, kp.NNODE);
+  set_sea_elevation_deviation(kp);
+  kp.ICOSIM = KINI[1];
+  kp.KINOFF = KINI[2];
+  if (kp.ICOSIM < 0 || kp.ICOSIM > 4) {
     IERR = -1;
     ERRRTN("PREKIN", 7020, LUNIT, IERR);
     return;
   }
-  float zlower = KINR[1], zupper = KINR[2];
-  if (zlower >= 9999998.0f) zlower = -DEPTH;
-  if (zupper <= -9999998.0f) zupper = 4.0f * SIGMA;
-  const int s = nint(KINR[0]), S = std::abs(s);
-  float lim[5] = {zupper, zlower, zlower, zlower, zlower};
-  int stp[4] = {S, S, S, S};
-  int nlim = 2;
-  if (s < 0) {
-    const float z1 = std::min(zupper - 0.25f * std::fabs(zupper - zlower), -2.0f * SIGMA);
-    if (z1 > zlower) {
-      const float d = std::fabs(z1 - zlower) / 3.0f;
-      lim[1] = z1;
-      lim[2] = z1 - d;
-      lim[3] = lim[2] - d;
-      stp[1] = 2 * S;
-      stp[2] = 4 * S;
-      stp[3] = 8 * S;
-      nlim = 5;
-    }
-  }
-  const int width = 6 + E;
-  auto spec = [&](int k, int f) { return PSPEC[sz(width * (k - 1) + f - 1)]; };
-  for (int k = 1; k <= NSPEC; ++k) {
-    if (nint(spec(k, 1)) > M.NLIN) {
-      IERR = -1;
-      ERRRTN("PREKIN", 7000, LUNIT, IERR);
-      unit_write_empty(LUNIT, 2);
-      unit_write(LUNIT, Line()
-                            .X(7)
-                            .A("KINEMATIC POINTS SPECIFIED WITHIN NONE")
-                            .A("-EXISTENT LINE NO:")
-                            .I(nint(spec(k, 1)), 8)
-                            .str());
-      return;
-    }
-  }
-  for (int line = 1; line <= M.NLIN; ++line) {
-    int found = 0;
-    for (int k = 1; k <= NSPEC && found == 0; ++k)
-      if (nint(spec(k, 1)) == line && nint(spec(k, 2)) != 3) found = k;
-    if (found != 0) {
-      const int t = nint(spec(found, 3));
-      const int step[4] = {t, t, t, t};
-      if (t > 0) MRKKIN(line, 0, lim, step, nlim, M, NODTAB);
-    } else if (KINOFF == 0) {
-      MRKKIN(line, -1, lim, stp, nlim, M, NODTAB);
-    }
-  }
-  int K = 1, Q = 1;
-  for (int k = 1; k <= NSPEC; ++k) {
-    if (nint(spec(k, 2)) != 3) continue;
-    const int ilin = nint(spec(k, 1)), iseg = nint(spec(k, 3)), iloc = nint(spec(k, 4));
-    const int node = IELFEM(ilin, iseg, iloc, M.ICTL, M.LINFEM, M.IASEDA, M.IASNC, M.L, M.P, 1,
-                            LUNIT);
-    if (node < 1) {
-      IERR = -10;
-      ERRRTN("PREKIN", 7010, LUNIT, IERR);
-      return;
-    }
-    if (tab(node, 3) != 0) {
-      IERR = -11;
-      ERRRTN("PREKIN", 7100, LUNIT, IERR);
-      write7(LUNIT, "Multiple specification of diffracted wave at node:");
-      unit_write(LUNIT, Line().X(7).A("Line number                       ILIN   : ").I(ilin, 6).str());
-      unit_write(LUNIT, Line().X(7).A("Local segment number within line  ILSEG  : ").I(iseg, 6).str());
-      unit_write(LUNIT, Line().X(7).A("Local node number within segment  ILNODE : ").I(iloc, 6).str());
-      return;
-    }
-    const int ives = nint(spec(k, 5));
-    tab(node, 1) = 1;
-    if (ives == 0) {
-      tab(node, 3) = -1;
-      continue;
-    }
-    const int m = nint(spec(k, 6));
-    tab(node, 3) = K;
-    IWORK[sz(2 * (K - 1))] = Q;
-    IWORK[sz(2 * (K - 1) + 1)] = m;
-    for (int i = 1; i <= m; ++i) {
-      const int ptnous = nint(spec(k, 6 + i));
-      int rec = 0;
-      for (int r = 1; r <= NTF && rec == 0; ++r)
-        if (IDIR[sz(12 * (r - 1) + 11)] == ives && IDIR[sz(12 * (r - 1) + 10)] == ptnous) rec = r;
-      if (rec == 0) {
-        write3(LUNIT, "*** ERROR ***");
-        write3(LUNIT, " Specified diffracted wave transfer function ");
-        write3(LUNIT, " is non-existent:");
-        unit_write(LUNIT, Line().X(3).A(" Vessel number (IVES) : ").I(ives, 6).str());
-        unit_write(LUNIT, Line().X(3).A(" Point number (PTNOUS): ").I(ptnous, 6).str());
-        IERR = -3;
-        ERRRTN("PREKIN", 7300, LUNIT, IERR);
-        return;
-      }
-      IREFL[sz(Q - 1)] = rec;
-      ++Q;
-    }
-    ++K;
-  }
-  // Specified points take over between themselves.
-  for (int line = 1; line <= M.NLIN; ++line) {
-    const std::vector<int> nodes = line_nodes(M, line);
-    if (nodes.size() < 3) continue;
-    int c = 0;
-    for (int node : nodes) c += tab(node, 3) != 0 ? 1 : 0;
-    if (c <= 1) continue;
-    int count = tab(nodes.front(), 3) != 0 ? 1 : 0;
-    for (std::size_t i = 1; i + 1 < nodes.size() && count < c; ++i) {
-      const int node = nodes[i];
-      if (tab(node, 3) != 0)
-        ++count;
-      else if (tab(node, 1) == 1 && count >= 1)
-        tab(node, 1) = -1;
-    }
-  }
-  std::vector<int> number(sz(NNODE + 1), 0);
-  for (int node = 1; node <= NNODE; ++node)
-    if (tab(node, 1) > 0) {
-      tab(node, 1) = ++NKP;
-      number[sz(node)] = NKP;
-    }
-  bool any_diffracted = false;
-  for (int node = 1; node <= NNODE; ++node) {
-    const int p = number[sz(node)];
-    if (p == 0) continue;
-    NODKP[sz(p - 1)] = node;
-    for (int c = 0; c < 3; ++c) XKP[sz(c * NKP + p - 1)] = M.XYZ[sz(3 * (node - 1) + c)];
-    if (tab(node, 3) >= 1) {
-      IPREF[sz(2 * (p - 1))] = IWORK[sz(2 * (tab(node, 3) - 1))];
-      IPREF[sz(2 * (p - 1) + 1)] = IWORK[sz(2 * (tab(node, 3) - 1) + 1)];
-      any_diffracted = true;
-    } else if (tab(node, 3) == -1) {
-      tab(node, 3) = 0;
-    }
-  }
-  for (int line = 1; line <= M.NLIN; ++line) {
-    const std::vector<int> nodes = line_nodes(M, line);
-    int prev = -1;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      const int p = number[sz(nodes[i])];
-      if (p == 0) continue;
-      tab(nodes[i], 2) = p;
-      if (prev >= 0) {
-        const int before = number[sz(nodes[sz(prev)])];
-        for (std::size_t j = sz(prev) + 1; j < i; ++j) {
-          tab(nodes[j], 1) = before;
-          tab(nodes[j], 2) = p;
-        }
-      }
-      prev = static_cast<int>(i);
-    }
-  }
-  if (NKP < 1) {
-    unit_write_empty(LUNIT, 2);
-    write3(LUNIT, " GENERATED INPUT -");
-    unit_write_empty(LUNIT, 1);
-    unit_write(LUNIT, Line().X(3).A(" Water kinematics computed at ").I(0, 6).A(" FEM nodes").str());
-    write3(LUNIT, " Change input so that kinematic nodes are selected");
-    unit_write(LUNIT, Line()
-                          .X(3)
-                          .A(" OR set IRWAV = NONE if wave kinematics may be ")
-                          .A("neglected")
-                          .str());
-    unit_write_empty(LUNIT, 2);
-    IERR = -1;
-    ERRRTN("PREKIN", 7500, LUNIT, IERR);
-    return;
-  }
-  unit_write_empty(LUNIT, 2);
-  write3(LUNIT, " GENERATED INPUT -");
-  unit_write_empty(LUNIT, 1);
-  unit_write(LUNIT,
-             Line().X(3).A(" Water kinematics computed at ").I(NKP, 6).A(" FEM nodes :").str());
-  unit_write_empty(LUNIT, 1);
-  if (any_diffracted) {
-    write3(LUNIT, "  FEM        Global      Global      Global  Diffracted wave");
-    write3(LUNIT, " node      X-coord.    Y-coord.    Z-coord.  IVES   PTNOUS . . . . . . . .");
-  } else {
-    write3(LUNIT, "  FEM        Global      Global      Global");
-    write3(LUNIT, " node      X-coord.    Y-coord.    Z-coord.");
-  }
-  unit_write_empty(LUNIT, 1);
-  for (int p = 1; p <= NKP; ++p) {
-    Line ln;
-    ln.X(3).I(NODKP[sz(p - 1)], 5).X(2);
-    for (int c = 0; c < 3; ++c) ln.F(XKP[sz(c * NKP + p - 1)], 12, 3);
-    const int first = IPREF[sz(2 * (p - 1))], count = IPREF[sz(2 * (p - 1) + 1)];
-    if (any_diffracted && first >= 1) {
-      ln.I(IDIR[sz(12 * (IREFL[sz(first - 1)] - 1) + 11)], 6);
-      for (int i = 0; i < count; ++i) {
-        if (i > 0 && i % 5 == 0) {
-          unit_write(LUNIT, ln.str());
-          ln.clear();
-          ln.X(52);
-        }
-        ln.I(IDIR[sz(12 * (IREFL[sz(first - 1 + i)] - 1) + 10)], 6);
-      }
-    }
-    unit_write(LUNIT, ln.str());
-  }
+  set_kinematics_zones(kp);
+  if (!kinematics_lines_exist(kp)) return;
+  mark_line_kinematics_points(kp);
+  if (!mark_diffracted_wave_points(kp)) return;
+  thin_between_specified_points(kp);
+  number_kinematics_points(kp);
+  link_nodes_between_points(kp);
+  if (NKP < 1) return refuse_no_kinematics_points(kp);
+  print_kinematics_points(kp);
   IPIRR[16] = NKP;
-  IPIRR[18] = ICOSIM;
+  IPIRR[18] = kp.ICOSIM;
   IPIRR[20] = NKP;
 }
 

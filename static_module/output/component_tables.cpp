@@ -173,269 +173,331 @@ void COMPRI(int ICOTYP, int ICSYS, int /*ICODE*/, int /*NRNOCO*/, int /*NDATA*/,
   }
 }
 
-void COMTAB(int NODCOM, int NCONB, int NCONF2, std::span<const std::int32_t> INOCOM,
-            std::span<const float> RNOCOM, std::span<const std::int32_t> ICONB,
-            std::span<const std::int32_t> ICMPNO, std::span<const std::int32_t> ICONF2,
-            std::span<const double> STDACO, int LUNPRI) {
-  const int u = LUNPRI;
-  const auto type = [&](int c) { return at(INOCOM, 3LL * (c - 1) + 1); };
-  const auto r = [&](int c, int k) { return at(RNOCOM, 21LL * (c - 1) + k); };
-  blank(u, 3);
-  underlined(u, 3, "NODAL POINT COMPONENTS");
-  if (NODCOM <= 0) return;
-  // The distinct identifiers in rising order, each with its components in
-  // component order (not every integer between the smallest and the largest).
-  std::vector<int> ids;
-  for (int c = 1; c <= NODCOM; ++c) ids.push_back(at(ICMPNO, c));
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  const auto components = [&](int id) {
+namespace {
+
+// What the component tables share: the arguments, the print unit and the
+// distinct component identifiers in rising order.
+struct ComponentTablesCall {
+  const int NODCOM, NCONB, NCONF2;
+  std::span<const std::int32_t> INOCOM;
+  std::span<const float> RNOCOM;
+  std::span<const std::int32_t> ICONB, ICMPNO, ICONF2;
+  std::span<const double> STDACO;
+  const int u;
+
+  std::vector<int> ids{};
+  int ndrag = 0;
+
+  int type(int c) const { return at(INOCOM, 3LL * (c - 1) + 1); }
+  float r(int c, int k) const { return at(RNOCOM, 21LL * (c - 1) + k); }
+  // The components of identifier id in component order.
+  std::vector<int> components(int id) const {
     std::vector<int> cs;
     for (int c = 1; c <= NODCOM; ++c) {
       if (at(ICMPNO, c) == id) cs.push_back(c);
     }
     return cs;
-  };
-  const auto first_body_like = [&](int id) {
+  }
+  int first_body_like(int id) const {
     for (int c : components(id)) {
       const int t = type(c);
       if (t == 16) return 0;
       if (t == 3 || t == 4 || t == 5) return c;
     }
     return 0;
-  };
-  int ndrag = 0;
-  for (int c = 1; c <= NODCOM; ++c) ndrag += type(c) == 16 ? 1 : 0;
-  const auto start = [&](Line& ln, int c, int id) { ln.A("   ! ").A(type_word(type(c)), 4).X(4).I(id, 5).A("   !"); };
-  const auto csys = [&](int c) -> std::string_view {
+  }
+  void start(Line& ln, int c, int id) const {
+    ln.A("   ! ").A(type_word(type(c)), 4).X(4).I(id, 5).A("   !");
+  }
+  std::string_view csys(int c) const {
     const int code = at(INOCOM, 3LL * (c - 1) + 2);
     return code == 1 ? "GLOBAL" : code == 2 ? "LOCAL " : "      ";
-  };
-
-  if (NODCOM > ndrag) {
-    blank(u);
-    put(u, "   Mass and buoyancy data");
-    for (int id : ids) {
-      const int c = first_body_like(id);
-      if (c == 0) continue;
-      Line ln;
-      start(ln, c, id);
-      if (type(c) == 5) {
-        const std::string rule = "+-----------------+-------------------------------------------------------------------------------+";
-        blank(u);
-        put(u, "   " + rule);
-        put(u, "   ! Nodal component !    Mass        Volume      Gyr.rad.X    Gyr.rad.Y    Gyr.rad.Z    Weight in  !");
-        put(u, "   ! type       id   !    (M)         (L**3)        (L)          (L)          (L)        water (F)  !");
-        put(u, "   " + rule);
-        for (int k : {1, 2, 3, 4, 5, 15}) ln.X(1).G(r(c, k), 12, 4);
-        ln.A("!");
-        put(u, ln);
-        put(u, "   " + rule);
-      } else {
-        const std::string rule = "+-----------------+-----------------------------------+";
-        blank(u);
-        put(u, "   " + rule);
-        put(u, "   ! Nodal component !  Mass       Volume     Weight in  !");
-        put(u, "   ! type       id   !  (M)        (L**3)     water (F)  !");
-        put(u, "   " + rule);
-        for (int k : {1, 2, 15}) ln.X(1).G(r(c, k), 10, 4);
-        ln.A("  !");
-        put(u, ln);
-        put(u, "   " + rule);
-      }
-    }
-
-    blank(u, 2);
-    put(u, "   Drag coefficients");
-    const std::string drag_rule = "+-----------------+-------------+-------------------------------+";
-    put(u, "   " + drag_rule);
-    put(u, "   ! Nodal component !  Coordinate ! Quadratic drag coefficients   !");
-    put(u, "   !                 !  system     !       F/((L/T)**2)            !");
-    put(u, "   ! type       id   !             !    x-dir     y-dir     z-dir  !");
-    put(u, "   " + drag_rule);
-    for (int id : ids) {
-      const int c = first_body_like(id);
-      if (c == 0) continue;
-      Line ln;
-      start(ln, c, id);
-      ln.A("  ").A(csys(c)).A("     !");
-      for (int k : {6, 7, 8}) ln.G(r(c, k), 10, 4);
-      ln.A(" !");
-      put(u, ln);
-    }
-    put(u, "   " + drag_rule);
-
-    blank(u, 2);
-    put(u, "   Added mass");
-    for (int id : ids) {
-      const int c = first_body_like(id);
-      if (c == 0) continue;
-      Line ln;
-      start(ln, c, id);
-      blank(u);
-      if (type(c) == 5) {
-        const std::string rule = "+-----------------+------------------------------------------------------------------------------+";
-        put(u, "   " + rule);
-        put(u, "   ! Nodal component !                             Added mass (M)                                   !");
-        put(u, "   ! type       id   !     x-dir        y-dir        z-dir        x-rot        y-rot        z-rot     !");
-        put(u, "   " + rule);
-        ln.X(1);
-        for (int k = 9; k <= 14; ++k) ln.X(1).G(r(c, k), 12, 4);
-        ln.A(" !");
-        put(u, ln);
-        put(u, "   " + rule);
-      } else {
-        const std::string rule = "+-----------------+-------------+-------------------------------+";
-        put(u, "   " + rule);
-        put(u, "   ! Nodal component !  Coordinate !        Added mass (M)         !");
-        put(u, "   ! type       id   !  system     !    x-dir     y-dir     z-dir  !");
-        put(u, "   " + rule);
-        ln.A("  ").A(csys(c)).A("     !");
-        for (int k : {9, 10, 11}) ln.G(r(c, k), 10, 4);
-        ln.A(" !");
-        put(u, ln);
-        put(u, "   " + rule);
-      }
-    }
-
-    if (NCONB != 0 || NCONF2 != 0) {
-      for (int id : ids) {
-        const std::vector<int> cs = components(id);
-        int last_type = 0;
-        const std::string ball_rule = "+------------------------+----------------------------------------------------+";
-        for (std::size_t n = 0; n < cs.size(); ++n) {
-          const int c = cs[n];
-          const int t = type(c);
-          const int k = at(INOCOM, 3LL * (c - 1) + 3);
-          if (t == 4) {
-            if (n == 0) {
-              blank(u, 2);
-              put(u, "   Ball joint stiffness");
-              put(u, "   " + ball_rule);
-              put(u, "   ! Nodal component        !                 Degree of freedom                  !");
-              put(u, "   ! type     id.    ref    !   Trans.        x-rot         y-rot         z-rot  !");
-              put(u, "   !                        !   (F/L)       (FL/deg)      (FL/deg)      (FL/deg) !");
-              put(u, "   " + ball_rule);
-            }
-            Line ln;
-            ln.A("   ! ").A("CONB").X(4).I(id, 5).X(4).I(k, 5).A(" ! ").PE(r(c, 19), 10, 3);
-            for (int axis = 1; axis <= 3; ++axis) {
-              ln.X(3);
-              const int code = at(ICONB, 3LL * (k - 1) + axis);
-              const float stiff = r(c, axis == 1 ? 20 : 21);
-              if (code == 0) ln.A("FREE      ");
-              else if (code == 1) ln.PE(stiff / kDegPerRad, 10, 3);
-              else ln.X(10);
-            }
-            ln.A("  !");
-            put(u, ln);
-          } else if (t == 5) {
-            const auto f2 = [&](int w) { return at(ICONF2, 6LL * (k - 1) + w); };
-            const std::int64_t p = f2(6);
-            const auto code_text = [](int code) -> std::string_view {
-              return code == -1 ? "FIXED" : code == 0 ? "FREE " : code == 1 ? "FLEXI" : code >= 2 ? "TABLE" : "     ";
-            };
-            blank(u, 2);
-            put(u, "   Flex joint rotational freedom");
-            const std::string fr = "+-----------------+----------------------------------+";
-            put(u, "   " + fr);
-            put(u, "   ! Nodal component !        Rotational freedom        !");
-            put(u, "   ! type       id.  !  x-axis   y-axis   z-axis  yz-axis!");
-            put(u, "   " + fr);
-            Line ln;
-            ln.A("   ! ").A("FLEX").X(4).I(id, 5).A("   !  ");
-            for (int a = 1; a <= 4; ++a) {
-              if (a > 1) ln.X(3);
-              ln.A(code_text(f2(a)));
-            }
-            ln.A("  !");
-            put(u, ln);
-            put(u, "   " + fr);
-
-            blank(u, 2);
-            put(u, "   Flex joint Rayleigh damping");
-            blank(u);
-            const std::string dr = "+--------------------+-----------------------------+";
-            put(u, "   " + dr);
-            put(u, "   ! Rotational freedom ! Rayleigh danping             !");
-            put(u, "   !                    !     (FLT/deg)                !");
-            put(u, "   " + dr);
-            static constexpr std::string_view kRows[4] = {"!  x-axis            !    ", "!  y-axis            !    ",
-                                                          "!  z-axis            !    ", "! yz-axis            !    "};
-            for (int a = 0; a < 4; ++a) {
-              put(u, Line().A("   ").A(kRows[a]).G(at(STDACO, p + a), 12, 3).A("              !"));
-            }
-            put(u, "   " + dr);
-
-            blank(u, 2);
-            put(u, "   Flex joint stiffness");
-            blank(u);
-            const std::string sr = "+--------------------+--------------+-------------------------------+";
-            put(u, "   " + sr);
-            put(u, "   ! Rotational freedom !   Linear     !      Nonlinear stiffness      !");
-            put(u, "   !                    !  stiffness   !   Angle          Moment       !");
-            put(u, "   !                    !  (FL/deg)    !   (deg)           (FL)        !");
-            put(u, "   " + sr);
-            static constexpr std::string_view kAxis[4] = {" x-axis", " y-axis", " z-axis", "yz-axis"};
-            const std::string empty_row = "   !                    !              !                               !";
-            std::int64_t q = p + 4;
-            for (int a = 1; a <= 4; ++a) {
-              const int code = f2(a);
-              if (code == 1) {
-                put(u, Line().A("   ! ").A(kAxis[a - 1]).A("            !").PE(at(STDACO, q) / kDegPerRad, 12, 3).A("  !").A(std::string(31, ' ')).A("!"));
-                put(u, empty_row);
-                q += 1;
-              } else if (code >= 2) {
-                for (int i = 1; i <= code; ++i) {
-                  Line ln;
-                  ln.A("   ! ");
-                  if (i == 1) ln.A(kAxis[a - 1]);
-                  else ln.X(7);
-                  ln.A("            !              ! ").F(at(STDACO, q + code + i - 1) * kDegPerRad, 8, 3).X(4)
-                      .E(at(STDACO, q + i - 1), 12, 3).A("    !");
-                  put(u, ln);
-                }
-                put(u, empty_row);
-                q += 2LL * code;
-              }
-            }
-            put(u, "   " + sr);
-            blank(u, 2);
-          }
-          last_type = t;
-        }
-        if (last_type == 4) {
-          put(u, "   " + ball_rule);
-          blank(u);
-          put(u, "   The stiffnesses are derived from the stiffness of the segment that the");
-          put(u, "   nodal component is attached to.");
-          blank(u, 2);
-        }
-      }
-    }
   }
+};
 
-  if (ndrag > 0) {
-    blank(u);
-    put(u, "   Drag chain element data");
-    const std::string rule = "+-----------------+-------------------------------------------------------+";
-    put(u, "   " + rule);
-    put(u, "   ! Nodal component !  Length    Weight in  Friction   Cable      Cable      !");
-    put(u, "   !                 !            water      coeff.     length     weight     !");
-    put(u, "   ! type       id.  !   (L)       (F/L)      (-)        (L)       (F/L)      !");
-    put(u, "   " + rule);
-    for (int id : ids) {
-      const std::vector<int> cs = components(id);
-      if (cs.empty() || type(cs.front()) != 16) continue;
-      const int c = cs.front();
-      Line ln;
-      ln.A("   ! ").A("DRAG").X(4).I(id, 5).A("   !");
-      for (int k = 1; k <= 5; ++k) ln.X(1).G(r(c, k), 10, 4);
+// The distinct identifiers in rising order, each with its components in
+// component order (not every integer between the smallest and the largest).
+void collect_component_identifiers(ComponentTablesCall& c) {
+  for (int k = 1; k <= c.NODCOM; ++k) c.ids.push_back(at(c.ICMPNO, k));
+  std::sort(c.ids.begin(), c.ids.end());
+  c.ids.erase(std::unique(c.ids.begin(), c.ids.end()), c.ids.end());
+  for (int k = 1; k <= c.NODCOM; ++k) c.ndrag += c.type(k) == 16 ? 1 : 0;
+}
+
+void print_component_masses(const ComponentTablesCall& t) {
+  const int u = t.u;
+  blank(u);
+  put(u, "   Mass and buoyancy data");
+  for (int id : t.ids) {
+    const int c = t.first_body_like(id);
+    if (c == 0) continue;
+    Line ln;
+    t.start(ln, c, id);
+    if (t.type(c) == 5) {
+      const std::string rule = "+-----------------+-------------------------------------------------------------------------------+";
+      blank(u);
+      put(u, "   " + rule);
+      put(u, "   ! Nodal component !    Mass        Volume      Gyr.rad.X    Gyr.rad.Y    Gyr.rad.Z    Weight in  !");
+      put(u, "   ! type       id   !    (M)         (L**3)        (L)          (L)          (L)        water (F)  !");
+      put(u, "   " + rule);
+      for (int k : {1, 2, 3, 4, 5, 15}) ln.X(1).G(t.r(c, k), 12, 4);
+      ln.A("!");
+      put(u, ln);
+      put(u, "   " + rule);
+    } else {
+      const std::string rule = "+-----------------+-----------------------------------+";
+      blank(u);
+      put(u, "   " + rule);
+      put(u, "   ! Nodal component !  Mass       Volume     Weight in  !");
+      put(u, "   ! type       id   !  (M)        (L**3)     water (F)  !");
+      put(u, "   " + rule);
+      for (int k : {1, 2, 15}) ln.X(1).G(t.r(c, k), 10, 4);
       ln.A("  !");
       put(u, ln);
+      put(u, "   " + rule);
     }
-    put(u, "   " + rule);
   }
+}
+
+void print_component_drag(const ComponentTablesCall& t) {
+  const int u = t.u;
+  blank(u, 2);
+  put(u, "   Drag coefficients");
+  const std::string drag_rule = "+-----------------+-------------+-------------------------------+";
+  put(u, "   " + drag_rule);
+  put(u, "   ! Nodal component !  Coordinate ! Quadratic drag coefficients   !");
+  put(u, "   !                 !  system     !       F/((L/T)**2)            !");
+  put(u, "   ! type       id   !             !    x-dir     y-dir     z-dir  !");
+  put(u, "   " + drag_rule);
+  for (int id : t.ids) {
+    const int c = t.first_body_like(id);
+    if (c == 0) continue;
+    Line ln;
+    t.start(ln, c, id);
+    ln.A("  ").A(t.csys(c)).A("     !");
+    for (int k : {6, 7, 8}) ln.G(t.r(c, k), 10, 4);
+    ln.A(" !");
+    put(u, ln);
+  }
+  put(u, "   " + drag_rule);
+}
+
+void print_component_added_mass(const ComponentTablesCall& t) {
+  const int u = t.u;
+  blank(u, 2);
+  put(u, "   Added mass");
+  for (int id : t.ids) {
+    const int c = t.first_body_like(id);
+    if (c == 0) continue;
+    Line ln;
+    t.start(ln, c, id);
+    blank(u);
+    if (t.type(c) == 5) {
+      const std::string rule = "+-----------------+------------------------------------------------------------------------------+";
+      put(u, "   " + rule);
+      put(u, "   ! Nodal component !                             Added mass (M)                                   !");
+      put(u, "   ! type       id   !     x-dir        y-dir        z-dir        x-rot        y-rot        z-rot     !");
+      put(u, "   " + rule);
+      ln.X(1);
+      for (int k = 9; k <= 14; ++k) ln.X(1).G(t.r(c, k), 12, 4);
+      ln.A(" !");
+      put(u, ln);
+      put(u, "   " + rule);
+    } else {
+      const std::string rule = "+-----------------+-------------+-------------------------------+";
+      put(u, "   " + rule);
+      put(u, "   ! Nodal component !  Coordinate !        Added mass (M)         !");
+      put(u, "   ! type       id   !  system     !    x-dir     y-dir     z-dir  !");
+      put(u, "   " + rule);
+      ln.A("  ").A(t.csys(c)).A("     !");
+      for (int k : {9, 10, 11}) ln.G(t.r(c, k), 10, 4);
+      ln.A(" !");
+      put(u, ln);
+      put(u, "   " + rule);
+    }
+  }
+}
+
+const std::string kBallJointRule =
+    "+------------------------+----------------------------------------------------+";
+
+// One row of the ball joint table, under its heading when the joint is the
+// identifier's first component.
+void print_ball_joint_row(const ComponentTablesCall& t, int c, int id, int k, std::size_t n) {
+  const int u = t.u;
+  const std::span<const std::int32_t> ICONB = t.ICONB;
+  if (n == 0) {
+    blank(u, 2);
+    put(u, "   Ball joint stiffness");
+    put(u, "   " + kBallJointRule);
+    put(u, "   ! Nodal component        !                 Degree of freedom                  !");
+    put(u, "   ! type     id.    ref    !   Trans.        x-rot         y-rot         z-rot  !");
+    put(u, "   !                        !   (F/L)       (FL/deg)      (FL/deg)      (FL/deg) !");
+    put(u, "   " + kBallJointRule);
+  }
+  Line ln;
+  ln.A("   ! ").A("CONB").X(4).I(id, 5).X(4).I(k, 5).A(" ! ").PE(t.r(c, 19), 10, 3);
+  for (int axis = 1; axis <= 3; ++axis) {
+    ln.X(3);
+    const int code = at(ICONB, 3LL * (k - 1) + axis);
+    const float stiff = t.r(c, axis == 1 ? 20 : 21);
+    if (code == 0) ln.A("FREE      ");
+    else if (code == 1) ln.PE(stiff / kDegPerRad, 10, 3);
+    else ln.X(10);
+  }
+  ln.A("  !");
+  put(u, ln);
+}
+
+// The rotational freedom, Rayleigh damping and stiffness tables of flex
+// joint k.
+void print_flex_joint_tables(const ComponentTablesCall& t, int id, int k) {
+  const int u = t.u;
+  const std::span<const std::int32_t> ICONF2 = t.ICONF2;
+  const std::span<const double> STDACO = t.STDACO;
+  const auto f2 = [&](int w) { return at(ICONF2, 6LL * (k - 1) + w); };
+  const std::int64_t p = f2(6);
+  const auto code_text = [](int code) -> std::string_view {
+    return code == -1 ? "FIXED" : code == 0 ? "FREE " : code == 1 ? "FLEXI" : code >= 2 ? "TABLE" : "     ";
+  };
+  blank(u, 2);
+  put(u, "   Flex joint rotational freedom");
+  const std::string fr = "+-----------------+----------------------------------+";
+  put(u, "   " + fr);
+  put(u, "   ! Nodal component !        Rotational freedom        !");
+  put(u, "   ! type       id.  !  x-axis   y-axis   z-axis  yz-axis!");
+  put(u, "   " + fr);
+  Line ln;
+  ln.A("   ! ").A("FLEX").X(4).I(id, 5).A("   !  ");
+  for (int a = 1; a <= 4; ++a) {
+    if (a > 1) ln.X(3);
+    ln.A(code_text(f2(a)));
+  }
+  ln.A("  !");
+  put(u, ln);
+  put(u, "   " + fr);
+
+  blank(u, 2);
+  put(u, "   Flex joint Rayleigh damping");
+  blank(u);
+  const std::string dr = "+--------------------+-----------------------------+";
+  put(u, "   " + dr);
+  put(u, "   ! Rotational freedom ! Rayleigh danping             !");
+  put(u, "   !                    !     (FLT/deg)                !");
+  put(u, "   " + dr);
+  static constexpr std::string_view kRows[4] = {"!  x-axis            !    ", "!  y-axis            !    ",
+                                                "!  z-axis            !    ", "! yz-axis            !    "};
+  for (int a = 0; a < 4; ++a) {
+    put(u, Line().A("   ").A(kRows[a]).G(at(STDACO, p + a), 12, 3).A("              !"));
+  }
+  put(u, "   " + dr);
+
+  blank(u, 2);
+  put(u, "   Flex joint stiffness");
+  blank(u);
+  const std::string sr = "+--------------------+--------------+-------------------------------+";
+  put(u, "   " + sr);
+  put(u, "   ! Rotational freedom !   Linear     !      Nonlinear stiffness      !");
+  put(u, "   !                    !  stiffness   !   Angle          Moment       !");
+  put(u, "   !                    !  (FL/deg)    !   (deg)           (FL)        !");
+  put(u, "   " + sr);
+  static constexpr std::string_view kAxis[4] = {" x-axis", " y-axis", " z-axis", "yz-axis"};
+  const std::string empty_row = "   !                    !              !                               !";
+  std::int64_t q = p + 4;
+  for (int a = 1; a <= 4; ++a) {
+    const int code = f2(a);
+    if (code == 1) {
+      put(u, Line().A("   ! ").A(kAxis[a - 1]).A("            !").PE(at(STDACO, q) / kDegPerRad, 12, 3).A("  !").A(std::string(31, ' ')).A("!"));
+      put(u, empty_row);
+      q += 1;
+    } else if (code >= 2) {
+      for (int i = 1; i <= code; ++i) {
+        Line ln;
+        ln.A("   ! ");
+        if (i == 1) ln.A(kAxis[a - 1]);
+        else ln.X(7);
+        ln.A("            !              ! ").F(at(STDACO, q + code + i - 1) * kDegPerRad, 8, 3).X(4)
+            .E(at(STDACO, q + i - 1), 12, 3).A("    !");
+        put(u, ln);
+      }
+      put(u, empty_row);
+      q += 2LL * code;
+    }
+  }
+  put(u, "   " + sr);
+  blank(u, 2);
+}
+
+// The ball and flex joints of each identifier; a run of ball joints closes
+// with the note on where their stiffness comes from.
+void print_component_joints(const ComponentTablesCall& t) {
+  const int u = t.u;
+  for (int id : t.ids) {
+    const std::vector<int> cs = t.components(id);
+    int last_type = 0;
+    for (std::size_t n = 0; n < cs.size(); ++n) {
+      const int c = cs[n];
+      const int type = t.type(c);
+      const int k = at(t.INOCOM, 3LL * (c - 1) + 3);
+      if (type == 4) {
+        print_ball_joint_row(t, c, id, k, n);
+      } else if (type == 5) {
+        print_flex_joint_tables(t, id, k);
+      }
+      last_type = type;
+    }
+    if (last_type == 4) {
+      put(u, "   " + kBallJointRule);
+      blank(u);
+      put(u, "   The stiffnesses are derived from the stiffness of the segment that the");
+      put(u, "   nodal component is attached to.");
+      blank(u, 2);
+    }
+  }
+}
+
+void print_drag_chain_table(const ComponentTablesCall& t) {
+  const int u = t.u;
+  blank(u);
+  put(u, "   Drag chain element data");
+  const std::string rule = "+-----------------+-------------------------------------------------------+";
+  put(u, "   " + rule);
+  put(u, "   ! Nodal component !  Length    Weight in  Friction   Cable      Cable      !");
+  put(u, "   !                 !            water      coeff.     length     weight     !");
+  put(u, "   ! type       id.  !   (L)       (F/L)      (-)        (L)       (F/L)      !");
+  put(u, "   " + rule);
+  for (int id : t.ids) {
+    const std::vector<int> cs = t.components(id);
+    if (cs.empty() || t.type(cs.front()) != 16) continue;
+    const int c = cs.front();
+    Line ln;
+    ln.A("   ! ").A("DRAG").X(4).I(id, 5).A("   !");
+    for (int k = 1; k <= 5; ++k) ln.X(1).G(t.r(c, k), 10, 4);
+    ln.A("  !");
+    put(u, ln);
+  }
+  put(u, "   " + rule);
+}
+
+}  // namespace
+
+void COMTAB(int NODCOM, int NCONB, int NCONF2, std::span<const std::int32_t> INOCOM,
+            std::span<const float> RNOCOM, std::span<const std::int32_t> ICONB,
+            std::span<const std::int32_t> ICMPNO, std::span<const std::int32_t> ICONF2,
+            std::span<const double> STDACO, int LUNPRI) {
+  ComponentTablesCall t{NODCOM, NCONB,  NCONF2, INOCOM, RNOCOM,
+                        ICONB,  ICMPNO, ICONF2, STDACO, LUNPRI};
+  blank(LUNPRI, 3);
+  underlined(LUNPRI, 3, "NODAL POINT COMPONENTS");
+  if (NODCOM <= 0) return;
+  collect_component_identifiers(t);
+  if (NODCOM > t.ndrag) {
+    print_component_masses(t);
+    print_component_drag(t);
+    print_component_added_mass(t);
+    if (NCONB != 0 || NCONF2 != 0) print_component_joints(t);
+  }
+  if (t.ndrag > 0) print_drag_chain_table(t);
 }
 
 void CONPRI(int /*NSURFE*/, int NNCNTY, std::span<const std::int32_t> ICMPCO,

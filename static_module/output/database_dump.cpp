@@ -8,6 +8,7 @@
 #include "base/packed_text.h"
 #include "base/units.h"
 #include "base/value_lines.h"
+#include "database/array_views.h"
 #include "database/dms_messages.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
@@ -148,19 +149,12 @@ void DUMPSY(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             NTNTYP = key(65), NSPR = key(67), NAKC = key(68), NELSTR = key(69), NSBODY = key(71);
   const int NNOD = mpar(1), NELTOT = mpar(2), NDOF = mpar(3), NCEQ = mpar(7), NEMNPC = INGET1(IWA, 16, 15),
             NEMCEQ = mpar(16);
-  // The stored words of array n from its pointer, in 32-bit words.
-  const auto storage = [&](int n, Kind kind) -> std::span<const std::int32_t> {
-    const int p = MPTAB[static_cast<std::size_t>(n - 1)];
-    const int count = std::max(0, DMSINF(IWA, n, 1));
-    if (p < 1) return {};
-    const std::size_t first = kind == Kind::D ? 2 * static_cast<std::size_t>(p - 1) : static_cast<std::size_t>(p - 1);
-    const std::size_t nwords = kind == Kind::D ? 2 * static_cast<std::size_t>(count) : static_cast<std::size_t>(count);
-    if (first >= IWA.size()) return {};
-    return std::span<const std::int32_t>(IWA).subspan(first, std::min(nwords, IWA.size() - first));
-  };
+  // The stored words of array n, in 32-bit words.
+  const ArrayViews views(IWA);
+  const auto storage = [&views](int n) -> std::span<const std::int32_t> { return views.ints(n); };
   const auto rpoflo_length = [&] {
     if (NGENCR <= 0) return 0;
-    const auto ip = storage(84, Kind::I);
+    const auto ip = storage(84);
     long long sum = 0;
     for (int k = 1; k <= NGENCR && 4 * static_cast<std::size_t>(k) <= ip.size(); ++k) {
       const long long a = at(ip, 4LL * (k - 1) + 1), b = at(ip, 4LL * (k - 1) + 2),
@@ -215,12 +209,12 @@ void DUMPSY(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
     unit_write_empty(u, 2);
     unit_write(u, Line().X(7).A("ARRAY NUMBER : ").I(e.no, 3).A("  INTEGER POINTER :")
                       .I(MPTAB[static_cast<std::size_t>(e.no - 1)], 8).str());
-    array_block(e.name, length, e.kind, storage(e.no, e.kind), u);
+    array_block(e.name, length, e.kind, storage(e.no), u);
   }
 
   if (NSBODY >= 1) {
-    const std::span<const std::int32_t> store = storage(331, Kind::I);
-    const std::span<const std::int32_t> ipsdms = storage(332, Kind::I);
+    const std::span<const std::int32_t> store = storage(331);
+    const std::span<const std::int32_t> ipsdms = storage(332);
     const int head = ipsdms.size() >= 11 ? at(ipsdms, 11) : 0;
     int status = 0;
     DMPSYS(store, tail(store, head, static_cast<std::int64_t>(store.size())), ipsdms, u, status);

@@ -526,27 +526,39 @@ void STFTAB(int NSEG, int NIDATS, int NCMPSG, std::span<const std::int32_t> IASE
   }
 }
 
-void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
-            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC,
-            std::span<const std::int32_t> IASEDA, std::span<const float> RASEDA,
-            std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
-            std::span<const std::int32_t> IASNC, std::span<const std::int32_t> INOCOM,
-            std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> ICMPSG,
-            std::span<const std::int32_t> ICMPNO, int LUNPRI, int& IERR) {
-  IERR = 0;
-  const int u = LUNPRI;
-  const auto iw = [&](int j, int k) { return at(IASEDA, static_cast<std::int64_t>(NIDATS) * (j - 1) + k); };
-  const auto rw = [&](int j, int k) { return at(RASEDA, static_cast<std::int64_t>(NRDATS) * (j - 1) + k); };
-  const auto cw = [&](int j, int k) { return at(ICMPSG, static_cast<std::int64_t>(NCMPSG) * (j - 1) + k); };
-  const auto node = [&](int e, int end) { return at(MNPC, at(MPMNPC, e) + end - 1); };
-  const auto layout = [&](int j) {
+namespace {
+
+// What the segment tables share: the arguments, the print unit and which
+// cross-section kinds the segments have.
+struct SegmentTablesCall {
+  const int NTLIN, NSEG, NIDATS, NRDATS, NCMPSG;
+  std::span<const std::int32_t> MNPC, MPMNPC, IASEDA;
+  std::span<const float> RASEDA, STFDAT;
+  std::span<const std::int32_t> IPSTFD, IASNC, INOCOM, LINFEM, ICMPSG, ICMPNO;
+  const int u;
+
+  bool any_axi = false, any_two = false;
+  bool nonlinear = false;  // a stiffness the linear tables cannot show
+
+  std::int32_t iw(int j, int k) const {
+    return at(IASEDA, static_cast<std::int64_t>(NIDATS) * (j - 1) + k);
+  }
+  float rw(int j, int k) const {
+    return at(RASEDA, static_cast<std::int64_t>(NRDATS) * (j - 1) + k);
+  }
+  std::int32_t cw(int j, int k) const {
+    return at(ICMPSG, static_cast<std::int64_t>(NCMPSG) * (j - 1) + k);
+  }
+  std::int32_t node(int e, int end) const { return at(MNPC, at(MPMNPC, e) + end - 1); }
+  StiffnessLayout layout(int j) const {
     const int p = at(IPSTFD, j), q = at(IPSTFD, j + 1);
     return StiffnessLayout(IASEDA.subspan(static_cast<std::size_t>(NIDATS) * (j - 1), static_cast<std::size_t>(NIDATS)),
                            STFDAT.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(std::max(0, q - p))));
-  };
+  }
   // Rows of a per-segment table in line order: line number on the first row
   // of each line, local segment number in every row.
-  const auto for_segments = [&](auto&& want, auto&& row) {
+  template <class Want, class Row>
+  void for_segments(Want&& want, Row&& row) const {
     for (int l = 1; l <= NTLIN; ++l) {
       int j1 = 0, j2 = 0;
       line_segments(LINFEM, IASNC, l, j1, j2);
@@ -563,33 +575,38 @@ void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
         put(u, ln);
       }
     }
-  };
-  const auto all = [](int) { return true; };
+  }
+  bool axisymmetric_segment(int j) const { return axisymmetric(iw(j, 13)); }
+  bool two_plane_segment(int j) const { return two_planes(iw(j, 13)); }
+};
 
-  // Main FEM-data.
+bool every_segment(int) { return true; }
+
+void print_main_fem_data(const SegmentTablesCall& c) {
+  const int u = c.u;
   blank(u, 2);
   put(u, "   Main FEM-data");
   const Frame fem{{13, 11, 10, 13, 13}};
   fem.open(u, {{" Line  Local", "  Segment", "  No of", "   Global", "   Global"},
                {" no    segm.", "  length", " elements", " element no", "   node no"},
                {"", "    (L)", "", "  end1  end2", "  end1  end2"}});
-  for (int l = 1; l <= NTLIN; ++l) {
+  for (int l = 1; l <= c.NTLIN; ++l) {
     bool first = true;
     int last = 0;
     int j1 = 0, j2 = 0;
-    line_segments(LINFEM, IASNC, l, j1, j2);
-    for (int e = at(LINFEM, 2 * l - 1); e <= at(LINFEM, 2 * l); ++e) {
-      const int j = at(IASNC, e);
+    line_segments(c.LINFEM, c.IASNC, l, j1, j2);
+    for (int e = at(c.LINFEM, 2 * l - 1); e <= at(c.LINFEM, 2 * l); ++e) {
+      const int j = at(c.IASNC, e);
       Line ln;
       ln.A("   !");
       if (first) ln.I(l, 4);
       else ln.X(4);
       if (j <= 0) {
-        ln.X(2).A("comp.").A("  !").X(10).A(" !").I(1, 6).A("    !").I(e, 6).I(e, 6).A(" !").I(node(e, 1), 6).I(node(e, 2), 6).A(" !");
+        ln.X(2).A("comp.").A("  !").X(10).A(" !").I(1, 6).A("    !").I(e, 6).I(e, 6).A(" !").I(c.node(e, 1), 6).I(c.node(e, 2), 6).A(" !");
       } else if (j != last) {
         last = j;
-        ln.X(3).I(j - j1 + 1, 4).A("  !").G(rw(j, 1), 10, 4).A(" !").I(iw(j, 3) - iw(j, 2) + 1, 6).A("    !")
-            .I(iw(j, 2), 6).I(iw(j, 3), 6).A(" !").I(node(iw(j, 2), 1), 6).I(node(iw(j, 3), 2), 6).A(" !");
+        ln.X(3).I(j - j1 + 1, 4).A("  !").G(c.rw(j, 1), 10, 4).A(" !").I(c.iw(j, 3) - c.iw(j, 2) + 1, 6).A("    !")
+            .I(c.iw(j, 2), 6).I(c.iw(j, 3), 6).A(" !").I(c.node(c.iw(j, 2), 1), 6).I(c.node(c.iw(j, 3), 2), 6).A(" !");
       } else {
         continue;
       }
@@ -598,27 +615,29 @@ void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
     }
   }
   fem.close(u);
+}
 
-  // Components.
+void print_segment_components(const SegmentTablesCall& seg) {
+  const int u = seg.u;
   blank(u, 2);
   put(u, "   Components");
   const Frame comp{{13, 14, 10, 19, 19}};
   comp.open(u, {{" Line  Local", " Cross section", " External", "  Nodal component", "  Nodal component"},
                 {" no    segm.", "  type    id.", " wrapping", "       end1", "       end2"},
                 {"", "", "   id.", " type   id.  ref no", " type   id.  ref no"}});
-  for_segments(all, [&](Line& ln, int j) {
-    ln.X(2).A(section_text(iw(j, 13)), 4).X(2).I(cw(j, 1), 4).A("  !").X(3);
-    if (cw(j, 3) > 0) ln.I(cw(j, 3), 4);
+  seg.for_segments(every_segment, [&](Line& ln, int j) {
+    ln.X(2).A(section_text(seg.iw(j, 13)), 4).X(2).I(seg.cw(j, 1), 4).A("  !").X(3);
+    if (seg.cw(j, 3) > 0) ln.I(seg.cw(j, 3), 4);
     else ln.A("   -");
     ln.A("   !");
     for (int end = 1; end <= 2; ++end) {
-      const int c = iw(j, 10 + end);
+      const int c = seg.iw(j, 10 + end);
       ln.X(1);
       if (c > 0) {
-        const int t = at(INOCOM, 3LL * (c - 1) + 1);
+        const int t = at(seg.INOCOM, 3LL * (c - 1) + 1);
         ln.A(t == 3 ? "BODY" : t == 4 ? "CONB" : t == 5 ? "FLEX" : t == 16 ? "DRAG" : "  - ");
-        ln.X(2).I(at(ICMPNO, c), 4);
-        if (t == 4) ln.X(3).I(at(INOCOM, 3LL * (c - 1) + 3), 4);
+        ln.X(2).I(at(seg.ICMPNO, c), 4);
+        if (t == 4) ln.X(3).I(at(seg.INOCOM, 3LL * (c - 1) + 3), 4);
         else ln.X(3).A("   -");
       } else {
         ln.A("  - ").X(2).A("   -").X(3).A("   -");
@@ -627,8 +646,10 @@ void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
     }
   });
   comp.close(u);
+}
 
-  // Mass and buoyancy.
+void print_segment_masses(const SegmentTablesCall& c) {
+  const int u = c.u;
   blank(u, 2);
   put(u, "   Mass and buoyancy data ");
   put(u, "   (Mass per length excludes contents,");
@@ -637,146 +658,184 @@ void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
   mass.open(u, {{" Line  Local", "   Mass per    External    Internal    Radius of   Weight in   Total"},
                 {" no    segm.", "   length      area        area        gyration    air         buoyancy"},
                 {"", "    M/L         L*L         L*L          L          F/L         F/L"}});
-  for_segments(all, [&](Line& ln, int j) {
-    for (int k : {3, 4, 5, 6, 22, 23}) ln.X(1).G(rw(j, k), 11, 4);
+  c.for_segments(every_segment, [&](Line& ln, int j) {
+    for (int k : {3, 4, 5, 6, 22, 23}) ln.X(1).G(c.rw(j, k), 11, 4);
     ln.A("  !");
   });
   mass.close(u);
+}
 
-  // Linear stiffness tables.
-  bool any_axi = false, any_two = false, nonlinear = false;
-  for (int j = 1; j <= NSEG; ++j) {
-    any_axi = any_axi || axisymmetric(iw(j, 13));
-    any_two = any_two || two_planes(iw(j, 13));
+void find_segment_section_kinds(SegmentTablesCall& c) {
+  for (int j = 1; j <= c.NSEG; ++j) {
+    c.any_axi = c.any_axi || axisymmetric(c.iw(j, 13));
+    c.any_two = c.any_two || two_planes(c.iw(j, 13));
   }
-  const auto axial_field = [&](Line& ln, const StiffnessLayout& s) {
-    if (s.NA == 1) value_field(ln, s.value(0));
-    else if (s.NA >= 2) { ln.A("non-linear"); nonlinear = true; }
-    else ln.A("    -     ");
-  };
-  const auto torsion_field = [&](Line& ln, const StiffnessLayout& s) {
-    if (s.NT == 1) {
-      const auto v = s.located ? s.value(s.T) : std::nullopt;
-      if (!v) nonlinear = true;
-      value_field(ln, v);
-    } else if (s.NT >= 2) {
-      ln.A("non-linear");
-      nonlinear = true;
-    } else {
-      ln.A("    -     ");
+}
+
+void axial_field(SegmentTablesCall& c, Line& ln, const StiffnessLayout& s) {
+  if (s.NA == 1) value_field(ln, s.value(0));
+  else if (s.NA >= 2) { ln.A("non-linear"); c.nonlinear = true; }
+  else ln.A("    -     ");
+}
+
+void torsion_field(SegmentTablesCall& c, Line& ln, const StiffnessLayout& s) {
+  if (s.NT == 1) {
+    const auto v = s.located ? s.value(s.T) : std::nullopt;
+    if (!v) c.nonlinear = true;
+    value_field(ln, v);
+  } else if (s.NT >= 2) {
+    ln.A("non-linear");
+    c.nonlinear = true;
+  } else {
+    ln.A("    -     ");
+  }
+}
+
+void bending_field(SegmentTablesCall& c, Line& ln, const StiffnessLayout& s, int k) {
+  if (s.NB == 1 && s.NP == 0 && s.NH == 0) value_field(ln, s.value(s.A + k));
+  else if (s.NB <= 0) ln.A("    -     ");
+  else { ln.A("non-linear"); c.nonlinear = true; }
+}
+
+void print_axisymmetric_stiffness(SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Stiffness data; Linear (axi-symmetric cross-section)");
+  const Frame f{{13, 12, 12, 12}};
+  f.open(u, {{" Line  Local", "   Axial", "  Bending", " Torsional"},
+             {" no    segm.", " stiffness", " stiffness", " stiffness"},
+             {"", "     F", "   FL**2", "   FL**2"}});
+  c.for_segments([&c](int j) { return c.axisymmetric_segment(j); }, [&](Line& ln, int j) {
+    const StiffnessLayout s = c.layout(j);
+    if (s.type == 14 && s.NB >= 2) {
+      ln.X(1).A("Non-linear").A(" !").X(1).A("Non-linear").A(" !").X(1).A("Non-linear").A(" !");
+      c.nonlinear = true;
+      return;
     }
-  };
-  const auto bending_field = [&](Line& ln, const StiffnessLayout& s, int k) {
-    if (s.NB == 1 && s.NP == 0 && s.NH == 0) value_field(ln, s.value(s.A + k));
-    else if (s.NB <= 0) ln.A("    -     ");
-    else { ln.A("non-linear"); nonlinear = true; }
-  };
-  if (any_axi) {
-    blank(u, 2);
-    put(u, "   Stiffness data; Linear (axi-symmetric cross-section)");
-    const Frame f{{13, 12, 12, 12}};
-    f.open(u, {{" Line  Local", "   Axial", "  Bending", " Torsional"},
-               {" no    segm.", " stiffness", " stiffness", " stiffness"},
-               {"", "     F", "   FL**2", "   FL**2"}});
-    for_segments([&](int j) { return axisymmetric(iw(j, 13)); }, [&](Line& ln, int j) {
-      const StiffnessLayout s = layout(j);
-      if (s.type == 14 && s.NB >= 2) {
-        ln.X(1).A("Non-linear").A(" !").X(1).A("Non-linear").A(" !").X(1).A("Non-linear").A(" !");
-        nonlinear = true;
-        return;
-      }
-      axial_field(ln.X(1), s);
-      ln.A(" !");
-      bending_field(ln.X(1), s, 0);
-      ln.A(" !");
-      torsion_field(ln.X(1), s);
-      ln.A(" !");
-    });
-    f.close(u);
-  }
-  if (any_two) {
-    blank(u, 2);
-    put(u, "   Stiffness data; Linear (2 symmetric planes)");
-    const Frame f{{13, 12, 12, 12, 12}};
-    f.open(u, {{" Line  Local", "   Axial", " Bending", " Bending", " Torsional"},
-               {" no    segm.", " stiffness", " stiffess", " stiffess", " stiffness"},
-               {"", "", "  y-axis", "  z-axis", ""},
-               {"", "     F", "   FL**2", "   FL**2", "   FL**2"}});
-    for_segments([&](int j) { return two_planes(iw(j, 13)); }, [&](Line& ln, int j) {
-      const StiffnessLayout s = layout(j);
-      axial_field(ln.X(1), s);
-      ln.A(" !");
-      bending_field(ln.X(1), s, 0);
-      ln.A(" !");
-      bending_field(ln.X(1), s, 1);
-      ln.A(" !");
-      torsion_field(ln.X(1), s);
-      ln.A(" !");
-    });
-    f.close(u);
-  }
-  if (nonlinear) {
+    axial_field(c, ln.X(1), s);
+    ln.A(" !");
+    bending_field(c, ln.X(1), s, 0);
+    ln.A(" !");
+    torsion_field(c, ln.X(1), s);
+    ln.A(" !");
+  });
+  f.close(u);
+}
+
+void print_two_plane_stiffness(SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Stiffness data; Linear (2 symmetric planes)");
+  const Frame f{{13, 12, 12, 12, 12}};
+  f.open(u, {{" Line  Local", "   Axial", " Bending", " Bending", " Torsional"},
+             {" no    segm.", " stiffness", " stiffess", " stiffess", " stiffness"},
+             {"", "", "  y-axis", "  z-axis", ""},
+             {"", "     F", "   FL**2", "   FL**2", "   FL**2"}});
+  c.for_segments([&c](int j) { return c.two_plane_segment(j); }, [&](Line& ln, int j) {
+    const StiffnessLayout s = c.layout(j);
+    axial_field(c, ln.X(1), s);
+    ln.A(" !");
+    bending_field(c, ln.X(1), s, 0);
+    ln.A(" !");
+    bending_field(c, ln.X(1), s, 1);
+    ln.A(" !");
+    torsion_field(c, ln.X(1), s);
+    ln.A(" !");
+  });
+  f.close(u);
+}
+
+void print_axisymmetric_drag(const SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Drag coefficients (axi-symmetric cross-section)");
+  const Frame f{{13, 24, 24}};
+  f.open(u, {{" Line  Local", " Quadratic drag coeff.", " Linear drag coeff."},
+             {" no    segm.", "    F/(L*(L/T)**2)", "     F/(L*L/T)"},
+             {"", " Tangential    Normal", " Tangential   Normal"}});
+  c.for_segments([&c](int j) { return c.axisymmetric_segment(j); }, [&](Line& ln, int j) {
+    if (c.iw(j, 13) == 11) {
+      ln.A(fixed_width("     -            -", 24)).A("!").A(fixed_width("     -           -", 24)).A("!");
+      return;
+    }
+    ln.G(c.rw(j, 7), 10, 4).X(3).G(c.rw(j, 8), 10, 4).A(" !").G(c.rw(j, 27), 10, 4).X(2).G(c.rw(j, 28), 10, 4).A("  !");
+  });
+  f.close(u);
+}
+
+void print_two_plane_drag(const SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Drag coefficients (2 symmetric planes)");
+  const Frame f{{13, 32, 32}};
+  f.open(u, {{" Line  Local", " Quadratic drag coeff.", " Linear drag coeff."},
+             {" no    segm.", "       F/(L*(L/T)**2)", "       F/(L*L/T)"},
+             {"", "  x-dir     y-dir     z-dir", "  x-dir     y-dir     z-dir"}});
+  c.for_segments([&c](int j) { return c.two_plane_segment(j); }, [&](Line& ln, int j) {
+    for (int k : {7, 8, 9}) ln.G(c.rw(j, k), 10, 4);
+    ln.A("  !");
+    for (int k : {27, 28, 29}) ln.G(c.rw(j, k), 10, 4);
+    ln.A("  !");
+  });
+  f.close(u);
+}
+
+void print_axisymmetric_added_mass(const SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Added mass (axi-symmetric cross-section)");
+  const Frame f{{13, 25}};
+  f.open(u, {{" Line  Local", " Tangential    Normal"}, {" no    segm.", "    M/L         M/L"}});
+  c.for_segments([&c](int j) { return c.axisymmetric_segment(j); }, [&](Line& ln, int j) {
+    ln.G(c.rw(j, 11), 10, 4).X(3).G(c.rw(j, 12), 10, 4).A("  !");
+  });
+  f.close(u);
+}
+
+void print_two_plane_added_mass(const SegmentTablesCall& c) {
+  const int u = c.u;
+  blank(u, 2);
+  put(u, "   Added mass (2 symmetric planes)");
+  const Frame f{{13, 42}};
+  f.open(u, {{" Line  Local", "  x-dir     y-dir     z-dir     x-rot"},
+             {" no    segm.", "   M/L       M/L       M/L    (M/L)*L**2"}});
+  c.for_segments([&c](int j) { return c.two_plane_segment(j); }, [&](Line& ln, int j) {
+    if (c.iw(j, 13) == 10) {
+      ln.G(c.rw(j, 11), 10, 4).A(fixed_width("     -         -         -", 32)).A("!");
+      return;
+    }
+    for (int k : {11, 12, 13, 14}) ln.G(c.rw(j, k), 10, 4);
+    ln.A("  !");
+  });
+  f.close(u);
+}
+
+}  // namespace
+
+void SEGTAB(int NTLIN, int NSEG, int NIDATS, int NRDATS, int NCMPSG,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> IASEDA, std::span<const float> RASEDA,
+            std::span<const float> STFDAT, std::span<const std::int32_t> IPSTFD,
+            std::span<const std::int32_t> IASNC, std::span<const std::int32_t> INOCOM,
+            std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> ICMPSG,
+            std::span<const std::int32_t> ICMPNO, int LUNPRI, int& IERR) {
+  IERR = 0;
+  SegmentTablesCall c{NTLIN, NSEG,   NIDATS, NRDATS, NCMPSG, MNPC,   MPMNPC, IASEDA, RASEDA,
+                      STFDAT, IPSTFD, IASNC,  INOCOM, LINFEM, ICMPSG, ICMPNO, LUNPRI};
+  print_main_fem_data(c);
+  print_segment_components(c);
+  print_segment_masses(c);
+  find_segment_section_kinds(c);
+  if (c.any_axi) print_axisymmetric_stiffness(c);
+  if (c.any_two) print_two_plane_stiffness(c);
+  if (c.nonlinear) {
     int status = 0;
     STFTAB(NSEG, NIDATS, NCMPSG, IASEDA, STFDAT, IPSTFD, ICMPSG, LUNPRI, status);
   }
-
-  if (any_axi) {
-    blank(u, 2);
-    put(u, "   Drag coefficients (axi-symmetric cross-section)");
-    const Frame f{{13, 24, 24}};
-    f.open(u, {{" Line  Local", " Quadratic drag coeff.", " Linear drag coeff."},
-               {" no    segm.", "    F/(L*(L/T)**2)", "     F/(L*L/T)"},
-               {"", " Tangential    Normal", " Tangential   Normal"}});
-    for_segments([&](int j) { return axisymmetric(iw(j, 13)); }, [&](Line& ln, int j) {
-      if (iw(j, 13) == 11) {
-        ln.A(fixed_width("     -            -", 24)).A("!").A(fixed_width("     -           -", 24)).A("!");
-        return;
-      }
-      ln.G(rw(j, 7), 10, 4).X(3).G(rw(j, 8), 10, 4).A(" !").G(rw(j, 27), 10, 4).X(2).G(rw(j, 28), 10, 4).A("  !");
-    });
-    f.close(u);
-  }
-  if (any_two) {
-    blank(u, 2);
-    put(u, "   Drag coefficients (2 symmetric planes)");
-    const Frame f{{13, 32, 32}};
-    f.open(u, {{" Line  Local", " Quadratic drag coeff.", " Linear drag coeff."},
-               {" no    segm.", "       F/(L*(L/T)**2)", "       F/(L*L/T)"},
-               {"", "  x-dir     y-dir     z-dir", "  x-dir     y-dir     z-dir"}});
-    for_segments([&](int j) { return two_planes(iw(j, 13)); }, [&](Line& ln, int j) {
-      for (int k : {7, 8, 9}) ln.G(rw(j, k), 10, 4);
-      ln.A("  !");
-      for (int k : {27, 28, 29}) ln.G(rw(j, k), 10, 4);
-      ln.A("  !");
-    });
-    f.close(u);
-  }
-  if (any_axi) {
-    blank(u, 2);
-    put(u, "   Added mass (axi-symmetric cross-section)");
-    const Frame f{{13, 25}};
-    f.open(u, {{" Line  Local", " Tangential    Normal"}, {" no    segm.", "    M/L         M/L"}});
-    for_segments([&](int j) { return axisymmetric(iw(j, 13)); }, [&](Line& ln, int j) {
-      ln.G(rw(j, 11), 10, 4).X(3).G(rw(j, 12), 10, 4).A("  !");
-    });
-    f.close(u);
-  }
-  if (any_two) {
-    blank(u, 2);
-    put(u, "   Added mass (2 symmetric planes)");
-    const Frame f{{13, 42}};
-    f.open(u, {{" Line  Local", "  x-dir     y-dir     z-dir     x-rot"},
-               {" no    segm.", "   M/L       M/L       M/L    (M/L)*L**2"}});
-    for_segments([&](int j) { return two_planes(iw(j, 13)); }, [&](Line& ln, int j) {
-      if (iw(j, 13) == 10) {
-        ln.G(rw(j, 11), 10, 4).A(fixed_width("     -         -         -", 32)).A("!");
-        return;
-      }
-      for (int k : {11, 12, 13, 14}) ln.G(rw(j, k), 10, 4);
-      ln.A("  !");
-    });
-    f.close(u);
-  }
+  if (c.any_axi) print_axisymmetric_drag(c);
+  if (c.any_two) print_two_plane_drag(c);
+  if (c.any_axi) print_axisymmetric_added_mass(c);
+  if (c.any_two) print_two_plane_added_mass(c);
 }
 
 }  // namespace tendra
