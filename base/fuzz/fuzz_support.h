@@ -5,6 +5,7 @@
 // Header-only, since scripts/fuzz compiles each target from its one source.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -50,6 +51,23 @@ class PrivateDir {
  private:
   std::filesystem::path dir_;
 };
+
+// Runs `run` with the private directory `d` as the working directory, then
+// `reset` (the run's own state), and empties the directory for the next
+// input; returns what `run` returned.
+template <class Run, class Reset>
+auto in_private_dir(const PrivateDir& d, Run run, Reset reset) {
+  const int home = ::open(".", O_RDONLY | O_DIRECTORY);
+  if (home < 0 || ::chdir(d.dir().c_str()) != 0) std::abort();
+  const auto result = run();
+  reset();
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d.dir(), ec))
+    std::filesystem::remove_all(e.path(), ec);
+  if (::fchdir(home) != 0) std::abort();
+  ::close(home);
+  return result;
+}
 
 inline void write_file(const std::string& path, const void* data, std::size_t size) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);

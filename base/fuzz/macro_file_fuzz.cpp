@@ -139,24 +139,13 @@ bool run_dialogue(bool replay) {
   return true;
 }
 
-void clear_dir() {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir().dir(), ec))
-    std::filesystem::remove_all(e.path(), ec);
-}
-
 // Runs `f` with the private directory as the working directory.
 template <class F>
 auto in_private_dir(F f) {
-  const int home = ::open(".", O_RDONLY | O_DIRECTORY);
-  if (home < 0 || ::chdir(dir().dir().c_str()) != 0) std::abort();
-  const auto result = f();
-  units_reset();
-  reset_dialogue_switches();
-  clear_dir();
-  if (::fchdir(home) != 0) std::abort();
-  ::close(home);
-  return result;
+  return fuzz::in_private_dir(dir(), f, [] {
+    units_reset();
+    reset_dialogue_switches();
+  });
 }
 
 void write_lines(const std::string& name, const std::vector<std::string>& lines) {

@@ -167,24 +167,13 @@ bool read_commands() {
   return true;
 }
 
-void clear_dir() {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir().dir(), ec))
-    std::filesystem::remove_all(e.path(), ec);
-}
-
 // Runs `f` with the private directory as the working directory.
 template <class F>
 auto in_private_dir(F f) {
-  const int home = ::open(".", O_RDONLY | O_DIRECTORY);
-  if (home < 0 || ::chdir(dir().dir().c_str()) != 0) std::abort();
-  const auto result = f();
-  cmdproc::clear_stop_functions();
-  units_reset();
-  clear_dir();
-  if (::fchdir(home) != 0) std::abort();
-  ::close(home);
-  return result;
+  return fuzz::in_private_dir(dir(), f, [] {
+    cmdproc::clear_stop_functions();
+    units_reset();
+  });
 }
 
 void write_seeds(const std::filesystem::path& corpus) {

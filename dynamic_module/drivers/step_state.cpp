@@ -9,6 +9,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
+#include "fem/kernels/integration_constants.h"
 
 namespace tendra {
 
@@ -255,31 +256,9 @@ void STPSAV(int mode, const StepSaveArrays& arrays, std::span<const std::int32_t
   grid.S = grid.L < grid.Lmax ? 1 : 0;
   rec(52) = grid.S;
 
-  // The constants of CCOEFF for the sub-step, written in its own order of
-  // operations so that they agree with it to the last bit.
+  // The constants of the sub-step, as CCOEFF forms them for that step.
   if (constants.size() < 27) return;
-  const auto c = [&](int i) -> double& { return constants[static_cast<std::size_t>(i - 1)]; };
-  const double B = c(21);
-  const double G = c(22);
-  const double T = c(23);
-  const double h = grid.h;
-  const double tau = T * h;
-  c(1) = G * B / tau;
-  c(2) = B / (tau * tau);
-  c(3) = B / tau;
-  c(4) = B / 2.0 - 1.0;
-  c(5) = G * B - 1.0;
-  c(6) = (G * B / 2.0 - 1.0) * tau;
-  c(7) = B / (tau * tau) / T;
-  c(8) = B / tau / T;
-  c(9) = 1.0 - (B / 2.0) / T;
-  c(10) = G * h;
-  c(11) = h - G * h;
-  c(12) = h * h / B;
-  c(13) = (0.5 - 1.0 / B) * h * h;
-  c(14) = 1.0 / T;
-  c(26) = h;
-  c(27) = tau;
+  step_constants(constants[20], constants[21], constants[22], grid.h, constants);
 }
 
 int subdivision_level_limit(int IVARST, int NSTEP, int NTRAMP, int NSTPPR, int unit, int& IERR) {

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/tests/unit_capture.h"
 #include "database/dms_messages.h"
+#include "database/tests/model_units.h"
 
 namespace tendra::test::seafloor_status_report_test {
 namespace {
@@ -18,12 +20,9 @@ namespace {
 constexpr int kKvx = 66;   // the key-results unit of the installation
 constexpr int kPrint = 77;
 
-// Unit names of the model: length "m", force "kN" (stored 6 characters).
+// Unit names of the model: length "m", force "kN" unless given.
 void store_units(std::string length = "m     ", std::string force = "kN    ") {
-  std::array<std::string, 4> names{"s     ", length, "Mg    ", force};
-  int ierr = 0;
-  SAVUNI(names, 0, kPrint, ierr);
-  ASSERT_EQ(ierr, 0);
+  store_model_units(kPrint, std::move(length), std::move(force));
 }
 
 // One line of two elements, 5 m each, along x; nodes 1, 2, 3.

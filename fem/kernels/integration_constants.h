@@ -16,4 +16,10 @@ namespace tendra {
 void CCOEFF(double DT, std::span<const float> RINP, std::span<const std::int32_t> ICTL,
             std::span<double> C, int ICASE, int unit, int& IERR);
 
+// The step constants C(1..14), C(26) = DT and C(27) = theta·DT of step DT
+// for B = 1/beta, gamma G and theta T (all above 0); the rest of C stays.
+// A step subdivided into shorter ones takes its constants from here too, so
+// that they equal CCOEFF's for the shorter step to the last bit.
+void step_constants(double B, double G, double T, double DT, std::span<double> C);
+
 }  // namespace tendra

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fortran_format.h"
 #include "base/tests/unit_capture.h"
 #include "database/dms_messages.h"
+#include "database/tests/model_units.h"
 #include "static_module/output/result_blocks.h"
 #include "static_module/tests/printed_lines.h"
 
@@ -19,12 +21,9 @@ namespace {
 constexpr int kKvx = 66;   // the key-results unit of the installation
 constexpr int kPrint = 77;
 
-// Unit names of the model: length "m", force "kN" (stored 6 characters).
+// Unit names of the model: length "m", force "kN" unless given.
 void store_units(std::string length = "m     ", std::string force = "kN    ") {
-  std::array<std::string, 4> names{"s     ", length, "Mg    ", force};
-  int ierr = 0;
-  SAVUNI(names, 0, kPrint, ierr);
-  ASSERT_EQ(ierr, 0);
+  store_model_units(kPrint, std::move(length), std::move(force));
 }
 
 // Two lines of one element each, elements of 10 m (one double per element).

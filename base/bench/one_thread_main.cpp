@@ -1,4 +1,4 @@
-// Entry point of the static analysis benchmarks. Every case runs on one
+// Entry point of the benchmark programs of the analysis modules. Every case runs on one
 // thread: OpenBLAS and libgomp read their thread counts when they are loaded,
 // before main, so main sets OPENBLAS_NUM_THREADS and OMP_NUM_THREADS to 1 and
 // executes itself again when either was different.
