@@ -69,6 +69,16 @@ auto in_private_dir(const PrivateDir& d, Run run, Reset reset) {
   return result;
 }
 
+// True when a target may open `name`: a name in the working directory (no
+// "/"), /dev/null, or a file directly inside the private directory `d`.
+inline bool confined_name(const PrivateDir& d, std::string_view name) {
+  const std::string inside = d.dir().string() + "/";
+  return name.find('/') == std::string_view::npos || name == "/dev/null" ||
+         (name.starts_with(inside) &&
+          name.substr(inside.size()).find('/') == std::string_view::npos &&
+          name.find("..") == std::string_view::npos);
+}
+
 inline void write_file(const std::string& path, const void* data, std::size_t size) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));

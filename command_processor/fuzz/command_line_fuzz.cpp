@@ -221,15 +221,9 @@ extern "C" int __real__ZN6tendra9unit_openEiSt17basic_string_viewIcSt11char_trai
 
 extern "C" int __wrap__ZN6tendra9unit_openEiSt17basic_string_viewIcSt11char_traitsIcEERKNS_8UnitOpenE(
     int unit, std::string_view name, const tendra::UnitOpen& how) {
-  const std::string inside = tendra::dir().dir().string() + "/";
   const bool definition =
       unit == tendra::kDefinitionUnit && name == tendra::definition_path();
-  const bool confined = name.find('/') == std::string_view::npos || name == "/dev/null" ||
-                        definition ||
-                        (name.starts_with(inside) &&
-                         name.substr(inside.size()).find('/') == std::string_view::npos &&
-                         name.find("..") == std::string_view::npos);
-  if (!confined) return EACCES;
+  if (!definition && !tendra::fuzz::confined_name(tendra::dir(), name)) return EACCES;
   return __real__ZN6tendra9unit_openEiSt17basic_string_viewIcSt11char_traitsIcEERKNS_8UnitOpenE(
       unit, name, how);
 }

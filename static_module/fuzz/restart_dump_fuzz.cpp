@@ -5,7 +5,7 @@
 // database and the static results file of its basis run, both written when
 // the target starts. Seeds: the basis run's dump and its system file.
 // Built and run by scripts/fuzz.
-// Libraries: linalg fem/kernels environment seafloor fem bodies coupling input_module static_module
+// Libraries: linalg fem/kernels environment seafloor fem bodies coupling dynamic_module input_module static_module
 // Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
 #include <cstddef>
 #include <cstdint>

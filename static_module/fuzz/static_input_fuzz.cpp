@@ -5,7 +5,7 @@
 // example's static input, the same as a restart of its basis run, and the
 // static inputs of the static tests' fixtures.
 // Built and run by scripts/fuzz.
-// Libraries: linalg fem/kernels environment seafloor fem bodies coupling input_module static_module
+// Libraries: linalg fem/kernels environment seafloor fem bodies coupling dynamic_module input_module static_module
 // Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
 #include <cstddef>
 #include <cstdint>
