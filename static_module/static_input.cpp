@@ -296,8 +296,15 @@ struct StaticInputRead {
 bool prepare_visualisation_table(StaticInputRead& r) {
   const int unit = r.unit;
   int ierr = 0;
-  DMSFET(r.IWA, r.base + 5, 0, 0, 0, 0, r.label, ierr);
-  if (ierr != 0) return r.fail(-1);
+  // The model database passed its restore: an array of it that cannot be
+  // fetched is damage of the file.
+  const auto fetched = [&](int n) {
+    DMSFET(r.IWA, n, 0, 0, 0, 0, r.label, ierr);
+    if (ierr == 0) return true;
+    file_damage_report(unit, "ARRAY " + std::to_string(n) + " CANNOT BE FETCHED");
+    return false;
+  };
+  if (!fetched(r.base + 5)) return r.fail(-1);
   const auto nriser = file_array_word(r.IWA, r.base + 5, 1, "SINGLE-RISER INTEGER ARRAYS", unit);
   if (!nriser) return r.fail(-1);
   if (*nriser < 1) {
@@ -308,8 +315,7 @@ bool prepare_visualisation_table(StaticInputRead& r) {
     return r.fail(-1);
   }
   const int counts = *nriser + 1;
-  DMSFET(r.IWA, counts, 0, 0, 0, 0, r.label, ierr);
-  if (ierr != 0) return r.fail(-1);
+  if (!fetched(counts)) return r.fail(-1);
   const auto lines = file_array_word(r.IWA, counts, 2, "NUMBER OF LINES", unit);
   if (!lines) return r.fail(-1);
   const int ntline = *lines;
