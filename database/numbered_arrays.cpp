@@ -213,13 +213,25 @@ void DEFAL5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int
 
 namespace {
 
-// Position of array N for the single-element accessors; false after a
-// reported failure.
+// Position of array N for the single-element accessors whose view counts
+// in values of `value_words` words; false after a reported failure. An
+// element outside the array's words (an index read from a file, say) is
+// reported as a failing look-up too.
 bool element_position(std::span<std::int32_t> MCM, std::string_view name, int N, int I,
-                      bool describe, int& iadr) {
+                      int value_words, bool describe, int& iadr) {
   int st = 0;
   DMSADR(MCM, N, iadr, 100, st);
-  if (st == 0) return true;
+  if (st == 0) {
+    const std::int64_t w = mel(MCM, N);
+    const std::int64_t first = (static_cast<std::int64_t>(iadr) - 1) * w + 1;
+    const std::int64_t last = first - 1 + static_cast<std::int64_t>(mad(MCM, N)) * w;
+    const std::int64_t k = static_cast<std::int64_t>(iadr) + I - 1;
+    if (I >= 1 && (k - 1) * value_words + 1 >= first && k * value_words <= last &&
+        k * value_words <= size_of(MCM)) {
+      return true;
+    }
+    st = -1;
+  }
   const int pu = INSPAR(2);
   ERRRTN(name, 100, pu, st);
   if (describe) {
@@ -235,19 +247,19 @@ bool element_position(std::span<std::int32_t> MCM, std::string_view name, int N,
 
 float REGET1(std::span<std::int32_t> MCM, f1view<float> RW, int N, int I) {
   int iadr = 0;
-  if (!element_position(MCM, "REGET1", N, I, true, iadr)) return 0.0f;
+  if (!element_position(MCM, "REGET1", N, I, 1, true, iadr)) return 0.0f;
   return RW(iadr + I - 1);
 }
 
 void PUTRE1(std::span<std::int32_t> MCM, f1view<float> RW, int N, int I, float VALUE) {
   int iadr = 0;
-  if (!element_position(MCM, "PUTRE1", N, I, false, iadr)) return;
+  if (!element_position(MCM, "PUTRE1", N, I, 1, false, iadr)) return;
   RW(iadr + I - 1) = VALUE;
 }
 
 double DPGET1(std::span<std::int32_t> MCM, f1view<double> DW, int N, int I) {
   int iadr = 0;
-  if (!element_position(MCM, "DPGET1", N, I, true, iadr)) return 0.0;
+  if (!element_position(MCM, "DPGET1", N, I, 2, true, iadr)) return 0.0;
   return DW(iadr + I - 1);
 }
 

@@ -12,6 +12,7 @@
 #include "base/packed_text.h"
 #include "base/units.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
@@ -302,7 +303,9 @@ bool Generation::environment() {
     return false;
   }
   label_ = 1010;
-  if (!fetch(env_int_, -(env_int_ + 4), env_real_, env_real_ + 6, env_real_ + 7))
+  if (!file_array_range(iwa_, env_int_, 5, "ENVIRONMENT INTEGER ARRAYS", unit_) ||
+      !file_array_range(iwa_, env_real_, 8, "ENVIRONMENT REAL ARRAYS", unit_) ||
+      !fetch(env_int_, -(env_int_ + 4), env_real_, env_real_ + 6, env_real_ + 7))
     return fail(label_);
   label_ = 1015;
   if (TOCORE(iwa_, env_int_) <= 0 || TOCORE(iwa_, env_real_) <= 0) return fail(label_);

@@ -13,6 +13,7 @@
 #include "base/key_results.h"
 #include "base/run_header.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/module_files.h"
 #include "database/numbered_arrays.h"
 #include "database/secondary_storage.h"
@@ -209,11 +210,20 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   }
   if (ierr != 0) return finish(-3, 7050);
 
+  // Damage found in the model's arrays, by whichever phase reads them, ends
+  // the run as a fault of the model database; a restart's arrays come from
+  // its dump, a fault of the input.
+  const std::string model_name = trim_trailing(files[2]);
+  file_damage_watch(model_name);
+  const auto damage_status = [&](int phase_status) {
+    if (!file_damage_found()) return phase_status;
+    return file_damage_watched() == model_name ? -3 : -4;
+  };
   INPSTA(IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, 18, 17, kModelBase,
          lpri, ierr);
   t[kInput] = CPUTIM(phase_start);
   phase_start = CPUTIM(0.0F);
-  if (ierr != 0) return finish(-4, 7100);
+  if (ierr != 0) return finish(damage_status(-4), 7100);
 
   generated.fill(std::string(6, ' '));
   GENDAT(IWA, ids, generated, controls.procedure, kModelBase, lpri, ierr);
@@ -221,7 +231,7 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   phase_start = CPUTIM(0.0F);
   // The generation is the first to read KAVRIN's mark on a database it
   // found unusable, a fault of the model database all the same.
-  if (ierr != 0) return finish(model_marked_unusable(IWA) ? -3 : -5, 7150);
+  if (ierr != 0) return finish(model_marked_unusable(IWA) ? -3 : damage_status(-5), 7150);
 
   if (controls.run_type != 0) {
     // A new run's results start from an empty file: results of an earlier
@@ -233,7 +243,7 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
     STAFIX(IWA, key, ids, MPFSTA, titles, controls.analysis_type, controls.procedure, generated,
            controls.run_type, lpri, ierr);
     t[kAnalysis] = CPUTIM(phase_start);
-    if (ierr != 0) return finish(-6, 7250);
+    if (ierr != 0) return finish(damage_status(-6), 7250);
   }
   finish(0, 0);
 }

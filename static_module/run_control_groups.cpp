@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/card_items.h"
@@ -14,12 +16,14 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "static_module/static_input_support.h"
+#include "static_module/system_arrays.h"
 
 namespace tendra {
 
@@ -206,13 +210,20 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
     std::copy(real_copy.begin(), real_copy.end(), IWA.begin() + (pos - 1));
   }
   if (ierr != 0) return false;
-  // The last step stored is a count the file gives: the basis run's KEYPAR
-  // must hold it, and it must be a step that a run can have stored.
-  const std::int64_t keypar_words =
-      static_cast<std::int64_t>(DMSINF(IWA, kKeypar, 1)) * DMSINF(IWA, kKeypar, 2);
-  if (DMSINF(IWA, kKeypar, 3) < 1 || keypar_words < 47) return false;
+  // The key records of the basis run's system are read word by word from
+  // here on: each must be whole. The last step stored is a count the file
+  // gives, and it must be a step that a run can have stored.
+  for (const auto& [n, words, what] : {std::tuple{kKeyparArray, kKeyparWords, "KEYPAR"},
+                                       std::tuple{kMparArray, kMparWords, "MPAR"},
+                                       std::tuple{kRkeyArray, kRkeyWords, "RKEY"}}) {
+    if (!file_array_word(IWA, n, words, what, unit)) return false;
+  }
   const int last_step = INGET1(IWA, kKeypar, 47);
-  if (last_step < 0 || last_step > kMaxStoredSteps) return false;
+  if (last_step < 0 || last_step > kMaxStoredSteps) {
+    file_damage_report(unit, "LAST STORED STEP " + std::to_string(last_step) +
+                                 " (KEYPAR WORD 47) BEYOND THE STEPS OF A RUN");
+    return false;
+  }
   restart_step = last_step + 1;
   return true;
 }
@@ -399,6 +410,9 @@ void LOSGA1(std::span<std::int32_t> IWA, int& ipint, int& iprea, int /*unit_inp*
         failed = true;
         restore_refused = true;
       } else {
+        // From here the run reads the basis run's arrays: damage found in
+        // them is the dump's.
+        file_damage_watch(run_file_name(files, 9));
         failed = !restore_basis_run(IWA, ipint, iprea, store_size, restart_step, unit);
         // The work array may hold part of what the file gave: nothing may
         // go on with it.

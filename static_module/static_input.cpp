@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/shared_group_readers.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
@@ -295,16 +296,35 @@ struct StaticInputRead {
 bool prepare_visualisation_table(StaticInputRead& r) {
   const int unit = r.unit;
   int ierr = 0;
-  DMSFET(r.IWA, r.base + 5, 0, 0, 0, 0, r.label, ierr);
-  if (ierr != 0) return r.fail(-1);
-  const int nriser = INGET1(r.IWA, r.base + 5, 1);
-  if (nriser < 1) {
+  // The model database passed its restore: an array of it that cannot be
+  // fetched is damage of the file.
+  const auto fetched = [&](int n) {
+    DMSFET(r.IWA, n, 0, 0, 0, 0, r.label, ierr);
+    if (ierr == 0) return true;
+    file_damage_report(unit, "ARRAY " + std::to_string(n) + " CANNOT BE FETCHED");
+    return false;
+  };
+  if (!fetched(r.base + 5)) return r.fail(-1);
+  const auto nriser = file_array_word(r.IWA, r.base + 5, 1, "SINGLE-RISER INTEGER ARRAYS", unit);
+  if (!nriser) return r.fail(-1);
+  if (*nriser < 1) {
     put(unit, Line().X(7).A("SINGLE RISER DATA IS NOT DEFINED ON INPFIL "));
     return r.fail(-1);
   }
-  DMSFET(r.IWA, nriser + 1, 0, 0, 0, 0, r.label, ierr);
-  if (ierr != 0) return r.fail(-1);
-  const int ntline = INGET1(r.IWA, nriser + 1, 2);
+  if (!file_array_range(r.IWA, *nriser, 2, "SINGLE-RISER INTEGER ARRAYS", unit)) {
+    return r.fail(-1);
+  }
+  const int counts = *nriser + 1;
+  if (!fetched(counts)) return r.fail(-1);
+  const auto lines = file_array_word(r.IWA, counts, 2, "NUMBER OF LINES", unit);
+  if (!lines) return r.fail(-1);
+  const int ntline = *lines;
+  if (ntline > DMSHDR(r.IWA, 1)) {
+    // Every line has arrays of its own in the database.
+    file_damage_report(unit, "NUMBER OF LINES " + std::to_string(ntline) + " (ARRAY " +
+                                 std::to_string(counts) + ") BEYOND THE ARRAYS OF THE DATABASE");
+    return r.fail(-1);
+  }
   if (ntline < 1) {
     put(unit, Line().X(7).A("Number of lines found on inpfil: NTLINE = ").I(ntline, 10));
     return r.fail(-1);
@@ -318,7 +338,7 @@ bool prepare_visualisation_table(StaticInputRead& r) {
   }
   vis.lines = ntline;
   std::fill_n(vis.flags.begin(), ntline, 1);
-  DMSREL(r.IWA, nriser + 1, r.label, ierr);
+  DMSREL(r.IWA, counts, r.label, ierr);
   if (ierr == 0) DMSREL(r.IWA, r.base + 5, r.label, ierr);
   if (ierr != 0) return r.fail(-1);
   return true;

@@ -105,8 +105,8 @@ void define_system_integer_arrays(const SystemArraysCall& c) {
   const std::int64_t nseg = sz.NSEG;
   const std::int64_t nel = sz.NELSTR;
   const auto define = [&c](int n, std::int64_t count, Kind kind) { c.define(n, count, kind); };
-  define(kKeyparArray, 150, Kind::I);
-  define(kMparArray, 50, Kind::I);
+  define(kKeyparArray, kKeyparWords, Kind::I);
+  define(kMparArray, kMparWords, Kind::I);
   define(26, nseg * 27, Kind::I);                // IASEDA
   define(29, nseg + 1, Kind::I);                 // IPSTFD
   define(31, nel, Kind::I);                      // IASNC
@@ -149,7 +149,7 @@ void define_system_value_arrays(const SystemArraysCall& c) {
   define(28, sz.NSTDAT, Kind::S);                                  // STFDAT
   define(34, std::max<std::int64_t>(21LL * sz.NODCOM, 21), Kind::S);  // RNOCOM
   define(37, at_least_1(sz.NSTIF + 4LL * sz.NCONF2), Kind::D);    // STDACO
-  define(60, 15, Kind::S);                                         // RKEY
+  define(kRkeyArray, kRkeyWords, Kind::S);                         // RKEY
   define(85, at_least_1(sz.NGSDAT), Kind::S);                      // RPOFLO
   define(374, sz.NSTDAT, Kind::D);
   define(76, 6LL * std::max(sz.NVES, 1), Kind::D);

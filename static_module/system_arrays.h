@@ -12,6 +12,9 @@ namespace tendra {
 
 inline constexpr int kKeyparArray = 15;
 inline constexpr int kMparArray = 16;
+inline constexpr int kRkeyArray = 60;
+// Words of the key records KEYPAR, MPAR and RKEY.
+inline constexpr int kKeyparWords = 150, kMparWords = 50, kRkeyWords = 15;
 inline constexpr int kSystemPointerSlots = 399;
 
 // The counts and options of the riser system that ALLSYS stores in KEYPAR

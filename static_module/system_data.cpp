@@ -11,6 +11,7 @@
 #include "base/fortran_format.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/secondary_storage.h"
 
@@ -72,6 +73,26 @@ int TOCORE(std::span<std::int32_t> IWA, int N) {
   return ierr == 0 ? pos : 0;
 }
 
+std::optional<RiserArrayBases> riser_array_bases(std::span<std::int32_t> IWA, int IRSBAS,
+                                                 int unit) {
+  // The single-riser arrays that the generation reads past each base.
+  constexpr int kIntegerArrays = 22, kRealArrays = 10;
+  const std::int64_t base = static_cast<std::int64_t>(IRSBAS) + 5;
+  if (TOCORE(IWA, static_cast<int>(base)) == 0) {
+    int ierr = 0;
+    DMSFET(IWA, static_cast<int>(base), 0, 0, 0, 0, 0, ierr);
+  }
+  const auto ib = file_array_word(IWA, base, 1, "SINGLE-RISER INTEGER ARRAYS", unit);
+  const auto rb = ib ? file_array_word(IWA, base, 2, "SINGLE-RISER REAL ARRAYS", unit) : ib;
+  if (!ib || !rb) return std::nullopt;
+  if (*ib < 1) return RiserArrayBases{*ib, *rb};
+  if (!file_array_range(IWA, *ib, kIntegerArrays, "SINGLE-RISER INTEGER ARRAYS", unit) ||
+      !file_array_range(IWA, *rb, kRealArrays, "SINGLE-RISER REAL ARRAYS", unit)) {
+    return std::nullopt;
+  }
+  return RiserArrayBases{*ib, *rb};
+}
+
 void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
             std::span<std::int32_t> KPI, std::span<std::int32_t> KPR, int& NLINES, int& NSNOD,
             int& IATYPS, std::span<std::int32_t> IWA, RiserCounts& counts, int unit, int& IERR) {
@@ -87,8 +108,10 @@ void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
     put(unit, Line().X(5).A("ERROR RETURN FROM ROUTINE TOCORE"));
   };
   if (TOCORE(IWA, IRSBAS + 5) <= 0 && !fetch(IWA, label, IRSBAS + 5)) return fatal_fetch(label);
-  const int IB = INGET1(IWA, IRSBAS + 5, 1);
-  const int RB = INGET1(IWA, IRSBAS + 5, 2);
+  const std::optional<RiserArrayBases> bases = riser_array_bases(IWA, IRSBAS, unit);
+  if (!bases) return fatal_fetch(label);
+  const int IB = bases->IB;
+  const int RB = bases->RB;
   if (IB < 1) {
     IERR = -1;
     ERRRTN("IPSIRI", label, unit, IERR);
@@ -120,6 +143,14 @@ void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
   const int nla = DMSHDR(IWA, 1);
   const int IRSB1 = IRSBAS + 1;
   if (TOCORE(IWA, IB + 1) <= 0 && !fetch(IWA, label, IB + 1)) return fatal_fetch(label);
+  // The counts of the riser system, which size what follows: each must be
+  // a word of the counts array.
+  bool damaged = false;
+  const auto count = [&](int e) {
+    const auto v = file_array_word(IWA, IB + 1, e, "SINGLE-RISER COUNTS", unit);
+    damaged = damaged || !v;
+    return v.value_or(0);
+  };
 
   // The arrays of the system type: (integer offset k, or real offset -1 - k,
   // label), each only when its count is positive.
@@ -142,7 +173,7 @@ void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
       ivec(7, 1234);
       ivec(8, 1234);
       rvec(1, 1234);
-      const auto c = [&](int e) { return INGET1(IWA, IB + 1, e); };
+      const auto c = count;
       counts.lines_with_values = c(3);
       counts.NSURFE = c(4);
       counts.NNCNOE = c(5);
@@ -183,6 +214,7 @@ void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
     default:
       break;
   }
+  if (damaged) return fatal_fetch(label);
   const auto number = [&](int code) { return code >= 0 ? IB + code : RB + (-1 - code); };
   if (fetch_all) {
     for (const auto& [code, lab] : wanted) {
@@ -212,8 +244,9 @@ void IPSIRI(std::span<const std::int32_t, 2> RISID, int FETCH, int IRSBAS,
     if (!pos(number(code), slot)) return fatal_fetch(label);
   }
 
-  NSNOD = INGET1(IWA, IB + 1, 1);
-  NLINES = INGET1(IWA, IB + 1, 2);
+  NSNOD = count(1);
+  NLINES = count(2);
+  if (damaged) return fatal_fetch(label);
   if (TOCORE(IWA, IRSB1) <= 0 && !fetch(IWA, label, IRSB1)) return fatal_fetch(label);
   counts.pipe_in_pipe = DMSINF(IWA, IRSB1, 1) >= 8 ? INGET1(IWA, IRSB1, 8) : 0;
   if (IATYPS != kAR && counts.pipe_in_pipe > 0) {
@@ -260,6 +293,13 @@ class Checker {
     return true;
   }
 
+  // Ends the routine after damage of the database was reported.
+  bool fail_damaged(int label) {
+    status_ = -1;
+    ERRRTN(routine_, label, unit_, status_);
+    return false;
+  }
+
   int fail_fetch(int label) {
     status_ = -2;
     ERRRTN(routine_, label, unit_, status_);
@@ -289,6 +329,7 @@ class Checker {
   }
 
   int status() const { return status_; }
+  int unit() const { return unit_; }
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
 
@@ -312,13 +353,16 @@ class Checker {
 };
 
 // Size of a stiffness table of v values: one position for a single value,
-// v pairs otherwise.
-int table_size(int v) {
-  return v == 1 ? 1 : (v > 1 ? 2 * v : 0);
+// v pairs otherwise. Sizes are reckoned in 64 bits from counts no larger
+// than a system can hold, so that counts of a damaged database cannot wrap.
+std::int64_t table_size(std::int64_t v) {
+  return v == 1 ? 1 : (v > 1 ? 2 * std::min(v, kMaxSystemCount + 1) : 0);
 }
 
 // Size of the bending data of a cross section (type `type`).
-int bending_size(int BS, int K4, int K5, int type, bool& memory) {
+std::int64_t bending_size(std::int64_t BS, std::int64_t K4, int K5, int type, bool& memory) {
+  BS = std::min(BS, kMaxSystemCount + 1);
+  K4 = std::min(K4, kMaxSystemCount + 1);
   if (BS == 1) {
     if (K4 == 0) return K5 == 1 ? 4 : 2;
     return K5 == 1 ? 10 : 6;
@@ -335,6 +379,14 @@ int bending_size(int BS, int K4, int K5, int type, bool& memory) {
     return K4 + BS + 2 * K4 * BS;
   }
   return 0;
+}
+
+// Adds `size` words of component data to `total`: false, and nothing added,
+// when the size is negative or the sum passes what a system can hold.
+bool add_data_size(int& total, std::int64_t size) {
+  if (size < 0 || total + size > kMaxSystemCount) return false;
+  total += static_cast<int>(size);
+  return true;
 }
 
 bool is_cross_section(int type) {
@@ -435,8 +487,15 @@ bool count_node_component(LineMeasure& r, const MeasuredLine& ln, int k, int N, 
       connector = true;
       ++counts.NCONF2;
       const bool ok = got == 0 || ck.more(3030, {CI + 4, CR + 1, CR + 3, CR + 5, CR + 13});
-      if (ok)
-        for (int e = 1; e <= 4; ++e) counts.NSTIF += table_size(ck.get(CI + 4, e));
+      if (ok) {
+        for (int e = 1; e <= 4; ++e) {
+          if (!add_data_size(counts.NSTIF, table_size(ck.get(CI + 4, e)))) {
+            ck.error({"STIFFNESS TABLE OF NODE COMPONENT ", "OUTSIDE THE WORK ARRAY'S ROOM"},
+                     {{"LINE NUMBER      : ", l}, {"NUMBER OF VALUES : ", ck.get(CI + 4, e)}});
+            break;
+          }
+        }
+      }
       return ok;
     }
     case 16:
@@ -576,17 +635,28 @@ bool measure_segment(LineMeasure& r, MeasuredLine& ln, int k, int N, bool connec
     if (!ck.more(3110, {CI + 1, CR, CR + 1, CR + 2, CR + 3, CR + 4, CR + 5, CR + 6})) return false;
     if (type == 10) {
       if (!ck.more(3111, {CI + 6}) || !ck.more(3112, {CR + 8})) return false;
-      const int a = ck.get(CI + 6, 1), b = ck.get(CI + 6, 2), c = ck.get(CI + 6, 3),
-                d = ck.get(CI + 6, 4);
+      const std::int64_t a = ck.get(CI + 6, 1), b = ck.get(CI + 6, 2), c = ck.get(CI + 6, 3),
+                         d = ck.get(CI + 6, 4);
       ++counts.NGENCR;
-      counts.NGSDAT += b + 2 * a + c + 3 * b * c + 9 * d + 3;
+      const bool counted = a >= 0 && b >= 0 && c >= 0 && d >= 0 && a <= kMaxSystemCount &&
+                           b <= kMaxSystemCount && c <= kMaxSystemCount && d <= kMaxSystemCount;
+      if (!counted || !add_data_size(counts.NGSDAT, b + 2 * a + c + 3 * b * c + 9 * d + 3)) {
+        ck.error({"DATA OF GENERAL CROSS SECTION ", "OUTSIDE THE WORK ARRAY'S ROOM"},
+                 {{"LINE NUMBER     : ", l}, {"SEGMENT NUMBER  : ", k}});
+        return true;
+      }
     }
   }
   const int K1 = ck.get(CI + 1, 1), BS = ck.get(CI + 1, 2), K3 = ck.get(CI + 1, 3),
             K4 = ck.get(CI + 1, 4), K5 = ck.get(CI + 1, 5);
   counts.IMFT = std::max(counts.IMFT, K5);
   bool memory = false;
-  counts.NSTDAT += table_size(K1) + bending_size(BS, K4, K5, type, memory) + table_size(K3);
+  if (!add_data_size(counts.NSTDAT,
+                     table_size(K1) + bending_size(BS, K4, K5, type, memory) + table_size(K3))) {
+    ck.error({"STIFFNESS DATA OF CROSS SECTION ", "OUTSIDE THE WORK ARRAY'S ROOM"},
+             {{"LINE NUMBER     : ", l}, {"SEGMENT NUMBER  : ", k}});
+    return true;
+  }
   if (memory) counts.beam_memory = 1;
   const int nodes = BS >= 1 ? 6 : 3;
   if (BS >= 1) counts.NNODIS = 12;
@@ -632,6 +702,11 @@ bool measure_line(LineMeasure& r, int l, std::span<const std::int32_t> LINTYP) {
              {{"LINE NUMBER       : ", l}, {"LINE IDENTIFIER   : ", ln.LT}});
     return true;
   }
+  // The line's arrays follow its array numbers, which the database gives.
+  if (!file_array_range(r.IWA, NI, 10, "LINE INTEGER ARRAYS", ck.unit()) ||
+      !file_array_range(r.IWA, NR, 2, "LINE REAL ARRAYS", ck.unit())) {
+    return ck.fail_damaged(2000);
+  }
   const int state = TOCORE(r.IWA, NI);
   if (state < 0) {
     ck.present(NI, 2000);
@@ -642,6 +717,15 @@ bool measure_line(LineMeasure& r, int l, std::span<const std::int32_t> LINTYP) {
     return false;
   }
   ln.NSEGL = ck.get(NI, 1);
+  // A segment count beyond the line's table of elements per segment cannot
+  // be the line's.
+  const std::int64_t segment_words =
+      static_cast<std::int64_t>(DMSINF(r.IWA, NI + 6, 1)) * DMSINF(r.IWA, NI + 6, 2);
+  if (ln.NSEGL < 0 || ln.NSEGL > segment_words) {
+    file_damage_report(ck.unit(), "NUMBER OF SEGMENTS " + std::to_string(ln.NSEGL) + " (ARRAY " +
+                                      std::to_string(NI) + ") BEYOND THE LINE'S ARRAYS");
+    return ck.fail_damaged(2000);
+  }
   if (!check_internal_fluid(r, ln)) return false;
   r.counts.NSEG += ln.NSEGL;
   if (r.IATYPS != kAR && at(r.KINDS, l) == 1) r.counts.NMRSEG += ln.NSEGL;

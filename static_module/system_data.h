@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tendra {
@@ -14,6 +15,18 @@ namespace tendra {
 // when N lies in 11..NLA: positive when placed, 0 when defined but not in
 // core; -1 for an N outside 11..NLA.
 int TOCORE(std::span<std::int32_t> IWA, int N);
+
+// The first integer and real single-riser array numbers, IB and RB, of the
+// riser system on base array IRSBAS (words 1 and 2 of array IRSBAS+5,
+// which is brought into core). IB below 1 (no single riser) is returned as
+// it is; otherwise IB to IB+21 and RB to RB+9 must be arrays of the
+// database. A missing word or an array number beyond them is reported as
+// damage of the database (file_damage_report) and gives none.
+struct RiserArrayBases {
+  int IB = 0, RB = 0;
+};
+std::optional<RiserArrayBases> riser_array_bases(std::span<std::int32_t> IWA, int IRSBAS,
+                                                 int unit);
 
 // Optional AR counts and the further single-riser counts that IPSIRI reads.
 struct RiserCounts {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "base/angles.h"
 #include "base/error_stack.h"
 #include "base/packed_text.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
@@ -40,11 +43,17 @@ void GEVEDA(std::span<std::int32_t> IWA, int NVES, std::span<double> A76, int IA
     ERRRTN("GEVEDA", 7000, unit, IERR);
   };
   if (!in_core(IWA, IRSBAS + 5, 7000)) return failed();
-  const int IB = INGET1(IWA, IRSBAS + 5, 1);
-  const int RB = INGET1(IWA, IRSBAS + 5, 2);
+  const auto bases = riser_array_bases(IWA, IRSBAS, unit);
+  if (!bases) return failed();
+  const int IB = bases->IB;
+  const int RB = bases->RB;
   if (!in_core(IWA, RB + 6, 7000) || !in_core(IWA, IB + 18, 7000)) return failed();
   const f1view<float> rw = real_view(IWA);
   const int count = IATYPS == kAR ? NVES : std::min(NVES, 1);
+  if (count > 0 && !file_array_word(IWA, RB + 6, 4 * static_cast<std::int64_t>(count),
+                                    "VESSEL POSITIONS", unit)) {
+    return failed();
+  }
   for (int v = 1; v <= count; ++v) {
     const std::size_t p = 6u * static_cast<std::size_t>(v - 1);
     if (p + 6 > A76.size()) return failed();
@@ -79,14 +88,35 @@ void INITBD(std::span<std::int32_t> IWA, std::span<std::int32_t> IPTR, int IRSBA
     ERRRTN("INITBD", 200, unit, IERR);
   };
   if (!in_core(IWA, IRSBAS + 5, 200)) return failed(-1);
-  const int IB = INGET1(IWA, IRSBAS + 5, 1);
-  const int RB = INGET1(IWA, IRSBAS + 5, 2);
+  const auto bases = riser_array_bases(IWA, IRSBAS, unit);
+  if (!bases || bases->IB < 1) return failed(-1);
+  const int IB = bases->IB;
+  const int RB = bases->RB;
   if (!in_core(IWA, IB, 200) || !in_core(IWA, IB + 1, 200)) return failed(-1);
   const int IATYPS = INGET1(IWA, IB, 1);
-  const int others = IATYPS == kAR ? INGET1(IWA, IB + 1, 9) : 0;
-  const int nves = IATYPS == kAR ? INGET1(IWA, IB + 1, 11) : (IATYPS == kSD ? 0 : 1);
+  const auto count = [&](int e) {
+    return file_array_word(IWA, IB + 1, e, "SINGLE-RISER COUNTS", unit);
+  };
+  const auto others_word = IATYPS == kAR ? count(9) : std::optional<std::int32_t>(0);
+  const auto nves_word =
+      IATYPS == kAR ? count(11) : std::optional<std::int32_t>(IATYPS == kSD ? 0 : 1);
+  if (!others_word || !nves_word) return failed(-1);
+  const int others = *others_word;
+  const int nves = *nves_word;
   if (nves > 0 && !in_core(IWA, RB + 6, 200)) return failed(-1);
-  const int blocks = IATYPS == kSD ? 1 : std::max(others + nves, 1);
+  // Every vessel has its four position words; bodies and vessels are blocks
+  // of the body table, which the work array must be able to hold.
+  if (nves > 0 && !file_array_word(IWA, RB + 6, 4 * static_cast<std::int64_t>(nves),
+                                   "VESSEL POSITIONS", unit)) {
+    return failed(-1);
+  }
+  const std::int64_t body_blocks = static_cast<std::int64_t>(others) + nves;
+  if (others < 0 || body_blocks > static_cast<std::int64_t>(IWA.size()) / 36) {
+    file_damage_report(unit, "BODY COUNT " + std::to_string(body_blocks) + " (ARRAY " +
+                                 std::to_string(IB + 1) + ") BEYOND THE WORK ARRAY");
+    return failed(-1);
+  }
+  const int blocks = IATYPS == kSD ? 1 : std::max(static_cast<int>(body_blocks), 1);
   int pos = 0, ierr = 0;
   DEFAL1(IWA, kBodyTableArray, 18 * blocks, 2, pos, 200, ierr);
   if (ierr != 0) return failed(ierr);

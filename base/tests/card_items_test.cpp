@@ -364,7 +364,7 @@ TEST_F(CardItems, ItemReachingColumn260ExhaustsTheCard) {
 
 TEST_F(CardItems, ManyIllegalCharactersAreNeverTakenForEndOfFile) {
   std::string input;
-  for (int k = 0; k < 40; ++k) input += std::string(257, 'x') + " &\n";
+  for (int k = 0; k < 40; ++k) input.append(257, 'x').append(" &\n");
   CardInput in(input + "1\n");
   NXTCRD();
   int v = 0;

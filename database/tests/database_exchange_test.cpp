@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/named_arrays.h"
@@ -116,8 +117,12 @@ TEST(DatabaseExchange, SecondProcessRestoresEqualContents) {
     if (std::string_view(*e).starts_with("GTEST_OUTPUT=")) continue;
     env_text.emplace_back(*e);
   }
-  env_text.push_back(std::string(kFileVar) + "=" + file.path().string());
-  env_text.push_back(std::string(kDoneVar) + "=" + done.string());
+  for (const auto& [name, value] : {std::pair{kFileVar, file.path().string()},
+                                     std::pair{kDoneVar, done.string()}}) {
+    std::string setting(name);
+    setting.append("=").append(value);
+    env_text.push_back(std::move(setting));
+  }
   std::vector<char*> envp;
   for (std::string& s : env_text) envp.push_back(s.data());
   envp.push_back(nullptr);

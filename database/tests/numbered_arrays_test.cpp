@@ -8,6 +8,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
+#include "database/file_damage.h"
 #include "database/tests/dms_test_support.h"
 #include "database/work_array.h"
 
@@ -345,6 +346,46 @@ TEST(ElementAccess, FailedPositionIsReportedWithoutTouchingStorage) {
                                "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", "",
                                "       Called for DMS array    14",
                                "       and index                3", "", ""}));
+}
+
+// An index read from a file may lie outside its array: the single-element
+// getters report it as a failing look-up and give 0, the setter stores
+// nothing, and the checked word read gives none, at both ends of the array
+// and far beyond the work array.
+TEST(ElementAccess, IndexOutsideTheArrayIsRefused) {
+  UnitCapture pu(INSPAR(2));
+  WorkArray wa(1000);
+  ASSERT_EQ(open_db(wa, 20, true, 0), 0);
+  int ierr = 0, ra = 0, da = 0;
+  DEFAL1(wa.words(), 12, 4, 1, ra, 1, ierr);
+  DEFAL1(wa.words(), 13, 2, 2, da, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  // Arrays after them hold values the getters must not return.
+  for (int k = 1; k <= 1000 - (ra + 3); ++k) wa.real(ra + 3 + k) = 9.0f;
+  const f1view<float> rw = real_view(wa.words());
+  const f1view<double> dw = dble_view(wa.words());
+  for (const int i : {0, 5, -1, 2'000'000'000}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(REGET1(wa.words(), rw, 12, i), 0.0f);
+    EXPECT_EQ(DPGET1(wa.words(), dw, 13, i < 5 ? i : i - 2), 0.0);
+    PUTRE1(wa.words(), rw, 12, i, 7.0f);
+    EXPECT_FALSE(array_word(wa.words(), 12, i).has_value());
+  }
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(wa.real(ra + k - 1), 0.0f) << k;
+  EXPECT_EQ(wa.real(ra + 4), 9.0f);
+  EXPECT_EQ(pu.lines()[1], "   *** ERROR RETURN FROM ROUTINE - REGET1 - ***");
+  EXPECT_EQ(pu.lines()[4], "       Called for DMS array    12");
+  EXPECT_EQ(pu.lines()[5], "       and index                0");
+  // Inside the array, and for array numbers outside 11..NLA or arrays
+  // without storage.
+  PUTRE1(wa.words(), rw, 12, 4, 0.5f);
+  EXPECT_EQ(REGET1(wa.words(), rw, 12, 4), 0.5f);
+  wa.dble(da + 1) = 2.5;
+  EXPECT_EQ(DPGET1(wa.words(), dw, 13, 2), 2.5);
+  EXPECT_EQ(array_word(wa.words(), 12, 4), wa.word(ra + 3));
+  for (const std::int64_t n : {10LL, 14LL, 21LL, 2'147'483'648LL}) {
+    EXPECT_FALSE(array_word(wa.words(), n, 1).has_value()) << n;
+  }
 }
 
 TEST(PositionTable, FillsAndStopsAtFirstFailure) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "base/packed_text.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "static_module/analysis/load_steps.h"
@@ -189,10 +192,21 @@ void INISTA(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTV
   IERR = 0;
   const std::string_view tail = "ARRAYS TO/FROM FILE (IFNSTA) ***";
   const auto failed = [&](int label) { transfer_failed("INISTA", tail, label, LUNPRI, IERR); };
-  const int nsteps = run_load_steps(IWA, ICMETH);
-  const int restart_step = KEYPAR[46];
-  const int nvx = restart_step > nsteps ? restart_step - nsteps + NSTVAR : NSTVAR;
-  const int ntot = nsteps + nvx;
+  // The basis run's last stored step comes from its dump: the step count
+  // it gives is reckoned in 64 bits and must fit the control record.
+  if (KEYPAR.size() < 47) {
+    file_damage_report(LUNPRI, "KEYPAR OF THE BASIS RUN HOLDS NO LAST STORED STEP");
+    return failed(1000);
+  }
+  const std::int64_t nsteps = run_load_steps(IWA, ICMETH);
+  const std::int64_t restart_step = KEYPAR[46];
+  const std::int64_t nvx = restart_step > nsteps ? restart_step - nsteps + NSTVAR : NSTVAR;
+  const std::int64_t ntot = nsteps + nvx;
+  if (restart_step < 0 || nvx < 0 || ntot > INT32_MAX) {
+    file_damage_report(LUNPRI, "LAST STORED STEP " + std::to_string(restart_step) +
+                                   " (KEYPAR WORD 47) BEYOND THE STEPS OF A RUN");
+    return failed(1000);
+  }
 
   std::span<std::int32_t> packed = title_array(IWA, IERR);
   if (IERR != 0) return failed(1010);
@@ -208,8 +222,8 @@ void INISTA(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTV
   control[0] = analysis_type;
   control[1] = ICMETH;
   std::fill(control.begin() + 5, control.begin() + 9, 0);
-  control[9] = ntot;
-  control[10] = nvx;
+  control[9] = static_cast<std::int32_t>(ntot);
+  control[10] = static_cast<std::int32_t>(nvx);
   control[11] = 0;
   control[12] = 0;
   PUTIAR(key, MPFSTA, control, 1, kControlWords, LUNPRI, ierr);

@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/install_params.h"
@@ -585,8 +586,9 @@ TEST(LostegEnvironment, AModelThatOutgrowsTheWorkArrayNamesTheSettingThatHoldsIt
 }
 
 // A basis run as the static module leaves it: the dump of the array
-// database with the input stores (arrays 11 to 14) and KEYPAR (15), and the
-// static results file with its key and identifier texts.
+// database with the input stores (arrays 11 to 14) and the key records
+// KEYPAR, MPAR and RKEY (15, 16, 60) at their full lengths, and the static
+// results file with its key and identifier texts.
 void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
   WorkArray w(200'000);
   auto iwa = w.words();
@@ -626,9 +628,13 @@ void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
   std::copy(idgint.begin(), idgint.end(), iwa.begin() + (pos - 1));
   DEFAL1(iwa, 14, 21, 1, pos, 1, ierr);
   std::copy(idgrea.begin(), idgrea.end(), iwa.begin() + (pos - 1));
-  DEFAL1(iwa, 15, 100, 1, pos, 1, ierr);
-  clear_words(iwa, pos, 100);
+  DEFAL1(iwa, 15, 150, 1, pos, 1, ierr);
+  clear_words(iwa, pos, 150);
   iwa[static_cast<std::size_t>(pos + 47 - 2)] = last_step;
+  for (const auto& [n, words] : {std::pair{16, 50}, std::pair{60, 15}}) {
+    DEFAL1(iwa, n, words, 1, pos, 1, ierr);
+    clear_words(iwa, pos, words);
+  }
   ASSERT_EQ(ierr, 0);
 
   const int dump_unit = INSPAR(33);
@@ -640,8 +646,8 @@ void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
   int rec = 1;
   DMSDMP(iwa, dump_unit, rec, 1, ierr);
   DMSFIL(iwa, dump_unit, rec, 1, ierr);
-  DMSASG(iwa, dump_unit, 11, -15, 0, 0, 0, 1, ierr);
-  DMSSTO(iwa, 11, -15, 0, 0, 0, 1, ierr);
+  DMSASG(iwa, dump_unit, 11, -16, 60, 0, 0, 1, ierr);
+  DMSSTO(iwa, 11, -16, 60, 0, 0, 1, ierr);
   rec = 1;
   DMSDMP(iwa, dump_unit, rec, 1, ierr);
   ASSERT_EQ(ierr, 0);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "static_module/tests/losteg_run.h"
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kFiles = 1;
 constexpr int kModelDatabase = 3;
 constexpr int kInput = 4;
+constexpr int kGeneration = 5;
 
 const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",
                                          "sys.db",  "dump.db", "sta.ffi"};
@@ -54,6 +57,47 @@ std::string random_bytes(std::size_t n) {
 
 void write(const TempDir& d, std::string_view leaf, const std::string& text) {
   std::ofstream(d.path(leaf), std::ios::binary) << text;
+}
+
+// A database file word by word, with its control data at the file's start:
+// word k (from 1), entry n of control array c (0 element counts, 4 file
+// records), and word i of array n on the file.
+class DatabaseWords {
+ public:
+  explicit DatabaseWords(std::string path) : path_(std::move(path)) {
+    const std::string bytes = read_file(path_);
+    w_.resize(bytes.size() / 4);
+    std::memcpy(w_.data(), bytes.data(), 4 * w_.size());
+  }
+  std::int32_t& word(std::int64_t k) { return w_.at(static_cast<std::size_t>(k - 1)); }
+  std::int32_t& control(int c, int n) { return word(std::int64_t{c} * word(6) + n); }
+  std::int32_t& at(int n, int i) { return word((std::int64_t{control(4, n)} - 1) * 128 + i); }
+  void save() const {
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w_.data()), static_cast<std::streamsize>(4 * w_.size()));
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::int32_t> w_;
+};
+
+// The example's model database as KAVRIN lays it out from its base array
+// 600: array 605 names the single-riser arrays (word 1 the first integer
+// array, whose next array holds the number of lines as word 2), array 611
+// the first arrays of each environment, 654 is the integer array of the
+// riser's first line (word 1 its segments) and 665 the counts of a cross
+// section (word 2 its bending stiffness values).
+constexpr int kRiserArrays = 605, kEnvironmentArrays = 611, kFirstLine = 654,
+              kCrossSection = 665;
+constexpr std::int32_t kLargest = 2'147'483'647;
+
+std::function<void(const TempDir&)> damaged_database(std::function<void(DatabaseWords&)> damage) {
+  return [damage](const TempDir& d) {
+    DatabaseWords db(d.path("job.db"));
+    damage(db);
+    db.save();
+  };
 }
 
 struct Refusal {
@@ -91,6 +135,18 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
                           {"basis.inp", "basis.prt", "other.db", "sys.db", "dump.db", "sta.ffi"},
                           "basis.txt"),
               0);
+  };
+  // A basis run's dump whose KEYPAR, the key record of the system that a
+  // restart reads word by word, is cut to 60 of its 150 words.
+  const auto short_keypar_dump = [](const TempDir& d) {
+    write(d, "basis.inp", example_statics());
+    ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
+                          {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                          "basis.txt"),
+              0);
+    DatabaseWords dump(d.path("dump.db"));
+    dump.control(0, 15) = 60;
+    dump.save();
   };
   const Refusal cases[] = {
       {"print file named as the model database",
@@ -130,6 +186,44 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
        "   DUMP dump.db BELONGS TO ANOTHER MODEL THAN THE MODEL DATABASE job.db"},
       {"model database cut to half its length", example_statics(), cut_database, kNames,
        kModelDatabase, "job.prt", "   *** ERROR RETURN FROM ROUTINE - LOSTEG - ***"},
+      // Array numbers and counts that the model database gives, damaged.
+      {"single-riser array without elements", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.control(0, kRiserArrays) = 0; }), kNames,
+       kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: NO WORD 1 IN ARRAY 605 (SINGLE-RISER INTEGER ARRAYS)"},
+      {"single-riser array of an undefined element size", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.control(1, kRiserArrays) = 0; }), kNames,
+       kModelDatabase, "job.prt", "   DAMAGED DATABASE job.db: ARRAY 605 CANNOT BE FETCHED"},
+      {"single-riser arrays past the last array", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(kRiserArrays, 1) = kLargest; }), kNames,
+       kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: ARRAYS 2147483647 TO 2147483648 (SINGLE-RISER INTEGER ARRAYS) "
+       "OUTSIDE THE DATABASE"},
+      {"number of lines beyond the arrays of the database", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(db.at(kRiserArrays, 1) + 1, 2) = kLargest; }),
+       kNames, kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: NUMBER OF LINES 2147483647 (ARRAY 621) BEYOND THE ARRAYS OF "
+       "THE DATABASE"},
+      {"real single-riser arrays past the last array", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(kRiserArrays, 2) = kLargest; }), kNames,
+       kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: ARRAYS 2147483647 TO 2147483656 (SINGLE-RISER REAL ARRAYS) "
+       "OUTSIDE THE DATABASE"},
+      {"environment arrays past the last array", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(kEnvironmentArrays, 1) = kLargest; }),
+       kNames, kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: ARRAYS 2147483647 TO 2147483651 (ENVIRONMENT INTEGER ARRAYS) "
+       "OUTSIDE THE DATABASE"},
+      {"segments of a line beyond its arrays", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(kFirstLine, 1) = kLargest; }), kNames,
+       kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: NUMBER OF SEGMENTS 2147483647 (ARRAY 654) BEYOND THE LINE'S "
+       "ARRAYS"},
+      {"restart from a dump whose KEYPAR is cut short", restart_statics(), short_keypar_dump,
+       kNames, kInput, "job.prt", "   DAMAGED DATABASE dump.db: NO WORD 150 IN ARRAY 15 (KEYPAR)"},
+      {"bending stiffness table beyond what a system holds", example_statics(),
+       damaged_database([](DatabaseWords& db) { db.at(kCrossSection, 2) = kLargest; }), kNames,
+       kGeneration, "job.prt", "     STIFFNESS DATA OF CROSS SECTION "},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

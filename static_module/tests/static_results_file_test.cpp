@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "database/tests/child_run.h"
@@ -250,6 +254,47 @@ TEST(StaticResultsFile, RestartRewritesControlRecordAndAnotherProcessReadsItAll)
   EXPECT_EQ(key[0], 15);
   file.close();
   run_child(kFileVariable, file.path().c_str(), "StaticResultsFile.ReaderOfTheSecondProcess");
+}
+
+// The basis run's last stored step is a word of its dump: one that no run
+// can have stored, or a KEYPAR without it, ends INISTA before the static
+// results file is touched (the step count once wrapped past the integer
+// range into the control record).
+TEST(StaticResultsFile, RestartRefusesALastStepThatNoRunStored) {
+  struct Case {
+    std::int32_t last_step;
+    std::size_t keypar_words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {2'147'483'647, 100,
+       "   DAMAGED DATABASE basis.db: LAST STORED STEP 2147483647 (KEYPAR WORD 47) BEYOND THE "
+       "STEPS OF A RUN"},
+      {-5, 100,
+       "   DAMAGED DATABASE basis.db: LAST STORED STEP -5 (KEYPAR WORD 47) BEYOND THE STEPS OF "
+       "A RUN"},
+      {9, 46, "   DAMAGED DATABASE basis.db: KEYPAR OF THE BASIS RUN HOLDS NO LAST STORED STEP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    UnitCapture print(kPrint);
+    file_damage_watch("basis.db");
+    StartState s(5);
+    s.keypar[46] = c.last_step;
+    auto key = new_key();
+    const auto key_before = key;
+    std::array<std::string, 10> ids;
+    ids.fill("      ");
+    std::vector<std::int32_t> mpfsta(2 * kTable, 0);
+    int ierr = 0;
+    INISTA(s.iwa(), 2, 5, 2, kSta, key, ids, mpfsta, kRestartTitle,
+           std::span<const std::int32_t>(s.keypar).first(c.keypar_words), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(key, key_before);
+    const std::vector<std::string> lines = print.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.message), lines.end()) << test_text(lines);
+    EXPECT_TRUE(file_damage_found());
+  }
 }
 
 TEST(StaticResultsFile, ReaderOfTheSecondProcess) {
