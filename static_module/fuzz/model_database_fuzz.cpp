@@ -14,7 +14,7 @@
 // no change (the valid model) and one count of each model array raised by
 // one.
 // Built and run by scripts/fuzz.
-// Libraries: linalg fem/kernels environment seafloor fem bodies coupling input_module static_module
+// Libraries: linalg fem/kernels environment seafloor fem bodies coupling dynamic_module input_module static_module
 // Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
 #include <algorithm>
 #include <array>
