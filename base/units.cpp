@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+
+#include "base/unformatted_records.h"
 
 namespace tendra {
 
@@ -461,6 +464,77 @@ int unit_backspace(int unit) {
     at = from;
   }
   return reposition(*u, found ? start : 0);
+}
+
+int unit_write_unformatted(int unit, const void* data, std::size_t nbytes) {
+  int ios = 0;
+  Unit* u = sequential_unit(unit, ios);
+  if (ios) return ios;
+  if (u->terminal) return kIoWrongAccess;
+  if (u->read_only) return kIoReadOnly;
+  if (nbytes > 0x7fffffffU) return kIoRecordLength;
+  if ((ios = begin_write(*u)) != 0) return ios;
+  const auto n = static_cast<std::uint32_t>(nbytes);
+  std::array<char, 4> frame{};
+  for (std::size_t k = 0; k < 4; ++k) frame[k] = static_cast<char>((n >> (8 * k)) & 0xffU);
+  u->out.append(frame.data(), frame.size());
+  u->out.append(static_cast<const char*>(data), nbytes);
+  u->out.append(frame.data(), frame.size());
+  u->pos += static_cast<std::int64_t>(nbytes) + 8;
+  if (u->out.size() >= kWriteBuffer) return flush_unit(*u);
+  return 0;
+}
+
+int unit_read_unformatted(int unit, std::string& data) {
+  data.clear();
+  int ios = 0;
+  Unit* u = sequential_unit(unit, ios);
+  if (ios) return ios;
+  if (u->terminal) return kIoWrongAccess;
+  // Formatted look-ahead does not apply: the record is read at the unit's
+  // position, and a write after it ends the file there.
+  if ((ios = reposition(*u, u->pos)) != 0) return ios;
+  const auto read_at = [&](std::int64_t at, char* p, std::size_t n) -> std::int64_t {
+    std::size_t got = 0;
+    while (got < n) {
+      const ssize_t k = ::pread(u->fd, p + got, n - got, at + static_cast<std::int64_t>(got));
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        return -errno;
+      }
+      if (k == 0) break;
+      got += static_cast<std::size_t>(k);
+    }
+    return static_cast<std::int64_t>(got);
+  };
+  const auto word = [](const unsigned char* b) {
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  };
+  std::array<unsigned char, 4> head{};
+  std::int64_t k = read_at(u->pos, reinterpret_cast<char*>(head.data()), 4);
+  if (k < 0) return static_cast<int>(-k);
+  if (k == 0) return kIoEnd;
+  if (k < 4) return kIoBadFrame;
+  const std::uint32_t n = word(head.data());
+  if (n > 0x7fffffffU) return kIoBadFrame;
+  // The length word must not size a buffer beyond the file.
+  struct stat st {};
+  if (::fstat(u->fd, &st) != 0) return errno;
+  if (u->regular && u->pos + 8 + static_cast<std::int64_t>(n) > st.st_size) return kIoBadFrame;
+  data.resize(n);
+  k = read_at(u->pos + 4, data.data(), n);
+  if (k < 0) return static_cast<int>(-k);
+  std::array<unsigned char, 4> tail{};
+  if (k < static_cast<std::int64_t>(n) ||
+      read_at(u->pos + 4 + n, reinterpret_cast<char*>(tail.data()), 4) != 4 ||
+      word(tail.data()) != n) {
+    data.clear();
+    return kIoBadFrame;
+  }
+  u->pos += static_cast<std::int64_t>(n) + 8;
+  if (::lseek(u->fd, u->pos, SEEK_SET) < 0) return errno;
+  return 0;
 }
 
 int unit_write_record(int unit, std::int64_t rec, const void* data, std::size_t nbytes) {

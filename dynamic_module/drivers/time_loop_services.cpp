@@ -19,12 +19,6 @@ void time_loop_service_pending(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void INIIRR(std::span<std::int32_t>, std::span<std::int32_t>, int&, int&, double&, double&, int&,
-            int&, int&, int&, int&, int&, int, std::span<const double>,
-            std::span<const std::int32_t>, int unit, int& IERR) {
-  time_loop_service_pending("INIIRR", unit, IERR);
-}
-
 void PREPF(std::span<std::int32_t>, int IDISF, int IFORF, int& IELTFM, int ICURF, int, int,
            std::span<const std::int32_t>, std::span<const std::int32_t>,
            std::span<const std::int32_t>, int unit, int& IERR) {

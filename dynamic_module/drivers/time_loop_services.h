@@ -1,7 +1,7 @@
 // Set-up and per-step routines of the time-domain drivers that belong to the
-// irregular sea, the export files, the coupled vessel bodies, the
-// time-domain loading, the water kinematics, slug and imported flow, the
-// dynamic current and the tensioners. They are not built yet: each fails by
+// export files, the coupled vessel bodies, the time-domain loading, the water
+// kinematics, slug and imported flow, the dynamic current and the
+// tensioners. They are not built yet: each fails by
 // name (the line "<name> not available yet", IERR -1, reported) when the
 // input or the model needs it, and otherwise returns IERR 0 without doing
 // anything, so that no run that needs one is taken for done. The drivers
@@ -12,16 +12,6 @@
 #include <span>
 
 namespace tendra {
-
-// Irregular-sea set-up over the work array IWA and the irregular-sea file's
-// table MPFIRR: the wave and motion indicators, R series steps per
-// analysis step, the analysis step DT, the wave flag, the numbers of samples,
-// kinematics points and block length, the start sample K0 and NVES; NKIN
-// kinematics nodes at COORD, IPTAB the table of array starts.
-void INIIRR(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFIRR, int& IRWAV, int& IRMOT,
-            double& R, double& DT, int& IWAVE, int& NT, int& NPTS, int& LB, int& K0, int& NVES,
-            int NKIN, std::span<const double> COORD, std::span<const std::int32_t> IPTAB, int unit,
-            int& IERR);
 
 // Export files of the stored responses: the format codes of E3 (IDISF), E4
 // (IFORF and IELTFM, in and out) and E5 (ICURF), the restart indicator

@@ -24,6 +24,7 @@
 #include "dynamic_module/input/control_groups.h"
 #include "dynamic_module/input/dynamic_group_readers.h"
 #include "dynamic_module/input/earlier_module_data.h"
+#include "dynamic_module/input/irregular_sea_groups.h"
 
 namespace tendra {
 
@@ -409,6 +410,36 @@ void DynamicInputRun::dispatch(int g, int& r) {
     case kDynHla:
       INPHLA(unit_, r);
       skip_to_identifier();
+      break;
+    case kDynIrregularResponse:
+      READD1(ii, rr, ipint_, iprea_, nves_, unit_, r);
+      break;
+    case kDynIrregularWaveProc:
+      READD2(ii, rr, ipint_, iprea_, DYN_DATA_GROUPS(), kDynamicGroups, unit_, r);
+      break;
+    case kDynIrregularTime:
+      READD4(ii, rr, ipint_, iprea_, 1, unit_, r);
+      break;
+    case kDynSpectrumSurge:
+      READD5(ii, rr, ipint_, iprea_, nves_, idlist_, unit_, r);
+      break;
+    case kDynSpectrumSway:
+      READD6(ii, rr, ipint_, iprea_, nves_, idlist_, unit_, r);
+      break;
+    case kDynSpectrumYaw:
+      READD7(ii, rr, ipint_, iprea_, nves_, idlist_, unit_, r);
+      break;
+    case kDynFourierPrint:
+      READD8(ii, ipint_, 1, unit_, r);
+      break;
+    case kDynWaveSeries:
+      READD9("WAVE", ii, rr, ipint_, iprea_, nves_, unit_, r);
+      break;
+    case kDynWaveMotionSeries:
+      READD9("WFMO", ii, rr, ipint_, iprea_, nves_, unit_, r);
+      break;
+    case kDynLowMotionSeries:
+      READD9("LFMO", ii, rr, ipint_, iprea_, nves_, unit_, r);
       break;
     case kDynIrregularMotion:
     case kDynMultiVessel:
@@ -850,6 +881,12 @@ void DEFGRP(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
         break;
       case kDynStaticLoad:
         READA6(RINP, IPREA, 0, unit, r);
+        break;
+      case kDynIrregularTime:
+        READD4(IINP, RINP, IPINT, IPREA, 0, unit, r);
+        break;
+      case kDynFourierPrint:
+        READD8(IINP, IPINT, 0, unit, r);
         break;
       case kDynEnvelope: {
         const int c4 = given[kDynRegularPrint - 1] != 0 ? IGRP[kDynRegularPrint - 1] : 0;

@@ -357,11 +357,11 @@ TEST(MurvalBadRuns, AGroupOfTheWrongSectionIsListedAfterEndAndFailsTheInput) {
 
 TEST(MurvalBadRuns, GroupsWithoutReaderHereAreNamedAndTheHlaGroupIsPassedOver) {
   const MurvalRun run(control_group("3.6", "DATA IRRE") +
-                      "IRREGULAR RESPONSE ANALYSIS\nNEW NEW NONE 1 2\n"
+                      "IRREGULAR RESPONSE ANALYSIS\n1 -5. 0.5 NEW NEW NONE\n"
                       "HLA COMMUNICATION SPECIFICATION\nFEDERATION TENDRA\n"
                       "MULTIPLE VESSEL SPECIFICATION\n2\nEND\n");
   EXPECT_NE(run.exit_code(), 0);
-  EXPECT_TRUE(run.printed(" IRRERESPANAL not available yet"));
+  EXPECT_TRUE(run.printed("   SIMULATION LENGTH ..................:       -5.000   ** ERROR INPUT **"));
   EXPECT_TRUE(run.printed("HLA library not present: HLA COMMSPEC not used"));
   EXPECT_TRUE(run.printed("   DATA GROUP MULT  VESS  SPEC  IS NOT SUPPOSED TO BE GIVEN "));
   EXPECT_TRUE(run.printed("   DATA GROUP IRRE  RESP  ANAL  IS UNSUCCESSFULLY READ"));

@@ -136,13 +136,6 @@ std::vector<Pending> pending_services() {
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
       {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
-      {"INIIRR",
-       [](int& ierr) {
-         int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0, h = 0;
-         double r = 0.0, dt = 0.0;
-         INIIRR(iwa, ints, a, b, r, dt, c, d, e, f, g, h, 4, dbls, ints, kUnit, ierr);
-       },
-       {}},
       {"QAVO_HLA_UPDATES",
        [](int& ierr) { QAVO_HLA_UPDATES(1, 0.1f, ints, reals, dbls, ints, 0, 2, kUnit, ierr); },
        {}},
