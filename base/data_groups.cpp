@@ -68,6 +68,17 @@ void READID(IdTable table, IdWords& words, int n, int& number, int unit, int& IE
   if (unit > 0) ERRRTN("READID", 700, unit, IERR);
 }
 
+IdWords card_identifier_words() {
+  FRDRST();
+  IdWords words;
+  for (std::string& w : words) {
+    w.assign(4, ' ');
+    DECC1(w, 4);
+  }
+  FRDRST();
+  return words;
+}
+
 int IFIND3(IdTable table, const IdWords& words, int n) {
   const std::string key = key_of(words);
   const int count = usable(n, table.size());

@@ -36,6 +36,10 @@ struct GroupClass {
 // the table; each reported through ERRRTN when unit > 0.
 void READID(IdTable table, IdWords& words, int n, int& number, int unit, int& IERR);
 
+// The three words that would make the current card an identifier, read from
+// its start; the card is left to be read from its start again.
+IdWords card_identifier_words();
+
 // Position 1..n of the first table entry equal to the three words in all 12
 // characters; 0 when there is none or n <= 0.
 int IFIND3(IdTable table, const IdWords& words, int n);

@@ -87,14 +87,7 @@ void skip_to_identifier() {
     NXTCRD();
     if (FRDEOF()) return;
     if (!CRDALF()) continue;
-    FRDRST();
-    IdWords words;
-    for (std::string& w : words) {
-      w.assign(4, ' ');
-      DECC1(w, 4);
-    }
-    FRDRST();
-    if (IFIND3(DYN_DATA_GROUPS(), words, kDynamicGroups) > 0) return;
+    if (IFIND3(DYN_DATA_GROUPS(), card_identifier_words(), kDynamicGroups) > 0) return;
   }
 }
 

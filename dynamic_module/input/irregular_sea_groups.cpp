@@ -155,18 +155,6 @@ void irr_lf_spectrum(int kind, std::span<std::int32_t> IINP, std::span<float> RI
   NXTCRD();
 }
 
-// Reads the three words that would make the current card an identifier.
-IdWords irr_card_words() {
-  FRDRST();
-  IdWords words;
-  for (std::string& w : words) {
-    w.assign(4, ' ');
-    DECC1(w, 4);
-  }
-  FRDRST();
-  return words;
-}
-
 // One D2 detail card: line, option, step, two integers, the point
 // identifiers; false with IERR set for an illegal value.
 struct IrrDetail {
@@ -616,7 +604,7 @@ void READD2(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
   for (;;) {
     NXTCRD();
     if (FRDEOF()) break;
-    if (CRDALF() && IFIND3(table, irr_card_words(), ngroups) > 0) break;
+    if (CRDALF() && IFIND3(table, card_identifier_words(), ngroups) > 0) break;
     FRDRST();
     IrrDetail d;
     int code = 0;
