@@ -105,15 +105,15 @@ struct StorageSelection {
   int count() const { return static_cast<int>(items.size() / 4); }
 };
 
-// The items of the `nspec` specifications of `spec` (three words each), at
-// most `capacity` of them.
-StorageSelection storage_resolve(const StorageModel& m, std::span<const std::int32_t> spec,
-                                 int nspec, bool nodes, int capacity) {
+// The items of the `nsel` selections of `sel` (three words each), at most
+// `capacity` of them.
+StorageSelection storage_resolve(const StorageModel& m, std::span<const std::int32_t> sel,
+                                 int nsel, bool nodes, int capacity) {
   StorageSelection s;
-  for (int k = 0; k < nspec; ++k) {
-    const int line = spec[static_cast<std::size_t>(3 * k)];
-    const int seg = spec[static_cast<std::size_t>(3 * k + 1)];
-    const int number = spec[static_cast<std::size_t>(3 * k + 2)];
+  for (int k = 0; k < nsel; ++k) {
+    const int line = sel[static_cast<std::size_t>(3 * k)];
+    const int seg = sel[static_cast<std::size_t>(3 * k + 1)];
+    const int number = sel[static_cast<std::size_t>(3 * k + 2)];
     int from = number, to = number;
     if (number == 0) {
       const int ne = m.elements(line, seg);
@@ -196,13 +196,13 @@ bool storage_selection_kind(StorageSetupRun& r, const StorageModel& m, int group
                             int list, int file_array, std::string_view title, std::string_view noun,
                             int& stored) {
   const std::span<const std::int32_t> g = r.group_ints(group);
-  const int nspec = g.size() >= 2 ? std::max(g[1], 0) : 0;
-  const std::span<const std::int32_t> spec =
-      nspec > 0 ? g.subspan(2, static_cast<std::size_t>(3 * nspec)) : g.first(0);
+  const int nsel = g.size() >= 2 ? std::max(g[1], 0) : 0;
+  const std::span<const std::int32_t> sel =
+      nsel > 0 ? g.subspan(2, static_cast<std::size_t>(3 * nsel)) : g.first(0);
   const int capacity = std::max(
-      SELSTO(spec, nspec, nodes ? 1 : 0, m.keypar, m.linfem, m.iaseda, m.iasnc, kStoSilent), 0);
+      SELSTO(sel, nsel, nodes ? 1 : 0, m.keypar, m.linfem, m.iaseda, m.iasnc, kStoSilent), 0);
   if (!r.define(list, capacity, 4)) return false;
-  const StorageSelection s = storage_resolve(m, spec, nspec, nodes, capacity);
+  const StorageSelection s = storage_resolve(m, sel, nsel, nodes, capacity);
   stored = s.count();
   const std::span<std::int32_t> target = r.a.ints(list);
   std::copy(s.items.begin(), s.items.end(), target.begin());

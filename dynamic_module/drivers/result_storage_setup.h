@@ -52,7 +52,7 @@ struct StorageLayout {
 // 300, 301, 302, 316) written from the description base. IERR 0, or negative
 // after a report "STORES": a failed definition (labels 1000 and up), a
 // failed transfer (2000 and up, after "FILE HANDLING ERROR"), or a stroke
-// specification that cannot be served (3000).
+// request that cannot be served (3000).
 void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int NDOF, int NFVAL, int NSTEP, StorageLayout& L,
             int unit, int& IERR);

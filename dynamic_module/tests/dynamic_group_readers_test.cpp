@@ -20,6 +20,7 @@
 #include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/dynamic_input_fixture.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "dynamic_module/input/dynamic_input_support.h"
@@ -53,16 +54,7 @@ class GroupReaders : public ::testing::Test {
   // Starts the card reader on the group's cards (identifier card current)
   // followed by the next identifier.
   void input(std::string_view cards) {
-    unit_close(INSPAR(1));
-    const std::string path = dir_.path("input_" + std::to_string(++inputs_) + ".inp");
-    std::ofstream(path, std::ios::binary) << "GROUP IDEN TIFIER\n" << cards << kNext << "\n";
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    ASSERT_EQ(unit_open(INSPAR(1), path, how), 0);
-    card_reader_reset();
-    FRDSET(3, INSPAR(1));
-    FRDSET(4, kPrint);
-    NXTCRD();
+    ASSERT_TRUE(start_group_cards(dir_, inputs_, cards, kNext, kPrint));
   }
 
   // Runs `reader` on `cards` with fresh stores.

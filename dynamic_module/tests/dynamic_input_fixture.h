@@ -25,6 +25,25 @@ namespace tendra::test {
 
 inline constexpr int kDynamicPrintUnit = 78;
 
+// A group's cards after an identifier card and before the identifier `next`,
+// written as a new input file of `dir` and read by the card reader from the
+// module's input-file unit, echoing on `print`, the identifier card current.
+// False when the file cannot be opened.
+inline bool start_group_cards(const TempDir& dir, int& inputs, std::string_view cards,
+                              std::string_view next, int print) {
+  unit_close(INSPAR(1));
+  const std::string path = dir.path("input_" + std::to_string(++inputs) + ".inp");
+  std::ofstream(path, std::ios::binary) << "GROUP IDEN TIFIER\n" << cards << next << "\n";
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  if (unit_open(INSPAR(1), path, how) != 0) return false;
+  card_reader_reset();
+  FRDSET(3, INSPAR(1));
+  FRDSET(4, print);
+  NXTCRD();
+  return true;
+}
+
 class DynamicInputTest : public ::testing::Test {
  public:
   DynamicInputTest() : dir_("dynamic_input"), print_(kDynamicPrintUnit), wa_(600'000) {

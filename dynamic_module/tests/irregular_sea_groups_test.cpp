@@ -21,6 +21,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "dynamic_module/input/dynamic_input_support.h"
+#include "dynamic_module/tests/dynamic_input_fixture.h"
 
 namespace tendra::test::irregular_sea_groups_test {
 namespace {
@@ -50,16 +51,7 @@ class IrregularGroups : public ::testing::Test {
 
   template <class Reader>
   Stores run(std::string_view cards, Reader reader) {
-    unit_close(INSPAR(1));
-    const std::string path = dir_.path("input_" + std::to_string(++inputs_) + ".inp");
-    std::ofstream(path, std::ios::binary) << "GROUP IDEN TIFIER\n" << cards << kNext << "\n";
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    EXPECT_EQ(unit_open(INSPAR(1), path, how), 0);
-    card_reader_reset();
-    FRDSET(3, INSPAR(1));
-    FRDSET(4, kPrint);
-    NXTCRD();
+    EXPECT_TRUE(start_group_cards(dir_, inputs_, cards, kNext, kPrint));
     first_line_ = print_.lines().size();
     Stores s;
     reader(s);

@@ -42,7 +42,7 @@ float sample(int t, int p, int c) {
 }
 
 // What the file holds and what the input asks.
-struct SeaSpec {
+struct SeaLayout {
   int nt = 16, lb = 4, npts = 2, nkin = 3, nves_file = 1;
   int irwav = 1, irmot = 0, irlfm = 0, k0 = 1, nves_input = 0;
   float dt = 0.25F, dtwf = 0.25F;
@@ -53,7 +53,7 @@ struct SeaSpec {
 
 class IrregularSea {
  public:
-  explicit IrregularSea(const SeaSpec& s) : s_(s), wa_(300000), print_(kPrint) {
+  explicit IrregularSea(const SeaLayout& s) : s_(s), wa_(300000), print_(kPrint) {
     build_input();
     write_file();
   }
@@ -185,7 +185,7 @@ class IrregularSea {
       }
   }
 
-  SeaSpec s_;
+  SeaLayout s_;
   WorkArray wa_;
   UnitCapture print_;
   IrregularSeaFile f_;
@@ -203,7 +203,7 @@ double expected_node(int k, int c, const std::function<double(int, int)>& v) {
 }
 
 TEST(IrregularSeaSteps, NodeKinematicsAtStepEndsAreTheStoredSamplesAndWrapAfterTheLastBlock) {
-  IrregularSea sea(SeaSpec{});
+  IrregularSea sea(SeaLayout{});
   ASSERT_EQ(sea.init(), 0);
   const IrregularSeaControl& c = sea.control();
   EXPECT_EQ(c.r, 1.0);
@@ -226,7 +226,7 @@ TEST(IrregularSeaSteps, NodeKinematicsAtStepEndsAreTheStoredSamplesAndWrapAfterT
 }
 
 TEST(IrregularSeaSteps, ThreeStepsPerSampleInterpolateLinearly) {
-  SeaSpec s;
+  SeaLayout s;
   s.dt = 0.1F;  // 0.25 / 0.1 is taken to 3 steps per sample
   IrregularSea sea(s);
   ASSERT_EQ(sea.init(), 0);
@@ -251,7 +251,7 @@ TEST(IrregularSeaSteps, ThreeStepsPerSampleInterpolateLinearly) {
 }
 
 TEST(IrregularSeaSteps, StartSampleInTheThirdBlockStartsThere) {
-  SeaSpec s;
+  SeaLayout s;
   s.k0 = 10;
   IrregularSea sea(s);
   ASSERT_EQ(sea.init(), 0);
@@ -264,37 +264,37 @@ TEST(IrregularSeaSteps, StartSampleInTheThirdBlockStartsThere) {
 TEST(IrregularSeaSteps, FilesThatDoNotMatchTheirControlDataAreRefused) {
   struct Case {
     const char* what;
-    SeaSpec spec;
+    SeaLayout layout;
     int status;
     std::string line;
   };
-  const auto with = [](const std::function<void(SeaSpec&)>& f) {
-    SeaSpec s;
+  const auto with = [](const std::function<void(SeaLayout&)>& f) {
+    SeaLayout s;
     f(s);
     return s;
   };
   const std::string damaged = " IRREGULAR-SEA FILE IFNIRR DOES NOT MATCH ITS CONTROL DATA: ";
   const Case cases[] = {
-      {"block length below 3", with([](SeaSpec& s) { s.ipirr_lb = 2; }), -1,
+      {"block length below 3", with([](SeaLayout& s) { s.ipirr_lb = 2; }), -1,
        damaged + "KINEMATICS BLOCK"},
-      {"more samples than blocks", with([](SeaSpec& s) { s.ipirr_nt = 20; }), -1,
+      {"more samples than blocks", with([](SeaLayout& s) { s.ipirr_nt = 20; }), -1,
        damaged + "KINEMATICS BLOCK"},
-      {"a short block", with([](SeaSpec& s) { s.short_block = 2; }), -1,
+      {"a short block", with([](SeaLayout& s) { s.short_block = 2; }), -1,
        damaged + "KINEMATICS BLOCK"},
-      {"node table of another model", with([](SeaSpec& s) { s.table_nodes = 4; }), -1,
+      {"node table of another model", with([](SeaLayout& s) { s.table_nodes = 4; }), -1,
        damaged + "KINEMATICS NODE TABLE"},
-      {"no samples", with([](SeaSpec& s) { s.ipirr_nt = -16; }), -1, damaged + "NUMBER OF SAMPLES"},
-      {"vessel count", with([](SeaSpec& s) {
+      {"no samples", with([](SeaLayout& s) { s.ipirr_nt = -16; }), -1, damaged + "NUMBER OF SAMPLES"},
+      {"vessel count", with([](SeaLayout& s) {
          s.irmot = 1;
          s.nves_input = 2;
        }),
        -3, " INCONSISTENCY BETWEEN NO OF VESSELS ON FILE  =    1"},
-      {"series step far below the time step", with([](SeaSpec& s) { s.dtwf = 0.1F; }), -1,
+      {"series step far below the time step", with([](SeaLayout& s) { s.dtwf = 0.1F; }), -1,
        " GIVE NO WHOLE STEP RATIO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    IrregularSea sea(c.spec);
+    IrregularSea sea(c.layout);
     EXPECT_EQ(sea.init(), c.status);
     EXPECT_TRUE(sea.printed_text(c.line)) << c.line;
     EXPECT_TRUE(sea.printed_text("INIIRR"));
@@ -302,7 +302,7 @@ TEST(IrregularSeaSteps, FilesThatDoNotMatchTheirControlDataAreRefused) {
 }
 
 TEST(IrregularSeaSteps, AMissingBlockStopsTheStep) {
-  IrregularSea sea(SeaSpec{});
+  IrregularSea sea(SeaLayout{});
   ASSERT_EQ(sea.init(), 0);
   ASSERT_EQ(sea.step(1), 0);
   // The third block goes from the table between the steps.
@@ -314,7 +314,7 @@ TEST(IrregularSeaSteps, AMissingBlockStopsTheStep) {
 }
 
 TEST(IrregularSeaSteps, MotionBuffersContinueTheSeriesAndCarryItsSpline) {
-  SeaSpec s;
+  SeaLayout s;
   s.irmot = 1;
   s.nves_input = 1;
   IrregularSea sea(s);

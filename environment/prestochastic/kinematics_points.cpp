@@ -111,7 +111,8 @@ struct KinematicsPointsCall {
   std::vector<int> number{};  // point number of each node, 0 for none
   bool any_diffracted = false;
 
-  float spec(int k, int f) const { return PSPEC[sz((6 + E) * (k - 1) + f - 1)]; }
+  // Word f of kinematics request k (a row of PSPEC).
+  float request(int k, int f) const { return PSPEC[sz((6 + E) * (k - 1) + f - 1)]; }
 };
 
 // The standard deviation of the sea elevation from the Fourier components
@@ -157,7 +158,7 @@ void set_kinematics_zones(KinematicsPointsCall& kp) {
 bool kinematics_lines_exist(KinematicsPointsCall& kp) {
   const int LUNIT = kp.LUNIT;
   for (int k = 1; k <= kp.NSPEC; ++k) {
-    if (nint(kp.spec(k, 1)) > kp.M.NLIN) {
+    if (nint(kp.request(k, 1)) > kp.M.NLIN) {
       kp.IERR = -1;
       ERRRTN("PREKIN", 7000, LUNIT, kp.IERR);
       unit_write_empty(LUNIT, 2);
@@ -165,7 +166,7 @@ bool kinematics_lines_exist(KinematicsPointsCall& kp) {
                             .X(7)
                             .A("KINEMATIC POINTS SPECIFIED WITHIN NONE")
                             .A("-EXISTENT LINE NO:")
-                            .I(nint(kp.spec(k, 1)), 8)
+                            .I(nint(kp.request(k, 1)), 8)
                             .str());
       return false;
     }
@@ -179,9 +180,9 @@ void mark_line_kinematics_points(KinematicsPointsCall& kp) {
   for (int line = 1; line <= kp.M.NLIN; ++line) {
     int found = 0;
     for (int k = 1; k <= kp.NSPEC && found == 0; ++k)
-      if (nint(kp.spec(k, 1)) == line && nint(kp.spec(k, 2)) != 3) found = k;
+      if (nint(kp.request(k, 1)) == line && nint(kp.request(k, 2)) != 3) found = k;
     if (found != 0) {
-      const int t = nint(kp.spec(found, 3));
+      const int t = nint(kp.request(found, 3));
       const int step[4] = {t, t, t, t};
       if (t > 0) MRKKIN(line, 0, kp.lim, step, kp.nlim, kp.M, kp.NODTAB);
     } else if (kp.KINOFF == 0) {
@@ -196,8 +197,8 @@ bool mark_diffracted_wave_points(KinematicsPointsCall& kp) {
   const int LUNIT = kp.LUNIT;
   int K = 1, Q = 1;
   for (int k = 1; k <= kp.NSPEC; ++k) {
-    if (nint(kp.spec(k, 2)) != 3) continue;
-    const int ilin = nint(kp.spec(k, 1)), iseg = nint(kp.spec(k, 3)), iloc = nint(kp.spec(k, 4));
+    if (nint(kp.request(k, 2)) != 3) continue;
+    const int ilin = nint(kp.request(k, 1)), iseg = nint(kp.request(k, 3)), iloc = nint(kp.request(k, 4));
     const int node = IELFEM(ilin, iseg, iloc, kp.M.ICTL, kp.M.LINFEM, kp.M.IASEDA, kp.M.IASNC,
                             kp.M.L, kp.M.P, 1, LUNIT);
     if (node < 1) {
@@ -214,18 +215,18 @@ bool mark_diffracted_wave_points(KinematicsPointsCall& kp) {
       unit_write(LUNIT, Line().X(7).A("Local node number within segment  ILNODE : ").I(iloc, 6).str());
       return false;
     }
-    const int ives = nint(kp.spec(k, 5));
+    const int ives = nint(kp.request(k, 5));
     kp.tab(node, 1) = 1;
     if (ives == 0) {
       kp.tab(node, 3) = -1;
       continue;
     }
-    const int m = nint(kp.spec(k, 6));
+    const int m = nint(kp.request(k, 6));
     kp.tab(node, 3) = K;
     kp.IWORK[sz(2 * (K - 1))] = Q;
     kp.IWORK[sz(2 * (K - 1) + 1)] = m;
     for (int i = 1; i <= m; ++i) {
-      const int ptnous = nint(kp.spec(k, 6 + i));
+      const int ptnous = nint(kp.request(k, 6 + i));
       int rec = 0;
       for (int r = 1; r <= kp.NTF && rec == 0; ++r)
         if (kp.IDIR[sz(12 * (r - 1) + 11)] == ives && kp.IDIR[sz(12 * (r - 1) + 10)] == ptnous)

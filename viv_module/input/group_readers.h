@@ -23,7 +23,7 @@ void REIGPA(int mode, VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR
 void RVIVPR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 void RKVXPR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);
 
-// Group SECT PROP SPEC: -3 for fewer than one segment; a segment
+// The section-property group: -3 for fewer than one segment; a segment
 // that refers to a property number above 0 makes its property group
 // mandatory.
 void RSECPS(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR);

@@ -74,7 +74,7 @@ struct VivEigenPrint : VivGroupEntry {
   int third_word = 0;
 };
 
-// Group SECT PROP SPEC: NSEGP rows of six columns, column by
+// The section-property group: NSEGP rows of six columns, column by
 // column: segment number, excitation-zone, added-mass, lift-coefficient,
 // damping and Strouhal property numbers.
 struct VivSectionProperties : VivGroupEntry {
@@ -164,7 +164,7 @@ struct VivDampingFactors : VivGroupEntry {
   std::vector<float> still_water, low_velocity, high_velocity;
 };
 
-// Group PROP STRO SPEC: points below 0 the default curve, 0 a
+// The Strouhal-curve group: points below 0 the default curve, 0 a
 // constant Strouhal number, above 0 a curve of Reynolds (x) and Strouhal
 // (y) numbers.
 struct VivStrouhalCurves : VivGroupEntry {
