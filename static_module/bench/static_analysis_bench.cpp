@@ -42,11 +42,11 @@ using F = std::vector<float>;
 constexpr int kUnit = 84;
 // The cable: 100 m, 1 N/m, EA 1e4 N, its far support moved to (70, 0, 30) m
 // in ten load steps; the other data are the fixture's defaults.
-test::ArCableSpec cable_spec(int ne) {
-  test::ArCableSpec spec;
-  spec.elements = ne;
-  spec.end2 = {70.0f, 0.0f, 30.0f};
-  return spec;
+test::ArCableLayout cable_layout(int ne) {
+  test::ArCableLayout layout;
+  layout.elements = ne;
+  layout.end2 = {70.0f, 0.0f, 30.0f};
+  return layout;
 }
 
 // The generated system of the cable in a work array of its own, with the
@@ -55,7 +55,7 @@ class ArCableSystem {
  public:
   explicit ArCableSystem(int ne)
       : wa_(4'000'000 + 400 * ne), results_(INSPAR(22)), dump_(INSPAR(33)), nnod_(ne + 1) {
-    ok_ = test::lay_out_ar_cable(iwa(), cable_spec(ne), kUnit, ilgctl_, rlgctl_) == 0;
+    ok_ = test::lay_out_ar_cable(iwa(), cable_layout(ne), kUnit, ilgctl_, rlgctl_) == 0;
     // The static results file, started as the driver starts it.
     key_[1] = 2000, key_[4] = 10;
     mpfsta_.assign(4000, 0);
@@ -127,9 +127,9 @@ int newton_iterations(const std::vector<std::string>& lines) {
 
 // The lowest point of the elastic catenary the cable must reach.
 double catenary_sag() {
-  const test::ArCableSpec spec = cable_spec(1);
-  test::ElasticCatenary cat{spec.length, spec.weight, spec.EA};
-  cat.solve(spec.end2[0], spec.end2[2]);
+  const test::ArCableLayout layout = cable_layout(1);
+  test::ElasticCatenary cat{layout.length, layout.weight, layout.EA};
+  cat.solve(layout.end2[0], layout.end2[2]);
   return cat.sag();
 }
 

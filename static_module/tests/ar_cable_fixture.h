@@ -26,10 +26,10 @@ class ArCable {
   static constexpr int kNid = kArCableNid, kNrd = kArCableNrd, kNredat = kArCableNredat;
   static constexpr int kNres = kArCableNres;
 
-  ArCable(const ArCableSpec& spec, int unit)
-      : spec_(spec), wa_(6'000'000), ifnsta_(INSPAR(22), "ifnsta"), dump_(INSPAR(33), "dump") {
-    nnod_ = spec.elements + 1;
-    EXPECT_EQ(lay_out_ar_cable(iwa(), spec, unit, ilgctl, rlgctl), 0);
+  ArCable(const ArCableLayout& layout, int unit)
+      : layout_(layout), wa_(6'000'000), ifnsta_(INSPAR(22), "ifnsta"), dump_(INSPAR(33), "dump") {
+    nnod_ = layout.elements + 1;
+    EXPECT_EQ(lay_out_ar_cable(iwa(), layout, unit, ilgctl, rlgctl), 0);
 
     // The static results file, started as the driver starts it.
     key[1] = 2000, key[4] = 10;
@@ -67,7 +67,7 @@ class ArCable {
   std::vector<std::int32_t> iadr = std::vector<std::int32_t>(399, 0);
 
  private:
-  ArCableSpec spec_;
+  ArCableLayout layout_;
   WorkArray wa_;
   DaFile ifnsta_, dump_;
   int nnod_ = 0;

@@ -25,7 +25,7 @@
 
 namespace tendra::test {
 
-struct ArCableSpec {
+struct ArCableLayout {
   int elements = 40;
   float length = 100.0f;               // stressfree line length
   float weight = 1.0f;                 // submerged weight per length
@@ -64,7 +64,7 @@ inline constexpr std::pair<int, const char*> kArCableNames[] = {
 // given, the specified forces) in ILGCTL/RLGCTL. Returns 0, or the number of
 // the first array that could not be placed (-1 when the database could not
 // be opened).
-inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec, int unit,
+inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableLayout& layout, int unit,
                             std::vector<std::int32_t>& ilgctl, std::vector<float>& rlgctl) {
   int failed = 0;
   const auto put = [&]<class T>(int n, const std::vector<T>& values) {
@@ -87,7 +87,7 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
       }
     }
   };
-    const int ne = spec.elements, nnod = ne + 1, ndof = 3 * nnod;
+    const int ne = layout.elements, nnod = ne + 1, ndof = 3 * nnod;
     int ierr = 0;
     DMSOPN(iwa, static_cast<int>(iwa.size()), kArCableArrays, 1, unit, ierr);
     if (ierr != 0) return -1;
@@ -103,7 +103,7 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     keypar[0] = 1, keypar[1] = kArCableNid, keypar[2] = kArCableNrd, keypar[3] = 1, keypar[5] = kArCableNredat;
     keypar[6] = 3, keypar[11] = kArCableNres, keypar[14] = 1, keypar[17] = 5, keypar[18] = 2;
     keypar[39] = 5, keypar[68] = ne, keypar[74] = 1, keypar[95] = 2;
-    if (spec.drag_chain_points > 0) keypar[7] = 1, keypar[87] = 1, keypar[88] = spec.drag_chain_points;
+    if (layout.drag_chain_points > 0) keypar[7] = 1, keypar[87] = 1, keypar[88] = layout.drag_chain_points;
     I mpar(50, 0);
     mpar[0] = nnod, mpar[1] = ne, mpar[2] = ndof, mpar[6] = 6, mpar[15] = 6;
     I mnpc, mpmnpc;
@@ -124,10 +124,10 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     I iaseda(kArCableNid, 0);
     iaseda[0] = 1, iaseda[1] = 1, iaseda[2] = ne, iaseda[3] = 1, iaseda[12] = 1;
     F raseda(kArCableNrd, 0.0f);
-    raseda[0] = spec.length, raseda[21] = spec.weight;
+    raseda[0] = layout.length, raseda[21] = layout.weight;
     F bounco(18, 0.0f);
-    bounco[9] = spec.length;
-    for (int k = 0; k < 3; ++k) bounco[3 + k] = spec.end1[k], bounco[12 + k] = spec.end2[k];
+    bounco[9] = layout.length;
+    for (int k = 0; k < 3; ++k) bounco[3 + k] = layout.end1[k], bounco[12 + k] = layout.end2[k];
     I inodst(static_cast<std::size_t>(10 * nnod), 0);
     for (int n = 0; n < nnod; ++n) inodst[10 * n] = 4, inodst[10 * n + 3] = 3;
     for (int n : {0, nnod - 1}) {
@@ -141,23 +141,23 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     for (int n = 1; n <= nnod; ++n) mnpex.push_back(n);
     I idgint(30, 0);
     I intinp(10, 0);
-    if (!spec.stressfree_file.empty()) {
-      const int nw = static_cast<int>((spec.stressfree_file.size() + 3) / 4);
+    if (!layout.stressfree_file.empty()) {
+      const int nw = static_cast<int>((layout.stressfree_file.size() + 3) / 4);
       intinp.assign(static_cast<std::size_t>(nw + 2), 0);
       intinp[0] = nw;
-      pack_text(spec.stressfree_file, std::span<std::int32_t>(intinp).subspan(1, nw));
-      intinp[static_cast<std::size_t>(nw + 1)] = spec.file_format;
+      pack_text(layout.stressfree_file, std::span<std::int32_t>(intinp).subspan(1, nw));
+      intinp[static_cast<std::size_t>(nw + 1)] = layout.file_format;
       idgint[16] = 1;
     }
     F reainp(2, 0.0f);
     I idgrea(30, 0);
-    if (!spec.loads.empty()) {
+    if (!layout.loads.empty()) {
       idgint[4] = static_cast<int>(intinp.size()) + 1;
-      intinp.insert(intinp.end(), {static_cast<int>(spec.loads.size()), 0, 0, 1});
-      for (const auto& l : spec.loads) intinp.insert(intinp.end(), l.begin(), l.end());
+      intinp.insert(intinp.end(), {static_cast<int>(layout.loads.size()), 0, 0, 1});
+      for (const auto& l : layout.loads) intinp.insert(intinp.end(), l.begin(), l.end());
       idgrea[4] = static_cast<int>(reainp.size()) + 1;
       reainp.push_back(1.0f);
-      reainp.insert(reainp.end(), spec.load_values.begin(), spec.load_values.end());
+      reainp.insert(reainp.end(), layout.load_values.begin(), layout.load_values.end());
     }
 
     put(11, intinp);
@@ -175,17 +175,17 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     put(24, meqn);
     put(26, iaseda);
     put(27, raseda);
-    put(28, F{spec.EA});
+    put(28, F{layout.EA});
     put(29, I{1, 2});
     put(31, I(static_cast<std::size_t>(ne), 1));
-    if (spec.drag_chain_points > 0) {
+    if (layout.drag_chain_points > 0) {
       // Node component 1: chain 20 long, 0.5 a length, cable 10 long, 0.2
       // a length, friction 0.6, at end 1 of element 1.
       put(33, I{16, 1, 1});
       F rnocom(21, 0.0f);
       rnocom[0] = 20.0f, rnocom[1] = 0.5f, rnocom[2] = 0.6f, rnocom[3] = 10.0f, rnocom[4] = 0.2f;
       put(34, rnocom);
-      put(371, D(static_cast<std::size_t>(3 * std::max(spec.drag_chain_points, 1) + 16), 0.0));
+      put(371, D(static_cast<std::size_t>(3 * std::max(layout.drag_chain_points, 1) + 16), 0.0));
     } else {
       put(33, I(3, 0));
       put(34, F(21, 0.0f));
@@ -212,7 +212,7 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     put(357, D{1, 0, 0, 0, 1, 0, 0, 0, 1});
     put(358, I(static_cast<std::size_t>(3 * nnod), 0));
     put(359, D(static_cast<std::size_t>(9 * nnod), 0.0));
-    put(374, D{spec.EA});
+    put(374, D{layout.EA});
     put(379, inodst);
     put(380, I{1, nnod});
     put(382, I{0});
@@ -221,8 +221,8 @@ inline int lay_out_ar_cable(std::span<std::int32_t> iwa, const ArCableSpec& spec
     // One load group: volume forces and the support displacements.
     LoadSequence seq;
     std::vector<int> types = {kLoadVolu, kLoadDisp};
-    if (!spec.loads.empty()) types.push_back(kLoadSfor);
-    seq.add_plain_group(spec.steps, spec.maxit, spec.accuracy, types);
+    if (!layout.loads.empty()) types.push_back(kLoadSfor);
+    seq.add_plain_group(layout.steps, layout.maxit, layout.accuracy, types);
     load_block_words(seq, ilgctl, rlgctl);
     return failed;
 

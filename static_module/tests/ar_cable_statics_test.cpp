@@ -53,10 +53,10 @@ TEST(ArCableStatics, NonstaReachesTheElasticCatenary) {
                              {"inclined supports", {70.0f, 0.0f, 30.0f}}};
   for (const CableCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ArCableSpec spec;
-    spec.end2 = c.end2;
+    ArCableLayout layout;
+    layout.end2 = c.end2;
     UnitCapture out(kUnit);
-    ArCable cable(spec, kUnit);
+    ArCable cable(layout, kUnit);
     auto iwa = cable.iwa();
     int ierr = 0;
     INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
@@ -73,19 +73,19 @@ TEST(ArCableStatics, NonstaReachesTheElasticCatenary) {
 
     // Every step stored (three arrays each), no boundary change booked, the
     // work array dumped after the load group.
-    EXPECT_EQ(cable.key[0], 3 * spec.steps);
+    EXPECT_EQ(cable.key[0], 3 * layout.steps);
     EXPECT_EQ(cable.ints(15)[90], 0);
     EXPECT_EQ(DMSINF(iwa, 385, 1), 1);
     EXPECT_TRUE(contains_block(lines, {" You may restart this run starting with load step   11"}))
         << text(lines);
 
-    ElasticCatenary cat{spec.length, spec.weight, spec.EA};
+    ElasticCatenary cat{layout.length, layout.weight, layout.EA};
     ASSERT_TRUE(cat.solve(c.end2[0], c.end2[2]));
     const auto x = cable.doubles(40);
     const double span = std::hypot(c.end2[0], c.end2[2]);
     double zmin = 0.0, zmin_fe = 0.0;
     for (int n = 1; n <= nnod; ++n) {
-      const double s = spec.length * (n - 1) / (nnod - 1);
+      const double s = layout.length * (n - 1) / (nnod - 1);
       EXPECT_NEAR(x[3 * (n - 1)], cat.x(s), 0.005 * span) << n;
       EXPECT_NEAR(x[3 * (n - 1) + 2], cat.z(s), 0.005 * span) << n;
       zmin = std::min(zmin, cat.z(s));
@@ -95,8 +95,8 @@ TEST(ArCableStatics, NonstaReachesTheElasticCatenary) {
     // Axial force of the first and last element against the tension at
     // their middles.
     const auto elres = cable.doubles(41);
-    const int ne = spec.elements;
-    const double h = spec.length / ne;
+    const int ne = layout.elements;
+    const double h = layout.length / ne;
     for (int e : {1, ne / 2, ne}) {
       const double t = cat.tension((e - 0.5) * h);
       EXPECT_NEAR(elres[static_cast<std::size_t>(ArCable::kNres * (e - 1))], t, 0.005 * t) << e;
@@ -131,16 +131,16 @@ TEST(ArCableStart, TheStressfreeFileIsOpenedByItsWholeName) {
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "cable_stressfree_coordinates.txt";
   ASSERT_GT(file.string().size(), 60U);
-  ArCableSpec spec;
-  spec.elements = 4;
+  ArCableLayout layout;
+  layout.elements = 4;
   {
     std::ofstream f(file);
     f << "5\n";
     for (int n = 1; n <= 5; ++n) f << n << " " << 25.0 * (n - 1) << " 5.0 -2.0\n";
   }
-  spec.stressfree_file = file.string();
+  layout.stressfree_file = file.string();
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   int ierr = 0;
   INIFEM(cable.iwa(), cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
   EXPECT_EQ(ierr, 0) << text(out.lines());
@@ -150,7 +150,7 @@ TEST(ArCableStart, TheStressfreeFileIsOpenedByItsWholeName) {
     EXPECT_EQ(cooref[static_cast<std::size_t>(3 * (n - 1) + 1)], 5.0);
   }
   // Initial axial force 0.001 EA and the element lengths.
-  EXPECT_EQ(cable.doubles(73)[0], 0.001 * static_cast<double>(spec.EA));
+  EXPECT_EQ(cable.doubles(73)[0], 0.001 * static_cast<double>(layout.EA));
   EXPECT_NEAR(cable.doubles(30)[0], 25.0, 1e-9);
   std::filesystem::remove_all(dir);
 }
@@ -158,10 +158,10 @@ TEST(ArCableStart, TheStressfreeFileIsOpenedByItsWholeName) {
 // The system generation leaves its line tables in the scratch slots 97 and
 // 98; the start configuration books its own work arrays there.
 TEST(ArCableStart, ScratchSlotsLeftByTheGenerationDoNotStopTheStart) {
-  ArCableSpec spec;
-  spec.elements = 4;
+  ArCableLayout layout;
+  layout.elements = 4;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   int ierr = 0;
   for (int n : {97, 98}) {
     int pos = 0;
@@ -178,10 +178,10 @@ TEST(ArCableStart, ScratchSlotsLeftByTheGenerationDoNotStopTheStart) {
 // prescribed displacements of the supported super nodes: final position
 // minus stressfree position, by degree of freedom.
 TEST(ArCableStart, ThePrintListsThePrescribedDisplacementsOfTheSupports) {
-  ArCableSpec spec;
-  spec.elements = 4;
-  spec.end1 = {1.0f, 2.0f, 3.0f};
-  spec.end2 = {80.0f, 0.0f, 30.0f};
+  ArCableLayout layout;
+  layout.elements = 4;
+  layout.end1 = {1.0f, 2.0f, 3.0f};
+  layout.end2 = {80.0f, 0.0f, 30.0f};
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
       ("tendra_prescribed_print_" + std::to_string(::getpid()) + ".txt");
@@ -190,9 +190,9 @@ TEST(ArCableStart, ThePrintListsThePrescribedDisplacementsOfTheSupports) {
     f << "5\n";
     for (int n = 1; n <= 5; ++n) f << n << " " << 25.0 * (n - 1) << " 0.0 0.0\n";
   }
-  spec.stressfree_file = file.string();
+  layout.stressfree_file = file.string();
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   int ierr = 0;
   INIFEM(cable.iwa(), cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
   std::filesystem::remove(file);
@@ -214,12 +214,12 @@ TEST(ArCableStart, ThePrintListsThePrescribedDisplacementsOfTheSupports) {
 }
 
 TEST(ArCableStart, AnUnknownFileFormatIsRefusedBeforeAnyFileIsRead) {
-  ArCableSpec spec;
-  spec.elements = 4;
-  spec.stressfree_file = "no_such_file.txt";
-  spec.file_format = 2;
+  ArCableLayout layout;
+  layout.elements = 4;
+  layout.stressfree_file = "no_such_file.txt";
+  layout.file_format = 2;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   int ierr = 0;
   INIFEM(cable.iwa(), cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
   EXPECT_EQ(ierr, -1);
@@ -254,10 +254,10 @@ TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsUpToTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArCableSpec spec;
-    spec.maxit = c.maxit;
+    ArCableLayout layout;
+    layout.maxit = c.maxit;
     UnitCapture out(kUnit);
-    ArCable cable(spec, kUnit);
+    ArCable cable(layout, kUnit);
     auto iwa = cable.iwa();
     int ierr = 0;
     INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
@@ -273,7 +273,7 @@ TEST(ArCableStatics, StepsShortOfTheAccuracyAreWarningsUpToTheLast) {
               c.warned);
     EXPECT_EQ(contains_block(lines, {"     its state is not an equilibrium and is not accepted"}),
               c.warned);
-    EXPECT_EQ(cable.key[0], 3 * (c.warned ? spec.steps - 1 : spec.steps));
+    EXPECT_EQ(cable.key[0], 3 * (c.warned ? layout.steps - 1 : layout.steps));
   }
 }
 
@@ -293,11 +293,11 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
   };
   for (const Case& c : {Case{"downward 20", -20.0f}, Case{"upward 10", 10.0f}}) {
     SCOPED_TRACE(c.name);
-    ArCableSpec spec;
-    spec.loads = {{1, 1, 21, 3, 0}};
-    spec.load_values = {c.load};
+    ArCableLayout layout;
+    layout.loads = {{1, 1, 21, 3, 0}};
+    layout.load_values = {c.load};
     UnitCapture out(kUnit);
-    ArCable cable(spec, kUnit);
+    ArCable cable(layout, kUnit);
     auto iwa = cable.iwa();
     int ierr = 0;
     INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
@@ -309,7 +309,7 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
     ASSERT_EQ(ierr, 0) << text(out.lines());
     const auto x = cable.doubles(40);
     const auto elres = cable.doubles(41);
-    const int ne = spec.elements;
+    const int ne = layout.elements;
     // Unit vector of element e from its first node to its second.
     const auto axis = [&](int e, int k) {
       double d[3], l = 0.0;
@@ -321,8 +321,8 @@ TEST(ArCableStatics, ASpecifiedNodalLoadIsCarriedByTheSupports) {
     };
     const double n1 = elres[0], nn = elres[static_cast<std::size_t>(ArCable::kNres * (ne - 1))];
     const double lifted = nn * axis(ne, 2) - n1 * axis(1, 2);
-    const double h = spec.length / ne;
-    const double carried = spec.weight * (spec.length - h) - c.load;
+    const double h = layout.length / ne;
+    const double carried = layout.weight * (layout.length - h) - c.load;
     EXPECT_NEAR(lifted, carried, 1e-6 * carried);
     EXPECT_NEAR(n1 * axis(1, 0), nn * axis(ne, 0), 1e-6 * std::abs(n1));
   }
@@ -339,9 +339,9 @@ namespace {
 // (here the cable, generated without a seafloor) is refused at the set-up
 // with a message naming the first missing array.
 TEST(ArCableStatics, PipeSoilContactWithoutSoilTablesIsRefusedAtTheSetUp) {
-  ArCableSpec spec;
+  ArCableLayout layout;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   auto iwa = cable.iwa();
   int ierr = 0;
   INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
@@ -361,10 +361,10 @@ TEST(ArCableStatics, PipeSoilContactWithoutSoilTablesIsRefusedAtTheSetUp) {
 }
 
 TEST(ArCableStatics, ADragChainOfOnePointIsRefusedAtTheSetUp) {
-  ArCableSpec spec;
-  spec.drag_chain_points = 1;
+  ArCableLayout layout;
+  layout.drag_chain_points = 1;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   auto iwa = cable.iwa();
   int ierr = 0;
   INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);
@@ -393,11 +393,11 @@ namespace {
 
 // The final coordinates of the inclined cable analysed in `steps` load steps.
 std::vector<double> final_coordinates(int steps) {
-  ArCableSpec spec;
-  spec.end2 = {70.0f, 0.0f, 30.0f};
-  spec.steps = steps;
+  ArCableLayout layout;
+  layout.end2 = {70.0f, 0.0f, 30.0f};
+  layout.steps = steps;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   auto iwa = cable.iwa();
   int ierr = 0;
   INIFEM(iwa, cable.ints(15), cable.ints(16), cable.reals(60), 0, kUnit, ierr);

@@ -72,18 +72,18 @@ int analyse(ArCable& cable, UnitCapture& out, std::vector<std::string>& lines) {
 // T1 + (e - 1) w h, and the mean strain gives the stretch: the line's
 // mean tension is EA (101 - 100)/100.
 TEST(VerticalTensionedLine, TensionGrowsLinearlyWithHeight) {
-  ArCableSpec spec;
-  spec.end1 = {100.0f, 0.0f, -101.0f};
-  spec.end2 = {100.0f, 0.0f, 0.0f};
-  spec.steps = 20;
-  spec.maxit = 60;
+  ArCableLayout layout;
+  layout.end1 = {100.0f, 0.0f, -101.0f};
+  layout.end2 = {100.0f, 0.0f, 0.0f};
+  layout.steps = 20;
+  layout.maxit = 60;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   std::vector<std::string> lines;
   ASSERT_EQ(analyse(cable, out, lines), 0) << text(lines);
 
-  const int ne = spec.elements, nnod = cable.nodes();
-  const double h = spec.length / ne, w = spec.weight;
+  const int ne = layout.elements, nnod = cable.nodes();
+  const double h = layout.length / ne, w = layout.weight;
   const auto x = cable.doubles(40);
   const auto elres = cable.doubles(41);
   auto tension = [&](int e) { return elres[static_cast<std::size_t>(ArCable::kNres * (e - 1))]; };
@@ -103,7 +103,7 @@ TEST(VerticalTensionedLine, TensionGrowsLinearlyWithHeight) {
     mean += tension(e) / ne;
   }
   EXPECT_NEAR(tension(ne) - tension(1), w * h * (ne - 1), 1e-6 * tension(ne));
-  const double stretch = spec.EA * (101.0 - spec.length) / spec.length;
+  const double stretch = layout.EA * (101.0 - layout.length) / layout.length;
   EXPECT_NEAR(mean, stretch, 0.005 * stretch);
 
   // Against height: each element's tension less the bottom element's is the
@@ -155,21 +155,21 @@ struct StepRun {
 // most `maxit` iterations, or, given `second` steps, with a second group
 // that hangs a point load of 20 at the middle node in that many steps.
 StepRun inclined_cable(int steps, int maxit, int second = 0) {
-  ArCableSpec spec;
-  spec.end2 = {70.0f, 0.0f, 30.0f};
-  spec.steps = steps;
-  spec.maxit = maxit;
+  ArCableLayout layout;
+  layout.end2 = {70.0f, 0.0f, 30.0f};
+  layout.steps = steps;
+  layout.maxit = maxit;
   if (second > 0) {
-    spec.loads = {{1, 1, 21, 3, 0}};
-    spec.load_values = {-20.0f};
+    layout.loads = {{1, 1, 21, 3, 0}};
+    layout.load_values = {-20.0f};
   }
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
+  ArCable cable(layout, kUnit);
   if (second > 0) {
     LoadSequence seq;
     const int first[] = {kLoadVolu, kLoadDisp}, load[] = {kLoadSfor};
-    seq.add_plain_group(steps, maxit, spec.accuracy, first);
-    seq.add_plain_group(second, maxit, spec.accuracy, load);
+    seq.add_plain_group(steps, maxit, layout.accuracy, first);
+    seq.add_plain_group(second, maxit, layout.accuracy, load);
     load_block_words(seq, cable.ilgctl, cable.rlgctl);
   }
   std::vector<std::string> lines;

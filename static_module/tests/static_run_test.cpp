@@ -31,7 +31,7 @@ constexpr int kUnit = 83;
 // fixture's arrays: the static input with the FEM group, the riser
 // identification, the current and vessel tables, the kill-and-choke and
 // stress-parameter arrays, and the array names the driver books by.
-void complete_system(ArCable& cable, const ArCableSpec& spec) {
+void complete_system(ArCable& cable, const ArCableLayout& layout) {
   auto iwa = cable.iwa();
   int ierr = 0;
   const auto define = [&](int n, int nel, int nwpe) {
@@ -61,9 +61,9 @@ void complete_system(ArCable& cable, const ArCableSpec& spec) {
   define(76, 6, 2);
   define(319, 1, 1);
   define(320, 4, 1);
-  define(321, 8 * spec.elements, 1);
+  define(321, 8 * layout.elements, 1);
   DMSREL(iwa, 384, 1, ierr);  // the driver defines the lever arms itself
-  cable.ints(16)[14] = 2 * spec.elements;
+  cable.ints(16)[14] = 2 * layout.elements;
   for (const auto& [n, name] : {std::pair{39, "DISTOT"}, std::pair{40, "COODEF"}}) {
     std::int32_t c1 = 0, c2 = 0;
     DMSNCD(iwa, name, 1, c1, c2);
@@ -73,11 +73,11 @@ void complete_system(ArCable& cable, const ArCableSpec& spec) {
 }
 
 TEST(StaticRun, FemRunOfAnArCableStoresEveryStepAndTheSystemFile) {
-  ArCableSpec spec;
-  spec.end2 = {70.0f, 0.0f, 30.0f};
+  ArCableLayout layout;
+  layout.end2 = {70.0f, 0.0f, 30.0f};
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
-  complete_system(cable, spec);
+  ArCable cable(layout, kUnit);
+  complete_system(cable, layout);
   if (HasFatalFailure()) return;
   const int lsys = INSPAR(26);
   DaFile system_file(lsys, "ifnsys");
@@ -96,17 +96,17 @@ TEST(StaticRun, FemRunOfAnArCableStoresEveryStepAndTheSystemFile) {
 
   // Start state (11 arrays and the stressfree coordinates), three arrays per
   // step, the stress parameters.
-  const int nnod = cable.nodes(), ne = spec.elements;
-  EXPECT_EQ(cable.key[0], 12 + 3 * spec.steps + 1);
+  const int nnod = cable.nodes(), ne = layout.elements;
+  EXPECT_EQ(cable.key[0], 12 + 3 * layout.steps + 1);
   const int lsta = INSPAR(22);
   std::array<std::int32_t, kControlWords> control{};
   GETIAR(lsta, cable.mpfsta, control, 1, kUnit, ierr);
   ASSERT_EQ(ierr, 0);
   const std::array<std::int32_t, kControlWords> expected = {1, 5, ne, nnod,       2 * ne, 0,
-                                                            0, 0, 0,  spec.steps, 0};
+                                                            0, 0, 0,  layout.steps, 0};
   EXPECT_EQ(control, expected);
   std::vector<double> last(static_cast<std::size_t>(3 * nnod));
-  GETDAR(lsta, cable.mpfsta, last, 3 * spec.steps + 13, 2, kUnit, ierr);
+  GETDAR(lsta, cable.mpfsta, last, 3 * layout.steps + 13, 2, kUnit, ierr);
   ASSERT_EQ(ierr, 0);
   const auto coodef = cable.doubles(40);
   for (std::size_t k = 0; k < last.size(); ++k) ASSERT_EQ(last[k], coodef[k]) << k;
@@ -134,10 +134,10 @@ TEST(StaticRun, FemRunOfAnArCableStoresEveryStepAndTheSystemFile) {
 // A data-check run stores the start state and books nothing for the
 // analysis.
 TEST(StaticRun, DataCheckStopsAfterTheStoredStartState) {
-  ArCableSpec spec;
+  ArCableLayout layout;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
-  complete_system(cable, spec);
+  ArCable cable(layout, kUnit);
+  complete_system(cable, layout);
   if (HasFatalFailure()) return;
   std::array<std::string, 10> ids;
   ids.fill("CABLE ");
@@ -155,11 +155,11 @@ TEST(StaticRun, DataCheckStopsAfterTheStoredStartState) {
 // analysis fails, the driver still writes the closing records and the
 // system file, which marks the static analysis as failed.
 TEST(StaticRun, FailedAnalysisIsMarkedOnTheSystemFile) {
-  ArCableSpec spec;
-  spec.EA = 0.0f;
+  ArCableLayout layout;
+  layout.EA = 0.0f;
   UnitCapture out(kUnit);
-  ArCable cable(spec, kUnit);
-  complete_system(cable, spec);
+  ArCable cable(layout, kUnit);
+  complete_system(cable, layout);
   if (HasFatalFailure()) return;
   const int lsys = INSPAR(26);
   DaFile system_file(lsys, "ifnsys");
@@ -199,12 +199,12 @@ int run_driver(ArCable& cable, int run_type, std::span<std::int32_t> iwa) {
 }
 
 // Two load groups: the weight, then the supports moved.
-void two_groups(ArCable& cable, const ArCableSpec& spec, int groups) {
+void two_groups(ArCable& cable, const ArCableLayout& layout, int groups) {
   LoadSequence seq;
   const int first[] = {kLoadVolu};
   const int second[] = {kLoadDisp};
-  seq.add_plain_group(spec.steps, spec.maxit, spec.accuracy, first);
-  if (groups == 2) seq.add_plain_group(spec.steps, spec.maxit, spec.accuracy, second);
+  seq.add_plain_group(layout.steps, layout.maxit, layout.accuracy, first);
+  if (groups == 2) seq.add_plain_group(layout.steps, layout.maxit, layout.accuracy, second);
   load_block_words(seq, cable.ilgctl, cable.rlgctl);
 }
 
@@ -212,16 +212,16 @@ void two_groups(ArCable& cable, const ArCableSpec& spec, int groups) {
 // without interruption ends: the analysis takes over the restored work
 // array, whose equation-system arrays it builds again.
 TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
-  ArCableSpec spec;
-  spec.steps = 4;
-  spec.end2 = {70.0f, 0.0f, 30.0f};
+  ArCableLayout layout;
+  layout.steps = 4;
+  layout.end2 = {70.0f, 0.0f, 30.0f};
   const int lsys = INSPAR(26);
   UnitCapture out(kUnit);
   std::vector<double> whole;
   {
-    ArCable cable(spec, kUnit);
-    two_groups(cable, spec, 2);
-    complete_system(cable, spec);
+    ArCable cable(layout, kUnit);
+    two_groups(cable, layout, 2);
+    complete_system(cable, layout);
     if (HasFatalFailure()) return;
     DaFile system_file(lsys, "ifnsys");
     int ierr = 0;
@@ -232,9 +232,9 @@ TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
   }
 
   // The basis run has group 1 only; its dump holds the state after it.
-  ArCable basis(spec, kUnit);
-  two_groups(basis, spec, 1);
-  complete_system(basis, spec);
+  ArCable basis(layout, kUnit);
+  two_groups(basis, layout, 1);
+  complete_system(basis, layout);
   if (HasFatalFailure()) return;
   DaFile system_file(lsys, "ifnsys");
   int ierr = 0;
@@ -259,7 +259,7 @@ TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
   int p11 = 0;
   DMSADR(iwa, 11, p11, 1, ierr);
   const std::vector<std::int32_t> control(iwa.begin() + (p11 - 1), iwa.begin() + (p11 - 1 + 10));
-  two_groups(basis, spec, 2);
+  two_groups(basis, layout, 2);
   DMSREL(iwa, 11, 1, ierr);
   DEFAL1(iwa, 11, 10 + static_cast<int>(basis.ilgctl.size()), 1, p11, 1, ierr);
   ASSERT_EQ(ierr, 0);
@@ -272,7 +272,7 @@ TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
   std::copy(basis.rlgctl.begin(), basis.rlgctl.end(), real_view(iwa).at(p12));
   int p15 = 0;
   DMSADR(iwa, 15, p15, 1, ierr);
-  EXPECT_EQ(int_view(iwa)(p15 + 46), spec.steps);  // restart step on the dump
+  EXPECT_EQ(int_view(iwa)(p15 + 46), layout.steps);  // restart step on the dump
   std::fill(basis.key.begin(), basis.key.end(), 0);
   basis.key[1] = 2000;
   std::fill(basis.mpfsta.begin(), basis.mpfsta.end(), 0);
@@ -286,7 +286,7 @@ TEST(StaticRun, RestartAfterTheFirstGroupEndsAsTheUninterruptedRun) {
     ASSERT_NEAR(dble_view(iwa)(p40 + static_cast<int>(k)), whole[k], 1e-10 * scale) << k;
   }
   // Every step of both runs is on the static results file.
-  EXPECT_EQ(basis.key[0], 12 + 3 * 2 * spec.steps + 2);
+  EXPECT_EQ(basis.key[0], 12 + 3 * 2 * layout.steps + 2);
 }
 
 }  // namespace

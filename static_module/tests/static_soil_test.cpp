@@ -31,11 +31,11 @@ struct SoilTables {
 };
 
 int hand_over(const SoilTables& t) {
-  ArCableSpec spec;
-  spec.elements = 8;
-  ArCable cable(spec, kUnit);
+  ArCableLayout layout;
+  layout.elements = 8;
+  ArCable cable(layout, kUnit);
   auto iwa = cable.iwa();
-  const int nel = spec.elements;
+  const int nel = layout.elements;
   const int nseg = cable.ints(15)[0];
   int p = 0, ierr = 0;
   DEFAL1(iwa, 344, 10, 1, p, 0, ierr);
