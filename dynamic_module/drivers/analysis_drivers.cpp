@@ -19,13 +19,6 @@ void analysis_driver_pending(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void NONDYN(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
-            std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
-            std::span<std::int32_t>, int, int, int, int, int unit, int& IERR) {
-  IERR = 0;
-  analysis_driver_pending("NONDYN", unit, IERR);
-}
-
 void LINDYN(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
             std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
             std::span<std::int32_t>, int, int, int, int, int unit, int& IERR) {

@@ -23,6 +23,7 @@
 #include "database/result_files.h"
 #include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/result_storage_setup.h"
 #include "dynamic_module/drivers/seafloor_status_report.h"
 #include "fem/linear_step_loads.h"
 #include "fem/system_formation.h"
@@ -336,19 +337,8 @@ bool put_eigen_ints(EigenRun& r, int n, std::span<const std::int32_t> source, st
 // The dynamic result file opened afresh, with the model arrays that later
 // processing needs.
 bool open_eigen_result_file(EigenRun& r) {
-  const int dyn = INSPAR(24);
-  r.KEY[0] = 0;
-  r.KEY[1] = r.maxdyn;
-  r.KEY[4] = 10;
-  // A new set of arrays: the identifier record follows the key record, the
-  // table is placed when it is written, and no table entry of an earlier
-  // run stays.
-  r.KEY[2] = 0;
-  r.KEY[5] = 0;
-  r.KEY[6] = INSPAR(3) + 1;
-  std::fill(r.MFP.begin(), r.MFP.begin() + 2 * static_cast<std::ptrdiff_t>(r.maxdyn), 0);
   int st = 0;
-  PUTKAR(dyn, r.KEY, r.IDLIST, r.MFP, 2, st);
+  start_dynamic_result_file(r.KEY, r.MFP, r.IDLIST, r.maxdyn, st);
   if (st != 0) return r.fail(st);
 
   const EigenArrays a = r.arrays();

@@ -8,6 +8,7 @@
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
@@ -460,6 +461,22 @@ void STOKEY(std::span<std::int32_t> KEYDYN, std::span<std::int32_t> MPFDYN,
   PUTRAR(KEYDYN, MPFDYN, reals, 15, static_cast<int>(reals.size()), 1, unit, IERR);
   if (IERR != 0) return failed(15);
   KEYDYN[0] += 1;
+}
+
+void start_dynamic_result_file(std::span<std::int32_t> KEY, std::span<std::int32_t> MFP,
+                               std::span<const std::string> IDLIST, int maxdyn, int& IERR) {
+  KEY[0] = 0;
+  KEY[1] = maxdyn;
+  KEY[4] = 10;
+  // A new set of arrays: the identifier record follows the key record, the
+  // table is placed when it is written, and no table entry of an earlier
+  // run stays.
+  KEY[2] = 0;
+  KEY[5] = 0;
+  KEY[6] = INSPAR(3) + 1;
+  std::fill(MFP.begin(), MFP.begin() + 2 * static_cast<std::ptrdiff_t>(maxdyn), 0);
+  IERR = 0;
+  PUTKAR(INSPAR(24), KEY, IDLIST, MFP, 2, IERR);
 }
 
 }  // namespace tendra

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace tendra {
 
@@ -56,6 +57,12 @@ struct StorageLayout {
 void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int NDOF, int NFVAL, int NSTEP, StorageLayout& L,
             int unit, int& IERR);
+
+// Starts the dynamic result file (unit INSPAR(24)) afresh for maxdyn arrays:
+// the key record and the identifiers written, no table entry of an earlier
+// run kept, KEY(1) counting from 0. IERR from PUTKAR.
+void start_dynamic_result_file(std::span<std::int32_t> KEY, std::span<std::int32_t> MFP,
+                               std::span<const std::string> IDLIST, int maxdyn, int& IERR);
 
 // Writes the head of the dynamic result file from the work array IWA:
 // arrays 1 (IPDYN, 60 words), 2 (array 100, 45), 3 (array 52), 4 (KEYPAR,

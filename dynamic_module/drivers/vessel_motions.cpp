@@ -259,14 +259,16 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
     if (v < 1 || v > NVES) continue;
     const double* m = &motions[6 * static_cast<std::size_t>(v - 1)];
     const double* P = vessel_row(ves.TBODY, kVesselRowValues, v);
-    double* h = nodes.history.data() + kSupportHistoryValues * i;
-    double* prev = h;
-    double* disp = h + 6;
-    double* pv = h + 12;
-    double* nv = h + 18;
-    double* pa = h + 24;
-    double* na = h + 30;
-    double* inc = h + 36;
+    const auto row = [&](int k) {
+      return nodes.history[static_cast<std::size_t>(k)].data() + 6 * static_cast<std::size_t>(n - 1);
+    };
+    double* prev = row(0);
+    double* disp = row(1);
+    double* pv = row(2);
+    double* nv = row(3);
+    double* pa = row(4);
+    double* na = row(5);
+    double* inc = row(6);
     std::copy_n(disp, 6, prev);
 
     const int s = n <= static_cast<int>(nodes.IASKEW.size()) ? nodes.IASKEW[static_cast<std::size_t>(n - 1)] : 0;

@@ -6,6 +6,8 @@
 // Angles are radians; a rotation matrix is 3x3 by columns.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace tendra {
 
 inline constexpr int kVesselRowValues = 18;
 inline constexpr int kSupportTableWords = 10;
-inline constexpr int kSupportHistoryValues = 42;
+inline constexpr int kSupportHistoryRows = 7;
 inline constexpr int kAttachedItemWords = 24;
 inline constexpr int kAttachedItemValues = 66;
 
@@ -42,9 +44,9 @@ std::span<double> vessel_output_rows(std::span<double> UBODY, int NSBODY);
 // The nodes that vessels carry. `table` has 10 words per global node: 1 the
 // support kind (2 on a vessel, 3 through the master node in word 2), 2 the
 // vessel or master, 3 non-zero when the node carries prescribed motion.
-// `history` has 42 values per listed node, six each of: previous prescribed
-// displacement, prescribed displacement, previous velocity, velocity,
-// previous acceleration, acceleration, increment. Coordinates are 3 per
+// `history` holds seven rows of six values per global node: previous
+// prescribed displacement, prescribed displacement, previous velocity,
+// velocity, previous acceleration, acceleration, increment. Coordinates are 3 per
 // node: `current` for the lever arms of a nonlinear step, `reference` (the
 // static coordinates) for those of a linear step and the stroke.
 // Skew data are by skew index (IASKEW per node, 0 none): three words per
@@ -54,7 +56,7 @@ std::span<double> vessel_output_rows(std::span<double> UBODY, int NSBODY);
 struct SupportedNodes {
   std::span<const std::int32_t> list;            // global node numbers
   std::span<const std::int32_t> table;
-  std::span<double> history;
+  std::array<std::span<double>, kSupportHistoryRows> history;
   std::span<const std::int32_t> MADOF, MEQN;
   std::span<const double> current, reference;
   std::span<const double> VELOC, ACCEL;          // by dof

@@ -137,10 +137,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
     std::function<void(int&)> call;
   };
   const std::vector<Case> cases = {
-      {"NONDYN",
-       [&](int& e) {
-         NONDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 2, 1, kDynamicPrintUnit, e);
-       }},
       {"LINDYN",
        [&](int& e) {
          LINDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 1, 1, kDynamicPrintUnit, e);
@@ -156,7 +152,7 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
         printed_line("   *** ERROR RETURN FROM ROUTINE - " + std::string(c.name) + " - ***"))
         << c.name;
   }
-  EXPECT_TRUE(printed_line(" NONDYN not available yet"));
+  EXPECT_TRUE(printed_line(" LINDYN not available yet"));
   int ierr = -3;
   INPHLA(kDynamicPrintUnit, ierr);
   EXPECT_EQ(ierr, 0);

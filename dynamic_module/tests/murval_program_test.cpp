@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -256,21 +257,48 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
   }
 }
 
-TEST(MurvalAnalysisRuns, StopAtTheAnalysisThatIsNotAvailableYet) {
-  const std::vector<std::pair<std::string, std::string>> runs = {{"regular", "NONDYN"}};
-  for (const auto& [kind, driver] : runs) {
-    const MurvalRun run(bundled_input(kind, "  DATA  ", "  ANAL  "));
-    EXPECT_NE(run.exit_code(), 0) << kind;
-    const int stand_in = run.print_position(" " + driver + " not available yet");
-    ASSERT_GE(stand_in, 0) << kind;
-    EXPECT_GT(stand_in,
-              run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
-    EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - " + driver + " - ***")) << kind;
-    EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
-                                 "SUCCESSFULLY COMPLETED ---"),
-              -1)
-        << kind;
+TEST(MurvalAnalysisRuns, StopAtThePartOfTheAnalysisThatIsNotAvailableYet) {
+  // The bundled regular run stores forces and curvatures.
+  const MurvalRun run(bundled_input("regular", "  DATA  ", "  ANAL  "));
+  EXPECT_NE(run.exit_code(), 0);
+  const int stand_in = run.print_position(" NONDYN element forces of the time steps not available yet");
+  ASSERT_GE(stand_in, 0);
+  EXPECT_GT(stand_in,
+            run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
+  EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
+  EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+                               "SUCCESSFULLY COMPLETED ---"),
+            -1);
+  EXPECT_EQ(run.print_position(" YOU MAY RESTART THIS RUN STARTING WITH TIME STEP "), -1);
+}
+
+TEST(MurvalAnalysisRuns, TheBundledNonlinearRegularRunStepsThroughAndStopsAtTheStatistics) {
+  // 2 periods of 80 steps of 0.125 s; a regular-wave run always computes
+  // the envelopes, whose output is not available yet.
+  const MurvalRun run(bundled_input("nonlinear"));
+  EXPECT_NE(run.exit_code(), 0);
+  const std::string t = run.text("terminal.txt");
+  const std::size_t start = t.find("Starting time domain simulation...");
+  ASSERT_NE(start, std::string::npos);
+  // Progress after steps 1 to 3 and every 16th step.
+  std::size_t at = start;
+  for (const int step : {1, 2, 3, 16, 32, 48, 160}) {
+    const int percent = static_cast<int>(std::lround(100.0 * step / 160));
+    const std::string line = Line().A(" ").I(step, 10).A(" of").I(160, 10).A(" steps completed (")
+                                 .I(percent, 3).A("%)").str();
+    const std::size_t next = t.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line;
+    at = next;
   }
+  EXPECT_EQ(t.find(Line().A(" ").I(4, 10).A(" of").str()), std::string::npos);
+  EXPECT_NE(t.find("Transforming time series on file ifndyn", at), std::string::npos);
+  EXPECT_TRUE(run.printed("     No subdivision of basic time step was required."));
+  EXPECT_TRUE(run.printed(" ENTOFI not available yet"));
+  EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
+  EXPECT_EQ(run.print_position(" YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        161"), -1);
+  EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+                               "SUCCESSFULLY COMPLETED ---"),
+            -1);
 }
 
 TEST(MurvalAnalysisRuns, TheBundledEigenvalueAnalysisCompletes) {

@@ -83,7 +83,10 @@ struct OneVessel {
     model.vessels = {tbody, state, output, increment, orientation, previous, initial};
     model.nodes.list = list;
     model.nodes.table = table;
-    model.nodes.history = history;
+    // Node 1's seven rows lie one after the other.
+    for (std::size_t k = 0; k < model.nodes.history.size(); ++k) {
+      model.nodes.history[k] = std::span<double>(history).subspan(6 * k, 6);
+    }
     model.nodes.MADOF = madof;
     model.nodes.MEQN = meqn;
     model.nodes.current = current;

@@ -1,0 +1,1129 @@
+// NONDYN: the nonlinear time-domain analysis from its set-up (fresh start
+// or restart) through the time loop, with step subdivision, to the end of
+// the run (time series, statistics, file records and the restart note).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/error_stack.h"
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "coupling/hla_exchange.h"
+#include "database/array_views.h"
+#include "database/dms_messages.h"
+#include "database/named_arrays.h"
+#include "database/numbered_arrays.h"
+#include "database/raf_arrays.h"
+#include "database/release_compact.h"
+#include "database/result_files.h"
+#include "database/secondary_storage.h"
+#include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/eigen_analysis.h"
+#include "dynamic_module/drivers/envelope_statistics.h"
+#include "dynamic_module/drivers/restart_setup.h"
+#include "dynamic_module/drivers/result_services.h"
+#include "dynamic_module/drivers/result_storage_setup.h"
+#include "dynamic_module/drivers/step_iteration.h"
+#include "dynamic_module/drivers/step_routines.h"
+#include "dynamic_module/drivers/step_state.h"
+#include "dynamic_module/drivers/step_storage.h"
+#include "dynamic_module/drivers/time_integration_setup.h"
+#include "dynamic_module/drivers/time_loop_services.h"
+#include "dynamic_module/drivers/vessel_motions.h"
+#include "dynamic_module/drivers/visual_storage.h"
+#include "fem/element_force_print.h"
+#include "dynamic_module/input/dynamic_input.h"
+
+namespace tendra {
+
+namespace {
+
+// Data groups of the dynamic input that the driver reads.
+enum NonlinearGroup : int {
+  kNlIrregular = 9, kNlE1 = 17, kNlE2 = 18, kNlSlug = 22, kNlNodalForces = 25, kNlEnvelope = 28,
+  kNlCurrentVariation = 31, kNlVisual = 32, kNlTensionVariation = 33, kNlTimeLoads = 37,
+  kNlFlowData = 39, kNlKinematics = 40
+};
+
+// Numbered arrays of the driver.
+enum NonlinearArray : int {
+  kNlKeypar = 15, kNlMpar = 16, kNlMnpc = 17, kNlMpmnpc = 18, kNlMadof = 20, kNlCoeff = 22,
+  kNlMpmceq = 23, kNlMeqn = 24, kNlIaseda = 26, kNlRaelda = 30, kNlDistot = 39, kNlCoodef = 40,
+  kNlElres = 41, kNlLinfem = 51, kNlSupnod = 57, kNlRkey = 60, kNlTskew = 71, kNlIaskew = 72,
+  kNlTracon = 86, kNlIsthor = 79, kNlDref = 80, kNlDislas = 81, kNlCrsidx = 83, kNlCrsint = 84,
+  kNlCrsrea = 85, kNlIinp = 101, kNlRinp = 102, kNlIgrp = 103, kNlRgrp = 104, kNlConst = 130,
+  kNlConstc = 131, kNlIpdyn = 132, kNlIpareg = 133, kNlRpareg = 134, kNlRegtra = 135,
+  kNlDisenv = 136, kNlForenv = 137, kNlCoord = 138, kNlTramat = 141, kNlVvelst = 142,
+  kNlVvelen = 143, kNlVaccst = 144, kNlVaccen = 145, kNlVeloc = 146, kNlDyndis = 147,
+  kNlPvpvel = 151, kNlCvpvel = 152, kNlPvpacc = 153, kNlCvpacc = 154, kNlDelres = 157,
+  kNlDcoeff = 158, kNlNoddis = 160, kNlDisp = 161, kNlNelfor = 164, kNlForce = 165,
+  kNlNelcur = 166, kNlCurve = 167, kNlTsarr = 168, kNlIconv = 185, kNlRconv = 186,
+  kNlAccel = 191, kNlStroke = 196, kNlSuperb = 198, kNlSprots = 205, kNlVesselTurn = 218,
+  kNlVesselPrevious = 219, kNlTvar = 217, kNlPvinc = 221, kNlPainc = 222, kNlPvend = 223,
+  kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229, kNlHistory = 237,
+  kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265, kNlPrescribedDisp = 150,
+  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381
+};
+
+// Words of the step control record.
+constexpr int kNlRecordWords = 60;
+constexpr int kNlDefaultHistory = 7;  // per-node rows of a supported node: 237 to 243
+
+// How a time loop ended.
+enum class LoopEnd { kCompleted, kStepFailed, kAborted };
+
+// What the steps of one nonlinear run share.
+struct NonlinearRun {
+  NonlinearRun(std::span<std::int32_t> iwa, std::span<std::int32_t> keyirr,
+               std::span<std::string> idlirr, std::span<std::int32_t> mpfirr,
+               std::span<std::int32_t> keydyn, std::span<std::string> idlist,
+               std::span<std::int32_t> mpfdyn, int maxdyn_, int ianal, int irunco, int u,
+               int& ierr)
+      : IWA(iwa), KEYIRR(keyirr), IDLIRR(idlirr), MPFIRR(mpfirr), KEYDYN(keydyn),
+        IDLIST(idlist), MPFDYN(mpfdyn), maxdyn(maxdyn_), IANAL(ianal), IRUNCO(irunco),
+        unit(u), IERR(ierr) {}
+
+  std::span<std::int32_t> IWA, KEYIRR;
+  std::span<std::string> IDLIRR;
+  std::span<std::int32_t> MPFIRR, KEYDYN;
+  std::span<std::string> IDLIST;
+  std::span<std::int32_t> MPFDYN;
+  int maxdyn, IANAL, IRUNCO, unit;
+  int& IERR;
+  int label = 1100;
+
+  // Run scalars.
+  int NSTEP = 0, first = 1, NTRAMP = 0;
+  double DT = 0.0;
+  int ITFREQ = 0, itype = 1, maxit = 0, continue_code = 0, IVARST = 0, info = 0;
+  float accuracy = 0.0F;
+  int Lmax = 0;
+  bool subdivision = false;
+  int flow_option = 0, dynamic_current = 0, hla = 0, visual_code = 0;
+  bool separated = false, rayleigh = false;
+  // Regular waves.
+  int NPER = 0, NSTPPR = 0, IWAVE = 0, IMOTD = 0, ILAST = 0;
+  double STPWAV = 1.0;
+  // Irregular sea.
+  int IRWAV = 0, IRMOT = 0;
+  // Storage.
+  StorageLayout storage;
+  VisualStorage visual;
+  int statistics_step = 0;
+  int KDISP = 0, KFORC = 0, KCNT1 = 0, KCNT2 = 0, KCURV = 0;
+  double tA = 0.0, tB = 0.0;
+  std::array<float, 20> head{};
+  // The loop.
+  std::array<std::int32_t, kNlRecordWords> record{};
+  std::array<std::int32_t, kEigenStartEntries> start{};
+  int NVES = 0, NSBODY = 0, NDYNLO = 0;
+  int last_step = 0;  // the last step that completed
+  bool tsarr_free = false;
+  bool aborted = false;  // a step ended the run without the closing
+  // The prescribed increments of the step by constraint, as the vessel
+  // motions give them.
+  std::vector<double> increment;
+
+  ArrayViews a() const { return ArrayViews(IWA); }
+  int keypar(int w) const { return word_of(kNlKeypar, w); }
+  int mpar(int w) const { return word_of(kNlMpar, w); }
+  int word_of(int n, int w) const {
+    const std::span<std::int32_t> s = a().ints(n);
+    return w >= 1 && static_cast<std::size_t>(w) <= s.size() ? s[static_cast<std::size_t>(w - 1)]
+                                                             : 0;
+  }
+  int group_int_start(int g) const { return word_of(kNlIgrp, g); }
+  bool given(int g) const { return group_int_start(g) > 0; }
+  // Integer word at offset k (from 0) of group g; 0 when not given.
+  int gi(int g, int k) const {
+    const int p = group_int_start(g);
+    return p > 0 ? word_of(kNlIinp, p + k) : 0;
+  }
+  float gr(int g, int k) const {
+    const int p = word_of(kNlRgrp, g);
+    const std::span<float> r = a().reals(kNlRinp);
+    const std::size_t i = static_cast<std::size_t>(p + k - 1);
+    return p > 0 && i < r.size() ? r[i] : 0.0F;
+  }
+  int rec(int w) const { return record[static_cast<std::size_t>(w - 1)]; }
+  void set_rec(int w, int v) { record[static_cast<std::size_t>(w - 1)] = v; }
+
+  // The status reported under NONDYN at the phase's label; false, so that
+  // a step returns it.
+  bool fail(int status) {
+    IERR = status < 0 ? status : -1;
+    ERRRTN("NONDYN", label, unit, IERR);
+    return false;
+  }
+  // A failed record of the dynamic result file.
+  bool file_fail(int status) {
+    fail(status);
+    unit_write(unit, "       ERROR IN FILE HANDLING");
+    return false;
+  }
+  bool define(int n, std::int64_t count, int nwpe) {
+    if (count > std::numeric_limits<int>::max() / std::max(nwpe, 1)) {
+      unit_write(unit, Line().A("       ARRAY").I(n, 5).A(" TOO LARGE:").I(count, 14).str());
+      return fail(-1);
+    }
+    int pos = 0, st = 0;
+    DEFAL1(IWA, n, static_cast<int>(std::max<std::int64_t>(count, 1)), nwpe, pos, label, st);
+    if (st != 0) return fail(st);
+    return true;
+  }
+  bool copy(int from, int to) {
+    int st = 0;
+    DMSCPY(IWA, from, to, label, st);
+    return st == 0 || fail(st);
+  }
+  bool refresh_start() {
+    start.fill(0);
+    int st = 0;
+    CORADA(IWA, start, std::min(kEigenStartEntries, DMSHDR(IWA, 1)), unit, st);
+    return st == 0 || fail(st);
+  }
+};
+
+void nondyn_terminal(std::string_view text) {
+  unit_write(INSPAR(19), text);
+  FLUSTD();
+}
+
+// ---------------------------------------------------------------------------
+// Entry.
+
+// Models the nonlinear driver cannot run yet or at all: cross-section types
+// that irregular analysis and local proportional damping refuse.
+bool check_nondyn_segments(NonlinearRun& r) {
+  r.label = 1100;
+  const std::span<std::int32_t> seg = r.a().ints(kNlIaseda);
+  const int nseg = r.keypar(1), nw = r.keypar(2);
+  static constexpr std::string_view kTypes[] = {"CRS3", "CRS4", "CRS5", "CRS6"};
+  for (int s = 1; s <= nseg; ++s) {
+    const std::size_t w = static_cast<std::size_t>((s - 1) * nw + 12);
+    const int type = w < seg.size() ? seg[w] : 0;
+    if (type <= 2 || type == 14) continue;
+    const bool irregular = r.IANAL == 3;
+    if (!irregular && !r.separated) continue;
+    const std::string_view text = type >= 8 && type <= 11 ? kTypes[type - 8] : "";
+    unit_write(r.unit, "");
+    unit_write(r.unit, "*** ERROR in NONDYN");
+    unit_write(r.unit, std::string(irregular ? "Irregular analysis may not be used for "
+                                             : "Local proportional damping may not be used for ") +
+                           "systems containing");
+    unit_write(r.unit, "cross section types: CRS3, CRS4, CRS5 or CRS6");
+    unit_write(r.unit, Line().A("Global segment").I(s, 6).A(" has cross section type ").A(text).str());
+    return r.fail(-1);
+  }
+  return true;
+}
+
+// The control words of the run: E1 and E2 values, the step count.
+bool read_nondyn_controls(NonlinearRun& r) {
+  r.label = 1100;
+  if (r.a().ints(kNlKeypar).size() < 101 || r.a().ints(kNlMpar).size() < 25 ||
+      !r.given(kNlE1) || !r.given(kNlE2)) {
+    unit_write(r.unit, " *** NONDYN: the model or the time-domain input is not in core");
+    return r.fail(-1);
+  }
+  float sum = 0.0F;
+  for (int k = 6; k <= 11; ++k) sum += r.gr(kNlE1, k);
+  r.separated = sum > 0.00001F;
+  r.rayleigh = r.gr(kNlE1, 3) != 0.0F || r.gr(kNlE1, 4) != 0.0F;
+  r.NTRAMP = r.gi(kNlE1, 8);
+  r.ITFREQ = r.gi(kNlE2, 0);
+  r.itype = r.gi(kNlE2, 1);
+  r.maxit = r.gi(kNlE2, 2);
+  r.continue_code = r.gi(kNlE2, 3);
+  r.IVARST = r.gi(kNlE2, 4);
+  r.info = r.gi(kNlE2, 5);
+  r.accuracy = r.gr(kNlE2, 0);
+  if (r.itype > 3) {
+    unit_write(r.unit, "*** WARNING ***");
+    unit_write(r.unit, "Not possible to perform modified Newton-Raphson");
+    unit_write(r.unit, " iteration !");
+    unit_write(r.unit, "True Newton-Raphson will be used (ISOLIT=1).");
+    r.itype = 1;
+  }
+  if (r.gi(kNlE2, 6) == 1) {
+    unit_write(r.unit, Line().A(" ITRICE = ").I(r.gi(kNlE2, 6), 12).str());
+  }
+  r.subdivision = r.IVARST != 0;
+  r.NSTEP = r.IANAL == 2 ? r.word_of(kNlIpareg, 3) : r.gi(kNlIrregular, 4);
+  r.NVES = r.word_of(kNlIinp, 3);  // the vessel count of the control group
+  r.NSBODY = r.keypar(71);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Fresh start.
+
+// The dynamic result file opened for a new set of arrays.
+bool open_nondyn_result_file(NonlinearRun& r) {
+  int st = 0;
+  start_dynamic_result_file(r.KEYDYN, r.MPFDYN, r.IDLIST, r.maxdyn, st);
+  return st == 0 || r.file_fail(st);
+}
+
+// The working arrays of the run, zeroed.
+bool define_nondyn_arrays(NonlinearRun& r) {
+  r.label = 1120;
+  const std::int64_t nnod = r.mpar(1), nel = r.mpar(2), ndof = r.mpar(3), neq = r.mpar(11);
+  const int wi = INSPAR(5), ws = INSPAR(6), wd = INSPAR(7);
+  const std::int64_t nves = std::max(r.NVES, 1), nbody = std::max(r.NVES + r.NSBODY, 1);
+  const std::int64_t mass = r.keypar(46) == 1 ? r.mpar(12) : neq;
+  if (r.a().ints(kNlIsthor).empty()) {
+    if (!r.define(kNlIsthor, 4 * nel, wi) || !r.define(kNlDref, 4 * nel, ws) ||
+        !r.define(kNlDislas, r.keypar(7) * nnod, wd)) {
+      return false;
+    }
+    std::ranges::fill(r.a().ints(kNlIsthor), 1);
+  }
+  const std::int64_t nrec = std::max(r.gi(kNlNodalForces, 0), 0) + std::max(r.keypar(68), 0);
+  const struct {
+    int n;
+    std::int64_t count;
+    int nwpe;
+  } arrays[] = {
+      {201, 8 * nrec + 8, wi}, {208, 2, wi}, {245, 1, wi}, {kStepSaveTable, 240, wi},
+      {193, std::max(6LL * r.keypar(62), 6LL), ws}, {194, std::max(4LL * r.keypar(61), 4LL), ws},
+      {kNlSuperb, std::max(4LL * r.keypar(61), 4LL), ws}, {200, 1, ws},
+      {202, std::max(5 * nrec, std::int64_t{5}), ws},
+      {105, mass, wd}, {112, 12 * nel, wd}, {113, 144 * nel, wd}, {114, 1, wd},
+      {kNlConstc, 50, wd}, {kNlDisenv, 24 * nnod, wd}, {kNlForenv, 144 * nel, wd},
+      {kNlPvpvel, ndof, wd}, {kNlCvpvel, ndof, wd}, {kNlPvpacc, ndof, wd}, {kNlCvpacc, ndof, wd},
+      {kNlPrescribedDisp, ndof, wd}, {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
+      {182, 4 * nel, wd}, {kNlAccel, ndof, wd}, {192, r.keypar(46) == 1 ? 6 * nel : 1, wd},
+      {195, 144, wd}, {203, ndof, wd}, {kNlSprots, 18 * nves, wd}, {209, 2, wd},
+      {kNlTvar, 16, wd}, {kNlPvinc, ndof, wd}, {kNlPainc, ndof, wd}, {kNlPvend, ndof, wd},
+      {kNlPaend, ndof, wd}, {kNlExtremes, 16 * std::max(r.keypar(69), 1), wd},
+      {kNlVesselTurn, 3 * nves, wd}, {kNlVesselPrevious, 9 * nves, wd},
+      {kNlVedcos, 9 * nves, wd}, {kNlUbody, 18 * nbody, wd}, {kNlSkewEnd, 9 * nnod, wd},
+      {246, 1, wd}, {kNlPvnext, ndof, wd}, {kNlPanext, ndof, wd},
+      {139, nnod, wd}, {140, neq, wd}, {kNlVvelst, ndof, wd}, {kNlVvelen, ndof, wd},
+      {kNlVaccst, ndof, wd}, {kNlVaccen, ndof, wd}, {kNlVeloc, ndof, wd}, {155, 3 * nnod, wd},
+      {156, 2 * ndof, wd}, {163, 144 * nel, wd}};
+  for (const auto& d : arrays) {
+    if (!r.a().ints(d.n).empty()) continue;
+    if (!r.define(d.n, d.count, d.nwpe)) return false;
+  }
+  for (int h = 0; h < kNlDefaultHistory; ++h) {
+    if (r.a().ints(kNlHistory + h).empty() && !r.define(kNlHistory + h, 6 * nnod, wd)) return false;
+  }
+  if (r.a().ints(kNlIpdyn).empty() && !r.define(kNlIpdyn, 60, wi)) return false;
+  init_envelope_extremes(r.keypar(69), r.a().dbls(kNlExtremes), r.keypar(61),
+                         r.a().reals(kNlSuperb));
+  int pos = 0, st = 0;
+  std::array<std::int32_t, 1> messages{r.unit};
+  ARBOOK(r.IWA, "IPDYN ", pos, 60, "CTRL", "IN", messages, st);
+  if (st == 0) ARBOOK(r.IWA, "VEDCOS", pos, static_cast<int>(9 * nves), "STRU", "DP", messages, st);
+  if (st != 0) return r.fail(st);
+  return r.refresh_start();
+}
+
+// Slug and imported-flow loads of the internal flow.
+bool nondyn_flow_loads(NonlinearRun& r) {
+  if (r.gi(kNlE1, 5) != 2) return true;
+  if (r.given(kNlSlug)) {
+    r.flow_option = 1;
+    int st = 0;
+    INISLG(r.IWA, r.a().ints(kNlKeypar), r.start, r.unit, st);
+    return st == 0 || r.fail(st);
+  }
+  if (r.given(kNlFlowData)) {
+    r.flow_option = 2;
+    if (r.keypar(86) != 0) return true;
+    unit_write(r.unit, "ERROR - MAIN RISER LINE must be given for flow analysis");
+    return r.fail(-1);
+  }
+  unit_write(r.unit, "ERROR - Slug/flow data not found");
+  return r.fail(-1);
+}
+
+// Run length and time step of the wave: regular waves from their group,
+// irregular sea from the irregular-sea file.
+bool nondyn_wave_setup(NonlinearRun& r) {
+  int st = 0;
+  if (r.IANAL == 2) {
+    INIREG(r.IWA, r.NPER, r.NSTPPR, r.IWAVE, r.IMOTD, r.STPWAV, r.ILAST, r.DT, r.unit, st);
+    if (st != 0) return r.fail(st);
+    r.head[8] = r.a().reals(kNlRpareg)[0];
+    return true;
+  }
+  // The irregular-sea steps (kinematics and vessel motions read from the
+  // irregular-sea file at every step) are not wired into this loop yet.
+  unit_write(r.unit, "");
+  unit_write(r.unit, " NONDYN irregular-sea time steps not available yet");
+  return r.fail(-1);
+}
+
+// Time-domain loading, winches and water kinematics.
+bool nondyn_special_loads(NonlinearRun& r) {
+  int st = 0;
+  if (r.given(kNlTimeLoads)) {
+    std::array<std::int32_t, 6> flags{};
+    const int p = r.group_int_start(kNlTimeLoads), q = r.word_of(kNlRgrp, kNlTimeLoads);
+    INITDL(r.IWA, r.start, r.a().ints(kNlIinp).subspan(static_cast<std::size_t>(p - 1)),
+           r.a().reals(kNlRinp).subspan(static_cast<std::size_t>(std::max(q - 1, 0))), r.DT,
+           flags, r.keypar(6), r.keypar(69), r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  if (r.given(kNlKinematics)) {
+    const int p = r.group_int_start(kNlKinematics), q = r.word_of(kNlRgrp, kNlKinematics);
+    INIWKC(r.IWA, r.start, r.a().ints(kNlIinp).subspan(static_cast<std::size_t>(p - 1)),
+           r.a().reals(kNlRinp).subspan(static_cast<std::size_t>(std::max(q - 1, 0))), r.unit,
+           st);
+    if (st != 0) return r.fail(st);
+  }
+  return true;
+}
+
+// Statistics start values, the storage set-up and the room on ifndyn.
+bool nondyn_storage_setup(NonlinearRun& r) {
+  const int nnod = r.mpar(1), nel = r.mpar(2), nvn = r.keypar(7), nve = r.keypar(12);
+  int st = 0;
+  r.statistics_step = 0;
+  STAWIN(r.a().dbls(kNlDistot), r.a().dbls(kNlDisenv), r.a().dbls(kNlDyndis),
+         r.a().dbls(kNlElres), r.a().dbls(kNlForenv), r.a().dbls(kNlElres), nnod, nel, nvn, nve,
+         r.statistics_step, 2, 1, {}, r.unit, st);
+  const int ndof = r.keypar(7), nfval = ndof == 3 ? 7 : 20;
+  STORES(r.IWA, r.KEYDYN, r.MPFDYN, ndof, nfval, r.NSTEP, r.storage, r.unit, st);
+  if (st != 0) return r.fail(st);
+  const StorageLayout& L = r.storage;
+  r.KDISP = L.KDISP, r.KFORC = L.KFORC, r.KCURV = L.KCURV, r.KCNT1 = L.KCNT1, r.KCNT2 = L.KCNT2;
+  std::int64_t need = static_cast<std::int64_t>(L.NNODD) + L.NSTEPD + L.NELF + L.NSTEPF + L.NELC +
+                      L.NSTEPC + 20;
+  if (L.ISTRO > 0) need += 1;
+  if (r.keypar(60) > 0) need += 2LL * L.NSTEPF + 4;
+  if (r.maxdyn < need) {
+    unit_write(r.unit, Line().A("Max no of arrays on file ifndyn :").I(r.maxdyn, 8).str());
+    unit_write(r.unit, Line().A("No of arrays required           :").I(need, 8).str());
+    unit_write(r.unit, "Increase MAXDYN by setting the environmental ");
+    unit_write(r.unit, "parameter: TENDRA_MAXDYN_IFNDYN");
+    return r.fail(-1);
+  }
+  return r.refresh_start();
+}
+
+// From the static state into the dynamic arrays.
+bool nondyn_static_state(NonlinearRun& r) {
+  r.label = 1200;
+  if (r.NSBODY > 0) {
+    // Coupled bodies are refused by the model input before this point.
+    unit_write(r.unit, " *** NONDYN: coupled vessel bodies are not available yet");
+    return r.fail(-1);
+  }
+  if (!r.copy(kNlDistot, kNlDyndis) || !r.copy(kNlCoodef, kNlCoord) ||
+      !r.copy(kNlTracon, kNlTramat)) {
+    return false;
+  }
+  ZERCEQ(r.mpar(9), r.a().ints(kNlMpmceq), r.a().dbls(kNlCoeff));
+  if (!r.copy(kNlCoeff, kNlDcoeff) || !r.copy(kNlElres, kNlDelres)) return false;
+  r.dynamic_current = r.given(kNlCurrentVariation) ? r.gi(kNlCurrentVariation, 0) : 0;
+  if (r.dynamic_current != 0 && r.keypar(85) == 1) {
+    unit_write(r.unit, "*** ERROR in NONDYN");
+    unit_write(r.unit, "Dynamic current variation may not be combined with");
+    unit_write(r.unit, "multiple current profiles (NEW CURRENT LINE)");
+    return r.fail(-3);
+  }
+  return r.refresh_start();
+}
+
+// The integration constants, the control array and the other start values.
+bool nondyn_integration_setup(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  const StorageLayout& L = r.storage;
+  const int ndof = r.keypar(7);
+  double tolsol = 0.0;
+  int icuupd = 0, st = 0;
+  INNTIM(r.IANAL, v.ints(kNlKeypar), v.ints(kNlMpar), v.reals(kNlRkey), v.dbls(61),
+         v.ints(kNlIinp), v.reals(kNlRinp), v.ints(kNlIgrp), v.ints(kNlRgrp), v.reals(kNlConst),
+         v.dbls(kNlConstc), v.ints(kNlIpdyn), v.ints(kNlIpareg), v.reals(kNlRpareg),
+         v.dbls(kNlCoord), v.dbls(181), r.DT, L.NNODD, L.NELF, L.NELC, r.NSTEP, L.IDISP, L.IFORC,
+         L.ICURV, tolsol, icuupd, r.rayleigh || r.separated ? 1 : 0, r.gi(kNlE1, 12), r.NVES,
+         ndof, ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, v.ints(kNlCrsidx), v.ints(kNlCrsint),
+         v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, 0, 0, 0, 0, r.flow_option, 0, 0, r.unit, st);
+  if (st != 0) return r.fail(st);
+  const std::span<const double> constc = v.dbls(kNlConstc);
+  DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
+         constc.subspan(30), r.unit, st);
+  if (r.keypar(68) > 0 || r.gi(kNlNodalForces, 0) > 0) {
+    unit_write(r.unit, " *** NONDYN: dynamic nodal loads are not available yet");
+    return r.fail(-1);
+  }
+  if (r.given(kNlTensionVariation)) {
+    const int p = r.group_int_start(kNlTensionVariation);
+    const int q = r.word_of(kNlRgrp, kNlTensionVariation);
+    INIDTV(v.ints(kNlIinp).subspan(static_cast<std::size_t>(p - 1)),
+           v.reals(kNlRinp).subspan(static_cast<std::size_t>(std::max(q - 1, 0))),
+           v.ints(kNlSupnod), v.ints(kNlMadof), v.ints(kNlMeqn), L.ISTRND, L.IOPSTR, 2,
+           std::span<const std::int32_t>(), L.NLINST, v.ints(kNlLinfem), v.dbls(kNlRaelda),
+           r.keypar(6), v.ints(kNlMnpc), v.ints(kNlMpmnpc), v.dbls(kNlCoodef), v.dbls(kNlTvar),
+           r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  return true;
+}
+
+// The head of the dynamic result file and the visualisation storage.
+bool nondyn_storage_keys(NonlinearRun& r) {
+  r.label = 1500;
+  r.head[0] = static_cast<float>(r.DT);
+  r.head[4] = static_cast<float>(r.NTRAMP);
+  r.head[9] = static_cast<float>(r.DT);
+  r.head[10] = static_cast<float>(r.NSTEP * r.DT);
+  int st = 0;
+  STOKEY(r.KEYDYN, r.MPFDYN, r.IWA, r.head, r.unit, st);
+  if (st != 0) return r.file_fail(st);
+  const double dtirr = r.IANAL == 3 ? static_cast<double>(r.gr(12, 0)) : 0.0;
+  SCSINI(r.IWA, r.MPFIRR, r.DT, dtirr, 1, r.visual, r.unit, st);
+  if (st != 0) return r.fail(st);
+  r.visual_code = r.visual.IOPT;
+  if (r.visual_code > 0) {
+    r.hla = r.keypar(97);
+    if (r.hla == 1 && r.visual_code == 1) {
+      r.visual_code = 0;
+      r.a().ints(kNlKeypar)[97] = 0;
+    }
+  }
+  // Working copies of the vessels' positions and orientations.
+  const ArrayViews v = r.a();
+  const std::span<double> ubody = v.dbls(kNlUbody), vedcos = v.dbls(kNlVedcos);
+  const std::span<double> tbody = v.dbls(DMSNUM(r.IWA, "TBODY", 0));
+  const std::span<double> vescos = v.dbls(DMSNUM(r.IWA, "VESCOS", 0));
+  for (int b = 0; b < r.NSBODY + r.NVES; ++b) {
+    const std::size_t o = 18 * static_cast<std::size_t>(b);
+    for (std::size_t k = 0; k < 6 && o + k < tbody.size() && o + k < ubody.size(); ++k) {
+      ubody[o + k] = tbody[o + k];
+    }
+  }
+  std::copy_n(vescos.begin(), std::min(vescos.size(), vedcos.size()), vedcos.begin());
+  const std::span<double> tskew = v.dbls(kNlTskew), skew_end = v.dbls(kNlSkewEnd);
+  std::copy_n(tskew.begin(), std::min(tskew.size(), skew_end.size()), skew_end.begin());
+  return true;
+}
+
+bool nondyn_fresh_start(NonlinearRun& r) {
+  return open_nondyn_result_file(r) && define_nondyn_arrays(r) && nondyn_flow_loads(r) &&
+         nondyn_wave_setup(r) && nondyn_special_loads(r) && nondyn_storage_setup(r) &&
+         nondyn_static_state(r) && nondyn_integration_setup(r) && nondyn_storage_keys(r);
+}
+
+// ---------------------------------------------------------------------------
+// Restart.
+
+bool nondyn_restart(NonlinearRun& r) {
+  r.label = 1100;
+  int st = 0;
+  GETKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 4, st);
+  if (st < 0) return r.file_fail(st);
+  if (r.IANAL == 3) {
+    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    if (st < 0) return r.file_fail(st);
+  }
+  const int p = restart_parameters_position();
+  RestartRun run;
+  run.NTRAMP = r.NTRAMP;
+  INIRES(r.IWA, r.record, r.KEYDYN, r.MPFDYN, r.word_of(kNlIinp, p), r.word_of(kNlIinp, p + 2),
+         run, r.unit, st);
+  if (st != 0) return r.fail(st);
+  r.first = run.first;
+  r.NSTEP = run.NSTEP;
+  r.DT = run.DT;
+  r.NTRAMP = run.NTRAMP;
+  r.flow_option = run.flow_option;
+  StorageLayout& L = r.storage;
+  L.IDISP = run.IDISST, L.IFORC = run.IFORST, L.ICURV = run.ICURST, L.ISTRO = run.ISTRST;
+  L.NNODD = run.counters[3], L.NELF = run.counters[4], L.NELC = run.counters[5];
+  L.ISTRND = run.stroke_node, L.IOPSTR = run.IOPSTR;
+  L.NSTEPD = run.counters[0], L.NSTEPF = run.counters[1], L.NSTEPC = run.counters[2];
+  r.KDISP = run.counters[6], r.KFORC = run.counters[7], r.KCURV = run.counters[8];
+  r.KCNT1 = run.counters[9], r.KCNT2 = run.counters[10];
+  L.LTSARR = std::max<long long>({run.buffer_steps, run.buffer_series, 1LL});
+  r.NPER = run.NPER, r.NSTPPR = run.NSTPPR, r.IWAVE = run.wave_flag, r.IMOTD = run.motion_code;
+  r.ILAST = run.last_period_step;
+  r.IRWAV = run.IRWAV, r.IRMOT = run.IRMOT;
+  if (!r.refresh_start()) return false;
+  const ArrayViews v = r.a();
+  DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
+         v.dbls(kNlConstc).subspan(30), r.unit, st);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Common set-up.
+
+// The words of the step control record that stay for the run.
+void nondyn_run_words(NonlinearRun& r) {
+  const std::int32_t flow_word = r.rec(27);
+  r.record.fill(0);
+  r.set_rec(1, 2);
+  for (const int w : {3, 4, 5, 6, 7, 11, 40, 42, 44}) r.set_rec(w, 1);
+  r.set_rec(10, -1);
+  r.set_rec(12, r.rayleigh || r.separated || r.keypar(60) > 0 ? 1 : 0);
+  r.set_rec(13, r.gi(kNlE1, 12));
+  r.set_rec(14, r.keypar(46));
+  r.set_rec(15, r.separated ? 1 : 0);
+  r.set_rec(16, r.IRUNCO);
+  r.set_rec(17, r.subdivision ? 0 : 1);
+  r.set_rec(18, r.itype);
+  if (r.IANAL == 2) {
+    r.set_rec(19, r.word_of(kNlIpareg, 7));
+    r.set_rec(20, r.word_of(kNlIpareg, 8));
+    r.set_rec(24, r.IWAVE > 0 ? 1 : 0);
+  } else {
+    r.set_rec(19, 1);
+    r.set_rec(20, 2);
+    r.set_rec(24, r.IRWAV != 0 ? 2 : 0);
+  }
+  r.set_rec(21, r.gi(kNlE1, 6));
+  r.set_rec(22, r.gi(kNlE1, 5));
+  r.set_rec(25, r.NTRAMP);
+  r.set_rec(26, r.maxit);
+  r.set_rec(27, r.IRUNCO == 2 ? flow_word : r.flow_option);
+  r.set_rec(32, r.IANAL);
+  r.set_rec(33, r.continue_code);
+  r.set_rec(34, r.keypar(36) > 0 ? 1 : 0);
+  r.set_rec(35, r.keypar(60) > 0 ? 1 : 0);
+  r.set_rec(38, r.keypar(60) > 0 ? 1 : 0);
+  r.set_rec(36, r.rayleigh ? 1 : 0);
+  r.set_rec(37, r.keypar(49) > 0 ? 1 : 0);
+  r.set_rec(39, r.rayleigh || r.separated ? 1 : 0);
+  // A restart goes on with the damping matrix of its basis run when that
+  // was formed once.
+  if (r.IRUNCO == 2 && r.word_of(kNlIpdyn, 26) == -1 && r.rec(39) == 1) r.set_rec(39, -1);
+  r.set_rec(41, std::max(r.keypar(81), 1));
+  r.set_rec(47, 1);
+  r.set_rec(55, 1);
+  r.set_rec(51, r.given(kNlTensionVariation) ? 1 : 0);
+  r.set_rec(58, r.keypar(101) > 0 ? 1 : 0);
+}
+
+// Free words of the work array for the transformation after the loop.
+bool nondyn_work_space(NonlinearRun& r) {
+  const long long free_words = static_cast<long long>(DMSHDR(r.IWA, 5)) - DMSHDR(r.IWA, 4) + 1;
+  const long long need = std::max<long long>(r.storage.LTSARR, 1);
+  r.tsarr_free = need <= free_words;
+  if (r.tsarr_free) return true;
+  unit_write(r.unit, "WORK ARRAY IWA IS TOO SMALL FOR THIS ANALYSIS");
+  unit_write(r.unit, Line().A("NEED").I(need, 10).A(" WORDS FOR ARRAY TSARR").str());
+  unit_write(r.unit, Line().I(free_words, 10).A(" OF A TOTAL OF").I(static_cast<long long>(r.IWA.size()), 10)
+                         .A(" ARE AVAILABLE").str());
+  return r.fail(-1);
+}
+
+bool nondyn_common_setup(NonlinearRun& r) {
+  r.label = 1500;
+  const int n = r.NSTEP - r.first + 1;
+  if (!r.define(kNlIconv, 2LL * std::max(n, 1), INSPAR(5)) ||
+      !r.define(kNlRconv, std::max(n, 1), INSPAR(6))) {
+    return false;
+  }
+  nondyn_run_words(r);
+  if (r.keypar(36) > 0 && r.dynamic_current != 0) {
+    unit_write(r.unit, " *** NONDYN: dynamic current variation is not available yet");
+    return r.fail(-1);
+  }
+  int st = 0;
+  const StorageLayout& L = r.storage;
+  // A storage group holds its interval, the number of selections, three
+  // words per selection, the export format and (forces) the format of the
+  // element orientation.
+  const auto format = [&](int g, int k) {
+    return r.given(g) ? r.gi(g, 2 + 3 * std::max(r.gi(g, 1), 0) + k) : 0;
+  };
+  int ieltfm = format(20, 1);
+  const std::array<std::int32_t, 3> counts = {L.NNODD, L.NELF, L.NELC};
+  PREPF(r.IWA, format(19, 0), format(20, 0), ieltfm, format(21, 0), r.IRUNCO == 2 ? 1 : 0, r.IANAL,
+        counts, r.a().ints(kNlKeypar), r.a().ints(kNlIpdyn), r.unit, st);
+  if (st != 0) return r.fail(st);
+  if (r.keypar(73) == 1 && r.keypar(60) > 0) {
+    r.label = 7130;
+    unit_write(r.unit, " *** NONDYN: contact result files are not available yet");
+    return r.fail(-1);
+  }
+  if (L.IFORC > 0 || L.ICURV > 0) {
+    // Stored forces and curvatures need the element forces of every such
+    // step.
+    unit_write(r.unit, "");
+    unit_write(r.unit, " NONDYN element forces of the time steps not available yet");
+    return r.fail(-1);
+  }
+  if (!nondyn_work_space(r)) return false;
+  r.hla = r.keypar(97);
+  if (r.IRUNCO == 2) {
+    r.hla = 0;
+    if (r.visual_code == 1) r.visual_code = 0;
+  }
+  r.Lmax = subdivision_level_limit(r.IVARST, r.NSTEP, r.NTRAMP, r.IANAL == 2 ? r.NSTPPR : 0,
+                                   r.unit, st);
+  if (st != 0) {
+    r.IERR = st;
+    return false;
+  }
+  if (r.subdivision) {
+    const std::span<std::int32_t> table = r.a().ints(kStepSaveTable);
+    if (r.IRUNCO != 2 || r.a().ints(kStepSaveInts).empty()) {
+      INIVAR(r.IWA, r.a().ints(kNlKeypar), table, r.unit, st);
+      if (st != 0) return r.fail(st);
+    }
+  }
+  // The statistics window.
+  const double t_end = r.NSTEP * r.DT;
+  if (r.given(kNlEnvelope)) {
+    r.tA = std::max(static_cast<double>(r.gr(kNlEnvelope, 0)), r.first * r.DT);
+    r.tB = std::min(static_cast<double>(r.gr(kNlEnvelope, 1)), t_end);
+  } else {
+    r.tA = r.tB = 0.0;
+  }
+  return r.refresh_start();
+}
+
+// ---------------------------------------------------------------------------
+// The time loop.
+
+// The vessel motions and the nodes the vessels carry, bound to the work
+// array. The supported nodes' history rows are arrays 237 to 243 (6 values
+// per node each), the prescribed values by constraint q are array 150.
+VesselMotionModel nondyn_vessel_model(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  VesselMotionModel m;
+  const std::span<double> tbody = v.dbls(DMSNUM(r.IWA, "TBODY", 0));
+  const std::size_t skip = 18 * static_cast<std::size_t>(std::max(r.NSBODY, 0));
+  m.vessels.TBODY = skip <= tbody.size() ? tbody.subspan(skip) : std::span<double>();
+  m.vessels.state = v.dbls(kNlSprots);
+  m.vessels.output = vessel_output_rows(v.dbls(kNlUbody), r.NSBODY);
+  m.vessels.increment = v.dbls(kNlVesselTurn);
+  m.vessels.orientation = v.dbls(kNlVedcos);
+  m.vessels.orientation_previous = v.dbls(kNlVesselPrevious);
+  m.vessels.initial = v.dbls(DMSNUM(r.IWA, "VESCOS", 0));
+  const int nlist = std::max(r.keypar(78), 0);
+  const std::span<std::int32_t> nodmov = v.ints(kNlNodmov);
+  m.nodes.list = nodmov.first(std::min(nodmov.size(), static_cast<std::size_t>(nlist)));
+  m.nodes.table = v.ints(kNlInodst);
+  for (int h = 0; h < kNlDefaultHistory; ++h) m.nodes.history[static_cast<std::size_t>(h)] = v.dbls(kNlHistory + h);
+  m.nodes.MADOF = v.ints(kNlMadof);
+  m.nodes.MEQN = v.ints(kNlMeqn);
+  m.nodes.current = v.dbls(kNlCoord);
+  m.nodes.reference = v.dbls(kNlCoodef);
+  m.nodes.VELOC = v.dbls(kNlVeloc);
+  m.nodes.ACCEL = v.dbls(kNlAccel);
+  m.nodes.increment = r.increment;
+  m.nodes.displacement = v.dbls(kNlPrescribedDisp);
+  m.nodes.IASKEW = v.ints(kNlIaskew);
+  m.nodes.skew_entry = v.ints(354);
+  m.nodes.TSKEW = v.dbls(kNlTskew);
+  m.nodes.skew_own = v.dbls(355);
+  // Items move with a vessel only in models with contact groups, which the
+  // step iteration refuses.
+  m.CVPVEL = v.dbls(kNlCvpvel);
+  m.CVPACC = v.dbls(kNlCvpacc);
+  m.PVPVEL = v.dbls(kNlPvpvel);
+  m.PVPACC = v.dbls(kNlPvpacc);
+  return m;
+}
+
+
+// The prescribed increments of the vessel-carried dofs into the constants
+// of their single-entry constraint equations.
+void nondyn_prescribed_increments(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  const std::span<const std::int32_t> mpmceq = v.ints(kNlMpmceq), meqn = v.ints(kNlMeqn);
+  const std::span<double> coeff = v.dbls(kNlCoeff);
+  const std::span<const std::int32_t> list = v.ints(kNlNodmov), madof = v.ints(kNlMadof);
+  const int nlist = std::min<int>(std::max(r.keypar(78), 0), static_cast<int>(list.size()));
+  for (int i = 0; i < nlist; ++i) {
+    const int n = list[static_cast<std::size_t>(i)];
+    for (int d = madof[static_cast<std::size_t>(n - 1)]; d < madof[static_cast<std::size_t>(n)];
+         ++d) {
+      const int q = -meqn[static_cast<std::size_t>(d - 1)];
+      if (q <= 0 || static_cast<std::size_t>(q) >= mpmceq.size()) continue;
+      const int p = mpmceq[static_cast<std::size_t>(q - 1)];
+      if (mpmceq[static_cast<std::size_t>(q)] - p != 1) continue;
+      coeff[static_cast<std::size_t>(p - 1)] = r.increment[static_cast<std::size_t>(q - 1)];
+    }
+  }
+}
+
+// The vessel motions of a sub-step on its grid.
+bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
+  if (r.IANAL != 2 || r.IMOTD == 0 || r.mpar(9) <= 0) return true;
+  r.increment.assign(static_cast<std::size_t>(std::max(r.mpar(9), 1)), 0.0);
+  VesselMotionModel m = nondyn_vessel_model(r);
+  const ArrayViews v = r.a();
+  int st = 0;
+  REGOFF(r.IMOTD, 2, v.reals(kNlRegtra), r.NSTPPR * g.NSUB, v.reals(kNlRpareg), C,
+         g.NTRAMP_work, v.reals(kNlConst), v.dbls(kNlConstc), m, r.NVES, r.unit, st);
+  if (st != 0) return r.fail(st);
+  if (r.keypar(41) > 0) {
+    SKWVEC(r.keypar(41), r.keypar(41), v.ints(kNlMadof), v.ints(kNlMeqn), v.dbls(kNlTskew),
+           v.dbls(kNlVvelst), v.dbls(kNlVaccst), v.dbls(kNlPvpvel), v.dbls(kNlPvpacc),
+           v.dbls(kNlSkewEnd), v.ints(kNlInodst), v.ints(kNlNodmov));
+  }
+  nondyn_prescribed_increments(r);
+  return true;
+}
+
+// Connector release of the E1 group.
+void nondyn_release(NonlinearRun& r, int istep) {
+  if (r.gi(kNlE1, 9) != 1) return;
+  const int connector = r.gi(kNlE1, 10), at = r.gi(kNlE1, 11);
+  if (istep < at) return;
+  r.set_rec(10, connector);
+  if (istep != std::max(at, 1)) return;
+  const std::string text =
+      connector == 0
+          ? Line().A(" Releasing ALL connectorS at step ").I(istep, 12).str()
+          : Line().A(" Releasing connector").I(connector, 12).A(" at step ").I(istep, 12).str();
+  unit_write(r.unit, text);
+  nondyn_terminal(text);
+}
+
+// The words of the record for a sub-step at counter C of step istep.
+void nondyn_substep_words(NonlinearRun& r, const SubstepGrid& g, int istep, int C, double T,
+                          bool final_pass) {
+  const bool iterating = r.ITFREQ > 0 && istep % r.ITFREQ == 0;
+  int K = 1, M = 0;
+  if (iterating) {
+    K = r.itype == 3 ? 1 : r.maxit + 1;
+    M = r.maxit;
+  }
+  r.set_rec(28, g.L == 0 && r.tA < T && T <= r.tB ? 1 : 0);
+  r.set_rec(57, g.L == 0 && 0.75 * r.tA + 0.25 * r.tB <= T && r.tB > r.tA ? 1 : 0);
+  const StorageLayout& L = r.storage;
+  r.set_rec(29, g.L == 0 && L.IFORC > 0 && istep % L.IFORC == 0 ? 1 : 0);
+  r.set_rec(30, g.L == 0 && L.ICURV > 0 && istep % L.ICURV == 0 ? 1 : 0);
+  r.set_rec(45, 0);
+  if (final_pass) {
+    K = 0;
+    M = 0;
+    r.set_rec(34, 0);
+    r.set_rec(43, 1);
+  }
+  for (const int w : {3, 11, 40}) r.set_rec(w, K);
+  r.set_rec(26, M);
+  r.set_rec(46, std::max(C / std::max(g.E_work, 1), 1));
+  r.set_rec(49, C);
+  r.set_rec(52, g.S);
+  r.set_rec(53, g.L);
+}
+
+// One pass of the equilibrium iteration.
+int nondyn_iterate(NonlinearRun& r, int C, double T, int& iter, float& norm) {
+  const ArrayViews v = r.a();
+  int neqerr = 0, st = 0;
+  NONDY1(r.IWA, r.record, r.start, v.ints(kNlKeypar), v.ints(kNlMpar), v.reals(kNlRkey),
+         v.dbls(kNlConstc), v.dbls(kNlVvelst), v.dbls(kNlVvelen), v.dbls(kNlVaccst),
+         v.dbls(kNlVaccen), v.dbls(kNlCvpvel), v.dbls(kNlCvpacc), v.dbls(kNlPvinc),
+         v.dbls(kNlPainc), v.dbls(kNlPvend), v.dbls(kNlPaend), v.dbls(kNlPvnext),
+         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, 0, 0, r.unit, st);
+  return st;
+}
+
+void nondyn_save(NonlinearRun& r, int mode, SubstepGrid& g) {
+  const ArrayViews v = r.a();
+  STPSAV(mode, step_save_arrays(r.IWA), v.ints(kStepSaveTable), v.ints(kStepSaveInts),
+         v.reals(kStepSaveReals), v.dbls(kStepSaveDbls), r.record, v.ints(kNlKeypar), g);
+}
+
+// Progress on the terminal.
+void nondyn_progress(const NonlinearRun& r, int istep) {
+  const int n = r.NSTEP - r.first + 1;
+  const int done = istep - r.first + 1;
+  const int every = std::max(1, n / 10);
+  if (done % every != 0 && istep > 3) return;
+  const int percent = static_cast<int>(std::lround(100.0 * done / std::max(n, 1)));
+  nondyn_terminal(Line().A(" ").I(istep, 10).A(" of").I(r.NSTEP, 10).A(" steps completed (")
+                      .I(percent, 3).A("%)").str());
+}
+
+// Storage of a completed step.
+bool nondyn_store_step(NonlinearRun& r, int istep) {
+  const double T = istep * r.DT;
+  r.set_rec(28, r.tA < T && T <= r.tB ? 1 : 0);
+  const ArrayViews v = r.a();
+  const StorageLayout& L = r.storage;
+  const int ndof = r.keypar(7);
+  StepResponses resp;
+  resp.XCUR = v.dbls(kNlDyndis);
+  resp.XSTAT = v.dbls(kNlDistot);
+  resp.NVN = ndof;
+  resp.ECUR = v.dbls(kNlDelres);
+  resp.ESTAT = v.dbls(kNlElres);
+  resp.NRF = r.keypar(12);
+  resp.TRACON = v.dbls(kNlTramat);
+  resp.ITEMS = v.reals(193);
+  resp.POINTS = v.reals(194);
+  resp.DISP = v.reals(kNlDisp);
+  resp.FORCE = v.reals(kNlForce);
+  resp.CURVE = v.reals(kNlCurve);
+  resp.KEYPAR = v.ints(kNlKeypar);
+  resp.SNOD = v.dbls(kNlDisenv);
+  resp.SELE = v.dbls(kNlForenv);
+  resp.NNODS = r.mpar(1);
+  resp.NELS = r.mpar(2);
+  StepExports exports;
+  StepStroke stroke;
+  int st = 0;
+  STORAL(istep, T, 2, v.ints(kNlNoddis), v.ints(kNlNelfor), v.ints(kNlNelcur), ndof,
+         ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.tA, r.tB, r.KEYDYN, r.MPFDYN, r.KDISP, r.KFORC,
+         r.KCNT1, r.KCNT2, r.KCURV, resp, r.statistics_step, v.ints(kNlIpdyn), exports, stroke,
+         r.unit, st);
+  (void)L;
+  return st == 0 || r.file_fail(st);
+}
+
+// The sub-steps of one basic step, subdivided while the iteration asks for
+// it. 0, or the status of the failed sub-step.
+int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass) {
+  const int n = r.NSTEP - r.first + 1;
+  for (;;) {
+    int iter = 0, status = 0;
+    float norm = 0.0F;
+    bool redo = false;
+    for (int k = 0; k < g.NSUB; ++k) {
+      const int C = g.C + k;
+      const double T = final_pass ? istep * r.DT : C * g.h;
+      if (!final_pass) {
+        if (!nondyn_vessel_motions(r, g, C)) {
+          r.aborted = true;
+          return r.IERR;
+        }
+        nondyn_release(r, istep);
+      }
+      nondyn_substep_words(r, g, istep, C, T, final_pass);
+      status = nondyn_iterate(r, C, T, iter, norm);
+      if (status == kSubdivideStep || (status == 0 && r.IVARST < 0 && g.S == 1)) {
+        redo = true;
+        break;
+      }
+      if (status != 0) return status;
+      if (final_pass) return 0;
+      if (r.rec(39) == 1 && r.gi(kNlE1, 12) == 0) r.set_rec(39, -1);
+    }
+    if (!redo) {
+      const std::size_t k = static_cast<std::size_t>(istep - r.first);
+      const ArrayViews v = r.a();
+      v.ints(kNlIconv)[k] = iter;
+      v.ints(kNlIconv)[static_cast<std::size_t>(n) + k] = g.L;
+      v.reals(kNlRconv)[k] = norm;
+      return 0;
+    }
+    g.L += 1;
+    nondyn_save(r, 3, g);
+  }
+}
+
+LoopEnd nondyn_time_loop(NonlinearRun& r) {
+  nondyn_terminal("Starting time domain simulation...");
+  const int n = r.NSTEP - r.first + 1;
+  if (n + 1 <= 0) return LoopEnd::kCompleted;
+  SubstepGrid g;
+  g.Lmax = r.Lmax;
+  g.NTRAMP = r.NTRAMP;
+  g.first = r.first;
+  g.E = 1;
+  g.DT = r.DT;
+  g.r = 1.0;
+  for (int istep = r.first; istep <= r.NSTEP + 1; ++istep) {
+    r.label = 2000 + istep;
+    const bool final_pass = istep == r.NSTEP + 1;
+    if (r.hla == 1) {
+      int st = 0;
+      HLAGET(r.IWA, istep * r.DT, r.unit, st);
+      if (st != 0) {
+        r.fail(st);
+        return LoopEnd::kAborted;
+      }
+    }
+    {
+      const ArrayViews v = r.a();
+      const std::span<const double> dcoeff = v.dbls(kNlDcoeff);
+      const std::span<double> coeff = v.dbls(kNlCoeff);
+      std::copy_n(dcoeff.begin(), std::min(dcoeff.size(), coeff.size()), coeff.begin());
+    }
+    g.ISTEP = istep;
+    g.L = 0;
+    g.NSUB = 1;
+    g.h = r.DT;
+    g.C = istep;
+    g.NTRAMP_work = r.NTRAMP;
+    g.first_work = r.first;
+    g.E_work = g.E;
+    g.r_work = g.r;
+    g.S = 0;
+    if (r.subdivision && !final_pass) {
+      nondyn_save(r, istep == r.first ? 1 : 2, g);
+      g.S = g.Lmax > 0 ? 1 : 0;
+    }
+    const int status = nondyn_substeps(r, istep, g, final_pass);
+    if (g.L > 0) nondyn_save(r, 4, g);
+    if (status != 0) {
+      r.IERR = status;
+      return r.aborted ? LoopEnd::kAborted : LoopEnd::kStepFailed;
+    }
+    if (final_pass) break;
+    r.last_step = istep;
+    nondyn_progress(r, istep);
+    if (!nondyn_store_step(r, istep)) return LoopEnd::kAborted;
+    if (r.hla == 1) {
+      FLUSTD();
+      int st = 0;
+      HLAPUT(r.IWA, istep * r.DT, r.unit, st);
+      if (st != 0) {
+        r.fail(st);
+        return LoopEnd::kAborted;
+      }
+    }
+  }
+  return LoopEnd::kCompleted;
+}
+
+// ---------------------------------------------------------------------------
+// End of run.
+
+// The stored steps turned into time series, then the statistics and
+// envelopes. False after a failure, reported.
+bool nondyn_transform(NonlinearRun& r) {
+  const long long free_words = static_cast<long long>(DMSHDR(r.IWA, 5)) - DMSHDR(r.IWA, 4) + 1;
+  const StorageLayout& L = r.storage;
+  const long long want = std::max<long long>(L.LTSARR, 1);
+  if (want > free_words) return nondyn_work_space(r);
+  const int lwork = static_cast<int>(std::min(want, free_words));
+  if (!r.define(kNlTsarr, lwork, INSPAR(6))) return false;
+  const ArrayViews v = r.a();
+  const int ndof = r.keypar(7);
+  int st = 0;
+  TRANTS(INSPAR(24), r.KEYDYN, r.MPFDYN, L.NNODD, L.NSTEPD, L.NELF, L.NSTEPF, L.NELC, L.NSTEPC,
+         ndof, ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.IRUNCO, L.IDISP, L.IFORC, L.ICURV,
+         v.reals(kNlDisp), v.reals(kNlForce), v.reals(kNlCurve), v.reals(kNlTsarr), lwork, r.unit,
+         st);
+  int released = 0;
+  DMSREL(r.IWA, kNlTsarr, r.label, released);
+  if (st != 0) return r.file_fail(st);
+  int next = r.KEYDYN[0] + 1;
+  // The envelope group's output switches and key-results format.
+  ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next,
+         r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
+         r.KCNT1, r.KCNT2, r.statistics_step, 0, 0, 0, r.group_int_start(kNlEnvelope),
+         r.word_of(kNlRgrp, kNlEnvelope), 0, 0, 0, r.unit, st);
+  if (st != 0) {
+    int ignored = 0;
+    ERRRTN("NONDYN", r.label, r.unit, st);
+    PRIIAR("KEYDYN", 10, r.KEYDYN, r.unit, ignored);
+    PRIIVA("MAXDYN", r.maxdyn, r.unit, ignored);
+    r.IERR = -1;
+    return false;
+  }
+  return true;
+}
+
+// The stroke, the control array, the run record and the final key.
+bool nondyn_file_records(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  int st = 0;
+  if (r.storage.ISTRO > 0) {
+    const std::span<const float> stroke = v.reals(kNlStroke);
+    PUTRAR(r.KEYDYN, r.MPFDYN, stroke, r.KEYDYN[0] + 1, static_cast<int>(stroke.size()), 1,
+           r.unit, st);
+    if (st != 0) return r.file_fail(st);
+    r.KEYDYN[0] += 1;
+  }
+  PUTIAR(r.KEYDYN, r.MPFDYN, v.ints(kNlIpdyn), 1, 0, r.unit, st);
+  if (st == 0) PUTRAR(r.KEYDYN, r.MPFDYN, r.head, 13, 0, 1, r.unit, st);
+  if (st == 0) PUTKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 3, st);
+  return st == 0 || r.file_fail(st);
+}
+
+void nondyn_normal_end(NonlinearRun& r) {
+  r.label = 8000;
+  const ArrayViews v = r.a();
+  const int n = r.NSTEP - r.first + 1;
+  r.head[10] = static_cast<float>(r.last_step * r.DT);
+  SUBINF(r.info, r.first, n, r.subdivision ? 1 : 0, r.accuracy, r.DT, v.ints(kNlIconv),
+         v.reals(kNlRconv), r.unit);
+  nondyn_terminal("Transforming time series on file ifndyn");
+  if (!nondyn_transform(r) || !nondyn_file_records(r)) return;
+  int st = 0;
+  for (const int a : {int{kNlStroke}, int{kNlIconv}, int{kNlRconv}}) {
+    if (r.a().ints(a).empty()) continue;
+    DMSREL(r.IWA, a, 8000, st);
+    if (st != 0) {
+      r.fail(st);
+      return;
+    }
+  }
+  DADUMP(r.IWA, INSPAR(34), 0, 0, r.unit, st);
+  if (st != 0) r.fail(st);
+}
+
+void nondyn_failed_step_end(NonlinearRun& r, int istep) {
+  const int status = r.IERR;
+  ERRRTN("NONDYN", 2000 + istep, r.unit, r.IERR);
+  const ArrayViews v = r.a();
+  const int n = r.NSTEP - r.first + 1;
+  SUBINF(r.info, r.first, n, r.subdivision ? 1 : 0, r.accuracy, r.DT, v.ints(kNlIconv),
+         v.reals(kNlRconv), r.unit);
+  nondyn_terminal("Error exit: transforming time series");
+  // The closing keeps a status of its own: IERR stays the step's failure.
+  r.IERR = 0;
+  if (nondyn_transform(r)) {
+    int st = 0;
+    PRELFD(istep, r.keypar(7), r.keypar(12), r.mpar(2), r.a().dbls(kNlDelres), r.unit, st);
+    nondyn_file_records(r);
+  }
+  r.IERR = status;
+}
+
+}  // namespace
+
+void NONDYN(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYIRR,
+            std::span<std::string> IDLIRR, std::span<std::int32_t> MPFIRR,
+            std::span<std::int32_t> KEYDYN, std::span<std::string> IDLIST,
+            std::span<std::int32_t> MPFDYN, int maxdyn, int IANAL, int /*ITDMET*/, int IRUNCO,
+            int unit, int& IERR) {
+  IERR = 0;
+  NonlinearRun r(IWA, KEYIRR, IDLIRR, MPFIRR, KEYDYN, IDLIST, MPFDYN, maxdyn, IANAL, IRUNCO, unit,
+                 IERR);
+  DMSCLR(IWA);
+  const bool ready = read_nondyn_controls(r) && check_nondyn_segments(r) && r.refresh_start() &&
+                     (IRUNCO == 2 ? nondyn_restart(r) : nondyn_fresh_start(r)) &&
+                     nondyn_common_setup(r);
+  if (ready) {
+    switch (nondyn_time_loop(r)) {
+      case LoopEnd::kCompleted:
+        nondyn_normal_end(r);
+        break;
+      case LoopEnd::kStepFailed:
+        nondyn_failed_step_end(r, r.last_step + 1);
+        break;
+      case LoopEnd::kAborted:
+        break;
+    }
+  }
+  if (r.hla == 1 || r.visual_code == 1) {
+    int st = 0;
+    RESIGN_FEDERATE(st);
+    if (st != 0) {
+      unit_write(unit, " *** Error in NONDYN after RESIGN_FEDERATE");
+      unit_write(unit, Line().A("      IERRL2 =").I(st, 12).str());
+    }
+  }
+  if (IERR == 0) {
+    const int next = r.NSTEP + 1;
+    unit_write(unit, "");
+    unit_write(unit, Line().A(" YOU MAY RESTART THIS RUN STARTING WITH TIME STEP ").I(next, 10).str());
+    unit_write(unit, Line().A(" AT TIME ").E(next * r.DT, 10, 4).str());
+  }
+}
+
+}  // namespace tendra

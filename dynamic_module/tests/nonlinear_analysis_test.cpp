@@ -1,0 +1,168 @@
+// Whole nonlinear time-domain runs of murval on the catenary riser in its
+// regular wave, the vessel moving as its transfer functions give: a run
+// whose steps are all forced into four sub-steps ends in the state of a
+// run with a quarter of the time step; a run continued by a restart ends
+// in the state of one run over the whole time; bad runs stop before the
+// first step with their lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "database/array_views.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
+#include "dynamic_module/tests/murval_run.h"
+
+namespace tendra::test::nonlinear_analysis_test {
+namespace {
+
+// The bundled nonlinear input with `edits` (first occurrence of each `from`
+// replaced by its `to`) and the envelope window put after the run, so that
+// the run ends without statistics.
+std::string nonlinear_input(const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::string text =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp");
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  const std::size_t end = text.rfind("END");
+  text.insert(end, "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
+  return text;
+}
+
+// Runs of murval in one directory against the catenary riser's statics;
+// each run has its own input and print file and names the dump and the
+// result files of `files`.
+class NonlinearJob {
+ public:
+  NonlinearJob() : dir_("nonlinear_job") {}
+
+  int run(std::string_view name, const std::string& input, std::string_view files,
+          const std::vector<std::string>& env = {}) {
+    const CatenaryStatics& statics = CatenaryStatics::get();
+    EXPECT_EQ(statics.losteg_exit(), 0);
+    const std::string n(name), f(files);
+    std::ofstream(dir_.path(n + ".inp"), std::ios::binary) << input;
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {n + ".inp", n + ".prt", statics.model(), statics.system(),
+                               f + "_dmp.db", f + "_irr.ffi", f + "_dyn.ffi", f + ".raf"},
+                              n + ".txt", env);
+  }
+
+  std::vector<std::string> print(std::string_view name) const {
+    return murval_lines_of(murval_read_file(dir_.path(std::string(name) + ".prt")));
+  }
+  bool printed(std::string_view name, std::string_view line) const {
+    const std::vector<std::string> lines = print(name);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  // Array n (doubles) of the work array that the run dumped on `files`.
+  std::vector<double> dumped(std::string_view files, int n) const {
+    constexpr int kDumpUnit = 27, kPrint = 78, kWords = 4'000'000;
+    UnitCapture quiet(kPrint);
+    unit_close(kDumpUnit);
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    EXPECT_EQ(unit_open(kDumpUnit, dir_.path(std::string(files) + "_dmp.db"), how), 0);
+    WorkArray wa(kWords);
+    int ierr = 0;
+    DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kPrint, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::span<double> a = ArrayViews(wa.words()).dbls(n);
+    unit_close(kDumpUnit);
+    return {a.begin(), a.end()};
+  }
+
+ private:
+  TempDir dir_;
+};
+
+// The largest difference of two states relative to the largest
+// displacement of the first from the static state.
+double relative_difference(const std::vector<double>& a, const std::vector<double>& b,
+                           const std::vector<double>& statics) {
+  double diff = 0.0, size = 0.0;
+  EXPECT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    diff = std::max(diff, std::abs(a[i] - b[i]));
+    size = std::max(size, std::abs(a[i] - statics[i]));
+  }
+  EXPECT_GT(size, 0.1);  // the riser moved
+  return diff / size;
+}
+
+constexpr int kDisplacements = 147, kStaticDisplacements = 39, kVelocities = 146;
+
+TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
+  NonlinearJob job;
+  // One wave period: 10 steps each done as 4 sub-steps, against 40 steps.
+  const std::string forced = nonlinear_input(
+      {{"  2     80      1      1", "  1     10      1      1"},
+       {"  1       1     10          1.0E-6    1         2       0",
+        "  1       1     10          1.0E-6    1        -2       1"}});
+  const std::string fine = nonlinear_input(
+      {{"  2     80      1      1", "  1     40      1      1"},
+       {"  1       1     10          1.0E-6    1         2       0",
+        "  1       1     10          1.0E-6    1         0       0"}});
+  ASSERT_EQ(job.run("forced", forced, "forced"), 0);
+  ASSERT_EQ(job.run("fine", fine, "fine"), 0);
+  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("forced", kDisplacements),
+                                job.dumped("fine", kDisplacements), statics),
+            1e-9);
+  EXPECT_LT(relative_difference(job.dumped("forced", kVelocities),
+                                job.dumped("fine", kVelocities), statics),
+            1e-8);
+  // Every step of the forced run is reported at level 2.
+  EXPECT_TRUE(job.printed("forced", "     No subdivision of basic time step was required.") ==
+              false);
+}
+
+TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
+  NonlinearJob job;
+  const std::pair<std::string, std::string> tight = {
+      "  1       1     10          1.0E-6    1         2       0",
+      "  1       1     20          1.0E-12   1         2       0"};
+  // Two wave periods of 20 steps, or one and a restart for 20 more.
+  const std::string basis =
+      nonlinear_input({{"  2     80      1      1", "  1     20      1      1"}, tight});
+  const std::string whole =
+      nonlinear_input({{"  2     80      1      1", "  2     20      1      1"}, tight});
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+      "  REST    REGU   CATRIS  STORM  STAT01  NOIRR   REG003\n"
+      "RESTART PARAMETERS MURVAL\n  20  0  REG002  1\nEND\n";
+  ASSERT_EQ(job.run("basis", basis, "basis"), 0);
+  EXPECT_TRUE(job.printed("basis", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         21"));
+  ASSERT_EQ(job.run("whole", whole, "whole"), 0);
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0);
+  EXPECT_TRUE(
+      job.printed("restart", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         41"));
+  const std::vector<double> statics = job.dumped("whole", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("basis", kDisplacements),
+                                job.dumped("whole", kDisplacements), statics),
+            1e-10);
+  EXPECT_LT(relative_difference(job.dumped("basis", kVelocities),
+                                job.dumped("whole", kVelocities), statics),
+            1e-10);
+}
+
+}  // namespace
+}  // namespace tendra::test::nonlinear_analysis_test
