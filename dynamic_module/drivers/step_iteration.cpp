@@ -58,8 +58,8 @@ struct StepArrays {
   std::span<double> DISLAS, COORD, SURFEL, TRAMAT, VELOC, DYNDIS, RELVEL, SCRTCH, DELRES;
   std::span<double> DYNLOA, WAVVEL, WAVACC, AXFITE, ACCEL, RTONOD, SPARSE, DISREF, CRSDAT;
   std::span<double> ECCDEP, CURNOD, DISINC, STDACO, RQAVO, DRAG, CONTACT, RSPRIN, TENVAR;
-  std::span<double> VIVDAMP, VIVWORK, PRESINC, SKEWEND;
-  std::span<std::int32_t> IPAREG;
+  std::span<double> VIVDAMP, VIVWORK, PRESINC, SKEWEND, HYDCOEF;
+  std::span<std::int32_t> IPAREG, HYDINDEX;
   std::span<float> RPAREG;
 };
 
@@ -99,6 +99,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.VIVINT = v.ints(249), a.VIVREAL = v.reals(250), a.VIVDAMP = v.dbls(253);
   a.VIVWORK = v.dbls(254), a.PRESINC = v.dbls(243), a.SKEWEND = v.dbls(244);
   a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
+  a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
   return missing;
 }
 
@@ -226,9 +227,29 @@ bool enter_step(StepRun& r, int& IERR) {
 
   r.ihflag.assign(6, 0);
   r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
-  r.coefs.assign(static_cast<std::size_t>(10 * std::max(r.nel, 1)), 0.0);
-  r.ipair.assign(static_cast<std::size_t>(2 * std::max(r.nel, 1)), 0);
-  for (int e = 0; e < r.nel; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
+  // Each element's ten hydrodynamic coefficients (drag and added mass); a
+  // model without them gets zeros, a table that points outside its values
+  // is refused.
+  const std::span<std::int32_t> index = r.a.HYDINDEX;
+  const std::span<double> coefficients = r.a.HYDCOEF;
+  const std::size_t nel = static_cast<std::size_t>(std::max(r.nel, 1));
+  if (index.size() >= 2 * nel && !coefficients.empty()) {
+    for (std::size_t e = 0; e < static_cast<std::size_t>(r.nel); ++e) {
+      const std::int64_t start = index[2 * e + 1];
+      if (start < 1 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
+        unit_write(r.unit, Line().A(" *** NONDY1: hydrodynamic coefficients of element")
+                               .I(static_cast<std::int64_t>(e) + 1, 8).A(" out of range").str());
+        IERR = -1;
+        return step_failed(r, 7100, IERR);
+      }
+    }
+    r.ipair.assign(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(2 * nel));
+    r.coefs.assign(coefficients.begin(), coefficients.end());
+  } else {
+    r.coefs.assign(10 * nel, 0.0);
+    r.ipair.assign(2 * nel, 0);
+    for (int e = 0; e < r.nel; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
+  }
   r.sinc.assign(static_cast<std::size_t>(6 * r.nnod), 0.0);
   if (r.a.DISINC.size() < static_cast<std::size_t>(r.ndof)) r.dinc.assign(r.ndof, 0.0);
   r.saved.assign(static_cast<std::size_t>(r.ndof), 0.0);

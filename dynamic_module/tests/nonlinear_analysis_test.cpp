@@ -1,14 +1,17 @@
-// Whole nonlinear time-domain runs of murval on the catenary riser in its
-// regular wave, the vessel moving as its transfer functions give: a run
-// whose steps are all forced into four sub-steps ends in the state of a
-// run with a quarter of the time step; a run continued by a restart ends
-// in the state of one run over the whole time; bad runs stop before the
-// first step with their lines.
+// Whole nonlinear time-domain runs of murval. A taut string whose end is
+// swayed by its vessel below resonance settles to the standing wave of the
+// closed form. On the catenary riser in its regular wave, the vessel moving
+// as its transfer functions give: a run whose steps are all forced into four
+// sub-steps ends in the state of a run with a quarter of the time step; a
+// run continued by a restart ends in the state of one run over the whole
+// time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "base/fortran_format.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/tests/murval_run.h"
@@ -41,6 +45,19 @@ std::string nonlinear_input(const std::vector<std::pair<std::string, std::string
   return text;
 }
 
+// A fixture text of the dynamic tests with `edits` made.
+std::string fixture_with(std::string_view leaf,
+                         const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::string text =
+      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf));
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 // Runs of murval in one directory against the catenary riser's statics;
 // each run has its own input and print file and names the dump and the
 // result files of `files`.
@@ -48,15 +65,34 @@ class NonlinearJob {
  public:
   NonlinearJob() : dir_("nonlinear_job") {}
 
+  // The statics of a model of its own (kavrin and losteg on the texts) in
+  // place of the catenary riser's; true when both complete.
+  bool own_statics(const std::string& model, const std::string& statics) {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
+    model_ = dir_.path("model.db");
+    system_ = dir_.path("sys.db");
+    return murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                              "kavrin.txt") == 0 &&
+           murval_run_program(
+               dir_, TENDRA_LOSTEG_EXE,
+               {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
+               "losteg.txt") == 0;
+  }
+
   int run(std::string_view name, const std::string& input, std::string_view files,
           const std::vector<std::string>& env = {}) {
-    const CatenaryStatics& statics = CatenaryStatics::get();
-    EXPECT_EQ(statics.losteg_exit(), 0);
+    if (model_.empty()) {
+      const CatenaryStatics& statics = CatenaryStatics::get();
+      EXPECT_EQ(statics.losteg_exit(), 0);
+      model_ = statics.model();
+      system_ = statics.system();
+    }
     const std::string n(name), f(files);
     std::ofstream(dir_.path(n + ".inp"), std::ios::binary) << input;
     return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {n + ".inp", n + ".prt", statics.model(), statics.system(),
-                               f + "_dmp.db", f + "_irr.ffi", f + "_dyn.ffi", f + ".raf"},
+                              {n + ".inp", n + ".prt", model_, system_, f + "_dmp.db",
+                               f + "_irr.ffi", f + "_dyn.ffi", f + ".raf"},
                               n + ".txt", env);
   }
 
@@ -92,6 +128,7 @@ class NonlinearJob {
 
  private:
   TempDir dir_;
+  std::string model_, system_;
 };
 
 // The largest difference of two states relative to the largest
@@ -109,6 +146,52 @@ double relative_difference(const std::vector<double>& a, const std::vector<doubl
 }
 
 constexpr int kDisplacements = 147, kStaticDisplacements = 39, kVelocities = 146;
+constexpr int kStaticCoordinates = 40;
+
+TEST(NonlinearRuns, AStringSwayedBelowResonanceSettlesToTheStandingWave) {
+  // The taut string of the eigenvalue tests (100.1 m at 20 kN, no drag),
+  // its second support carried by a vessel that sways a sin(wt + 90 deg),
+  // w = 0.6 of the string's first circular frequency, the motion ramped in
+  // over four periods of 50 steps. After six periods (the top at +a, at
+  // rest) the
+  // string is u(x) = a sin(kx) / sin(kL), k = w / c, c = sqrt(T / m).
+  constexpr double kPi = std::numbers::pi;
+  const double L = 100.1, T = 20.0, a = 0.1;
+  const double m = (0.040 + 0.8 * 0.010) * 100.0 / L + 1.025 * kPi * 0.2 * 0.2 / 4.0;
+  const double c = std::sqrt(T / m), w = 0.6 * kPi * c / L, period = 2.0 * kPi / w;
+  const std::string model = fixture_with(
+      "taut_string.inp",
+      {{"  2      1     2       0     0       0     0", "  2      1     2       1     0       0     0"},
+       {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+        "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+       {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+        "  100.0          0.0  -100.0   100.1     0.0  -100.0\n  1  NONE  100.1  0.0  -100.0  0.0\n"}});
+  NonlinearJob job;
+  ASSERT_TRUE(job.own_statics(model, fixture_with("taut_string_static.inp", {})));
+  std::ostringstream dyn;
+  dyn << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSway of the vessel end\nAnalysis run\n"
+      << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   REG001\n"
+      << "REGULAR WAVE ANALYSIS\n  6     50       0      2\n"
+      << "REGULAR VESSEL MOTION\n  0.0  " << a << "  0.0  0.0  0.0  0.0  "
+      << Line().F(period, 12, 6).str() << "\n  0.0  90.0  0.0  0.0  0.0  0.0\n"
+      << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+      << "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
+      << "  1   1   5   0.01  " << Line().F(4.0 * period, 12, 6).str() << "   0   0   0   0\n"
+      << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-7   1   0   0\n"
+      << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
+  ASSERT_EQ(job.run("sway", dyn.str(), "sway"), 0);
+  const std::vector<double> u = job.dumped("sway", kDisplacements);
+  const std::vector<double> u0 = job.dumped("sway", kStaticDisplacements);
+  const std::vector<double> x = job.dumped("sway", kStaticCoordinates);
+  ASSERT_EQ(u.size(), x.size());  // three dofs a node
+  const double k = w / c;
+  double worst = 0.0;
+  for (std::size_t n = 0; 3 * n + 2 < x.size(); ++n) {
+    const double want = a * std::sin(k * x[3 * n]) / std::sin(k * L);
+    worst = std::max(worst, std::abs(u[3 * n + 1] - u0[3 * n + 1] - want));
+  }
+  EXPECT_LT(worst, 0.02 * a / std::sin(k * L));
+}
 
 TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
   NonlinearJob job;
