@@ -651,13 +651,6 @@ bool nondyn_common_setup(NonlinearRun& r) {
     unit_write(r.unit, " *** NONDYN: contact result files are not available yet");
     return r.fail(-1);
   }
-  if (L.IFORC > 0 || L.ICURV > 0) {
-    // Stored forces and curvatures need the element forces of every such
-    // step.
-    unit_write(r.unit, "");
-    unit_write(r.unit, " NONDYN element forces of the time steps not available yet");
-    return r.fail(-1);
-  }
   if (!nondyn_work_space(r)) return false;
   r.hla = r.keypar(97);
   if (r.IRUNCO == 2) {
@@ -846,12 +839,33 @@ void nondyn_progress(const NonlinearRun& r, int istep) {
                       .I(percent, 3).A("%)").str());
 }
 
+// The element forces at the converged state of the step: a pass of the
+// equilibrium iteration that forms the element forces alone, with no
+// predictor and no iteration. It is no step of its own, so the host's
+// result processing is not called again (word 53 not 0).
+bool nondyn_element_forces(NonlinearRun& r, int istep, double T) {
+  static constexpr int kWords[] = {3, 11, 26, 34, 40, 43, 53};
+  std::array<std::int32_t, std::size(kWords)> kept{};
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = r.rec(kWords[i]);
+  for (const int w : {3, 11, 26, 34, 40}) r.set_rec(w, 0);
+  r.set_rec(43, 1);
+  r.set_rec(53, -1);
+  int iter = 0;
+  float norm = 0.0F;
+  const int st = nondyn_iterate(r, istep, T, iter, norm);
+  for (std::size_t i = 0; i < kept.size(); ++i) r.set_rec(kWords[i], kept[i]);
+  return st == 0 || r.file_fail(st);
+}
+
 // Storage of a completed step.
 bool nondyn_store_step(NonlinearRun& r, int istep) {
   const double T = istep * r.DT;
-  r.set_rec(28, r.tA < T && T <= r.tB ? 1 : 0);
-  const ArrayViews v = r.a();
+  const bool window = r.tA < T && T <= r.tB;
+  r.set_rec(28, window ? 1 : 0);
   const StorageLayout& L = r.storage;
+  const bool forces = (L.IFORC > 0 && istep % L.IFORC == 0) || (L.ICURV > 0 && istep % L.ICURV == 0);
+  if ((forces || window) && !nondyn_element_forces(r, istep, T)) return false;
+  const ArrayViews v = r.a();
   const int ndof = r.keypar(7);
   StepResponses resp;
   resp.XCUR = v.dbls(kNlDyndis);
@@ -878,7 +892,6 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
          ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.tA, r.tB, r.KEYDYN, r.MPFDYN, r.KDISP, r.KFORC,
          r.KCNT1, r.KCNT2, r.KCURV, resp, r.statistics_step, v.ints(kNlIpdyn), exports, stroke,
          r.unit, st);
-  (void)L;
   return st == 0 || r.file_fail(st);
 }
 

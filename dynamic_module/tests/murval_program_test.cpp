@@ -258,12 +258,15 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
 }
 
 TEST(MurvalAnalysisRuns, StopAtThePartOfTheAnalysisThatIsNotAvailableYet) {
-  // The bundled regular run stores forces and curvatures.
+  // The bundled regular run stores every response of every step.
   const MurvalRun run(bundled_input("regular", "  DATA  ", "  ANAL  "));
   EXPECT_NE(run.exit_code(), 0);
-  const int stand_in = run.print_position(" NONDYN element forces of the time steps not available yet");
-  ASSERT_GE(stand_in, 0);
-  EXPECT_GT(stand_in,
+  const std::vector<std::string> lines = run.print_lines();
+  const auto stand_in = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.size() > 18 && l.ends_with(" not available yet");
+  });
+  ASSERT_NE(stand_in, lines.end());
+  EXPECT_GT(stand_in - lines.begin(),
             run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
   EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
   EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
