@@ -4,7 +4,8 @@
 // as its transfer functions give: a run whose steps are all forced into four
 // sub-steps ends in the state of a run with a quarter of the time step; a
 // run continued by a restart ends in the state of one run over the whole
-// time.
+// time. Runs the driver cannot serve stop before the first step with their
+// lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,7 @@ class NonlinearJob {
                               n + ".txt", env);
   }
 
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
   std::vector<std::string> print(std::string_view name) const {
     return murval_lines_of(murval_read_file(dir_.path(std::string(name) + ".prt")));
   }
@@ -245,6 +247,58 @@ TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
   EXPECT_LT(relative_difference(job.dumped("basis", kVelocities),
                                 job.dumped("whole", kVelocities), statics),
             1e-10);
+}
+
+TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
+  const std::string e2 = "  1       1     10          1.0E-6    1         2       0";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> env;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"more stored steps than arrays on the result file",
+       nonlinear_input({{"  2     80      1      1", "  700   80      1      1"},
+                        {"  2                   1                    0", "  2                   1                    1"},
+                        {e2, e2 + "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL"}}),
+       {"TENDRA_MAXDYN_IFNDYN=50000"},
+       {"Max no of arrays on file ifndyn :   50000", "Increase MAXDYN by setting the environmental ",
+        "parameter: TENDRA_MAXDYN_IFNDYN"}},
+      {"a forced subdivision deeper than the step counters",
+       nonlinear_input({{"  2     80      1      1", "  2000  80      1      1"},
+                        {e2, "  1       1     10          1.0E-6    1       -20       0"}}),
+       {},
+       {"*** ERROR in NONDYN", "Forced step subdivision IVARST = -20 cannot be used with"}},
+  };
+  NonlinearJob job;
+  for (const Case& c : cases) {
+    const int code = job.run("bad", c.input, "bad", c.env);
+    EXPECT_NE(code, 0) << c.name;
+    for (const std::string& l : c.lines) EXPECT_TRUE(job.printed("bad", l)) << c.name << ": " << l;
+    EXPECT_TRUE(job.printed("bad", "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***")) << c.name;
+    const std::string terminal = murval_read_file(job.path("bad.txt"));
+    EXPECT_EQ(terminal.find("Starting time domain simulation..."), std::string::npos) << c.name;
+  }
+}
+
+TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
+  NonlinearJob job;
+  const std::string type4 = nonlinear_input(
+      {{"  2     80      1      1", "  1     10      1      1"},
+       {"  1       1     10          1.0E-6    1         2       0",
+        "  1       4     10          1.0E-6    1         0       0"}});
+  const std::string type1 = nonlinear_input(
+      {{"  2     80      1      1", "  1     10      1      1"},
+       {"  1       1     10          1.0E-6    1         2       0",
+        "  1       1     10          1.0E-6    1         0       0"}});
+  ASSERT_EQ(job.run("type4", type4, "type4"), 0);
+  ASSERT_EQ(job.run("type1", type1, "type1"), 0);
+  for (const char* l : {"*** WARNING ***", "Not possible to perform modified Newton-Raphson",
+                        " iteration !", "True Newton-Raphson will be used (ISOLIT=1)."}) {
+    EXPECT_TRUE(job.printed("type4", l)) << l;
+  }
+  EXPECT_EQ(job.dumped("type4", kDisplacements), job.dumped("type1", kDisplacements));
 }
 
 }  // namespace
