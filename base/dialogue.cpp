@@ -244,6 +244,276 @@ void ASKVAL(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string& que
   hand_back(IFILE, IRESU, pair56);
 }
 
+namespace {
+
+// What the rounds of one ASKPAR share: the parameters, how they are asked,
+// and the answer of the round being read.
+struct ParDialogue {
+  int NPAR;
+  std::string_view types;
+  std::span<const std::string> names;
+  std::span<const float> limits;
+  std::span<int> ivalues;
+  std::span<float> rvalues;
+  std::span<std::string> cvalues;
+  int& IERR;
+  std::string all_question;
+  bool one = false;  // one value at a time, else all on one line
+  int k = 1;         // the parameter asked one at a time
+
+  // The round: the question shown, the answer read and its items.
+  std::string qtext{};
+  bool from_file = false;
+  std::vector<std::string> prompt{};
+  std::string text{};
+  int recording_unit = 0;
+  int status = 0;
+  bool range_check = false;
+  std::array<std::string, kParItems> items{};
+
+  char type(int j) const {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(types[j - 1])));
+  }
+  float lower(int j) const { return limits[2 * (j - 1)]; }
+  float upper(int j) const { return limits[2 * (j - 1) + 1]; }
+  std::string range_line(int j) const {
+    return Line()
+        .A(" Valid range of parameter")
+        .I(j, 3)
+        .A(" is (")
+        .G(lower(j), 15, 6)
+        .A(" ,")
+        .G(upper(j), 15, 6)
+        .A(" )")
+        .str();
+  }
+  std::string present(int j) const {
+    switch (type(j)) {
+      case 'I':
+        return fmt_i(ivalues[j - 1], 16);
+      case 'R':
+        return fixed_width(fmt_g(rvalues[j - 1], 15, 6), 16);
+      default:
+        return fixed_width(cvalues[j - 1], 16);
+    }
+  }
+
+  // Asking all values on one line gives way to one at a time; the "!"
+  // record makes a replay do the same.
+  void to_one_at_a_time() {
+    if (ipar(kSwitchMacroOut) == 1) {
+      MACWRT(" ", recording_unit, " !" + std::string(28, ' ') + " ' " + all_question);
+    }
+    one = true;
+    k = 1;
+  }
+  void record() const {
+    if (ipar(kSwitchMacroOut) != 1) return;
+    if (forced()) {
+      MACWRT(" ", recording_unit, " *" + std::string(35, ' ') + " ' " + qtext);
+      return;
+    }
+    const std::string_view answered = text;
+    std::string recorded = trim_trailing(answered.substr(0, answered.find('\'')));
+    if (recorded.empty()) recorded = "/";
+    if (recorded.size() < 37) {
+      MACWRT(" ", recording_unit, " " + fixed_width(recorded, 36) + " ' " + qtext);
+    } else {
+      MACWRT(" ", recording_unit, " " + recorded + " &");
+      MACWRT(" ", recording_unit, std::string(37, ' ') + " ' " + qtext);
+    }
+  }
+};
+
+// How a round of ASKPAR ends: on to its next step, ask again, or done.
+enum class ParRound { kOn, kAskAgain, kDone };
+
+// The question of the round, shown unless the answer comes from a macro
+// file: one parameter with its present value, or all parameters' question.
+void show_par_question(ParDialogue& d) {
+  d.qtext = d.one ? squeezed(d.names[d.k - 1], 36) : d.all_question;
+  d.from_file = replaying() && !forced();
+  const char pc = d.from_file ? '>' : ':';
+  const bool short_question = d.qtext.size() < 37;
+  if (d.one) {
+    const std::string value = " ( " + d.present(d.k) + " ) " + pc;
+    if (short_question) {
+      d.prompt = {" " + fixed_width(d.qtext, 36) + value};
+    } else {
+      d.prompt = {" " + fixed_width(d.qtext, 64), std::string(37, ' ') + value};
+    }
+  } else if (short_question) {
+    d.prompt = {"", " " + fixed_width(d.qtext, 36) + " " + pc};
+  } else {
+    d.prompt = {"", " " + fixed_width(d.qtext, 64), std::string(38, ' ') + pc};
+  }
+  if (!d.from_file) show_prompt(d.prompt);
+}
+
+// The answer line, a replayed one echoed and checked against the question;
+// "*" hands the question to the terminal.
+ParRound read_par_answer(ParDialogue& d) {
+  d.text = std::string(kParBuffer, ' ');
+  d.recording_unit = 0;
+  bool empty = false;
+  d.status = 0;
+  const Next read = read_answer(d.qtext, d.text, kParLook, d.recording_unit, empty, d.status);
+  if (read == Next::kFail) {
+    d.IERR = d.status;
+    return ParRound::kDone;
+  }
+  if (read == Next::kAskAgain) return ParRound::kAskAgain;
+  int n = kParBuffer;
+  int ns = 0;
+  SQZBLK(d.text, n, ns);
+  d.range_check = ipar(kSwitchRangeCheck) != 0;
+  if (d.from_file) {
+    if (ipar(kSwitchDisplay) == 1) echo(d.prompt, d.text.substr(0, ns));
+    const Next check = check_identifier(d.text, kParIdentEnd, d.qtext, true, d.status);
+    if (check == Next::kFail) {
+      d.IERR = d.status;
+      return ParRound::kDone;
+    }
+    if (check == Next::kAskAgain) return ParRound::kAskAgain;
+  }
+  if (d.text[0] == '*') {
+    forced() = true;
+    return ParRound::kAskAgain;
+  }
+  return ParRound::kOn;
+}
+
+// The items of the answer before its apostrophe: as many as the question
+// asks, an empty answer being one "/".
+ParRound split_par_answer(ParDialogue& d) {
+  const auto apostrophe = d.text.find('\'');
+  const std::string part = d.text.substr(0, apostrophe);
+  d.items = {};
+  int np = static_cast<int>(part.size());
+  int nitems = 0;
+  SPLITC(part, np, d.items, kParItem, nitems, kParItems);
+  const bool no_item = nitems == 0;
+  if (no_item && apostrophe == std::string::npos) {
+    nitems = 1;
+    d.items[0] = fixed_width("/", kParItem);
+  }
+  const int expected = d.one ? 1 : d.NPAR;
+  if (nitems == expected) return ParRound::kOn;
+  if (!(d.from_file && !d.one) && !no_item) {
+    say(Line().A(" ** WARNING ** ").I(expected, 2).A(" input parameters are required").str());
+  }
+  if (!d.one) d.to_one_at_a_time();
+  return ParRound::kAskAgain;
+}
+
+// The value of parameter k: "/" keeps the present one (checked against its
+// range), a text is taken as it stands, a number decoded and checked.
+ParRound take_one_par_value(ParDialogue& d) {
+  const int k = d.k;
+  const std::string item = d.items[0];
+  const char t = d.type(k);
+  if (trim_trailing(item) == "/") {
+    if (d.range_check && (t == 'I' || t == 'R')) {
+      const double v = t == 'I' ? d.ivalues[k - 1] : d.rvalues[k - 1];
+      if (v < d.lower(k) || v > d.upper(k)) {
+        put(kSwitchSilent, 0);
+        say(" ** WARNING ** ");
+        say(" Illegal value of par.: " + trim_trailing(d.names[k - 1]));
+        say(" Present value: " + fmt_g(v, 15, 6));
+        say(d.range_line(k));
+        if (!batch()) return ParRound::kAskAgain;
+        error_dialogue(2, d.text, d.qtext, d.status);
+        d.IERR = d.status;
+        return ParRound::kDone;
+      }
+    }
+  } else if (t == 'C') {
+    d.cvalues[k - 1] = fixed_width(item, kParItem);
+    d.IERR = 0;
+  } else {
+    float r = 0.0f;
+    int iv = 0;
+    std::string decode = item;
+    int decoded = 0;
+    DECNUM(r, iv, decode, kParItem, decoded);
+    if (decoded != 0) {
+      put(kSwitchSilent, 0);
+      if (error_dialogue(2, d.text, d.qtext, d.status) == Next::kFail) {
+        d.IERR = d.status;
+        return ParRound::kDone;
+      }
+      return ParRound::kAskAgain;
+    }
+    if (d.range_check && (r < d.lower(k) || r > d.upper(k))) {
+      say(" ** WARNING ** ");
+      say(d.range_line(k));
+      if (!batch() && !d.from_file) return ParRound::kAskAgain;
+      if (error_dialogue(3, d.text, d.qtext, d.status) == Next::kFail) {
+        d.IERR = d.status;
+        return ParRound::kDone;
+      }
+      return ParRound::kAskAgain;
+    }
+    if (t == 'I') {
+      d.ivalues[k - 1] = iv;
+    } else {
+      d.rvalues[k - 1] = r;
+    }
+    d.IERR = 0;
+  }
+  d.record();
+  forced() = false;
+  if (k >= d.NPAR) return ParRound::kDone;
+  ++d.k;
+  return ParRound::kAskAgain;
+}
+
+// All values on one line: nothing is stored unless every item is good.
+ParRound take_all_par_values(ParDialogue& d) {
+  std::array<float, kParItems> real_values{};
+  std::array<int, kParItems> int_values{};
+  bool good = true;
+  for (int j = 1; j <= d.NPAR && good; ++j) {
+    std::string& item = d.items[j - 1];
+    if (trim_trailing(item) == "/" || d.type(j) == 'C') continue;
+    std::string decode = item;
+    int decoded = 0;
+    DECNUM(real_values[j - 1], int_values[j - 1], decode, kParItem, decoded);
+    if (decoded != 0) {
+      good = false;
+    } else if (d.range_check &&
+               (real_values[j - 1] < d.lower(j) || real_values[j - 1] > d.upper(j))) {
+      say(" ** WARNING ** ");
+      say(d.range_line(j));
+      good = false;
+    }
+  }
+  if (!good) {
+    d.to_one_at_a_time();
+    return ParRound::kAskAgain;
+  }
+  for (int j = 1; j <= d.NPAR; ++j) {
+    const std::string& item = d.items[j - 1];
+    if (trim_trailing(item) == "/") continue;
+    switch (d.type(j)) {
+      case 'I':
+        d.ivalues[j - 1] = int_values[j - 1];
+        break;
+      case 'R':
+        d.rvalues[j - 1] = real_values[j - 1];
+        break;
+      default:
+        d.cvalues[j - 1] = fixed_width(item, kParItem);
+        break;
+    }
+    d.IERR = 0;
+  }
+  d.record();
+  return ParRound::kDone;
+}
+
+}  // namespace
+
 void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view question, int NPAR,
             std::string_view types, std::span<const std::string> names,
             std::span<const float> limits, std::span<int> ivalues, std::span<float> rvalues,
@@ -260,230 +530,16 @@ void ASKPAR(int& IFILE, int& IRESU, std::array<int, 2>& pair56, std::string_view
     hand_back(IFILE, IRESU, pair56);
     return;
   }
-  const auto type = [&](int k) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(types[k - 1])));
-  };
-  const auto lower = [&](int k) { return limits[2 * (k - 1)]; };
-  const auto upper = [&](int k) { return limits[2 * (k - 1) + 1]; };
-  const auto range_line = [&](int k) {
-    return Line()
-        .A(" Valid range of parameter")
-        .I(k, 3)
-        .A(" is (")
-        .G(lower(k), 15, 6)
-        .A(" ,")
-        .G(upper(k), 15, 6)
-        .A(" )")
-        .str();
-  };
-  const auto present = [&](int k) {
-    switch (type(k)) {
-      case 'I':
-        return fmt_i(ivalues[k - 1], 16);
-      case 'R':
-        return fixed_width(fmt_g(rvalues[k - 1], 15, 6), 16);
-      default:
-        return fixed_width(cvalues[k - 1], 16);
-    }
-  };
-
-  const std::string all_question = squeezed(question, kParQuestion);
-  bool one = NPAR == 1;
-  int k = 1;
+  ParDialogue d{NPAR, types, names, limits, ivalues, rvalues, cvalues, IERR,
+                squeezed(question, kParQuestion)};
+  d.one = NPAR == 1;
   if (!replaying() && NPAR == 1) say("");
-
-  // Asking all values on one line gives way to one at a time; the "!"
-  // record makes a replay do the same.
-  const auto to_one_at_a_time = [&](int recording_unit) {
-    if (ipar(kSwitchMacroOut) == 1) {
-      MACWRT(" ", recording_unit, " !" + std::string(28, ' ') + " ' " + all_question);
-    }
-    one = true;
-    k = 1;
-  };
-  const auto record = [&](int recording_unit, std::string_view text, const std::string& qtext) {
-    if (ipar(kSwitchMacroOut) != 1) return;
-    if (forced()) {
-      MACWRT(" ", recording_unit, " *" + std::string(35, ' ') + " ' " + qtext);
-      return;
-    }
-    std::string recorded = trim_trailing(text.substr(0, text.find('\'')));
-    if (recorded.empty()) recorded = "/";
-    if (recorded.size() < 37) {
-      MACWRT(" ", recording_unit, " " + fixed_width(recorded, 36) + " ' " + qtext);
-    } else {
-      MACWRT(" ", recording_unit, " " + recorded + " &");
-      MACWRT(" ", recording_unit, std::string(37, ' ') + " ' " + qtext);
-    }
-  };
-
   for (;;) {
-    const std::string qtext = one ? squeezed(names[k - 1], 36) : all_question;
-    const bool from_file = replaying() && !forced();
-    const char pc = from_file ? '>' : ':';
-    const bool short_question = qtext.size() < 37;
-    std::vector<std::string> prompt;
-    if (one) {
-      const std::string value = " ( " + present(k) + " ) " + pc;
-      if (short_question) {
-        prompt = {" " + fixed_width(qtext, 36) + value};
-      } else {
-        prompt = {" " + fixed_width(qtext, 64), std::string(37, ' ') + value};
-      }
-    } else if (short_question) {
-      prompt = {"", " " + fixed_width(qtext, 36) + " " + pc};
-    } else {
-      prompt = {"", " " + fixed_width(qtext, 64), std::string(38, ' ') + pc};
-    }
-    if (!from_file) show_prompt(prompt);
-
-    std::string text(kParBuffer, ' ');
-    int recording_unit = 0;
-    bool empty = false;
-    int status = 0;
-    const Next read = read_answer(qtext, text, kParLook, recording_unit, empty, status);
-    if (read == Next::kFail) {
-      IERR = status;
-      break;
-    }
-    if (read == Next::kAskAgain) continue;
-    int n = kParBuffer;
-    int ns = 0;
-    SQZBLK(text, n, ns);
-    const bool range_check = ipar(kSwitchRangeCheck) != 0;
-    if (from_file) {
-      if (ipar(kSwitchDisplay) == 1) echo(prompt, text.substr(0, ns));
-      const Next check = check_identifier(text, kParIdentEnd, qtext, true, status);
-      if (check == Next::kFail) {
-        IERR = status;
-        break;
-      }
-      if (check == Next::kAskAgain) continue;
-    }
-    if (text[0] == '*') {
-      forced() = true;
-      continue;
-    }
-
-    const auto apostrophe = text.find('\'');
-    const std::string part = text.substr(0, apostrophe);
-    std::array<std::string, kParItems> items;
-    int np = static_cast<int>(part.size());
-    int nitems = 0;
-    SPLITC(part, np, items, kParItem, nitems, kParItems);
-    const bool no_item = nitems == 0;
-    if (no_item && apostrophe == std::string::npos) {
-      nitems = 1;
-      items[0] = fixed_width("/", kParItem);
-    }
-    const int expected = one ? 1 : NPAR;
-    if (nitems != expected) {
-      if (!(from_file && !one) && !no_item) {
-        say(Line().A(" ** WARNING ** ").I(expected, 2).A(" input parameters are required").str());
-      }
-      if (!one) to_one_at_a_time(recording_unit);
-      continue;
-    }
-
-    if (one) {
-      const std::string item = items[0];
-      const char t = type(k);
-      if (trim_trailing(item) == "/") {
-        if (range_check && (t == 'I' || t == 'R')) {
-          const double v = t == 'I' ? ivalues[k - 1] : rvalues[k - 1];
-          if (v < lower(k) || v > upper(k)) {
-            put(kSwitchSilent, 0);
-            say(" ** WARNING ** ");
-            say(" Illegal value of par.: " + trim_trailing(names[k - 1]));
-            say(" Present value: " + fmt_g(v, 15, 6));
-            say(range_line(k));
-            if (!batch()) continue;
-            error_dialogue(2, text, qtext, status);
-            IERR = status;
-            break;
-          }
-        }
-      } else if (t == 'C') {
-        cvalues[k - 1] = fixed_width(item, kParItem);
-        IERR = 0;
-      } else {
-        float r = 0.0f;
-        int iv = 0;
-        std::string decode = item;
-        int decoded = 0;
-        DECNUM(r, iv, decode, kParItem, decoded);
-        if (decoded != 0) {
-          put(kSwitchSilent, 0);
-          if (error_dialogue(2, text, qtext, status) == Next::kFail) {
-            IERR = status;
-            break;
-          }
-          continue;
-        }
-        if (range_check && (r < lower(k) || r > upper(k))) {
-          say(" ** WARNING ** ");
-          say(range_line(k));
-          if (!batch() && !from_file) continue;
-          if (error_dialogue(3, text, qtext, status) == Next::kFail) {
-            IERR = status;
-            break;
-          }
-          continue;
-        }
-        if (t == 'I') {
-          ivalues[k - 1] = iv;
-        } else {
-          rvalues[k - 1] = r;
-        }
-        IERR = 0;
-      }
-      record(recording_unit, text, qtext);
-      forced() = false;
-      if (k >= NPAR) break;
-      ++k;
-      continue;
-    }
-
-    // All values on one line: nothing is stored unless every item is good.
-    std::array<float, kParItems> real_values{};
-    std::array<int, kParItems> int_values{};
-    bool good = true;
-    for (int j = 1; j <= NPAR && good; ++j) {
-      std::string& item = items[j - 1];
-      if (trim_trailing(item) == "/" || type(j) == 'C') continue;
-      std::string decode = item;
-      int decoded = 0;
-      DECNUM(real_values[j - 1], int_values[j - 1], decode, kParItem, decoded);
-      if (decoded != 0) {
-        good = false;
-      } else if (range_check && (real_values[j - 1] < lower(j) || real_values[j - 1] > upper(j))) {
-        say(" ** WARNING ** ");
-        say(range_line(j));
-        good = false;
-      }
-    }
-    if (!good) {
-      to_one_at_a_time(recording_unit);
-      continue;
-    }
-    for (int j = 1; j <= NPAR; ++j) {
-      const std::string& item = items[j - 1];
-      if (trim_trailing(item) == "/") continue;
-      switch (type(j)) {
-        case 'I':
-          ivalues[j - 1] = int_values[j - 1];
-          break;
-        case 'R':
-          rvalues[j - 1] = real_values[j - 1];
-          break;
-        default:
-          cvalues[j - 1] = fixed_width(item, kParItem);
-          break;
-      }
-      IERR = 0;
-    }
-    record(recording_unit, text, qtext);
-    break;
+    show_par_question(d);
+    ParRound next = read_par_answer(d);
+    if (next == ParRound::kOn) next = split_par_answer(d);
+    if (next == ParRound::kOn) next = d.one ? take_one_par_value(d) : take_all_par_values(d);
+    if (next == ParRound::kDone) break;
   }
   forced() = false;
   hand_back(IFILE, IRESU, pair56);

@@ -83,9 +83,10 @@ void CHKZCO(std::span<std::int32_t> IWA, std::span<const std::string> VESIDS,
   };
   int ps = 0;
   int ps1 = 0;
-  DMSADR(IWA, S, ps, 7000, IERR);
-  if (IERR == 0) DMSADR(IWA, S + 1, ps1, 7000, IERR);
-  if (IERR != 0) return fail();
+  if (!group_input::locate_array(IWA, S, ps, 7000) ||
+      !group_input::locate_array(IWA, S + 1, ps1, 7000)) {
+    return fail();
+  }
   const f1view<std::int32_t> iw = int_view(IWA);
   int n = 0;
   switch (iw(ps)) {
@@ -105,8 +106,7 @@ void CHKZCO(std::span<std::int32_t> IWA, std::span<const std::string> VESIDS,
   }
   if (n < 1) return;
   int p28 = 0;
-  DMSADR(IWA, S + 28, p28, 7000, IERR);
-  if (IERR != 0) return fail();
+  if (!group_input::locate_array(IWA, S + 28, p28, 7000)) return fail();
   const f1view<float> rw = real_view(IWA);
   for (int i = 1; i <= std::min(n, MAXVES); ++i) {
     const std::string& name = VESREF[static_cast<std::size_t>(i - 1)];
@@ -116,8 +116,7 @@ void CHKZCO(std::span<std::int32_t> IWA, std::span<const std::string> VESIDS,
       const std::string& id = VESIDS[static_cast<std::size_t>(j - 1)];
       if (trim_trailing(id).empty() || fixed_width(id, 6) != fixed_width(name, 6)) continue;
       int pv = 0;
-      DMSADR(IWA, at(A615, j), pv, 7000, IERR);
-      if (IERR != 0) return fail();
+      if (!group_input::locate_array(IWA, at(A615, j), pv, 7000)) return fail();
       const float ztf = rw(pv);
       if (std::fabs(ztf - zg) > 0.1F) {
         unit_write(unit, "");

@@ -336,13 +336,9 @@ bool place_spectrum_parameters(WaveSpectrumCall& c) {
       c.fail(-10, label);
       return false;
     }
-  } else {
-    int ierr = 0;
-    DMSADR(c.IWA, c.array, c.pos, 1100, ierr);
-    if (ierr != 0) {
-      c.fail(-10, 1100);
-      return false;
-    }
+  } else if (!group_input::locate_array(c.IWA, c.array, c.pos, 1100)) {
+    c.fail(-10, 1100);
+    return false;
   }
   c.pos += 7 * (c.NSEA - 1);
   return true;
@@ -1055,9 +1051,7 @@ void ENVDES(int group, std::span<const std::int32_t> IDIM, std::span<std::int32_
   if (n < 1) return fatal(7020);  // no environment open: no array block
 
   const auto locate = [&](int array, int label, int& pos) {
-    int ierr = 0;
-    DMSADR(IWA, array, pos, label, ierr);
-    return ierr == 0;
+    return group_input::locate_array(IWA, array, pos, label);
   };
 
   if (group == 32) {

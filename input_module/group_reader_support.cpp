@@ -116,6 +116,12 @@ bool define_array(std::span<std::int32_t> iwa, int n, std::int64_t nel, bool rea
   return true;
 }
 
+bool locate_array(std::span<std::int32_t> iwa, int n, int& pos, int label) {
+  int ierr = 0;
+  DMSADR(iwa, n, pos, label, ierr);
+  return ierr == 0;
+}
+
 bool card_failed() {
   return FRDSTA() != 0;
 }

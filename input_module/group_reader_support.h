@@ -69,6 +69,11 @@ void echo_text(int unit, std::string_view label, std::string_view text, std::str
 bool define_array(std::span<std::int32_t> iwa, int n, std::int64_t nel, bool real, int& pos,
                   int label);
 
+// The position of placed array n (its word position for an array of
+// one-word elements) into pos. False when it cannot be located, a failure
+// the array database reports under `label`.
+bool locate_array(std::span<std::int32_t> iwa, int n, int& pos, int label);
+
 // Word k (from 1) of the array at position pos, as integer or real.
 inline std::int32_t& iword(std::span<std::int32_t> iwa, int pos, int k) {
   return int_view(iwa)(pos + k - 1);

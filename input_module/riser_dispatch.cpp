@@ -205,17 +205,16 @@ void RISDES(int group, std::span<std::int32_t> IDIM, std::span<std::int32_t> A60
     }
     state.once[static_cast<std::size_t>(slot)] = 1;
     int p = 0;
-    DMSADR(IWA, S + 1, p, label, IERR);
-    if (IERR == 0) {
-      if (group == 18) {
-        RISD08(iw(p + 2), S, S22, IWA, unit, IERR);
-      } else if (group == 19) {
-        RISD09(iw(p + 3), iw(p + 4), iw(p + 5), S, IWA, unit, IERR);
-      } else if (group == 20) {
-        RISD10(iw(p + 8), S, S22, IWA, unit, IERR);
-      } else {
-        RISD14(iw(p + 12), S, S22, IWA, unit, IERR);
-      }
+    if (!group_input::locate_array(IWA, S + 1, p, label)) {
+      IERR = -1;
+    } else if (group == 18) {
+      RISD08(iw(p + 2), S, S22, IWA, unit, IERR);
+    } else if (group == 19) {
+      RISD09(iw(p + 3), iw(p + 4), iw(p + 5), S, IWA, unit, IERR);
+    } else if (group == 20) {
+      RISD10(iw(p + 8), S, S22, IWA, unit, IERR);
+    } else {
+      RISD14(iw(p + 12), S, S22, IWA, unit, IERR);
     }
     if (IERR != 0) ERRRTN("RISDES", label, unit, IERR);
     return;
@@ -244,10 +243,11 @@ void RISDES(int group, std::span<std::int32_t> IDIM, std::span<std::int32_t> A60
         if (IERR == 0) clear_words(IWA, p30, 20);
       }
     } else {
-      label = 300;
-      DMSADR(IWA, S + 20, p20, label, IERR);
       label = 400;
-      if (IERR == 0) DMSADR(IWA, S + 30, p30, label, IERR);
+      if (!group_input::locate_array(IWA, S + 20, p20, 300) ||
+          !group_input::locate_array(IWA, S + 30, p30, 400)) {
+        IERR = -1;
+      }
     }
     if (IERR != 0) {
       IERR = -10;
@@ -262,8 +262,7 @@ void RISDES(int group, std::span<std::int32_t> IDIM, std::span<std::int32_t> A60
       return;
     }
     int p1 = 0;
-    DMSADR(IWA, S + 1, p1, 2200, IERR);
-    if (IERR != 0) {
+    if (!group_input::locate_array(IWA, S + 1, p1, 2200)) {
       IERR = -10;
       ERRRTN("RISDES", 2200, unit, IERR);
       return;

@@ -389,9 +389,7 @@ int vessel_group(int group, bool IN_FILE, int V0, VesselState& state, std::span<
   int IERR = 0;
   const auto locate = [&](int array, int lab, int& pos) {
     label = lab;
-    int ierr = 0;
-    DMSADR(IWA, array, pos, lab, ierr);
-    return ierr == 0;
+    return group_input::locate_array(IWA, array, pos, lab);
   };
   if (group == 47) {
     int p1 = 0;

@@ -43,52 +43,72 @@ void data_check(int unit, std::string_view headline, std::initializer_list<DataL
   for (const DataLine& d : data) put(unit, Line().X(5).A(d.label).I(d.value, 5));
 }
 
-// The tables of the contact surfaces; `ntub` and `start395` return the
-// tubular items written and the next free index of array 395.
-void contact_surfaces(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
-                      ContactTables& out, int unit, int& IERR, int& ntub, long& start395) {
-  std::fill(out.ICMPCO.begin(), out.ICMPCO.end(), 0);
-  std::fill(out.ICMPTN.begin(), out.ICMPTN.end(), 0);
-  std::fill(out.NROLCP.begin(), out.NROLCP.end(), 0);
+// What the steps of the contact-surface tables share: the input, the
+// tables written, and the components listed so far.
+struct ContactSurfaceRun {
+  const ContactInput& in;
+  const ContactComponents& comps;
+  ContactTopology& topo;
+  ContactTables& out;
+  int unit;
+  int& IERR;
+  int& ntub;
+  long& start395;
+  int nnodes = 0;        // contact nodes of all surfaces
+  int nroller_comp = 0;  // roller contact components listed in ICMPCO
+  int ntens = 0;         // tensioners listed in ICMPTN
+  int errors = 0;        // data-check errors found
 
-  int nnodes = 0;
-  for (int s = 1; s <= in.NSURFE; ++s)
-    nnodes = std::max(nnodes, at(in.SURF, 4L * s - 3) + at(in.SURF, 4L * s - 2) - 1);
-  const auto node_word = [&](int c, int w) { return at(in.NODES, 6L * (c - 1) + w); };
-
-  // Roller contact components, in order of first use.
-  int nroller_comp = 0, int_pos = 1, real_pos = 1;
-  std::vector<int> roller_index(1, 0);
-  const auto roller_item = [&](int comp) {
+  int node_word(int c, int w) const { return at(in.NODES, 6L * (c - 1) + w); }
+  int roller_item(int comp) const {
     for (int i = 1; i <= nroller_comp; ++i)
       if (at(out.ICMPCO, i) == comp) return i;
     return 0;
-  };
-  for (int c = 1; c <= nnodes; ++c) {
-    const int comp = node_word(c, 4);
+  }
+  int tensioner_item(int comp) const {
+    for (int i = 1; i <= ntens; ++i)
+      if (at(out.ICMPTN, i) == comp) return i;
+    return 0;
+  }
+  int tubular_item(int comp) const {
+    for (int i = 1; i <= ntub; ++i)
+      if (at(out.A394, 6L * i - 5) == comp) return i;
+    return 0;
+  }
+};
+
+// Roller contact components, in order of first use, with their rollers.
+void list_contact_rollers(ContactSurfaceRun& r) {
+  const ContactInput& in = r.in;
+  ContactTables& out = r.out;
+  for (int s = 1; s <= in.NSURFE; ++s)
+    r.nnodes = std::max(r.nnodes, at(in.SURF, 4L * s - 3) + at(in.SURF, 4L * s - 2) - 1);
+  int int_pos = 1, real_pos = 1;
+  for (int c = 1; c <= r.nnodes; ++c) {
+    const int comp = r.node_word(c, 4);
     if (comp <= 0) continue;
-    const RollerComponent* r = comps.roller ? comps.roller(comp) : nullptr;
-    if (r == nullptr) continue;
-    set(out.NROLCP, c, r->m);
-    if (roller_item(comp) > 0) continue;
-    ++nroller_comp;
-    set(out.ICMPCO, nroller_comp, comp);
-    set(out.IPCNTY, 2L * nroller_comp - 1, int_pos);
-    set(out.IPCNTY, 2L * nroller_comp, real_pos);
-    set(out.ICNTCT, int_pos++, r->m);
+    const RollerComponent* rc = r.comps.roller ? r.comps.roller(comp) : nullptr;
+    if (rc == nullptr) continue;
+    set(out.NROLCP, c, rc->m);
+    if (r.roller_item(comp) > 0) continue;
+    ++r.nroller_comp;
+    set(out.ICMPCO, r.nroller_comp, comp);
+    set(out.IPCNTY, 2L * r.nroller_comp - 1, int_pos);
+    set(out.IPCNTY, 2L * r.nroller_comp, real_pos);
+    set(out.ICNTCT, int_pos++, rc->m);
     std::size_t curve = 0;
     const auto curve_value = [&](std::size_t k) {
-      return k < r->curve.size() ? r->curve[k] : 0.0F;
+      return k < rc->curve.size() ? rc->curve[k] : 0.0F;
     };
-    for (int i = 0; i < r->m; ++i) {
+    for (int i = 0; i < rc->m; ++i) {
       const std::size_t ui = static_cast<std::size_t>(i);
-      const int w = 2 * ui < r->pairs.size() ? r->pairs[2 * ui] : 0;
-      const float length = 5 * ui + 3 < r->reals.size() ? r->reals[5 * ui + 3] : 0.0F;
+      const int w = 2 * ui < rc->pairs.size() ? rc->pairs[2 * ui] : 0;
+      const float length = 5 * ui + 3 < rc->reals.size() ? rc->reals[5 * ui + 3] : 0.0F;
       set(out.ICNTCT, int_pos++, length > 0.0F ? 1 : 0);
       set(out.ICNTCT, int_pos++, w == 1 ? 3 : w);
       for (std::size_t k = 0; k < 5; ++k)
         set(out.RCNTCT, real_pos + static_cast<long>(k),
-            5 * ui + k < r->reals.size() ? r->reals[5 * ui + k] : 0.0F);
+            5 * ui + k < rc->reals.size() ? rc->reals[5 * ui + k] : 0.0F);
       const int n = w == 1 ? 3 : w;
       for (long k = 0; k < 3L * n; ++k) set(out.RCNTCT, real_pos + 5 + k, 0.0F);
       if (w == 1) {
@@ -103,128 +123,137 @@ void contact_surfaces(const ContactInput& in, const ContactComponents& comps, Co
       real_pos += 3 * n + 5;
     }
   }
+}
 
-  // Tensioners.
-  int ntens = 0;
-  const auto tensioner_item = [&](int comp) {
-    for (int i = 1; i <= ntens; ++i)
-      if (at(out.ICMPTN, i) == comp) return i;
-    return 0;
-  };
-  for (int c = 1; c <= nnodes; ++c) {
-    const int comp = node_word(c, 5);
-    if (comp <= 0 || tensioner_item(comp) > 0) continue;
-    const std::array<float, 5>* e = comps.tensioner ? comps.tensioner(comp) : nullptr;
+void list_contact_tensioners(ContactSurfaceRun& r) {
+  for (int c = 1; c <= r.nnodes; ++c) {
+    const int comp = r.node_word(c, 5);
+    if (comp <= 0 || r.tensioner_item(comp) > 0) continue;
+    const std::array<float, 5>* e = r.comps.tensioner ? r.comps.tensioner(comp) : nullptr;
     if (e == nullptr) continue;
-    ++ntens;
-    set(out.ICMPTN, ntens, comp);
+    ++r.ntens;
+    set(r.out.ICMPTN, r.ntens, comp);
     const float rec[5] = {(*e)[0], (*e)[1], (*e)[2],
                           (*e)[3] != 0.0F ? ((*e)[1] - (*e)[2]) / (*e)[3] : 0.0F, (*e)[4]};
-    for (long k = 0; k < 5; ++k) set(out.TENSIO, 5L * (ntens - 1) + 1 + k, rec[k]);
+    for (long k = 0; k < 5; ++k) set(r.out.TENSIO, 5L * (r.ntens - 1) + 1 + k, rec[k]);
   }
+}
 
-  // Tubular contact components.
-  const auto tubular_item = [&](int comp) {
-    for (int i = 1; i <= ntub; ++i)
-      if (at(out.A394, 6L * i - 5) == comp) return i;
-    return 0;
-  };
-  if (in.tubular_items > 0) {
-    for (int c = 1; c <= nnodes; ++c) {
-      const int comp = node_word(c, 6);
-      if (comp <= 0 || tubular_item(comp) > 0) continue;
-      const TubularComponent* u = comps.tubular ? comps.tubular(comp) : nullptr;
-      if (u == nullptr) continue;
-      ++ntub;
-      const int n = u->t[1];
-      const std::int32_t item[6] = {comp,    u->t[0], n, static_cast<std::int32_t>(start395),
-                                    u->t[2], u->t[3]};
-      for (long k = 0; k < 6; ++k) set(out.A394, 6L * (ntub - 1) + 1 + k, item[k]);
-      const float seven[7] = {u->u[0], u->u[2], u->u[3], u->u[4], u->u[5], u->u[6], u->u[1]};
-      for (long k = 0; k < 7; ++k) set(out.A395, start395 + k, static_cast<double>(seven[k]));
-      for (long k = 0; k < 2L * n; ++k) {
-        double v = static_cast<std::size_t>(k) < u->curve.size()
-                       ? u->curve[static_cast<std::size_t>(k)]
-                       : 0.0;
-        if (n == 1 && k == 1) v = 0.0;
-        set(out.A395, start395 + 7 + k, v);
-      }
-      start395 += 2L * n + 7;
+// Tubular contact components: an item of array 394 each, its values in
+// array 395.
+void list_contact_tubulars(ContactSurfaceRun& r) {
+  if (r.in.tubular_items <= 0) return;
+  ContactTables& out = r.out;
+  for (int c = 1; c <= r.nnodes; ++c) {
+    const int comp = r.node_word(c, 6);
+    if (comp <= 0 || r.tubular_item(comp) > 0) continue;
+    const TubularComponent* u = r.comps.tubular ? r.comps.tubular(comp) : nullptr;
+    if (u == nullptr) continue;
+    ++r.ntub;
+    const int n = u->t[1];
+    const std::int32_t item[6] = {comp,    u->t[0], n, static_cast<std::int32_t>(r.start395),
+                                  u->t[2], u->t[3]};
+    for (long k = 0; k < 6; ++k) set(out.A394, 6L * (r.ntub - 1) + 1 + k, item[k]);
+    const float seven[7] = {u->u[0], u->u[2], u->u[3], u->u[4], u->u[5], u->u[6], u->u[1]};
+    for (long k = 0; k < 7; ++k) set(out.A395, r.start395 + k, static_cast<double>(seven[k]));
+    for (long k = 0; k < 2L * n; ++k) {
+      double v = static_cast<std::size_t>(k) < u->curve.size()
+                     ? u->curve[static_cast<std::size_t>(k)]
+                     : 0.0;
+      if (n == 1 && k == 1) v = 0.0;
+      set(out.A395, r.start395 + 7 + k, v);
     }
+    r.start395 += 2L * n + 7;
   }
+}
 
-  // Contact nodes of each surface at their segment ends.
-  int errors = 0;
-  for (int s = 1; s <= in.NSURFE; ++s) {
-    const int np = at(in.SURF, 4L * s - 3), first_node = at(in.SURF, 4L * s - 2);
-    const int nq = at(in.SURF, 4L * s - 1), first_line = at(in.SURF, 4L * s);
-    const long m = 7L * (s - 1);
-    set(out.MCNTCE, m + 1, np);
-    set(out.MCNTCE, m + 2, nq);
-    set(out.MCNTCE, m + 3, first_node);
-    set(out.MCNTCE, m + 4, first_line);
-    int with_tensioner = 0, with_tubular = 0;
-    for (int c = first_node; c < first_node + np; ++c) {
-      const int line = node_word(c, 1), seg = node_word(c, 2), end = node_word(c, 3);
-      int fs = 0, ls = 0, ierr = 0;
-      LINSEG(topo.LINFEM, topo.IASNC, topo.NLINES, line, fs, ls, unit, ierr);
-      const int nseg = ls - fs + 1;
-      if (ierr < 0 || seg < 1 || seg > nseg) {
-        ++errors;
-        data_check(unit, "Segment specification out of range",
+// The contact nodes of surface s at their segment ends, each component
+// claiming its word of the segment.
+void attach_surface_contact_nodes(ContactSurfaceRun& r, int s) {
+  const ContactInput& in = r.in;
+  ContactTopology& topo = r.topo;
+  ContactTables& out = r.out;
+  const int unit = r.unit;
+  const int np = at(in.SURF, 4L * s - 3), first_node = at(in.SURF, 4L * s - 2);
+  const int nq = at(in.SURF, 4L * s - 1), first_line = at(in.SURF, 4L * s);
+  const long m = 7L * (s - 1);
+  set(out.MCNTCE, m + 1, np);
+  set(out.MCNTCE, m + 2, nq);
+  set(out.MCNTCE, m + 3, first_node);
+  set(out.MCNTCE, m + 4, first_line);
+  int with_tensioner = 0, with_tubular = 0;
+  for (int c = first_node; c < first_node + np; ++c) {
+    const int line = r.node_word(c, 1), seg = r.node_word(c, 2), end = r.node_word(c, 3);
+    int fs = 0, ls = 0, ierr = 0;
+    LINSEG(topo.LINFEM, topo.IASNC, topo.NLINES, line, fs, ls, unit, ierr);
+    const int nseg = ls - fs + 1;
+    if (ierr < 0 || seg < 1 || seg > nseg) {
+      ++r.errors;
+      data_check(unit, "Segment specification out of range",
+                 {{"Line number...........: ", line},
+                  {"Number of segments....: ", ierr < 0 ? 0 : nseg},
+                  {"Specified segment.....: ", seg}});
+      continue;
+    }
+    const int g = fs + seg - 1;
+    set(out.LCNTCE, 2L * c - 1, g);
+    set(out.LCNTCE, 2L * c, end);
+    const long base = static_cast<long>(g - 1) * topo.NWSEG;
+    const auto claim = [&](int word, int value, std::string_view headline) {
+      if (at(topo.IASEDA, base + word) != 0) {
+        ++r.errors;
+        data_check(unit, headline,
                    {{"Line number...........: ", line},
-                    {"Number of segments....: ", ierr < 0 ? 0 : nseg},
-                    {"Specified segment.....: ", seg}});
-        continue;
+                    {"Segment number........: ", seg},
+                    {"Segment end number....: ", end}});
+        return;
       }
-      const int g = fs + seg - 1;
-      set(out.LCNTCE, 2L * c - 1, g);
-      set(out.LCNTCE, 2L * c, end);
-      const long base = static_cast<long>(g - 1) * topo.NWSEG;
-      const auto claim = [&](int word, int value, std::string_view headline) {
-        if (at(topo.IASEDA, base + word) != 0) {
-          ++errors;
-          data_check(unit, headline,
-                     {{"Line number...........: ", line},
-                      {"Segment number........: ", seg},
-                      {"Segment end number....: ", end}});
-          return;
-        }
-        set(topo.IASEDA, base + word, value);
-      };
-      const int two = end == 1 ? 0 : 1;
-      if (node_word(c, 4) > 0)
-        claim(19 + two, roller_item(node_word(c, 4)),
-              "Two or more contact components specified atsame nodal point");
-      if (node_word(c, 5) > 0) {
-        ++with_tensioner;
-        claim(21 + two, tensioner_item(node_word(c, 5)),
-              "Two or more tensioners specified atsame nodal point");
-      }
-      if (node_word(c, 6) > 0) {
-        ++with_tubular;
-        claim(26 + two, tubular_item(node_word(c, 6)),
-              "Two or more contact components specified atsame nodal point");
-      }
+      set(topo.IASEDA, base + word, value);
+    };
+    const int two = end == 1 ? 0 : 1;
+    if (r.node_word(c, 4) > 0)
+      claim(19 + two, r.roller_item(r.node_word(c, 4)),
+            "Two or more contact components specified atsame nodal point");
+    if (r.node_word(c, 5) > 0) {
+      ++with_tensioner;
+      claim(21 + two, r.tensioner_item(r.node_word(c, 5)),
+            "Two or more tensioners specified atsame nodal point");
     }
-    set(out.MCNTCE, m + 5, with_tensioner);
-    set(out.MCNTCE, m + 7, with_tubular);
-
-    // The element ranges of the lines examined by the surface.
-    for (int q = first_line; q < first_line + nq; ++q) {
-      const long r = 5L * (q - 1);
-      int last_seg = at(in.LINES, r + 4), last_el = at(in.LINES, r + 5);
-      int elf = 0, ell = 0, ierr = 0;
-      LSTOEL(at(in.LINES, r + 1), at(in.LINES, r + 2), at(in.LINES, r + 3), last_seg, last_el,
-             topo.LINFEM, topo.IASNC, topo.IASEDA, topo.NLINES, topo.NWSEG, elf, ell, unit, ierr);
-      if (ierr < 0) {
-        ++errors;
-        continue;
-      }
-      set(out.LELCTE, 2L * q - 1, elf);
-      set(out.LELCTE, 2L * q, ell);
+    if (r.node_word(c, 6) > 0) {
+      ++with_tubular;
+      claim(26 + two, r.tubular_item(r.node_word(c, 6)),
+            "Two or more contact components specified atsame nodal point");
     }
   }
+  set(out.MCNTCE, m + 5, with_tensioner);
+  set(out.MCNTCE, m + 7, with_tubular);
+}
+
+// The element ranges of the lines examined by surface s.
+void set_examined_line_ranges(ContactSurfaceRun& r, int s) {
+  const ContactInput& in = r.in;
+  ContactTopology& topo = r.topo;
+  const int nq = at(in.SURF, 4L * s - 1), first_line = at(in.SURF, 4L * s);
+  for (int q = first_line; q < first_line + nq; ++q) {
+    const long l = 5L * (q - 1);
+    int last_seg = at(in.LINES, l + 4), last_el = at(in.LINES, l + 5);
+    int elf = 0, ell = 0, ierr = 0;
+    LSTOEL(at(in.LINES, l + 1), at(in.LINES, l + 2), at(in.LINES, l + 3), last_seg, last_el,
+           topo.LINFEM, topo.IASNC, topo.IASEDA, topo.NLINES, topo.NWSEG, elf, ell, r.unit, ierr);
+    if (ierr < 0) {
+      ++r.errors;
+      continue;
+    }
+    set(r.out.LELCTE, 2L * q - 1, elf);
+    set(r.out.LELCTE, 2L * q, ell);
+  }
+}
+
+// Each surface's first roller contact element (MCNTCE word 6) and the
+// roller contact elements of all surfaces.
+void count_surface_roller_elements(ContactSurfaceRun& r) {
+  const ContactInput& in = r.in;
+  ContactTables& out = r.out;
   for (int s = 1; s <= in.NSURFE; ++s) {
     const long m = 7L * (s - 1);
     if (s == 1) {
@@ -237,8 +266,14 @@ void contact_surfaces(const ContactInput& in, const ContactComponents& comps, Co
     for (int c = first_node; c < first_node + np; ++c) rollers += at(out.NROLCP, c);
     out.NNROLE += at(in.SURF, 4L * s - 1) * rollers;
   }
+}
 
-  // A line may not both carry a contact node of a surface and be examined by it.
+// A line may not both carry a contact node of a surface and be examined by
+// it. False after the refusal.
+bool surface_lines_apart(ContactSurfaceRun& r) {
+  const ContactInput& in = r.in;
+  const ContactTables& out = r.out;
+  const int unit = r.unit;
   for (int s = 1; s <= in.NSURFE; ++s) {
     const int np = at(in.SURF, 4L * s - 3), first_node = at(in.SURF, 4L * s - 2);
     const int nq = at(in.SURF, 4L * s - 1), first_line = at(in.SURF, 4L * s);
@@ -246,24 +281,44 @@ void contact_surfaces(const ContactInput& in, const ContactComponents& comps, Co
       const int g = at(out.LCNTCE, 2L * c - 1);
       for (int q = first_line; q < first_line + nq && g > 0; ++q) {
         for (int e = at(out.LELCTE, 2L * q - 1); e >= 1 && e <= at(out.LELCTE, 2L * q); ++e) {
-          if (at(topo.IASNC, e) != g) continue;
+          if (at(r.topo.IASNC, e) != g) continue;
           unit_write(unit, "");
           put(unit, Line().X(7).A("*** ERROR IN SPECIFICATION OF CONTACT SURFACE ***"));
           unit_write(unit, "");
           put(unit, Line().X(7).A("Contact surface number  :").I(s, 7));
-          put(unit, Line().X(7).A("Line number . . . . . . :").I(node_word(c, 1), 7));
+          put(unit, Line().X(7).A("Line number . . . . . . :").I(r.node_word(c, 1), 7));
           unit_write(unit, "");
           put(unit, Line().X(7).A("The line is specified both as part of the contact surface "));
           put(unit, Line().X(7).A("and as a line with possible contact with the surface"));
           unit_write(unit, "");
-          IERR = -2;
-          ERRRTN("GECODA", 5800, unit, IERR);
-          return;
+          r.IERR = -2;
+          ERRRTN("GECODA", 5800, unit, r.IERR);
+          return false;
         }
       }
     }
   }
-  if (errors > 0) {
+  return true;
+}
+
+// The tables of the contact surfaces; `ntub` and `start395` return the
+// tubular items written and the next free index of array 395.
+void contact_surfaces(const ContactInput& in, const ContactComponents& comps, ContactTopology& topo,
+                      ContactTables& out, int unit, int& IERR, int& ntub, long& start395) {
+  std::fill(out.ICMPCO.begin(), out.ICMPCO.end(), 0);
+  std::fill(out.ICMPTN.begin(), out.ICMPTN.end(), 0);
+  std::fill(out.NROLCP.begin(), out.NROLCP.end(), 0);
+  ContactSurfaceRun r{in, comps, topo, out, unit, IERR, ntub, start395};
+  list_contact_rollers(r);
+  list_contact_tensioners(r);
+  list_contact_tubulars(r);
+  for (int s = 1; s <= in.NSURFE; ++s) {
+    attach_surface_contact_nodes(r, s);
+    set_examined_line_ranges(r, s);
+  }
+  count_surface_roller_elements(r);
+  if (!surface_lines_apart(r)) return;
+  if (r.errors > 0) {
     IERR = -1;
     ERRRTN("GECODA", 5800, unit, IERR);
   }

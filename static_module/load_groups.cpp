@@ -113,211 +113,264 @@ void catenary_echo(int unit, const float* v) {
   }
 }
 
+// What the steps of reading one load group's entries share: the group, the
+// stores the entries go to and the entry being read.
+struct LoadEntryReading {
+  int g;
+  LoadSequence& seq;
+  LoadGroupData& data;
+  int& pipe_status;
+  int unit;
+  Failure& f;
+  std::string word = std::string(4, ' ');  // keyword of the entry
+  int k = 0;                               // its load type
+  int n = 0;                               // its count
+  std::size_t count_at = 0;                // the word of data.ints that holds its data count
+  int ioptio = 0;                          // kept from one boundary card to the next
+};
+
+// The entry's load type taken by the group; false after the refusal of a
+// type the group names twice.
+bool claim_load_type(LoadEntryReading& r) {
+  const int g = r.g, k = r.k;
+  LoadSequence& seq = r.seq;
+  bool multiple = false;
+  if (k == kBoun) {
+    auto& flag = seq.boundary[static_cast<std::size_t>(g - 1)];
+    multiple = flag == 1;
+    flag = 1;
+  } else {
+    auto& slot = seq.slots[static_cast<std::size_t>(k - 1)];
+    multiple = slot != 0;
+    if (!multiple) {
+      slot = g;
+      if (k == kFrit && seq.slots[kFric - 1] == 0) seq.slots[kFric - 1] = -g;
+      if (k == kFric && seq.slots[kFrit - 1] == 0) seq.slots[kFrit - 1] = -g;
+    }
+  }
+  if (!multiple) return true;
+  fail(r.f, 7110, -1);
+  put(r.unit, Line().X(3).A(kHeadingLine));
+  put(r.unit, Line().X(3).A("Multiple specification of load type"));
+  put(r.unit, Line().A("   Load group: ").I(g, 3));
+  put(r.unit, Line().A("   Load type : ").A(r.word));
+  return false;
+}
+
+// Temperature cards (first element, segment and element or ALL, the
+// temperature) or pressure cards (first element and three values).
+bool read_temperature_or_pressure_cards(LoadEntryReading& r) {
+  LoadGroupData& data = r.data;
+  if (r.n < 0) r.n = 0;
+  for (int i = 1; i <= r.n; ++i) {
+    NXTCRD();
+    int first = 0;
+    FRDIN1(first);
+    if (r.k == kPres) {
+      float v[3] = {0.0F, 0.0F, 0.0F};
+      FRDRE3(v[0], v[1], v[2]);
+      if (card_read_failed(r.f)) return false;
+      data.ints.insert(data.ints.end(), {first, 0, 0});
+      data.reals.insert(data.reals.end(), {v[0], v[1], v[2]});
+      continue;
+    }
+    int seg_el[2] = {0, 0};
+    bool legal = true;
+    for (int& v : seg_el) {
+      std::int32_t w = 0;
+      int flag = 0;
+      NXTALF(w, flag);
+      if (flag == 0 && !FRDEOF()) {
+        legal = legal && unpack4(w) == "ALL ";
+        v = 0;
+      } else {
+        FRDIN1(v);
+      }
+    }
+    float temp = 0.0F;
+    FRDRE1(temp);
+    if (card_read_failed(r.f)) return false;
+    if (!legal || (i == 1 && seg_el[1] < 0)) {
+      fail(r.f, 7200, -1);
+      group_line(r.unit, r.g);
+      put(r.unit, Line().X(3).A("Temperature load input is illegal:"));
+      PRCARD(i, r.unit);
+      return false;
+    }
+    data.ints.insert(data.ints.end(), {first, seg_el[0], seg_el[1]});
+    data.reals.insert(data.reals.end(), {temp, 0.0F, 0.0F});
+  }
+  data.ints[r.count_at] = 3 * r.n;
+  return true;
+}
+
+// The pipe-in-pipe contact status: ENTE or NOT on a card of its own for a
+// count of 1, entered for 0.
+bool read_pipe_contact_status(LoadEntryReading& r) {
+  const int n = r.n, unit = r.unit;
+  if (n == 1) {
+    NXTCRD();
+    std::string w(4, ' ');
+    DECC1(w, 4);
+    if (card_read_failed(r.f)) return false;
+    if (w == "ENTE") {
+      r.pipe_status = 1;
+    } else if (w == "NOT ") {
+      r.pipe_status = 0;
+    } else {
+      fail(r.f, 7300, -1);
+      group_line(unit, r.g);
+      put(unit, Line().X(3).A("Pipe-in-pipe contact input status is illegal: ").A(w));
+      return false;
+    }
+  } else if (n == 0) {
+    r.pipe_status = 1;
+  } else if (n > 1) {
+    fail(r.f, 7301, -1);
+    group_line(unit, r.g);
+    put(unit, Line()
+                  .X(3)
+                  .A("Pipe-in-pipe contact specfication is illegal: ")
+                  .A("   ISPEC =")
+                  .I(n, 5)
+                  .X(2)
+                  .A("** ERROR INPUT **"));
+    return false;
+  }
+  r.data.ints[r.count_at] = 1;
+  r.data.ints.push_back(r.pipe_status);
+  r.data.reals.push_back(0.0F);
+  return true;
+}
+
+// Winch cards: the winch and its new length.
+bool read_winch_cards(LoadEntryReading& r) {
+  if (r.n < 0) r.n = 0;
+  r.data.ints[r.count_at] = r.n;
+  for (int i = 1; i <= r.n; ++i) {
+    NXTCRD();
+    int winch = 0;
+    float length = 0.0F;
+    FRDIN1(winch);
+    FRDRE1(length);
+    if (card_read_failed(r.f)) return false;
+    r.data.ints.push_back(winch);
+    r.data.reals.push_back(length);
+  }
+  return true;
+}
+
+// Boundary changes: each a node card with IOPTIO, then its seven boundary
+// codes (IOPTIO 0) or the master node it is assigned to (IOPTIO -1).
+bool read_boundary_change_cards(LoadEntryReading& r) {
+  LoadGroupData& data = r.data;
+  const int unit = r.unit;
+  if (r.n < 0) r.n = 0;
+  data.ints[r.count_at] = kBounWords * r.n;
+  for (int i = 1; i <= r.n; ++i) {
+    NXTCRD();
+    int line = 0;
+    int seg = 0;
+    int node = 0;
+    FRDIN4(line, seg, node, r.ioptio);
+    if (card_read_failed(r.f)) return false;
+    if (r.ioptio != 0 && r.ioptio != -1) {
+      fail(r.f, 7600, -1);
+      put(unit, Line().X(3).A("ERROR INPUT :"));
+      put(unit, Line().A("   Illegal value of IOPTIO : ").I(r.ioptio, 5));
+      return false;
+    }
+    data.ints.insert(data.ints.end(), {line, seg, node, r.ioptio});
+    NXTCRD();
+    if (r.ioptio == 0) {
+      int c[7] = {-1, -1, -1, -1, -1, -1, -1};
+      FRDIN5(c[0], c[1], c[2], c[3], c[4]);
+      FRDIN2(c[5], c[6]);
+      if (card_read_failed(r.f)) return false;
+      data.ints.insert(data.ints.end(), c, c + 7);
+    } else {
+      int m[3] = {0, 0, 0};
+      FRDIN3(m[0], m[1], m[2]);
+      if (card_read_failed(r.f)) return false;
+      if (CARDBL()) {
+        int extra = 0;
+        FRDIN1(extra);
+        fail(r.f, 7000, -1);
+        put(unit, Line().A("ERROR INPUT "));
+        put(unit, Line().A("   Please specify only line number, segment number"));
+        put(unit, Line().A("   and local node number for the master node that"));
+        put(unit, Line().A("   is to be assigned during boundary condition,"));
+        put(unit, Line().A("   changes. The input line contains at"));
+        put(unit, Line().A("   least one too many numbers : "));
+        put(unit, Line().A(" ILINM    ISEGM    INODM "));
+        put(unit, Line().I(m[0], 9).I(m[1], 9).I(m[2], 9).I(extra, 9));
+        return false;
+      }
+      data.ints.insert(data.ints.end(), {m[0], m[1], m[2], 0, 0, 0, 0});
+    }
+    data.reals.insert(data.reals.end(), kBounWords, 0.0F);
+  }
+  return true;
+}
+
+// The analysis steps from an entry to the next by its count: a type without
+// data words must have none.
+bool check_load_type_without_data(LoadEntryReading& r) {
+  if (r.n == 0) return true;
+  fail(r.f, 7700, -1);
+  group_line(r.unit, r.g);
+  put(r.unit, Line().X(3).A("A load type without data must have no count"));
+  put(r.unit, Line().A("   Load type : ").A(r.word));
+  put(r.unit, Line().A("   Count     : ").I(r.n, 6));
+  return false;
+}
+
+// The cards of the entry after its keyword card; false when reading stops.
+bool read_load_type_data(LoadEntryReading& r) {
+  switch (r.k) {
+    case kTemp:
+    case kPres:
+      return read_temperature_or_pressure_cards(r);
+    case kPipe:
+      return read_pipe_contact_status(r);
+    case kWinc:
+      return read_winch_cards(r);
+    case kBoun:
+      return read_boundary_change_cards(r);
+    default:
+      return check_load_type_without_data(r);
+  }
+}
+
 // Reads one load group's entries after its NSTEP card. The current card on
 // return is the first card that is not an entry.
 void read_entries(int g, LoadSequence& seq, LoadGroupData& data, int& pipe_status, int unit,
                   Failure& f) {
+  LoadEntryReading r{g, seq, data, pipe_status, unit, f};
   int entries = 0;
-  int ioptio = 0;
   for (;;) {
     NXTCRD();
     if (entries == kLoadTypes) return;
     FRDRST();
-    std::string word(4, ' ');
-    DECC1(word, 4);
-    if (FRDEOF() || word == "    ") {
+    r.word = std::string(4, ' ');
+    DECC1(r.word, 4);
+    if (FRDEOF() || r.word == "    ") {
       fail(f, 7010, -999);
       put(unit, Line().X(3).A(kHeadingLine));
       put(unit, Line().X(3).A("Empty input file assumed"));
       return;
     }
-    const int k = keyword_code(word);
-    if (k == 0) return;
+    r.k = keyword_code(r.word);
+    if (r.k == 0) return;
     ++entries;
-    bool multiple = false;
-    if (k == kBoun) {
-      auto& flag = seq.boundary[static_cast<std::size_t>(g - 1)];
-      multiple = flag == 1;
-      flag = 1;
-    } else {
-      auto& slot = seq.slots[static_cast<std::size_t>(k - 1)];
-      multiple = slot != 0;
-      if (!multiple) {
-        slot = g;
-        if (k == kFrit && seq.slots[kFric - 1] == 0) seq.slots[kFric - 1] = -g;
-        if (k == kFric && seq.slots[kFrit - 1] == 0) seq.slots[kFrit - 1] = -g;
-      }
-    }
-    if (multiple) {
-      fail(f, 7110, -1);
-      put(unit, Line().X(3).A(kHeadingLine));
-      put(unit, Line().X(3).A("Multiple specification of load type"));
-      put(unit, Line().A("   Load group: ").I(g, 3));
-      put(unit, Line().A("   Load type : ").A(word));
-      return;
-    }
-    int n = 0;
-    FRDIN1(n);
+    if (!claim_load_type(r)) return;
+    r.n = 0;
+    FRDIN1(r.n);
     if (card_read_failed(f)) return;
-    data.ints.push_back(k);
-    const std::size_t count_at = data.ints.size();
-    data.ints.push_back(n);
-    switch (k) {
-      case kTemp:
-      case kPres: {
-        if (n < 0) n = 0;
-        for (int i = 1; i <= n; ++i) {
-          NXTCRD();
-          int first = 0;
-          FRDIN1(first);
-          if (k == kPres) {
-            float v[3] = {0.0F, 0.0F, 0.0F};
-            FRDRE3(v[0], v[1], v[2]);
-            if (card_read_failed(f)) return;
-            data.ints.insert(data.ints.end(), {first, 0, 0});
-            data.reals.insert(data.reals.end(), {v[0], v[1], v[2]});
-            continue;
-          }
-          int seg_el[2] = {0, 0};
-          bool legal = true;
-          for (int& v : seg_el) {
-            std::int32_t w = 0;
-            int flag = 0;
-            NXTALF(w, flag);
-            if (flag == 0 && !FRDEOF()) {
-              legal = legal && unpack4(w) == "ALL ";
-              v = 0;
-            } else {
-              FRDIN1(v);
-            }
-          }
-          float temp = 0.0F;
-          FRDRE1(temp);
-          if (card_read_failed(f)) return;
-          if (!legal || (i == 1 && seg_el[1] < 0)) {
-            fail(f, 7200, -1);
-            group_line(unit, g);
-            put(unit, Line().X(3).A("Temperature load input is illegal:"));
-            PRCARD(i, unit);
-            return;
-          }
-          data.ints.insert(data.ints.end(), {first, seg_el[0], seg_el[1]});
-          data.reals.insert(data.reals.end(), {temp, 0.0F, 0.0F});
-        }
-        data.ints[count_at] = 3 * n;
-        break;
-      }
-      case kPipe: {
-        if (n == 1) {
-          NXTCRD();
-          std::string w(4, ' ');
-          DECC1(w, 4);
-          if (card_read_failed(f)) return;
-          if (w == "ENTE") {
-            pipe_status = 1;
-          } else if (w == "NOT ") {
-            pipe_status = 0;
-          } else {
-            fail(f, 7300, -1);
-            group_line(unit, g);
-            put(unit, Line().X(3).A("Pipe-in-pipe contact input status is illegal: ").A(w));
-            return;
-          }
-        } else if (n == 0) {
-          pipe_status = 1;
-        } else if (n > 1) {
-          fail(f, 7301, -1);
-          group_line(unit, g);
-          put(unit, Line()
-                        .X(3)
-                        .A("Pipe-in-pipe contact specfication is illegal: ")
-                        .A("   ISPEC =")
-                        .I(n, 5)
-                        .X(2)
-                        .A("** ERROR INPUT **"));
-          return;
-        }
-        data.ints[count_at] = 1;
-        data.ints.push_back(pipe_status);
-        data.reals.push_back(0.0F);
-        break;
-      }
-      case kWinc: {
-        if (n < 0) n = 0;
-        data.ints[count_at] = n;
-        for (int i = 1; i <= n; ++i) {
-          NXTCRD();
-          int winch = 0;
-          float length = 0.0F;
-          FRDIN1(winch);
-          FRDRE1(length);
-          if (card_read_failed(f)) return;
-          data.ints.push_back(winch);
-          data.reals.push_back(length);
-        }
-        break;
-      }
-      case kBoun: {
-        if (n < 0) n = 0;
-        data.ints[count_at] = kBounWords * n;
-        for (int i = 1; i <= n; ++i) {
-          NXTCRD();
-          int line = 0;
-          int seg = 0;
-          int node = 0;
-          FRDIN4(line, seg, node, ioptio);
-          if (card_read_failed(f)) return;
-          if (ioptio != 0 && ioptio != -1) {
-            fail(f, 7600, -1);
-            put(unit, Line().X(3).A("ERROR INPUT :"));
-            put(unit, Line().A("   Illegal value of IOPTIO : ").I(ioptio, 5));
-            return;
-          }
-          data.ints.insert(data.ints.end(), {line, seg, node, ioptio});
-          NXTCRD();
-          if (ioptio == 0) {
-            int c[7] = {-1, -1, -1, -1, -1, -1, -1};
-            FRDIN5(c[0], c[1], c[2], c[3], c[4]);
-            FRDIN2(c[5], c[6]);
-            if (card_read_failed(f)) return;
-            data.ints.insert(data.ints.end(), c, c + 7);
-          } else {
-            int m[3] = {0, 0, 0};
-            FRDIN3(m[0], m[1], m[2]);
-            if (card_read_failed(f)) return;
-            if (CARDBL()) {
-              int extra = 0;
-              FRDIN1(extra);
-              fail(f, 7000, -1);
-              put(unit, Line().A("ERROR INPUT "));
-              put(unit, Line().A("   Please specify only line number, segment number"));
-              put(unit, Line().A("   and local node number for the master node that"));
-              put(unit, Line().A("   is to be assigned during boundary condition,"));
-              put(unit, Line().A("   changes. The input line contains at"));
-              put(unit, Line().A("   least one too many numbers : "));
-              put(unit, Line().A(" ILINM    ISEGM    INODM "));
-              put(unit, Line().I(m[0], 9).I(m[1], 9).I(m[2], 9).I(extra, 9));
-              return;
-            }
-            data.ints.insert(data.ints.end(), {m[0], m[1], m[2], 0, 0, 0, 0});
-          }
-          data.reals.insert(data.reals.end(), kBounWords, 0.0F);
-        }
-        break;
-      }
-      default:
-        // The analysis steps from an entry to the next by its count: a type
-        // without data words must have none.
-        if (n != 0) {
-          fail(f, 7700, -1);
-          group_line(unit, g);
-          put(unit, Line().X(3).A("A load type without data must have no count"));
-          put(unit, Line().A("   Load type : ").A(word));
-          put(unit, Line().A("   Count     : ").I(n, 6));
-          return;
-        }
-        break;
-    }
+    data.ints.push_back(r.k);
+    r.count_at = data.ints.size();
+    data.ints.push_back(r.n);
+    if (!read_load_type_data(r)) return;
   }
 }
 

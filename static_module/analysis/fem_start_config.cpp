@@ -11,10 +11,10 @@
 #include "base/one_based.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "static_module/analysis/fem_start.h"
-#include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/pending_fem_statics.h"
 #include "static_module/analysis/riser_system_access.h"
 #include "static_module/analysis/start_print.h"
@@ -68,10 +68,9 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
   static constexpr int kInputs[] = {11, 13, 17, 18, 20, 21, 23, 24, 26, 27, 28, 29, 31, 33, 34, 39,
                                     48, 49, 50, 51, 56, 57, 67, 68, 69, 70, 82, 341, 354, 355,
                                     379, 380, 382};
+  const ArrayViews v(IWA);
   for (int n : kInputs) {
-    int pos = 0, ierr = 0;
-    DMSADR(IWA, n, pos, 0, ierr);
-    if (ierr != 0) return fail(n >= 355 ? 1355 : 1000 + n);
+    if (!v.fetch({n}, 0)) return fail(n >= 355 ? 1355 : 1000 + n);
   }
 
   struct Definition {
@@ -91,30 +90,36 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
     DEFAL1(IWA, d.number, d.count, d.words, pos, d.label, ierr);
     if (ierr != 0) return fail(d.label);
     // Fresh storage of the work array may hold older values.
-    clear_words(IWA, static_cast<std::int64_t>(pos - 1) * d.words + 1,
-                static_cast<std::int64_t>(d.count) * d.words);
+    const auto fresh = v.ints(d.number);
+    std::fill(fresh.begin(), fresh.end(), 0);
   }
 
-  NumberedViews v(IWA);
+  // Every array is taken after the last definition above, which may move
+  // the arrays placed before.
+  static constexpr int kViewed[] = {11,  13, 17, 18, 20, 21, 23, 24, 26, 27, 28, 29, 31, 33,
+                                    34,  39, 48, 49, 50, 51, 56, 57, 67, 68, 69, 70, 82, 341,
+                                    354, 355, 379, 380, 382, 30, 32, 65, 73, 383, 99, 98, 95, 97};
+  for (int n : kViewed) {
+    if (!v.fetch({n}, 0)) return fail(1000 + std::min(n, 355));
+  }
   const auto intinp = v.ints(11), idgint = v.ints(13);
   const auto mnpc = v.ints(17), mpmnpc = v.ints(18), madof = v.ints(20), mceq = v.ints(21);
   const auto mpmceq = v.ints(23), meqn = v.ints(24), iaseda = v.ints(26);
   const auto raseda = v.reals(27), stfdat = v.reals(28);
   const auto ipstfd = v.ints(29), iasnc = v.ints(31), inocom = v.ints(33);
   const auto rnocom = v.reals(34);
-  const auto distot = v.doubles(39);
+  const auto distot = v.dbls(39);
   const auto irigeo = v.ints(48), mrline = v.ints(49), ibrada = v.ints(50), linfem = v.ints(51);
   const auto bounco = v.reals(56);
   const auto nodsup = v.ints(57), iarsn = v.ints(67), linars = v.ints(68), marigo = v.ints(69);
   const auto ibcoel = v.ints(70), iscode = v.ints(82), isndof = v.ints(341);
   const auto iroskw = v.ints(354);
-  const auto troskw = v.doubles(355);
+  const auto troskw = v.dbls(355);
   const auto inodst = v.ints(379), nodpre = v.ints(380), nodric = v.ints(382);
-  const auto raelda = v.doubles(30), cooin = v.doubles(32), cooref = v.doubles(65);
-  const auto axfini = v.doubles(73), coobnd = v.doubles(383);
+  const auto raelda = v.dbls(30), cooin = v.dbls(32), cooref = v.dbls(65);
+  const auto axfini = v.dbls(73), coobnd = v.dbls(383);
   const auto tran10 = v.reals(99), tran09 = v.reals(98), tran06 = v.reals(95);
   const auto tran08 = v.ints(97);
-  if (!v.ok()) return fail(1000 + std::min(v.failed_array(), 355));
   const f1view<const std::int32_t> ii(intinp), ig(idgint);
 
   bool from_file = false;

@@ -15,6 +15,7 @@
 #include "base/install_params.h"
 #include "base/one_based.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -24,7 +25,6 @@
 #include "fem/kernels/winch_helpers.h"
 #include "linalg/kernels.h"
 #include "linalg/solver_dispatch.h"
-#include "static_module/analysis/numbered_views.h"
 
 namespace tendra {
 
@@ -480,12 +480,11 @@ void INI_WINCH(std::span<std::int32_t> IWA, int /*NNOD*/, int NWINCH,
   const int wdbl = INSPAR(7);
 
   // 2. Every array used below must have storage.
+  const ArrayViews arrays(IWA);
   for (const int n : {15, 16, 17, 18,  19,  20,  21,  22,  23,  24,  27,
                       30, 39, 40, 329, 343, 354, 355, 380, 381, 382, 383}) {
     const int label = n == 39 || n == 40 ? 31 : n;
-    int pos = 0, ierr = 0;
-    DMSADR(IWA, n, pos, label, ierr);
-    if (ierr != 0) return fail(label);
+    if (!arrays.fetch({n}, label)) return fail(label);
   }
 
   // 3. Line elements of each winch's line and the first word of its tables.
@@ -519,7 +518,7 @@ void INI_WINCH(std::span<std::int32_t> IWA, int /*NNOD*/, int NWINCH,
   // again from the work array.
   const int need = kSkewWords * (NROSKW + own_skew);
   if (DMSINF(IWA, 355, 1) < need) {
-    const auto old = NumberedViews(IWA).doubles(355);
+    const auto old = arrays.dbls(355);
     const std::vector<double> keep(
         old.begin(), old.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(old.size()),
                                                             kSkewWords * NROSKW));
@@ -527,26 +526,30 @@ void INI_WINCH(std::span<std::int32_t> IWA, int /*NNOD*/, int NWINCH,
     if (ierr != 0) return fail(kLabel);
     DEFAL1(IWA, 355, need, wdbl, pos, kLabel, ierr);
     if (ierr != 0) return fail(kLabel);
-    NumberedViews w(IWA);
-    const auto fresh = w.doubles(355);
+    if (!arrays.fetch({355, 51, 31, 379, 310, 65, 384, 311}, 0)) return fail(kLabel);
+    const auto fresh = arrays.dbls(355);
     std::fill(fresh.begin(), fresh.end(), 0.0);
     std::copy(keep.begin(), keep.end(), fresh.begin());
-    LINFEM = w.ints(51), IASNC = w.ints(31), INODST = w.ints(379), IWINCH = w.ints(310);
-    COOREF = w.doubles(65), ECCDEP = w.doubles(384), RWINCH = w.doubles(311);
-    if (!w.ok()) return fail(kLabel);
+    LINFEM = arrays.ints(51), IASNC = arrays.ints(31), INODST = arrays.ints(379);
+    IWINCH = arrays.ints(310);
+    COOREF = arrays.dbls(65), ECCDEP = arrays.dbls(384), RWINCH = arrays.dbls(311);
   }
 
   // 5. Every address is taken after the last definition above.
-  NumberedViews v(IWA);
+  if (!arrays.fetch({15, 16, 17, 18, 19, 20, 21, 23, 24, 329, 343, 354, 380, 381, 382, 22, 30, 39,
+                     40, 355, 383, 312, 27},
+                    0)) {
+    return fail(kLabel);
+  }
+  const ArrayViews& v = arrays;
   const auto KEYPAR = v.ints(15), MPAR = v.ints(16), MNPC = v.ints(17), MPMNPC = v.ints(18);
   const auto MSC = v.ints(19), MADOF = v.ints(20), MCEQ = v.ints(21), MPMCEQ = v.ints(23);
   const auto MEQN = v.ints(24), IQAVBO = v.ints(329), MNPEX = v.ints(343), IROSKW = v.ints(354);
   const auto NODPRE = v.ints(380), NODMOV = v.ints(381), NODRIC = v.ints(382);
-  const auto COEFF = v.doubles(22), RAELDA = v.doubles(30), DISTOT = v.doubles(39);
-  const auto COODEF = v.doubles(40), TROSKW = v.doubles(355), COOBND = v.doubles(383);
-  const auto TWINCH = v.doubles(312);
+  const auto COEFF = v.dbls(22), RAELDA = v.dbls(30), DISTOT = v.dbls(39);
+  const auto COODEF = v.dbls(40), TROSKW = v.dbls(355), COOBND = v.dbls(383);
+  const auto TWINCH = v.dbls(312);
   const auto RASEDA = v.reals(27);
-  if (!v.ok()) return fail(kLabel);
   const f1view<std::int32_t> iw(IWINCH, kWinchIntWords);
   for (int i = 1; i <= NWINCH; ++i) {
     const int n = iw(16, i);
@@ -597,7 +600,7 @@ void INI_WINCH(std::span<std::int32_t> IWA, int /*NNOD*/, int NWINCH,
   DEFAL1(IWA, 90, NDOF, wdbl, pos, kLabel, ierr);
   if (ierr < 0) return fail(kLabel);
   ierr = 0;
-  const auto tran01 = NumberedViews(IWA).doubles(90);
+  const auto tran01 = arrays.dbls(90);
   UPDBC3(1, NDOF, nnod, NEMCEQ, INODST, NODRIC, MADOF, MPMCEQ, MEQN, ECCDEP, COEFF, KEYPAR, tran01,
          tran01, DofCopies{tran01, tran01, tran01, tran01, tran01, tran01}, LUNPRI, ierr);
   if (ierr != 0) return fail(kLabel);
