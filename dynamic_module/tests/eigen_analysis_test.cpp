@@ -188,64 +188,6 @@ TEST(EigenFrequencies, MatchTheClosedFormsWithinOnePercentInBothPlanes) {
   }
 }
 
-// The dynamic result file of a finished run, read by this process.
-class ResultFile {
- public:
-  explicit ResultFile(const std::string& path, int maxdyn = 200'000)
-      : mfp_(2 * static_cast<std::size_t>(maxdyn)) {
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    unit_close(kUnit);
-    opened_ = unit_open(kUnit, path, how);
-    if (opened_ == 0) GETKAR(kUnit, key_, names_, mfp_, 0, status_);
-  }
-  ~ResultFile() { unit_close(kUnit); }
-  ResultFile(const ResultFile&) = delete;
-  ResultFile& operator=(const ResultFile&) = delete;
-
-  bool ok() const { return opened_ == 0 && status_ == 0; }
-  const std::array<std::int32_t, 10>& key() const { return key_; }
-  const std::array<std::string, 10>& names() const { return names_; }
-  // Stored length of array n, 0 when it is not on the file.
-  int length(int n) const {
-    const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
-    return mfp_[k] > 0 ? mfp_[k + 1] : 0;
-  }
-  std::vector<std::int32_t> ints(int n) {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETIAR(kUnit, mfp_, v, n, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-  std::vector<float> reals(int n) {
-    std::vector<float> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-  std::vector<double> doubles(int n) {
-    std::vector<double> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETDAR(kUnit, mfp_, v, n, 2, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-
- private:
-  static constexpr int kUnit = 13;
-  static constexpr int kPrint = 77;
-  UnitCapture print_{kPrint};
-  std::array<std::int32_t, 10> key_{};
-  std::array<std::string, 10> names_;
-  std::vector<std::int32_t> mfp_;
-  int opened_ = -1;
-  int status_ = -1;
-};
 
 TEST(EigenResultFile, AFreshReaderFindsTheModelTheEigenvaluesAndThePrintedVector) {
   // Three eigenvalues and two vectors computed, two values and one vector
@@ -256,7 +198,7 @@ TEST(EigenResultFile, AFreshReaderFindsTheModelTheEigenvaluesAndThePrintedVector
   const auto rows = job.eigenvalue_rows();
   ASSERT_EQ(rows.size(), 2U);
 
-  ResultFile file(job.path("job_dyn.ffi"));
+  DynamicResultFile file(job.path("job_dyn.ffi"));
   ASSERT_TRUE(file.ok());
   // Fifteen arrays counted: the model arrays and IPDYN.
   EXPECT_EQ(file.key()[0], 15);
@@ -391,7 +333,7 @@ TEST(EigenPrints, PrintCountsChooseTheTableTheVectorsAndTheirArrays) {
                   kvx.begin(), kvx.end(),
                   [](const std::string& l) { return l.rfind("MATRIX    Eigenvector no", 0) == 0; }),
               c.vectors);
-    ResultFile file(job.path("job_dyn.ffi"));
+    DynamicResultFile file(job.path("job_dyn.ffi"));
     ASSERT_TRUE(file.ok());
     for (const int n : c.stored) EXPECT_GT(file.length(n), 0) << n;
     for (const int n : c.absent) EXPECT_EQ(file.length(n), 0) << n;

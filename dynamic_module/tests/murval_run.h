@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "database/result_files.h"
 
 namespace tendra::test {
 
@@ -116,6 +121,65 @@ class MurvalRun {
  private:
   TempDir dir_;
   int exit_ = -1;
+};
+
+// The dynamic result file of a finished run, read by this process.
+class DynamicResultFile {
+ public:
+  explicit DynamicResultFile(const std::string& path, int maxdyn = 200'000)
+      : mfp_(2 * static_cast<std::size_t>(maxdyn)) {
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(kUnit);
+    opened_ = unit_open(kUnit, path, how);
+    if (opened_ == 0) GETKAR(kUnit, key_, names_, mfp_, 0, status_);
+  }
+  ~DynamicResultFile() { unit_close(kUnit); }
+  DynamicResultFile(const DynamicResultFile&) = delete;
+  DynamicResultFile& operator=(const DynamicResultFile&) = delete;
+
+  bool ok() const { return opened_ == 0 && status_ == 0; }
+  const std::array<std::int32_t, 10>& key() const { return key_; }
+  const std::array<std::string, 10>& names() const { return names_; }
+  // Stored length of array n, 0 when it is not on the file.
+  int length(int n) const {
+    const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
+    return mfp_[k] > 0 ? mfp_[k + 1] : 0;
+  }
+  std::vector<std::int32_t> ints(int n) {
+    std::vector<std::int32_t> v(static_cast<std::size_t>(length(n)));
+    int ierr = 0;
+    GETIAR(kUnit, mfp_, v, n, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+  std::vector<float> reals(int n) {
+    std::vector<float> v(static_cast<std::size_t>(length(n)));
+    int ierr = 0;
+    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+  std::vector<double> doubles(int n) {
+    std::vector<double> v(static_cast<std::size_t>(length(n)));
+    int ierr = 0;
+    GETDAR(kUnit, mfp_, v, n, 2, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+
+ private:
+  static constexpr int kUnit = 13;
+  static constexpr int kPrint = 77;
+  UnitCapture print_{kPrint};
+  std::array<std::int32_t, 10> key_{};
+  std::array<std::string, 10> names_;
+  std::vector<std::int32_t> mfp_;
+  int opened_ = -1;
+  int status_ = -1;
 };
 
 }  // namespace tendra::test

@@ -215,9 +215,15 @@ TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
   EXPECT_LT(relative_difference(job.dumped("forced", kVelocities),
                                 job.dumped("fine", kVelocities), statics),
             1e-8);
-  // Every step of the forced run is reported at level 2.
-  EXPECT_TRUE(job.printed("forced", "     No subdivision of basic time step was required.") ==
-              false);
+  // Every step of the forced run is reported with its four sub-steps.
+  EXPECT_TRUE(job.printed("forced", Line().X(5).A("Subdivision of basic time step:").I(10, 9)
+                                        .A(" of").I(10, 9).A(" steps").str()));
+  for (int step = 1; step <= 10; ++step) {
+    EXPECT_TRUE(job.printed("forced", Line().X(5).I(step, 9).F(step * 1.0, 15, 3).X(5).I(4, 9).str()))
+        << step;
+  }
+  // Without subdivision there is nothing to report on it.
+  EXPECT_FALSE(job.printed("fine", "   Information on subdivision of basic time step"));
 }
 
 TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
@@ -236,6 +242,28 @@ TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
       "RESTART PARAMETERS MURVAL\n  20  0  REG002  1\nEND\n";
   ASSERT_EQ(job.run("basis", basis, "basis"), 0);
   EXPECT_TRUE(job.printed("basis", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         21"));
+  {
+    // Another process reads the head of the basis run's result file: the
+    // control array (20 steps of 0.5 s), the model arrays and the header.
+    DynamicResultFile file(job.path("basis_dyn.ffi"));
+    ASSERT_TRUE(file.ok());
+    for (int n = 1; n <= 15; ++n) {
+      if (n < 6 || n > 8) {
+        EXPECT_GT(file.length(n), 0) << n;
+      }
+    }
+    const std::vector<std::int32_t> ipdyn = file.ints(1);
+    ASSERT_EQ(ipdyn.size(), 60U);
+    EXPECT_EQ(ipdyn[9], 20);   // steps
+    EXPECT_EQ(ipdyn[15], 2);   // regular waves
+    EXPECT_EQ(ipdyn[16], 2);   // nonlinear
+    EXPECT_EQ(file.ints(4).size(), 150U);
+    const std::vector<float> head = file.reals(13);
+    ASSERT_EQ(head.size(), 20U);
+    EXPECT_FLOAT_EQ(head[0], 0.5F);
+    EXPECT_FLOAT_EQ(head[9], 0.5F);
+    EXPECT_FLOAT_EQ(head[10], 10.0F);
+  }
   ASSERT_EQ(job.run("whole", whole, "whole"), 0);
   ASSERT_EQ(job.run("restart", restart, "basis"), 0);
   EXPECT_TRUE(
