@@ -32,6 +32,7 @@ enum StorageArray : int {
   kStoLinfem = 51,
   kStoArray52 = 52,
   kStoSupernodes = 57,
+  kStoNodeStatus = 379,
   kStoRkey = 60,
   kStoArray100 = 100,
   kStoIinp = 101,
@@ -266,6 +267,15 @@ bool storage_stroke(StorageSetupRun& r, const StorageModel& m) {
     r.IERR = -1;
     ERRRTN("STORES", 3000, r.unit, r.IERR);
     return false;
+  }
+  // A node carried by a vessel, directly or through its master node, has
+  // support kind 2 or 3 in its status record.
+  const std::span<const std::int32_t> status = r.a.ints(kStoNodeStatus);
+  const std::size_t record = 10 * static_cast<std::size_t>(L.ISTRND - 1);
+  const int kind = record < status.size() ? status[record] : 0;
+  if (kind != 2 && kind != 3) {
+    r.put(Line().A("WARNING: STROKE NODE IS NOT ATTACHED TO VESSEL"));
+    r.put(Line().A("HEAVE IS CALCULATED FROM NEXT ATTACHED VESSEL"));
   }
   r.put(Line().A("WHICH CORRESPONDS TO GLOBAL FEM NODE ").I(L.ISTRND, 6));
   r.put(Line().A(" STORES: IOPSTR = ").I(L.IOPSTR, 3));

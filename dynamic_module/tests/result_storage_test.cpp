@@ -220,6 +220,30 @@ TEST(ResultStorage, SelectionsResolveIntoListsOnTheResultFile) {
                                   std::string(8, ' ') + "4" + std::string(8, ' ') + "14"));
   EXPECT_TRUE(has_line(lines, "     STROKE IS CALCULATED FOR SUPERNODE       2"));
   EXPECT_TRUE(has_line(lines, "     WHICH CORRESPONDS TO GLOBAL FEM NODE     10"));
+  // The model has no node on a vessel.
+  EXPECT_TRUE(has_line(lines, "     WARNING: STROKE NODE IS NOT ATTACHED TO VESSEL"));
+  EXPECT_TRUE(has_line(lines, "     HEAVE IS CALCULATED FROM NEXT ATTACHED VESSEL"));
+}
+
+// A stroke node that a vessel carries, itself or through its master node,
+// gets no warning.
+TEST(ResultStorage, AStrokeNodeOnAVesselGetsNoWarning) {
+  for (const int kind : {2, 3}) {
+    UnitCapture out(kPrint);
+    StorageModelFixture m;
+    m.define(379, 10 * 14);
+    std::vector<std::int32_t> status(10 * 14, 0);
+    status[10 * 9] = kind;  // node 10, the stroke node
+    m.set(379, status);
+    ResultFile f;
+    StorageLayout L;
+    int ierr = 9;
+    STORES(m.wa.words(), f.key, f.mfp, 6, 20, 1000, L, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << kind;
+    EXPECT_TRUE(has_line(out.lines(), "     WHICH CORRESPONDS TO GLOBAL FEM NODE     10")) << kind;
+    EXPECT_FALSE(has_line(out.lines(), "     WARNING: STROKE NODE IS NOT ATTACHED TO VESSEL"))
+        << kind;
+  }
 }
 
 // Cable elements only: curvatures are not stored, their interval is reset
