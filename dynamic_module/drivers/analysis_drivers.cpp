@@ -26,11 +26,4 @@ void NONDYN(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::str
   analysis_driver_pending("NONDYN", unit, IERR);
 }
 
-void LINDYN(std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
-            std::span<std::int32_t>, std::span<std::int32_t>, std::span<std::string>,
-            std::span<std::int32_t>, int, int, int, int, int unit, int& IERR) {
-  IERR = 0;
-  analysis_driver_pending("LINDYN", unit, IERR);
-}
-
 }  // namespace tendra

@@ -141,10 +141,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
        [&](int& e) {
          NONDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 2, 1, kDynamicPrintUnit, e);
        }},
-      {"LINDYN",
-       [&](int& e) {
-         LINDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 1, 1, kDynamicPrintUnit, e);
-       }},
       {"INIHLA", [&](int& e) { INIHLA(iwa(), ids, kDynamicPrintUnit, e); }},
       {"INIVIS", [&](int& e) { INIVIS(iwa(), ids, ids, 8, 3, key, kDynamicPrintUnit, e); }},
   };
