@@ -545,10 +545,11 @@ bool dynamic_effective_vector(DynamicLoadsCall& c, const DynamicLoadElement& e) 
   const int iel = e.iel, d = e.d;
   const int i1 = in.IEQ[e.n1 - 1] - 1, i2 = in.IEQ[e.n2 - 1] - 1;
   const bool own_damping = in.damp_a != 0 || in.damp_b > 0;
+  const std::span<const double> v = in.VE.empty() ? in.V : in.VE;
   EFFELM(0, in.damp_a, in.damp_b, in.consistent, 1, in.K,
          in.XM.subspan(static_cast<std::size_t>(iel - 1) * c.mstride),
          in.DAMP.subspan(own_damping ? static_cast<std::size_t>(iel - 1) * c.full : 0),
-         in.U.subspan(i1, d), in.U.subspan(i2, d), in.V.subspan(i1, d), in.V.subspan(i2, d),
+         in.U.subspan(i1, d), in.U.subspan(i2, d), v.subspan(i1, d), v.subspan(i2, d),
          in.A.subspan(i1, d), in.A.subspan(i2, d), d, d, c.ev, c.unit, c.IERR);
   if (c.IERR < 0) {
     c.fail(7010);

@@ -42,6 +42,9 @@ struct DyforcInput {
   std::span<const double> ELDAT, XSTAT;
   std::span<double> XCUR;
   std::span<const double> U, V, A;
+  // Velocity of the effective load when it differs from the structure
+  // velocity V of the relative flow (a predicted or iterated V); empty: V.
+  std::span<const double> VE;
   // kinematics (filled here for wave options 0 and 1)
   std::span<double> VW, AW, ETA;
   std::span<const double> VC;

@@ -3,9 +3,8 @@
 // LINDYN. Each takes its input from the control arrays that the dynamic
 // input left in the work array and writes its results on the dynamic result
 // file (key record KEYDYN, file-pointer table MPFDYN of maxdyn arrays).
-// NATFRE and its stages are in eigen_analysis.cpp. A driver whose body is
-// not built yet fails by name (IERR -1, with the line "<name> not available
-// yet"), so that no analysis run is taken for done.
+// NATFRE and its stages are in eigen_analysis.cpp, NONDYN in
+// nonlinear_analysis.cpp and LINDYN in linear_analysis.cpp.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +25,9 @@ void NATFRE(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
 // Nonlinear (NONDYN) and linear (LINDYN) time-domain analysis of analysis
 // type IANAL with integration method ITDMET and run code IRUNCO; the
 // irregular-sea file is read through KEYIRR, IDLIRR and MPFIRR. IERR 0 or
-// negative.
+// negative. LINDYN with run code -1 is the interface run for the
+// frequency-domain module: it forms the linearised model, lists the vessel
+// of each node (array 108) and dumps the work array without any step.
 void NONDYN(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYIRR,
             std::span<std::string> IDLIRR, std::span<std::int32_t> MPFIRR,
             std::span<std::int32_t> KEYDYN, std::span<std::string> IDLIST,

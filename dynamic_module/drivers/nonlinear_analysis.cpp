@@ -69,14 +69,13 @@ enum NonlinearArray : int {
   kNlNelcur = 166, kNlCurve = 167, kNlTsarr = 168, kNlIconv = 185, kNlRconv = 186,
   kNlAccel = 191, kNlStroke = 196, kNlSuperb = 198, kNlSprots = 205, kNlVesselTurn = 218,
   kNlVesselPrevious = 219, kNlTvar = 217, kNlPvinc = 221, kNlPainc = 222, kNlPvend = 223,
-  kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229, kNlHistory = 237,
+  kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229,
   kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265, kNlPrescribedDisp = 150,
   kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381
 };
 
 // Words of the step control record.
 constexpr int kNlRecordWords = 60;
-constexpr int kNlDefaultHistory = 7;  // per-node rows of a supported node: 237 to 243
 
 // How a time loop ended.
 enum class LoopEnd { kCompleted, kStepFailed, kAborted };
@@ -316,8 +315,9 @@ bool define_nondyn_arrays(NonlinearRun& r) {
     if (!r.a().ints(d.n).empty()) continue;
     if (!r.define(d.n, d.count, d.nwpe)) return false;
   }
-  for (int h = 0; h < kNlDefaultHistory; ++h) {
-    if (r.a().ints(kNlHistory + h).empty() && !r.define(kNlHistory + h, 6 * nnod, wd)) return false;
+  for (int h = 0; h < kSupportHistoryRows; ++h) {
+    const int n = kSupportHistoryArray + h;
+    if (r.a().ints(n).empty() && !r.define(n, 6 * nnod, wd)) return false;
   }
   if (r.a().ints(kNlIpdyn).empty() && !r.define(kNlIpdyn, 60, wi)) return false;
   init_envelope_extremes(r.keypar(69), r.a().dbls(kNlExtremes), r.keypar(61),
@@ -703,7 +703,7 @@ VesselMotionModel nondyn_vessel_model(NonlinearRun& r) {
   const std::span<std::int32_t> nodmov = v.ints(kNlNodmov);
   m.nodes.list = nodmov.first(std::min(nodmov.size(), static_cast<std::size_t>(nlist)));
   m.nodes.table = v.ints(kNlInodst);
-  for (int h = 0; h < kNlDefaultHistory; ++h) m.nodes.history[static_cast<std::size_t>(h)] = v.dbls(kNlHistory + h);
+  bind_supported_history(r.IWA, m.nodes);
   m.nodes.MADOF = v.ints(kNlMadof);
   m.nodes.MEQN = v.ints(kNlMeqn);
   m.nodes.current = v.dbls(kNlCoord);

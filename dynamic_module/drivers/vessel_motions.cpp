@@ -7,6 +7,7 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "fem/kernels/finite_rotations.h"
 #include "fem/kernels/line_tools.h"
 
@@ -494,6 +495,13 @@ void REGOFF(int IMOTD, int ITDMET, std::span<const float> REGTRA, int NSTPPR,
   }
   prescribe_vessel_motions(std::span<const double>(motions.data(), 6 * static_cast<std::size_t>(std::max(NVES, 0))),
                            ITDMET, CONSTC, model, NVES, "REGOFF", unit, IERR);
+}
+
+void bind_supported_history(std::span<std::int32_t> IWA, SupportedNodes& nodes) {
+  const ArrayViews v(IWA);
+  for (std::size_t k = 0; k < nodes.history.size(); ++k) {
+    nodes.history[k] = v.dbls(kSupportHistoryArray + static_cast<int>(k));
+  }
 }
 
 }  // namespace tendra

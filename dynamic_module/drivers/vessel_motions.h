@@ -66,6 +66,13 @@ struct SupportedNodes {
   std::span<const double> skew_own;
 };
 
+// The numbered arrays of the history rows of the supported nodes, the first
+// of seven in a row.
+inline constexpr int kSupportHistoryArray = 237;
+
+// Binds nodes.history to arrays 237 to 243 of the work array IWA.
+void bind_supported_history(std::span<std::int32_t> IWA, SupportedNodes& nodes);
+
 // Items that move with a vessel in a nonlinear step: 24 words per item
 // (7 the kind, 1 for a vessel item; 8 the vessel) and 66 values (position
 // 2-4, orientation 23-31, rigid displacement of the last call 61-63).

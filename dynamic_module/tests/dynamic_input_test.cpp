@@ -128,7 +128,7 @@ TEST_F(InputOrganisation, DefaultsAreStoredOnlyForDefaultGroupsNotGiven) {
   EXPECT_EQ(iprea, 1);
 }
 
-TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
+TEST_F(InputOrganisation, CouplingsNotBuiltRefuseByName) {
   std::vector<std::int32_t> key(10, 0);
   std::vector<std::int32_t> table(20, 0);
   std::vector<std::string> ids(20, std::string(6, ' '));
@@ -137,10 +137,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
     std::function<void(int&)> call;
   };
   const std::vector<Case> cases = {
-      {"LINDYN",
-       [&](int& e) {
-         LINDYN(iwa(), key, ids, table, key, ids, table, 10, 2, 1, 1, kDynamicPrintUnit, e);
-       }},
       {"INIHLA", [&](int& e) { INIHLA(iwa(), ids, kDynamicPrintUnit, e); }},
       {"INIVIS", [&](int& e) { INIVIS(iwa(), ids, ids, 8, 3, key, kDynamicPrintUnit, e); }},
   };
@@ -152,7 +148,6 @@ TEST_F(InputOrganisation, AnalysesAndCouplingsNotBuiltRefuseByName) {
         printed_line("   *** ERROR RETURN FROM ROUTINE - " + std::string(c.name) + " - ***"))
         << c.name;
   }
-  EXPECT_TRUE(printed_line(" LINDYN not available yet"));
   int ierr = -3;
   INPHLA(kDynamicPrintUnit, ierr);
   EXPECT_EQ(ierr, 0);

@@ -100,6 +100,7 @@ class MurvalRun {
   }
 
   int exit_code() const { return exit_; }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
   std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
   std::vector<std::string> print_lines() const { return murval_lines_of(text("job.prt")); }
   std::vector<std::string> terminal_lines() const { return murval_lines_of(text("terminal.txt")); }

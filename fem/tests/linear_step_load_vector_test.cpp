@@ -87,6 +87,21 @@ TEST(Dyforc, OneElementRightHandSideIsTheHandCalculation) {
   }
 }
 
+TEST(Dyforc, TheEffectiveLoadTakesItsOwnVelocityWhenGiven) {
+  // The flow sees the structure velocity V, the effective load of the mass
+  // and damping the velocity VE (the start of a step whose V is predicted).
+  OneElement m;
+  m.v = {0, 0.3, 0, 0, 0, -0.4};
+  const V ve = {0.1, 0, 0.2, 0, 0.5, 0};
+  m.in.VE = ve;
+  ASSERT_EQ(m.run(), 0);
+  EXPECT_EQ(m.vrel, (V{0.5, -0.3, 0, 0.5, 0, 0.4}));
+  for (int i = 0; i < 6; ++i) {
+    const double want = m.xm[i] * 3 * ve[i] + 0.1 * (i + 1) * 5 * ve[i];
+    EXPECT_NEAR(m.e[i], want, 1e-14) << i;
+  }
+}
+
 TEST(Dyforc, SwappingTheEndsOfACrossingElementMirrorsItsLoads) {
   V h[2], g[2];
   for (const bool swapped : {false, true}) {

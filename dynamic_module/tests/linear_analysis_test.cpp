@@ -1,0 +1,331 @@
+// The linear time-domain analysis through whole runs of kavrin, losteg and
+// murval: a taut string whose top is surged harmonically by its vessel,
+// against the closed-form standing wave of the bar; the interface run for
+// the frequency-domain module; a restart that asks for a changed
+// integration; and the models the analysis refuses before any step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
+#include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/taut_line_fixture.h"
+
+namespace tendra::test::linear_analysis_test {
+namespace {
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+std::string edited_fixture(std::string_view leaf, const Edits& edits) {
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/").append(leaf);
+  std::string text = murval_read_file(path);
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The taut string of the fixtures with its second support carried by a
+// vessel at the support's static position.
+const Edits kStringOnVessel = {
+    {"  2      1     2       0     0       0     0",
+     "  2      1     2       1     0       0     0"},
+    {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+     "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+    {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+     "  100.0          0.0  -100.0   100.1     0.0  -100.0\n  1  NONE  100.1  0.0  -100.0  0.0\n"}};
+
+// kavrin and losteg on the vessel-carried taut string, then murval runs on
+// dynamic inputs, one after another in the same folder.
+class StringJob {
+ public:
+  StringJob() : dir_("linear_job") {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary)
+        << edited_fixture("taut_string.inp", kStringOnVessel);
+    std::ofstream(dir_.path("static.inp"), std::ios::binary)
+        << edited_fixture("taut_string_static.inp", {});
+    kavrin_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                                 "kavrin.txt");
+    losteg_ = murval_run_program(
+        dir_, TENDRA_LOSTEG_EXE,
+        {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"}, "losteg.txt");
+  }
+
+  bool statics_ok() const { return kavrin_ == 0 && losteg_ == 0; }
+  int murval(const std::string& input) {
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << input;
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                               "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                              "terminal.txt");
+  }
+  std::vector<std::string> lines(std::string_view leaf) const {
+    return murval_lines_of(murval_read_file(dir_.path(leaf)));
+  }
+  bool printed(std::string_view line) const {
+    const std::vector<std::string> l = lines("job.prt");
+    return std::find(l.begin(), l.end(), line) != l.end();
+  }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+
+ private:
+  TempDir dir_;
+  int kavrin_ = -1, losteg_ = -1;
+};
+
+// Dynamic input of a linear run: run code, the top's surge amplitude a and
+// circular frequency w, NPER periods of NSTPPR steps, the start-up time and
+// the stiffness-proportional Rayleigh factor.
+std::string linear_input(std::string_view run, double a, double w, int nper, int nstppr,
+                         double startup, double A2) {
+  const double period = 2.0 * std::acos(-1.0) / w;
+  return "MURVAL CONTROL INFORMATION 3.6\nTaut string\nLinear analysis\nTest\n  " +
+         std::string(run) + "    REGU   STRING  CALM   STAT01  NOIRR   LIN001\n" +
+         "REGULAR WAVE ANALYSIS\n  " + std::to_string(nper) + "  " + std::to_string(nstppr) +
+         "  0  2\n" + "REGULAR VESSEL MOTION\n  " + std::to_string(a) +
+         "  0.0  0.0  0.0  0.0  0.0  " + std::to_string(period) + "\n  0 0 0 0 0 0\n" +
+         "REGWAV PRINT OPTIONS\n  0  0  0\n" + "TIME DOMAIN PROCEDURE\n  1  1  0  0  0  0\n" +
+         "  4.0  0.5  1.0  0.0  " + std::to_string(A2) + "\n  1  1  5  0.01  " +
+         std::to_string(startup) + "  0  0  0  0\n" +
+         "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+}
+
+// The work array a run left in its dump, with the listed arrays fetched.
+class DumpedRun {
+ public:
+  DumpedRun(const std::string& file, std::initializer_list<int> arrays) : wa_(400'000) {
+    const int unit = INSPAR(34);
+    UnitOpen how;
+    how.status = kOpenOld, how.direct = true, how.formatted = false, how.recl_words = 128;
+    ok_ = unit_open(unit, file, how) == 0;
+    int ierr = 0;
+    if (ok_) DMSRST(wa_.words(), wa_.size(), unit, INSPAR(3), 0, 0, ierr);
+    for (int n : arrays) {
+      if (ierr == 0) DMSFET(wa_.words(), n, 0, 0, 0, 0, 0, ierr);
+    }
+    ok_ = ok_ && ierr == 0;
+    unit_close(unit);
+  }
+  bool ok() const { return ok_; }
+  std::span<double> dbls(int n) { return ArrayViews(wa_.words()).dbls(n); }
+  std::span<std::int32_t> ints(int n) { return ArrayViews(wa_.words()).ints(n); }
+
+ private:
+  WorkArray wa_;
+  bool ok_ = false;
+};
+
+TEST(LinearRun, ASurgedTautStringSettlesToTheStandingWaveOfTheBar) {
+  StringJob job;
+  ASSERT_TRUE(job.statics_ok());
+  // Surge of 0.01 m at 10 rad/s, below the first axial mode (about 20
+  // rad/s): 80 periods of 40 steps after a start-up of 10 s.
+  const double a = 0.01, w = 10.0;
+  const int nper = 80, nstppr = 40;
+  ASSERT_EQ(job.murval(linear_input("ANAL", a, w, nper, nstppr, 10.0, 0.0005)), 0);
+  DumpedRun dump(job.path("job_dmp.db"), {40, 146, 147});
+  ASSERT_TRUE(dump.ok());
+  const std::span<double> x = dump.dbls(40), v = dump.dbls(146), u = dump.dbls(147);
+  ASSERT_EQ(x.size(), 3U * 41);
+  // Axial waves along the stretched string: mass of structure and contents
+  // per stretched metre (no axial added mass), the fixture's EA.
+  const double L = 100.1, m = (0.040 + 0.8 * 0.010) * 100.0 / L, EA = 2.0E4;
+  const double k = w * std::sqrt(m / EA);
+  const double period = 2.0 * std::acos(-1.0) / w;
+  const double t = nper * period;  // the motion repeats every period
+  double worst = 0.0;
+  for (int n = 0; n < 41; ++n) {
+    const double s = x[3 * static_cast<std::size_t>(n)];
+    const double U = a * std::sin(k * s) / std::sin(k * L);
+    const double du = u[3 * static_cast<std::size_t>(n)] - U * std::sin(w * t);
+    const double dv = v[3 * static_cast<std::size_t>(n)] / w - U * std::cos(w * t);
+    worst = std::max({worst, std::abs(du), std::abs(dv)});
+  }
+  EXPECT_LT(worst, 0.02 * a);
+}
+
+std::string restart_input(int more_steps, int change) {
+  return "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nTest\n"
+         "  REST    REGU   STRING  CALM   STAT01  NOIRR   LIN001\nRESTART PARAMETERS\n  " +
+         std::to_string(more_steps) + "  " + std::to_string(change) + "  LIN001  1\nEND\n";
+}
+
+TEST(LinearRun, ARestartGoesOnFromTheDumpAsIfTheRunHadNotStopped) {
+  const double a = 0.01, w = 10.0;
+  StringJob whole;
+  ASSERT_TRUE(whole.statics_ok());
+  ASSERT_EQ(whole.murval(linear_input("ANAL", a, w, 25, 40, 5.0, 0.0005)), 0);
+  DumpedRun straight(whole.path("job_dmp.db"), {146, 147});
+  ASSERT_TRUE(straight.ok());
+
+  StringJob job;
+  ASSERT_TRUE(job.statics_ok());
+  ASSERT_EQ(job.murval(linear_input("ANAL", a, w, 20, 40, 5.0, 0.0005)), 0);
+  namespace fs = std::filesystem;
+  for (const char* f : {"job_dmp.db", "job_dyn.ffi"}) {
+    fs::copy_file(job.path(f), job.path(std::string(f) + ".basis"));
+  }
+  // A restart that would change the integration is refused.
+  EXPECT_NE(job.murval(restart_input(200, 1)), 0);
+  const std::vector<std::string> prt = job.lines("job.prt");
+  const std::vector<std::string> refusal = {"   *** ERROR RETURN FROM ROUTINE - LINDYN - ***",
+                                            "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***",
+                                            "",
+                                            "       Change in time step is not allowed when",
+                                            "       restarting linear dynamic analysis",
+                                            ""};
+  EXPECT_NE(std::search(prt.begin(), prt.end(), refusal.begin(), refusal.end()), prt.end());
+
+  for (const char* f : {"job_dmp.db", "job_dyn.ffi"}) {
+    fs::copy_file(job.path(std::string(f) + ".basis"), job.path(f),
+                  fs::copy_options::overwrite_existing);
+  }
+  ASSERT_EQ(job.murval(restart_input(200, 0)), 0);
+  EXPECT_TRUE(job.printed("    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP       1001"));
+  const std::vector<std::string> terminal = job.lines("terminal.txt");
+  EXPECT_NE(std::find(terminal.begin(), terminal.end(),
+                      "        820 of      1000 steps completed ( 10%)"),
+            terminal.end());
+  DumpedRun restarted(job.path("job_dmp.db"), {146, 147});
+  ASSERT_TRUE(restarted.ok());
+  for (int n : {146, 147}) {
+    const std::span<double> want = straight.dbls(n), got = restarted.dbls(n);
+    ASSERT_EQ(got.size(), want.size()) << n;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i], want[i], 1e-9 * a * (n == 146 ? w : 1.0)) << n << " " << i;
+    }
+  }
+}
+
+TEST(LinearRun, TheInterfaceRunDumpsTheModelAndTheVesselOfEachNode) {
+  std::string input =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_linear.inp");
+  const std::size_t at = input.find("  ANAL    REGU");
+  ASSERT_NE(at, std::string::npos);
+  input.replace(at, 6, "  HUXL");
+  const MurvalRun run(input);
+  ASSERT_EQ(run.exit_code(), 0);
+  EXPECT_TRUE(run.printed("    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP          2"));
+  EXPECT_TRUE(run.printed(" AT TIME 0.2500E+00"));
+  for (const std::string& l : run.terminal_lines()) {
+    EXPECT_NE(l, "Starting time domain simulation...");
+  }
+  // The vessel of every node that a vessel carries (the riser's top), and
+  // the element matrices, one full block per element.
+  DumpedRun dump(run.path("job_dmp.db"), {108, 114, 379});
+  ASSERT_TRUE(dump.ok());
+  const std::span<std::int32_t> vessels = dump.ints(108), support = dump.ints(379);
+  ASSERT_EQ(support.size(), 10 * vessels.size());
+  int carried = 0;
+  for (std::size_t n = 0; n < vessels.size(); ++n) {
+    EXPECT_EQ(vessels[n], support[10 * n] == 2 ? support[10 * n + 1] : 0) << n;
+    carried += vessels[n] == 1 ? 1 : 0;
+  }
+  EXPECT_EQ(carried, 1);
+  const std::span<double> ekt = dump.dbls(114);
+  ASSERT_EQ(ekt.size(), 144U * (vessels.size() - 1));
+  for (std::size_t e = 0; e < ekt.size(); e += 144) {
+    EXPECT_GT(*std::max_element(ekt.begin() + static_cast<std::ptrdiff_t>(e),
+                                ekt.begin() + static_cast<std::ptrdiff_t>(e + 144)),
+              0.0)
+        << e / 144;
+  }
+}
+
+// A work array of the taut line with the input stores of a linear
+// regular-wave analysis, and the dynamic result file on its unit.
+class RefusedModel {
+ public:
+  RefusedModel() : line(TautLineData{2}), dir_("linear_refused") {
+    for (int n : {101, 103, 104, 133}) define(n, n == 101 ? 10 : n == 133 ? 30 : 41);
+    int adr = 0, ierr = 0;
+    DEFAL1(line.wa.words(), 102, 10, 1, adr, 0, ierr);
+    line.ints(101)[0] = 1, line.ints(101)[1] = 2;
+    UnitOpen how;
+    how.status = kOpenNew, how.direct = true, how.formatted = false, how.recl_words = 128;
+    unit_open(INSPAR(24), dir_.path("dyn.ffi"), how);
+    key[9] = INSPAR(24);
+  }
+  ~RefusedModel() { unit_close(INSPAR(24)); }
+  RefusedModel(const RefusedModel&) = delete;
+  RefusedModel& operator=(const RefusedModel&) = delete;
+
+  int run(int unit) {
+    int ierr = 0;
+    LINDYN(line.wa.words(), irr_key, names, irr_table, key, names, table, 100, 2, 1, 1, unit, ierr);
+    return ierr;
+  }
+
+  TautLine line;
+
+ private:
+  void define(int n, int count) {
+    int adr = 0, ierr = 0;
+    DEFAL1(line.wa.words(), n, count, 1, adr, 0, ierr);
+    std::fill(line.ints(n).begin(), line.ints(n).end(), 0);
+  }
+  TempDir dir_;
+  std::vector<std::int32_t> key = std::vector<std::int32_t>(10, 0),
+                            irr_key = std::vector<std::int32_t>(10, 0),
+                            table = std::vector<std::int32_t>(200, 0),
+                            irr_table = std::vector<std::int32_t>(20, 0);
+  std::vector<std::string> names = std::vector<std::string>(20, std::string(6, ' '));
+};
+
+TEST(LinearRun, ModelsTheLinearAnalysisCannotTakeAreRefusedBeforeTheirArrays) {
+  struct Case {
+    int keypar_word, value;  // 0: the segment's cross-section type
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {74,
+       1,
+       {"       RIGID SUPERNODE CONNECTIONS ARE NOT YET",
+        "       IMPLEMENTED FOR LINEAR DYNAMIC ANALYSIS", ""}},
+      {38,
+       2,
+       {"       NEW SOIL COMPONENT IS NOT YET", "       IMPLEMENTED FOR LINEAR DYNAMIC ANALYSIS",
+        ""}},
+      {71, 1, {"", "   Coupled analysis not applicable for linearized dynamic anaysis", ""}},
+      {0, 9, {"       CRS4 IS NOT ALLLOWED IN LINEAR ANLYSIS", ""}},
+      {0, 11, {"       CRS6 IS NOT ALLLOWED IN LINEAR ANLYSIS", ""}},
+  };
+  constexpr int kPrint = 72;
+  for (const Case& c : cases) {
+    RefusedModel m;
+    if (c.keypar_word > 0) {
+      m.line.ints(15)[static_cast<std::size_t>(c.keypar_word - 1)] = c.value;
+    } else {
+      m.line.ints(26)[12] = c.value;
+    }
+    UnitCapture print(kPrint);
+    EXPECT_EQ(m.run(kPrint), -1) << c.value;
+    std::vector<std::string> want = {"", "   *** ERROR RETURN FROM ROUTINE - LINDYN - ***"};
+    want.push_back(c.keypar_word > 0 ? "   *** AT OR NEAR LABEL 1010, IERR =   -1   ***"
+                                     : "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***");
+    want.push_back("");
+    want.insert(want.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(print.lines(), want) << c.value;
+    EXPECT_LE(DMSINF(m.line.wa.words(), 112, 1), 0) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::linear_analysis_test
