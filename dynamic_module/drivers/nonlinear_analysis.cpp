@@ -781,6 +781,13 @@ void nondyn_release(NonlinearRun& r, int istep) {
   nondyn_terminal(text);
 }
 
+// A step of the visualisation storage: after the first step, inside the
+// storage window, at its step interval.
+bool nondyn_visual_step(const NonlinearRun& r, int istep, double T) {
+  return r.visual_code > 0 && istep > 1 && T >= r.visual.TSTART && T <= r.visual.TEND &&
+         (istep - 1) % std::max(r.visual.NVSTEP, 1) == 0;
+}
+
 // The words of the record for a sub-step at counter C of step istep.
 void nondyn_substep_words(NonlinearRun& r, const SubstepGrid& g, int istep, int C, double T,
                           bool final_pass) {
@@ -795,7 +802,7 @@ void nondyn_substep_words(NonlinearRun& r, const SubstepGrid& g, int istep, int 
   const StorageLayout& L = r.storage;
   r.set_rec(29, g.L == 0 && L.IFORC > 0 && istep % L.IFORC == 0 ? 1 : 0);
   r.set_rec(30, g.L == 0 && L.ICURV > 0 && istep % L.ICURV == 0 ? 1 : 0);
-  r.set_rec(45, 0);
+  r.set_rec(45, g.L == 0 && nondyn_visual_step(r, istep, T) ? 1 : 0);
   if (final_pass) {
     K = 0;
     M = 0;
@@ -865,6 +872,11 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   const StorageLayout& L = r.storage;
   const bool forces = (L.IFORC > 0 && istep % L.IFORC == 0) || (L.ICURV > 0 && istep % L.ICURV == 0);
   if ((forces || window) && !nondyn_element_forces(r, istep, T)) return false;
+  if (r.visual_code == 2 && nondyn_visual_step(r, istep, T)) {
+    int st = 0;
+    SCSTOR(r.IWA, r.visual_code, r.unit, st);
+    if (st < 0) return r.fail(st);
+  }
   const ArrayViews v = r.a();
   const int ndof = r.keypar(7);
   StepResponses resp;
