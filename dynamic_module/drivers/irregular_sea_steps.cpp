@@ -20,6 +20,7 @@
 #include "database/result_files.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 #include "environment/waves/wave_utils.h"
+#include "fem/kernels/line_tools.h"
 
 namespace tendra {
 
@@ -418,6 +419,56 @@ void KINNOD(int NKIN, int NPTS, std::span<const std::int32_t> NODTAB, std::span<
       WAVACC[irs(3 * n + c)] = out[irs(4 + c)];
     }
   }
+}
+
+void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const float> RATES,
+            int NT, int K0, double RD, std::span<const double> CONSTC, VesselMotionModel& model,
+            int ISTEP, int NSTART, int ITDMET, std::span<const float> SCALE, int NVES, int unit,
+            int& IERR) {
+  IERR = 0;
+  if (!motion_vessel_count_allowed(NVES, "IRROFF", unit, IERR)) return;
+  start_prescribed_step(model);
+  const int nves = std::max(NVES, 0);
+  const std::int64_t len = std::int64_t{NT} + 8;
+  const double whole = std::round(RD);
+  // The counts come from the irregular-sea file through INIIRR: buffers
+  // that do not hold them are not read.
+  bool sized = NT >= 1 && K0 >= 1 && K0 <= NT && whole >= 1.0 &&
+               SCALE.size() >= 6 * irs(nves) &&
+               (nves == 0 || RATES.size() >= irs(irr_rate_offset(NT, nves, 6) + 2 * len));
+  for (const std::span<const float> b : BUFFERS) sized = sized && b.size() >= irs(nves * len);
+  if (!sized) {
+    IERR = -1;
+    ERRRTN("IRROFF", 1000, unit, IERR);
+    unit_write(unit, " MOTION BUFFERS DO NOT HOLD THE IRREGULAR-SEA SERIES");
+    return;
+  }
+  const int r = static_cast<int>(whole);
+  const int i = ISTEP / r + K0 - 1;
+  const int place = i % NT + 5;
+  const std::array<double, 1> f = {(ISTEP - 1 - r * (ISTEP / r) + CONSTC[22]) / RD};
+  const int j = place + static_cast<int>(f[0]);
+  if (i < 0 || j < 1 || j + 1 > len) {
+    IERR = -1;
+    ERRRTN("IRROFF", 1010, unit, IERR);
+    unit_write(unit, Line().A(" TIME STEP NO ").I(ISTEP, 8).str());
+    return;
+  }
+  const double ramp = ISTEP < NSTART ? RAMPFA(NSTART, ISTEP, 4) : 1.0;
+  std::array<double, 6 * kIrrMaxVessels> motions{};
+  for (int iv = 1; iv <= nves; ++iv) {
+    for (int dof = 1; dof <= 6; ++dof) {
+      const std::span<const float> x =
+          BUFFERS[irs(dof - 1)].subspan(irs((iv - 1) * len), irs(len));
+      const std::span<const float> rates =
+          RATES.subspan(irs(irr_rate_offset(NT, iv, dof)), irs(2 * len));
+      std::array<double, 1> d{}, v{}, a{};
+      LINACC(static_cast<int>(len), 1.0, x, rates, place, 1, f, d, v, a);
+      motions[irs(6 * (iv - 1) + dof - 1)] = d[0] * SCALE[irs(6 * (iv - 1) + dof - 1)] * ramp;
+    }
+  }
+  prescribe_vessel_motions(std::span<const double>(motions.data(), 6 * irs(nves)), ITDMET, CONSTC,
+                           model, NVES, "IRROFF", unit, IERR);
 }
 
 void LINACC(int N, double H, std::span<const float> X, std::span<const float> RATES, int K0, int M,

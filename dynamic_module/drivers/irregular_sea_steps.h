@@ -4,11 +4,15 @@
 // against its own pointer table, defines the kinematics and motion buffers
 // and primes them (INIMOT, KINTAB); IRRWAV brings the wave kinematics of the
 // kinematics points to each step and spreads them to the nodes (KINNOD);
-// LINACC evaluates a sampled motion series with its cubic-spline rates.
+// IRROFF brings the vessels' stored motion series to each step and
+// prescribes the carried nodes (the tail of REGOFF); LINACC evaluates a
+// sampled motion series with its cubic-spline rates.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "dynamic_module/drivers/vessel_motions.h"
 
 namespace tendra {
 
@@ -106,6 +110,23 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
 void KINNOD(int NKIN, int NPTS, std::span<const std::int32_t> NODTAB, std::span<double> ELEV,
             std::span<double> WAVVEL, std::span<double> WAVACC, std::span<const float> VALUES,
             std::span<const float> WEIGHTS);
+
+// The vessel motions of step ISTEP from the stored series: BUFFERS are the
+// six motion buffers (172 to 177, NVES x (NT + 8) reals) and RATES array 179
+// as INIMOT left them, K0 the start sample, RD the series increment over the
+// time step. Sample ISTEP / nint(RD) + K0 - 1 (from 0, wrapping after NT)
+// is evaluated at the fraction of the step's end past it (theta is CONSTC
+// element 23), multiplied by the vessel's six factors of SCALE (x, y, z and
+// the rotations, 6 NVES reals), ramped over NSTART steps and prescribed as
+// REGOFF prescribes a regular-wave motion (`model`, ITDMET 1 linear, 2
+// nonlinear). IERR: -1 more than kIrrMaxVessels vessels, buffers or factors
+// shorter than their counts, a ratio below 1 or an evaluation outside the
+// series ("TIME STEP NO "); otherwise that of prescribe_vessel_motions;
+// reported "IRROFF".
+void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const float> RATES,
+            int NT, int K0, double RD, std::span<const double> CONSTC, VesselMotionModel& model,
+            int ISTEP, int NSTART, int ITDMET, std::span<const float> SCALE, int NVES, int unit,
+            int& IERR);
 
 // A sampled series X (N samples, spacing H) with its spline slopes and
 // second derivatives RATES (N each, slopes first) at the M offsets F from

@@ -156,6 +156,11 @@ void ASCSST(int, int IFORM, double, std::span<const std::int32_t>, std::span<con
   result_export_pending("ASCSST", IFORM, unit, IERR);
 }
 
+void PRISTO(int, int, std::string_view, int, std::span<const std::int32_t>,
+            std::span<const std::int32_t>, int unit, int& IERR) {
+  result_service_pending("PRISTO", unit, IERR);
+}
+
 void TRANTS(int, std::span<std::int32_t>, std::span<std::int32_t>, int NNOD, int NSTEPD, int NELF,
             int NSTEPF, int NELC, int NSTEPC, int, int, int, int, int IDISP, int IFORC, int ICURV,
             std::span<float>, std::span<float>, std::span<float>, std::span<float>, int, int unit,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tendra {
 
@@ -68,6 +69,15 @@ void ASCCUR(int IUNIT, int IFORM, double TIME, std::span<const std::int32_t> LIS
             std::span<const float> VALUES, int NITEM, int NVAL, int unit, int& IERR);
 void ASCSST(int IUNIT, int IFORM, double TIME, std::span<const std::int32_t> LIST,
             std::span<const float> VALUES, int NITEM, int NVAL, int unit, int& IERR);
+
+// Key file of export kind KIND (1 displacements, 2 forces, 3 curvatures, 4
+// strains and stresses, 5 transformation matrices, 6 contact forces) on
+// IUNIT for the data file NAME of format IFORM (1 ASCII, 2 binary): LIST
+// the selection list (line, segment, local and global number per entity),
+// COUNTS the number of values of each entity. Always work.
+void PRISTO(int KIND, int IUNIT, std::string_view NAME, int IFORM,
+            std::span<const std::int32_t> LIST, std::span<const std::int32_t> COUNTS, int unit,
+            int& IERR);
 
 // Transformation of the stored steps into one time series per node or
 // element: NNOD nodes over NSTEPD steps, NELF/NSTEPF force and NELC/NSTEPC

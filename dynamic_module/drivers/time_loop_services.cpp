@@ -19,26 +19,6 @@ void time_loop_service_pending(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void PREPF(std::span<std::int32_t>, int IDISF, int IFORF, int& IELTFM, int ICURF, int, int,
-           std::span<const std::int32_t>, std::span<const std::int32_t>,
-           std::span<const std::int32_t>, int unit, int& IERR) {
-  IERR = 0;
-  if (IDISF > 0 || IFORF > 0 || IELTFM > 0 || ICURF > 0) {
-    time_loop_service_pending("PREPF", unit, IERR);
-  }
-}
-
-void QAVO_HLA_UPDATES(int, float, std::span<std::int32_t>, std::span<float>, std::span<double>,
-                      std::span<const std::int32_t>, int, int, int unit, int& IERR) {
-  time_loop_service_pending("QAVO_HLA_UPDATES", unit, IERR);
-}
-
-void QAVO_PRE_STEP(int, int, int, int, float, float, std::span<const std::int32_t>,
-                   std::span<const std::int32_t>, std::span<std::int32_t>, std::span<float>,
-                   std::span<double>, int unit, int& IERR) {
-  time_loop_service_pending("QAVO_PRE_STEP", unit, IERR);
-}
-
 void INITDL(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
             std::span<const float>, double, std::span<std::int32_t>, int, int, int unit,
             int& IERR) {

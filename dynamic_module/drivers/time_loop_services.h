@@ -1,7 +1,6 @@
 // Set-up and per-step routines of the time-domain drivers that belong to the
-// export files, the coupled vessel bodies, the time-domain loading, the water
-// kinematics, slug and imported flow, the dynamic current and the
-// tensioners. They are not built yet: each fails by
+// time-domain loading, the water kinematics, slug and imported flow, the
+// dynamic current and the tensioners. They are not built yet: each fails by
 // name (the line "<name> not available yet", IERR -1, reported) when the
 // input or the model needs it, and otherwise returns IERR 0 without doing
 // anything, so that no run that needs one is taken for done. The drivers
@@ -11,26 +10,12 @@
 #include <cstdint>
 #include <span>
 
+// The export files and the coupled bodies' per-step drivers, which the
+// drivers reach through this header too.
+#include "dynamic_module/drivers/coupled_body_steps.h"
+#include "dynamic_module/drivers/export_files.h"
+
 namespace tendra {
-
-// Export files of the stored responses: the format codes of E3 (IDISF), E4
-// (IFORF and IELTFM, in and out) and E5 (ICURF), the restart indicator
-// IREST, IANAL, the response counts per entity NCOUNT, KEYPAR and IPDYN.
-// Work for any format code above 0.
-void PREPF(std::span<std::int32_t> IWA, int IDISF, int IFORF, int& IELTFM, int ICURF, int IREST,
-           int IANAL, std::span<const std::int32_t> NCOUNT, std::span<const std::int32_t> KEYPAR,
-           std::span<const std::int32_t> IPDYN, int unit, int& IERR);
-
-// Per-step drivers of the coupled vessel bodies (work area IWQAVO as
-// integers, reals and doubles, pointer table IPSDMS); called only in a
-// coupled run.
-void QAVO_HLA_UPDATES(int N, float DT, std::span<std::int32_t> IWQAVO, std::span<float> RWQAVO,
-                      std::span<double> DWQAVO, std::span<const std::int32_t> IPSDMS, int IWORD,
-                      int MODE, int unit, int& IERR);
-void QAVO_PRE_STEP(int N, int K, int C1, int C2, float DT, float T,
-                   std::span<const std::int32_t> POINTS, std::span<const std::int32_t> IPSDMS,
-                   std::span<std::int32_t> IWQAVO, std::span<float> RWQAVO,
-                   std::span<double> DWQAVO, int unit, int& IERR);
 
 // Time-domain loading of group E13 (integer block E13I, reals E13R) with
 // step DT; FLAGS the six present flags (out); KEY6, KEY69 KEYPAR(6), (69).

@@ -130,14 +130,16 @@ T* vessel_row(std::span<T> rows, int per, int k) {
   return rows.data() + static_cast<std::size_t>(per) * static_cast<std::size_t>(k - 1);
 }
 
-void vessel_count_refused(int NVES, std::string_view name, int unit, int& IERR) {
+}  // namespace
+
+bool motion_vessel_count_allowed(int NVES, std::string_view name, int unit, int& IERR) {
+  if (NVES <= kMaxMotionVessels) return true;
   unit_write(unit, Line().A("Number of vessels specified:         NVES   = ").I(NVES, 6).str());
   unit_write(unit, Line().A("exceeds allowable number of vessels: MXNVES = ").I(kMaxMotionVessels, 6).str());
   IERR = -1;
   ERRRTN(name, 1000, unit, IERR);
+  return false;
 }
-
-}  // namespace
 
 std::span<double> vessel_output_rows(std::span<double> UBODY, int NSBODY) {
   const std::size_t skip = static_cast<std::size_t>(std::max(NSBODY, 0)) * kVesselRowValues;
@@ -198,10 +200,7 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
                               std::span<const double> CONSTC, VesselMotionModel& model, int NVES,
                               std::string_view name, int unit, int& IERR) {
   IERR = 0;
-  if (NVES > kMaxMotionVessels) {
-    vessel_count_refused(NVES, name, unit, IERR);
-    return;
-  }
+  if (!motion_vessel_count_allowed(NVES, name, unit, IERR)) return;
   const std::span<const double> c = CONSTC;
   const bool nonlinear = ITDMET == 2;
   const bool wilson = c[22] > kWilsonTheta;
@@ -451,10 +450,7 @@ void REGOFF(int IMOTD, int ITDMET, std::span<const float> REGTRA, int NSTPPR,
             int& IERR) {
   IERR = 0;
   start_prescribed_step(model);
-  if (NVES > kMaxMotionVessels) {
-    vessel_count_refused(NVES, "REGOFF", unit, IERR);
-    return;
-  }
+  if (!motion_vessel_count_allowed(NVES, "REGOFF", unit, IERR)) return;
   const double T = RPAREG[0];
   const double w = RPAREG[1];
   const double A = RPAREG[2];

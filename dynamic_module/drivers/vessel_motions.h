@@ -135,6 +135,10 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
                               std::span<const double> CONSTC, VesselMotionModel& model, int NVES,
                               std::string_view name, int unit, int& IERR);
 
+// False, with the message, IERR -1 and a report under `name` (label 1000),
+// when more vessels than the ten that carry prescribed motions are given.
+bool motion_vessel_count_allowed(int NVES, std::string_view name, int unit, int& IERR);
+
 // Start of a step of prescribed motions: CVPVEL and CVPACC move to PVPVEL
 // and PVPACC and are cleared, so are the constrained increments and
 // displacements.

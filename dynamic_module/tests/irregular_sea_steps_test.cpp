@@ -389,5 +389,156 @@ TEST(IrregularSeaSteps, LinaccIsExactOnACubicAndContinuousAcrossSamples) {
   }
 }
 
+// The vessel rows of NVES free vessels (no carried nodes) and a Newmark
+// step of 0.1 with theta 1: after a nonlinear IRROFF the state rows hold the
+// step's motions.
+struct FreeVessels {
+  explicit FreeVessels(int nves)
+      : tbody(18 * static_cast<std::size_t>(nves), 0.0),
+        state(tbody.size(), 0.0),
+        output(tbody.size(), 0.0),
+        increment(3 * static_cast<std::size_t>(nves), 0.0),
+        orientation(9 * static_cast<std::size_t>(nves), 0.0),
+        previous(orientation.size(), 0.0),
+        initial(orientation.size(), 0.0),
+        constc(40, 0.0) {
+    for (std::size_t k = 0; k < orientation.size(); k += 4) orientation[k] = previous[k] = initial[k] = 1.0;
+    constc[0] = 20.0;
+    constc[1] = 400.0;
+    constc[2] = 40.0;
+    constc[3] = 1.0;
+    constc[4] = 1.0;
+    constc[5] = 0.0;
+    constc[22] = 1.0;
+    constc[25] = 0.1;
+    model.vessels = {tbody, state, output, increment, orientation, previous, initial};
+  }
+  double motion(int iv, int dof) const { return state[18 * static_cast<std::size_t>(iv - 1) + static_cast<std::size_t>(dof - 1)]; }
+
+  std::vector<double> tbody, state, output, increment, orientation, previous, initial, constc;
+  VesselMotionModel model;
+};
+
+// Motion buffers of NVES vessels over NT samples primed by INIMOT from the
+// series value(iv, dof, t) (t one-based), as INIIRR leaves them.
+struct MotionSeries {
+  MotionSeries(int nves, int nt, int k0, int irmot, const std::function<float(int, int, int)>& value)
+      : nt(nt), k0(k0), rates(15 * static_cast<std::size_t>(nves) * static_cast<std::size_t>(nt + 8), 0.0F) {
+    std::array<std::span<float>, 6> spans;
+    for (int d = 1; d <= 6; ++d) {
+      std::vector<float>& b = buffers[static_cast<std::size_t>(d - 1)];
+      b.assign(static_cast<std::size_t>(nves) * static_cast<std::size_t>(nt + 8), 0.0F);
+      for (int iv = 1; iv <= nves; ++iv)
+        for (int t = 1; t <= nt; ++t) b[static_cast<std::size_t>((iv - 1) * (nt + 8) + 3 + t)] = value(iv, d, t);
+      spans[static_cast<std::size_t>(d - 1)] = b;
+    }
+    int ierr = 0;
+    INIMOT(nves, nt, k0, irmot, 0, spans, rates, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  std::array<std::span<const float>, 6> views() const {
+    std::array<std::span<const float>, 6> v;
+    for (std::size_t d = 0; d < 6; ++d) v[d] = buffers[d];
+    return v;
+  }
+
+  int nt, k0;
+  std::array<std::vector<float>, 6> buffers;
+  std::vector<float> rates;
+};
+
+// 20 d^3 - 45 d^4 + 36 d^5 - 10 d^6.
+double ramp_polynomial(double d) {
+  return d * d * d * (20.0 + d * (-45.0 + d * (36.0 - 10.0 * d)));
+}
+
+TEST(IrregularSeaSteps, VesselMotionsAreTheStoredSeriesScaledAndRamped) {
+  UnitCapture print(kPrint);
+  const int nves = 2, nt = 12;
+  const auto value = [](int iv, int d, int t) { return sample(t, iv, d) / 100.0F; };
+  const std::vector<float> scale = {1.0F, 2.0F, -1.0F, 0.5F, 0.25F, 3.0F,
+                                    0.1F, 1.0F, 1.0F,  2.0F, 1.0F,  -2.0F};
+  for (const int k0 : {1, 5}) {
+    const MotionSeries series(nves, nt, k0, 1, value);
+    FreeVessels v(nves);
+    const int nstart = 6;
+    // Twice round the series: step n ends at sample n + k0, counted round.
+    for (int n = 1; n <= 2 * nt + 3; ++n) {
+      SCOPED_TRACE(testing::Message() << "k0 " << k0 << " step " << n);
+      int ierr = 0;
+      IRROFF(series.views(), series.rates, nt, k0, 1.0, v.constc, v.model, n, nstart, 2, scale,
+             nves, kPrint, ierr);
+      ASSERT_EQ(ierr, 0);
+      const int t = (n + k0 - 1) % nt + 1;
+      const double ramp = n < nstart ? ramp_polynomial(static_cast<double>(n) / nstart) : 1.0;
+      for (int iv = 1; iv <= nves; ++iv)
+        for (int d = 1; d <= 6; ++d) {
+          const double want =
+              static_cast<double>(value(iv, d, t)) * scale[static_cast<std::size_t>(6 * (iv - 1) + d - 1)] * ramp;
+          EXPECT_NEAR(v.motion(iv, d), want, 1e-5 * (1.0 + std::abs(want))) << iv << " " << d;
+        }
+    }
+  }
+}
+
+TEST(IrregularSeaSteps, VesselMotionsBetweenSamplesFollowTheSeries) {
+  UnitCapture print(kPrint);
+  // A straight series: its natural spline is the straight line away from
+  // the jump where the series wraps, so three steps per sample move a third
+  // of a sample each.
+  const int nt = 40;
+  const MotionSeries series(1, nt, 1, 1, [](int, int d, int t) { return 0.5F * d * t; });
+  FreeVessels v(1);
+  const std::vector<float> scale(6, 1.0F);
+  for (int n = 30; n <= 60; ++n) {
+    int ierr = 0;
+    IRROFF(series.views(), series.rates, nt, 1, 3.0, v.constc, v.model, n, 0, 2, scale, 1, kPrint,
+           ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int d = 1; d <= 6; ++d)
+      EXPECT_NEAR(v.motion(1, d), 0.5 * d * (1.0 + n / 3.0), 1e-3) << n << " " << d;
+  }
+}
+
+TEST(IrregularSeaSteps, VesselMotionsRefuseElevenVesselsAndShortBuffers) {
+  const MotionSeries series(1, 8, 1, 1, [](int, int, int t) { return static_cast<float>(t); });
+  const std::vector<float> scale(66, 1.0F);
+  struct Case {
+    const char* what;
+    int nves, nt, k0;
+    double rd;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"eleven vessels", 11, 8, 1, 1.0, "exceeds allowable number of vessels: MXNVES =     10"},
+      {"more vessels than the buffers hold", 2, 8, 1, 1.0, " MOTION BUFFERS DO NOT HOLD THE IRREGULAR-SEA SERIES"},
+      {"more samples than the buffers hold", 1, 9, 1, 1.0, " MOTION BUFFERS DO NOT HOLD THE IRREGULAR-SEA SERIES"},
+      {"start sample past the series", 1, 8, 9, 1.0, " MOTION BUFFERS DO NOT HOLD THE IRREGULAR-SEA SERIES"},
+      {"no whole step ratio", 1, 8, 1, 0.4, " MOTION BUFFERS DO NOT HOLD THE IRREGULAR-SEA SERIES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitCapture print(kPrint);
+    FreeVessels v(1);
+    std::vector<double> cv = {1.0}, pv = {0.0}, ca = {2.0}, pa = {0.0};
+    v.model.CVPVEL = cv;
+    v.model.PVPVEL = pv;
+    v.model.CVPACC = ca;
+    v.model.PVPACC = pa;
+    int ierr = 0;
+    IRROFF(series.views(), series.rates, c.nt, c.k0, c.rd, v.constc, v.model, 3, 0, 2, scale,
+           c.nves, kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    const std::vector<std::string> lines = print.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   *** ERROR RETURN FROM ROUTINE - IRROFF - ***"),
+              lines.end());
+    EXPECT_EQ(v.state, std::vector<double>(18, 0.0));
+    if (c.nves == 11) {
+      EXPECT_EQ(cv[0], 1.0);  // refused before the step starts
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::irregular_sea_steps_test

@@ -66,12 +66,6 @@ std::vector<Pending> pending_services() {
              ierr);
     };
   };
-  const auto prepf = [](int idisf, int ieltfm) {
-    return [=](int& ierr) {
-      int ieltfm_io = ieltfm;
-      PREPF(iwa, idisf, 0, ieltfm_io, 0, 0, 2, ints, ints, ints, kUnit, ierr);
-    };
-  };
   const auto tenupd = [](int mode, int ntens) {
     return [=](int& ierr) {
       TENUPD(mode, ints, ints, ntens, ints, dbls, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
@@ -130,20 +124,13 @@ std::vector<Pending> pending_services() {
       {"ASCTRA", export_writer(ASCTRA, 1), export_writer(ASCTRA, 0)},
       {"ASCCUR", export_writer(ASCCUR, 1), export_writer(ASCCUR, 0)},
       {"ASCSST", export_writer(ASCSST, 1), export_writer(ASCSST, 0)},
-      {"PREPF", prepf(1, 0), prepf(0, 0)},
-      {"PREPF", prepf(0, 2), prepf(0, 0)},
+      {"PRISTO",
+       [](int& ierr) { PRISTO(1, 54, "run1_dis.asc", 1, lists, lists, kUnit, ierr); },
+       {}},
       {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
       {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
-      {"QAVO_HLA_UPDATES",
-       [](int& ierr) { QAVO_HLA_UPDATES(1, 0.1f, ints, reals, dbls, ints, 0, 2, kUnit, ierr); },
-       {}},
-      {"QAVO_PRE_STEP",
-       [](int& ierr) {
-         QAVO_PRE_STEP(1, 1, 1, 1, 0.1f, 0.1f, ints, ints, ints, reals, dbls, kUnit, ierr);
-       },
-       {}},
       {"INITDL",
        [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
        {}},

@@ -19,11 +19,6 @@ void MTXVEC(std::span<const float> A, std::span<const float> X, std::span<float>
 
 void WRBLNK(int N, int UNIT) { unit_write_empty(UNIT, N); }
 
-void PRINT_HLA_ERROR(std::string_view TEXT, int LEN, int UNIT) {
-  const std::string_view t = TEXT.substr(0, static_cast<std::size_t>(std::clamp<int>(LEN, 0, static_cast<int>(TEXT.size()))));
-  unit_write(UNIT, "     " + trim_trailing(t));
-}
-
 void DBGARR(std::string_view NAME, int N, std::span<const double> A, int UNIT, int& /*IERR*/) {
   unit_write(UNIT, "");
   unit_write(UNIT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  ").str());

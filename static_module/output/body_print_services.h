@@ -1,11 +1,13 @@
 // Small services of the body code that the static body prints and the dump
-// listing write with: a matrix-vector product, blank lines, the line writer
-// of the body prints and the named-value and array debug prints.
+// listing write with: a matrix-vector product, blank lines, the named-value
+// and array debug prints, and the body code's line writer (PRINT_HLA_ERROR).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "bodies/hla_error_print.h"
 
 namespace tendra {
 
@@ -14,10 +16,6 @@ void MTXVEC(std::span<const float> A, std::span<const float> X, std::span<float>
 
 // N blank lines on UNIT (none for N <= 0).
 void WRBLNK(int N, int UNIT);
-
-// TEXT without its trailing blanks after five blanks, as one record; LEN is
-// the declared length of the text (at most that many characters are used).
-void PRINT_HLA_ERROR(std::string_view TEXT, int LEN, int UNIT);
 
 // Array block of N doubles under NAME (six characters): a blank line, the
 // heading "ARRAY NAME(1:N)", a blank line and, for N > 0, the values six to

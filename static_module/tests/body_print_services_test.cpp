@@ -1,5 +1,5 @@
-// Small services of the body prints: the transposed matrix product, the
-// line writer and the named-value and array debug prints.
+// Small services of the body prints: the transposed matrix product, blank
+// lines and the named-value and array debug prints.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,12 +28,12 @@ TEST(BodyPrintServices, MatrixProductUsesTheTranspose) {
   }
 }
 
-TEST(BodyPrintServices, LineWriterTrimsAndIndentsByFive) {
+TEST(BodyPrintServices, BlankLinesAfterAWrittenLine) {
   UnitCapture out(kPrint);
   PRINT_HLA_ERROR("Total   force    ", 17, kPrint);
-  PRINT_HLA_ERROR("abcdef", 3, kPrint);
   WRBLNK(2, kPrint);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{"     Total   force", "     abc", "", ""}));
+  WRBLNK(0, kPrint);
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{"     Total   force", "", ""}));
 }
 
 TEST(BodyPrintServices, DebugPrintsOfNamedValuesAndDoubleArrays) {

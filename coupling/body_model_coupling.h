@@ -1,0 +1,73 @@
+// What the coupled vessel bodies exchange per step with an HLA federation
+// and an external simulator, and the body model's wave responses: the
+// object updates of the federation (UPD_HLA_*), the time advance, the
+// federation's error texts, the kind-2 pre-step quantity (WINTD), the
+// message exchange (VORXCO) and the wave responses for export (WTDRES) and
+// visualisation (WTDVIS). This build carries no coupling library: each
+// entry prints "<name>: coupling library not present" where it has a print
+// unit, keeps that text as the federation's last error and returns -1.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tendra {
+
+// The coupled-body work area (numbered array 331 of the dynamic module) in
+// its three views and its pointer table IPSDMS (array 332).
+struct BodyModelArea {
+  std::span<std::int32_t> ints;
+  std::span<float> reals;
+  std::span<double> dbls;
+  std::span<const std::int32_t> pointers;
+};
+
+// Counts of the body model that the object updates are sized by: bodies
+// 11(26) and the words of their records 11(27), the words of an item record
+// 11(59) and of an object record 11(153), and 657(8), 657(10).
+struct HlaObjectCounts {
+  int bodies = 0, body_words = 0, item_words = 0, object_words = 0, count8 = 0, count10 = 0;
+};
+
+// Per-step object updates at the HLA time THLA; IWORD is the driver's step
+// word for the diffracted waves. IERR not 0 on failure.
+void UPD_HLA_DIFFWAVE(const BodyModelArea& area, const HlaObjectCounts& counts, int IWORD,
+                      double THLA, int unit, int& IERR);
+void UPD_HLA_BODY(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA, int unit,
+                  int& IERR);
+void UPD_HLA_CONTROLLABLE(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
+                          int unit, int& IERR);
+void UPD_HLA_CONNECTION(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
+                        int unit, int& IERR);
+void UPD_HLA_LINEEND(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
+                     int unit, int& IERR);
+void UPD_HLA_PIPEROUTE(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
+                       int unit, int& IERR);
+
+// Requests an HLA time advance to T. IERR not 0 on failure.
+void REQ_TIME_ADVANCE(double T, int& IERR);
+
+// TEXT := the federation's last error text (GET_HLA_ERROR) or its detailed
+// text, blank-padded or cut to LEN characters. IERR 0.
+void GET_HLA_ERROR(std::string& TEXT, int LEN, int& IERR);
+void GET_HLA_DETAILED_ERROR(std::string& TEXT, int LEN, int& IERR);
+
+// The kind-2 pre-step quantity of the new step in form FORM (2 or 3). IERR
+// not 0 on failure.
+void WINTD(const BodyModelArea& area, int FORM, int unit, int& IERR);
+
+// The step's message exchange with the external simulator. IERR not 0 on
+// failure.
+void VORXCO(const BodyModelArea& area, int unit, int& IERR);
+
+// Wave elevation, particle motion and wave-force responses of the body model
+// at time T, time point INDEX of the step: for export (WTDRES) or for
+// visualisation (WTDVIS). IERR negative on failure.
+void WTDRES(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
+void WTDVIS(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
+
+// Forgets the last error text; for tests.
+void body_model_coupling_reset();
+
+}  // namespace tendra
