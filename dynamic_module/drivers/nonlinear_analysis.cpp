@@ -29,6 +29,7 @@
 #include "dynamic_module/drivers/analysis_drivers.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
+#include "dynamic_module/drivers/irregular_sea_steps.h"
 #include "dynamic_module/drivers/restart_setup.h"
 #include "dynamic_module/drivers/result_services.h"
 #include "dynamic_module/drivers/result_storage_setup.h"
@@ -113,6 +114,7 @@ struct NonlinearRun {
   int NPER = 0, NSTPPR = 0, IWAVE = 0, IMOTD = 0, ILAST = 0;
   double STPWAV = 1.0;
   // Irregular sea.
+  IrregularSeaControl irregular;
   int IRWAV = 0, IRMOT = 0;
   // Storage.
   StorageLayout storage;
@@ -359,11 +361,18 @@ bool nondyn_wave_setup(NonlinearRun& r) {
     r.head[8] = r.a().reals(kNlRpareg)[0];
     return true;
   }
-  // The irregular-sea steps (kinematics and vessel motions read from the
-  // irregular-sea file at every step) are not wired into this loop yet.
-  unit_write(r.unit, "");
-  unit_write(r.unit, " NONDYN irregular-sea time steps not available yet");
-  return r.fail(-1);
+  r.IRWAV = r.gi(kNlIrregular, 1);
+  r.IRMOT = r.gi(kNlIrregular, 2);
+  if (r.IRWAV > 0 || r.IRMOT > 0) {
+    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    if (st < 0) return r.file_fail(st);
+  }
+  r.irregular.nves = r.NVES;
+  INIIRR(r.IWA, r.MPFIRR, r.irregular, r.mpar(1), r.a().dbls(kNlCoodef), r.unit, st);
+  if (st != 0) return r.fail(st);
+  r.DT = r.irregular.dt;
+  r.head[8] = 10.0F;
+  return true;
 }
 
 // Time-domain loading, winches and water kinematics.
@@ -454,8 +463,8 @@ bool nondyn_integration_setup(NonlinearRun& r) {
          v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, 0, 0, 0, 0, r.flow_option, 0, 0, r.unit, st);
   if (st != 0) return r.fail(st);
   const std::span<const double> constc = v.dbls(kNlConstc);
-  DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
-         constc.subspan(30), r.unit, st);
+  // The loading period: the wave's, or 10 s for an irregular sea.
+  DMPPRI(r.IANAL, r.DT, r.head[8], constc.subspan(30), r.unit, st);
   if (r.keypar(68) > 0 || r.gi(kNlNodalForces, 0) > 0) {
     unit_write(r.unit, " *** NONDYN: dynamic nodal loads are not available yet");
     return r.fail(-1);
@@ -529,6 +538,11 @@ bool nondyn_restart(NonlinearRun& r) {
   if (r.IANAL == 3) {
     GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
     if (st < 0) return r.file_fail(st);
+  }
+  if (r.IANAL == 3) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " NONDYN restart of irregular-sea runs not available yet");
+    return r.fail(-1);
   }
   const int p = restart_parameters_position();
   RestartRun run;
@@ -657,6 +671,13 @@ bool nondyn_common_setup(NonlinearRun& r) {
     r.hla = 0;
     if (r.visual_code == 1) r.visual_code = 0;
   }
+  if (r.IANAL == 3 && r.subdivision) {
+    // The series readers keep their place between steps; a repeated step
+    // would read on from where the failed one stopped.
+    unit_write(r.unit, "");
+    unit_write(r.unit, " NONDYN step subdivision of irregular-sea runs not available yet");
+    return r.fail(-1);
+  }
   r.Lmax = subdivision_level_limit(r.IVARST, r.NSTEP, r.NTRAMP, r.IANAL == 2 ? r.NSTPPR : 0,
                                    r.unit, st);
   if (st != 0) {
@@ -747,15 +768,43 @@ void nondyn_prescribed_increments(NonlinearRun& r) {
   }
 }
 
-// The vessel motions of a sub-step on its grid.
+// The wave kinematics of an irregular-sea step from the irregular-sea file.
+bool nondyn_irregular_waves(NonlinearRun& r, int istep) {
+  if (r.IANAL != 3 || r.IRWAV == 0) return true;
+  const ArrayViews v = r.a();
+  int st = 0;
+  IRRWAV(v.reals(kIrrPointValues), v.reals(kIrrTwoBlocks), v.dbls(180), v.dbls(181), v.dbls(139),
+         v.reals(kIrrNodeWeights), v.ints(kIrrNodeTable), v.reals(kIrrFourSamples), r.MPFIRR,
+         r.irregular, istep, v.dbls(kNlConstc), istep, r.irregular.r, 0, r.mpar(1), r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
+// The vessel motions of a sub-step on its grid: from the regular wave or
+// from the irregular sea's stored series.
 bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
-  if (r.IANAL != 2 || r.IMOTD == 0 || r.mpar(9) <= 0) return true;
+  if (r.mpar(9) <= 0) return true;
+  const bool regular = r.IANAL == 2 && r.IMOTD != 0;
+  const bool irregular = r.IANAL == 3 && r.IRMOT != 0;
+  if (!regular && !irregular) return true;
   r.increment.assign(static_cast<std::size_t>(std::max(r.mpar(9), 1)), 0.0);
   VesselMotionModel m = nondyn_vessel_model(r);
   const ArrayViews v = r.a();
   int st = 0;
-  REGOFF(r.IMOTD, 2, v.reals(kNlRegtra), r.NSTPPR * g.NSUB, v.reals(kNlRpareg), C,
-         g.NTRAMP_work, v.reals(kNlConst), v.dbls(kNlConstc), m, r.NVES, r.unit, st);
+  if (regular) {
+    REGOFF(r.IMOTD, 2, v.reals(kNlRegtra), r.NSTPPR * g.NSUB, v.reals(kNlRpareg), C,
+           g.NTRAMP_work, v.reals(kNlConst), v.dbls(kNlConstc), m, r.NVES, r.unit, st);
+  } else {
+    std::array<std::span<const float>, 6> buffers;
+    for (std::size_t d = 0; d < buffers.size(); ++d) {
+      buffers[d] = v.reals(kIrrMotionFirst + static_cast<int>(d));
+    }
+    const std::span<const float> reals = v.reals(kNlRinp);
+    const std::size_t at = static_cast<std::size_t>(std::max(r.irregular.scale_position - 1, 0));
+    const std::span<const float> scale =
+        at < reals.size() ? reals.subspan(at) : std::span<const float>();
+    IRROFF(buffers, v.reals(kIrrSplineRates), r.irregular.nt, r.irregular.k0, r.irregular.r,
+           v.dbls(kNlConstc), m, C, g.NTRAMP_work, 2, scale, r.NVES, r.unit, st);
+  }
   if (st != 0) return r.fail(st);
   if (r.keypar(41) > 0) {
     SKWVEC(r.keypar(41), r.keypar(41), v.ints(kNlMadof), v.ints(kNlMeqn), v.dbls(kNlTskew),
@@ -919,7 +968,7 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       const int C = g.C + k;
       const double T = final_pass ? istep * r.DT : C * g.h;
       if (!final_pass) {
-        if (!nondyn_vessel_motions(r, g, C)) {
+        if (!nondyn_irregular_waves(r, C) || !nondyn_vessel_motions(r, g, C)) {
           r.aborted = true;
           return r.IERR;
         }

@@ -377,6 +377,11 @@ void READA1(std::span<std::int32_t> IWA, int ngroups, int& IPINT, int& IPREA,
       return;
     }
     const ArrayViews views(IWA);
+    // The control group's words are the first of the stores, where the
+    // group table says they start (the readers of later modules look them
+    // up there).
+    views.ints(kArrayGroupInt)[0] = IPINT;
+    views.ints(kArrayGroupReal)[0] = IPREA;
     const std::span<std::int32_t> iinp = views.ints(kArrayIinp);
     iinp[static_cast<std::size_t>(IPINT - 1)] = card.run_code;
     iinp[static_cast<std::size_t>(IPINT)] = card.analysis;

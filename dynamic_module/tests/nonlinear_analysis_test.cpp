@@ -329,5 +329,26 @@ TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
   EXPECT_EQ(job.dumped("type4", kDisplacements), job.dumped("type1", kDisplacements));
 }
 
+TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
+  // The bundled irregular input over 5 s: the series are generated for the
+  // one vessel of the run, and the steps read the kinematics and the heave.
+  std::string input =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  const std::string from = "  1      600.0  0.1   NEW    NEW    NONE   0.0   0";
+  const std::size_t at = input.find(from);
+  ASSERT_NE(at, std::string::npos);
+  input.replace(at, from.size(), "  1      5.0    0.1   NEW    NEW    NONE   0.0   0");
+  input.insert(input.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
+  NonlinearJob job;
+  ASSERT_EQ(job.run("irregular", input, "irregular"), 0);
+  EXPECT_TRUE(job.printed("irregular", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"));
+  // The heave moved the top node.
+  const std::vector<double> u = job.dumped("irregular", kDisplacements);
+  const std::vector<double> u0 = job.dumped("irregular", kStaticDisplacements);
+  double moved = 0.0;
+  for (std::size_t i = 0; i < u.size(); ++i) moved = std::max(moved, std::abs(u[i] - u0[i]));
+  EXPECT_GT(moved, 1e-3);
+}
+
 }  // namespace
 }  // namespace tendra::test::nonlinear_analysis_test
