@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/fortran_format.h"
+#include "base/unit_blocks.h"
 #include "base/units.h"
 
 namespace tendra {
@@ -78,7 +79,20 @@ void DATRAN(int unit, int direction, int& rec, std::span<std::int32_t> a, int n,
     IERR = -995;
     return;
   }
-  for (int first = 0; first < n; first += kRecordWords) {
+  // The whole records in one transfer; a failed one is repeated record by
+  // record, which finds the first record that fails and its status.
+  int first = 0;
+  const int whole = n / kRecordWords;
+  if (whole >= 2) {
+    const std::size_t bytes = sizeof(std::int32_t) * kRecordWords * static_cast<std::size_t>(whole);
+    const int ios = direction == 1 ? unit_write_records(unit, rec, a.data(), bytes)
+                                   : unit_read_records(unit, rec, a.data(), bytes);
+    if (ios == 0) {
+      first = whole * kRecordWords;
+      rec += whole;
+    }
+  }
+  for (; first < n; first += kRecordWords) {
     int ios = 0;
     DARECW(unit, direction, rec, ios, a.subspan(static_cast<std::size_t>(first)),
            block_words(n, first));

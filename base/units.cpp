@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "base/unformatted_records.h"
+#include "base/unit_blocks.h"
 
 namespace tendra {
 
@@ -570,6 +571,71 @@ int unit_read_record(int unit, std::int64_t rec, void* data, std::size_t nbytes)
   if (::fstat(u->fd, &st) != 0) return errno;
   // A record is there only when the file holds it whole.
   if (at + u->recl_bytes > st.st_size) return kIoPastEnd;
+  std::size_t done = 0;
+  while (done < nbytes) {
+    const ssize_t k = ::pread(u->fd, static_cast<char*>(data) + done, nbytes - done,
+                              at + static_cast<std::int64_t>(done));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (k == 0) return kIoPastEnd;
+    done += static_cast<std::size_t>(k);
+  }
+  return 0;
+}
+
+namespace {
+
+// The unit, the offset of record `rec` and the checks shared by the block
+// transfers of whole records.
+Unit* block_unit(int unit, std::int64_t rec, std::size_t nbytes, std::int64_t& at, int& ios) {
+  Unit* u = direct_unit(unit, ios);
+  if (ios) return nullptr;
+  const auto recl = static_cast<std::size_t>(u->recl_bytes);
+  if (recl == 0 || nbytes % recl != 0) {
+    ios = kIoRecordLength;
+    return nullptr;
+  }
+  const auto nrec = static_cast<std::int64_t>(nbytes / recl);
+  std::int64_t last = 0;
+  if (!record_offset(*u, rec, at) || (nrec > 0 && !record_offset(*u, rec + nrec - 1, last))) {
+    ios = kIoBadRecord;
+    return nullptr;
+  }
+  return u;
+}
+
+}  // namespace
+
+int unit_write_records(int unit, std::int64_t rec, const void* data, std::size_t nbytes) {
+  int ios = 0;
+  std::int64_t at = 0;
+  Unit* u = block_unit(unit, rec, nbytes, at, ios);
+  if (!u) return ios;
+  if (u->read_only) return kIoReadOnly;
+  const char* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < nbytes) {
+    const ssize_t k = ::pwrite(u->fd, p + done, nbytes - done, at + static_cast<std::int64_t>(done));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return note_output(*u, errno);
+    }
+    if (k == 0) return note_output(*u, EIO);
+    done += static_cast<std::size_t>(k);
+  }
+  return 0;
+}
+
+int unit_read_records(int unit, std::int64_t rec, void* data, std::size_t nbytes) {
+  int ios = 0;
+  std::int64_t at = 0;
+  Unit* u = block_unit(unit, rec, nbytes, at, ios);
+  if (!u) return ios;
+  struct stat st {};
+  if (::fstat(u->fd, &st) != 0) return errno;
+  if (at + static_cast<std::int64_t>(nbytes) > st.st_size) return kIoPastEnd;
   std::size_t done = 0;
   while (done < nbytes) {
     const ssize_t k = ::pread(u->fd, static_cast<char*>(data) + done, nbytes - done,

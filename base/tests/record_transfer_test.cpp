@@ -250,6 +250,15 @@ TEST_F(RecordTransfer, FailedRecordStopsTheTransferWithTheNegatedStatus) {
   EXPECT_EQ(rec, 4);
   EXPECT_EQ(in[255], 256);
 
+  // A block of whole records that runs past the end fails at its first
+  // missing record as well.
+  Words in4(512, 0);
+  rec = 1;
+  DATRAN(kDb, 2, rec, in4, 512, ierr);
+  EXPECT_EQ(ierr, -kIoPastEnd);
+  EXPECT_EQ(rec, 4);
+  EXPECT_EQ(Words(in4.begin(), in4.begin() + 256), Words(a.begin(), a.begin() + 256));
+
   rec = 1;
   DAREAD(kDb, rec, in, 300, ierr);
   EXPECT_EQ(ierr, -kIoPastEnd);

@@ -1,11 +1,9 @@
 // The services of later subsystems that the time-domain drivers call: each
 // refuses by name when it is given work and stays silent with status 0 when
 // it is not, so that no run with work for them is taken for done; the
-// coupled-host processing looks for its group in the input file once. SELSTO
-// counts the selected nodes and elements of a storage selection.
+// coupled-host processing looks for its group in the input file once.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -47,12 +45,6 @@ std::vector<Pending> pending_services() {
   static F reals(64, 0.0f);
   static D dbls(64, 0.0);
   static I linfem = {1, 4};
-  const auto trants = [](int idisp, int nnod, int nstep) {
-    return [=](int& ierr) {
-      TRANTS(13, ints, ints, nnod, nstep, 0, 5, 3, 0, 12, 20, 4, 1, idisp, 0, 1, reals, reals,
-             reals, reals, 64, kUnit, ierr);
-    };
-  };
   const auto entofi = [](int iforc, int nsamp, int iviv) {
     return [=](int& ierr) {
       int next = 40;
@@ -79,45 +71,15 @@ std::vector<Pending> pending_services() {
       SLGEFF(stctl, ints, ints, dbls, dbls, 0.1, 1.0, 4, kUnit, ierr);
     };
   };
-  const auto calstr = [](int store, int state) {
-    return [=](int& ierr) {
-      CALSTR(2, 3, 1, 1, ints, ints, dbls, 6, ints, ints, dbls, dbls, dbls, dbls, store, state,
-             reals, dbls, kUnit, ierr);
-    };
-  };
   const auto export_writer = [](auto writer, int format) {
     return [=](int& ierr) { writer(54, format, 0.5, lists, reals, 2, 3, kUnit, ierr); };
   };
   return {
-      {"TRANTS", trants(1, 4, 10), trants(0, 4, 10)},
-      {"TRANTS", trants(1, 4, 10), trants(1, 4, 0)},
       {"ENTOFI", entofi(1, 3, 0), entofi(1, 2, 0)},
       {"ENTOFI", entofi(0, 0, 1), entofi(0, 50, 0)},
       {"PRIEXT", priext(linfem, 0), priext({}, 0)},
       {"PRIEXT", priext({}, 2), priext({}, 0)},
       {"PRIVIV", [](int& ierr) { PRIVIV(iwa, ints, kUnit, ierr); }, {}},
-      {"STORDI",
-       [](int& ierr) {
-         STORDI(13, ints, ints, dbls, dbls, reals, lists, 12, ints, 1, 5, 16, 2, kUnit, ierr);
-       },
-       {}},
-      {"STORFO",
-       [](int& ierr) {
-         STORFO(ints, ints, dbls, dbls, 20, dbls, reals, lists, 20, 1, 30, 5, 2, kUnit, ierr);
-       },
-       {}},
-      {"STORCU",
-       [](int& ierr) {
-         STORCU(ints, ints, dbls, dbls, 20, reals, lists, 4, 1, 40, 5, 2, kUnit, ierr);
-       },
-       {}},
-      {"STORCP",
-       [](int& ierr) {
-         STORCP(ints, ints, reals, reals, reals, reals, 50, 60, 1, 1, 5, 2, kUnit, ierr);
-       },
-       {}},
-      {"CALSTR", calstr(1, 0), calstr(0, 0)},
-      {"CALSTR", calstr(0, 1), calstr(0, 0)},
       {"ASCDIS", export_writer(ASCDIS, 1), export_writer(ASCDIS, 0)},
       {"ASCFOR", export_writer(ASCFOR, 2), export_writer(ASCFOR, 0)},
       {"ASCCNT", export_writer(ASCCNT, 1), export_writer(ASCCNT, 0)},
@@ -147,7 +109,6 @@ std::vector<Pending> pending_services() {
 }
 
 TEST(PendingServices, RefuseWorkByNameAndPassOverNoWork) {
-  ::unsetenv("TENDRA_TRANTS");
   for (const Pending& p : pending_services()) {
     {
       UnitCapture out(kUnit);
@@ -164,45 +125,6 @@ TEST(PendingServices, RefuseWorkByNameAndPassOverNoWork) {
       EXPECT_TRUE(out.lines().empty()) << p.name;
     }
   }
-}
-
-// The transformation asked off through TENDRA_TRANTS is no work; only an
-// upper-case "NO" after leading blanks asks for that.
-TEST(PendingServices, TransformationSkippedOnRequestIsNoWork) {
-  struct Case {
-    const char* value;
-    int status;
-    Lines lines;
-  };
-  const std::vector<Case> cases = {
-      {"  NO",
-       0,
-       {"", "", "   Environment variable TENDRA_TRANTS = NO",
-        "   Skipping time series transformation", "", ""}},
-      {"NOPE ",
-       0,
-       {"", "", "   Environment variable TENDRA_TRANTS = NOPE",
-        "   Skipping time series transformation", "", ""}},
-      {"no", -1, {"", "", "   Environment variable TENDRA_TRANTS = no"}},
-      {"YES", -1, {"", "", "   Environment variable TENDRA_TRANTS = YES"}},
-  };
-  std::vector<float> reals(8, 0.0f);
-  I key(10, 0);
-  for (const Case& k : cases) {
-    ::setenv("TENDRA_TRANTS", k.value, 1);
-    UnitCapture out(kUnit);
-    int ierr = 5;
-    TRANTS(13, key, key, 4, 10, 0, 0, 0, 0, 12, 20, 4, 1, 1, 0, 0, reals, reals, reals, reals, 8,
-           kUnit, ierr);
-    EXPECT_EQ(ierr, k.status) << k.value;
-    Lines want = k.lines;
-    if (k.status != 0) {
-      const Lines r = refusal("TRANTS");
-      want.insert(want.end(), r.begin(), r.end());
-    }
-    EXPECT_EQ(out.lines(), want) << k.value;
-  }
-  ::unsetenv("TENDRA_TRANTS");
 }
 
 // ONRESP has work when the input file holds the coupled-host group, in any
@@ -241,36 +163,6 @@ TEST(PendingServices, CoupledHostProcessingLooksForItsGroupOnce) {
     unit_close(INSPAR(1));
   }
   onresp_reset();
-}
-
-// A line of one segment of 10 elements (1..10) and a second segment of 4
-// (11..14).
-TEST(PendingServices, SelectionCountsFollowTheSegmentsAndRanges) {
-  I ictl(20, 0);
-  ictl[1] = 3;   // words per segment record
-  ictl[14] = 1;  // one line
-  const I linfem = {1, 14};
-  const I iaseda = {0, 1, 10, 0, 11, 14};
-  I iasnc(14, 1);
-  for (int e = 10; e < 14; ++e) iasnc[static_cast<std::size_t>(e)] = 2;
-  struct Case {
-    I triplets;
-    int nodes;
-    int count;
-  };
-  const std::vector<Case> cases = {
-      {{1, 1, 0}, 0, 10},
-      {{1, 1, 0}, 1, 11},
-      {{1, 2, 0}, 1, 5},
-      {{1, 1, 3, 1, 1, -7}, 1, 5},
-      {{1, 1, 4, 1, 2, 2, 1, 1, 9}, 0, 3},
-      {{1, 1, 2, 1, 1, -3, 1, 2, 0}, 0, 2 + 0 + 4},
-  };
-  for (const Case& k : cases) {
-    const int nspec = static_cast<int>(k.triplets.size() / 3);
-    EXPECT_EQ(SELSTO(k.triplets, nspec, k.nodes, ictl, linfem, iaseda, iasnc, kUnit), k.count)
-        << k.triplets.size() << " " << k.nodes;
-  }
 }
 
 }  // namespace

@@ -562,17 +562,21 @@ TEST(ResultStorage, FirstFailingWriterStopsTheStep) {
                    "   *** AT OR NEAR LABEL    0, IERR =   -1   ***", ""}));
 }
 
-// With the results subsystem's writers as they stand, a due step is refused,
-// never passed over.
+// With the results subsystem's writers as they stand, the step's
+// displacements land on the file and the export writer that is not built
+// yet refuses the step, which is never passed over.
 TEST(ResultStorage, DueStepWithoutItsWriterIsRefused) {
   UnitCapture out(kPrint);
   reset_step_writers();
   StorageRun run;
+  run.lists = {1, 1, 1, 2, 1, 1, 2, 1};
+  F disp(24, -1.0f);
+  run.r.DISP = disp;
   EXPECT_EQ(run.run(1, 1), -1);
   const Lines lines = out.lines();
-  EXPECT_EQ(lines[1], " STORDI not available yet");
+  EXPECT_EQ(lines[1], " ASCDIS not available yet");
   EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - STORAL - ***"));
-  EXPECT_TRUE(run.f.reals(16).empty());
+  EXPECT_EQ(run.f.reals(16), F(24, 0.0f));
 }
 
 }  // namespace
