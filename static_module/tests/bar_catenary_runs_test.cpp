@@ -319,21 +319,46 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedIsRaisedOntoIt) {
   expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
 }
 
-// The steel wire under 0.3 kN on a seabed of 1e4 kN/m per metre: a
+// The steel wire under 0.3 kN on seabeds of 1e4 and 1e3 kN/m per metre: a
 // catenary parameter of 6 m against elements of 0.5 m, and free nodes near
 // the touchdown point held vertically by little more than 0.6 kN/m of
-// tension against 5,000 kN/m of spring once they touch. The first formation
-// of a step gave the nodes on the seabed ten times their spring stiffness
-// (meant for the nodes just above it) without the force to go with it: the
-// first two steps missed their accuracy and the third diverged. With their
-// own springs, every step converges to the elastic catenary.
-TEST(BarCatenaryRuns, LightWireAtLowTensionOnAStiffSeabedIsTheElasticCatenary) {
+// tension against 5,000 or 500 kN/m of spring once they touch. The first
+// formation of a step gave the nodes on the seabed ten times their spring
+// stiffness (meant for the nodes just above it) without the force to go
+// with it: on the stiff seabed the first two steps missed their accuracy
+// and the third diverged. On the softer seabed, from a start that closes
+// only to 0.3 m, the touchdown nodes chattered: a Newton step dropped a
+// node hanging a fraction of a millimetre above the seabed by centimetres
+// into it, where the stretch of the stiff bars and the springs threw it
+// back, iteration after iteration, and the run ended with exit 6 whether
+// the group closed the start's gaps or not. Every step now converges to
+// the elastic catenary.
+struct WireSeabedCase {
+  const char* name;
+  double kv;  // seabed stiffness, kN/m per metre
+  std::string statics;
+};
+void PrintTo(const WireSeabedCase& c, std::ostream* os) { *os << c.name; }
+
+class LightWireOnSeabed : public ::testing::TestWithParam<WireSeabedCase> {};
+
+TEST_P(LightWireOnSeabed, AtLowTensionIsTheElasticCatenary) {
   const Wire wire{0.010, 0.005, 1.0E6};
   const std::vector<Segment> segments = {{300.0, 600}};
-  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, 1.0E4), static_text(true));
+  const WireSeabedCase& c = GetParam();
+  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, c.kv), c.statics);
   expect_converged_run(job);
   expect_elastic_catenary(job, wire, segments, 200.0, 0.3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seabeds, LightWireOnSeabed,
+    ::testing::Values(
+        WireSeabedCase{"StiffSeabed", 1.0E4, static_text(true)},
+        WireSeabedCase{"SoftSeabedGapsClosed", 1.0E3, loose_closing_text("0.3")},
+        WireSeabedCase{"SoftSeabedEndsLeftWhereTheStartPutThem", 1.0E3,
+                       replaced(static_text(true), "0.001 0.001", "0.3 0.3")}),
+    [](const ::testing::TestParamInfo<WireSeabedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace tendra::test::bar_catenary_runs_test
