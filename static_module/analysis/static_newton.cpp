@@ -188,6 +188,11 @@ struct NewtonRun {
   // From a catenary start the first formation takes the bars' geometric
   // stiffness from the catenary forces (one per element, empty otherwise).
   std::vector<double> start_forces;
+  // A catenary start laid into the seabed whose ends the load groups leave
+  // where the start put them: the seabed level of the model, and how deep
+  // below the springs' carrying depth the start lies (0: not buried).
+  float seabed = 0.0F;
+  double burial = 0.0;
 
   // The step and iteration being solved, and their norms.
   int s = 0, k = 0, group = 0;
@@ -690,6 +695,38 @@ bool set_up_equation_system(NewtonRun& r) {
   return true;
 }
 
+// How deep a catenary start lies below the depth at which the flat
+// seafloor's springs carry the heaviest line, when the load groups leave
+// the line's ends where the start put them (no prescribed displacements);
+// 0 when it lies no deeper than that depth again. Such a start comes from a
+// shot that closed to a loose tolerance below the seabed: the springs throw
+// its laid part up onto the seabed and hold the hanging nodes near the
+// touchdown point there with it, and the line sheds them an element or so
+// per iteration.
+double start_burial(NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  if (std::abs(r.key(38)) != 1 || r.key(72) != 0 || load_type_group(r.ILGCTL, kDisp) > 0) {
+    return 0.0;
+  }
+  const double kv = a.RKEY[kRkeyKv - 1];
+  if (!(kv > 0.0) || r.NNOD < 1) return 0.0;
+  double w = 0.0;
+  const auto nrdats = static_cast<std::size_t>(r.key(3));
+  for (int g = 1; g <= r.key(1); ++g) {
+    const std::size_t row = nrdats * static_cast<std::size_t>(g - 1);
+    if (row + kSegBuoyancy > a.RASEDA.size()) break;
+    w = std::max(w, static_cast<double>(a.RASEDA[row + kSegWeight - 1]) -
+                        a.RASEDA[row + kSegBuoyancy - 1]);
+  }
+  double low = a.COODEF[2];
+  for (std::size_t n = 1; n < static_cast<std::size_t>(r.NNOD); ++n) {
+    low = std::min(low, a.COODEF[3 * n + 2]);
+  }
+  r.seabed = a.RKEY[kRkeyZbot - 1];
+  const double sink = w / kv, depth = r.seabed - sink - low;
+  return depth > sink ? depth : 0.0;
+}
+
 // The work vectors of the load steps.
 void prepare_load_steps(NewtonRun& r) {
   r.ipmuve = NumberedViews(r.IWA).ints(351);
@@ -716,7 +753,10 @@ void prepare_load_steps(NewtonRun& r) {
   r.first = r.key(47) + 1;
   r.unloading = 0;
   r.first_fem = r.ICMETH == 5 ? 1 : 0;
-  if (r.ICMETH == 3 && r.IRUNTY == 1) r.start_forces = catenary_start_bar_forces(r.IWA);
+  if (r.ICMETH == 3 && r.IRUNTY == 1) {
+    r.start_forces = catenary_start_bar_forces(r.IWA);
+    r.burial = start_burial(r);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1256,6 +1296,19 @@ bool start_load_step(NewtonRun& r) {
   return true;
 }
 
+// The seabed under a buried catenary start rises to its level over the
+// first load group, as the prescribed displacements would close the
+// start's gaps: the start lies on the seabed of the first step but for a
+// step's share of its depth, which each step sheds.
+void set_step_seabed(NewtonRun& r) {
+  const LoadStepParameters& step = r.step;
+  const bool first_group = !r.closing && step.group == 1 && step.steps > 0;
+  const double left =
+      first_group ? 1.0 - static_cast<double>(step.step_in_group) / step.steps : 0.0;
+  r.a.RKEY[kRkeyZbot - 1] = left > 0.0 ? static_cast<float>(r.seabed - r.burial * left)
+                                       : r.seabed;
+}
+
 // The loads of the step that are not forces of the right-hand side: the
 // current at the nodes (a variation step's varied profile), the released
 // initial forces of a stressfree start, pre-stressed segments, temperature
@@ -1263,6 +1316,7 @@ bool start_load_step(NewtonRun& r) {
 bool set_step_loads(NewtonRun& r) {
   AnalysisArrays& a = r.a;
   const LoadStepParameters& step = r.step;
+  if (r.burial > 0.0) set_step_seabed(r);
   if (r.ncur == 1) {
     if (r.key(16) < 1) {
       unit_write(r.LUNPRI, "*** ERRORS DETECTED DURING CALCULATION OF CURRENT FORCES ***");
@@ -1787,7 +1841,11 @@ bool store_step(NewtonRun& r) {
   if (step.dump == 1) {
     a.KEYPAR[80] = r.friction, a.KEYPAR[81] = r.springs, a.KEYPAR[65] = r.memory;
     a.KEYPAR[46] = s;
+    // The dump holds the model's seabed, not the risen one of the step.
+    const float level = a.RKEY[kRkeyZbot - 1];
+    if (r.burial > 0.0) a.RKEY[kRkeyZbot - 1] = r.seabed;
     DADUMP(r.IWA, INSPAR(33), s, 0, r.LUNPRI, r.ierr);
+    a.RKEY[kRkeyZbot - 1] = level;
     if (r.ierr != 0) return r.step_failed();
     // A restart takes the dump only together with the model it belongs to.
     if (dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(33), INSPAR(3)) != 0) {
@@ -1825,6 +1883,7 @@ bool close_results(NewtonRun& r) {
 // accuracy.
 void end_run(NewtonRun& r, int& IERR) {
   const int LUNPRI = r.LUNPRI, screen = r.screen;
+  if (r.burial > 0.0 && !r.a.RKEY.empty()) r.a.RKEY[kRkeyZbot - 1] = r.seabed;
   if (r.status != 0) {
     IERR = r.status;
     ERRRTN("NONSTA", r.label, LUNPRI, IERR);
