@@ -188,6 +188,11 @@ struct NewtonRun {
   // From a catenary start the first formation takes the bars' geometric
   // stiffness from the catenary forces (one per element, empty otherwise).
   std::vector<double> start_forces;
+  // A catenary start laid into the seabed whose ends the load groups leave
+  // where the start put them: the seabed level of the model, and how deep
+  // below the springs' carrying depth the start lies (0: not buried).
+  float seabed = 0.0F;
+  double burial = 0.0;
 
   // The step and iteration being solved, and their norms.
   int s = 0, k = 0, group = 0;
@@ -214,6 +219,16 @@ struct NewtonRun {
     double prev = 0.0;
   } start;
 
+  // The search along the Newton step of an iteration: the right-hand side
+  // it was solved for, the step, and the state it started from; whether the
+  // system of the next iteration is formed already (at the searched state).
+  struct StepSearch {
+    std::vector<double> rhs, step, DISTOT, COODEF, ECCDEP, TSKEW, RSPRIN, COEFF;
+    std::vector<bool> below;  // the nodes below the seafloor level at the start
+    bool formed = false;
+    int overshoots = 0;
+  } search;
+
   int ierr = 0;                // status of the last call
   int label = 0, status = 0;  // of the failure that ends the run
 
@@ -237,6 +252,15 @@ struct NewtonRun {
 
 // ---------------------------------------------------------------------------
 // Array services shared by the steps.
+
+template <class T>
+void keep_copy(std::vector<T>& copy, std::span<const T> from) {
+  copy.assign(from.begin(), from.end());
+}
+template <class T>
+void put_back(std::span<T> to, const std::vector<T>& copy) {
+  std::copy_n(copy.begin(), std::min(copy.size(), to.size()), to.begin());
+}
 
 // Releases array n when it has storage (a restored work array may hold the
 // arrays that the run books for itself). A release moves the arrays behind
@@ -671,6 +695,38 @@ bool set_up_equation_system(NewtonRun& r) {
   return true;
 }
 
+// How deep a catenary start lies below the depth at which the flat
+// seafloor's springs carry the heaviest line, when the load groups leave
+// the line's ends where the start put them (no prescribed displacements);
+// 0 when it lies no deeper than that depth again. Such a start comes from a
+// shot that closed to a loose tolerance below the seabed: the springs throw
+// its laid part up onto the seabed and hold the hanging nodes near the
+// touchdown point there with it, and the line sheds them an element or so
+// per iteration.
+double start_burial(NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  if (std::abs(r.key(38)) != 1 || r.key(72) != 0 || load_type_group(r.ILGCTL, kDisp) > 0) {
+    return 0.0;
+  }
+  const double kv = a.RKEY[kRkeyKv - 1];
+  if (!(kv > 0.0) || r.NNOD < 1) return 0.0;
+  double w = 0.0;
+  const auto nrdats = static_cast<std::size_t>(r.key(3));
+  for (int g = 1; g <= r.key(1); ++g) {
+    const std::size_t row = nrdats * static_cast<std::size_t>(g - 1);
+    if (row + kSegBuoyancy > a.RASEDA.size()) break;
+    w = std::max(w, static_cast<double>(a.RASEDA[row + kSegWeight - 1]) -
+                        a.RASEDA[row + kSegBuoyancy - 1]);
+  }
+  double low = a.COODEF[2];
+  for (std::size_t n = 1; n < static_cast<std::size_t>(r.NNOD); ++n) {
+    low = std::min(low, a.COODEF[3 * n + 2]);
+  }
+  r.seabed = a.RKEY[kRkeyZbot - 1];
+  const double sink = w / kv, depth = r.seabed - sink - low;
+  return depth > sink ? depth : 0.0;
+}
+
 // The work vectors of the load steps.
 void prepare_load_steps(NewtonRun& r) {
   r.ipmuve = NumberedViews(r.IWA).ints(351);
@@ -697,7 +753,10 @@ void prepare_load_steps(NewtonRun& r) {
   r.first = r.key(47) + 1;
   r.unloading = 0;
   r.first_fem = r.ICMETH == 5 ? 1 : 0;
-  if (r.ICMETH == 3 && r.IRUNTY == 1) r.start_forces = catenary_start_bar_forces(r.IWA);
+  if (r.ICMETH == 3 && r.IRUNTY == 1) {
+    r.start_forces = catenary_start_bar_forces(r.IWA);
+    r.burial = start_burial(r);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1020,11 +1079,11 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   return st;
 }
 
-// The right-hand side of iteration iteration (volume, specified and current
-// forces at their fractions, the internal forces with their sign, the
-// rigid-body forces and the residual forces being unloaded), its solution,
-// and the update of the displacements. Label of a failure, 0 when solved.
-int solve_and_update(NewtonRun& r, int iteration, int prescribed) {
+// The right-hand side of iteration iteration into SYLINC: the volume,
+// specified and current forces at their fractions, the internal forces with
+// their sign, the rigid-body forces and the residual forces being unloaded.
+// Label of a failure, 0 when formed.
+int form_right_hand_side(NewtonRun& r, int iteration) {
   AnalysisArrays& a = r.a;
   LoadStepParameters& step = r.step;
   const int LUNPRI = r.LUNPRI;
@@ -1076,6 +1135,16 @@ int solve_and_update(NewtonRun& r, int iteration, int prescribed) {
           step.residual_fraction * a.RESIDU[static_cast<std::size_t>(i)];
     }
   }
+  return 0;
+}
+
+// The solution of the equations for the right-hand side in SYLINC, in its
+// place. Label of a failure, 0 when solved.
+int solve_equations(NewtonRun& r) {
+  AnalysisArrays& a = r.a;
+  const int LUNPRI = r.LUNPRI;
+  const int neq = a.MPAR[10];
+  int st = 0;
   const int isolvr = r.key(75);
   if (isolvr == 2) {
     r.rwork.assign(static_cast<std::size_t>(std::max(sparse_real_work(a.MSOL), 1)), 0.0);
@@ -1100,6 +1169,16 @@ int solve_and_update(NewtonRun& r, int iteration, int prescribed) {
     }
     return 7040;
   }
+  return 0;
+}
+
+// The update of the displacements by the solution in SYLINC. Label of a
+// failure, 0 when updated.
+int update_displacements(NewtonRun& r, int prescribed) {
+  AnalysisArrays& a = r.a;
+  const LoadStepParameters& step = r.step;
+  const int LUNPRI = r.LUNPRI;
+  int st = 0;
   UPDIS(prescribed, 0, a.KEYPAR, a.MPAR, a.MADOF, a.MEQN, a.MNPC, a.MPMNPC, a.MPMCEQ, a.COEFF,
         a.COOREF, a.SYLINC, a.DISTOT, a.COODEF, a.IASKEW, a.TSKEW, a.INODST, a.ECCDEP, a.NODRIC,
         SlaveItems{}, 30.0, r.sinc, a.DISINC, 0, LUNPRI, st);
@@ -1128,11 +1207,18 @@ int solve_and_update(NewtonRun& r, int iteration, int prescribed) {
   return 0;
 }
 
-// A solve of the step: the failure of its label ends the run.
-bool solved(NewtonRun& r, int iteration, int prescribed) {
-  const int label = solve_and_update(r, iteration, prescribed);
-  if (label == 0) return true;
+// The failure of a solve of the step, by its label, ends the run.
+bool solve_failed(NewtonRun& r, int label) {
   return r.fail(label, label == 7040 ? -3 : (label == 7060 ? -4 : -1));
+}
+
+// A solve of the step: the right-hand side of the iteration, its solution
+// and the update of the displacements.
+bool solved(NewtonRun& r, int iteration, int prescribed) {
+  int label = form_right_hand_side(r, iteration);
+  if (label == 0) label = solve_equations(r);
+  if (label == 0) label = update_displacements(r, prescribed);
+  return label == 0 || solve_failed(r, label);
 }
 
 // Norm of the state after the solve of iteration iter, and its test: 1
@@ -1210,6 +1296,19 @@ bool start_load_step(NewtonRun& r) {
   return true;
 }
 
+// The seabed under a buried catenary start rises to its level over the
+// first load group, as the prescribed displacements would close the
+// start's gaps: the start lies on the seabed of the first step but for a
+// step's share of its depth, which each step sheds.
+void set_step_seabed(NewtonRun& r) {
+  const LoadStepParameters& step = r.step;
+  const bool first_group = !r.closing && step.group == 1 && step.steps > 0;
+  const double left =
+      first_group ? 1.0 - static_cast<double>(step.step_in_group) / step.steps : 0.0;
+  r.a.RKEY[kRkeyZbot - 1] = left > 0.0 ? static_cast<float>(r.seabed - r.burial * left)
+                                       : r.seabed;
+}
+
 // The loads of the step that are not forces of the right-hand side: the
 // current at the nodes (a variation step's varied profile), the released
 // initial forces of a stressfree start, pre-stressed segments, temperature
@@ -1217,6 +1316,7 @@ bool start_load_step(NewtonRun& r) {
 bool set_step_loads(NewtonRun& r) {
   AnalysisArrays& a = r.a;
   const LoadStepParameters& step = r.step;
+  if (r.burial > 0.0) set_step_seabed(r);
   if (r.ncur == 1) {
     if (r.key(16) < 1) {
       unit_write(r.LUNPRI, "*** ERRORS DETECTED DURING CALCULATION OF CURRENT FORCES ***");
@@ -1341,19 +1441,173 @@ bool predict(NewtonRun& r) {
   return true;
 }
 
-// Equilibrium iterations up to the step's limit, each a contact update,
-// assembly, solve and update; the step's progress line on the terminal.
-bool iterate_to_equilibrium(NewtonRun& r) {
-  for (r.k = 1; r.k <= r.step.maxit; ++r.k) {
-    if (r.ncur == 1 && current_at_nodes(r, r.a.COODEF) != 0) return r.step_failed();
-    if (update_contacts(r, r.k) != 0 || restore_material_states(r) != 0 ||
-        form_system(r, r.k, 0) != 0) {
-      return r.step_failed();
+// The level of the seafloor: the flat seafloor's depth, or the reference
+// level of the 3-D seafloor grid.
+double seafloor_level(const NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  if (r.key(72) != 0 && a.GRIDHEAD.size() >= 10 && a.GRIDFRAME.size() >= 3) {
+    return a.GRIDHEAD[9] / 100.0 + a.GRIDFRAME[2];
+  }
+  return static_cast<double>(a.RKEY[kRkeyZbot - 1]);
+}
+
+// The current at the nodes, the contact update, the material states and the
+// assembly of iteration iter at the present state.
+bool form_iteration(NewtonRun& r, int iter) {
+  if (r.ncur == 1 && current_at_nodes(r, r.a.COODEF) != 0) return false;
+  return update_contacts(r, iter) == 0 && restore_material_states(r) == 0 &&
+         form_system(r, iter, 0) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The search along a Newton step.
+//
+// A line of bars whose axial stiffness is far above its tension (a steel
+// wire, a chain) resists a sideways move of a node with its tension only to
+// first order: the stretch a move puts in the bars grows with its square,
+// and a Newton step that drops a node hanging a fraction of a millimetre
+// above the seafloor by centimetres into it lands far beyond the
+// equilibrium; the next step throws it back, and the touchdown nodes go on
+// chattering in and out of contact. Such a step is cut back along its
+// direction to near the least potential energy on it: the work
+// s(a) = du . R(u + a du) of the residual forces R on the step du falls from
+// s(0) > 0 through 0 there, and a full step with s(1) < -s(0) has gone up
+// the far side of the valley. The first such step of a load step that moves
+// nodes across the seafloor level is taken in full: it is mostly the
+// springs of nodes coming down switching on, which the next step settles.
+// Steps that do not overshoot, which are all the steps near a solution, are
+// taken in full, so that converged states and the quadratic convergence
+// stay as they are.
+
+// The searched steps stop within this fraction of s(0) of the least energy.
+constexpr double kSearchTolerance = 0.5;
+// The formations a search may take beyond that of the full step.
+constexpr int kSearchTrials = 8;
+
+// Steps are searched on the flat seafloor, in models whose formations at a
+// trial state leave no state behind: not with contact elements, whose
+// update may renumber the equations, or pipe-soil contact, and not while
+// the residual forces to unload are being gathered.
+bool searches_steps(const NewtonRun& r) {
+  return std::abs(r.key(38)) == 1 && r.key(72) == 0 && r.key(60) <= 0 && r.key(101) <= 0 &&
+         r.key(70) <= 0 && r.unloading != 2;
+}
+
+double step_work(const NewtonRun& r, std::span<const double> rhs) {
+  const auto neq = static_cast<std::size_t>(r.a.MPAR[10]);
+  double s = 0.0;
+  for (std::size_t i = 0; i < neq; ++i) s += r.search.step[i] * rhs[i];
+  return s;
+}
+
+// The nodes below the seafloor level, where the seafloor springs hold them.
+void nodes_below_seafloor(const NewtonRun& r, std::vector<bool>& below) {
+  const double level = seafloor_level(r);
+  below.assign(static_cast<std::size_t>(r.NNOD), false);
+  for (std::size_t n = 0; n < below.size(); ++n) below[n] = r.a.COODEF[3 * n + 2] < level;
+}
+
+// The right-hand side the step is solved for, before the solve.
+void keep_search_rhs(NewtonRun& r) {
+  const auto neq = static_cast<std::size_t>(r.a.MPAR[10]);
+  r.search.rhs.assign(r.a.SYLINC.begin(), r.a.SYLINC.begin() + neq);
+}
+
+// The step and the state it starts from, before the update.
+void keep_search_start(NewtonRun& r) {
+  const AnalysisArrays& a = r.a;
+  NewtonRun::StepSearch& k = r.search;
+  const auto neq = static_cast<std::size_t>(a.MPAR[10]);
+  k.step.assign(a.SYLINC.begin(), a.SYLINC.begin() + neq);
+  keep_copy<double>(k.DISTOT, a.DISTOT), keep_copy<double>(k.COODEF, a.COODEF);
+  keep_copy<double>(k.ECCDEP, a.ECCDEP), keep_copy<double>(k.TSKEW, a.TSKEW);
+  keep_copy<double>(k.RSPRIN, a.RSPRIN), keep_copy<double>(k.COEFF, a.COEFF);
+  nodes_below_seafloor(r, k.below);
+}
+
+// The state at the fraction f of the step, the system of iteration iter
+// formed there and its right-hand side in SYLINC; the work s(f).
+bool try_step_fraction(NewtonRun& r, int iter, double f, double& work) {
+  AnalysisArrays& a = r.a;
+  const NewtonRun::StepSearch& k = r.search;
+  put_back(a.DISTOT, k.DISTOT), put_back(a.COODEF, k.COODEF), put_back(a.ECCDEP, k.ECCDEP);
+  put_back(a.TSKEW, k.TSKEW), put_back(a.RSPRIN, k.RSPRIN), put_back(a.COEFF, k.COEFF);
+  for (std::size_t i = 0; i < k.step.size(); ++i) a.SYLINC[i] = f * k.step[i];
+  int label = update_displacements(r, 0);
+  if (label == 0 && !form_iteration(r, iter)) {
+    r.step_error_line();
+    label = 7000;
+  }
+  if (label == 0) label = form_right_hand_side(r, iter);
+  if (label != 0) return solve_failed(r, label);
+  work = step_work(r, a.SYLINC);
+  return true;
+}
+
+// After the update by the full step of iteration k: the system of the next
+// iteration formed at the end of the step, or, when the step overshoots
+// across the seafloor level again, at the point of the step found by regula
+// falsi (the Illinois variant, each trial kept a tenth of the bracket from
+// its ends) between the start and the full step.
+bool search_along_step(NewtonRun& r) {
+  const int next = r.k + 1;
+  const double s0 = step_work(r, r.search.rhs);
+  if (!form_iteration(r, next)) return r.step_failed();
+  int label = form_right_hand_side(r, next);
+  if (label != 0) return solve_failed(r, label);
+  r.search.formed = true;
+  const double s1 = step_work(r, r.a.SYLINC);
+  if (!(s0 > 0.0) || s1 >= -s0) return true;
+  std::vector<bool> below;
+  nodes_below_seafloor(r, below);
+  if (below == r.search.below) return true;
+  if (++r.search.overshoots < 2) return true;
+  double lo = 0.0, slo = s0, hi = 1.0, shi = s1, f = 1.0, s = s1;
+  int kept = 0;  // the end kept by the last trials: -1 lo, +1 hi
+  for (int trial = 1; trial <= kSearchTrials; ++trial) {
+    const double w = hi - lo;
+    f = std::clamp(hi - shi * w / (shi - slo), lo + 0.1 * w, hi - 0.1 * w);
+    if (!try_step_fraction(r, next, f, s)) return false;
+    if (std::abs(s) <= kSearchTolerance * s0) break;
+    if (s > 0.0) {
+      lo = f, slo = s;
+      if (kept == 1) shi *= 0.5;
+      kept = 1;
+    } else {
+      hi = f, shi = s;
+      if (kept == -1) slo *= 0.5;
+      kept = -1;
     }
-    if (!solved(r, r.k, 0)) return false;
+  }
+  // Short of the tolerance, the step ends where the energy still fell.
+  if (std::abs(s) > kSearchTolerance * s0 && s < 0.0 && lo > 0.0 &&
+      !try_step_fraction(r, next, lo, s)) {
+    return false;
+  }
+  DISNRM(r.a.KEYPAR, r.NNOD, r.a.MADOF, r.a.MEQN, r.a.DISTOT, r.a.DISREF, r.a.IASKEW, r.prev);
+  return true;
+}
+
+// Equilibrium iterations up to the step's limit, each a contact update,
+// assembly, solve and update, the step searched where it overshoots; the
+// step's progress line on the terminal.
+bool iterate_to_equilibrium(NewtonRun& r) {
+  r.search.formed = false;
+  r.search.overshoots = 0;
+  for (r.k = 1; r.k <= r.step.maxit; ++r.k) {
+    if (!r.search.formed && !form_iteration(r, r.k)) return r.step_failed();
+    r.search.formed = false;
+    const bool search = r.k < r.step.maxit && searches_steps(r);
+    int label = form_right_hand_side(r, r.k);
+    if (label == 0 && search) keep_search_rhs(r);
+    if (label == 0) label = solve_equations(r);
+    if (label == 0 && search) keep_search_start(r);
+    if (label == 0) label = update_displacements(r, 0);
+    if (label != 0) return solve_failed(r, label);
     const int t = test_norm(r, r.k);
     if (t < 0) return r.step_failed();
     if (t == 1) break;
+    if (search && !search_along_step(r)) return false;
   }
   print_step_progress(r.screen, r.s, r.ntot, r.group, std::min(r.k, r.step.maxit), r.norm,
                       r.converged);
@@ -1371,15 +1625,6 @@ bool form_at_equilibrium(NewtonRun& r) {
 
 // ---------------------------------------------------------------------------
 // The check of a converged load step, and the step run again in substeps.
-
-template <class T>
-void keep_copy(std::vector<T>& copy, std::span<const T> from) {
-  copy.assign(from.begin(), from.end());
-}
-template <class T>
-void put_back(std::span<T> to, const std::vector<T>& copy) {
-  std::copy_n(copy.begin(), std::min(copy.size(), to.size()), to.begin());
-}
 
 // The state a load step starts from (after its boundary changes and winch
 // runs, before its prescribed nodes move), for the step run again.
@@ -1421,10 +1666,7 @@ std::vector<std::pair<int, double>> compressed_bars(const NewtonRun& r) {
   std::vector<std::pair<int, double>> bars;
   const int nidats = r.key(2), nrdats = r.key(3), nvalues = r.key(12);
   const bool seafloor = r.key(38) != 0;
-  double level = static_cast<double>(a.RKEY[kRkeyZbot - 1]);
-  if (seafloor && r.key(72) != 0 && a.GRIDHEAD.size() >= 10 && a.GRIDFRAME.size() >= 3) {
-    level = a.GRIDHEAD[9] / 100.0 + a.GRIDFRAME[2];
-  }
+  const double level = seafloor_level(r);
   const double kv = a.RKEY[kRkeyKv - 1];
   for (int e = 1; e <= r.nres; ++e) {
     const int seg = a.IASNC[static_cast<std::size_t>(e - 1)];
@@ -1599,7 +1841,11 @@ bool store_step(NewtonRun& r) {
   if (step.dump == 1) {
     a.KEYPAR[80] = r.friction, a.KEYPAR[81] = r.springs, a.KEYPAR[65] = r.memory;
     a.KEYPAR[46] = s;
+    // The dump holds the model's seabed, not the risen one of the step.
+    const float level = a.RKEY[kRkeyZbot - 1];
+    if (r.burial > 0.0) a.RKEY[kRkeyZbot - 1] = r.seabed;
     DADUMP(r.IWA, INSPAR(33), s, 0, r.LUNPRI, r.ierr);
+    a.RKEY[kRkeyZbot - 1] = level;
     if (r.ierr != 0) return r.step_failed();
     // A restart takes the dump only together with the model it belongs to.
     if (dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(33), INSPAR(3)) != 0) {
@@ -1637,6 +1883,7 @@ bool close_results(NewtonRun& r) {
 // accuracy.
 void end_run(NewtonRun& r, int& IERR) {
   const int LUNPRI = r.LUNPRI, screen = r.screen;
+  if (r.burial > 0.0 && !r.a.RKEY.empty()) r.a.RKEY[kRkeyZbot - 1] = r.seabed;
   if (r.status != 0) {
     IERR = r.status;
     ERRRTN("NONSTA", r.label, LUNPRI, IERR);

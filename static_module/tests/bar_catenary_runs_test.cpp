@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -201,29 +202,39 @@ std::string mooring_model(const Wire& wire, const std::vector<Segment>& segments
 // top tension (the tension at its middle; a straight bar between nodes that
 // carry the weight carries the vertical force of the catenary there), and
 // every node where the catenary has that point of the line to 1e-4 of the
-// water depth, which places the touchdown point to that accuracy.
+// water depth, which places the touchdown point to that accuracy. With
+// `first`, the line from its node `first` + 1 up (the anchor element of a
+// line anchored below the seabed climbs onto it, pulled up by the springs,
+// and is left out).
 void expect_elastic_catenary(const ProgramJob& job, const Wire& wire,
-                             const std::vector<Segment>& segments, double depth, double H0) {
-  const auto xz = block_rows(job, "Static XZ configuration", 10);
-  const auto forces = block_rows(job, "Static forces", 10);
+                             const std::vector<Segment>& segments, double depth, double H0,
+                             std::size_t first = 0) {
+  auto xz = block_rows(job, "Static XZ configuration", 10);
+  auto forces = block_rows(job, "Static forces", 10);
   std::vector<double> arc(1, 0.0);
   for (const Segment& g : segments) {
     for (int e = 0; e < g.elements; ++e) arc.push_back(arc.back() + g.length / g.elements);
   }
   ASSERT_EQ(xz.size(), arc.size());
   ASSERT_EQ(forces.size() + 1, arc.size());
+  ASSERT_LT(first, forces.size());
+  xz.erase(xz.begin(), xz.begin() + static_cast<std::ptrdiff_t>(first));
+  forces.erase(forces.begin(), forces.begin() + static_cast<std::ptrdiff_t>(first));
+  const double from = arc[first];
+  arc.erase(arc.begin(), arc.begin() + static_cast<std::ptrdiff_t>(first));
+  for (double& a : arc) a -= from;
   Mooring m{wire.weight(), wire.ea, arc.back()};
   m.solve(xz.front()[0], -depth, xz.back()[0], xz.back()[1], H0);
   ASSERT_GT(m.laid(), 0.0);
   for (std::size_t e = 0; e < forces.size(); ++e) {
     EXPECT_NEAR(forces[e][1], m.tension(0.5 * (arc[e] + arc[e + 1])), 1e-4 * m.top_tension())
-        << "element " << e + 1;
+        << "element " << first + e + 1;
   }
   for (std::size_t k = 0; k < xz.size(); ++k) {
     double x = 0.0, z = 0.0;
     m.position(arc[k], x, z);
-    EXPECT_NEAR(xz[k][0], x, 1e-4 * depth) << "node " << k + 1;
-    EXPECT_NEAR(xz[k][1], z, 1e-4 * depth) << "node " << k + 1;
+    EXPECT_NEAR(xz[k][0], x, 1e-4 * depth) << "node " << first + k + 1;
+    EXPECT_NEAR(xz[k][1], z, 1e-4 * depth) << "node " << first + k + 1;
   }
 }
 
@@ -319,21 +330,66 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedIsRaisedOntoIt) {
   expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
 }
 
-// The steel wire under 0.3 kN on a seabed of 1e4 kN/m per metre: a
+// The same chain when the load group leaves the line's ends where the start
+// put them: its anchor stays 0.15 m down, and the springs pushed the laid
+// part up onto the seabed in the first step with the hanging nodes near the
+// touchdown point, which the line shed one per iteration: the first step
+// missed its accuracy in 20 iterations. The seabed now rises from the
+// start's depth to its level over the group, each step shedding its share
+// of the nodes, and every step converges; beyond its anchor element the
+// line is the elastic catenary.
+TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedWithItsEndsLeftConvergesAtEveryStep) {
+  const Wire chain{0.2, 0.0255, 8.0E5};
+  const std::vector<Segment> segments = {{700.0, 2000}};
+  const std::string statics = replaced(static_text(true), "0.001 0.001", "0.3 0.3");
+  const ProgramJob job(mooring_model(chain, segments, 200.0, 300.0, 1.0E5), statics);
+  expect_converged_run(job);
+  const auto xz = block_rows(job, "Static XZ configuration", 10);
+  ASSERT_GE(xz.size(), 2u);
+  EXPECT_LT(xz[0][1], -200.1);
+  expect_elastic_catenary(job, chain, segments, 200.0, 300.0, 1);
+}
+
+// The steel wire under 0.3 kN on seabeds of 1e4 and 1e3 kN/m per metre: a
 // catenary parameter of 6 m against elements of 0.5 m, and free nodes near
 // the touchdown point held vertically by little more than 0.6 kN/m of
-// tension against 5,000 kN/m of spring once they touch. The first formation
-// of a step gave the nodes on the seabed ten times their spring stiffness
-// (meant for the nodes just above it) without the force to go with it: the
-// first two steps missed their accuracy and the third diverged. With their
-// own springs, every step converges to the elastic catenary.
-TEST(BarCatenaryRuns, LightWireAtLowTensionOnAStiffSeabedIsTheElasticCatenary) {
+// tension against 5,000 or 500 kN/m of spring once they touch. The first
+// formation of a step gave the nodes on the seabed ten times their spring
+// stiffness (meant for the nodes just above it) without the force to go
+// with it: on the stiff seabed the first two steps missed their accuracy
+// and the third diverged. On the softer seabed, from a start that closes
+// only to 0.3 m, the touchdown nodes chattered: a Newton step dropped a
+// node hanging a fraction of a millimetre above the seabed by centimetres
+// into it, where the stretch of the stiff bars and the springs threw it
+// back, iteration after iteration, and the run ended with exit 6 whether
+// the group closed the start's gaps or not. Every step now converges to
+// the elastic catenary.
+struct WireSeabedCase {
+  const char* name;
+  double kv;  // seabed stiffness, kN/m per metre
+  std::string statics;
+};
+void PrintTo(const WireSeabedCase& c, std::ostream* os) { *os << c.name; }
+
+class LightWireOnSeabed : public ::testing::TestWithParam<WireSeabedCase> {};
+
+TEST_P(LightWireOnSeabed, AtLowTensionIsTheElasticCatenary) {
   const Wire wire{0.010, 0.005, 1.0E6};
   const std::vector<Segment> segments = {{300.0, 600}};
-  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, 1.0E4), static_text(true));
+  const WireSeabedCase& c = GetParam();
+  const ProgramJob job(mooring_model(wire, segments, 200.0, 0.3, c.kv), c.statics);
   expect_converged_run(job);
   expect_elastic_catenary(job, wire, segments, 200.0, 0.3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Seabeds, LightWireOnSeabed,
+    ::testing::Values(
+        WireSeabedCase{"StiffSeabed", 1.0E4, static_text(true)},
+        WireSeabedCase{"SoftSeabedGapsClosed", 1.0E3, loose_closing_text("0.3")},
+        WireSeabedCase{"SoftSeabedEndsLeftWhereTheStartPutThem", 1.0E3,
+                       replaced(static_text(true), "0.001 0.001", "0.3 0.3")}),
+    [](const ::testing::TestParamInfo<WireSeabedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace tendra::test::bar_catenary_runs_test
