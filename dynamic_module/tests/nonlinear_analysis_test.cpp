@@ -350,5 +350,30 @@ TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
   EXPECT_GT(moved, 1e-3);
 }
 
+TEST(NonlinearRuns, StoringForcesLeavesTheMotionAsItIs) {
+  // The element forces of the stored steps are formed at the converged
+  // state of each step: the run goes on exactly as one that stores nothing,
+  // and the top element's axial force is stored at every step.
+  NonlinearJob job;
+  const std::pair<std::string, std::string> period = {"  2     80      1      1",
+                                                      "  1     20      1      1"};
+  const std::string e2 = "  1       1     10          1.0E-6    1         2       0";
+  const std::string plain = nonlinear_input({period});
+  const std::string stored = nonlinear_input(
+      {period,
+       {"  2                   1                    0              0",
+        "  2                   1                    0              1"},
+       {e2, e2 + "\nFORCE RESPONSE STORAGE\n  1  1  0\n  1  1  ALL"}});
+  ASSERT_EQ(job.run("plain", plain, "plain"), 0);
+  ASSERT_EQ(job.run("stored", stored, "stored"), 0);
+  const std::vector<double> statics = job.dumped("plain", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("plain", kDisplacements),
+                                job.dumped("stored", kDisplacements), statics),
+            1e-12);
+  EXPECT_LT(relative_difference(job.dumped("plain", kVelocities),
+                                job.dumped("stored", kVelocities), statics),
+            1e-12);
+}
+
 }  // namespace
 }  // namespace tendra::test::nonlinear_analysis_test
