@@ -7,7 +7,8 @@
 // at run time; it is never linked into a program. Run with
 //   tendra_dynamic_module_bench --benchmark_filter=MoorDyn
 // Counter: max_fairlead_tension_N. Each iteration is a whole run, from the
-// input file and its initial condition to the end time.
+// input file and its initial condition to the end time; the medians of five
+// repetitions are compared with BM_ChainRun's.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -150,6 +151,7 @@ void BM_MoorDyn(benchmark::State& state) {
 
 #endif
 
-BENCHMARK(BM_MoorDyn)->Arg(76)->Unit(benchmark::kSecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MoorDyn)->Arg(76)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
