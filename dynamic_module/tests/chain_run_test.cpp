@@ -52,24 +52,7 @@ std::string chain_input(std::string_view leaf,
 
 // Array n (doubles) of the work array that murval dumped in `dir`.
 std::vector<double> chain_dumped(const TempDir& dir, std::string_view dump, int n) {
-  constexpr int kDumpUnit = 27, kPrint = 78, kWords = 4'000'000;
-  UnitCapture quiet(kPrint);
-  unit_close(kDumpUnit);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(kDumpUnit, dir.path(dump), how), 0);
-  WorkArray wa(kWords);
-  int ierr = 0;
-  DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kPrint, 1, ierr);
-  EXPECT_EQ(ierr, 0);
-  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
-  EXPECT_EQ(ierr, 0);
-  const std::span<double> a = ArrayViews(wa.words()).dbls(n);
-  unit_close(kDumpUnit);
-  return {a.begin(), a.end()};
+  return murval_dumped_array(dir.path(dump), n);
 }
 
 // Coordinate c (0 x, 1 y, 2 z) of node n (from 1) in a nodal vector.

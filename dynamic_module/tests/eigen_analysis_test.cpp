@@ -35,17 +35,11 @@ namespace {
 // One job: kavrin on <model>.inp and losteg on <model>_static.inp from the
 // fixtures, each text with its edits (first occurrence of `from` replaced
 // by `to`), then murval on `eigen` when it is given.
-using Edits = std::vector<std::pair<std::string, std::string>>;
+using Edits = MurvalEdits;
 
 std::string fixture_text(std::string_view leaf, const Edits& edits) {
-  std::string text =
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf));
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-  }
-  return text;
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf)), edits);
 }
 
 class EigenJob {

@@ -15,12 +15,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/install_params.h"
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/result_files.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
 
 namespace tendra::test {
 
@@ -34,6 +39,40 @@ inline std::vector<std::string> murval_lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// Text `text` with each `from` of `edits` (its first occurrence) replaced by
+// its `to`; a `from` not found fails the test.
+using MurvalEdits = std::vector<std::pair<std::string, std::string>>;
+inline std::string murval_edited(std::string text, const MurvalEdits& edits) {
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Array n (doubles) of the work array dumped on the dump file at `path`.
+inline std::vector<double> murval_dumped_array(const std::string& path, int n) {
+  constexpr int kDumpUnit = 27, kPrint = 78, kWords = 4'000'000;
+  UnitCapture quiet(kPrint);
+  unit_close(kDumpUnit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  EXPECT_EQ(unit_open(kDumpUnit, path, how), 0);
+  WorkArray wa(kWords);
+  int ierr = 0;
+  DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kPrint, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::span<double> a = ArrayViews(wa.words()).dbls(n);
+  unit_close(kDumpUnit);
+  return {a.begin(), a.end()};
 }
 
 // Runs `exe` in `dir` with `names` on standard input, one a line, and its

@@ -33,30 +33,18 @@ namespace {
 // The bundled nonlinear input with `edits` (first occurrence of each `from`
 // replaced by its `to`) and the envelope window put after the run, so that
 // the run ends without statistics.
-std::string nonlinear_input(const std::vector<std::pair<std::string, std::string>>& edits) {
-  std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp");
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-  }
+std::string nonlinear_input(const MurvalEdits& edits) {
+  std::string text = murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp"), edits);
   const std::size_t end = text.rfind("END");
   text.insert(end, "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
   return text;
 }
 
 // A fixture text of the dynamic tests with `edits` made.
-std::string fixture_with(std::string_view leaf,
-                         const std::vector<std::pair<std::string, std::string>>& edits) {
-  std::string text =
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf));
-  for (const auto& [from, to] : edits) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-  }
-  return text;
+std::string fixture_with(std::string_view leaf, const MurvalEdits& edits) {
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf)), edits);
 }
 
 // Runs of murval in one directory against the catenary riser's statics;
@@ -108,24 +96,7 @@ class NonlinearJob {
 
   // Array n (doubles) of the work array that the run dumped on `files`.
   std::vector<double> dumped(std::string_view files, int n) const {
-    constexpr int kDumpUnit = 27, kPrint = 78, kWords = 4'000'000;
-    UnitCapture quiet(kPrint);
-    unit_close(kDumpUnit);
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    EXPECT_EQ(unit_open(kDumpUnit, dir_.path(std::string(files) + "_dmp.db"), how), 0);
-    WorkArray wa(kWords);
-    int ierr = 0;
-    DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kPrint, 1, ierr);
-    EXPECT_EQ(ierr, 0);
-    DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
-    EXPECT_EQ(ierr, 0);
-    const std::span<double> a = ArrayViews(wa.words()).dbls(n);
-    unit_close(kDumpUnit);
-    return {a.begin(), a.end()};
+    return murval_dumped_array(dir_.path(std::string(files) + "_dmp.db"), n);
   }
 
  private:
