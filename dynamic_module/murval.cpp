@@ -13,6 +13,7 @@
 #include "base/run_header.h"
 #include "base/units.h"
 #include "database/checkpoint.h"
+#include "database/file_damage.h"
 #include "database/module_files.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -235,6 +236,9 @@ bool MurvalRun::start_up(std::string_view work_message, std::string_view irr_mes
   kvx_head("TENDRA module MURVAL", INSPAR(64), lpri_, ierr);
   if (ierr != 0) return failed(ierr, 20);
 
+  // The run's arrays come from the system file: damage found in them is
+  // that file's until another file's arrays are read.
+  file_damage_watch(trim_trailing(files_[3]));
   DMSRST(iwa_, nwiwa_, INSPAR(26), INSPAR(3), lpri_, 30, ierr);
   if (ierr != 0) return failed(ierr, 30);
   nla_ = INGET1(iwa_, 6, 6);
@@ -340,6 +344,12 @@ void MurvalRun::close(bool completed, bool& done, int& IERR) {
     done = true;
     IERR = 0;
   } else {
+    // Damage of a file ends the run with that file's code, whichever phase
+    // found it.
+    if (file_damage_found()) {
+      status_ = file_damage_watched() == trim_trailing(files_[2]) ? kMurvalModelDamage
+                                                                   : kMurvalSystemDamage;
+    }
     IERR = status_;
     if (label_ != 0) {
       int report = status_;

@@ -32,6 +32,10 @@ inline constexpr int kMurvalWorkAllocation = 1;
 inline constexpr int kMurvalIrrTableAllocation = 2;
 inline constexpr int kMurvalDynTableAllocation = 3;
 inline constexpr int kMurvalLargestExit = 255;
+// Statuses of a run that found damage in a file it reads: its model
+// database, or its system file (a restart's dump).
+inline constexpr int kMurvalModelDamage = -3;
+inline constexpr int kMurvalSystemDamage = -4;
 
 // What the environment gives: the three sizes, the note for the print file
 // of each (blank when no note was built) and the lines for standard output.

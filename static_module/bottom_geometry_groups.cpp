@@ -175,7 +175,8 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
   };
   const std::int64_t nx = dgx != 0.0F ? cells(xmin, xmax, dgx) : 0;
   const std::int64_t ny = dgy != 0.0F ? cells(ymin, ymax, dgy) : 0;
-  const bool consistent = ngx >= 1 && ngy >= 1 && dgx != 0.0F && dgy != 0.0F && nx == ngx &&
+  // The depth lookup interpolates in a cell of two points along each axis.
+  const bool consistent = ngx >= 2 && ngy >= 2 && dgx != 0.0F && dgy != 0.0F && nx == ngx &&
                           ny == ngy && whole_hundredths(dgx) && whole_hundredths(dgy) &&
                           std::int64_t{ngx} * ngy <= INT_MAX;
   if (!consistent) {

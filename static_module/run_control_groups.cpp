@@ -22,6 +22,7 @@
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "fem/stored_system_check.h"
 #include "static_module/static_input_support.h"
 #include "static_module/system_arrays.h"
 
@@ -218,6 +219,8 @@ bool restore_basis_run(std::span<std::int32_t> IWA, int& ipint, int& iprea, int 
                                        std::tuple{kRkeyArray, kRkeyWords, "RKEY"}}) {
     if (!file_array_word(IWA, n, words, what, unit)) return false;
   }
+  // The analysis takes its loop bounds and strides from the key records.
+  if (!stored_system_fits(IWA, unit)) return false;
   const int last_step = INGET1(IWA, kKeypar, 47);
   if (last_step < 0 || last_step > kMaxStoredSteps) {
     file_damage_report(unit, "LAST STORED STEP " + std::to_string(last_step) +

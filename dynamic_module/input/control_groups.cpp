@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
@@ -363,6 +364,11 @@ void READA1(std::span<std::int32_t> IWA, int ngroups, int& IPINT, int& IPREA,
   active_files(files, name_length, unit);
 
   if (card.run_code == 2) {
+    // From here the run's arrays are the basis run's: damage found in them
+    // is its dump's.
+    if (files.size() >= 10) {
+      file_damage_watch(trim_trailing(fixed_width(files[9], static_cast<std::size_t>(name_length))));
+    }
     if (!restore_dynamic_basis_run(IWA, IPINT, IPREA, reserved, unit, IERR)) {
       if (IERR == 0) IERR = -1;
       ERRRTN("READA1", 905, unit, IERR);

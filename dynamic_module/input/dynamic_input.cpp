@@ -15,6 +15,7 @@
 #include "coupling/hla_library.h"
 #include "coupling/hla_setup.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -25,6 +26,7 @@
 #include "dynamic_module/input/dynamic_group_readers.h"
 #include "dynamic_module/input/earlier_module_data.h"
 #include "dynamic_module/input/irregular_sea_groups.h"
+#include "fem/stored_system_check.h"
 
 namespace tendra {
 
@@ -54,6 +56,8 @@ constexpr int kDynRinp = 102;
 constexpr int kDynIgrp = 103;
 constexpr int kDynRgrp = 104;
 constexpr int kDynKeypar = 15;
+// The other key records of the system: MPAR and RKEY.
+constexpr int kDynMpar = 16, kDynRkey = 60;
 constexpr int kDynTextArray = 197;
 
 // The storage-flag table and the restart parameters' place, kept after the
@@ -234,8 +238,10 @@ void DynamicInputRun::run(int& IERR) {
 
 bool DynamicInputRun::start() {
   int ierr = 0;
-  DMSFET(iwa_, kDynKeypar, 0, 0, 0, 0, 1000, ierr);
+  DMSFET(iwa_, kDynKeypar, kDynMpar, kDynRkey, 0, 0, 1000, ierr);
   if (ierr != 0) return fail(ierr, 1000);
+  // The counts of the system file size what the input reads and allocates.
+  if (!stored_system_fits(iwa_, unit_)) return fail(-1, 1000);
   const int lines = std::max(0, INGET1(iwa_, kDynKeypar, 15));
   nves_ = std::max(0, INGET1(iwa_, kDynKeypar, 53));
   DynamicInputRecord& rec = dynamic_input_record();
@@ -687,9 +693,16 @@ bool DynamicInputRun::trim_and_read_earlier_files() {
       static_cast<std::size_t>(nves_),
       std::min<std::size_t>(kMaxIdentifiedVessels, idlist_.size() - kIdentifierFields));
   int ianal = ianal_;
+  // The model database's arrays are read here: damage found in them is
+  // that file's.
+  const std::string system_file = file_damage_watched();
+  if (files_.size() >= 3) {
+    file_damage_watch(trim_trailing(fixed_width(files_[2], static_cast<std::size_t>(name_length_))));
+  }
   INPFIL(iwa_, 0, ianal, idlist_[0], idlist_[1], nves_, idlist_.subspan(kIdentifierFields, vessels),
          idlist_[2], unit_names, nstart_, INSPAR(5), INSPAR(6), nla_, irunco_, unit_, ierr);
   if (ierr != 0) return fail(ierr, 1150);
+  file_damage_watch(system_file);
   return true;
 }
 

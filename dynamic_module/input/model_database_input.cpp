@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "bodies/coupled_body_entries.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
@@ -109,6 +111,18 @@ struct ModelDatabaseRead {
     int ierr = 0;
     DMSFET(IWA, n1, n2, n3, n4, n5, label, ierr);
     return ierr == 0 || fail(ierr);
+  }
+  // Word i of array n, a number the model database gives: none, and
+  // INPFIL ended, when the array holds no such word (reported as damage).
+  std::optional<int> file_word(std::int64_t n, std::int64_t i, std::string_view what) {
+    const std::optional<std::int32_t> v = file_array_word(IWA, n, i, what, unit);
+    if (!v) fail(-1);
+    return v;
+  }
+  // Arrays first .. first + count - 1, numbers the model database gives,
+  // all arrays of the database; otherwise INPFIL ends (reported as damage).
+  bool file_arrays(std::int64_t first, int count, std::string_view what) {
+    return file_array_range(IWA, first, count, what, unit) || fail(-1);
   }
   bool define(int n, int count, int words, int at) {
     label = at;
@@ -276,7 +290,9 @@ bool read_database_directory(ModelDatabaseRead& r) {
   r.label = 1020;
   const int B = r.B;
   if (!r.fetch(B, -(B + 5), B + 10, -(B + 16))) return false;
-  const int status = r.dir_word(1, 2);
+  const std::optional<int> marked = r.file_word(B + 1, 2, "STATUS OF THE KAVRIN RUN");
+  if (!marked) return false;
+  const int status = *marked;
   if (status < 0) {
     inp_put(r.unit, Line().X(5).A("THE  K A V R I N  RUN IS NOT FREE OF ERRORS"));
     inp_put(r.unit, Line().X(5).A("CHECK OUTPUT FROM K A V R I N ; RUN ONCE MORE"));
@@ -329,8 +345,15 @@ bool find_database_environment(ModelDatabaseRead& r) {
   r.label = 1039;
   r.env_position = find_database_identifier(r, r.IDENV, r.B + 10, r.dir_word(1, 5));
   if (r.env_position < 1) return r.fail(r.env_position);
-  r.E = r.dir_word(11, r.env_position);
-  r.R = r.dir_word(12, r.env_position);
+  const std::optional<int> E = r.file_word(r.B + 11, r.env_position, "ENVIRONMENT INTEGER ARRAYS");
+  const std::optional<int> R =
+      E ? r.file_word(r.B + 12, r.env_position, "ENVIRONMENT REAL ARRAYS") : E;
+  if (!R || !r.file_arrays(*E, 2, "ENVIRONMENT INTEGER ARRAYS") ||
+      !r.file_arrays(*R, 6, "ENVIRONMENT REAL ARRAYS")) {
+    return false;
+  }
+  r.E = *E;
+  r.R = *R;
   r.label = 1040;
   if (!fetch_database_environment_reals(r)) return false;
   set_database_constants(r, r.a.reals(r.R));
@@ -366,13 +389,28 @@ std::string_view database_spectrum_name(int code) {
 // Step 10: the sea state of an irregular analysis, printed.
 bool read_database_sea_state(ModelDatabaseRead& r) {
   r.label = 1041;
-  if (!refuse_database_wave_case(r, r.a.ints(r.E)[0])) return false;
+  const std::optional<int> cases = r.file_word(r.E, 1, "NUMBER OF SEA STATES");
+  if (!cases || !refuse_database_wave_case(r, *cases)) return false;
   if (!r.fetch(r.E + 1, r.R + 1, r.R + 2)) return false;
   const int k = r.wave_case;
+  // The sea state's words in each array, which the number of sea states
+  // sizes.
+  const auto holds_sea_state = [&](int n, std::int64_t per_state, std::string_view what) {
+    return r.file_word(n, per_state * k, what).has_value();
+  };
+  if (!holds_sea_state(r.E + 1, 6, "SEA STATE CODES") ||
+      !holds_sea_state(r.R + 1, 7, "WIND SEA PARAMETERS") ||
+      !holds_sea_state(r.R + 2, 2, "WIND SEA DIRECTIONS")) {
+    return false;
+  }
   const std::span<const std::int32_t> codes =
       r.a.ints(r.E + 1).subspan(static_cast<std::size_t>(6 * (k - 1)), 6);
   r.swell = codes[2] >= 1;
   if (r.swell && !r.fetch(r.R + 3, r.R + 4)) return false;
+  if (r.swell && (!holds_sea_state(r.R + 3, 7, "SWELL PARAMETERS") ||
+                  !holds_sea_state(r.R + 4, 2, "SWELL DIRECTIONS"))) {
+    return false;
+  }
   struct Sea {
     float tp = 0, tz = 0, hs = 0, sd = 0, dir = 0, exponent = 0;
     int directions = 0;
@@ -444,8 +482,9 @@ bool read_database_sea_state(ModelDatabaseRead& r) {
 // Step 11: the regular wave of the run, printed.
 bool read_database_regular_wave(ModelDatabaseRead& r) {
   r.label = 1042;
-  const int cases = r.a.ints(r.E)[1];
-  if (r.wave_case != 0 && !refuse_database_wave_case(r, cases)) return false;
+  const std::optional<int> cases = r.file_word(r.E, 2, "NUMBER OF REGULAR WAVES");
+  if (!cases) return false;
+  if (r.wave_case != 0 && !refuse_database_wave_case(r, *cases)) return false;
   if (r.IRUNCO == -1) {
     r.ipareg(6) = 1;
     r.ipareg(7) = 1;
@@ -458,7 +497,9 @@ bool read_database_regular_wave(ModelDatabaseRead& r) {
   r.ipareg(11) = 1;
   if (r.wave_case > 0) {
     r.label = 1043;
-    if (!r.fetch(r.R + 5)) return false;
+    if (!r.fetch(r.R + 5) || !r.file_word(r.R + 5, 3LL * r.wave_case, "REGULAR WAVES")) {
+      return false;
+    }
     const std::span<const float> w =
         r.a.reals(r.R + 5).subspan(static_cast<std::size_t>(3 * (r.wave_case - 1)), 3);
     const float amplitude = w[0], period = w[1], direction = w[2];
@@ -492,6 +533,7 @@ bool read_database_regular_wave(ModelDatabaseRead& r) {
 // Step 12: CONST and the environment words of IPINP.
 bool keep_database_environment(ModelDatabaseRead& r) {
   r.label = 1044;
+  if (!r.file_word(r.E, 3, "ENVIRONMENT COUNTS")) return false;
   r.a.reals(r.R)[8] = r.characteristic_period;
   int ierr = 0;
   DMSCPY(r.IWA, r.R, kInpConst, r.label, ierr);
@@ -552,7 +594,10 @@ bool prepare_database_vessels(ModelDatabaseRead& r, int& tbody) {
     inp_put(r.unit, Line().X(5).A("Solution: Remodel as AR-sytem"));
     return r.fail(-8);
   }
-  if (!r.fetch(r.dir_word(5, 2) + 6)) return false;
+  const std::optional<int> RB = r.file_word(r.B + 5, 2, "SINGLE-RISER REAL ARRAYS");
+  if (!RB || !r.file_arrays(*RB + 6, 1, "SINGLE-RISER REAL ARRAYS") || !r.fetch(*RB + 6)) {
+    return false;
+  }
   unit_write_empty(r.unit, 2);
   inp_put(r.unit, Line().X(5).A("TRANSFER FUNCTIONS (from KAVRIN)"));
   inp_put(r.unit, Line().X(5).A(std::string(32, '-')));
@@ -573,16 +618,39 @@ float into_transfer_direction_range(float angle, std::span<const float> dirs) {
 bool read_database_vessel(ModelDatabaseRead& r, int k, int tbody) {
   r.label = 1047;
   std::string& id = r.transfer_ids[static_cast<std::size_t>(k - 1)];
+  if (!r.file_word(r.B + 16, 2LL * k, "VESSEL TRANSFER FUNCTION NAMES")) return false;
   const std::span<std::int32_t> refs = r.a.ints(r.B + 16);
   id.assign(6, ' ');
   INT2CH(id, refs.subspan(static_cast<std::size_t>(2 * (k - 1)), 2), 2);
   const int set = find_database_identifier(r, id, r.B + 13, r.dir_word(1, 6));
   if (set < 1) return r.fail(set);
-  const int H = r.dir_word(14, set);
-  const int T = r.dir_word(15, set);
+  const std::optional<int> counts = r.file_word(r.B + 14, set, "TRANSFER FUNCTION INTEGER ARRAYS");
+  const std::optional<int> tables =
+      counts ? r.file_word(r.B + 15, set, "TRANSFER FUNCTION REAL ARRAYS") : counts;
+  // The set's counts; its directions, frequencies and six motion tables.
+  if (!tables || !r.file_arrays(*counts, 1, "TRANSFER FUNCTION INTEGER ARRAYS") ||
+      !r.file_arrays(*tables, 9, "TRANSFER FUNCTION REAL ARRAYS")) {
+    return false;
+  }
+  const int H = *counts;
+  const int T = *tables;
   if (!r.fetch(H, T, -(T + 2))) return false;
-  const int NDIR = r.a.ints(H)[0];
-  const int NFREQ = r.a.ints(H)[1];
+  const std::optional<int> directions = r.file_word(H, 1, "NUMBER OF DIRECTIONS");
+  const std::optional<int> frequencies =
+      directions ? r.file_word(H, 2, "NUMBER OF FREQUENCIES") : directions;
+  if (!frequencies) return false;
+  const int NDIR = *directions;
+  const int NFREQ = *frequencies;
+  if (NDIR < 1 || NFREQ < 1) {
+    file_damage_report(r.unit, "TRANSFER FUNCTION OF " + std::to_string(NDIR) +
+                                   " DIRECTIONS AND " + std::to_string(NFREQ) +
+                                   " FREQUENCIES (ARRAY " + std::to_string(H) + ")");
+    return r.fail(-1);
+  }
+  if (!r.file_word(T + 1, NDIR, "TRANSFER FUNCTION DIRECTIONS") ||
+      !r.file_word(T + 2, NFREQ, "TRANSFER FUNCTION FREQUENCIES")) {
+    return false;
+  }
   r.ipinp(5 + 3 * (k - 1)) = set;
   r.ipinp(6 + 3 * (k - 1)) = NDIR;
   r.ipinp(7 + 3 * (k - 1)) = NFREQ;
@@ -609,12 +677,22 @@ bool read_database_vessel(ModelDatabaseRead& r, int k, int tbody) {
     inp_put(r.unit, Line().X(5).A("transfer functions (maximum is 10 vessels)"));
     return r.fail(-target);
   }
-  const std::size_t block = static_cast<std::size_t>(2 * NDIR * NFREQ);
+  // Six tables of complex values, one per direction and frequency, each
+  // whole in its array of the database.
+  const std::int64_t words = 2LL * NDIR * NFREQ;
+  if (6 * words > INT32_MAX) {
+    file_damage_report(r.unit, "TRANSFER FUNCTION OF " + std::to_string(NDIR) +
+                                   " DIRECTIONS AND " + std::to_string(NFREQ) +
+                                   " FREQUENCIES (ARRAY " + std::to_string(H) + ")");
+    return r.fail(-1);
+  }
+  const std::size_t block = static_cast<std::size_t>(words);
   if (!r.define(target, static_cast<int>(6 * block), r.real_type, 1047)) return false;
   for (int j = 0; j < 6; ++j) {
-    if (!r.fetch(T + 3 + j)) return false;
+    if (!r.fetch(T + 3 + j) || !r.file_word(T + 3 + j, words, "TRANSFER FUNCTION TABLE")) {
+      return false;
+    }
     const std::span<const float> from = r.a.reals(T + 3 + j);
-    if (from.size() < block) return r.fail(-1);
     std::copy_n(from.begin(), block,
                 r.a.reals(target).begin() + static_cast<std::ptrdiff_t>(j * block));
     int ierr = 0;

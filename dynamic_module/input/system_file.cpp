@@ -14,12 +14,14 @@
 #include "base/units.h"
 #include "bodies/coupled_body_entries.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/input/earlier_module_data.h"
+#include "fem/stored_system_check.h"
 
 namespace tendra {
 
@@ -98,6 +100,8 @@ bool fetch_system_file_controls(SystemFileRead& s) {
   DMSFET(s.IWA, 11, -16, 0, 0, 0, s.label, ierr);
   if (ierr != 0) return s.fail(ierr);
   if (!s.a.fetch({15}, s.label)) return s.fail(-1);
+  // KEYPAR is read word by word from here on: it must be whole.
+  if (!file_array_word(s.IWA, 15, kSystemKeyparWords, "KEYPAR", s.unit)) return s.fail(-1);
   s.NSBODY = s.keypar(71);
   if (s.NSBODY >= 0) return true;
   sysfil_put(s.unit, Line().X(5).A("Integrated analysis QAVO/TENDRA"));
@@ -379,6 +383,8 @@ bool fetch_sysfil_analysis_arrays(SystemFileRead& s) {
   DMSFET(s.IWA, NA - 2, -NA, 0, 0, 0, s.label, ierr);
   if (ierr != 0) return s.fail(ierr);
   if (!s.a.fetch({60}, s.label)) return s.fail(-1);
+  // The analyses take their loop bounds and strides from the key records.
+  if (!stored_system_fits(s.IWA, s.unit)) return s.fail(-1);
   return true;
 }
 

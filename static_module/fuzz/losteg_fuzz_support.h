@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -122,6 +123,36 @@ inline void make_example_files(const PrivateDir& dir) {
                    return status;
                  });
   if (losteg != 0) std::abort();
+}
+
+// The words of a database file (word k at index k - 1) that a change
+// should hit: the header, the control words of every defined array, the
+// words of the arrays on file, and of the two highest arrays (the name
+// table) only the first `name_words`. Returns their indices.
+inline std::vector<std::uint32_t> database_words_that_matter(const std::vector<std::int32_t>& file,
+                                                             std::int64_t name_words) {
+  std::vector<std::uint32_t> chosen;
+  const auto at = [&](std::int64_t k) {  // word k, from 1
+    return k >= 1 && static_cast<std::size_t>(k) <= file.size()
+               ? file[static_cast<std::size_t>(k - 1)]
+               : 0;
+  };
+  const auto take = [&](std::int64_t k) {
+    if (k >= 1 && static_cast<std::size_t>(k) <= file.size()) {
+      chosen.push_back(static_cast<std::uint32_t>(k - 1));
+    }
+  };
+  for (int k = 1; k <= 10; ++k) take(k);
+  const std::int64_t nla = at(6);
+  for (std::int64_t n = 11; n <= nla; ++n) {
+    if (at(n) <= 0) continue;
+    for (int c = 0; c < 5; ++c) take(c * nla + n);
+    const std::int64_t words = static_cast<std::int64_t>(at(n)) * at(nla + n);
+    const std::int64_t first = (static_cast<std::int64_t>(at(4 * nla + n)) - 1) * kRecordWords + 1;
+    const std::int64_t count = n >= nla - 1 ? std::min<std::int64_t>(words, name_words) : words;
+    for (std::int64_t k = 0; k < count; ++k) take(first + k);
+  }
+  return chosen;
 }
 
 // LOSTEG up to the end of its input: the files opened from their names (the

@@ -51,30 +51,6 @@ ModelWords& model() {
   return m;
 }
 
-// The words of the example's database that a change should hit.
-void choose_words(ModelWords& m) {
-  const auto at = [&](std::int64_t k) {  // word k, from 1
-    return k >= 1 && static_cast<std::size_t>(k) <= m.file.size()
-               ? m.file[static_cast<std::size_t>(k - 1)]
-               : 0;
-  };
-  const auto take = [&](std::int64_t k) {
-    if (k >= 1 && static_cast<std::size_t>(k) <= m.file.size()) {
-      m.chosen.push_back(static_cast<std::uint32_t>(k - 1));
-    }
-  };
-  for (int k = 1; k <= 10; ++k) take(k);
-  const std::int64_t nla = at(6);
-  for (std::int64_t n = 11; n <= nla; ++n) {
-    if (at(n) <= 0) continue;
-    for (int c = 0; c < 5; ++c) take(c * nla + n);
-    const std::int64_t words = static_cast<std::int64_t>(at(n)) * at(nla + n);
-    const std::int64_t first = (static_cast<std::int64_t>(at(4 * nla + n)) - 1) * kRecordWords + 1;
-    const std::int64_t count = n >= nla - 1 ? std::min<std::int64_t>(words, kNameTableWords) : words;
-    for (std::int64_t k = 0; k < count; ++k) take(first + k);
-  }
-}
-
 // The changes of one input applied to a copy of the example's words.
 std::vector<std::int32_t> changed_words(const std::uint8_t* data, std::size_t size) {
   const ModelWords& m = model();
@@ -121,7 +97,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   ModelWords& m = model();
   m.file.resize(bytes.size() / 4);
   std::memcpy(m.file.data(), bytes.data(), bytes.size());
-  choose_words(m);
+  m.chosen = fuzz::database_words_that_matter(m.file, kNameTableWords);
   if (m.chosen.empty()) std::abort();
   write_seeds(fuzz::corpus_dir(*argc, *argv));
   return 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "base/error_stack.h"
 #include "base/file_utils.h"
@@ -10,6 +11,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
+#include "fem/stored_system_check.h"
 #include "seafloor/seafloor_geometry.h"
 
 namespace tendra {
@@ -115,8 +117,16 @@ bool fetch_moskel_seafloor(MoskelResultCall& c) {
     ERRRTN("ENRICO", kMoskelLabel, c.unit, c.IERR);
     return false;
   }
-  c.ngx = INGET1(IWA, 335, 1);
-  c.ngy = INGET1(IWA, 335, 2);
+  // The grid's shape sizes the depth lookup: it comes from the grid file
+  // or a restart's dump.
+  const std::optional<SeafloorGridShape> shape = stored_seafloor_grid(IWA, c.unit);
+  if (!shape) {
+    c.IERR = -1;
+    ERRRTN("ENRICO", kMoskelLabel, c.unit, c.IERR);
+    return false;
+  }
+  c.ngx = shape->NGX;
+  c.ngy = shape->NGY;
   c.header = a.ints(335);
   c.frame = a.reals(336);
   c.grid = a.ints(337);

@@ -587,8 +587,9 @@ TEST(LostegEnvironment, AModelThatOutgrowsTheWorkArrayNamesTheSettingThatHoldsIt
 
 // A basis run as the static module leaves it: the dump of the array
 // database with the input stores (arrays 11 to 14) and the key records
-// KEYPAR, MPAR and RKEY (15, 16, 60) at their full lengths, and the static
-// results file with its key and identifier texts.
+// KEYPAR, MPAR and RKEY (15, 16, 60) at their full lengths, KEYPAR with the
+// record lengths of every system and no elements, and the static results
+// file with its key and identifier texts.
 void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
   WorkArray w(200'000);
   auto iwa = w.words();
@@ -631,6 +632,11 @@ void write_basis_run(const TempDir& d, std::string_view run_id, int last_step) {
   DEFAL1(iwa, 15, 150, 1, pos, 1, ierr);
   clear_words(iwa, pos, 150);
   iwa[static_cast<std::size_t>(pos + 47 - 2)] = last_step;
+  for (const auto& [word, value] :
+       {std::pair{2, 27}, std::pair{3, 41}, std::pair{6, 13}, std::pair{7, 3}, std::pair{12, 20},
+        std::pair{20, 3}, std::pair{89, 50}}) {
+    iwa[static_cast<std::size_t>(pos + word - 2)] = value;
+  }
   for (const auto& [n, words] : {std::pair{16, 50}, std::pair{60, 15}}) {
     DEFAL1(iwa, n, words, 1, pos, 1, ierr);
     clear_words(iwa, pos, words);

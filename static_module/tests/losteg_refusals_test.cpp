@@ -91,6 +91,9 @@ class DatabaseWords {
 constexpr int kRiserArrays = 605, kEnvironmentArrays = 611, kFirstLine = 654,
               kCrossSection = 665;
 constexpr std::int32_t kLargest = 2'147'483'647;
+// KEYPAR, the key record of the system, and its word holding the number of
+// elements.
+constexpr int kKeyparArray = 15, kElementCount = 69;
 
 std::function<void(const TempDir&)> damaged_database(std::function<void(DatabaseWords&)> damage) {
   return [damage](const TempDir& d) {
@@ -146,6 +149,18 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
               0);
     DatabaseWords dump(d.path("dump.db"));
     dump.control(0, 15) = 60;
+    dump.save();
+  };
+  // A basis run's dump with one more element in KEYPAR than its arrays
+  // hold, which the restart's analysis would take as its loop bound.
+  const auto element_count_dump = [](const TempDir& d) {
+    write(d, "basis.inp", example_statics());
+    ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
+                          {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                          "basis.txt"),
+              0);
+    DatabaseWords dump(d.path("dump.db"));
+    ++dump.at(kKeyparArray, kElementCount);
     dump.save();
   };
   const Refusal cases[] = {
@@ -221,6 +236,9 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
        "ARRAYS"},
       {"restart from a dump whose KEYPAR is cut short", restart_statics(), short_keypar_dump,
        kNames, kInput, "job.prt", "   DAMAGED DATABASE dump.db: NO WORD 150 IN ARRAY 15 (KEYPAR)"},
+      {"restart from a dump with more elements than its arrays hold", restart_statics(),
+       element_count_dump, kNames, kInput, "job.prt",
+       "   DAMAGED DATABASE dump.db: KEYPAR WORD 69: ARRAY 31 OF 110 ELEMENTS, NOT 111"},
       {"bending stiffness table beyond what a system holds", example_statics(),
        damaged_database([](DatabaseWords& db) { db.at(kCrossSection, 2) = kLargest; }), kNames,
        kGeneration, "job.prt", "     STIFFNESS DATA OF CROSS SECTION "},

@@ -103,7 +103,7 @@ TEST_F(SeafloorFile, GridArraysAndCornersInTheThreeSystems) {
 TEST_F(SeafloorFile, LengthsAreStoredAsTheNearestHundredth) {
   // 0.29 is 28.999... hundredths in single precision.
   const std::string path =
-      file("small.dat", "t\n3 1 0.0 0.58 0.0 0.0 0.29 1.0\n0 0 0\n-100 -200\n");
+      file("small.dat", "t\n3 2 0.0 0.58 0.0 1.0 0.29 1.0\n0 0 0\n-100 -200\n-300 -400 -500\n");
   input("BOTTOM GEOMETRY FILE\n" + path + "\n0 0 0 0\nEND\n");
   int status = 0;
   LOSGB9(iwa(), kPrintUnit, status);
@@ -112,7 +112,8 @@ TEST_F(SeafloorFile, LengthsAreStoredAsTheNearestHundredth) {
   EXPECT_EQ(header[2], 29);
   EXPECT_EQ(header[7], 58);
   // A row with fewer values than NGX leaves the rest 0.
-  EXPECT_EQ(ints(iwa(), kBottomGridArray), (std::vector<std::int32_t>{-100, -200, 0}));
+  EXPECT_EQ(ints(iwa(), kBottomGridArray),
+            (std::vector<std::int32_t>{-100, -200, 0, -300, -400, -500}));
 }
 
 TEST_F(SeafloorFile, FailuresCloseTheFileAndReturnToTheInput) {
@@ -124,7 +125,9 @@ TEST_F(SeafloorFile, FailuresCloseTheFileAndReturnToTheInput) {
   const Case cases[] = {
       {"NGX 10 for 0 to 100 by 10", "t\n10 1 0.0 100.0 0.0 0.0 10.0 1.0\n0 0 0\n1\n", -8},
       {"DGX a third", "t\n4 1 0.0 1.0 0.0 0.0 0.333333 1.0\n0 0 0\n1\n", -8},
-      {"a letter in the grid", "t\n2 1 0.0 10.0 0.0 0.0 10.0 1.0\n0 0 0\n1 x\n", -3},
+      // The depth lookup needs a cell of two points along each axis.
+      {"one row of points", "t\n2 1 0.0 10.0 0.0 0.0 10.0 1.0\n0 0 0\n1 2\n", -8},
+      {"a letter in the grid", "t\n2 2 0.0 10.0 0.0 1.0 10.0 1.0\n0 0 0\n1 x\n", -3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what));

@@ -4,10 +4,12 @@
 // configuration file (names, records read back, the open failure).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/card_items.h"
@@ -17,7 +19,9 @@
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 #include "database/work_array.h"
 #include "static_module/output/moskel_result_file.h"
 #include "static_module/output/static_config_file.h"
@@ -224,6 +228,50 @@ TEST_F(EnricoFixture, SeafloorFailureIsReportedAndRowsWrittenStay) {
   for (const std::string& l : print.lines())
     reported = reported || l.find("ENRICO") != std::string::npos;
   EXPECT_TRUE(reported) << text(print.lines());
+}
+
+// The 3-D seafloor's grid comes from a restart's dump as stored words: a
+// grid header whose shape its arrays cannot serve is refused as damage of
+// that file before any depth is looked up.
+TEST_F(EnricoFixture, AStoredSeafloorGridItsArraysCannotServeIsRefused) {
+  struct Case {
+    std::string_view what;
+    int header_words, ngx, ngy, depths;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"fewer depths than points", 40, 3, 3, 8,
+       "   DAMAGED DATABASE dump.db: NO WORD 9 IN ARRAY 337 (3-D SEAFLOOR GRID DEPTHS)"},
+      {"one row of points", 40, 4, 1, 4,
+       "   DAMAGED DATABASE dump.db: 3-D SEAFLOOR GRID OF 4 BY 1 POINTS, SPACINGS 100 AND 100 "
+       "(ARRAY 335)"},
+      {"a header cut short", 6, 2, 2, 4,
+       "   DAMAGED DATABASE dump.db: NO WORD 9 IN ARRAY 335 (3-D SEAFLOOR GRID HEADER)"},
+  };
+  keypar_[71] = 1;  // IBOT3D
+  keypar_[59] = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    int ierr = 0, pos = 0;
+    for (const int n : {335, 336, 337}) {
+      if (DMSINF(wa_.words(), n, 3) > 0) DMSREL(wa_.words(), n, 10, ierr);
+    }
+    DEFAL1(wa_.words(), 335, c.header_words, 1, pos, 10, ierr);
+    const std::int32_t header[] = {c.ngx, c.ngy, 100, 100, 0, 0, 0, 100 * (c.ngx - 1),
+                                   100 * (c.ngy - 1)};
+    for (int w = 0; w < c.header_words && w < 9; ++w) wa_.words()[pos - 1 + w] = header[w];
+    DEFAL1(wa_.words(), 336, 8, 1, pos, 10, ierr);
+    DEFAL1(wa_.words(), 337, c.depths, 1, pos, 10, ierr);
+    ASSERT_EQ(ierr, 0);
+    file_damage_watch("dump.db");
+    UnitCapture print(kPrint);
+    UnitCapture side(INSPAR(61));
+    EXPECT_LT(run(1), 0);
+    EXPECT_TRUE(file_damage_found());
+    const std::vector<std::string> printed = print.lines();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), c.message), printed.end())
+        << text(printed);
+  }
 }
 
 TEST(ConfigFile, NamesFromThePrintFileGroupAndStep) {

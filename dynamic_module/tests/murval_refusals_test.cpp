@@ -1,0 +1,210 @@
+// Whole runs of murval on files that a careless or hostile user may give
+// it: each run ends with its documented exit code and a message, and every
+// input and earlier output keeps its bytes; inputs the user may read but
+// not write serve a complete run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dynamic_module/tests/murval_run.h"
+
+namespace tendra::test::murval_refusals_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A refused file name fails the file opening with a status beyond the exit
+// codes, which the exit code caps; a failed write ends a run with 1.
+constexpr int kFileRefused = 255;
+constexpr int kOutputFailed = 1;
+constexpr int kRafRefused = 1;
+constexpr int kModelDatabase = 3;
+constexpr int kSystemFile = 4;
+
+const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",  "sys.db",
+                                         "dmp.db",  "irr.ffi", "dyn.ffi", "job.raf"};
+
+// `names` with entry k (from 0) replaced by `name`.
+std::vector<std::string> named(std::size_t k, std::string name) {
+  std::vector<std::string> n = kNames;
+  n[k] = std::move(name);
+  return n;
+}
+
+bool has_line(const std::string& text, std::string_view line) {
+  for (const std::string& l : murval_lines_of(text)) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
+// A database file word by word: word k (from 1), entry n of control array
+// c (0 element counts, 4 file records), and word i of array n on the file.
+class DatabaseWords {
+ public:
+  explicit DatabaseWords(std::string path) : path_(std::move(path)) {
+    const std::string bytes = murval_read_file(path_);
+    w_.resize(bytes.size() / 4);
+    std::memcpy(w_.data(), bytes.data(), 4 * w_.size());
+  }
+  std::int32_t& word(std::int64_t k) { return w_.at(static_cast<std::size_t>(k - 1)); }
+  std::int32_t& control(int c, int n) { return word(std::int64_t{c} * word(6) + n); }
+  std::int32_t& at(int n, int i) { return word((std::int64_t{control(4, n)} - 1) * 128 + i); }
+  void save() const {
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w_.data()),
+               static_cast<std::streamsize>(4 * w_.size()));
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::int32_t> w_;
+};
+
+// The job's model database (job.db) or system file (sys.db) with `damage`.
+std::function<void(const TempDir&)> damaged(std::string_view leaf,
+                                            std::function<void(DatabaseWords&)> damage) {
+  return [leaf, damage](const TempDir& d) {
+    DatabaseWords db(d.path(leaf));
+    damage(db);
+    db.save();
+  };
+}
+
+// Arrays of the example's files: the model database's list of environment
+// integer arrays (KAVRIN's base 600 + 11); the system's KEYPAR (word 6 the
+// real words of an element, 13 the identifier pairs, 46 the mass
+// formulation, 72 the 3-D seafloor switch), its node numbers of the elements (MNPC), first degree of freedom
+// of each node (MADOF), equation of each degree of freedom (MEQN, 654 free
+// equations and 12 constraint equations) and start of each element's ten
+// coefficients in an array of 1102 (word 2 of a pair).
+constexpr int kEnvironmentArrays = 611, kKeypar = 15, kElementNodes = 17, kNodeDofs = 20,
+              kDofEquations = 24, kCoefficientStarts = 390;
+constexpr std::int32_t kLargest = 2'147'483'647;
+
+struct Refusal {
+  std::string_view what;
+  std::function<void(const TempDir&)> prepare;  // more files, after the copies
+  std::vector<std::string> names;               // standard input
+  int exit_code;
+  std::string_view file;  // where the message is: print or terminal
+  std::string message;    // a whole line of it
+};
+
+TEST(MurvalRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
+  const CatenaryStatics& statics = CatenaryStatics::get();
+  ASSERT_EQ(statics.kavrin_exit(), 0);
+  ASSERT_EQ(statics.losteg_exit(), 0);
+  const Refusal cases[] = {
+      {"print file named as the system file", {}, named(1, "./sys.db"), kFileRefused,
+       "terminal.txt", "    SAME FILE AS THE SYSTEM FILE - NOT OPENED"},
+      // The first of the two names fails.
+      {"dynamic results named as the model database", {}, named(6, "job.db"), kFileRefused,
+       "terminal.txt", "    SAME FILE AS THE DYNAMIC RESULTS FILE - NOT OPENED"},
+      {"file of named arrays named as the model database", {}, named(7, "job.db"), kRafRefused,
+       "terminal.txt", "Error Opening raf_file   : job.db"},
+      {"print file on a full device", {}, named(1, "/dev/full"), kOutputFailed, "terminal.txt",
+       " *** MURVAL: OUTPUT TO FILE /dev/full FAILED: No space left on device"},
+      {"environment arrays of the model database past its last array",
+       damaged("job.db", [](DatabaseWords& db) { db.at(kEnvironmentArrays, 1) = kLargest; }),
+       kNames, kModelDatabase, "job.prt",
+       "   DAMAGED DATABASE job.db: ARRAYS 2147483647 TO 2147483648 (ENVIRONMENT INTEGER ARRAYS) "
+       "OUTSIDE THE DATABASE"},
+      {"system file whose KEYPAR is cut short",
+       damaged("sys.db", [](DatabaseWords& db) { db.control(0, kKeypar) = 60; }), kNames,
+       kSystemFile, "job.prt", "   DAMAGED DATABASE sys.db: NO WORD 150 IN ARRAY 15 (KEYPAR)"},
+      {"system file with another length of an element's real data",
+       damaged("sys.db", [](DatabaseWords& db) { ++db.at(kKeypar, 6); }), kNames, kSystemFile,
+       "job.prt", "   DAMAGED DATABASE sys.db: KEYPAR WORD 6 IS 14, NOT 13"},
+      {"system file with an element node beyond the nodes",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kElementNodes, 1) = 112; }), kNames,
+       kSystemFile, "job.prt", "   DAMAGED DATABASE sys.db: WORD 1 OF ARRAY 17 IS 112, OUTSIDE 1 TO 111"},
+      {"system file with degrees of freedom out of order",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kNodeDofs, 2) = -5; }), kNames,
+       kSystemFile, "job.prt", "   DAMAGED DATABASE sys.db: WORD 2 OF ARRAY 20 IS -5, OUTSIDE 1 TO 667"},
+      {"system file with an equation past the equations",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kDofEquations, 137) = 655; }), kNames,
+       kSystemFile, "job.prt",
+       "   DAMAGED DATABASE sys.db: WORD 137 OF ARRAY 24 IS 655, OUTSIDE -12 TO 654"},
+      {"system file with an element's coefficients before their array",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kCoefficientStarts, 42) = -65536; }),
+       kNames, kSystemFile, "job.prt",
+       "   DAMAGED DATABASE sys.db: WORD 42 OF ARRAY 390 IS -65536, OUTSIDE 1 TO 1093"},
+      {"system file with a mass formulation beyond its options",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kKeypar, 46) = 2; }), kNames, kSystemFile,
+       "job.prt", "   DAMAGED DATABASE sys.db: KEYPAR WORD 46 IS 2, NOT 0 OR 1"},
+      {"system file with more identifiers than their array holds",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kKeypar, 13) = 2; }), kNames, kSystemFile,
+       "job.prt", "   DAMAGED DATABASE sys.db: KEYPAR WORD 13: ARRAY 52 OF 4 ELEMENTS, NOT 6"},
+      {"system file asking for a 3-D seafloor it does not hold",
+       damaged("sys.db", [](DatabaseWords& db) { db.at(kKeypar, 72) = 1; }), kNames, kSystemFile,
+       "job.prt",
+       "   DAMAGED DATABASE sys.db: KEYPAR WORD 72 IS 1, BUT ARRAYS 335 TO 337 HOLD NO 3-D "
+       "SEAFLOOR GRID"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("murval_refusal");
+    std::ofstream(dir.path("job.inp"), std::ios::binary)
+        << murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_eigen.inp");
+    fs::copy_file(statics.model(), dir.path("job.db"));
+    fs::copy_file(statics.system(), dir.path("sys.db"));
+    if (c.prepare) c.prepare(dir);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : fs::directory_iterator(dir.dir())) {
+      before.emplace_back(e.path().string(), murval_read_file(e.path().string()));
+    }
+    const int code = murval_run_program(dir, TENDRA_MURVAL_EXE, c.names, "terminal.txt");
+    EXPECT_EQ(code, c.exit_code) << murval_read_file(dir.path("terminal.txt"));
+    const std::string where = murval_read_file(dir.path(c.file));
+    EXPECT_TRUE(has_line(where, c.message)) << where;
+    for (const auto& [path, bytes] : before) EXPECT_EQ(murval_read_file(path), bytes) << path;
+  }
+}
+
+// Input, model database and system file that the user may read but not
+// write (a shared job folder, a read-only checkout) serve a complete run.
+// The superuser may write any file, so the run is made as another user
+// then.
+TEST(MurvalRefusals, ReadOnlyInputsServeACompleteRun) {
+  const CatenaryStatics& statics = CatenaryStatics::get();
+  TempDir dir("murval_read_only");
+  std::ofstream(dir.path("job.inp"), std::ios::binary)
+      << murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_eigen.inp");
+  fs::copy_file(statics.model(), dir.path("job.db"));
+  fs::copy_file(statics.system(), dir.path("sys.db"));
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (const std::string_view leaf : {"job.inp", "job.db", "sys.db"}) {
+    ASSERT_EQ(::chmod(dir.path(leaf).c_str(), 0444), 0);
+    inputs.emplace_back(dir.path(leaf), murval_read_file(dir.path(leaf)));
+  }
+  std::string as_user;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.dir().c_str(), 0777), 0);
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  std::string command = "cd '" + dir.dir().string() + "' && printf '%s\\n'";
+  for (const std::string& n : kNames) command += " '" + n + "'";
+  command += " | env -u TENDRA_MURVAL_MEM -u TENDRA_MAXIRR_IFNIRR -u TENDRA_MAXDYN_IFNDYN -u "
+             "HLA_EXPORT " + as_user + "'" TENDRA_MURVAL_EXE "' > terminal.txt 2>&1";
+  const int status = std::system(command.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_EQ(code, 0) << murval_read_file(dir.path("terminal.txt"))
+                     << murval_read_file(dir.path("job.prt"));
+  for (const auto& [path, bytes] : inputs) EXPECT_EQ(murval_read_file(path), bytes) << path;
+}
+
+}  // namespace
+}  // namespace tendra::test::murval_refusals_test
