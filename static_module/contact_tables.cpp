@@ -370,13 +370,13 @@ void pipe_in_pipe(const ContactInput& in, const ContactTopology& topo, ContactTa
   std::fill(out.A388.begin(), out.A388.end(), 0);
   long masters = 0, slaves = 0;
   for (int p = 1; p <= in.NPIP; ++p) {
-    const PipeInPipeSpec spec = static_cast<std::size_t>(p) <= in.PIP.size()
+    const PipeInPipeSpec pip = static_cast<std::size_t>(p) <= in.PIP.size()
                                     ? in.PIP[static_cast<std::size_t>(p - 1)]
                                     : PipeInPipeSpec{};
-    const auto iw = [&](int k) { return at(spec.ints, k); };
+    const auto iw = [&](int k) { return at(pip.ints, k); };
     const auto rw = [&](long k) {
-      return k >= 1 && static_cast<std::size_t>(k) <= spec.reals.size()
-                 ? static_cast<double>(spec.reals[static_cast<std::size_t>(k - 1)])
+      return k >= 1 && static_cast<std::size_t>(k) <= pip.reals.size()
+                 ? static_cast<double>(pip.reals[static_cast<std::size_t>(k - 1)])
                  : 0.0;
     };
 

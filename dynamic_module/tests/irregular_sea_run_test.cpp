@@ -21,6 +21,7 @@
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/result_files.h"
+#include "database/tests/array_fill.h"
 #include "database/work_array.h"
 #include "dynamic_module/drivers/irregular_sea_steps.h"
 #include "environment/prestochastic/irregular_sea_file.h"
@@ -126,27 +127,10 @@ class IrregularSeaRun {
     for (int d = 1; d <= 6; ++d) motions_.push_back(file_.floats(irr_wf_motion_slot(1, d)));
   }
 
-  std::span<std::int32_t> ints(int n, int nel) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, nel, 1, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    return wa_.words().subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(nel));
-  }
-  void set_ints(int n, const std::vector<std::int32_t>& v) {
-    std::copy(v.begin(), v.end(), ints(n, static_cast<int>(v.size())).begin());
-  }
-  void set_reals(int n, const std::vector<float>& v) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, static_cast<int>(v.size()), 1, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    for (std::size_t k = 0; k < v.size(); ++k) wa_.real(p + static_cast<int>(k)) = v[k];
-  }
-  void set_dbles(int n, const std::vector<double>& v) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, static_cast<int>(v.size()), 2, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    for (std::size_t k = 0; k < v.size(); ++k) wa_.dble(p + static_cast<int>(k)) = v[k];
-  }
+  std::span<std::int32_t> ints(int n, int nel) { return ArrayFill(wa_).ints(n, nel); }
+  void set_ints(int n, const std::vector<std::int32_t>& v) { ArrayFill(wa_).set_ints(n, v); }
+  void set_reals(int n, const std::vector<float>& v) { ArrayFill(wa_).set_reals(n, v); }
+  void set_dbles(int n, const std::vector<double>& v) { ArrayFill(wa_).set_dbles(n, v); }
 
   void build(float dt) {
     int ierr = 0;

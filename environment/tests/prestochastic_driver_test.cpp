@@ -1,3 +1,4 @@
+#include "database/tests/array_fill.h"
 #include "environment/prestochastic/prestochastic_driver.h"
 
 #include <gtest/gtest.h>
@@ -101,27 +102,10 @@ class PrestoRun {
   }
 
  private:
-  std::span<std::int32_t> ints(int n, int nel) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, nel, 1, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    return wa_.words().subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(nel));
-  }
-  void set_ints(int n, const std::vector<std::int32_t>& v) {
-    std::copy(v.begin(), v.end(), ints(n, static_cast<int>(v.size())).begin());
-  }
-  void set_reals(int n, const std::vector<float>& v) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, static_cast<int>(v.size()), 1, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    for (std::size_t k = 0; k < v.size(); ++k) wa_.real(p + static_cast<int>(k)) = v[k];
-  }
-  void set_dbles(int n, const std::vector<double>& v) {
-    int p = 0, ierr = 0;
-    DEFAL1(wa_.words(), n, static_cast<int>(v.size()), 2, p, 0, ierr);
-    EXPECT_EQ(ierr, 0) << "array " << n;
-    for (std::size_t k = 0; k < v.size(); ++k) wa_.dble(p + static_cast<int>(k)) = v[k];
-  }
+  std::span<std::int32_t> ints(int n, int nel) { return test::ArrayFill(wa_).ints(n, nel); }
+  void set_ints(int n, const std::vector<std::int32_t>& v) { test::ArrayFill(wa_).set_ints(n, v); }
+  void set_reals(int n, const std::vector<float>& v) { test::ArrayFill(wa_).set_reals(n, v); }
+  void set_dbles(int n, const std::vector<double>& v) { test::ArrayFill(wa_).set_dbles(n, v); }
 
   void build() {
     int ierr = 0;
