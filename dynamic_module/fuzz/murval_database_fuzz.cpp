@@ -97,7 +97,8 @@ bool runs_analysis(const std::uint8_t* data, std::size_t size) {
 }
 
 // Seeds: no change, and each word of KEYPAR and MPAR on the system file
-// raised by one.
+// raised by one, checked by the data check (an analysis of every one would
+// make the replay of the seeds alone take minutes).
 void write_seeds(const std::filesystem::path& corpus) {
   fuzz::add_seed_bytes(corpus, "unchanged", "", 0);
   // A change of a word to its own value: the analysis of the valid files.
@@ -118,8 +119,7 @@ void write_seeds(const std::filesystem::path& corpus) {
                                static_cast<std::uint32_t>(first + e));
       if (c == sys.chosen.end()) continue;
       const std::array<std::uint32_t, 2> change{
-          static_cast<std::uint32_t>(c - sys.chosen.begin()) | kSystemFileBit | kAnalysisBit |
-              kAddBit,
+          static_cast<std::uint32_t>(c - sys.chosen.begin()) | kSystemFileBit | kAddBit,
           1};
       fuzz::add_seed_bytes(corpus, "array_" + std::to_string(n) + "_word_" + std::to_string(e + 1),
                            change.data(), sizeof change);
