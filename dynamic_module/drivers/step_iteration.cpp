@@ -135,6 +135,9 @@ struct StepRun {
 
   // Work vectors of the formation, the update and the solver.
   std::vector<std::int32_t> ihflag, ipair, nodes;
+  // Each element's hydrodynamic coefficients: the model's, or zeros.
+  std::span<const std::int32_t> hyd_index;
+  std::span<const double> hyd_coefficients;
   std::vector<double> sta, stb, coefs, sinc, dinc, saved, rwork, still, viv_matrix;
 
   int word(int w) const { return ISTCTL[static_cast<std::size_t>(w - 1)]; }
@@ -243,12 +246,13 @@ bool enter_step(StepRun& r, int& IERR) {
         return step_failed(r, 7100, IERR);
       }
     }
-    r.ipair.assign(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(2 * nel));
-    r.coefs.assign(coefficients.begin(), coefficients.end());
+    r.hyd_index = index.first(2 * nel);
+    r.hyd_coefficients = coefficients;
   } else {
     r.coefs.assign(10 * nel, 0.0);
     r.ipair.assign(2 * nel, 0);
     for (int e = 0; e < r.nel; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
+    r.hyd_index = r.ipair, r.hyd_coefficients = r.coefs;
   }
   r.sinc.assign(static_cast<std::size_t>(6 * r.nnod), 0.0);
   if (r.a.DISINC.size() < static_cast<std::size_t>(r.ndof)) r.dinc.assign(r.ndof, 0.0);
@@ -360,8 +364,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
-  m.ELRES = a.DELRES, m.IHFLAG = r.ihflag, m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.ipair;
-  m.COEF = r.coefs, m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.DYNLOA, m.V3 = a.RVOL;
+  m.ELRES = a.DELRES, m.IHFLAG = r.ihflag, m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index;
+  m.COEF = r.hyd_coefficients, m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.DYNLOA, m.V3 = a.RVOL;
   m.BODYF = a.RQAVO, m.SAVED = r.saved, m.CONST = r.CONSTC, m.time = r.TIME, m.ramp = r.ramp;
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;

@@ -133,22 +133,8 @@ class IrregularSeaRun {
   void set_dbles(int n, const std::vector<double>& v) { ArrayFill(wa_).set_dbles(n, v); }
 
   void build(float dt) {
-    int ierr = 0;
-    DMSOPN(wa_.words(), wa_.size(), kNla, 0, kPrint, ierr);
-    ASSERT_EQ(ierr, 0);
-    std::vector<std::string> dict(kNla - 3, "      ");
-    dict[115] = "IPIRR ";
-    dict[118] = "DWASP ";
-    dict[119] = "WWASP ";
-    dict[124] = "FOUCOM";
-    dict[349] = "TBODY ";
-    arbook_reset();
-    ARINIT(wa_.words(), dict, 6, kNla - 3, 0, kPrint, ierr);
-    ASSERT_EQ(ierr, 0);
-    std::vector<std::int32_t> msg = {kPrint};
-    int tpos = 0;
-    ARBOOK(wa_.words(), "TBODY", tpos, 18, "STRU", "DP", msg, ierr);
-    ASSERT_EQ(ierr, 0);
+    const int tpos = open_generation_database(wa_, kNla, 1, kPrint);
+    ASSERT_GT(tpos, 0);
     const std::array<double, 6> vessel = {30.0, -10.0, 0.0, 0.0, 0.0, 0.3};
     for (int k = 0; k < 6; ++k) wa_.dble(tpos + k) = vessel[static_cast<std::size_t>(k)];
 

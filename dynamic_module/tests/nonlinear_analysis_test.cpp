@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/install_params.h"
@@ -39,6 +40,18 @@ std::string nonlinear_input(const MurvalEdits& edits) {
   const std::size_t end = text.rfind("END");
   text.insert(end, "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
   return text;
+}
+
+// The bundled input's wave line (periods, steps a period, wave, motion code)
+// and its integration line (ITFREQ, type, iterations, accuracy, continue
+// code, IVARST, information code), and edits that replace them.
+constexpr const char* kWaveLine = "  2     80      1      1";
+constexpr const char* kIntegrationLine = "  1       1     10          1.0E-6    1         2       0";
+std::pair<std::string, std::string> periods(int nper, int nstppr) {
+  return {kWaveLine, "  " + std::to_string(nper) + "  " + std::to_string(nstppr) + "  1  1"};
+}
+std::pair<std::string, std::string> integration(std::string line) {
+  return {kIntegrationLine, std::move(line)};
 }
 
 // A fixture text of the dynamic tests with `edits` made.
@@ -170,13 +183,11 @@ TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
   NonlinearJob job;
   // One wave period: 10 steps each done as 4 sub-steps, against 40 steps.
   const std::string forced = nonlinear_input(
-      {{"  2     80      1      1", "  1     10      1      1"},
-       {"  1       1     10          1.0E-6    1         2       0",
-        "  1       1     10          1.0E-6    1        -2       1"}});
+      {periods(1, 10),
+       integration("  1       1     10          1.0E-6    1        -2       1")});
   const std::string fine = nonlinear_input(
-      {{"  2     80      1      1", "  1     40      1      1"},
-       {"  1       1     10          1.0E-6    1         2       0",
-        "  1       1     10          1.0E-6    1         0       0"}});
+      {periods(1, 40),
+       integration("  1       1     10          1.0E-6    1         0       0")});
   ASSERT_EQ(job.run("forced", forced, "forced"), 0);
   ASSERT_EQ(job.run("fine", fine, "fine"), 0);
   const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
@@ -199,14 +210,13 @@ TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
 
 TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
   NonlinearJob job;
-  const std::pair<std::string, std::string> tight = {
-      "  1       1     10          1.0E-6    1         2       0",
-      "  1       1     20          1.0E-12   1         2       0"};
+  const std::pair<std::string, std::string> tight =
+      integration("  1       1     20          1.0E-12   1         2       0");
   // Two wave periods of 20 steps, or one and a restart for 20 more.
   const std::string basis =
-      nonlinear_input({{"  2     80      1      1", "  1     20      1      1"}, tight});
+      nonlinear_input({periods(1, 20), tight});
   const std::string whole =
-      nonlinear_input({{"  2     80      1      1", "  2     20      1      1"}, tight});
+      nonlinear_input({periods(2, 20), tight});
   const std::string restart =
       "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
       "  REST    REGU   CATRIS  STORM  STAT01  NOIRR   REG003\n"
@@ -249,7 +259,7 @@ TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
 }
 
 TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
-  const std::string e2 = "  1       1     10          1.0E-6    1         2       0";
+  const std::string e2 = kIntegrationLine;
   struct Case {
     const char* name;
     std::string input;
@@ -258,15 +268,15 @@ TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
   };
   const std::vector<Case> cases = {
       {"more stored steps than arrays on the result file",
-       nonlinear_input({{"  2     80      1      1", "  700   80      1      1"},
+       nonlinear_input({periods(700, 80),
                         {"  2                   1                    0", "  2                   1                    1"},
                         {e2, e2 + "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL"}}),
        {"TENDRA_MAXDYN_IFNDYN=50000"},
        {"Max no of arrays on file ifndyn :   50000", "Increase MAXDYN by setting the environmental ",
         "parameter: TENDRA_MAXDYN_IFNDYN"}},
       {"a forced subdivision deeper than the step counters",
-       nonlinear_input({{"  2     80      1      1", "  2000  80      1      1"},
-                        {e2, "  1       1     10          1.0E-6    1       -20       0"}}),
+       nonlinear_input({periods(2000, 80),
+                        integration("  1       1     10          1.0E-6    1       -20       0")}),
        {},
        {"*** ERROR in NONDYN", "Forced step subdivision IVARST = -20 cannot be used with"}},
   };
@@ -284,13 +294,11 @@ TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
 TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
   NonlinearJob job;
   const std::string type4 = nonlinear_input(
-      {{"  2     80      1      1", "  1     10      1      1"},
-       {"  1       1     10          1.0E-6    1         2       0",
-        "  1       4     10          1.0E-6    1         0       0"}});
+      {periods(1, 10),
+       integration("  1       4     10          1.0E-6    1         0       0")});
   const std::string type1 = nonlinear_input(
-      {{"  2     80      1      1", "  1     10      1      1"},
-       {"  1       1     10          1.0E-6    1         2       0",
-        "  1       1     10          1.0E-6    1         0       0"}});
+      {periods(1, 10),
+       integration("  1       1     10          1.0E-6    1         0       0")});
   ASSERT_EQ(job.run("type4", type4, "type4"), 0);
   ASSERT_EQ(job.run("type1", type1, "type1"), 0);
   for (const char* l : {"*** WARNING ***", "Not possible to perform modified Newton-Raphson",
@@ -326,9 +334,8 @@ TEST(NonlinearRuns, StoringForcesLeavesTheMotionAsItIs) {
   // state of each step: the run goes on exactly as one that stores nothing,
   // and the top element's axial force is stored at every step.
   NonlinearJob job;
-  const std::pair<std::string, std::string> period = {"  2     80      1      1",
-                                                      "  1     20      1      1"};
-  const std::string e2 = "  1       1     10          1.0E-6    1         2       0";
+  const std::pair<std::string, std::string> period = periods(1, 20);
+  const std::string e2 = kIntegrationLine;
   const std::string plain = nonlinear_input({period});
   const std::string stored = nonlinear_input(
       {period,

@@ -19,6 +19,7 @@
 #include "dynamic_module/drivers/result_storage_setup.h"
 #include "dynamic_module/drivers/step_storage.h"
 #include "dynamic_module/input/dynamic_input.h"
+#include "dynamic_module/tests/new_result_file.h"
 
 namespace tendra::test::result_storage_test {
 namespace {
@@ -36,36 +37,8 @@ bool has_line(const Lines& lines, const std::string& l) {
 
 // A dynamic result file laid out as a run starts it: table of kTable arrays,
 // 20 names, key record.
-struct ResultFile {
-  DaFile file{kDynUnit, "ifndyn"};
-  I key = I(10, 0);
-  I mfp = I(2 * kTable, 0);
-  std::vector<std::string> names = std::vector<std::string>(20, "NAME  ");
-  ResultFile() {
-    key[1] = kTable;
-    key[4] = 20;
-    int ierr = 0;
-    PUTKAR(kDynUnit, key, names, mfp, 4, ierr);
-    EXPECT_EQ(ierr, 0);
-  }
-  // Array n as integers or reals; empty when it was never written.
-  I ints(int n) const {
-    const int len = mfp[static_cast<std::size_t>(2 * n - 1)];
-    if (mfp[static_cast<std::size_t>(2 * n - 2)] <= 0) return {};
-    I a(static_cast<std::size_t>(len));
-    int ierr = 0;
-    GETIAR(kDynUnit, mfp, a, n, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return a;
-  }
-  F reals(int n) const {
-    if (mfp[static_cast<std::size_t>(2 * n - 2)] <= 0) return {};
-    F a(static_cast<std::size_t>(mfp[static_cast<std::size_t>(2 * n - 1)]));
-    int ierr = 0;
-    GETRAR(kDynUnit, mfp, a, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return a;
-  }
+struct ResultFile : NewResultFile {
+  ResultFile() : NewResultFile(kDynUnit, kTable, 20, kPrint) {}
 };
 
 // Two lines: line 1 of segment 1 (elements 1-5, nodes 1-6) and segment 2

@@ -16,6 +16,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/result_files.h"
 #include "database/tests/dms_test_support.h"
+#include "dynamic_module/tests/new_result_file.h"
 
 namespace tendra::test::step_results_test {
 namespace {
@@ -29,27 +30,9 @@ constexpr int kDynUnit = 13;
 constexpr int kTable = 200;
 
 // A dynamic result file with an empty table of kTable arrays.
-struct StepFile {
-  DaFile file{kDynUnit, "ifndyn"};
-  I key = I(10, 0);
-  I mfp = I(2 * kTable, 0);
-  StepFile() {
-    key[1] = kTable;
-    key[4] = 1;
-    const std::vector<std::string> names = {"DYNRES"};
-    int ierr = 0;
-    PUTKAR(kDynUnit, key, names, mfp, 4, ierr);
-    EXPECT_EQ(ierr, 0);
-  }
-  // Array n as stored; empty when it was never written.
-  F array(int n) const {
-    if (mfp[static_cast<std::size_t>(2 * n - 2)] <= 0) return {};
-    F a(static_cast<std::size_t>(mfp[static_cast<std::size_t>(2 * n - 1)]));
-    int ierr = 0;
-    GETRAR(kDynUnit, mfp, a, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return a;
-  }
+struct StepFile : NewResultFile {
+  StepFile() : NewResultFile(kDynUnit, kTable, 1, kPrint) {}
+  F array(int n) const { return reals(n); }
 };
 
 // Selection list of the given global numbers (4 words per item).

@@ -15,6 +15,7 @@
 #include "base/tests/unit_capture.h"
 #include "database/result_files.h"
 #include "database/tests/dms_test_support.h"
+#include "dynamic_module/tests/new_result_file.h"
 
 namespace tendra::test::time_series_test {
 namespace {
@@ -32,18 +33,8 @@ float stored_value(int tag, int i, int k, int s) {
   return static_cast<float>(tag * 100000 + 1000 * i + 10 * k + s) + 0.5f;
 }
 
-struct SeriesFile {
-  DaFile file{kDynUnit, "ifndyn"};
-  I key = I(10, 0);
-  I mfp = I(2 * kTable, 0);
-  SeriesFile() {
-    key[1] = kTable;
-    key[4] = 1;
-    const std::vector<std::string> names = {"DYNRES"};
-    int ierr = 0;
-    PUTKAR(kDynUnit, key, names, mfp, 4, ierr);
-    EXPECT_EQ(ierr, 0);
-  }
+struct SeriesFile : NewResultFile {
+  SeriesFile() : NewResultFile(kDynUnit, kTable, 1, kPrint) {}
   // The step arrays IARR0 + 1 .. IARR0 + nstep of a kind, as the step
   // writers leave them: item after item, each item's nv components.
   void store_steps(int tag, int iarr0, int nitem, int nstep, int nv) {
@@ -57,14 +48,7 @@ struct SeriesFile {
       ASSERT_EQ(ierr, 0);
     }
   }
-  F array(int n) const {
-    if (mfp[static_cast<std::size_t>(2 * n - 2)] <= 0) return {};
-    F a(static_cast<std::size_t>(mfp[static_cast<std::size_t>(2 * n - 1)]));
-    int ierr = 0;
-    GETRAR(kDynUnit, mfp, a, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return a;
-  }
+  F array(int n) const { return reals(n); }
   // Every series of a kind holds its item's history, component-major.
   void expect_series(int tag, int iarr0, int nitem, int nstep, int nv) const {
     for (int i = 1; i <= nitem; ++i) {

@@ -13,7 +13,10 @@
 #include "base/file_utils.h"
 #include "base/tests/temp_dir.h"
 #include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/raf_arrays.h"
 #include "database/result_files.h"
+#include "database/work_array.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 
 namespace tendra {
@@ -68,5 +71,28 @@ class IrregularSeaFile {
   TempDir dir_;
   std::string path_;
 };
+
+// The array database of a generation run in WA: NLA numbered arrays, the
+// names of the arrays the generation books, and TBODY booked with ROWS
+// rows of 18 values. Returns TBODY's position (0 after a failure).
+inline int open_generation_database(WorkArray& wa, int nla, int rows, int unit) {
+  int ierr = 0;
+  DMSOPN(wa.words(), wa.size(), nla, 0, unit, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::string> dict(static_cast<std::size_t>(nla - 3), "      ");
+  dict[115] = "IPIRR ";
+  dict[118] = "DWASP ";
+  dict[119] = "WWASP ";
+  dict[124] = "FOUCOM";
+  dict[349] = "TBODY ";
+  arbook_reset();
+  ARINIT(wa.words(), dict, 6, nla - 3, 0, unit, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::int32_t> msg = {unit};
+  int tpos = 0;
+  ARBOOK(wa.words(), "TBODY", tpos, 18 * rows, "STRU", "DP", msg, ierr);
+  EXPECT_EQ(ierr, 0);
+  return ierr == 0 ? tpos : 0;
+}
 
 }  // namespace tendra

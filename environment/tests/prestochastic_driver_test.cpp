@@ -1,4 +1,3 @@
-#include "database/tests/array_fill.h"
 #include "environment/prestochastic/prestochastic_driver.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include "database/raf_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
+#include "database/tests/array_fill.h"
 #include "database/work_array.h"
 #include "environment/channels/coupled_sea.h"
 #include "environment/prestochastic/irregular_sea_file.h"
@@ -108,23 +108,8 @@ class PrestoRun {
   void set_dbles(int n, const std::vector<double>& v) { test::ArrayFill(wa_).set_dbles(n, v); }
 
   void build() {
-    int ierr = 0;
-    DMSOPN(wa_.words(), wa_.size(), kNla, 0, kUnit, ierr);
-    ASSERT_EQ(ierr, 0);
-    std::vector<std::string> dict(kNla - 3, "      ");
-    dict[115] = "IPIRR ";
-    dict[118] = "DWASP ";
-    dict[119] = "WWASP ";
-    dict[124] = "FOUCOM";
-    dict[349] = "TBODY ";
-    arbook_reset();
-    ARINIT(wa_.words(), dict, 6, kNla - 3, 0, kUnit, ierr);
-    ASSERT_EQ(ierr, 0);
-    std::vector<std::int32_t> msg = {kUnit};
-    int tpos = 0;
-    ARBOOK(wa_.words(), "TBODY", tpos, 18 * std::max(in_.nsbody + in_.nves, 1), "STRU", "DP", msg,
-           ierr);
-    ASSERT_EQ(ierr, 0);
+    const int tpos = open_generation_database(wa_, kNla, std::max(in_.nsbody + in_.nves, 1), kUnit);
+    ASSERT_GT(tpos, 0);
     for (int b = 0; b < 18 * in_.nsbody; ++b) wa_.dble(tpos + b) = 999.0;
     for (int v = 0; v < in_.nves; ++v)
       for (int k = 0; k < 6; ++k)
