@@ -113,10 +113,6 @@ void PRIEXT(int, std::span<const std::int32_t>, std::span<const std::int32_t>,
   if (pipe || NCP > 0) result_service_pending("PRIEXT", unit, IERR);
 }
 
-void PRIVIV(std::span<std::int32_t>, std::span<std::int32_t>, int unit, int& IERR) {
-  result_service_pending("PRIVIV", unit, IERR);
-}
-
 void ONRESP(std::span<std::int32_t>, std::span<const std::int32_t>, float, float,
             std::span<const double>, std::span<const double>, std::span<const double>,
             std::span<const double>, int, int, int, int, std::span<const std::int32_t>,

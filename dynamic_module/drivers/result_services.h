@@ -1,9 +1,10 @@
 // The services of the results subsystem that the time-domain drivers call:
 // the step writers of the dynamic result file (results/step_results.h) and
 // of the export files, the transformation of stored steps into time series
-// (results/time_series.h), the end-of-run outputs and the coupled-host
-// result processing. The export writers, the end-of-run outputs and the
-// coupled-host processing are not built yet: each fails by name (the line
+// (results/time_series.h), the end-of-run outputs (the seafloor results in
+// results/seafloor_results.h, the VIV response plots in results/viv_plots.h)
+// and the coupled-host result processing. The export writers, the end-of-run
+// driver and the coupled-host processing are not built yet: each fails by name (the line
 // "<name> not available yet", IERR -1, reported) when it is given work (a
 // record to export, envelopes or statistics to output, VIV loads, the
 // coupled-host group in the input), and returns IERR 0 otherwise, so
@@ -17,8 +18,10 @@
 #include <span>
 #include <string_view>
 
+#include "dynamic_module/results/seafloor_results.h"
 #include "dynamic_module/results/step_results.h"
 #include "dynamic_module/results/time_series.h"
+#include "dynamic_module/results/viv_plots.h"
 
 namespace tendra {
 
@@ -68,9 +71,6 @@ void PRIEXT(int NW, std::span<const std::int32_t> MNPC, std::span<const std::int
             std::span<const double> COORD, std::span<const std::int32_t> LINFEM, float WATER1,
             float WATER2, double T0, std::span<const double> EXT, int NCP,
             std::span<const float> SUPERB, int unit, int& IERR);
-
-// VIV response plots; called only with VIV loads, so always work.
-void PRIVIV(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFDYN, int unit, int& IERR);
 
 // Coupled-host result processing, once per time step of a nonlinear run.
 // Work when the input file (unit INSPAR(1)) holds the line "START VELKOR

@@ -79,7 +79,6 @@ std::vector<Pending> pending_services() {
       {"ENTOFI", entofi(0, 0, 1), entofi(0, 50, 0)},
       {"PRIEXT", priext(linfem, 0), priext({}, 0)},
       {"PRIEXT", priext({}, 2), priext({}, 0)},
-      {"PRIVIV", [](int& ierr) { PRIVIV(iwa, ints, kUnit, ierr); }, {}},
       {"ASCDIS", export_writer(ASCDIS, 1), export_writer(ASCDIS, 0)},
       {"ASCFOR", export_writer(ASCFOR, 2), export_writer(ASCFOR, 0)},
       {"ASCCNT", export_writer(ASCCNT, 1), export_writer(ASCCNT, 0)},
