@@ -113,6 +113,8 @@ void envelope_setup(EnvelopeState& st, const EnvelopeSizes& sizes,
   st.sizes = sizes;
   const int nnod = sizes.nnod, nel = sizes.nel;
   const int nstnod = static_cast<int>(node_list.size()), nstel = static_cast<int>(element_list.size());
+  st.nstnod = nstnod;
+  st.nstel = nstel;
   for (auto& m : st.node_moments) m.assign(static_cast<std::size_t>(nnod) * kMomentRecord, 0.0);
   for (auto& p : st.node_peaks) p.assign(std::max(1, nstnod) * std::size_t{kPeakRecord}, 0.0);
   st.axial_moments.assign(static_cast<std::size_t>(nel) * kMomentRecord, 0.0);

@@ -41,6 +41,7 @@ struct EnvelopeState {
   int nstep = 0;
   int peak = 0;  // 1 when peak statistics are held
   EnvelopeSizes sizes;
+  int nstnod = 0, nstel = 0;  // lengths of the statistical lists
   std::array<std::vector<double>, 3> node_moments;  // x, y, z: NNOD records each
   std::vector<double> axial_moments;                // NEL records
   std::array<std::array<std::vector<double>, 6>, 3> group_moments;
