@@ -2,12 +2,12 @@
 // the step writers of the dynamic result file (results/step_results.h) and
 // of the export files, the transformation of stored steps into time series
 // (results/time_series.h), the end-of-run outputs and the coupled-host
-// result processing. The export writers, the end-of-run outputs and the
-// coupled-host processing are not built yet: each fails by name (the line
-// "<name> not available yet", IERR -1, reported) when it is given work (a
-// record to export, envelopes or statistics to output, VIV loads, the
-// coupled-host group in the input), and returns IERR 0 otherwise, so
-// that no run with results to produce is taken for done.
+// result processing (results/coupled_host_results.h). The export writers
+// and the end-of-run outputs are not built yet: each fails by name (the
+// line "<name> not available yet", IERR -1, reported) when it is given
+// work (a record to export, envelopes or statistics to output, VIV loads),
+// and returns IERR 0 otherwise, so that no run with results to produce is
+// taken for done.
 //
 // Common arguments: KEYDYN the key record and MPFDYN the file-pointer table
 // of the dynamic result file; ITDMET 1 linear, 2 nonlinear analysis.
@@ -17,6 +17,7 @@
 #include <span>
 #include <string_view>
 
+#include "dynamic_module/results/coupled_host_results.h"
 #include "dynamic_module/results/step_results.h"
 #include "dynamic_module/results/time_series.h"
 
@@ -72,21 +73,5 @@ void PRIEXT(int NW, std::span<const std::int32_t> MNPC, std::span<const std::int
 // VIV response plots; called only with VIV loads, so always work.
 void PRIVIV(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFDYN, int unit, int& IERR);
 
-// Coupled-host result processing, once per time step of a nonlinear run.
-// Work when the input file (unit INSPAR(1)) holds the line "START VELKOR
-// RESULT PROCESSING" or "VELKOR STANDARD RESULT PROCESSING"; the first call
-// looks, later calls keep its finding. IPTAB is the table of array starts;
-// the arguments follow the host driver's order (see the header of each).
-void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, float DT, float T,
-            std::span<const double> COODEF, std::span<const double> COORD,
-            std::span<const double> ELRES, std::span<const double> DELRES, int NNOD, int NEL,
-            int NCOMP, int ITDMET, std::span<const std::int32_t> IASNC,
-            std::span<const std::int32_t> IASEDA, int NI, std::span<const float> RASEDA, int NR,
-            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC, int ISTWIN,
-            int ISEWIN, int IMOM, int ISHEAR, int ICURV, int ICONT, int ILAST, int IKEYU, int ISERU,
-            int unit, int& IERR);
-
-// Forgets what ONRESP found in the input file; for tests.
-void onresp_reset();
 
 }  // namespace tendra
