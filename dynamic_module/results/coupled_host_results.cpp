@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "dynamic_module/results/animation/animation_output.h"
 #include "dynamic_module/results/envelope_files.h"
 #include "dynamic_module/results/result_text_utils.h"
 #include "dynamic_module/results/sea_surface_grid.h"
@@ -380,8 +381,6 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
             int ISEWIN, int IMOM, int ISHEAR, int ICURV, int ICONT, int ILAST, int IKEYU, int ISERU,
             int unit, int& IERR) {
   (void)IPTAB;
-  (void)RASEDA;
-  (void)NR;
   OnrespState& st = onresp_state();
   CoupledHostSettings& s = st.s;
   const ArrayViews v(IWA);
@@ -425,13 +424,25 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
   if (s.window && s.t1 <= T && T <= s.t2) {
     ++s.in_interval;
     if (s.in_interval == s.n && s.frame <= s.frames) {
-      // The animation writer is not part of this build: a run asking for
-      // frames stops at the first one rather than end without them.
-      unit_write(unit, "");
-      unit_write(unit, " RESTOANF not available yet");
-      IERR = -1;
-      ERRRTN("RESTOANF", 100, unit, IERR);
-      return onresp_message(unit, "");
+      AnimationInput in;
+      in.file = s.anim_file;
+      in.title = s.anim_title;
+      in.m = st.m, in.t = T, in.dt = DT, in.s = s.frames, in.interval = s.n;
+      in.L = onresp_word(v, 15, 15), in.NS = onresp_word(v, 15, 1);
+      in.LINFEM = v.ints(51), in.UBODY = v.dbls(226);
+      in.IASNC = IASNC, in.IASEDA = IASEDA, in.NI = NI, in.RASEDA = RASEDA, in.NR = NR;
+      in.X0 = COODEF, in.X = COORD, in.F = DELRES, in.NRF = NCOMP;
+      in.MNPC = MNPC, in.MPMNPC = MPMNPC;
+      in.Nv = std::max(st.vessels, 0), in.Nb = std::max(st.bodies, 0);
+      in.Fv = s.vessel_files, in.Fb = s.body_files, in.files = s.model_files;
+      in.x0 = s.xmin, in.x1 = s.xmax, in.y0 = s.ymin, in.y1 = s.ymax, in.nx = s.nx, in.ny = s.ny;
+      in.E = st.grid, in.depth = st.depth;
+      RESTOANF(in, unit, IERR);
+      s.vessel_files = in.Fv, s.body_files = in.Fb;
+      if (IERR != 0) return onresp_message(unit, "");
+      ++s.frame;
+      s.in_interval = 0;
+      s.model_files = {};
     }
     ++st.m;
   }
@@ -442,6 +453,7 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
 void onresp_reset() {
   onresp_state() = OnrespState{};
   envstat_reset();
+  animation_reset();
 }
 
 const CoupledHostSettings& onresp_settings() { return onresp_state().s; }

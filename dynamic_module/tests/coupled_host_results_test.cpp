@@ -21,6 +21,7 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "dynamic_module/results/vessel_motion_export.h"
+#include "dynamic_module/tests/vtf_walker.h"
 
 namespace tendra::test::coupled_host_results_test {
 namespace {
@@ -256,7 +257,7 @@ class HostRun : public ::testing::Test {
     EXPECT_EQ(ierr, 0);
     ArrayFill fill(wa_);
     std::vector<std::int32_t> keypar(150, 0);
-    keypar[14] = 2, keypar[76] = 1;
+    keypar[0] = 4, keypar[14] = 2, keypar[76] = 1;
     fill.set_ints(15, keypar);
     std::vector<std::int32_t> ipdyn(60, 0);
     ipdyn[9] = 100;
@@ -330,14 +331,20 @@ TEST_F(HostRun, SeriesAndStatisticsOfAGroup) {
   EXPECT_FLOAT_EQ(v[3], -3.0f);
 }
 
-TEST_F(HostRun, AnimationFramesStopWithoutTheirWriter) {
+TEST_F(HostRun, AnimationFramesOfTheWindow) {
+  // Window 1 s to 5 s every 2 steps of 0.5 s: floor(4 / 1 + 0.5) = 4 frames,
+  // at 1, 2, 3 and 4 s; the step at 5 s gives none.
   input("START VELKOR RESULT PROCESSING\nANIMATION TIME WINDOW\n1 5 2\n"
-        "END VELKOR RESULT PROCESSING\n");
-  UnitCapture out(kPrint);
-  EXPECT_EQ(step(0.5f, 0, 0), 0);
-  EXPECT_EQ(step(1.0f, 0, 0), -1);
-  const auto lines = out.lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), " RESTOANF not available yet"), lines.end());
+        "ANIMATION EXTENT\n-10 10 -5 5 3 3\nEND VELKOR RESULT PROCESSING\n");
+  for (int i = 1; i <= 10; ++i) ASSERT_EQ(step(0.5f * i, 0, 0), 0) << i;
+  const auto b = file_bytes("animation.vtf");
+  const auto blocks = walk(b);
+  int results = 0;
+  for (const Block& k : blocks) results += k.kind == 1009 ? 1 : 0;
+  // Four elevation blocks, then 12 force and 2 displacement blocks a frame.
+  EXPECT_EQ(results, 4 + 4 * 14);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[blocks[1].at + 16])),
+            "Animation from Tendra");
 }
 
 }  // namespace
