@@ -95,10 +95,10 @@ TEST_F(Animation, LinesSurfaceAndSeafloorOverTwoSteps) {
   ASSERT_EQ(ierr, 0);
   EXPECT_TRUE(animation_parts().empty());  // released with the last step
 
-  const auto b = file_bytes(file);
-  const auto blocks = walk(b);
+  const auto b = vtf_file_bytes(file);
+  const auto blocks = vtf_walk(b);
   std::vector<int> kinds;
-  for (const Block& k : blocks) kinds.push_back(k.kind);
+  for (const VtfBlock& k : blocks) kinds.push_back(k.kind);
   // Header blocks, eight descriptions, one cross section, four parts of
   // nodes and elements, two elevation blocks, then per step 12 scalar and 2
   // displacement blocks.
@@ -124,15 +124,15 @@ TEST_F(Animation, LinesSurfaceAndSeafloorOverTwoSteps) {
   std::memcpy(&v, &b[blocks[step3 + 13].at + 36], 4);
   EXPECT_FLOAT_EQ(v, 0.5f);
   // Segment 1's cross section: D1 = sqrt(4 A4 / pi), D2 = D1 - sqrt(4 A5 / pi).
-  const Block& cs = blocks[10];
+  const VtfBlock& cs = blocks[10];
   EXPECT_EQ(cs.number, 1);
   std::memcpy(&v, &b[cs.at + 32], 4);
   EXPECT_NEAR(v, std::sqrt(4 * 0.05 / 3.14159), 1e-6);
   // The sea surface: nodes at x = 0, 5, 10 and y = 0, 5; the seafloor at -d.
-  const Block& sea_nodes = blocks[15];
+  const VtfBlock& sea_nodes = blocks[15];
   std::memcpy(&v, &b[sea_nodes.at + 24 + 16 + 4], 4);
   EXPECT_FLOAT_EQ(v, 5.0f);
-  const Block& floor_nodes = blocks[17];
+  const VtfBlock& floor_nodes = blocks[17];
   std::memcpy(&v, &b[floor_nodes.at + 24 + 12], 4);
   EXPECT_FLOAT_EQ(v, -100.0f);
 }
@@ -186,17 +186,17 @@ TEST_F(Animation, BodiesFromTheirModelFilesAndTheirPlacements) {
   RESTOANF(last, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
 
-  const auto b = file_bytes(file);
-  const auto blocks = walk(b);
-  std::vector<const Block*> transforms;
+  const auto b = vtf_file_bytes(file);
+  const auto blocks = vtf_walk(b);
+  std::vector<const VtfBlock*> transforms;
   int parts_written = 0;
-  for (const Block& k : blocks) {
+  for (const VtfBlock& k : blocks) {
     if (k.kind == 1026) transforms.push_back(&k);
     if (k.kind == 1007) ++parts_written;
   }
   EXPECT_EQ(parts_written, 6);  // two lines, two grids, two bodies
   ASSERT_EQ(transforms.size(), 4u);  // two a step
-  auto values = [&](const Block& k) {
+  auto values = [&](const VtfBlock& k) {
     std::vector<float> v(12);
     std::memcpy(v.data(), &b[k.at + 24], 48);
     return v;

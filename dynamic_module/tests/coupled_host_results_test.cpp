@@ -337,10 +337,10 @@ TEST_F(HostRun, AnimationFramesOfTheWindow) {
   input("START VELKOR RESULT PROCESSING\nANIMATION TIME WINDOW\n1 5 2\n"
         "ANIMATION EXTENT\n-10 10 -5 5 3 3\nEND VELKOR RESULT PROCESSING\n");
   for (int i = 1; i <= 10; ++i) ASSERT_EQ(step(0.5f * i, 0, 0), 0) << i;
-  const auto b = file_bytes("animation.vtf");
-  const auto blocks = walk(b);
+  const auto b = vtf_file_bytes("animation.vtf");
+  const auto blocks = vtf_walk(b);
   int results = 0;
-  for (const Block& k : blocks) results += k.kind == 1009 ? 1 : 0;
+  for (const VtfBlock& k : blocks) results += k.kind == 1009 ? 1 : 0;
   // Four elevation blocks, then 12 force and 2 displacement blocks a frame.
   EXPECT_EQ(results, 4 + 4 * 14);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[blocks[1].at + 16])),

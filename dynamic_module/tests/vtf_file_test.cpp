@@ -49,21 +49,21 @@ TEST_F(VtfFile, WithoutStepsHoldsHeaderVersionAndGeometryOnly) {
   vtf_create_file(p + "   ", "Animation from Tendra", "Tendra 3.0-04", 2, classes, 0.0f, 0.1f, 1,
                   1, 0, 0);
   vtf_close_file();
-  const auto b = file_bytes(p);
+  const auto b = vtf_file_bytes(p);
   const std::vector<unsigned char> header{0x68, 0x87, 0x03, 0x00, 0x99, 0x8B, 0xFD, 0xFF,
                                           0x87, 0xD5, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00};
   ASSERT_GE(b.size(), 16u);
   EXPECT_EQ(std::vector<unsigned char>(b.begin(), b.begin() + 16), header);
-  const auto blocks = walk(b);
+  const auto blocks = vtf_walk(b);
   ASSERT_EQ(blocks.size(), 2u);
   EXPECT_EQ(blocks[0].kind, 1022);
   EXPECT_EQ(blocks[0].number, 30001);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[blocks[0].at + 16])), "Tendra 3.0-04");
   EXPECT_EQ(blocks[1].kind, 1008);
   EXPECT_EQ(blocks[1].D, 104 + 4 * 2);
-  EXPECT_EQ(word(b, blocks[1].at + 188), 2);
-  EXPECT_EQ(word(b, blocks[1].at + 204), 1);
-  EXPECT_EQ(word(b, blocks[1].at + 208), 2);
+  EXPECT_EQ(vtf_word(b, blocks[1].at + 188), 2);
+  EXPECT_EQ(vtf_word(b, blocks[1].at + 204), 1);
+  EXPECT_EQ(vtf_word(b, blocks[1].at + 208), 2);
 }
 
 TEST_F(VtfFile, TextFieldsAreEightyBytesZeroFilledOrCut) {
@@ -73,7 +73,7 @@ TEST_F(VtfFile, TextFieldsAreEightyBytesZeroFilledOrCut) {
     ASSERT_EQ(vtf_open_write(p), 1);
     ASSERT_EQ(vtf_write_internal_string(std::string(n, 'x')), 1);
     vtf_close_write();
-    const auto b = file_bytes(p);
+    const auto b = vtf_file_bytes(p);
     ASSERT_EQ(b.size(), 16u + 12 + 8 + 80);
     const std::string field(b.begin() + 32, b.begin() + 112);
     EXPECT_EQ(field.find('\0'), n < 80 ? std::size_t(n) : std::string::npos) << n;
@@ -87,13 +87,13 @@ TEST_F(VtfFile, DescriptionsListTheLinesTheSeaSurfaceAndNotTheSeafloor) {
   const std::vector<std::int32_t> classes{3, 3, 2, 0};
   vtf_create_file(p, "t", "Tendra 3.0-04", 4, classes, 10.0f, 0.5f, 3, 2, 7, 3);
   vtf_close_file();
-  const auto b = file_bytes(p);
-  const auto blocks = walk(b);
+  const auto b = vtf_file_bytes(p);
+  const auto blocks = vtf_walk(b);
   ASSERT_EQ(blocks.size(), 10u);
   std::map<int, std::vector<std::vector<int>>> by_kind;
-  for (const Block& k : blocks) {
+  for (const VtfBlock& k : blocks) {
     if (k.kind != 1010 && k.kind != 1011) continue;
-    by_kind[k.number] = listed(b, k);
+    by_kind[k.number] = vtf_listed(b, k);
     EXPECT_EQ(k.H, 92);
     EXPECT_EQ(k.D, 4 * 3 * (23 + static_cast<int>(by_kind[k.number][0].size())));
     EXPECT_EQ(k.kind, vtf_kind_is_vector(k.number) ? 1011 : 1010);
@@ -106,7 +106,7 @@ TEST_F(VtfFile, DescriptionsListTheLinesTheSeaSurfaceAndNotTheSeafloor) {
   EXPECT_EQ(by_kind[2][2], (std::vector<int>{n(3, 7, 2)}));
   EXPECT_EQ(by_kind[8].size(), 3u);
   // Step name and time of the second step of one description.
-  const Block& first = blocks[2];
+  const VtfBlock& first = blocks[2];
   const std::size_t step2 = first.at + 100 + 4 * (23 + 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[step2 + 4])), "Inc. Nr.: 5");
   float t;
@@ -141,40 +141,40 @@ TEST_F(VtfFile, WholeFileWalksAndEveryListedNumberExists) {
     vtf_put_transformation(std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0.5, 0, double(m)}, 3, m);
   }
   vtf_close_file();
-  const auto b = file_bytes(p);
-  const auto blocks = walk(b);
+  const auto b = vtf_file_bytes(p);
+  const auto blocks = vtf_walk(b);
   std::set<std::pair<int, int>> present;
-  for (const Block& k : blocks) present.insert({k.kind, k.number});
-  for (const Block& k : blocks) {
+  for (const VtfBlock& k : blocks) present.insert({k.kind, k.number});
+  for (const VtfBlock& k : blocks) {
     if (k.kind == 1010 || k.kind == 1011 || k.kind == 1027) {
       const int data_kind = k.kind == 1027 ? 1026 : 1009;
-      for (const auto& step : listed(b, k)) {
+      for (const auto& step : vtf_listed(b, k)) {
         for (const int n : step) {
           EXPECT_TRUE(present.count({data_kind, n})) << k.kind << " lists " << n;
         }
       }
     }
     if (k.kind == 1008) {
-      for (int i = 0; i < word(b, k.at + 188); ++i) {
-        EXPECT_TRUE(present.count({1007, word(b, k.at + 204 + 4 * i)}));
+      for (int i = 0; i < vtf_word(b, k.at + 188); ++i) {
+        EXPECT_TRUE(present.count({1007, vtf_word(b, k.at + 204 + 4 * i)}));
       }
     }
     if (k.kind == 1007) {
-      const int flag = word(b, k.at + 112), count = word(b, k.at + 116);
-      const int nodes = word(b, k.at + 128) == 1 ? 2 : 4;
+      const int flag = vtf_word(b, k.at + 112), count = vtf_word(b, k.at + 116);
+      const int nodes = vtf_word(b, k.at + 128) == 1 ? 2 : 4;
       EXPECT_EQ(k.D, count * (20 + 4 * (flag + nodes)));
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[k.at + 20])),
                 "Part" + std::to_string(k.number));
     }
     if (k.kind == 1009) {
-      EXPECT_EQ(k.D, 4 * word(b, k.at + 16) * word(b, k.at + 32));
+      EXPECT_EQ(k.D, 4 * vtf_word(b, k.at + 16) * vtf_word(b, k.at + 32));
     }
   }
   // Part 2's first property -1: every element is written with -1.
-  for (const Block& k : blocks) {
+  for (const VtfBlock& k : blocks) {
     if (k.kind != 1007 || k.number != 2) continue;
-    EXPECT_EQ(word(b, k.at + 124 + 12), -1);
-    EXPECT_EQ(word(b, k.at + 124 + 40 + 12), -1);
+    EXPECT_EQ(vtf_word(b, k.at + 124 + 12), -1);
+    EXPECT_EQ(vtf_word(b, k.at + 124 + 40 + 12), -1);
   }
 }
 
@@ -212,8 +212,8 @@ TEST_F(VtfFile, DamagedOrForeignModelsAreRefusedWithTheirLine) {
   vtf_put_part(1, 1, 4, std::vector<std::int32_t>{1, 2, 3, 4}, std::vector<float>(12, 0.0f), 5, 1,
                std::vector<std::int32_t>{-1}, std::vector<std::int32_t>{1, 1, 2, 3, 4});
   vtf_close_file();
-  const auto bytes = file_bytes(good);
-  const auto blocks = walk(bytes);
+  const auto bytes = vtf_file_bytes(good);
+  const auto blocks = vtf_walk(bytes);
   ASSERT_EQ(blocks.size(), 4u);
   const std::size_t nodes = blocks[2].at, elements = blocks[3].at;
   struct Case {
