@@ -90,7 +90,7 @@ std::string onresp_trimmed(const std::string& line) {
 }
 
 // The group being read: the input, the settings and the first failure.
-struct GroupRead {
+struct OnrespGroupRead {
   CoupledHostSettings& s;
   const CoupledHostModel& model;
   float t, dt;
@@ -109,7 +109,7 @@ struct GroupRead {
 };
 
 // A statistical list: ranges of elements (nodes) of segments of lines.
-bool read_statistical_list(GroupRead& g, bool nodes) {
+bool onresp_statistical_list(OnrespGroupRead& g, bool nodes) {
   std::vector<std::int32_t>& list = nodes ? g.s.stat_nodes : g.s.stat_elements;
   int count = 0;
   if (!g.next() || !onresp_decode(g.line, {{nullptr, &count}})) return g.fail(kInputError);
@@ -143,7 +143,7 @@ bool read_statistical_list(GroupRead& g, bool nodes) {
   return true;
 }
 
-bool read_time_window(GroupRead& g) {
+bool onresp_time_window(OnrespGroupRead& g) {
   CoupledHostSettings& s = g.s;
   s.window = true;
   if (!g.next() || !onresp_decode(g.line, {{&s.t1}, {&s.t2}, {nullptr, &s.n}})) {
@@ -163,7 +163,7 @@ bool read_time_window(GroupRead& g) {
   return true;
 }
 
-bool read_animation_file(GroupRead& g) {
+bool onresp_animation_file(OnrespGroupRead& g) {
   if (!g.next()) return g.fail(kAnimationError);
   g.s.anim_file = onresp_trimmed(g.line);
   if (!g.next()) return g.fail(kAnimationError);
@@ -172,7 +172,7 @@ bool read_animation_file(GroupRead& g) {
   return true;
 }
 
-bool read_extent(GroupRead& g) {
+bool onresp_extent(OnrespGroupRead& g) {
   CoupledHostSettings& s = g.s;
   if (!g.next()) return g.fail(kAnimationError);
   if (!onresp_decode(g.line, {{&s.xmin}, {&s.xmax}, {&s.ymin}, {&s.ymax}, {nullptr, &s.nx},
@@ -183,7 +183,7 @@ bool read_extent(GroupRead& g) {
   return true;
 }
 
-bool read_vessel_geometry(GroupRead& g) {
+bool onresp_vessel_geometry(OnrespGroupRead& g) {
   CoupledHostSettings& s = g.s;
   int nb = 0, nv = 0;
   if (!g.next() || !onresp_decode(g.line, {{nullptr, &nb}, {nullptr, &nv}})) {
@@ -200,7 +200,7 @@ bool read_vessel_geometry(GroupRead& g) {
   return true;
 }
 
-bool read_vessel_storage(GroupRead& g) {
+bool onresp_vessel_storage(OnrespGroupRead& g) {
   CoupledHostSettings& s = g.s;
   s.vessel_storage = true;
   int form = 0;
@@ -212,7 +212,7 @@ bool read_vessel_storage(GroupRead& g) {
 }
 
 // The keywords of the group up to its END line; false after a message.
-bool read_keywords(GroupRead& g) {
+bool onresp_keywords(OnrespGroupRead& g) {
   for (;;) {
     if (!g.next()) return g.fail(kInputError);
     std::string key = g.line;
@@ -220,22 +220,22 @@ bool read_keywords(GroupRead& g) {
     key = onresp_trimmed(key);
     bool ok = true;
     if (key == "STATISTICAL RESULT ELEMENTS") {
-      ok = read_statistical_list(g, false);
+      ok = onresp_statistical_list(g, false);
     } else if (key == "STATISTICAL RESULT NODES") {
-      ok = read_statistical_list(g, true);
+      ok = onresp_statistical_list(g, true);
     } else if (key == "STATISTICAL RESULT PARAMETERS") {
       ok = g.next() && onresp_decode(g.line, {{nullptr, &g.s.stat_parameter}});
       if (!ok) g.fail(kInputError);
     } else if (key == "VESSEL MOTION STORAGE") {
-      ok = read_vessel_storage(g);
+      ok = onresp_vessel_storage(g);
     } else if (key == "ANIMATION TIME WINDOW") {
-      ok = read_time_window(g);
+      ok = onresp_time_window(g);
     } else if (key == "ANIMATION FILE") {
-      ok = read_animation_file(g);
+      ok = onresp_animation_file(g);
     } else if (key == "ANIMATION EXTENT") {
-      ok = read_extent(g);
+      ok = onresp_extent(g);
     } else if (key == "VESSEL GEOMETRY") {
-      ok = read_vessel_geometry(g);
+      ok = onresp_vessel_geometry(g);
     } else if (key == "END VELKOR RESULT PROCESSING") {
       return true;
     }
@@ -244,7 +244,7 @@ bool read_keywords(GroupRead& g) {
 }
 
 // What follows from the group for the lists and the animation names.
-void derive_settings(CoupledHostSettings& s, const CoupledHostModel& model) {
+void onresp_derive_settings(CoupledHostSettings& s, const CoupledHostModel& model) {
   s.element_kinds.assign(std::max(model.NEL, 0), 0);
   for (int e = 0; e < model.NEL; ++e) {
     const int seg = model.IASNC[e];
@@ -360,8 +360,8 @@ void onresp_read_group(CoupledHostSettings& S, const CoupledHostModel& model, in
       S.line_counter = 0;
       S.nlines = NLINES;
       S.last_step = LAST_STEP;
-      GroupRead g{S, model, T, DT, IUNIT, unit, {}};
-      if (!read_keywords(g)) {
+      OnrespGroupRead g{S, model, T, DT, IUNIT, unit, {}};
+      if (!onresp_keywords(g)) {
         IERR = -1;
         return;
       }
@@ -369,7 +369,7 @@ void onresp_read_group(CoupledHostSettings& S, const CoupledHostModel& model, in
     }
     if (key == "VELKOR STANDARD RESULT PROCESSING") break;
   }
-  derive_settings(S, model);
+  onresp_derive_settings(S, model);
 }
 
 void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, float DT, float T,
