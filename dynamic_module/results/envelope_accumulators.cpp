@@ -137,40 +137,41 @@ void envelope_step(EnvelopeState& st, std::span<const double> static_coord,
                    std::span<const std::int32_t> kind) {
   const bool increments = ITDMET == 1;
   ++st.nstep;
-  for (int n = 0; n < st.sizes.nnod; ++n) {
-    for (int c = 0; c < 3; ++c) {
+  // Array by array rather than element by element: each pass streams
+  // through one array of records.
+  for (int c = 0; c < 3; ++c) {
+    for (int n = 0; n < st.sizes.nnod; ++n) {
       const std::size_t i = 3 * static_cast<std::size_t>(n) + c;
       const double v = increments ? coord[i] : coord[i] - static_coord[i];
       envelope_add(st, st.node_moments[c], n, st.node_peaks[c], st.node_map[n], v);
     }
   }
-  const int ncomp = st.sizes.ncomp;
-  std::vector<double> S(ncomp), C(ncomp);
+  const std::size_t ncomp = static_cast<std::size_t>(st.sizes.ncomp);
+  // Component i (one-based) of element e: current C and static S.
+  auto S = [&](int e, int i) { return static_results[e * ncomp + i - 1]; };
+  auto C = [&](int e, int i) {
+    return increments ? S(e, i) + results[e * ncomp + i - 1] : results[e * ncomp + i - 1];
+  };
   for (int e = 0; e < st.sizes.nel; ++e) {
     if (kind[e] != 1 && kind[e] != 2) continue;
-    const std::size_t at = static_cast<std::size_t>(e) * ncomp;
-    const int k = st.element_map[e];
-    for (int i = 0; i < ncomp; ++i) {
-      S[i] = static_results[at + i];
-      C[i] = increments ? S[i] + results[at + i] : results[at + i];
-    }
-    envelope_add(st, st.axial_moments, e, st.axial_peaks, k, C[0] - S[0]);
-    if (kind[e] != 2) continue;
-    auto resultant = [&](int a, int b) {
-      return std::sqrt(C[a - 1] * C[a - 1] + C[b - 1] * C[b - 1]) -
-             std::sqrt(S[a - 1] * S[a - 1] + S[b - 1] * S[b - 1]);
-    };
-    for (int g = 0; g < 3; ++g) {
-      if (st.sizes.groups[g] <= 0) continue;
-      const EnvelopeGroupComponents& gc = kEnvelopeComponents[g];
-      const std::array<double, 6> v{resultant(gc.a1, gc.b1),
-                                    resultant(gc.a2, gc.b2),
-                                    C[gc.single[0] - 1] - S[gc.single[0] - 1],
-                                    C[gc.single[1] - 1] - S[gc.single[1] - 1],
-                                    C[gc.single[2] - 1] - S[gc.single[2] - 1],
-                                    C[gc.single[3] - 1] - S[gc.single[3] - 1]};
-      for (int j = 0; j < 6; ++j) {
-        envelope_add(st, st.group_moments[g][j], e, st.group_peaks[g][j], k, v[j]);
+    envelope_add(st, st.axial_moments, e, st.axial_peaks, st.element_map[e], C(e, 1) - S(e, 1));
+  }
+  for (int g = 0; g < 3; ++g) {
+    if (st.sizes.groups[g] <= 0) continue;
+    const EnvelopeGroupComponents& gc = kEnvelopeComponents[g];
+    for (int j = 0; j < 6; ++j) {
+      for (int e = 0; e < st.sizes.nel; ++e) {
+        if (kind[e] != 2) continue;
+        double v;
+        if (j < 2) {
+          const int a = j == 0 ? gc.a1 : gc.a2, b = j == 0 ? gc.b1 : gc.b2;
+          v = std::sqrt(C(e, a) * C(e, a) + C(e, b) * C(e, b)) -
+              std::sqrt(S(e, a) * S(e, a) + S(e, b) * S(e, b));
+        } else {
+          const int i = gc.single[j - 2];
+          v = C(e, i) - S(e, i);
+        }
+        envelope_add(st, st.group_moments[g][j], e, st.group_peaks[g][j], st.element_map[e], v);
       }
     }
   }
