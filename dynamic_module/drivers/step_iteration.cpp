@@ -639,7 +639,7 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
     // the vessel-motion record; a restart continues the statistics.
     const ArrayViews v(r.IWA);
     const std::span<const std::int32_t> ipdyn = v.ints(132);
-    const int last = ipdyn.size() >= 10 && r.ISTEP >= ipdyn[9] ? 2 : 0;
+    const int last = ipdyn.size() >= 10 && r.ISTEP == ipdyn[9] ? 2 : 0;
     const int window = r.word(28);
     ONRESP(r.IWA, r.IADR, static_cast<float>(r.CONSTC[25]), static_cast<float>(r.TIME), a.COODEF,
            a.COORD, v.dbls(41), a.DELRES, r.nnod, r.nel, r.key(12), 2, a.IASNC, a.IASEDA, r.key(2),

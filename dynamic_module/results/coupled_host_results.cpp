@@ -31,6 +31,7 @@ struct OnrespState {
   std::vector<float> grid;
   float depth = 0.0f;
   int vessels = 0, bodies = 0;
+  bool finished = false;  // the last step has been processed
 };
 
 OnrespState& onresp_state() {
@@ -389,7 +390,9 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
     const CoupledHostModel model{v.ints(51), IASNC, IASEDA, MNPC, MPMNPC, NI, NEL};
     if (!onresp_first_call(st, v, model, T, DT, IKEYU, ISERU, unit, IERR)) return;
   }
-  if (s.group_state == 1) return;
+  // Nothing is left to do after the run's last step (the time loop's
+  // closing pass comes after it).
+  if (s.group_state == 1 || st.finished) return;
   // A statistics window that closed before the last step still leaves its
   // two files, without a step added.
   const bool statistics = ISTWIN == 1 || static_cast<float>(s.last_step) * DT < T;
@@ -415,6 +418,7 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
     s.element_kinds = {};
     s.stat_nodes = {};
     s.stat_elements = {};
+    st.finished = true;
   }
   if (s.vessel_storage && ISEWIN == 1) {
     VMTOFILE(v.dbls(226), T, std::max(st.bodies, 0), std::max(st.vessels, 0), s.series_form,

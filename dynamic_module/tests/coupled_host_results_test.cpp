@@ -321,7 +321,11 @@ TEST_F(HostRun, SeriesAndStatisticsOfAGroup) {
   EXPECT_EQ(step(1.5f, 0, 2), 0);
   // The window closed before the last step: the statistics files are
   // still written, with the one step added.
-  EXPECT_TRUE(std::filesystem::exists("env_process.dat"));
+  const std::string process = text_of("env_process.dat");
+  ASSERT_FALSE(process.empty());
+  // The time loop's closing pass after the last step changes nothing.
+  EXPECT_EQ(step(100.0f, 1, 0, 5), 5);
+  EXPECT_EQ(text_of("env_process.dat"), process);
   unit_close(kSeries);
   std::istringstream rec(text_of("ship.ascii"));
   std::vector<float> v;
