@@ -228,6 +228,9 @@ TEST_F(VtfFile, DamagedOrForeignModelsAreRefusedWithTheirLine) {
       {"node data length beyond the file", nodes + 12, 1 << 30, "Error reading nodes"},
       {"element count beyond the data", elements + 116, 7, "Error reading elements"},
       {"element of two nodes", elements + 128, 1, "Error reading elements"},
+      {"node identifier beyond 32 bits with the offset", nodes + 24, 0x7fffffff,
+       "Error reading nodes"},
+      {"element identifier 0", elements + 144, 0, "Error reading elements"},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> b = bytes;
@@ -239,7 +242,7 @@ TEST_F(VtfFile, DamagedOrForeignModelsAreRefusedWithTheirLine) {
     }
     const std::string p = path("vtf_bad");
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
-    int status = 1, maxnod = 0, maxel = 0, nnod = -1, type = 0, nel = -1;
+    int status = 1, maxnod = 5, maxel = 0, nnod = -1, type = 0, nel = -1;
     vtf_open_model(p, status);
     ASSERT_EQ(status, 0) << c.what;
     ::testing::internal::CaptureStderr();

@@ -1,6 +1,7 @@
 #include "dynamic_module/results/animation/vtf_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,15 @@ bool vtf_get_ints(int n) {
   }
   return true;
 }
+// An identifier of another file moved past OFFSET; false when it is not
+// positive or the sum leaves the 32-bit range.
+bool vtf_offset_id(std::int32_t id, int offset, std::int32_t& out) {
+  const std::int64_t v = std::int64_t{id} + offset;
+  if (id < 1 || v > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(v);
+  return true;
+}
+
 long vtf_bytes_left() {
   const VtfState& st = vtf_state();
   return st.in_size - std::ftell(st.in);
@@ -384,9 +394,8 @@ int vtf_read_nodes(int& maxnod, int flag, int& count) {
   for (int i = 0; i < n; ++i) {
     if (flag == 1) {
       std::int32_t id;
-      if (!vtf_get_int(id)) return 0;
-      st.node_ids[i] = id + offset;
-      maxnod = std::max(maxnod, id + offset);
+      if (!vtf_get_int(id) || !vtf_offset_id(id, offset, st.node_ids[i])) return 0;
+      maxnod = std::max(maxnod, st.node_ids[i]);
     }
     for (int c = 0; c < 3; ++c) {
       if (!vtf_get_real(st.node_xyz[3 * static_cast<std::size_t>(i) + c])) return 0;
@@ -418,15 +427,14 @@ int vtf_read_elements(int node_offset, int& maxel, int flag, int& count, int& ty
     if (!(vtf_get_int(lead) && vtf_get_int(element_type) && vtf_get_ints(3))) return 0;
     if (element_type != 5) return 0;  // only four-node elements are read back
     std::int32_t* rec = st.element_words.data() + static_cast<std::size_t>(e) * per;
+    std::int32_t id;
     if (flag == 1) {
-      if (!vtf_get_int(rec[0])) return 0;
-      rec[0] += offset;
+      if (!vtf_get_int(id) || !vtf_offset_id(id, offset, rec[0])) return 0;
       maxel = std::max(maxel, rec[0]);
       ++rec;
     }
     for (int k = 0; k < 4; ++k) {
-      if (!vtf_get_int(rec[k])) return 0;
-      rec[k] += node_offset;
+      if (!vtf_get_int(id) || !vtf_offset_id(id, node_offset, rec[k])) return 0;
     }
   }
   count = n;
