@@ -8,9 +8,13 @@
 
 #include <cmath>
 #include <complex>
+#include <array>
 #include <cstdint>
 #include <numbers>
 #include <vector>
+
+#include "environment/waves/regular_waves.h"
+#include "environment/waves/wave_utils.h"
 
 namespace tendra::test::sea_surface_grid_test {
 namespace {
@@ -24,6 +28,40 @@ TEST(SeaSurface, RegularWaveAtTheOrigin) {
   REGSRF(0.5f, 0.25f, 2, 5, 0.0f, 0.0f, 1.0f, 1.0f, 0.1f, 1.0f, 0.0f, e, ierr);
   EXPECT_EQ(ierr, 0);
   for (int f = 0; f < 5; ++f) EXPECT_NEAR(e[f], std::sin(0.5 + f * 0.5), 1e-6) << f;
+}
+
+TEST(SeaSurface, RegularGridIsTheAiryElevation) {
+  // A 9 s wave of amplitude 2 from 30 degrees in 300 m: the grid against
+  // the regular-wave kinematics' elevation at each point and frame.
+  const float pi = std::numbers::pi_v<float>, beta = pi / 6;
+  std::vector<float> par(32, 0.0f);
+  par[0] = 9.0f, par[1] = 2 * pi / 9.0f, par[2] = 2.0f, par[3] = beta;
+  par[4] = WAVNUM(pi, par[1], 9.81f, 300.0f, kPrint);
+  par[30] = std::cos(beta), par[31] = std::sin(beta);
+  std::vector<float> rkey(20, 0.0f);
+  rkey[4] = 300.0f;
+  SeaSurfaceData sea;
+  sea.regular = par;
+  sea.depth60 = rkey;
+  std::vector<float> E;
+  float depth = 0.0f;
+  sea_surface_grid(sea, -40.0f, 40.0f, 5, -20.0f, 20.0f, 3, 2.0f, 20.0f, 0.25f, 3, 4, E, depth,
+                   kPrint);
+  EXPECT_EQ(depth, 300.0f);
+  std::array<std::int32_t, 9> ctrl{};
+  ctrl[5] = 1;
+  for (int f = 0; f < 4; ++f) {
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 5; ++i) {
+        const double p[3] = {-40.0 + 20.0 * i, -20.0 + 20.0 * j, 0.0};
+        double vel[3], acc[3], eta = 0.0;
+        int ierr = 0;
+        REGWAV(p, 2.0 + 0.75 * f, ctrl, par, vel, acc, std::span<double>(&eta, 1), 300.0f, 1,
+               kPrint, ierr);
+        EXPECT_NEAR(E[f * 15 + j * 5 + i], eta, 1e-4) << i << "," << j << " frame " << f;
+      }
+    }
+  }
 }
 
 // One system of two directions and three frequencies from row 3 of an
