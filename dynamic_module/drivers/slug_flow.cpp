@@ -43,7 +43,14 @@ struct SlugLine {
 struct SlugCycle {
   double entry, L, m0, vi, vspec, expv, B, C, zref;
   explicit SlugCycle(std::span<const double> d)
-      : entry(d[0]), L(d[1]), m0(d[2]), vi(d[3]), vspec(d[4]), expv(d[5]), B(d[6]), C(d[7]),
+      : entry(d[0]),
+        L(d[1]),
+        m0(d[2]),
+        vi(d[3]),
+        vspec(d[4]),
+        expv(d[5]),
+        B(d[6]),
+        C(d[7]),
         zref(d[8]) {}
   double density(double z) const { return B * std::pow(z - zref, C); }
 };
@@ -71,14 +78,14 @@ double middle_velocity(const SlugLine& line, const SlugCycle& c, bool variable, 
   if (!variable || s0 <= 0.0) return c.vi;
   if (s0 >= line.length()) return vlast;
   const double dz = line.height_at(s0, line.element_at(s0)) - zb;
-  return dz >= 0.0 ? c.vi - c.vspec * std::pow(dz, c.expv)
-                   : c.vi + c.vspec * std::pow(-dz, c.expv);
+  return dz >= 0.0 ? c.vi - c.vspec * std::pow(dz, c.expv) : c.vi + c.vspec * std::pow(-dz, c.expv);
 }
 
 void report_below_reference(double z, double zref, int element, int unit, int& IERR) {
   IERR = -1;
   ERRRTN("SLGPOS", 1000, unit, IERR);
-  unit_write(unit, Line().X(3).A("The lower riser Z-ccordinate ...............: ").E(z, 12, 3).str());
+  unit_write(unit,
+             Line().X(3).A("The lower riser Z-ccordinate ...............: ").E(z, 12, 3).str());
   unit_write(unit,
              Line().X(3).A("is below the slug reference position, ZREF, : ").E(zref, 12, 3).str());
   unit_write(unit,
@@ -87,19 +94,18 @@ void report_below_reference(double z, double zref, int element, int unit, int& I
 
 // Moves the sub-slugs of one active cycle; false after a report.
 bool move_cycle(const SlugLine& line, const SlugCycle& c, std::span<const std::int32_t> flags,
-                int IPASS, int u, double DT, double zb, std::span<double> st, int unit,
-                int& IERR) {
+                int IPASS, int u, double DT, double zb, std::span<double> st, int unit, int& IERR) {
   const bool variable_velocity = flags[0] != 0, variable_density = flags[1] != 0;
-  auto sub = [&](int j) { return st.subspan(kSubSlugWords * static_cast<std::size_t>(j - 1),
-                                            kSubSlugWords); };
+  auto sub = [&](int j) {
+    return st.subspan(kSubSlugWords * static_cast<std::size_t>(j - 1), kSubSlugWords);
+  };
   // Iterations and re-runs of a step all start from the predictor's centres.
   if (IPASS == 0) {
     for (int j = 1; j <= u; ++j) sub(j)[kStart] = sub(j)[kCentre];
   }
   const int jm = u / 2 + 1;
   const auto mid = sub(jm);
-  const double v =
-      middle_velocity(line, c, variable_velocity, mid[kStart], mid[kVelocity], zb);
+  const double v = middle_velocity(line, c, variable_velocity, mid[kStart], mid[kVelocity], zb);
   const double s1 = mid[kStart] + v * DT;
   double m = c.m0, ls = c.L / u;
   if (variable_density && s1 > 0.0) {
@@ -194,8 +200,8 @@ void SLGINI(std::span<const std::int32_t> E6I, std::span<const float> E6R, int N
     f[2] = u;
     f[3] = 0;
     for (int j = 1; j <= u; ++j) {
-      const auto s = STASLG.subspan(kSubSlugWords * (static_cast<std::size_t>(i) * u + j - 1),
-                                    kSubSlugWords);
+      const auto s =
+          STASLG.subspan(kSubSlugWords * (static_cast<std::size_t>(i) * u + j - 1), kSubSlugWords);
       s[kRear] = -L + (j - 1) * L / u;
       s[kFront] = -L + j * L / u;
       s[kStart] = s[kCentre] = -L + (j - 0.5) * L / u;
@@ -205,8 +211,8 @@ void SLGINI(std::span<const std::int32_t> E6I, std::span<const float> E6R, int N
   }
 }
 
-void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, double MZ,
-                      int unit, int& IERR) {
+void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, double MZ, int unit,
+                      int& IERR) {
   for (int i = 0; i < N; ++i) {
     const auto d = DPSLUG.subspan(kSlugCycleReals * static_cast<std::size_t>(i), kSlugCycleReals);
     const double zref = d[8], m0 = d[2];
@@ -217,9 +223,8 @@ void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, dou
       ERRRTN("INISLG", 1000, unit, IERR);
       unit_write(unit, "NOTE! ");
       unit_write(unit, Line().A("Specified Z-position (L) ............ : ").F(ZS, 8, 2).str());
-      unit_write(unit, Line().A("gives no density law with the main riser start at: ")
-                           .F(ZB, 8, 2)
-                           .str());
+      unit_write(unit,
+                 Line().A("gives no density law with the main riser start at: ").F(ZB, 8, 2).str());
       return;
     }
     d[7] = std::log(m0 / MZ) / log_heights;

@@ -38,8 +38,8 @@ void SLGINI(std::span<const std::int32_t> E6I, std::span<const float> E6R, int N
 // through m0 at ZB, the height of the MRL start, and MZ at the specified
 // height ZS. IERR -1 with a report under "INISLG" (1000) when ZB and ZS
 // give no law (equal heights, or a height not above ZREF).
-void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, double MZ,
-                      int unit, int& IERR);
+void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, double MZ, int unit,
+                      int& IERR);
 
 // DANLEN(1..U+1): arc length at the start of each MRL element MRELNO(k) on
 // the nodes COORD (three a node), DANLEN(U+1) the MRL length; ZLOW the

@@ -23,7 +23,9 @@ namespace {
 constexpr int kFileUnit = 41;
 constexpr int kPrint = 42;
 
-const fuzz::PrivateDir& dir() { return fuzz::process_dir("envfuzz"); }
+const fuzz::PrivateDir& dir() {
+  return fuzz::process_dir("envfuzz");
+}
 
 // Three nodes, two elements of kinds 2 and 1, both groups of lists.
 int envelope_step(int n, int phase, int icont) {
@@ -36,8 +38,8 @@ int envelope_step(int n, int phase, int icont) {
   }
   const std::vector<std::int32_t> L{1, 2, 2, 3}, P{1, 3}, kind{2, 1}, nodes{3}, elements{1, 2};
   int ierr = 0;
-  ENVSTAT(coost, coord, resst, res, 3, 2, 16, 2, L, P, 20, 3, 1, 1, 1, 1, nodes, 2, elements,
-          icont, phase, kind, 0.1f, kFileUnit, kPrint, ierr);
+  ENVSTAT(coost, coord, resst, res, 3, 2, 16, 2, L, P, 20, 3, 1, 1, 1, 1, nodes, 2, elements, icont,
+          phase, kind, 0.1f, kFileUnit, kPrint, ierr);
   return ierr;
 }
 
@@ -58,8 +60,7 @@ void write_seeds(const std::filesystem::path& corpus) {
               total == 0 ? 0 : (16 * process.size() + total / 2) / total)};
           seed.insert(seed.end(), process.begin(), process.end());
           seed.insert(seed.end(), maxima.begin(), maxima.end());
-          fuzz::add_seed_bytes(corpus, "steps_" + std::to_string(steps), seed.data(),
-                               seed.size());
+          fuzz::add_seed_bytes(corpus, "steps_" + std::to_string(steps), seed.data(), seed.size());
           return 0;
         },
         [] { envstat_reset(); });

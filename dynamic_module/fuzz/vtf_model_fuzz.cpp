@@ -18,7 +18,9 @@
 namespace tendra {
 namespace {
 
-const fuzz::PrivateDir& dir() { return fuzz::process_dir("vtffuzz"); }
+const fuzz::PrivateDir& dir() {
+  return fuzz::process_dir("vtffuzz");
+}
 
 void write_seeds(const std::filesystem::path& corpus) {
   if (corpus.empty()) return;

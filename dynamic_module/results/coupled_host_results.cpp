@@ -74,7 +74,8 @@ bool onresp_decode(std::string_view line, std::initializer_list<OnrespItem> item
       if (ec != std::errc() || p != token.data() + token.size()) return false;
       *item->i = v;
     } else {
-      std::replace_if(token.begin(), token.end(), [](char c) { return c == 'd' || c == 'D'; }, 'E');
+      std::replace_if(
+          token.begin(), token.end(), [](char c) { return c == 'd' || c == 'D'; }, 'E');
       char* p = nullptr;
       const float v = std::strtof(token.c_str(), &p);
       if (token.empty() || p != token.c_str() + token.size()) return false;
@@ -119,13 +120,14 @@ bool onresp_statistical_list(OnrespGroupRead& g, bool nodes) {
   int iline = 0, iseg = 0, first = 0, last = 0;
   std::vector<std::int32_t> selected;
   for (int k = 0; k < count; ++k) {
-    if (!g.next() || !onresp_decode(g.line, {{nullptr, &iline}, {nullptr, &iseg},
-                                             {nullptr, &first}, {nullptr, &last}})) {
+    if (!g.next() ||
+        !onresp_decode(
+            g.line, {{nullptr, &iline}, {nullptr, &iseg}, {nullptr, &first}, {nullptr, &last}})) {
       return g.fail(kInputError);
     }
     int F = 0, L = 0, ierr = 0;
-    ELSEG(g.model.LINFEM, g.model.IASEDA, g.model.IASNC, g.model.NI, iline, iseg, g.s.nlines, F,
-          L, ierr, g.unit);
+    ELSEG(g.model.LINFEM, g.model.IASEDA, g.model.IASNC, g.model.NI, iline, iseg, g.s.nlines, F, L,
+          ierr, g.unit);
     if (ierr != 0) return g.fail("");
     const int m = L - F + (nodes ? 2 : 1);
     const int a = std::clamp(first, 1, m);
@@ -176,8 +178,9 @@ bool onresp_animation_file(OnrespGroupRead& g) {
 bool onresp_extent(OnrespGroupRead& g) {
   CoupledHostSettings& s = g.s;
   if (!g.next()) return g.fail(kAnimationError);
-  if (!onresp_decode(g.line, {{&s.xmin}, {&s.xmax}, {&s.ymin}, {&s.ymax}, {nullptr, &s.nx},
-                              {nullptr, &s.ny}})) {
+  if (!onresp_decode(
+          g.line,
+          {{&s.xmin}, {&s.xmax}, {&s.ymin}, {&s.ymax}, {nullptr, &s.nx}, {nullptr, &s.ny}})) {
     return g.fail(kInputError);
   }
   if (s.nx < 2 || s.ny < 2 || s.xmax <= s.xmin || s.ymax <= s.ymin) return g.fail(kAnimationError);
@@ -287,17 +290,17 @@ int onresp_word(const ArrayViews& v, int array, int word) {
 
 // The first call: the group, the series files and the sea surface; false
 // after a failure.
-bool onresp_first_call(OnrespState& st, const ArrayViews& v, const CoupledHostModel& model,
-                       float T, float DT, int IKEYU, int ISERU, int unit, int& IERR) {
-  onresp_read_group(st.s, model, onresp_word(v, 15, 15), onresp_word(v, 132, 10), T, DT,
-                    INSPAR(1), unit, IERR);
+bool onresp_first_call(OnrespState& st, const ArrayViews& v, const CoupledHostModel& model, float T,
+                       float DT, int IKEYU, int ISERU, int unit, int& IERR) {
+  onresp_read_group(st.s, model, onresp_word(v, 15, 15), onresp_word(v, 132, 10), T, DT, INSPAR(1),
+                    unit, IERR);
   if (IERR != 0 || st.s.group_state == 1) return IERR == 0;
   st.vessels = onresp_word(v, 15, 77);
   st.bodies = onresp_word(v, 15, 71);
   if (st.vessels <= 0 && st.bodies <= 0) st.s.vessel_storage = false;
   if (st.s.vessel_storage) {
-    vmt_open_files(st.s.prefix, st.s.series_form, std::max(st.vessels, 0),
-                   std::max(st.bodies, 0), IKEYU, ISERU);
+    vmt_open_files(st.s.prefix, st.s.series_form, std::max(st.vessels, 0), std::max(st.bodies, 0),
+                   IKEYU, ISERU);
   }
   if (st.s.window) {
     sea_surface_grid(onresp_sea(v), st.s.xmin, st.s.xmax, st.s.nx, st.s.ymin, st.s.ymax, st.s.ny,
@@ -309,8 +312,8 @@ bool onresp_first_call(OnrespState& st, const ArrayViews& v, const CoupledHostMo
 }  // namespace
 
 void ELSEG(std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> IASEDA,
-           std::span<const std::int32_t> IASNC, int NI, int ILINE, int ISEG, int NLINES,
-           int& FIRST, int& LAST, int& IERR, int MUNIT) {
+           std::span<const std::int32_t> IASNC, int NI, int ILINE, int ISEG, int NLINES, int& FIRST,
+           int& LAST, int& IERR, int MUNIT) {
   if (ILINE < 1 || ILINE > NLINES) {
     IERR = -1;
     ERRRTN("ELSEG", 7000, MUNIT, IERR);
@@ -406,9 +409,9 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
       return onresp_message(unit, "Static or current results missing for the statistics");
     }
     ENVSTAT(COODEF, COORD, ELRES, DELRES, NNOD, NEL, NCOMP, ITDMET, MNPC, MPMNPC, s.ramp,
-            s.level_mode, NCOMP >= 6 ? IMOM : 0, NCOMP >= 16 ? ISHEAR : 0,
-            NCOMP >= 12 ? ICURV : 0, static_cast<int>(s.stat_nodes.size()),
-            s.stat_nodes, static_cast<int>(s.stat_elements.size()), s.stat_elements, ICONT, ILAST,
+            s.level_mode, NCOMP >= 6 ? IMOM : 0, NCOMP >= 16 ? ISHEAR : 0, NCOMP >= 12 ? ICURV : 0,
+            static_cast<int>(s.stat_nodes.size()), s.stat_nodes,
+            static_cast<int>(s.stat_elements.size()), s.stat_elements, ICONT, ILAST,
             s.element_kinds, DT, IKEYU, unit, IERR);
     if (IERR != 0) return onresp_message(unit, "");
   } else if (ILAST >= 2) {
@@ -421,8 +424,8 @@ void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, fl
     st.finished = true;
   }
   if (s.vessel_storage && ISEWIN == 1) {
-    VMTOFILE(v.dbls(226), T, std::max(st.bodies, 0), std::max(st.vessels, 0), s.series_form,
-             ISERU, unit, IERR);
+    VMTOFILE(v.dbls(226), T, std::max(st.bodies, 0), std::max(st.vessels, 0), s.series_form, ISERU,
+             unit, IERR);
     if (IERR != 0) return onresp_message(unit, "");
   }
   if (s.window && s.t1 <= T && T <= s.t2) {
@@ -460,6 +463,8 @@ void onresp_reset() {
   animation_reset();
 }
 
-const CoupledHostSettings& onresp_settings() { return onresp_state().s; }
+const CoupledHostSettings& onresp_settings() {
+  return onresp_state().s;
+}
 
 }  // namespace tendra

@@ -20,8 +20,8 @@ namespace tendra {
 // (word 2 its first, word 3 its last element). IERR -1 after a report on
 // MUNIT (labels 7000 the line, 7010 the segment).
 void ELSEG(std::span<const std::int32_t> LINFEM, std::span<const std::int32_t> IASEDA,
-           std::span<const std::int32_t> IASNC, int NI, int ILINE, int ISEG, int NLINES,
-           int& FIRST, int& LAST, int& IERR, int MUNIT);
+           std::span<const std::int32_t> IASNC, int NI, int ILINE, int ISEG, int NLINES, int& FIRST,
+           int& LAST, int& IERR, int MUNIT);
 
 // What the group leaves for the run.
 struct CoupledHostSettings {

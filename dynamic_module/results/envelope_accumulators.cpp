@@ -74,8 +74,12 @@ void ENVPEK(double MEAN, std::span<double> REC, int NSTEP, double V, int MODE, d
   }
   double c;
   switch (MODE) {
-    case 1: c = MEAN; break;
-    case 2: c = LEVEL; break;
+    case 1:
+      c = MEAN;
+      break;
+    case 2:
+      c = LEVEL;
+      break;
     case 3:
       if (NSTEP < RAMP) {
         const double e = static_cast<double>(NSTEP) / RAMP;
@@ -88,7 +92,8 @@ void ENVPEK(double MEAN, std::span<double> REC, int NSTEP, double V, int MODE, d
       if (NSTEP < RAMP) return;
       c = MEAN;
       break;
-    default: return;
+    default:
+      return;
   }
   const double p = REC[14], d = p - c;
   if ((V - c) * d < 0.0) {
@@ -112,7 +117,8 @@ void envelope_setup(EnvelopeState& st, const EnvelopeSizes& sizes,
   st = EnvelopeState{};
   st.sizes = sizes;
   const int nnod = sizes.nnod, nel = sizes.nel;
-  const int nstnod = static_cast<int>(node_list.size()), nstel = static_cast<int>(element_list.size());
+  const int nstnod = static_cast<int>(node_list.size()),
+            nstel = static_cast<int>(element_list.size());
   st.nstnod = nstnod;
   st.nstel = nstel;
   for (auto& m : st.node_moments) m.assign(static_cast<std::size_t>(nnod) * kMomentRecord, 0.0);
@@ -121,7 +127,8 @@ void envelope_setup(EnvelopeState& st, const EnvelopeSizes& sizes,
   st.axial_peaks.assign(std::max(1, nstel) * std::size_t{kPeakRecord}, 0.0);
   for (int g = 0; g < 3; ++g) {
     if (sizes.groups[g] <= 0) continue;
-    for (auto& m : st.group_moments[g]) m.assign(static_cast<std::size_t>(nel) * kMomentRecord, 0.0);
+    for (auto& m : st.group_moments[g])
+      m.assign(static_cast<std::size_t>(nel) * kMomentRecord, 0.0);
     for (auto& p : st.group_peaks[g]) p.assign(std::max(1, nstel) * std::size_t{kPeakRecord}, 0.0);
   }
   const bool peaks = sizes.level_mode > 0;
@@ -177,6 +184,8 @@ void envelope_step(EnvelopeState& st, std::span<const double> static_coord,
   }
 }
 
-void envelope_release(EnvelopeState& st) { st = EnvelopeState{}; }
+void envelope_release(EnvelopeState& st) {
+  st = EnvelopeState{};
+}
 
 }  // namespace tendra

@@ -41,7 +41,7 @@ struct EnvelopeState {
   int nstep = 0;
   int peak = 0;  // 1 when peak statistics are held
   EnvelopeSizes sizes;
-  int nstnod = 0, nstel = 0;  // lengths of the statistical lists
+  int nstnod = 0, nstel = 0;                        // lengths of the statistical lists
   std::array<std::vector<double>, 3> node_moments;  // x, y, z: NNOD records each
   std::vector<double> axial_moments;                // NEL records
   std::array<std::array<std::vector<double>, 6>, 3> group_moments;
@@ -63,8 +63,7 @@ void envelope_setup(EnvelopeState& st, const EnvelopeSizes& sizes,
 // the static state; KIND 1 axial-only, 2 full elements, others skipped.
 void envelope_step(EnvelopeState& st, std::span<const double> static_coord,
                    std::span<const double> coord, std::span<const double> static_results,
-                   std::span<const double> results, int ITDMET,
-                   std::span<const std::int32_t> kind);
+                   std::span<const double> results, int ITDMET, std::span<const std::int32_t> kind);
 
 // Releases every array; the state is then as before set-up.
 void envelope_release(EnvelopeState& st);

@@ -69,8 +69,8 @@ void envstat_open_new(int unit, std::string_view name) {
 struct EnvStaticGroup {
   int a1, b1, a2, b2;
 };
-constexpr std::array<EnvStaticGroup, 3> kEnvStaticGroups{{{3, 5, 4, 6}, {9, 11, 10, 12},
-                                                          {13, 15, 14, 16}}};
+constexpr std::array<EnvStaticGroup, 3> kEnvStaticGroups{
+    {{3, 5, 4, 6}, {9, 11, 10, 12}, {13, 15, 14, 16}}};
 
 void envstat_write_static(std::span<const double> COOST, std::span<const double> RESST, int NCOMP,
                           std::span<const std::int32_t> L, std::span<const std::int32_t> P,
@@ -302,8 +302,8 @@ bool envstat_read_back(int IUNIT, int unit) {
 void ENVSTAT(std::span<const double> COOST, std::span<const double> COORD,
              std::span<const double> RESST, std::span<const double> RES, int NNOD, int NEL,
              int NCOMP, int ITDMET, std::span<const std::int32_t> L,
-             std::span<const std::int32_t> P, int RAMP, int LEVEL, int MOMG, int SHEARG,
-             int CURVG, int NSTNOD, std::span<const std::int32_t> NODLST, int NSTEL,
+             std::span<const std::int32_t> P, int RAMP, int LEVEL, int MOMG, int SHEARG, int CURVG,
+             int NSTNOD, std::span<const std::int32_t> NODLST, int NSTEL,
              std::span<const std::int32_t> ELLST, int ICONT, int IPHASE,
              std::span<const std::int32_t> KIND, float DT, int IUNIT, int unit, int& IERR) {
   EnvelopeState& st = envstat_state();
@@ -340,6 +340,8 @@ void envstat_finish(float DT, int IUNIT) {
   envelope_release(st);
 }
 
-void envstat_reset() { envelope_release(envstat_state()); }
+void envstat_reset() {
+  envelope_release(envstat_state());
+}
 
 }  // namespace tendra

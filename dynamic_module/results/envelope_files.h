@@ -27,8 +27,8 @@ namespace tendra {
 void ENVSTAT(std::span<const double> COOST, std::span<const double> COORD,
              std::span<const double> RESST, std::span<const double> RES, int NNOD, int NEL,
              int NCOMP, int ITDMET, std::span<const std::int32_t> L,
-             std::span<const std::int32_t> P, int RAMP, int LEVEL, int MOMG, int SHEARG,
-             int CURVG, int NSTNOD, std::span<const std::int32_t> NODLST, int NSTEL,
+             std::span<const std::int32_t> P, int RAMP, int LEVEL, int MOMG, int SHEARG, int CURVG,
+             int NSTNOD, std::span<const std::int32_t> NODLST, int NSTEL,
              std::span<const std::int32_t> ELLST, int ICONT, int IPHASE,
              std::span<const std::int32_t> KIND, float DT, int IUNIT, int unit, int& IERR);
 

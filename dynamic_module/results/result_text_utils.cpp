@@ -22,8 +22,8 @@ std::string& result_comment_marker() {
 
 // Reads the next line, cut or blank-filled to 80 characters; false after
 // the status and its message.
-bool result_read_line(std::string_view routine, std::string& LINE, int& NLINE, int IUNIT,
-                      int& IERR, int MUNIT) {
+bool result_read_line(std::string_view routine, std::string& LINE, int& NLINE, int IUNIT, int& IERR,
+                      int MUNIT) {
   ++NLINE;
   std::string raw;
   const int ios = unit_read(IUNIT, raw);
@@ -93,7 +93,9 @@ int INDXTR(std::string_view TEXT, std::string_view KEY) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-void UPCASN(std::string& TEXT, int N) { UPCSTR(TEXT, N); }
+void UPCASN(std::string& TEXT, int N) {
+  UPCSTR(TEXT, N);
+}
 
 double HMSSEC(std::string_view TEXT) {
   std::string t(TEXT.substr(0, std::min<std::size_t>(10, TEXT.size())));
@@ -110,6 +112,8 @@ double HMSSEC(std::string_view TEXT) {
          60.0 * whole(std::string_view(t).substr(2, 2)) + std::strtod(secs.c_str(), nullptr);
 }
 
-void result_text_reset() { result_comment_marker().clear(); }
+void result_text_reset() {
+  result_comment_marker().clear();
+}
 
 }  // namespace tendra

@@ -15,9 +15,8 @@ float sea_frame_time(float T1, float DT, int N, int f) {
   return T1 + static_cast<float>(f) * static_cast<float>(N) * DT;
 }
 
-void sea_regular_grid(const SeaSurfaceData& sea, float xmin, float dx, int nx, float ymin,
-                      float dy, int ny, float T1, float DT, int N, int nframe,
-                      std::vector<float>& E) {
+void sea_regular_grid(const SeaSurfaceData& sea, float xmin, float dx, int nx, float ymin, float dy,
+                      int ny, float T1, float DT, int N, int nframe, std::vector<float>& E) {
   const auto& r = sea.regular;
   std::vector<float> series(nframe);
   const std::size_t plane = static_cast<std::size_t>(nx) * ny;
@@ -26,7 +25,8 @@ void sea_regular_grid(const SeaSurfaceData& sea, float xmin, float dx, int nx, f
       int ierr = 0;
       REGSRF(T1, DT, N, nframe, xmin + i * dx, ymin + j * dy, r[1], r[2], r[4], r[30], r[31],
              series, ierr);
-      for (int f = 0; f < nframe; ++f) E[f * plane + j * static_cast<std::size_t>(nx) + i] = series[f];
+      for (int f = 0; f < nframe; ++f)
+        E[f * plane + j * static_cast<std::size_t>(nx) + i] = series[f];
     }
   }
 }
@@ -70,7 +70,8 @@ void sea_irregular_grid(const SeaSurfaceData& sea, float xmin, float dx, int nx,
       IRRSRF(F, nd, sea.angles, k, xmin + i * dx, ymin + j * dy, C, work);
       int ierr = 0;
       SRFINT(dts, work, nfft, T1, DT, N, nframe, values, ierr);
-      for (int f = 0; f < nframe; ++f) E[f * plane + j * static_cast<std::size_t>(nx) + i] = values[f];
+      for (int f = 0; f < nframe; ++f)
+        E[f * plane + j * static_cast<std::size_t>(nx) + i] = values[f];
     }
   }
 }
@@ -101,8 +102,8 @@ void IRRAMP(int KF, int NF, int F, int ND, std::span<const std::complex<float>> 
   }
 }
 
-void IRRSPC(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X,
-            float Y, std::span<const std::complex<float>> C, std::span<float> WORK) {
+void IRRSPC(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X, float Y,
+            std::span<const std::complex<float>> C, std::span<float> WORK) {
   for (int r = 0; r < F; ++r) {
     std::complex<float> s{};
     for (int q = 0; q < ND; ++q) {
@@ -114,16 +115,16 @@ void IRRSPC(int F, int ND, std::span<const float> THETA, std::span<const float> 
   }
 }
 
-void IRRSRF(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X,
-            float Y, std::span<const std::complex<float>> C, std::span<float> WORK) {
+void IRRSRF(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X, float Y,
+            std::span<const std::complex<float>> C, std::span<float> WORK) {
   const int nfft = 2 * (F - 1);
   std::fill(WORK.begin(), WORK.end(), 0.0f);
   IRRSPC(F, ND, THETA, K, X, Y, C, WORK);
   FFTONE(WORK, nfft, 0);
 }
 
-void SRFINT(float DTS, std::span<const float> ETA, int NFFT, float T1, float DT, int N,
-            int NFRAME, std::span<float> VALUES, int& IERR) {
+void SRFINT(float DTS, std::span<const float> ETA, int NFFT, float T1, float DT, int N, int NFRAME,
+            std::span<float> VALUES, int& IERR) {
   for (int f = 0; f < NFRAME; ++f) {
     const float t = sea_frame_time(T1, DT, N, f);
     // (q - 1) dts <= t < q dts; the series repeats after NFFT samples.

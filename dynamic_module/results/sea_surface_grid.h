@@ -25,28 +25,28 @@ void IRRAMP(int KF, int NF, int F, int ND, std::span<const std::complex<float>> 
 
 // The directional sum S_r = sum_q C(r, q) exp(-i k_r (x cos theta_q + y
 // sin theta_q)), r = 1 .. F, into WORK as (real, imaginary) pairs.
-void IRRSPC(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X,
-            float Y, std::span<const std::complex<float>> C, std::span<float> WORK);
+void IRRSPC(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X, float Y,
+            std::span<const std::complex<float>> C, std::span<float> WORK);
 
 // The NFFT = 2 (F - 1) elevation samples of the point (X, Y) into WORK (2
 // NFFT floats): the directional sum turned into a real series.
-void IRRSRF(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X,
-            float Y, std::span<const std::complex<float>> C, std::span<float> WORK);
+void IRRSRF(int F, int ND, std::span<const float> THETA, std::span<const float> K, float X, float Y,
+            std::span<const std::complex<float>> C, std::span<float> WORK);
 
 // The NFFT-sample series ETA (interval DTS, periodic) interpolated linearly
 // at the NFRAME frame times into VALUES. IERR 0.
-void SRFINT(float DTS, std::span<const float> ETA, int NFFT, float T1, float DT, int N,
-            int NFRAME, std::span<float> VALUES, int& IERR);
+void SRFINT(float DTS, std::span<const float> ETA, int NFFT, float T1, float DT, int N, int NFRAME,
+            std::span<float> VALUES, int& IERR);
 
 // The wave data of the analysis as the result processing finds them (an
 // empty view: the record is absent).
 struct SeaSurfaceData {
-  std::span<const float> regular;   // 134: 1 > 0, 2 w, 3 A, 5 k, 31-32 cx, cy
-  std::span<const float> depth60;   // 60: 5 the regular wave's depth
-  std::span<const std::int32_t> systems;  // 116: ND1, NF1, KF1, ND2, NF2, KF2
-  std::span<const std::int32_t> series;   // 117: 3 the power P of NFFT
-  std::span<const float> angles;    // 119: ND1 + ND2 direction angles
-  std::span<const float> spectrum;  // 120: 1 dw, 6 the depth
+  std::span<const float> regular;                   // 134: 1 > 0, 2 w, 3 A, 5 k, 31-32 cx, cy
+  std::span<const float> depth60;                   // 60: 5 the regular wave's depth
+  std::span<const std::int32_t> systems;            // 116: ND1, NF1, KF1, ND2, NF2, KF2
+  std::span<const std::int32_t> series;             // 117: 3 the power P of NFFT
+  std::span<const float> angles;                    // 119: ND1 + ND2 direction angles
+  std::span<const float> spectrum;                  // 120: 1 dw, 6 the depth
   std::span<const std::complex<float>> amplitudes;  // 125
   float g = 9.81f;
 };

@@ -85,8 +85,8 @@ void vmt_open_files(std::string_view PREFIX, int& FORM, int NV, int NB, int IKEY
   if (unit_close(IKEYU) != 0) vmt_file_failure(key);
 }
 
-void VMTOFILE(std::span<const double> UBODY, float T, int NB, int NV, int FORM, int ISERU,
-              int unit, int& IERR) {
+void VMTOFILE(std::span<const double> UBODY, float T, int NB, int NV, int FORM, int ISERU, int unit,
+              int& IERR) {
   std::vector<float> rec{T};
   auto add = [&](int k) {
     const std::size_t at = static_cast<std::size_t>(k - 1) * kMotionRecord;

@@ -21,7 +21,7 @@ void vmt_open_files(std::string_view PREFIX, int& FORM, int NV, int NB, int IKEY
 // NB + NV) and each body (records 1 to NB) the three translations and the
 // three rotations in degrees. IERR -1 after a report on UNIT when the
 // record cannot be written.
-void VMTOFILE(std::span<const double> UBODY, float T, int NB, int NV, int FORM, int ISERU,
-              int unit, int& IERR);
+void VMTOFILE(std::span<const double> UBODY, float T, int NB, int NV, int FORM, int ISERU, int unit,
+              int& IERR);
 
 }  // namespace tendra

@@ -28,7 +28,7 @@ constexpr int kPrint = 44;
 // type code 0 without diameters: no cross section).
 struct TwoLineModel {
   std::vector<std::int32_t> linfem{1, 10, 11, 20}, iasnc, iaseda = std::vector<std::int32_t>(26),
-                                                             mnpc, mpmnpc;
+                                                          mnpc, mpmnpc;
   std::vector<float> raseda = std::vector<float>(70, 0.0f);
   std::vector<double> x0, x, f, ubody = std::vector<double>(36, 0.0);
   std::vector<float> grid;
@@ -172,8 +172,9 @@ TEST_F(Animation, BodiesFromTheirModelFilesAndTheirPlacements) {
   EXPECT_EQ(in.Fb, 2);
   const auto lines = out.lines();
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[2], "     *** WARNING: Not corresponding number of internal and external qavo "
-                      "bodies when producing animation results ***");
+  EXPECT_EQ(lines[2],
+            "     *** WARNING: Not corresponding number of internal and external qavo "
+            "bodies when producing animation results ***");
   EXPECT_EQ(lines[3], "     External number:    3  Internal number:    2");
   EXPECT_NE(err.find("Error reading nodes"), std::string::npos);
   // The model that cannot be read gives an empty part.
@@ -194,21 +195,28 @@ TEST_F(Animation, BodiesFromTheirModelFilesAndTheirPlacements) {
     if (k.kind == 1026) transforms.push_back(&k);
     if (k.kind == 1007) ++parts_written;
   }
-  EXPECT_EQ(parts_written, 6);  // two lines, two grids, two bodies
+  EXPECT_EQ(parts_written, 6);       // two lines, two grids, two bodies
   ASSERT_EQ(transforms.size(), 4u);  // two a step
   auto values = [&](const VtfBlock& k) {
     std::vector<float> v(12);
     std::memcpy(v.data(), &b[k.at + 24], 48);
     return v;
   };
-  EXPECT_EQ(values(*transforms[0]),
-            (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(values(*transforms[0]), (std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
   const double cph = std::cos(phi), sph = std::sin(phi), cth = std::cos(theta),
                sth = std::sin(theta), cps = std::cos(psi), sps = std::sin(psi);
-  const std::vector<double> rows{cth * cps, cth * sps, -sth,
-                                 sph * sth * cps - cph * sps, sph * sth * sps + cph * cps,
-                                 sph * cth, cph * sth * cps + sph * sps,
-                                 cph * sth * sps - sph * cps, cph * cth, 7.0, 0.0, 0.0};
+  const std::vector<double> rows{cth * cps,
+                                 cth * sps,
+                                 -sth,
+                                 sph * sth * cps - cph * sps,
+                                 sph * sth * sps + cph * cps,
+                                 sph * cth,
+                                 cph * sth * cps + sph * sps,
+                                 cph * sth * sps - sph * cps,
+                                 cph * cth,
+                                 7.0,
+                                 0.0,
+                                 0.0};
   const auto turned = values(*transforms[1]);
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(turned[i], rows[i], 1e-6) << i;
   EXPECT_EQ(transforms[1]->number, 6);  // part P - T + 1 + 1 with P = 6, T = 2
@@ -248,7 +256,8 @@ TEST(AnimationGrid, NodesAndCounterClockwiseElements) {
   vtf_make_grid(maxnod, maxel, -2.0f, 0.0f, 10.0f, 0.0f, 5.0f, 3, 2, ids, xyz, records, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(ids, (std::vector<std::int32_t>{31, 32, 33, 34, 35, 36}));
-  EXPECT_EQ(xyz, (std::vector<float>{0, 0, -2, 5, 0, -2, 10, 0, -2, 0, 5, -2, 5, 5, -2, 10, 5, -2}));
+  EXPECT_EQ(xyz,
+            (std::vector<float>{0, 0, -2, 5, 0, -2, 10, 0, -2, 0, 5, -2, 5, 5, -2, 10, 5, -2}));
   EXPECT_EQ(records, (std::vector<std::int32_t>{8, 31, 32, 35, 34, 9, 32, 33, 36, 35}));
   EXPECT_EQ(maxnod, 36);
   EXPECT_EQ(maxel, 9);

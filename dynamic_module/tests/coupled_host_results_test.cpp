@@ -17,8 +17,8 @@
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
-#include "database/tests/array_fill.h"
 #include "database/numbered_arrays.h"
+#include "database/tests/array_fill.h"
 #include "database/work_array.h"
 #include "dynamic_module/results/vessel_motion_export.h"
 #include "dynamic_module/tests/vtf_walker.h"
@@ -156,23 +156,29 @@ TEST_F(HostGroup, RefusalsAndTheirMessages) {
     std::vector<std::string> tail;
   };
   const std::vector<Case> cases{
-      {"frame interval 0", "ANIMATION TIME WINDOW\n0 10 0\n",
+      {"frame interval 0",
+       "ANIMATION TIME WINDOW\n0 10 0\n",
        {"     ** Error in Routine ONRESP **", "     Error in vtf-animation input data"}},
-      {"one grid column", "ANIMATION EXTENT\n-1 1 -1 1 1 5\n",
+      {"one grid column",
+       "ANIMATION EXTENT\n-1 1 -1 1 1 5\n",
        {"     ** Error in Routine ONRESP **", "     Error in vtf-animation input data"}},
-      {"count not a number", "STATISTICAL RESULT ELEMENTS\nall\n",
+      {"count not a number",
+       "STATISTICAL RESULT ELEMENTS\nall\n",
        {"     ** Error in Routine ONRESP **", "     Input read error"}},
-      {"list given twice", "STATISTICAL RESULT ELEMENTS\n1\n1 1 0 0\n"
-                           "STATISTICAL RESULT ELEMENTS\n1\n1 1 0 0\n",
+      {"list given twice",
+       "STATISTICAL RESULT ELEMENTS\n1\n1 1 0 0\n"
+       "STATISTICAL RESULT ELEMENTS\n1\n1 1 0 0\n",
        {"     ** Error in Routine ONRESP **", "     Memory allocation error"}},
-      {"line 3 of 2", "STATISTICAL RESULT NODES\n1\n3 1 0 0\n",
-       {"", "       Impossible line number specification",
-        "       Number of lines       :     2", "       Specified Line number :     3", "", "",
-        "     ** Error in Routine ONRESP **"}},
-      {"segment 3 of 2", "STATISTICAL RESULT NODES\n1\n2 3 0 0\n",
+      {"line 3 of 2",
+       "STATISTICAL RESULT NODES\n1\n3 1 0 0\n",
+       {"", "       Impossible line number specification", "       Number of lines       :     2",
+        "       Specified Line number :     3", "", "", "     ** Error in Routine ONRESP **"}},
+      {"segment 3 of 2",
+       "STATISTICAL RESULT NODES\n1\n2 3 0 0\n",
        {"", "       Impossible segment number specification",
         "       Line number                 :     2", "       Number of segments  in line :     2",
-        "       Specified segment number    :     3", "", "", "     ** Error in Routine ONRESP **"}},
+        "       Specified segment number    :     3", "", "",
+        "     ** Error in Routine ONRESP **"}},
   };
   for (const Case& c : cases) {
     UnitCapture out(kPrint);
@@ -308,8 +314,9 @@ TEST_F(HostRun, NoGroupLeavesTheStatusAndWritesNothing) {
 }
 
 TEST_F(HostRun, SeriesAndStatisticsOfAGroup) {
-  input("START VELKOR RESULT PROCESSING\nVESSEL MOTION STORAGE\n1\nship\n"
-        "STATISTICAL RESULT NODES\n1\n1 1 0 0\nEND VELKOR RESULT PROCESSING\n");
+  input(
+      "START VELKOR RESULT PROCESSING\nVESSEL MOTION STORAGE\n1\nship\n"
+      "STATISTICAL RESULT NODES\n1\n1 1 0 0\nEND VELKOR RESULT PROCESSING\n");
   // Steps 1 and 2 outside the statistics window (the run ends at 50 s),
   // step 3 inside, then the last step.
   EXPECT_EQ(step(0.5f, 0, 0), 0);
@@ -338,8 +345,9 @@ TEST_F(HostRun, SeriesAndStatisticsOfAGroup) {
 TEST_F(HostRun, AnimationFramesOfTheWindow) {
   // Window 1 s to 5 s every 2 steps of 0.5 s: floor(4 / 1 + 0.5) = 4 frames,
   // at 1, 2, 3 and 4 s; the step at 5 s gives none.
-  input("START VELKOR RESULT PROCESSING\nANIMATION TIME WINDOW\n1 5 2\n"
-        "ANIMATION EXTENT\n-10 10 -5 5 3 3\nEND VELKOR RESULT PROCESSING\n");
+  input(
+      "START VELKOR RESULT PROCESSING\nANIMATION TIME WINDOW\n1 5 2\n"
+      "ANIMATION EXTENT\n-10 10 -5 5 3 3\nEND VELKOR RESULT PROCESSING\n");
   for (int i = 1; i <= 10; ++i) ASSERT_EQ(step(0.5f * i, 0, 0), 0) << i;
   const auto b = vtf_file_bytes("animation.vtf");
   const auto blocks = vtf_walk(b);

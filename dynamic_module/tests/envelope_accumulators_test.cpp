@@ -179,8 +179,7 @@ TEST(EnvelopeStep, TotalsAndIncrementsGiveTheSameStatistics) {
   // the last value, which is |C(3), C(5)| - |S(3), S(5)|.
   const auto& m = tot.group_moments[kEnvMomentGroup][0];
   const double c3 = r0[16 + 2] + std::cos(0.2 * 40 + 18), c5 = r0[16 + 4] + std::cos(0.2 * 40 + 20);
-  const double last = std::sqrt(c3 * c3 + c5 * c5) -
-                      std::sqrt(r0[18] * r0[18] + r0[20] * r0[20]);
+  const double last = std::sqrt(c3 * c3 + c5 * c5) - std::sqrt(r0[18] * r0[18] + r0[20] * r0[20]);
   EXPECT_GE(m[kMomentRecord + 5], last);
   EXPECT_LE(m[kMomentRecord + 4], last);
   for (int g = 0; g < 3; ++g) {

@@ -116,19 +116,31 @@ TEST_F(EnvelopeFiles, RecordsFollowTheListsAndGroups) {
   // 3 nodes, 2 elements: moment records 48 a node, 48 an element; group
   // records 96 an element; peak records 120.
   const std::vector<Case> cases{
-      {"both lists", {3}, {1}, 1,
+      {"both lists",
+       {3},
+       {1},
+       1,
        {20, 12, 144, 144, 144, 96, 192, 192, 192, 192, 192, 192, 192, 192, 192},
        {4, 20, 16, 20, 120, 120, 120, 120, 240, 240, 240, 240, 240, 240, 240, 240, 240},
        {20, 8, 72, 16, 16, 32, 32, 32, 32, 32, 32, 32, 32, 32}},
-      {"elements only", {}, {1, 2}, 1,
+      {"elements only",
+       {},
+       {1, 2},
+       1,
        {20, 12, 144, 144, 144, 96, 192, 192, 192, 192, 192, 192, 192, 192, 192},
        {4, 20, 16, 20, 480, 480, 480, 480, 480, 480, 480, 480, 480, 240},
        {20, 8, 72, 16, 16, 32, 32, 32, 32, 32, 32, 32, 32, 32}},
-      {"no lists", {}, {}, 1,
+      {"no lists",
+       {},
+       {},
+       1,
        {20, 12, 144, 144, 144, 96, 192, 192, 192, 192, 192, 192, 192, 192, 192},
        {4},
        {20, 8, 72, 16, 16, 32, 32, 32, 32, 32, 32, 32, 32, 32}},
-      {"moment group off", {3}, {1}, 0,
+      {"moment group off",
+       {3},
+       {1},
+       0,
        {20, 12, 144, 144, 144, 96, 192, 192, 192, 192, 192, 192},
        {4, 20, 16, 20, 120, 120, 120, 120, 240, 240, 240, 240, 240, 240},
        {20, 8, 72, 16, 16, 32, 32, 32, 32, 32, 32}},
@@ -187,12 +199,14 @@ TEST_F(EnvelopeFiles, EarlierFilesMissingShortOrForeign) {
        "Read error of process envelope data ", "env_process.dat"},
       {"another model", process, maxima, 1, "Size mismatch of process envelope data ",
        "env_process.dat"},
-      {"map beyond the list", process, [&] {
+      {"map beyond the list", process,
+       [&] {
          std::string b = maxima;
          const std::int32_t bad = 9;  // node 3 mapped to place 9 of a list of 1
          std::memcpy(&b[8 + 4 + 8 + 20 + 8 + 16 + 4 + 8], &bad, 4);
          return b;
-       }(), 0, "Size mismatch of maxima envelope data ", "env_maxima.dat"},
+       }(),
+       0, "Size mismatch of maxima envelope data ", "env_maxima.dat"},
   };
   for (const Case& c : cases) {
     envstat_reset();

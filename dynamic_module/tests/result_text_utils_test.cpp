@@ -68,10 +68,9 @@ TEST_F(ResultLines, EndOfFileReportedWithUnitAndLine) {
   for (int i = 0; i < 11; ++i) RECOLIN(line, n, kIn, ierr, kMsg);
   RECOLIN(line, n, kIn, ierr, kMsg);
   EXPECT_EQ(ierr, -2);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{"", "     ** Error in routine RECOLIN **",
-                                                   "     End of file detected",
-                                                   "     File unit.....:     3",
-                                                   "     Line number...:    12"}));
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{
+                             "", "     ** Error in routine RECOLIN **", "     End of file detected",
+                             "     File unit.....:     3", "     Line number...:    12"}));
   // A negative message unit keeps the message back.
   RECOLIN(line, n, kIn, ierr, -1);
   EXPECT_EQ(ierr, -2);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
-#include <array>
 #include <cstdint>
 #include <numbers>
 #include <vector>
@@ -70,7 +70,7 @@ struct IrregularSea {
   std::vector<float> regular = std::vector<float>(32, 0.0f);
   std::vector<std::int32_t> systems{2, 3, 2, 0, 0, 0}, series{0, 0, 4};
   std::vector<float> angles{0.3f, 1.9f}, spectrum{0.125f, 0, 0, 0, 0, -1.0f};
-  std::vector<cf> amp{{0.5f, 0.2f}, {-0.3f, 0.4f}, {0.1f, -0.6f},
+  std::vector<cf> amp{{0.5f, 0.2f},  {-0.3f, 0.4f},  {0.1f, -0.6f},
                       {0.7f, 0.05f}, {-0.2f, -0.2f}, {0.35f, 0.15f}};
   SeaSurfaceData data() const {
     SeaSurfaceData d;
@@ -94,8 +94,8 @@ struct IrregularSea {
       std::complex<double> s{};
       for (int d = 0; d < nd; ++d) {
         const std::complex<double> a(amp[(j - 1) * nd + d]);
-        s += a * std::exp(std::complex<double>(0, -k * (x * std::cos(double{angles[d]}) +
-                                                        y * std::sin(double{angles[d]}))));
+        s += a * std::exp(std::complex<double>(
+                     0, -k * (x * std::cos(double{angles[d]}) + y * std::sin(double{angles[d]}))));
       }
       sum += s * std::exp(std::complex<double>(0, 2 * std::numbers::pi * r * q / N));
     }
@@ -110,8 +110,8 @@ TEST(SeaSurface, IrregularGridIsTheDirectSumAtTheFrameTimes) {
   std::vector<float> E;
   float depth = 0.0f;
   // Regular record present but value 1 zero: the irregular sea is used.
-  sea_surface_grid(sea.data(), -100.0f, 100.0f, 3, 0.0f, 50.0f, 2, 3 * dts, 12 * dts, dts / 2,
-                   4, 5, E, depth, kPrint);
+  sea_surface_grid(sea.data(), -100.0f, 100.0f, 3, 0.0f, 50.0f, 2, 3 * dts, 12 * dts, dts / 2, 4, 5,
+                   E, depth, kPrint);
   EXPECT_EQ(depth, -1.0f);
   ASSERT_EQ(E.size(), 3u * 2 * 5);
   for (int f = 0; f < 5; ++f) {
@@ -133,9 +133,9 @@ TEST(SeaSurface, GridStaysZeroWhenTheSeaDoesNotApply) {
     float t1, t2;
     int frames;
   };
-  for (const Case& c : {Case{"window beyond the series", 0.0f, D * 1.01f, 3},
-                        Case{"window before the series", -1.0f, 10.0f, 3},
-                        Case{"no frames", 0.0f, 10.0f, 0}}) {
+  for (const Case& c :
+       {Case{"window beyond the series", 0.0f, D * 1.01f, 3},
+        Case{"window before the series", -1.0f, 10.0f, 3}, Case{"no frames", 0.0f, 10.0f, 0}}) {
     std::vector<float> E{1.0f};
     float depth = 5.0f;
     sea_surface_grid(sea.data(), 0.0f, 1.0f, 2, 0.0f, 1.0f, 2, c.t1, c.t2, 1.0f, 1, c.frames, E,

@@ -29,25 +29,42 @@ double shape(int dof, double x, double le) {
   const double h1 = 1 - 3 * x * x + 2 * x * x * x, h2 = le * (x - 2 * x * x + x * x * x);
   const double h3 = 3 * x * x - 2 * x * x * x, h4 = le * (x * x * x - x * x);
   switch (dof) {
-    case 0: return 1 - x;
-    case 6: return x;
-    case 1: case 2: return h1;
-    case 7: case 8: return h3;
-    case 5: return h2;
-    case 11: return h4;
-    case 4: return -h2;
-    case 10: return -h4;
-    default: return 0.0;
+    case 0:
+      return 1 - x;
+    case 6:
+      return x;
+    case 1:
+    case 2:
+      return h1;
+    case 7:
+    case 8:
+      return h3;
+    case 5:
+      return h2;
+    case 11:
+      return h4;
+    case 4:
+      return -h2;
+    case 10:
+      return -h4;
+    default:
+      return 0.0;
   }
 }
 
 // Same bending plane (or both axial): the dofs that the fluid mass couples.
 int plane(int dof) {
   switch (dof % 6) {
-    case 0: return 0;
-    case 1: case 5: return 1;
-    case 2: case 4: return 2;
-    default: return -1;
+    case 0:
+      return 0;
+    case 1:
+    case 5:
+      return 1;
+    case 2:
+    case 4:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -171,8 +188,14 @@ struct SlugRiser {
 
   SlugRiser(int U_, double Z0, double H, int N_, int u_, std::vector<std::int32_t> e6i,
             std::vector<float> e6r)
-      : U(U_), N(N_), u(u_), danlen(U_ + 1), dpslug(9 * N_), staslg(6 * N_ * u_),
-        slgres(2 * N_), islug(4 * N_) {
+      : U(U_),
+        N(N_),
+        u(u_),
+        danlen(U_ + 1),
+        dpslug(9 * N_),
+        staslg(6 * N_ * u_),
+        slgres(2 * N_),
+        islug(4 * N_) {
     for (int n = 0; n <= U; ++n) coord.insert(coord.end(), {0.0, 0.0, Z0 + n * H});
     for (int e = 1; e <= U; ++e) {
       mpmnpc.push_back(static_cast<std::int32_t>(mnpc.size()) + 1);
@@ -183,8 +206,8 @@ struct SlugRiser {
     SLGINI(e6i, e6r, N, u, U, dpslug, staslg, slgres, islug, icnslg);
   }
   void step(int pass, double t, double dt, int& ierr) {
-    SLGPOS(pass, u, N, U, t, dt, islug, dpslug, staslg, slgres, danlen, mrelno, coord, mnpc,
-           mpmnpc, kPrint, ierr);
+    SLGPOS(pass, u, N, U, t, dt, islug, dpslug, staslg, slgres, danlen, mrelno, coord, mnpc, mpmnpc,
+           kPrint, ierr);
   }
   double at(int cycle, int sub, int word) const {
     return staslg[6 * ((cycle - 1) * u + sub - 1) + word];
@@ -270,7 +293,8 @@ TEST(SlugKinematics, VariableVelocitySlowsWithHeight) {
 }
 
 TEST(SlugKinematics, CentreBelowTheReferenceHeightIsReported) {
-  SlugRiser r(10, -100.0, 5.0, 1, 3, {0, 1, 0, 1}, {0.0f, 6.0f, 3.0f, 10.0f, 0.0f, -90.0f, 2.0f, -120.0f});
+  SlugRiser r(10, -100.0, 5.0, 1, 3, {0, 1, 0, 1},
+              {0.0f, 6.0f, 3.0f, 10.0f, 0.0f, -90.0f, 2.0f, -120.0f});
   int ierr = 0;
   slug_density_law(r.dpslug, 1, -100.0, -90.0, 2.0, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
@@ -284,7 +308,8 @@ TEST(SlugKinematics, CentreBelowTheReferenceHeightIsReported) {
   EXPECT_EQ(ierr, -1);
   const auto lines = out.lines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 1], "   for FEM-element number (global).............:            6");
+  EXPECT_EQ(lines[lines.size() - 1],
+            "   for FEM-element number (global).............:            6");
   EXPECT_NE(lines[lines.size() - 3].find("The lower riser Z-ccordinate"), std::string::npos);
 }
 

@@ -46,8 +46,8 @@ class VtfFile : public ::testing::Test {
 TEST_F(VtfFile, WithoutStepsHoldsHeaderVersionAndGeometryOnly) {
   const std::string p = path("vtf_empty");
   const std::vector<std::int32_t> classes{3, 0};
-  vtf_create_file(p + "   ", "Animation from Tendra", "Tendra 3.0-04", 2, classes, 0.0f, 0.1f, 1,
-                  1, 0, 0);
+  vtf_create_file(p + "   ", "Animation from Tendra", "Tendra 3.0-04", 2, classes, 0.0f, 0.1f, 1, 1,
+                  0, 0);
   vtf_close_file();
   const auto b = vtf_file_bytes(p);
   const std::vector<unsigned char> header{0x68, 0x87, 0x03, 0x00, 0x99, 0x8B, 0xFD, 0xFF,
@@ -121,19 +121,17 @@ TEST_F(VtfFile, WholeFileWalksAndEveryListedNumberExists) {
   // A line of two elements (part 1), a 2 x 3 sea-surface grid (part 2), one
   // body (part 3, transformed); two stored steps.
   const std::vector<std::int32_t> classes{3, 2, 0};
-  vtf_create_file(p, "Animation from Tendra", "Tendra 3.0-04", 3, classes, 0.0f, 1.0f, 1, 1, 2,
-                  2);
+  vtf_create_file(p, "Animation from Tendra", "Tendra 3.0-04", 3, classes, 0.0f, 1.0f, 1, 1, 2, 2);
   vtf_put_transformation_description(3, 1, 0, 0.0f, 1.0f, 1, 1, 2, 2);
   vtf_put_cross_section(0.5f, 0.25f, 1);
   vtf_put_part(1, 1, 3, std::vector<std::int32_t>{1, 2, 3},
-               std::vector<float>{0, 0, 0, 1, 0, 0, 2, 0, 0}, 1, 2,
-               std::vector<std::int32_t>{1, 1}, std::vector<std::int32_t>{1, 1, 2, 2, 2, 3});
-  vtf_put_part(2, 1, 6, std::vector<std::int32_t>{4, 5, 6, 7, 8, 9},
-               std::vector<float>(18, 0.0f), 5, 2, std::vector<std::int32_t>{-1, 7},
+               std::vector<float>{0, 0, 0, 1, 0, 0, 2, 0, 0}, 1, 2, std::vector<std::int32_t>{1, 1},
+               std::vector<std::int32_t>{1, 1, 2, 2, 2, 3});
+  vtf_put_part(2, 1, 6, std::vector<std::int32_t>{4, 5, 6, 7, 8, 9}, std::vector<float>(18, 0.0f),
+               5, 2, std::vector<std::int32_t>{-1, 7},
                std::vector<std::int32_t>{3, 4, 5, 8, 7, 4, 5, 6, 9, 8});
-  vtf_put_part(3, 1, 4, std::vector<std::int32_t>{10, 11, 12, 13},
-               std::vector<float>(12, 1.0f), 5, 1, std::vector<std::int32_t>{-1},
-               std::vector<std::int32_t>{5, 10, 11, 12, 13});
+  vtf_put_part(3, 1, 4, std::vector<std::int32_t>{10, 11, 12, 13}, std::vector<float>(12, 1.0f), 5,
+               1, std::vector<std::int32_t>{-1}, std::vector<std::int32_t>{5, 10, 11, 12, 13});
   for (int m = 1; m <= 2; ++m) {
     for (int kind = 8; kind <= 13; ++kind) vtf_put_scalar(std::vector<float>{1, 2}, 2, 1, m, kind);
     vtf_put_vector(std::vector<float>(9, 0.5f), 3, 1, m, 7);

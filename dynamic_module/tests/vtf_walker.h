@@ -44,7 +44,8 @@ inline std::vector<VtfBlock> vtf_walk(const std::vector<unsigned char>& b) {
 }
 
 // The block numbers that a description (1010, 1011, 1027) lists, step by step.
-inline std::vector<std::vector<int>> vtf_listed(const std::vector<unsigned char>& b, const VtfBlock& k) {
+inline std::vector<std::vector<int>> vtf_listed(const std::vector<unsigned char>& b,
+                                                const VtfBlock& k) {
   std::vector<std::vector<int>> steps;
   const int s = vtf_word(b, k.at + 96);
   std::size_t at = k.at + 100;

@@ -42,11 +42,17 @@ void animation_cut_model_files(AnimationInput& in, int unit) {
   for (const Kind& k : {Kind{in.Fb, in.Nb, "qavo bodies"}, Kind{in.Fv, in.Nv, "vessels"}}) {
     if (k.files == k.internal) continue;
     unit_write_empty(unit, 2);
-    unit_write(unit, Line().X(5).A("*** WARNING: Not corresponding number of internal and external ")
+    unit_write(unit, Line()
+                         .X(5)
+                         .A("*** WARNING: Not corresponding number of internal and external ")
                          .A(k.what)
                          .A(" when producing animation results ***")
                          .str());
-    unit_write(unit, Line().X(5).A("External number:").I(k.files, 5).A("  Internal number:")
+    unit_write(unit, Line()
+                         .X(5)
+                         .A("External number:")
+                         .I(k.files, 5)
+                         .A("  Internal number:")
                          .I(k.internal, 5)
                          .str());
     k.files = std::min(k.files, k.internal);
@@ -61,8 +67,7 @@ bool REFTOANF(const AnimationInput& in, int unit) {
   const int P = in.L + in.Fv + in.Fb + 2;
   const int m1 = in.m, m2 = (in.s - 1) * in.interval + m1;
   // Results-block numbers (p + (m - 1) P) 100 + k are 32-bit words.
-  const std::int64_t largest =
-      (P + (std::int64_t{m2} - 1) * P) * 100 + kVtfKinds;
+  const std::int64_t largest = (P + (std::int64_t{m2} - 1) * P) * 100 + kVtfKinds;
   if (largest > std::numeric_limits<std::int32_t>::max()) {
     animation_message(unit, "REFTOANF", "Too many increments for VTF block numbers");
     return false;
@@ -74,8 +79,7 @@ bool REFTOANF(const AnimationInput& in, int unit) {
   version.resize(80, ' ');
   vtf_create_file(in.file, in.title, version, P, classes, in.t, in.dt, m1, in.interval, m2, in.s);
   if (in.Fv + in.Fb > 0) {
-    vtf_put_transformation_description(P, in.Fv + in.Fb, 0, in.t, in.dt, m1, in.interval, m2,
-                                       in.s);
+    vtf_put_transformation_description(P, in.Fv + in.Fb, 0, in.t, in.dt, m1, in.interval, m2, in.s);
   }
   return true;
 }
@@ -117,7 +121,9 @@ bool animation_line_part(const AnimationInput& in, int l, AnimationIds& ids,
     if (k >= 1 && k <= in.NS && in.NI >= 13 && in.NR >= 35 && marks[k - 1] == -1) {
       int code = in.IASEDA[static_cast<std::size_t>(k - 1) * in.NI + 12];
       if (code == 8) code = 1;
-      const auto r = [&](int w) { return in.RASEDA[static_cast<std::size_t>(k - 1) * in.NR + w - 1]; };
+      const auto r = [&](int w) {
+        return in.RASEDA[static_cast<std::size_t>(k - 1) * in.NR + w - 1];
+      };
       if (code == 0 && r(34) > 0.0f && r(35) > 0.0f) {
         vtf_put_cross_section(r(34), r(35), k);
         marks[k - 1] = k;
@@ -213,8 +219,8 @@ void WELTOANF(const AnimationInput& in) {
 }
 
 void SCATOANF(const AnimationInput& in) {
-  constexpr std::array<std::array<int, 2>, 6> kWords{{{8, 1}, {9, 3}, {10, 5}, {11, 2}, {12, 13},
-                                                      {13, 15}}};
+  constexpr std::array<std::array<int, 2>, 6> kWords{
+      {{8, 1}, {9, 3}, {10, 5}, {11, 2}, {12, 13}, {13, 15}}};
   const auto& parts = animation_state().parts;
   for (const auto& [kind, w] : kWords) {
     for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -265,12 +271,14 @@ void TRATOANF(const AnimationInput& in) {
   }
 }
 
-void DEALLPD() { animation_state().parts.clear(); }
+void DEALLPD() {
+  animation_state().parts.clear();
+}
 
 }  // namespace
 
-void vtf_make_grid(int& MAXNOD, int& MAXEL, float Z, float X0, float X1, float Y0, float Y1,
-                   int NX, int NY, std::vector<std::int32_t>& IDS, std::vector<float>& XYZ,
+void vtf_make_grid(int& MAXNOD, int& MAXEL, float Z, float X0, float X1, float Y0, float Y1, int NX,
+                   int NY, std::vector<std::int32_t>& IDS, std::vector<float>& XYZ,
                    std::vector<std::int32_t>& RECORDS, int& IERR) {
   const float dx = (X1 - X0) / static_cast<float>(NX - 1);
   const float dy = (Y1 - Y0) / static_cast<float>(NY - 1);
@@ -281,8 +289,8 @@ void vtf_make_grid(int& MAXNOD, int& MAXEL, float Z, float X0, float X1, float Y
   for (int b = 1; b <= NY; ++b) {
     for (int a = 1; a <= NX; ++a) {
       IDS.push_back(node(a, b));
-      XYZ.insert(XYZ.end(), {X0 + static_cast<float>(a - 1) * dx,
-                             Y0 + static_cast<float>(b - 1) * dy, Z});
+      XYZ.insert(XYZ.end(),
+                 {X0 + static_cast<float>(a - 1) * dx, Y0 + static_cast<float>(b - 1) * dy, Z});
     }
   }
   int running = 0;
@@ -324,7 +332,9 @@ void RESTOANF(AnimationInput& in, int unit, int& IERR) {
   IERR = -1;
 }
 
-const std::vector<AnimationPart>& animation_parts() { return animation_state().parts; }
+const std::vector<AnimationPart>& animation_parts() {
+  return animation_state().parts;
+}
 
 void animation_reset() {
   animation_state() = AnimationState{};

@@ -18,12 +18,12 @@ namespace tendra {
 // What the result processing hands the animation at each stored step.
 struct AnimationInput {
   std::string_view file, title;
-  int m = 1;          // increment number of the step
-  float t = 0.0f;     // time (the first call's is the first stored step's)
+  int m = 1;       // increment number of the step
+  float t = 0.0f;  // time (the first call's is the first stored step's)
   float dt = 0.0f;
-  int s = 0;          // stored steps; the s-th call closes the file
-  int interval = 1;   // increments between stored steps
-  int L = 0, NS = 0;  // lines and segments of the model
+  int s = 0;                             // stored steps; the s-th call closes the file
+  int interval = 1;                      // increments between stored steps
+  int L = 0, NS = 0;                     // lines and segments of the model
   std::span<const std::int32_t> LINFEM;  // first and last element of each line
   std::span<const double> UBODY;         // motion records, 18 a body or vessel
   std::span<const std::int32_t> IASNC, IASEDA;
@@ -34,8 +34,8 @@ struct AnimationInput {
   std::span<const double> F;      // element forces, NRF an element
   int NRF = 0;
   std::span<const std::int32_t> MNPC, MPMNPC;
-  int Nv = 0, Nb = 0;  // forced-motion vessels, coupled bodies
-  int Fv = 0, Fb = 0;  // vessel and body model files (cut to Nv, Nb)
+  int Nv = 0, Nb = 0;                  // forced-motion vessels, coupled bodies
+  int Fv = 0, Fb = 0;                  // vessel and body model files (cut to Nv, Nb)
   std::span<const std::string> files;  // body files first
   float x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
   int nx = 0, ny = 0;
@@ -51,8 +51,8 @@ void RESTOANF(AnimationInput& in, int unit, int& IERR);
 // identifiers and coordinates, and four-node elements (identifier and
 // nodes, five words each), numbered after MAXNOD and MAXEL, which grow by
 // the counts.
-void vtf_make_grid(int& MAXNOD, int& MAXEL, float Z, float X0, float X1, float Y0, float Y1,
-                   int NX, int NY, std::vector<std::int32_t>& IDS, std::vector<float>& XYZ,
+void vtf_make_grid(int& MAXNOD, int& MAXEL, float Z, float X0, float X1, float Y0, float Y1, int NX,
+                   int NY, std::vector<std::int32_t>& IDS, std::vector<float>& XYZ,
                    std::vector<std::int32_t>& RECORDS, int& IERR);
 
 // A part of the file as the per-step writers see it.

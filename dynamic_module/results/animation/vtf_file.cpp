@@ -1,8 +1,8 @@
 #include "dynamic_module/results/animation/vtf_file.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -38,12 +38,14 @@ VtfState& vtf_state() {
 // ---- Primitives: explicit little-endian words -----------------------------
 
 bool vtf_put_word(std::uint32_t w) {
-  const std::array<unsigned char, 4> b{static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
-                                       static_cast<unsigned char>(w >> 16),
-                                       static_cast<unsigned char>(w >> 24)};
+  const std::array<unsigned char, 4> b{
+      static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+      static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
   return std::fwrite(b.data(), 1, 4, vtf_state().out) == 4;
 }
-bool vtf_put_int(std::int32_t v) { return vtf_put_word(static_cast<std::uint32_t>(v)); }
+bool vtf_put_int(std::int32_t v) {
+  return vtf_put_word(static_cast<std::uint32_t>(v));
+}
 bool vtf_put_real(float v) {
   std::uint32_t w;
   std::memcpy(&w, &v, 4);
@@ -55,7 +57,9 @@ bool vtf_put_text80(std::string_view text) {
   std::memcpy(field.data(), text.data(), std::min(text.size(), kVtfText));
   return std::fwrite(field.data(), 1, kVtfText, vtf_state().out) == kVtfText;
 }
-bool vtf_end_block() { return vtf_put_int(kVtfEndWord); }
+bool vtf_end_block() {
+  return vtf_put_int(kVtfEndWord);
+}
 
 bool vtf_get_word(std::uint32_t& w) {
   std::array<unsigned char, 4> b{};
@@ -111,10 +115,14 @@ long vtf_bytes_left() {
 
 int vtf_nodes_of_type(int type) {
   switch (type) {
-    case 1: return 2;
-    case 5: return 4;
-    case 9: return 8;
-    default: return 0;
+    case 1:
+      return 2;
+    case 5:
+      return 4;
+    case 9:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -167,16 +175,22 @@ constexpr std::array<std::string_view, kVtfKinds> kVtfKindNames{
 
 }  // namespace
 
-std::string_view vtf_kind_name(int kind) { return kVtfKindNames[kind - 1]; }
+std::string_view vtf_kind_name(int kind) {
+  return kVtfKindNames[kind - 1];
+}
 
-bool vtf_kind_is_vector(int kind) { return kind == 2 || kind == 4 || kind == 6 || kind == 7; }
+bool vtf_kind_is_vector(int kind) {
+  return kind == 2 || kind == 4 || kind == 6 || kind == 7;
+}
 
 bool vtf_part_accepts(int result_class, int part_class) {
   return result_class == 1 ? (part_class == 1 || part_class == 3)
                            : (part_class == 2 || part_class == 3);
 }
 
-void vtf_message(std::string_view text) { std::cerr << text << '\n'; }
+void vtf_message(std::string_view text) {
+  std::cerr << text << '\n';
+}
 
 std::string vtf_trim_name(std::string_view text, int length) {
   std::string_view t = text.substr(0, std::min<std::size_t>(text.size(), std::max(length, 0)));
@@ -263,7 +277,8 @@ int vtf_write_transformation_description(int P, int T, int offset, float t0, flo
     return 0;
   }
   const bool ok = vtf_step_records(t0, dt, m1, interval, s, T, [&](int m, auto& list) {
-    for (int i = 0; i < T; ++i) list.push_back(vtf_transformation_number(P - T + offset + 1 + i, m));
+    for (int i = 0; i < T; ++i)
+      list.push_back(vtf_transformation_number(P - T + offset + 1 + i, m));
   });
   return ok && vtf_end_block();
 }
@@ -284,8 +299,8 @@ int vtf_write_nodes(std::span<const float> xyz, int count, int block, int flag,
   return vtf_end_block();
 }
 
-int vtf_write_elements(std::span<const std::int32_t> records, int count, int block,
-                       int node_block, int flag, int type, std::span<const std::int32_t> props) {
+int vtf_write_elements(std::span<const std::int32_t> records, int count, int block, int node_block,
+                       int flag, int type, std::span<const std::int32_t> props) {
   const int nodes = vtf_nodes_of_type(type);
   if (nodes == 0) return 0;
   const int q = nodes + (flag == 1 ? 1 : 0);
@@ -309,8 +324,8 @@ int vtf_write_elements(std::span<const std::int32_t> records, int count, int blo
   return vtf_end_block();
 }
 
-int vtf_write_results(int dimension, std::span<const float> values, int count, int block,
-                      int part, int mapping) {
+int vtf_write_results(int dimension, std::span<const float> values, int count, int block, int part,
+                      int mapping) {
   const std::int64_t n = std::int64_t{dimension} * count;
   if (!(vtf_block_head(1009, block, 28, 4 * n) && vtf_put_int(dimension) && vtf_put_int(part) &&
         vtf_put_int(mapping) && vtf_put_int(0) && vtf_put_int(count))) {
@@ -467,8 +482,8 @@ int vtf_fetch_elements(int flag, int count, int type, std::span<std::int32_t> re
 
 // ---- Entry routines ------------------------------------------------------
 
-void vtf_create_file(std::string_view name, std::string_view title, std::string_view version,
-                     int P, std::span<const std::int32_t> classes, float t0, float dt, int m1,
+void vtf_create_file(std::string_view name, std::string_view title, std::string_view version, int P,
+                     std::span<const std::int32_t> classes, float t0, float dt, int m1,
                      int interval, int m2, int s) {
   const std::string file = vtf_trim_name(name, static_cast<int>(name.size()));
   vtf_state().P = P;
@@ -540,7 +555,9 @@ void vtf_put_transformation(std::span<const double> twelve, int part, int increm
   }
 }
 
-void vtf_close_file() { vtf_close_write(); }
+void vtf_close_file() {
+  vtf_close_write();
+}
 
 void vtf_open_model(std::string_view name, int& status) {
   const std::string file = vtf_trim_name(name, static_cast<int>(name.size()));
@@ -576,7 +593,9 @@ void vtf_fetch_model(int flag, int nnod, int type, int nel, std::span<std::int32
   if (!vtf_fetch_elements(flag, nel, type, records)) vtf_message("Error fetching elements");
 }
 
-void vtf_close_model() { vtf_close_read(); }
+void vtf_close_model() {
+  vtf_close_read();
+}
 
 void vtf_reset() {
   vtf_close_write();

@@ -35,8 +35,8 @@ bool vtf_part_accepts(int result_class, int part_class);
 // titled TITLE and, for S >= 1 stored steps (increments M1, M1 + INTERVAL,
 // .. up to M2 at times T0 + (m - M1) DT), the descriptions of the scalar
 // kinds 8-13 and the vector kinds 7 and 2 over the parts' CLASSES.
-void vtf_create_file(std::string_view name, std::string_view title, std::string_view version,
-                     int P, std::span<const std::int32_t> classes, float t0, float dt, int m1,
+void vtf_create_file(std::string_view name, std::string_view title, std::string_view version, int P,
+                     std::span<const std::int32_t> classes, float t0, float dt, int m1,
                      int interval, int m2, int s);
 // The transformation description of the last T of the P parts (numbers
 // from P - T + OFFSET + 1).
@@ -78,10 +78,10 @@ int vtf_write_result_description(int result_class, int P, int kind, float t0, fl
                                  std::span<const std::int32_t> classes);
 int vtf_write_nodes(std::span<const float> xyz, int count, int block, int flag,
                     std::span<const std::int32_t> ids);
-int vtf_write_elements(std::span<const std::int32_t> records, int count, int block,
-                       int node_block, int flag, int type, std::span<const std::int32_t> props);
-int vtf_write_results(int dimension, std::span<const float> values, int count, int block,
-                      int part, int mapping);
+int vtf_write_elements(std::span<const std::int32_t> records, int count, int block, int node_block,
+                       int flag, int type, std::span<const std::int32_t> props);
+int vtf_write_results(int dimension, std::span<const float> values, int count, int block, int part,
+                      int mapping);
 int vtf_write_transformation_result(std::span<const double> twelve, int part, int number);
 int vtf_write_transformation_description(int P, int T, int offset, float t0, float dt, int m1,
                                          int interval, int m2, int s);
