@@ -3,12 +3,12 @@
 // of the export files, the transformation of stored steps into time series
 // (results/time_series.h), the end-of-run outputs (the seafloor results in
 // results/seafloor_results.h, the VIV response plots in results/viv_plots.h)
-// and the coupled-host result processing. The export writers, the end-of-run
-// driver and the coupled-host processing are not built yet: each fails by name (the line
-// "<name> not available yet", IERR -1, reported) when it is given work (a
-// record to export, envelopes or statistics to output, VIV loads, the
-// coupled-host group in the input), and returns IERR 0 otherwise, so
-// that no run with results to produce is taken for done.
+// and the coupled-host result processing (results/coupled_host_results.h).
+// The export writers and the end-of-run driver are not built yet: each
+// fails by name (the line "<name> not available yet", IERR -1, reported)
+// when it is given work (a record to export, envelopes or statistics to
+// output, VIV loads), and returns IERR 0 otherwise, so that no run with
+// results to produce is taken for done.
 //
 // Common arguments: KEYDYN the key record and MPFDYN the file-pointer table
 // of the dynamic result file; ITDMET 1 linear, 2 nonlinear analysis.
@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+#include "dynamic_module/results/coupled_host_results.h"
 #include "dynamic_module/results/seafloor_results.h"
 #include "dynamic_module/results/step_results.h"
 #include "dynamic_module/results/time_series.h"
@@ -71,22 +72,5 @@ void PRIEXT(int NW, std::span<const std::int32_t> MNPC, std::span<const std::int
             std::span<const double> COORD, std::span<const std::int32_t> LINFEM, float WATER1,
             float WATER2, double T0, std::span<const double> EXT, int NCP,
             std::span<const float> SUPERB, int unit, int& IERR);
-
-// Coupled-host result processing, once per time step of a nonlinear run.
-// Work when the input file (unit INSPAR(1)) holds the line "START VELKOR
-// RESULT PROCESSING" or "VELKOR STANDARD RESULT PROCESSING"; the first call
-// looks, later calls keep its finding. IPTAB is the table of array starts;
-// the arguments follow the host driver's order (see the header of each).
-void ONRESP(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB, float DT, float T,
-            std::span<const double> COODEF, std::span<const double> COORD,
-            std::span<const double> ELRES, std::span<const double> DELRES, int NNOD, int NEL,
-            int NCOMP, int ITDMET, std::span<const std::int32_t> IASNC,
-            std::span<const std::int32_t> IASEDA, int NI, std::span<const float> RASEDA, int NR,
-            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC, int ISTWIN,
-            int ISEWIN, int IMOM, int ISHEAR, int ICURV, int ICONT, int ILAST, int IKEYU, int ISERU,
-            int unit, int& IERR);
-
-// Forgets what ONRESP found in the input file; for tests.
-void onresp_reset();
 
 }  // namespace tendra

@@ -635,9 +635,16 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
   std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISLAS.begin());
   std::copy(a.DYNDIS.begin(), a.DYNDIS.begin() + nd, a.DISREF.begin());
   if (r.word(kSwLevel) == 0) {
+    // The statistics window of the step decides both the statistics and
+    // the vessel-motion record; a restart continues the statistics.
+    const ArrayViews v(r.IWA);
+    const std::span<const std::int32_t> ipdyn = v.ints(132);
+    const int last = ipdyn.size() >= 10 && r.ISTEP == ipdyn[9] ? 2 : 0;
+    const int window = r.word(28);
     ONRESP(r.IWA, r.IADR, static_cast<float>(r.CONSTC[25]), static_cast<float>(r.TIME), a.COODEF,
-           a.COORD, {}, a.DELRES, r.nnod, r.nel, 0, 0, a.IASNC, a.IASEDA, 0, a.RASEDA, 0, a.MNPC,
-           a.MPMNPC, 0, 0, 0, 0, 0, 0, 0, 0, 0, r.unit, IERR);
+           a.COORD, v.dbls(41), a.DELRES, r.nnod, r.nel, r.key(12), 2, a.IASNC, a.IASEDA, r.key(2),
+           a.RASEDA, r.key(3), a.MNPC, a.MPMNPC, window, window, 1, 1, 1, r.word(16) == 2 ? 1 : 0,
+           last, INSPAR(67), INSPAR(68), r.unit, IERR);
     if (IERR < 0) return step_failed(r, 7100, IERR);
   }
   if (r.K == 0) return false;

@@ -126,43 +126,5 @@ TEST(PendingServices, RefuseWorkByNameAndPassOverNoWork) {
   }
 }
 
-// ONRESP has work when the input file holds the coupled-host group, in any
-// case and indentation; it looks once and keeps what it found.
-TEST(PendingServices, CoupledHostProcessingLooksForItsGroupOnce) {
-  TempDir dir("pending_services");
-  struct Case {
-    std::string text;
-    bool group;
-  };
-  const std::vector<Case> cases = {
-      {"MURVCONTINFO\n'\n  start velkor result processing   \nEND\n", true},
-      {"VELKOR STANDARD RESULT PROCESSING\n", true},
-      {"MURVCONTINFO\nSTART VELKOR RESULT PROCESSING NOW\nEND\n", false},
-      {"", false},
-  };
-  int serial = 0;
-  for (const Case& k : cases) {
-    const std::string path = dir.path("input" + std::to_string(++serial) + ".inp");
-    std::ofstream(path) << k.text;
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    ASSERT_EQ(unit_open(INSPAR(1), path, how), 0);
-    onresp_reset();
-    I ints(8, 0);
-    D dbls(8, 0.0);
-    F reals(8, 0.0f);
-    for (int call = 1; call <= 2; ++call) {
-      UnitCapture out(kUnit);
-      int ierr = 5;
-      ONRESP(ints, ints, 0.1f, 0.1f * call, dbls, dbls, dbls, dbls, 2, 1, 4, 2, ints, ints, 3,
-             reals, 2, ints, ints, 1, 1, 1, 1, 1, 0, 0, 69, 75, kUnit, ierr);
-      EXPECT_EQ(ierr, k.group ? -1 : 0) << k.text << call;
-      EXPECT_EQ(out.lines(), k.group ? refusal("ONRESP") : Lines{}) << k.text << call;
-    }
-    unit_close(INSPAR(1));
-  }
-  onresp_reset();
-}
-
 }  // namespace
 }  // namespace tendra::test::pending_services_test

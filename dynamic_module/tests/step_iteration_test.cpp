@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -284,19 +285,27 @@ TEST(StepIteration, MissingTermsAreRefusedByName) {
   }
 }
 
-// The result processing for a coupled-analysis host runs only when the
-// dynamic input file holds its group; until it is built, a run that asks for
-// it is refused instead of passing without it.
-TEST(StepIteration, HostResultProcessingIsRefusedOnlyWhenItsGroupIsGiven) {
+// The result processing for a coupled-analysis host runs when the dynamic
+// input file holds its group: the standard processing writes the model's
+// static state for the statistics; a group without its END line stops the
+// step with the reader's message.
+TEST(StepIteration, HostResultProcessingRunsWhenItsGroupIsGiven) {
   struct Case {
     const char* input;
     int status;
+    const char* line;
+    bool statistics;
   };
   const TempDir dir("step_iteration");
-  for (const Case& c : {Case{"MURVCONTINFO\n'comment\nEND\n", 0},
-                        Case{"MURVCONTINFO\nEND\n   start velkor result processing  \n", -1},
-                        Case{"END\nVELKOR STANDARD RESULT PROCESSING\n", -1}}) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.dir());
+  for (const Case& c :
+       {Case{"MURVCONTINFO\n'comment\nEND\n", 0, "", false},
+        Case{"MURVCONTINFO\nEND\n   start velkor result processing  \n", -1,
+             "     Input read error", false},
+        Case{"END\nVELKOR STANDARD RESULT PROCESSING\n", 0, "", true}}) {
     SCOPED_TRACE(c.input);
+    std::filesystem::remove("env_static.dat");
     const std::string path = dir.path("input.inp");
     std::ofstream(path, std::ios::binary) << c.input;
     UnitOpen how;
@@ -308,11 +317,14 @@ TEST(StepIteration, HostResultProcessingIsRefusedOnlyWhenItsGroupIsGiven) {
     const auto r = s.step(1, 0.05, 6, 5, 1.0e-6F, kUnit);
     unit_close(INSPAR(1));
     EXPECT_EQ(r.ierr, c.status);
-    const auto lines = out.lines();
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), " ONRESP not available yet") != lines.end(),
-              c.status != 0);
+    if (c.status != 0) {
+      const auto lines = out.lines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.line)), lines.end());
+    }
+    EXPECT_EQ(std::filesystem::exists("env_static.dat"), c.statistics);
   }
   onresp_reset();
+  std::filesystem::current_path(previous);
 }
 
 }  // namespace

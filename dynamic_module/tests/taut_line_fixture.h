@@ -183,6 +183,7 @@ class TautLine {
     for (int a : {146, 155, 159, 180, 181, 191, 203, 38}) put_zeros(a, ndof);
     put_zeros(156, 2 * static_cast<std::size_t>(ndof));
     put_zeros(157, 20 * static_cast<std::size_t>(n));
+    put_zeros(41, 20 * static_cast<std::size_t>(n));
     put_zeros(182, 4 * static_cast<std::size_t>(n));
     put_doubles(374, {data.EA});
     I inodst(10 * static_cast<std::size_t>(nnod), 0);

@@ -1,0 +1,81 @@
+// Liquid slugs travelling up the main riser line (MRL) in the nonlinear time
+// loop: the initial slug state (SLGINI) and its density law, the arc lengths
+// of the MRL on the current geometry (SLGLEN), the slug kinematics of a step
+// (SLGPOS), and the loads of the fluid in one element portion: its
+// consistent mass and inertia (SLGMAS), its weight and the centrifugal force
+// of the flow in the curved pipe (SLGFLV).
+//
+// Sizes: U elements of the MRL, N slug cycles, u sub-slugs a cycle.
+// Positions are arc lengths along the MRL from its first node; a slug below
+// the MRL start has negative positions.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tendra {
+
+// Words of one cycle in ISLUG (velocity flag, density flag, u, state 0
+// waiting / 1 in the riser / -1 finished) and DPSLUG (entry time, length L,
+// mass per length m0, initial velocity vi, VSPEC, EXPV, B, C, ZREF).
+inline constexpr int kSlugCycleInts = 4;
+inline constexpr int kSlugCycleReals = 9;
+// Words of one sub-slug in STASLG: centre at the start of the step, rear,
+// front, velocity, current centre, mass per length.
+inline constexpr int kSubSlugWords = 6;
+
+// Initial slug state from the E6 values (E6I: interruption, density flag,
+// velocity flag, cycles; E6R: entry time, L, m0, vi, cycle time, then Zs,
+// Mz, ZREF with variable density, then VSPEC, EXPV with variable velocity)
+// for N cycles of u sub-slugs on an MRL of U elements: every cycle waits
+// just below the MRL start. Fills ICNSLG (U, N, u), DPSLUG (B and C left 0),
+// STASLG, SLGRES (zeros) and ISLUG.
+void SLGINI(std::span<const std::int32_t> E6I, std::span<const float> E6R, int N, int u, int U,
+            std::span<double> DPSLUG, std::span<double> STASLG, std::span<double> SLGRES,
+            std::span<std::int32_t> ISLUG, std::span<std::int32_t> ICNSLG);
+
+// Density law m(z) = B (z - ZREF)^C of the N cycles (DPSLUG words 7 and 8)
+// through m0 at ZB, the height of the MRL start, and MZ at the specified
+// height ZS. IERR -1 with a report under "INISLG" (1000) when ZB and ZS
+// give no law (equal heights, or a height not above ZREF).
+void slug_density_law(std::span<double> DPSLUG, int N, double ZB, double ZS, double MZ, int unit,
+                      int& IERR);
+
+// DANLEN(1..U+1): arc length at the start of each MRL element MRELNO(k) on
+// the nodes COORD (three a node), DANLEN(U+1) the MRL length; ZLOW the
+// lowest node height met (1.0e12 for no element).
+void SLGLEN(std::span<const std::int32_t> MRELNO, std::span<const std::int32_t> MNPC,
+            std::span<const std::int32_t> MPMNPC, std::span<const double> COORD, int U,
+            double& ZLOW, std::span<double> DANLEN);
+
+// Slug kinematics of the pass IPASS (0 the predictor, which takes the
+// current centres as the step's start) at time T with step DT: positions,
+// velocities, lengths and masses of the sub-slugs of the cycles that have
+// entered, SLGRES (rear and front of each cycle) and the cycle states.
+// IERR -1 with a report under "SLGPOS" (1000) when a slug centre with
+// variable density lies at or below ZREF; the update ends there.
+void SLGPOS(int IPASS, int u, int N, int U, double T, double DT, std::span<std::int32_t> ISLUG,
+            std::span<const double> DPSLUG, std::span<double> STASLG, std::span<double> SLGRES,
+            std::span<const double> DANLEN, std::span<const std::int32_t> MRELNO,
+            std::span<const double> COORD, std::span<const std::int32_t> MNPC,
+            std::span<const std::int32_t> MPMNPC, int unit, int& IERR);
+
+// Consistent 12 x 12 mass EM (by columns, global axes, times the scale S
+// when S is not 1) of the mass per length DM over the portion XA..XB of an
+// element of length LE with direction cosines T (3 x 3 by columns, global
+// to local), and the inertia vector FI = EM ACC with the element's 12 global
+// nodal accelerations ACC. IERR the status of the change of axes.
+void SLGMAS(double S, double DM, double LE, double XA, double XB, std::span<const double> ACC,
+            std::span<const double> T, std::span<double> EM, std::span<double> FI, int unit,
+            int& IERR);
+
+// Weight FW and centrifugal force FC (12 values each, global axes) of flow
+// of mass per length M and velocity V in the portion XA..XB of an element of
+// length LE whose contents M C the model already carries; S the scale and G
+// RKEY(6), so the weight is that of RKEY(1) = S G; KAPPA the element's
+// four curvature results (DELRES words 9 to 12).
+void SLGFLV(double S, double G, double XA, double XB, double LE, double M, double V, double MC,
+            std::span<const double> KAPPA, std::span<const double> T, std::span<double> FW,
+            std::span<double> FC);
+
+}  // namespace tendra
