@@ -19,7 +19,6 @@
 #include "database/raf_arrays.h"
 #include "database/result_files.h"
 #include "environment/prestochastic/irregular_sea_file.h"
-#include "environment/waves/wave_utils.h"
 #include "fem/kernels/line_tools.h"
 
 namespace tendra {
@@ -51,6 +50,23 @@ bool irr_stored_as(std::span<const std::int32_t> mpf, int n, std::int64_t length
 // blocks of LB.
 int irr_block_samples(int NT, int LB, int b) {
   return std::min(LB, NT - b * LB);
+}
+
+// The line of a four-point table that gives its value at abscissa t, as
+// LININT takes it: through points a and b (from 0), the end segments
+// extrapolated, with t - X(a) and X(b) - X(a).
+struct IrrSegment {
+  int a, b;
+  float offset, width;
+};
+
+IrrSegment irr_segment(std::span<const float, 4> X, float t) {
+  if (t < X[0]) return {0, 1, t - X[0], X[1] - X[0]};
+  if (t >= X[3]) return {3, 2, t - X[3], X[2] - X[3]};
+  int h = 1;
+  while (h < 3 && !(X[static_cast<std::size_t>(h)] > t)) ++h;
+  return {h - 1, h, t - X[static_cast<std::size_t>(h - 1)],
+          X[static_cast<std::size_t>(h)] - X[static_cast<std::size_t>(h - 1)]};
 }
 
 struct IrrSetup {
@@ -382,16 +398,15 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
       for (int j = 0; j < 4; ++j)
         TABLE[irs(4 * std::int64_t{v} + j)] = BLOCKS[irs(std::int64_t{p - 1 + j} * nv + v)];
   }
-  for (int v = 0; v < nv; ++v) {
-    int check = 1;
-    int st = 0;
-    LININT(TABLE.subspan(irs(4 * std::int64_t{v}), 4), VALUES.subspan(irs(v), 1), xs, xe, 4, 1,
-           check, unit, st);
-    if (st != 0) {
-      IERR = -st;
-      ERRRTN("IRRWAV", 1030, unit, IERR);
-      return;
-    }
+  // The values share their abscissae: the segment of the step's abscissa is
+  // found once, and each value is interpolated on it as LININT does.
+  const IrrSegment seg = irr_segment(xs, xe[0]);
+  const float* table = TABLE.data();
+  float* out = VALUES.data();
+  for (std::int64_t v = 0; v < nv; ++v) {
+    const float ya = table[4 * v + seg.a];
+    const float yb = table[4 * v + seg.b];
+    out[v] = ya + seg.offset * (yb - ya) / seg.width;
   }
   C.last_filled = p;
   KINNOD(NKIN, C.npts, NODTAB, ELEV, WAVVEL, WAVACC, VALUES, WEIGHTS);

@@ -96,8 +96,8 @@ void KINTAB(std::span<const std::int32_t> TABIN, std::span<const double> COORD,
 // element 23 is theta; RD the step ratio as a double; NOREAD 1 suppresses
 // reading. The kinematics blocks are read from the irregular-sea file on
 // installation unit 23. IERR: -2 a missing, empty or mis-sized block
-// ("EMPTY KINEMATICS ARRAY ON FILE IFNIRR -"), the read status, or the
-// negated interpolation status; reported "IRRWAV".
+// ("EMPTY KINEMATICS ARRAY ON FILE IFNIRR -") or the read status; reported
+// "IRRWAV".
 void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> WAVVEL,
             std::span<double> WAVACC, std::span<double> ELEV, std::span<const float> WEIGHTS,
             std::span<const std::int32_t> NODTAB, std::span<float> TABLE,

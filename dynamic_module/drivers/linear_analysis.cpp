@@ -105,10 +105,8 @@ struct LinearRun {
   LinearStepState S;
   double TOLSOL = 0.0;
 
-  // Vessel motions of a regular-wave step.
-  std::vector<double> vessel_output, vessel_increment, vessel_orientation, vessel_previous,
-      vessel_initial, prescribed, prescribed_increment;
-  std::vector<std::int32_t> carried;
+  // The prescribed displacements and increments of a step by constraint.
+  std::vector<double> prescribed, prescribed_increment;
 
   ArrayViews views() const { return ArrayViews(IWA); }
   int key(int w) const { return views().ints(15)[static_cast<std::size_t>(w - 1)]; }
@@ -388,7 +386,7 @@ bool linear_define_arrays(LinearRun& r) {
       {192, r.key(46) == 1 ? 6 * ne : 1, wd},
       {195, block, wd},
       {203, nd, wd},
-      {205, 18LL * std::max(r.nves, 1), wd},
+      {kVesselStateArray, 18LL * std::max(r.nves, 1), wd},
       {214, 1, wd},
       {215, 1, wd},
       {217, 16, wd},
@@ -401,6 +399,12 @@ bool linear_define_arrays(LinearRun& r) {
       {242, 6 * nn, wd},
       {243, 6 * nn, wd},
       {244, 9 * nn, wd},
+      // The vessel rows of the motion model, as the nonlinear analysis keeps
+      // them; the linear analysis takes no coupled bodies.
+      {kVesselTurnArray, 3LL * std::max(r.nves, 1), wd},
+      {kVesselPreviousArray, 9LL * std::max(r.nves, 1), wd},
+      {kVesselOrientationArray, 9LL * std::max(r.nves, 1), wd},
+      {kBodyOutputArray, 18LL * std::max(r.nves, 1), wd},
   };
   for (const Def& d : defs) {
     // A working array left by an earlier module is replaced.
@@ -496,6 +500,7 @@ bool linear_wave_setup(LinearRun& r) {
       GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
       if (st != 0) return r.fail_file(st);
     }
+    r.irr.nves = r.nves;
     INIIRR(r.IWA, r.MPFIRR, r.irr, r.nnod, r.views().dbls(40), r.unit, st);
     if (st != 0) return r.fail_file(st);
     r.DT = r.irr.dt, r.R = r.irr.r, r.k0 = r.irr.k0;
@@ -557,6 +562,7 @@ bool linear_visual_setup(LinearRun& r) {
     if (r.key(97) == 1 && r.key(98) == 1) r.vis_code = 0;
     r.views().ints(15)[97] = r.vis_code;
   }
+  if (r.nves > 0) start_vessel_motion_rows(r.IWA, r.nves);
   const ArrayViews v = r.views();
   const auto tskew = v.dbls(71), keep = v.dbls(244);
   if (r.key(41) > 0) std::copy_n(tskew.begin(), std::min(tskew.size(), keep.size()), keep.begin());
@@ -581,9 +587,15 @@ bool linear_before_loop(LinearRun& r) {
   r.set(21, r.model), r.set(22, r.flow), r.set(24, K), r.set(25, r.ntramp);
   r.set(26, r.max_iterations);
   int st = 0;
-  int ieltfm = 0;
-  PREPF(r.IWA, r.in_int(kLinE3, 2), r.in_int(kLinE4, 2), ieltfm, r.in_int(kLinE5, 2),
-        r.restart() ? 1 : 0, r.IANAL, {}, r.views().ints(15), r.views().ints(132), r.unit, st);
+  // A storage group holds its interval, the number of selections, three
+  // words per selection, the export format and (forces) the format of the
+  // element orientation.
+  const auto format = [&](int g, int k) {
+    return r.group(g) > 0 ? r.in_int(g, 2 + 3 * std::max(r.in_int(g, 1), 0) + k) : 0;
+  };
+  int ieltfm = format(kLinE4, 1);
+  PREPF(r.IWA, format(kLinE3, 0), format(kLinE4, 0), ieltfm, format(kLinE5, 0), r.restart() ? 1 : 0,
+        r.IANAL, {}, r.views().ints(15), r.views().ints(132), r.unit, st);
   if (st != 0) return r.fail_file(st);
   const long long need = r.L.LTSARR * r.ws;
   const int free = DMSFRE(r.IWA);
@@ -609,10 +621,6 @@ bool linear_before_loop(LinearRun& r) {
   r.prescribed_increment = r.prescribed;
   r.env_start = std::max(r.env_start, r.first * r.DT);
   r.env_end = std::min(r.env_end, r.NSTEP * r.DT);
-  // The irregular vessel motions of a step come from IRROFF.
-  if (r.IANAL == 3 && r.irr.irmot > 0 && r.mpar(9) > 0) {
-    return r.pending("Irregular vessel motions in the linear analysis");
-  }
   unit_write(r.terminal, "Starting time domain simulation...");
   FLUSTD();
   return true;
@@ -621,76 +629,64 @@ bool linear_before_loop(LinearRun& r) {
 // ---------------------------------------------------------------------------
 // The time loop.
 
-// The vessel motion model of REGOFF over the run's arrays.
-VesselMotionModel linear_vessel_model(LinearRun& r) {
+// The prescribed values of the constraints without masters, where the load
+// columns take them.
+void linear_prescribed_constraints(LinearRun& r) {
   const ArrayViews v = r.views();
-  const std::size_t rows = 18 * static_cast<std::size_t>(std::max(r.nves, 1));
-  if (r.vessel_output.empty()) {
-    r.vessel_output.assign(rows, 0.0);
-    r.vessel_increment.assign(3 * rows / 18, 0.0);
-    r.vessel_orientation.assign(9 * rows / 18, 0.0);
-    r.vessel_previous = r.vessel_initial = r.vessel_orientation;
-    const auto table = v.ints(379);
-    for (int n = 1; n <= r.nnod && table.size() >= 10 * static_cast<std::size_t>(n); ++n) {
-      const int kind = table[10 * static_cast<std::size_t>(n - 1)];
-      if (kind == 2 || kind == 3) r.carried.push_back(n);
+  const auto mpmceq = v.ints(23);
+  const auto dcoeff = v.dbls(158);
+  for (int q = 1; q <= r.mpar(7); ++q) {
+    const int first = mpmceq[static_cast<std::size_t>(q - 1)];
+    if (mpmceq[static_cast<std::size_t>(q)] - first != 1) continue;
+    dcoeff[static_cast<std::size_t>(first - 1)] = r.prescribed[static_cast<std::size_t>(q - 1)];
+  }
+}
+
+// The vessel motions of a step over the run's vessel-motion model: REGOFF
+// in a regular wave, IRROFF from the irregular sea's stored series.
+bool linear_vessel_motions(LinearRun& r, int istep) {
+  VesselMotionModel m = bind_vessel_motion_model(r.IWA, 0, r.prescribed_increment, r.prescribed);
+  if (m.vessels.TBODY.empty()) {
+    unit_write(r.unit, " *** LINDYN: the vessel table TBODY is not in core");
+    return r.fail(-1);
+  }
+  const ArrayViews v = r.views();
+  int st = 0;
+  if (r.IANAL == 2) {
+    REGOFF(r.IMOTD, 1, v.reals(135), r.NSTPPR, v.reals(134), istep, r.ntramp, v.reals(130),
+           v.dbls(131), m, r.nves, r.unit, st);
+  } else {
+    std::array<std::span<const float>, 6> buffers;
+    for (std::size_t d = 0; d < buffers.size(); ++d) {
+      buffers[d] = v.reals(kIrrMotionFirst + static_cast<int>(d));
     }
+    const std::span<const float> reals = v.reals(102);
+    const std::size_t at = static_cast<std::size_t>(std::max(r.irr.scale_position - 1, 0));
+    const std::span<const float> scale =
+        at < reals.size() ? reals.subspan(at) : std::span<const float>();
+    IRROFF(buffers, v.reals(kIrrSplineRates), r.irr.nt, r.irr.k0, r.R, v.dbls(131), m, istep,
+           r.ntramp, 1, scale, r.nves, r.unit, st);
   }
-  VesselMotionModel m;
-  int tbody = 0, st = 0;
-  ARPOIN(r.IWA, "TBODY", tbody, r.unit, st);
-  if (st == 0 && tbody > 0) {
-    m.vessels.TBODY = std::span<const double>(dble_view(r.IWA).at(tbody), rows);
-  }
-  m.vessels.state = v.dbls(205);
-  m.vessels.output = r.vessel_output, m.vessels.increment = r.vessel_increment;
-  m.vessels.orientation = r.vessel_orientation, m.vessels.orientation_previous = r.vessel_previous;
-  m.vessels.initial = r.vessel_initial;
-  m.nodes.list = r.carried, m.nodes.table = v.ints(379);
-  bind_supported_history(r.IWA, m.nodes);
-  m.nodes.MADOF = v.ints(20), m.nodes.MEQN = v.ints(24);
-  m.nodes.current = v.dbls(138), m.nodes.reference = v.dbls(40);
-  m.nodes.VELOC = v.dbls(146), m.nodes.ACCEL = v.dbls(191);
-  m.nodes.increment = r.prescribed_increment, m.nodes.displacement = r.prescribed;
-  m.nodes.IASKEW = v.ints(72), m.nodes.TSKEW = v.dbls(71);
-  m.CVPVEL = v.dbls(152), m.CVPACC = v.dbls(154), m.PVPVEL = v.dbls(151), m.PVPACC = v.dbls(153);
-  return m;
+  if (st != 0) return r.fail(st);
+  linear_prescribed_constraints(r);
+  return true;
 }
 
 bool linear_step_motions(LinearRun& r, int istep) {
-  int st = 0;
   if (r.IANAL == 2) {
-    if (r.IMOTD == 0 || r.mpar(9) <= 0) return true;
-    VesselMotionModel m = linear_vessel_model(r);
-    if (m.vessels.TBODY.empty()) {
-      unit_write(r.unit, " *** LINDYN: the vessel table TBODY is not in core");
-      return r.fail(-1);
-    }
-    const ArrayViews v = r.views();
-    REGOFF(r.IMOTD, 1, v.reals(135), r.NSTPPR, v.reals(134), istep, r.ntramp, v.reals(130),
-           v.dbls(131), m, r.nves, r.unit, st);
-    if (st != 0) return r.fail(st);
-    // The prescribed values of the constraints without masters, where the
-    // load columns take them.
-    const auto mpmceq = v.ints(23);
-    const auto dcoeff = v.dbls(158);
-    for (int q = 1; q <= r.mpar(7); ++q) {
-      const int first = mpmceq[static_cast<std::size_t>(q - 1)];
-      if (mpmceq[static_cast<std::size_t>(q)] - first != 1) continue;
-      dcoeff[static_cast<std::size_t>(first - 1)] = r.prescribed[static_cast<std::size_t>(q - 1)];
-    }
-    return true;
+    return r.IMOTD == 0 || r.mpar(9) <= 0 || linear_vessel_motions(r, istep);
   }
   if (r.irr.irwav > 0) {
     const ArrayViews v = r.views();
     const auto scrtch = v.dbls(156);
     std::fill(scrtch.begin(), scrtch.end(), 0.0);
+    int st = 0;
     IRRWAV(v.reals(kIrrPointValues), v.reals(kIrrTwoBlocks), v.dbls(180), v.dbls(181), v.dbls(139),
            v.reals(kIrrNodeWeights), v.ints(kIrrNodeTable), v.reals(kIrrFourSamples), r.MPFIRR,
-           r.irr, r.word(46), v.dbls(131), istep, r.R, 0, r.nnod, r.unit, st);
+           r.irr, istep, v.dbls(131), istep, r.R, 0, r.nnod, r.unit, st);
     if (st != 0) return r.fail(st);
   }
-  return true;
+  return r.irr.irmot <= 0 || r.mpar(9) <= 0 || linear_vessel_motions(r, istep);
 }
 
 bool linear_solve_step(LinearRun& r, int istep) {

@@ -505,17 +505,8 @@ bool nondyn_storage_keys(NonlinearRun& r) {
     }
   }
   // Working copies of the vessels' positions and orientations.
+  start_vessel_motion_rows(r.IWA, r.NSBODY + r.NVES);
   const ArrayViews v = r.a();
-  const std::span<double> ubody = v.dbls(kNlUbody), vedcos = v.dbls(kNlVedcos);
-  const std::span<double> tbody = v.dbls(DMSNUM(r.IWA, "TBODY", 0));
-  const std::span<double> vescos = v.dbls(DMSNUM(r.IWA, "VESCOS", 0));
-  for (int b = 0; b < r.NSBODY + r.NVES; ++b) {
-    const std::size_t o = 18 * static_cast<std::size_t>(b);
-    for (std::size_t k = 0; k < 6 && o + k < tbody.size() && o + k < ubody.size(); ++k) {
-      ubody[o + k] = tbody[o + k];
-    }
-  }
-  std::copy_n(vescos.begin(), std::min(vescos.size(), vedcos.size()), vedcos.begin());
   const std::span<double> tskew = v.dbls(kNlTskew), skew_end = v.dbls(kNlSkewEnd);
   std::copy_n(tskew.begin(), std::min(tskew.size(), skew_end.size()), skew_end.begin());
   return true;
@@ -706,46 +697,10 @@ bool nondyn_common_setup(NonlinearRun& r) {
 // The time loop.
 
 // The vessel motions and the nodes the vessels carry, bound to the work
-// array. The supported nodes' history rows are arrays 237 to 243 (6 values
-// per node each), the prescribed values by constraint q are array 150.
+// array; the prescribed values by constraint q are array 150.
 VesselMotionModel nondyn_vessel_model(NonlinearRun& r) {
-  const ArrayViews v = r.a();
-  VesselMotionModel m;
-  const std::span<double> tbody = v.dbls(DMSNUM(r.IWA, "TBODY", 0));
-  const std::size_t skip = 18 * static_cast<std::size_t>(std::max(r.NSBODY, 0));
-  m.vessels.TBODY = skip <= tbody.size() ? tbody.subspan(skip) : std::span<double>();
-  m.vessels.state = v.dbls(kNlSprots);
-  m.vessels.output = vessel_output_rows(v.dbls(kNlUbody), r.NSBODY);
-  m.vessels.increment = v.dbls(kNlVesselTurn);
-  m.vessels.orientation = v.dbls(kNlVedcos);
-  m.vessels.orientation_previous = v.dbls(kNlVesselPrevious);
-  m.vessels.initial = v.dbls(DMSNUM(r.IWA, "VESCOS", 0));
-  const int nlist = std::max(r.keypar(78), 0);
-  const std::span<std::int32_t> nodmov = v.ints(kNlNodmov);
-  m.nodes.list = nodmov.first(std::min(nodmov.size(), static_cast<std::size_t>(nlist)));
-  m.nodes.table = v.ints(kNlInodst);
-  bind_supported_history(r.IWA, m.nodes);
-  m.nodes.MADOF = v.ints(kNlMadof);
-  m.nodes.MEQN = v.ints(kNlMeqn);
-  m.nodes.current = v.dbls(kNlCoord);
-  m.nodes.reference = v.dbls(kNlCoodef);
-  m.nodes.VELOC = v.dbls(kNlVeloc);
-  m.nodes.ACCEL = v.dbls(kNlAccel);
-  m.nodes.increment = r.increment;
-  m.nodes.displacement = v.dbls(kNlPrescribedDisp);
-  m.nodes.IASKEW = v.ints(kNlIaskew);
-  m.nodes.skew_entry = v.ints(354);
-  m.nodes.TSKEW = v.dbls(kNlTskew);
-  m.nodes.skew_own = v.dbls(355);
-  // Items move with a vessel only in models with contact groups, which the
-  // step iteration refuses.
-  m.CVPVEL = v.dbls(kNlCvpvel);
-  m.CVPACC = v.dbls(kNlCvpacc);
-  m.PVPVEL = v.dbls(kNlPvpvel);
-  m.PVPACC = v.dbls(kNlPvpacc);
-  return m;
+  return bind_vessel_motion_model(r.IWA, r.NSBODY, r.increment, r.a().dbls(kNlPrescribedDisp));
 }
-
 
 // The prescribed increments of the vessel-carried dofs into the constants
 // of their single-entry constraint equations.

@@ -8,6 +8,7 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/named_arrays.h"
 #include "fem/kernels/finite_rotations.h"
 #include "fem/kernels/line_tools.h"
 
@@ -498,6 +499,61 @@ void bind_supported_history(std::span<std::int32_t> IWA, SupportedNodes& nodes) 
   for (std::size_t k = 0; k < nodes.history.size(); ++k) {
     nodes.history[k] = v.dbls(kSupportHistoryArray + static_cast<int>(k));
   }
+}
+
+void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY) {
+  const ArrayViews v(IWA);
+  const std::span<double> output = v.dbls(kBodyOutputArray);
+  const std::span<const double> tbody = v.dbls(DMSNUM(IWA, "TBODY", 0));
+  for (std::size_t b = 0; b < static_cast<std::size_t>(std::max(NBODY, 0)); ++b) {
+    const std::size_t o = kVesselRowValues * b;
+    for (std::size_t k = 0; k < 6 && o + k < tbody.size() && o + k < output.size(); ++k) {
+      output[o + k] = tbody[o + k];
+    }
+  }
+  const std::span<const double> vescos = v.dbls(DMSNUM(IWA, "VESCOS", 0));
+  const std::span<double> vedcos = v.dbls(kVesselOrientationArray);
+  std::copy_n(vescos.begin(), std::min(vescos.size(), vedcos.size()), vedcos.begin());
+}
+
+VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBODY,
+                                           std::span<double> increment,
+                                           std::span<double> displacement) {
+  const ArrayViews v(IWA);
+  VesselMotionModel m;
+  const std::span<double> tbody = v.dbls(DMSNUM(IWA, "TBODY", 0));
+  const std::size_t skip = kVesselRowValues * static_cast<std::size_t>(std::max(NSBODY, 0));
+  m.vessels.TBODY = skip <= tbody.size() ? tbody.subspan(skip) : std::span<double>();
+  m.vessels.state = v.dbls(kVesselStateArray);
+  m.vessels.output = vessel_output_rows(v.dbls(kBodyOutputArray), NSBODY);
+  m.vessels.increment = v.dbls(kVesselTurnArray);
+  m.vessels.orientation = v.dbls(kVesselOrientationArray);
+  m.vessels.orientation_previous = v.dbls(kVesselPreviousArray);
+  m.vessels.initial = v.dbls(DMSNUM(IWA, "VESCOS", 0));
+  const std::span<const std::int32_t> keypar = v.ints(15), list = v.ints(kCarriedNodeArray);
+  const int count = keypar.size() >= 78 ? std::max(keypar[77], 0) : 0;
+  m.nodes.list = list.first(std::min(list.size(), static_cast<std::size_t>(count)));
+  m.nodes.table = v.ints(kSupportTableArray);
+  bind_supported_history(IWA, m.nodes);
+  m.nodes.MADOF = v.ints(20);
+  m.nodes.MEQN = v.ints(24);
+  m.nodes.current = v.dbls(138);
+  m.nodes.reference = v.dbls(40);
+  m.nodes.VELOC = v.dbls(146);
+  m.nodes.ACCEL = v.dbls(191);
+  m.nodes.increment = increment;
+  m.nodes.displacement = displacement;
+  m.nodes.IASKEW = v.ints(72);
+  m.nodes.skew_entry = v.ints(354);
+  m.nodes.TSKEW = v.dbls(71);
+  m.nodes.skew_own = v.dbls(355);
+  // Items move with a vessel only in models with contact groups, which the
+  // time-domain steps refuse.
+  m.CVPVEL = v.dbls(152);
+  m.CVPACC = v.dbls(154);
+  m.PVPVEL = v.dbls(151);
+  m.PVPACC = v.dbls(153);
+  return m;
 }
 
 }  // namespace tendra

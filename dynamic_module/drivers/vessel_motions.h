@@ -144,6 +144,37 @@ bool motion_vessel_count_allowed(int NVES, std::string_view name, int unit, int&
 // displacements.
 void start_prescribed_step(VesselMotionModel& model);
 
+// Numbered arrays of the vessel-motion model. Both time-domain drivers keep
+// the model in these, so that a dump and a restart carry the same data:
+// vessel state rows (18 per vessel), increment angles (3), orientation of
+// the previous call and present orientation VEDCOS (9 each), the output
+// rows after the coupled bodies' rows (18 per body), the node-to-vessel
+// table (10 words per node) and the list of carried nodes (KEYPAR(78)
+// entries).
+inline constexpr int kVesselStateArray = 205;
+inline constexpr int kVesselTurnArray = 218;
+inline constexpr int kVesselPreviousArray = 219;
+inline constexpr int kVesselOrientationArray = 225;
+inline constexpr int kBodyOutputArray = 226;
+inline constexpr int kSupportTableArray = 379;
+inline constexpr int kCarriedNodeArray = 381;
+
+// Fresh-run start of the vessel rows in IWA: the first six values (position
+// and orientation) of each of the NBODY TBODY rows into the output rows of
+// array 226, and the initial matrices VESCOS into VEDCOS (array 225).
+void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY);
+
+// The vessel-motion model of a time-domain step bound to the work array IWA:
+// the vessel arrays above (the output rows after NSBODY coupled bodies),
+// TBODY and VESCOS, the carried nodes with their history rows (237 to 243),
+// dof tables, coordinates (138 current, 40 static), velocity and
+// acceleration (146, 191), skew data (71, 72, 354, 355) and the prescribed
+// vectors (151 to 154). The prescribed increment and displacement by
+// constraint are the caller's: `increment` and `displacement`.
+VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBODY,
+                                           std::span<double> increment,
+                                           std::span<double> displacement);
+
 // The vessel motions of step ISTEP of a regular wave. IMOTD 1 or -1 takes
 // the transfer functions of REGTRA (20 values per vessel), 2 or -2 the
 // harmonic motions given there (amplitudes 1-6, period 13, phases 7-12);

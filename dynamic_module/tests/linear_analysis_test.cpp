@@ -1,29 +1,40 @@
 // The linear time-domain analysis through whole runs of kavrin, losteg and
 // murval: a taut string whose top is surged harmonically by its vessel,
-// against the closed-form standing wave of the bar; the interface run for
-// the frequency-domain module; a restart that asks for a changed
-// integration; and the models the analysis refuses before any step.
+// against the closed-form standing wave of the bar; the same string swayed,
+// whose histories in the linear and the nonlinear analysis agree with each
+// other and with the standing wave of the string; the catenary riser in its
+// irregular sea, its top moving with the stored vessel motions; the
+// interface run for the frequency-domain module; a restart that asks for a
+// changed integration; and the models the analysis refuses before any step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
+#include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "dynamic_module/tests/taut_line_fixture.h"
+#include "environment/prestochastic/irregular_sea_file.h"
 
 namespace tendra::test::linear_analysis_test {
 namespace {
@@ -161,6 +172,192 @@ TEST(LinearRun, ASurgedTautStringSettlesToTheStandingWaveOfTheBar) {
   EXPECT_LT(worst, 0.02 * a);
 }
 
+// A file of numbered arrays that a run left (the dynamic result file, the
+// irregular-sea file), read on the unit it was written for.
+class StoredArrays {
+ public:
+  StoredArrays(const std::string& path, int unit) : unit_(unit) {
+    UnitOpen how;
+    how.status = kOpenReadOnly, how.direct = true, how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(unit_);
+    if (unit_open(unit_, path, how) == 0) GETKAR(unit_, key_, names_, table_, 0, status_);
+  }
+  ~StoredArrays() { unit_close(unit_); }
+  StoredArrays(const StoredArrays&) = delete;
+  StoredArrays& operator=(const StoredArrays&) = delete;
+
+  bool ok() const { return status_ == 0; }
+  std::vector<std::int32_t> ints(int n) {
+    std::vector<std::int32_t> v(length(n));
+    int ierr = 0;
+    GETIAR(unit_, table_, v, n, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+  std::vector<float> reals(int n) {
+    std::vector<float> v(length(n));
+    int ierr = 0;
+    GETRAR(unit_, table_, v, n, 1, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+
+ private:
+  std::size_t length(int n) const {
+    const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
+    return table_[k] > 0 ? static_cast<std::size_t>(table_[k + 1]) : 0;
+  }
+  static constexpr int kPrint = 77;
+  UnitCapture print_{kPrint};
+  int unit_, status_ = -1;
+  std::array<std::int32_t, 10> key_{};
+  std::vector<std::string> names_ = std::vector<std::string>(40);
+  std::vector<std::int32_t> table_ = std::vector<std::int32_t>(400'000);
+};
+
+// The string's sway: input of a run of driver ITDMET (1 linear, 2
+// nonlinear) in which the vessel sways a sin(wt + 90 deg), ramped in over
+// all but two of NPER periods of 50 steps, every node's displacements
+// stored at every step.
+std::string sway_input(int itdmet, double a, double w, int nper) {
+  const double period = 2.0 * std::numbers::pi / w;
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSway of the vessel end\nTest\n"
+     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   SWAY01\n"
+     << "REGULAR WAVE ANALYSIS\n  " << nper << "     50       0      2\n"
+     << "REGULAR VESSEL MOTION\n  0.0  " << a << "  0.0  0.0  0.0  0.0  "
+     << Line().F(period, 12, 6).str() << "\n  0.0  90.0  0.0  0.0  0.0  0.0\n"
+     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+     << "TIME DOMAIN PROCEDURE\n  " << itdmet << "   1   1   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
+     << "  1   1   5   0.01  " << Line().F((nper - 2) * period, 12, 6).str() << "   0   0   0   0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n";
+  if (itdmet == 2) in << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-7   1   0   0\n";
+  in << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  1.0E5  1.0E6  0  0  0  0\nEND\n";
+  return in.str();
+}
+
+// The stored displacement histories of a run: per stored node its number
+// and its sway (y) at every step, from the time series on the result file.
+struct SwayHistories {
+  std::vector<int> nodes;
+  std::vector<std::vector<double>> sway;
+};
+
+SwayHistories sway_histories(const StringJob& job) {
+  SwayHistories h;
+  DumpedRun dump(job.path("job_dmp.db"), {160});
+  EXPECT_TRUE(dump.ok());
+  StoredArrays file(job.path("job_dyn.ffi"), INSPAR(24));
+  EXPECT_TRUE(file.ok());
+  if (!dump.ok() || !file.ok()) return h;
+  const std::vector<std::int32_t> ipdyn = file.ints(1);
+  const int steps = ipdyn[1], stored = ipdyn[2], ndof = ipdyn[11];
+  // Displacement steps follow the 15 head arrays, each node's series the
+  // steps, component after component.
+  for (int k = 1; k <= stored; ++k) {
+    h.nodes.push_back(dump.ints(160)[4 * static_cast<std::size_t>(k - 1) + 3]);
+    const std::vector<float> series = file.reals(15 + steps + k);
+    EXPECT_EQ(series.size(), static_cast<std::size_t>(ndof * steps)) << k;
+    h.sway.emplace_back(series.begin() + std::min<std::ptrdiff_t>(steps, std::ssize(series)),
+                        series.begin() + std::min<std::ptrdiff_t>(2 * steps, std::ssize(series)));
+  }
+  return h;
+}
+
+TEST(LinearRun, LinearAndNonlinearHistoriesOfASwayedStringFollowTheStandingWave) {
+  // The string's end swayed by a thousandth of its length at 0.6 of its
+  // first circular frequency; the transverse wave speed c = sqrt(T / m)
+  // with the added mass of the water. Once the ramp is over, both drivers
+  // give u(x, t) = a sin(kx) / sin(kL) cos(wt), k = w / c.
+  const double L = 100.1, T = 20.0, a = 1e-3 * L;
+  const double m = (0.040 + 0.8 * 0.010) * 100.0 / L + 1.025 * std::numbers::pi * 0.2 * 0.2 / 4.0;
+  const double c = std::sqrt(T / m), w = 0.6 * std::numbers::pi * c / L, k = w / c;
+  const double top = a / std::sin(k * L);  // the largest sway of the string
+  const int nper = 10, steps = 50 * nper;
+  StringJob job;
+  ASSERT_TRUE(job.statics_ok());
+  ASSERT_EQ(job.murval(sway_input(1, a, w, nper)), 0);
+  const SwayHistories linear = sway_histories(job);
+  ASSERT_EQ(job.murval(sway_input(2, a, w, nper)), 0);
+  const SwayHistories nonlinear = sway_histories(job);
+  DumpedRun dump(job.path("job_dmp.db"), {40});
+  ASSERT_TRUE(dump.ok());
+  ASSERT_EQ(linear.nodes.size(), 41U);
+  ASSERT_EQ(nonlinear.nodes, linear.nodes);
+  const double dt = 2.0 * std::numbers::pi / w / 50;
+  double apart = 0.0, off = 0.0;
+  for (std::size_t i = 0; i < linear.nodes.size(); ++i) {
+    ASSERT_EQ(linear.sway[i].size(), static_cast<std::size_t>(steps));
+    ASSERT_EQ(nonlinear.sway[i].size(), static_cast<std::size_t>(steps));
+    const double x = dump.dbls(40)[3 * static_cast<std::size_t>(linear.nodes[i] - 1)];
+    for (int s = 0; s < steps; ++s) {
+      const double lin = linear.sway[i][static_cast<std::size_t>(s)];
+      const double non = nonlinear.sway[i][static_cast<std::size_t>(s)];
+      apart = std::max(apart, std::abs(lin - non));
+      // The last period, after the ramp and a period of settling.
+      if (s + 1 <= steps - 50) continue;
+      const double want = top * std::sin(k * x) * std::cos(w * (s + 1) * dt);
+      off = std::max({off, std::abs(lin - want), std::abs(non - want)});
+    }
+  }
+  EXPECT_LT(apart, 0.01 * top);
+  EXPECT_LT(off, 0.01 * top);
+}
+
+// The catenary riser in its irregular sea, analysed linearly for `time`
+// seconds with the vessel motions scaled by `scale` (x, y, z and the
+// rotations) and ramped in over 10 s.
+std::string irregular_linear_input(double time, const std::string& scale) {
+  std::string in =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  const MurvalEdits edits = {
+      {"  1      600.0  0.1   NEW    NEW    NONE   0.0   0",
+       "  1      " + std::to_string(time) + "  0.1   NEW    NEW    NONE   0.0   1\n  " + scale},
+      {"  2                   1                    0              0       0           0",
+       "  1                   1                    0              0       0           0"},
+      {"NONLINEAR INTEGRATION PROCEDURE\n", "ENVELOPE CURVE SPECIFICATION\n"},
+      {"  1       1     10          1.0E-6    1         0       0",
+       "  0  0  0  1.0E5  1.0E6  0  0  0  0"}};
+  return murval_edited(in, edits);
+}
+
+TEST(LinearRun, InTheIrregularSeaTheTopMovesWithTheStoredVesselMotion) {
+  // 5 s in steps of 0.1 s on the series 0.5 s apart: step 50 falls on the
+  // eleventh sample. The rotations are scaled away, so the top node moves
+  // with the vessel's scaled translations, ramped to 20 d^3 - 45 d^4 +
+  // 36 d^5 - 10 d^6 at d = 5 / 10.
+  const std::array<double, 3> scale = {2.0, 0.5, 1.5};
+  const MurvalRun run(irregular_linear_input(5.0, "2.0  0.5  1.5  0.0  0.0  0.0"));
+  ASSERT_EQ(run.exit_code(), 0);
+  EXPECT_TRUE(run.printed("    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"));
+  DumpedRun dump(run.path("job_dmp.db"), {20, 147, 379});
+  ASSERT_TRUE(dump.ok());
+  const std::span<std::int32_t> support = dump.ints(379), madof = dump.ints(20);
+  int top = 0;
+  for (std::size_t n = 0; 10 * n < support.size(); ++n) {
+    if (support[10 * n] == 2) top = static_cast<int>(n) + 1;
+  }
+  ASSERT_GT(top, 0);
+  const double d = 0.5, ramp = 20 * std::pow(d, 3) - 45 * std::pow(d, 4) + 36 * std::pow(d, 5) -
+                               10 * std::pow(d, 6);
+  StoredArrays irr(run.path("job_irr.ffi"), INSPAR(23));
+  ASSERT_TRUE(irr.ok());
+  const std::size_t first = static_cast<std::size_t>(madof[static_cast<std::size_t>(top - 1)] - 1);
+  double moved = 0.0;
+  for (int dof = 1; dof <= 6; ++dof) {
+    const std::vector<float> series = irr.reals(irr_wf_motion_slot(1, dof));
+    ASSERT_GE(series.size(), 11U) << dof;
+    const double want =
+        dof <= 3 ? series[10] * scale[static_cast<std::size_t>(dof - 1)] * ramp : 0.0;
+    EXPECT_NEAR(dump.dbls(147)[first + static_cast<std::size_t>(dof - 1)], want,
+                1e-6 * (1.0 + std::abs(want)))
+        << dof;
+    moved = std::max(moved, std::abs(want));
+  }
+  EXPECT_GT(moved, 1e-3);  // the vessel moved
+}
+
 std::string restart_input(int more_steps, int change) {
   return "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nTest\n"
          "  REST    REGU   STRING  CALM   STAT01  NOIRR   LIN001\nRESTART PARAMETERS\n  " +
@@ -172,7 +369,10 @@ TEST(LinearRun, ARestartGoesOnFromTheDumpAsIfTheRunHadNotStopped) {
   StringJob whole;
   ASSERT_TRUE(whole.statics_ok());
   ASSERT_EQ(whole.murval(linear_input("ANAL", a, w, 25, 40, 5.0, 0.0005)), 0);
-  DumpedRun straight(whole.path("job_dmp.db"), {146, 147});
+  // Velocities, displacements, the vessel's state and output rows and the
+  // carried node's prescribed displacements.
+  const std::initializer_list<int> compared = {146, 147, 205, 226, 238};
+  DumpedRun straight(whole.path("job_dmp.db"), compared);
   ASSERT_TRUE(straight.ok());
 
   StringJob job;
@@ -203,15 +403,21 @@ TEST(LinearRun, ARestartGoesOnFromTheDumpAsIfTheRunHadNotStopped) {
   EXPECT_NE(std::find(terminal.begin(), terminal.end(),
                       "        820 of      1000 steps completed ( 10%)"),
             terminal.end());
-  DumpedRun restarted(job.path("job_dmp.db"), {146, 147});
+  DumpedRun restarted(job.path("job_dmp.db"), compared);
   ASSERT_TRUE(restarted.ok());
-  for (int n : {146, 147}) {
+  for (int n : compared) {
     const std::span<double> want = straight.dbls(n), got = restarted.dbls(n);
     ASSERT_EQ(got.size(), want.size()) << n;
     for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_NEAR(got[i], want[i], 1e-9 * a * (n == 146 ? w : 1.0)) << n << " " << i;
+      EXPECT_NEAR(got[i], want[i], 1e-9 * (a * w * w + std::abs(want[i]))) << n << " " << i;
     }
   }
+  // The vessel went on moving: after 25 periods it passes its mean position
+  // at the speed a w of the harmonic surge, and its output row puts it at
+  // its reference position (single precision in the model database).
+  EXPECT_NEAR(restarted.dbls(205)[0], 0.0, 1e-9 * a);
+  EXPECT_NEAR(restarted.dbls(205)[6], a * w, 0.01 * a * w);
+  EXPECT_NEAR(restarted.dbls(226)[0], 100.1, 1e-5);
 }
 
 TEST(LinearRun, TheInterfaceRunDumpsTheModelAndTheVesselOfEachNode) {
