@@ -510,7 +510,9 @@ bool linear_wave_setup(LinearRun& r) {
   if (r.group(kLinKinematics) > 0) {
     INIWKC(r.IWA, {},
            r.views().ints(101).subspan(static_cast<std::size_t>(r.group(kLinKinematics) - 1)),
-           r.views().reals(102), r.unit, st);
+           r.views().reals(102).subspan(
+               static_cast<std::size_t>(std::max(r.group(kLinKinematics, 104) - 1, 0))),
+           r.unit, st);
     if (st != 0) return r.fail(st);
   }
   // Envelope statistics start from the static state.

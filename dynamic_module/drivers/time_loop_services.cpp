@@ -25,19 +25,9 @@ void INITDL(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<co
   time_loop_service_pending("INITDL", unit, IERR);
 }
 
-void INIWKC(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
-            std::span<const float>, int unit, int& IERR) {
-  time_loop_service_pending("INIWKC", unit, IERR);
-}
-
 void INISLG(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
             int unit, int& IERR) {
   time_loop_service_pending("INISLG", unit, IERR);
-}
-
-void RCUDYN(int, double, int, std::span<float>, std::span<float>, double&, double&,
-            std::span<float>, int&, int, int unit, int& IERR) {
-  time_loop_service_pending("RCUDYN", unit, IERR);
 }
 
 void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_t>, int NTENS,

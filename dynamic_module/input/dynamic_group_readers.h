@@ -1,7 +1,9 @@
 // Readers of the data groups of the dynamic input: regular-wave groups C1 to
 // C4, eigenvalue groups B1 and B2, the time-domain procedure groups E1 and
-// E2, the response-storage groups E3 to E5, E7 and E9, dynamic nodal forces
-// E10, tension variation E12 and the frequency-domain group F1.
+// E2, the response-storage groups E3 to E5, E7 and E9, slug force E6,
+// dynamic current E8, dynamic nodal forces E10, tension variation E12,
+// time-domain loading E13, water-kinematics conditions E14 and the
+// frequency-domain group F1.
 //
 // Common contract: IINP and RINP are the whole control arrays 101 (integers)
 // and 102 (reals), element 1 first; their sizes are the reserved lengths.
@@ -69,6 +71,64 @@ void READE4(std::span<std::int32_t> IINP, std::span<std::int32_t> TEXT, int& IPI
             int& IERR);
 void READE5(std::span<std::int32_t> IINP, std::span<std::int32_t> TEXT, int& IPINT, int unit,
             int& IERR);
+
+// E6 SLUGFORCSPEC: interruption parameter, density and velocity flags
+// (stored 0 or 1), number of cycles (at least 1); entry time, slug length,
+// mass per length, velocity, cycle time; with the density flag 3 reals of
+// the density variation, with the velocity flag 2 reals of the velocity
+// variation. IPINT + 4, IPREA + 5 to 10; an input error stores nothing
+// (-1, label 902).
+void READE6(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA, int unit,
+            int& IERR);
+
+// E8 DYNACURRVARI: the flag 1 (IPINT + 1) and the current-variation file's
+// name in words 1-20 of TEXT; a name longer than its 80 characters is
+// refused (-1).
+void READE8(std::span<std::int32_t> IINP, std::span<std::int32_t> TEXT, int& IPINT, int unit,
+            int& IERR);
+
+// E13 TIMEDOMALOAD: a block of 50 words (12, the number of specifications,
+// 12 pairs of start and count of each specification's integer words in the
+// block, from word 51, and 12 pairs of its real values, from 1) followed by
+// the specifications' integer words; their reals from IPREA on. IERR -1
+// for an input error, -2 a load type given twice (or a VIV specification
+// with NOFILE), -3 no load-type keyword on the first card, -10 winch runs
+// on a file; the rest of the group is then passed over.
+void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA, int unit,
+            int& IERR);
+
+// The readers of E13's load types, called with the load-type card current
+// after its keyword: segment length (code 7), temperature (8) and flow (9)
+// variation, boundary changes (10), time-domain VIV loads (11) and winch
+// runs (12). IINP and RINP start at the specification's first words; NINT
+// and NREAL receive the counts stored (the code is integer word 1). They
+// leave the specification's last card current.
+void RTDL07(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+void RTDL08(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+void RTDL09(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+void RTDL10(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+void RTDL11(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+void RTDL12(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
+
+// E14 WATEKINECOND: a block of 10 words (2, the number of conditions, 2
+// pairs of integer starts and counts from word 11, 2 pairs of real starts
+// and counts from 1) followed by the conditions' integer words. Statuses as
+// REDE13 (-1, -2, -3).
+void REDE14(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA, int unit,
+            int& IERR);
+
+// The rigid moonpool columns of E14 (condition code 2): the code, the
+// number of columns, per column the support type (1 vessel, 2 floater), its
+// number, the number of lines and the lines; per column the lower and upper
+// local z. Every column is echoed before an input error is returned (-1).
+void RWKC02(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
+            int unit, int& IERR);
 
 // E7 STRORESPSTOR: stroke storage; 4 + NLINST integers, 3 reals.
 void READE7(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA,

@@ -25,6 +25,7 @@
 #include "dynamic_module/input/control_groups.h"
 #include "dynamic_module/input/dynamic_group_readers.h"
 #include "dynamic_module/input/earlier_module_data.h"
+#include "dynamic_module/input/flow_data_import.h"
 #include "dynamic_module/input/irregular_sea_groups.h"
 #include "fem/stored_system_check.h"
 
@@ -246,6 +247,7 @@ bool DynamicInputRun::start() {
   nves_ = std::max(0, INGET1(iwa_, kDynKeypar, 53));
   DynamicInputRecord& rec = dynamic_input_record();
   rec.restart_position = 0;
+  flow_data_reset();
   try {
     rec.flags.assign(3 * static_cast<std::size_t>(lines), 1);
   } catch (const std::bad_alloc&) {
@@ -396,6 +398,21 @@ void DynamicInputRun::dispatch(int g, int& r) {
     case kDynTensionVariation:
       REDE12(ii, rr, ipint_, iprea_, unit_, r);
       break;
+    case kDynSlugForce:
+      READE6(ii, rr, ipint_, iprea_, unit_, r);
+      break;
+    case kDynCurrentVariation:
+      READE8(ii, text(), ipint_, unit_, r);
+      break;
+    case kDynTimeDomainLoad:
+      REDE13(ii, rr, ipint_, iprea_, unit_, r);
+      break;
+    case kDynFlowData:
+      REASLG(unit_, r);
+      break;
+    case kDynKinematics:
+      REDE14(ii, rr, ipint_, iprea_, unit_, r);
+      break;
     case kDynVisualisation: {
       if (!dynamic_input::store_room(ii, ipint_, 1, rr, iprea_, 3, unit_)) {
         r = -1;
@@ -528,7 +545,7 @@ void DynamicInputRun::reread_basis_group(int g, int& r) {
   } else if (g == kDynNonlinear) {
     READE2(ii, rr, ip, rp, 1, unit_, r);
   } else {
-    group_not_available(g, unit_, r);
+    READE6(ii, rr, ip, rp, unit_, r);
   }
 }
 

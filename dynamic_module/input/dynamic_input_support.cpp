@@ -2,9 +2,11 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
+#include "base/data_groups.h"
 #include "base/file_utils.h"
 #include "base/packed_text.h"
 #include "base/units.h"
+#include "dynamic_module/input/dynamic_input.h"
 
 namespace tendra::dynamic_input {
 
@@ -91,6 +93,17 @@ void pack_name(std::span<std::int32_t> text_array, int first, int words, std::st
 std::string unpack_name(std::span<const std::int32_t> text_array, int first, int words) {
   return unpack_text(
       text_array.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(words)));
+}
+
+void pass_to_identifier() {
+  const auto identifier = [] {
+    return CRDALF() && IFIND3(DYN_DATA_GROUPS(), card_identifier_words(), kDynamicGroups) > 0;
+  };
+  if (FRDEOF() || identifier()) return;
+  for (;;) {
+    NXTCRD();
+    if (FRDEOF() || identifier()) return;
+  }
 }
 
 bool card_failed() {

@@ -72,6 +72,12 @@ void pack_name(std::span<std::int32_t> text_array, int first, int words, std::st
 // The text of `words` words from `first` (1-based) of the text array 197.
 std::string unpack_name(std::span<const std::int32_t> text_array, int first, int words);
 
+// Leaves the card reader on the next identifier card of the dynamic input
+// (or at the end of the input): the current card when it is one, else the
+// first one after it. Data cards that begin with a letter, such as the
+// load-type cards of a group, are passed over.
+void pass_to_identifier();
+
 // The card reader's status word is negative (an undecodable item or the end
 // of the input).
 bool card_failed();

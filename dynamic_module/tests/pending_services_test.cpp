@@ -95,15 +95,7 @@ std::vector<Pending> pending_services() {
       {"INITDL",
        [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
        {}},
-      {"INIWKC", [](int& ierr) { INIWKC(iwa, ints, ints, reals, kUnit, ierr); }, {}},
       {"INISLG", [](int& ierr) { INISLG(iwa, ints, ints, kUnit, ierr); }, {}},
-      {"RCUDYN",
-       [](int& ierr) {
-         double t1 = 0.0, t2 = 0.0;
-         int set = 0;
-         RCUDYN(30, 1.0, 3, reals, reals, t1, t2, reals, set, 4, kUnit, ierr);
-       },
-       {}},
   };
 }
 
