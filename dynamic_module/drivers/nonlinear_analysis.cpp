@@ -27,6 +27,7 @@
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
 #include "dynamic_module/drivers/irregular_sea_steps.h"
@@ -289,7 +290,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
     }
     std::ranges::fill(r.a().ints(kNlIsthor), 1);
   }
-  const std::int64_t nrec = std::max(r.gi(kNlNodalForces, 0), 0) + std::max(r.keypar(68), 0);
+  const std::int64_t nrec = nodal_load_records(r.IWA).total();
   const struct {
     int n;
     std::int64_t count;
@@ -454,20 +455,23 @@ bool nondyn_integration_setup(NonlinearRun& r) {
   const int ndof = r.keypar(7);
   double tolsol = 0.0;
   int icuupd = 0, st = 0;
+  const NodalLoadRecords loads = nodal_load_records(r.IWA);
+  r.NDYNLO = loads.total();
   INNTIM(r.IANAL, v.ints(kNlKeypar), v.ints(kNlMpar), v.reals(kNlRkey), v.dbls(61),
          v.ints(kNlIinp), v.reals(kNlRinp), v.ints(kNlIgrp), v.ints(kNlRgrp), v.reals(kNlConst),
          v.dbls(kNlConstc), v.ints(kNlIpdyn), v.ints(kNlIpareg), v.reals(kNlRpareg),
          v.dbls(kNlCoord), v.dbls(181), r.DT, L.NNODD, L.NELF, L.NELC, r.NSTEP, L.IDISP, L.IFORC,
          L.ICURV, tolsol, icuupd, r.rayleigh || r.separated ? 1 : 0, r.gi(kNlE1, 12), r.NVES,
          ndof, ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, v.ints(kNlCrsidx), v.ints(kNlCrsint),
-         v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, 0, 0, 0, 0, r.flow_option, 0, 0, r.unit, st);
+         v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, loads.file, loads.static_condition, 0, 0,
+         r.flow_option, 0, 0, r.unit, st);
   if (st != 0) return r.fail(st);
   const std::span<const double> constc = v.dbls(kNlConstc);
   // The loading period: the wave's, or 10 s for an irregular sea.
   DMPPRI(r.IANAL, r.DT, r.head[8], constc.subspan(30), r.unit, st);
-  if (r.keypar(68) > 0 || r.gi(kNlNodalForces, 0) > 0) {
-    unit_write(r.unit, " *** NONDYN: dynamic nodal loads are not available yet");
-    return r.fail(-1);
+  if (r.NDYNLO > 0) {
+    prepare_dynamic_nodal_loads(r.IWA, loads, r.unit, st);
+    if (st != 0) return r.fail(st);
   }
   if (r.given(kNlTensionVariation)) {
     const int p = r.group_int_start(kNlTensionVariation);
@@ -566,6 +570,8 @@ bool nondyn_restart(NonlinearRun& r) {
   r.NPER = run.NPER, r.NSTPPR = run.NSTPPR, r.IWAVE = run.wave_flag, r.IMOTD = run.motion_code;
   r.ILAST = run.last_period_step;
   r.IRWAV = run.IRWAV, r.IRMOT = run.IRMOT;
+  // The nodal-load records of the basis run came back with its arrays.
+  r.NDYNLO = r.word_of(kNlIpdyn, 34);
   if (!r.refresh_start()) return false;
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
@@ -655,6 +661,13 @@ bool nondyn_common_setup(NonlinearRun& r) {
   const auto format = [&](int g, int k) {
     return r.given(g) ? r.gi(g, 2 + 3 * std::max(r.gi(g, 1), 0) + k) : 0;
   };
+  if (r.NDYNLO > 0 && r.word_of(kNlIpdyn, 35) == 1) {
+    r.label = 2502;
+    open_nodal_load_file(r.IWA, r.NDYNLO, INSPAR(19), "", r.unit, st);
+    FLUSTD();
+    if (st != 0) return r.fail(st);
+    r.label = 1500;
+  }
   int ieltfm = format(20, 1);
   const std::array<std::int32_t, 3> counts = {L.NNODD, L.NELF, L.NELC};
   PREPF(r.IWA, format(19, 0), format(20, 0), ieltfm, format(21, 0), r.IRUNCO == 2 ? 1 : 0, r.IANAL,
