@@ -232,8 +232,10 @@ bool check_nondyn_segments(NonlinearRun& r) {
 // The control words of the run: E1 and E2 values, the step count.
 bool read_nondyn_controls(NonlinearRun& r) {
   r.label = 1100;
+  // A restart of a linear basis run has no E2 group: the restart set-up
+  // then refuses the change of method with its own lines.
   if (r.a().ints(kNlKeypar).size() < 101 || r.a().ints(kNlMpar).size() < 25 ||
-      !r.given(kNlE1) || !r.given(kNlE2)) {
+      !r.given(kNlE1) || (!r.given(kNlE2) && r.IRUNCO != 2)) {
     unit_write(r.unit, " *** NONDYN: the model or the time-domain input is not in core");
     return r.fail(-1);
   }

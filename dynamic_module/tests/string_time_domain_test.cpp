@@ -5,7 +5,8 @@
 // in closed form, in the nonlinear and in the linear analysis, which agree
 // with each other; a force acts only between its switch-on and switch-off
 // times; a load history on a file acts as the same load given in the
-// input; a restart goes on with the force of its basis run.
+// input; a restart goes on with the force of its basis run. A restart that
+// changes the method is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -319,6 +320,46 @@ TEST(DynamicNodalForces, AHistoryOnAFileActsAsTheSameForceGivenInTheInput) {
     }
     EXPECT_GT(size, 0.1) << tag;
     EXPECT_LT(diff, 1e-6 * size) << tag;
+  }
+}
+
+TEST(StringRestarts, ARestartThatChangesTheMethodIsRefusedWithBothMethods) {
+  // A nonlinear and a linear basis run of 10 steps, each restarted with a
+  // changed integration whose E1 names the other method.
+  StringJob& job = StringJob::get(40);
+  ASSERT_TRUE(job.statics_ok());
+  for (const int basis : {2, 1}) {
+    const std::string tag = std::to_string(basis);
+    ForceRun f;
+    f.itdmet = basis, f.nper = 1, f.nstppr = 10, f.period = 5.0;
+    ASSERT_EQ(job.run("method" + tag, force_input(f)), 0) << tag;
+    const int other = 3 - basis;
+    const std::string restart =
+        "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
+        "  REST    REGU   STRING  CALM   STAT01  NOIRR   NOD002\n"
+        "RESTART PARAMETERS MURVAL\n  10  1  NOD001  1\n"
+        "TIME DOMAIN PROCEDURE\n  " + std::to_string(other) + "  1  0  0  0  0\n"
+        "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  0\nEND\n";
+    EXPECT_NE(job.run("changed" + tag, restart, "method" + tag), 0) << tag;
+    const std::vector<std::string> lines = job.print("changed" + tag);
+    const std::vector<std::string> refusal = {
+        "   *** ERROR RETURN FROM ROUTINE - INIRES - ***",
+        "   *** AT OR NEAR LABEL 1000, IERR =    0?  ***",
+        "   *** NB - IERR DECREMENTED TO -1          ***",
+        "",
+        "",
+        "       IT IS NOT ALLOWED TO CHANGE TYPE OF ANALYSIS",
+        "       ITDMET ORIGINAL - " + Line().I(basis, 2).str(),
+        "       ITDMET THIS RUN - " + Line().I(other, 2).str(),
+        "",
+        "",
+        "",
+        std::string("   *** ERROR RETURN FROM ROUTINE - ") + (other == 2 ? "NONDYN" : "LINDYN") +
+            " - ***"};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), refusal.begin(), refusal.end()), lines.end())
+        << tag;
+    const std::string terminal = murval_read_file(job.path("changed" + tag + ".txt"));
+    EXPECT_EQ(terminal.find("Starting time domain simulation..."), std::string::npos) << tag;
   }
 }
 
