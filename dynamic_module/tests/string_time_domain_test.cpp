@@ -6,7 +6,9 @@
 // with each other; a force acts only between its switch-on and switch-off
 // times; a load history on a file acts as the same load given in the
 // input; a restart goes on with the force of its basis run. A restart that
-// changes the method is refused.
+// changes the method is refused. On the string of two bars, a single
+// oscillator, the phase error of the nonlinear analysis falls with the
+// square of the time step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -361,6 +363,34 @@ TEST(StringRestarts, ARestartThatChangesTheMethodIsRefusedWithBothMethods) {
     const std::string terminal = murval_read_file(job.path("changed" + tag + ".txt"));
     EXPECT_EQ(terminal.find("Starting time domain simulation..."), std::string::npos) << tag;
   }
+}
+
+TEST(StringFreeVibration, ThePhaseErrorFallsWithTheSquareOfTheTimeStep) {
+  // The string of two bars is one oscillator across its mid node. One
+  // period of a harmonic force of 20 s starts it from rest and leaves it
+  // free; at 60 s the state of runs with steps of 0.5, 0.25 and 0.125 s is
+  // compared with one of 1/64 s. The average-acceleration Newmark scheme
+  // keeps the amplitude and lags the phase by (w dt)^2 / 12 a radian per
+  // radian, so each halving of the step cuts the error by 4.
+  StringJob& job = StringJob::get(2);
+  ASSERT_TRUE(job.statics_ok());
+  const double period = 20.0, w = 2.0 * kPi / period;
+  const auto state = [&](int nstppr) {
+    ForceRun f;
+    f.nper = 1, f.nstppr = nstppr, f.period = 60.0;
+    f.components = {y_force(2, 2, 0.0, period, 0.01, period, 0.0)};
+    const std::string name = "free" + std::to_string(nstppr);
+    EXPECT_EQ(job.run(name, force_input(f)), 0) << name;
+    const Transverse t = transverse(job, name, 2);
+    EXPECT_EQ(t.u.size(), 3U);
+    return t.u.size() == 3 ? std::complex<double>(t.u[1], t.v[1] / w) : std::complex<double>();
+  };
+  const std::complex<double> reference = state(3840);
+  ASSERT_GT(std::abs(reference), 1e-3);
+  std::vector<double> error;
+  for (const int nstppr : {120, 240, 480}) error.push_back(std::abs(state(nstppr) - reference));
+  EXPECT_NEAR(error[0] / error[1], 4.0, 0.4);
+  EXPECT_NEAR(error[1] / error[2], 4.0, 0.4);
 }
 
 }  // namespace
