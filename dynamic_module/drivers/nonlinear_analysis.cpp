@@ -78,6 +78,8 @@ enum NonlinearArray : int {
 
 // Words of the step control record.
 constexpr int kNlRecordWords = 60;
+// Entries (from 0) of the run record with the Newton iterations.
+constexpr std::size_t kNlHeadIterations = 18, kNlHeadLargestIterations = 19;
 
 // How a time loop ended.
 enum class LoopEnd { kCompleted, kStepFailed, kAborted };
@@ -129,6 +131,11 @@ struct NonlinearRun {
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
   int last_step = 0;  // the last step that completed
+  // Newton iterations: of the step in hand (every sub-step, repeated ones
+  // included, since they are work the step cost), of the whole run, and the
+  // most that one step took.
+  int step_iterations = 0, largest_iterations = 0;
+  long long iterations = 0;
   bool tsarr_free = false;
   bool aborted = false;  // a step ended the run without the closing
   // The prescribed increments of the step by constraint, as the vessel
@@ -991,6 +998,7 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       }
       nondyn_substep_words(r, g, istep, C, T, final_pass);
       status = nondyn_iterate(r, C, T, iter, norm);
+      if (!final_pass) r.step_iterations += iter;
       if (status == kSubdivideStep || (status == 0 && r.IVARST < 0 && g.S == 1)) {
         redo = true;
         break;
@@ -1000,6 +1008,8 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       if (r.rec(39) == 1 && r.gi(kNlE1, 12) == 0) r.set_rec(39, -1);
     }
     if (!redo) {
+      r.iterations += r.step_iterations;
+      r.largest_iterations = std::max(r.largest_iterations, r.step_iterations);
       const std::size_t k = static_cast<std::size_t>(istep - r.first);
       const ArrayViews v = r.a();
       v.ints(kNlIconv)[k] = iter;
@@ -1041,6 +1051,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
       std::copy_n(dcoeff.begin(), std::min(dcoeff.size(), coeff.size()), coeff.begin());
     }
     g.ISTEP = istep;
+    r.step_iterations = 0;
     g.L = 0;
     g.NSUB = 1;
     g.h = r.DT;
@@ -1127,6 +1138,10 @@ bool nondyn_file_records(NonlinearRun& r) {
     if (st != 0) return r.file_fail(st);
     r.KEYDYN[0] += 1;
   }
+  // The run record keeps the Newton iterations of the run in its last two
+  // entries: their sum over the steps and the most of one step.
+  r.head[kNlHeadIterations] = static_cast<float>(r.iterations);
+  r.head[kNlHeadLargestIterations] = static_cast<float>(r.largest_iterations);
   PUTIAR(r.KEYDYN, r.MPFDYN, v.ints(kNlIpdyn), 1, 0, r.unit, st);
   if (st == 0) PUTRAR(r.KEYDYN, r.MPFDYN, r.head, 13, 0, 1, r.unit, st);
   if (st == 0) PUTKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 3, st);

@@ -8,7 +8,7 @@
 // input; a restart goes on with the force of its basis run. A restart that
 // changes the method is refused. On the string of two bars, a single
 // oscillator, the phase error of the nonlinear analysis falls with the
-// square of the time step.
+// square of the time step. The run record counts the Newton iterations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -391,6 +391,26 @@ TEST(StringFreeVibration, ThePhaseErrorFallsWithTheSquareOfTheTimeStep) {
   for (const int nstppr : {120, 240, 480}) error.push_back(std::abs(state(nstppr) - reference));
   EXPECT_NEAR(error[0] / error[1], 4.0, 0.4);
   EXPECT_NEAR(error[1] / error[2], 4.0, 0.4);
+}
+
+TEST(StringIterations, TheRunRecordCountsTheNewtonIterationsOfTheRun) {
+  // Every second step iterates, three times, since the accuracy asked can
+  // never be met and the continue code accepts the last iterate: 40 steps
+  // take 60 iterations, at most 3 a step; they stand in the last two
+  // entries of the run record (array 13) of the dynamic result file.
+  StringJob& job = StringJob::get(40);
+  ASSERT_TRUE(job.statics_ok());
+  ForceRun f;
+  f.nper = 1, f.nstppr = 40, f.period = 20.0;
+  f.components = {y_force(21, 2, 0.0, 1.0E5, 0.01, 20.0, 0.0)};
+  f.integration = "2   1   3   1.0E-30   1   0   0";
+  ASSERT_EQ(job.run("iterations", force_input(f)), 0);
+  DynamicResultFile file(job.path("iterations_dyn.ffi"));
+  ASSERT_TRUE(file.ok());
+  const std::vector<float> record = file.reals(13);
+  ASSERT_EQ(record.size(), 20U);
+  EXPECT_EQ(record[18], 60.0F);
+  EXPECT_EQ(record[19], 3.0F);
 }
 
 }  // namespace
