@@ -563,6 +563,10 @@ bool nondyn_restart(NonlinearRun& r) {
   INIRES(r.IWA, r.record, r.KEYDYN, r.MPFDYN, r.word_of(kNlIinp, p), r.word_of(kNlIinp, p + 2),
          run, r.unit, st);
   if (st != 0) return r.fail(st);
+  // The run record as the restart left it on the file, which the end of
+  // this run writes back.
+  GETRAR(INSPAR(24), r.MPFDYN, r.head, 13, 1, r.unit, st);
+  if (st != 0) return r.file_fail(st);
   r.first = run.first;
   r.NSTEP = run.NSTEP;
   r.DT = run.DT;

@@ -287,6 +287,16 @@ TEST(DynamicNodalForces, ARestartGoesOnWithTheForceOfItsBasisRun) {
     }
     EXPECT_GT(size, 1e-3) << tag;
     EXPECT_LT(diff, 1e-9 * size) << tag;
+    // The nonlinear run record keeps the time step and ends at 60 s, so
+    // that the run can be restarted again.
+    if (itdmet != 2) continue;
+    DynamicResultFile file(job.path("basis" + tag + "_dyn.ffi"));
+    ASSERT_TRUE(file.ok()) << tag;
+    const std::vector<float> record = file.reals(13);
+    ASSERT_GE(record.size(), 11U) << tag;
+    EXPECT_EQ(record[0], 0.5F) << tag;
+    EXPECT_EQ(record[9], 0.5F) << tag;
+    EXPECT_EQ(record[10], 60.0F) << tag;
   }
 }
 
