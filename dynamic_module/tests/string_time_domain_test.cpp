@@ -5,7 +5,8 @@
 // in closed form, in the nonlinear and in the linear analysis, which agree
 // with each other; a force acts only between its switch-on and switch-off
 // times; a load history on a file acts as the same load given in the
-// input; a restart goes on with the force of its basis run. A restart that
+// input; the static analysis' nodal loads keep acting, scaled by their
+// factor; a restart goes on with the force of its basis run. A restart that
 // changes the method is refused. On the string of two bars, a single
 // oscillator, the phase error of the nonlinear analysis falls with the
 // square of the time step. The run record counts the Newton iterations.
@@ -20,6 +21,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fortran_format.h"
@@ -40,13 +42,14 @@ constexpr int kDisplacements = 147, kStaticDisplacements = 39, kVelocities = 146
 constexpr int kStaticCoordinates = 40;
 
 // The string of `elements` bars with its second support on a vessel, through
-// kavrin and losteg once per element count; murval runs in the same folder.
+// kavrin and losteg once per element count and static load (a transverse
+// force on the mid node, in kN); murval runs in the same folder.
 class StringJob {
  public:
-  static StringJob& get(int elements) {
-    static std::map<int, std::unique_ptr<StringJob>> jobs;
-    std::unique_ptr<StringJob>& job = jobs[elements];
-    if (!job) job = std::make_unique<StringJob>(elements);
+  static StringJob& get(int elements, double static_load = 0.0) {
+    static std::map<std::pair<int, double>, std::unique_ptr<StringJob>> jobs;
+    std::unique_ptr<StringJob>& job = jobs[{elements, static_load}];
+    if (!job) job = std::make_unique<StringJob>(elements, static_load);
     return *job;
   }
   bool statics_ok() const { return statics_ok_; }
@@ -70,7 +73,7 @@ class StringJob {
   }
   std::string path(const std::string& leaf) const { return dir_.path(leaf); }
 
-  explicit StringJob(int elements) : dir_("string_job") {
+  StringJob(int elements, double static_load) : dir_("string_job") {
     const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
     const std::string model = murval_edited(
         murval_read_file(fixtures + "/taut_string.inp"),
@@ -84,8 +87,15 @@ class StringJob {
          {"  1      0      0      40     100.0",
           "  1      0      0      " + std::to_string(elements) + "     100.0"}});
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ostringstream load;
+    load << "  1  0  1.0  1  1\n  1  1  " << elements / 2 + 1 << "  2  " << static_load
+         << "  GLOBAL\n";
     std::ofstream(dir_.path("static.inp"), std::ios::binary)
-        << murval_read_file(fixtures + "/taut_string_static.inp");
+        << murval_edited(murval_read_file(fixtures + "/taut_string_static.inp"),
+                         static_load == 0.0
+                             ? MurvalEdits{}
+                             : MurvalEdits{{"  0       0       1.0     1      1\n", load.str()},
+                                           {"VOLU\nDISP\n", "VOLU\nDISP\nSFOR\n"}});
     statics_ok_ =
         murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
                            "kavrin.txt") == 0 &&
@@ -109,6 +119,7 @@ struct ForceRun {
   double A1 = 0.0;
   std::vector<std::string> components;
   std::string file;  // the file of the load histories, if any
+  float nodal_factor = 1.0F;  // the static nodal loads' factor of group A6
   // E2: ITFREQ, iteration type, iterations, accuracy, continue code,
   // IVARST, information code.
   std::string integration = "1   1   10   1.0E-9   1   0   0";
@@ -129,6 +140,9 @@ std::string force_input(const ForceRun& f) {
     in << "DYNAMIC NODAL FORCES\n  " << f.components.size() << "  "
        << (f.file.empty() ? "NOFILE" : "FILE  " + f.file) << "\n";
     for (const std::string& c : f.components) in << "  " << c << "\n";
+  }
+  if (f.nodal_factor != 1.0F) {
+    in << "STATIC LOAD CONDITION\n  1.0  " << f.nodal_factor << "  1.0\n";
   }
   in << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
   return in.str();
@@ -332,6 +346,36 @@ TEST(DynamicNodalForces, AHistoryOnAFileActsAsTheSameForceGivenInTheInput) {
     }
     EXPECT_GT(size, 0.1) << tag;
     EXPECT_LT(diff, 1e-6 * size) << tag;
+  }
+}
+
+TEST(DynamicNodalForces, TheStaticNodalLoadsKeepActingAndScaleByTheirFactor) {
+  // The statics of the string carry 0.05 kN across the mid node. Without
+  // dynamic forces the string stays where the statics left it; with the
+  // nodal-force factor 2 of the static load condition it settles, damped,
+  // at twice the static deflection F L / (4 T), 0.063 m.
+  StringJob& job = StringJob::get(40, 0.05);
+  ASSERT_TRUE(job.statics_ok());
+  const double deflection = 0.05 * kLength / (4.0 * kTension);
+  for (const int itdmet : {2, 1}) {
+    const std::string tag = std::to_string(itdmet);
+    ForceRun f;
+    f.itdmet = itdmet, f.nper = 15, f.nstppr = 40, f.period = 20.0, f.A1 = 0.1;
+    ASSERT_EQ(job.run("kept" + tag, force_input(f)), 0) << tag;
+    f.nodal_factor = 2.0F;
+    ASSERT_EQ(job.run("doubled" + tag, force_input(f)), 0) << tag;
+    const Transverse kept = transverse(job, "kept" + tag, itdmet);
+    const Transverse doubled = transverse(job, "doubled" + tag, itdmet);
+    ASSERT_EQ(kept.u.size(), 41U);
+    ASSERT_EQ(doubled.u.size(), 41U);
+    // The static deflection itself, from the nonlinear run's static state.
+    const std::vector<double> u0 = job.dumped("kept2", kStaticDisplacements);
+    ASSERT_EQ(u0.size(), 123U);
+    EXPECT_NEAR(u0[61], deflection, 0.01 * deflection);
+    for (std::size_t n = 0; n < kept.u.size(); ++n) {
+      EXPECT_LT(std::abs(kept.u[n]), 1e-6 * deflection) << tag << " node " << n + 1;
+    }
+    EXPECT_NEAR(u0[61] + doubled.u[20], 2.0 * u0[61], 0.01 * deflection) << tag;
   }
 }
 
