@@ -28,7 +28,7 @@
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test::string_time_domain_test {
+namespace tendra::test::dynamic_string_runs_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -468,4 +468,4 @@ TEST(StringIterations, TheRunRecordCountsTheNewtonIterationsOfTheRun) {
 }
 
 }  // namespace
-}  // namespace tendra::test::string_time_domain_test
+}  // namespace tendra::test::dynamic_string_runs_test
