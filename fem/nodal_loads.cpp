@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,15 +240,9 @@ void ININLO(int MODE, int NSTAT, int NNEW, int NKC, double SCALSF, int IFILE,
       value(RLOAD, c, 2) = off;
       value(RLOAD, c, 3) = static_cast<float>(sign * magnitude);
     } else if (func != 0) {
-      value(RLOAD, c, 1) = r[0];
-      value(RLOAD, c, 2) = r[1];
-      value(RLOAD, c, 3) = r[2];
-      // The input gives the period and the phase in degrees.
-      value(RLOAD, c, 4) = func == 2 && r[3] != 0.0f
-                               ? static_cast<float>(2.0 * std::numbers::pi / r[3])
-                               : r[3];
-      value(RLOAD, c, 5) =
-          func == 2 ? static_cast<float>(r[4] * std::numbers::pi / 180.0) : r[4];
+      // The dynamic input has already turned the period into the angular
+      // frequency and the phase into radians.
+      for (int v = 1; v <= kLoadComponentValues; ++v) value(RLOAD, c, v) = r[v - 1];
     }
   }
   word(ILOAD, ntotal + 1, 1) = nfile;

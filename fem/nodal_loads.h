@@ -22,9 +22,10 @@ inline constexpr int kLoadComponentValues = 5;
 // A load entry (static or dynamic), 6 integers: line, segment, node
 // (global) or element (local) within the segment, dof (1-6 global, 1-12
 // local), reference system (0 GLOBAL, 1 LOCAL), time function IFORTY (0 for
-// a file-driven load); and 5 reals: TIMEON, TIMOFF, P1, P2 (period), P3
-// (phase in degrees). Static entries (ISTSPEC) take their reals from
-// RSPEC too, the magnitude as P1.
+// a file-driven load); and 5 reals: TIMEON, TIMOFF, P1, P2, P3 as the
+// dynamic input stores them (P2 the angular frequency 2 pi / period, P3 the
+// phase in radians). Static entries (ISTSPEC) take their reals from RSPEC
+// too, the magnitude as P1.
 inline constexpr int kLoadSpecWords = 6;
 inline constexpr int kLoadSpecValues = 5;
 

@@ -9,19 +9,26 @@
 // Race it against the peer on the same case with
 //   tendra_dynamic_module_bench --benchmark_filter='ChainRun|MoorDyn'
 //     --benchmark_enable_random_interleaving=true
-// Counters: s_per_step (CPU seconds per time step) and completed (1 when
-// every run exited with status 0).
+// Counters: s_per_step (CPU seconds per time step), completed (1 when
+// every run exited with status 0), and from the run record of the last
+// run's dynamic result file iterations_per_step (Newton iterations per time
+// step) and largest_iterations (the most of one step).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "base/units.h"
+#include "database/result_files.h"
 
 namespace {
 
@@ -62,6 +69,29 @@ int chain_run_program(const std::filesystem::path& dir, const char* exe,
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The run record (array 13, 20 reals) of the dynamic result file at `path`;
+// empty when it cannot be read.
+std::vector<float> chain_run_record(const std::string& path) {
+  constexpr int kUnit = 13, kMaxArrays = 200'000;
+  tendra::UnitOpen how;
+  how.status = tendra::kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = tendra::kRecordWords;
+  tendra::unit_close(kUnit);
+  if (tendra::unit_open(kUnit, path, how) != 0) return {};
+  std::array<std::int32_t, 10> key{};
+  std::array<std::string, 10> names;
+  std::vector<std::int32_t> table(2 * static_cast<std::size_t>(kMaxArrays), 0);
+  std::vector<float> record(20, 0.0F);
+  int ierr = 0;
+  tendra::GETKAR(kUnit, key, names, table, 0, ierr);
+  if (ierr == 0) tendra::GETRAR(kUnit, table, record, 13, 1, 0, ierr);
+  tendra::unit_close(kUnit);
+  if (ierr != 0) record.clear();
+  return record;
 }
 
 // The model database and the static state of the chain, once per process.
@@ -128,6 +158,12 @@ void BM_ChainRun(benchmark::State& state) {
   if (runs > 0) {
     state.counters["s_per_step"] = cpu / (static_cast<double>(runs) * kChainSteps);
     state.counters["completed"] = completed == runs ? 1.0 : 0.0;
+    // The run record holds the run's Newton iterations in entries 19 and 20.
+    const std::vector<float> record = chain_run_record((statics.dir / outputs[3]).string());
+    if (record.size() >= 20) {
+      state.counters["iterations_per_step"] = record[18] / kChainSteps;
+      state.counters["largest_iterations"] = record[19];
+    }
   }
   if (completed != runs) state.SkipWithError("a murval run of the chain did not complete");
 }

@@ -26,6 +26,7 @@
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
 #include "dynamic_module/drivers/irregular_sea_steps.h"
 #include "dynamic_module/drivers/linear_step_routines.h"
@@ -99,6 +100,8 @@ struct LinearRun {
   int counters[5] = {0, 0, 0, 0, 0};  // displacement, force, first and second contact, curvature
   int istat = 0;
   int stored_extra = 16;
+  NodalLoadRecords loads;
+  int nloads = 0;  // nodal-load records of the run
 
   std::vector<std::int32_t> ctl = std::vector<std::int32_t>(kLinearControlWords, 0);
   std::array<float, kLinHeadWords> head{};
@@ -308,6 +311,9 @@ bool linear_restart(LinearRun& r) {
   INIRES(r.IWA, r.ctl, r.KEYDYN, r.MPFDYN, nadd, ratio, run, r.unit, st);
   if (st != 0) return r.fail(st);
   r.first = run.first, r.NSTEP = run.NSTEP, r.DT = run.DT, r.ntramp = run.NTRAMP;
+  // The nodal-load records of the basis run came back with its arrays.
+  r.nloads = r.views().ints(132)[33];
+  r.loads.file = r.views().ints(132)[34];
   r.TOLSOL = run.tolerance;
   r.L.IDISP = run.IDISST, r.L.IFORC = run.IFORST, r.L.ICURV = run.ICURST, r.L.ISTRO = run.ISTRST;
   r.L.NSTEPD = run.counters[0], r.L.NSTEPF = run.counters[1], r.L.NSTEPC = run.counters[2];
@@ -349,6 +355,8 @@ bool linear_define_arrays(LinearRun& r) {
   const int block = 12 * r.nodis;
   const int mass = r.key(46) == 1 ? block : static_cast<int>(std::lround(std::sqrt(block)));
   const int wd = r.wd;
+  r.loads = nodal_load_records(r.IWA);
+  r.nloads = r.loads.total();
   struct Def {
     int n;
     long long count;
@@ -390,6 +398,8 @@ bool linear_define_arrays(LinearRun& r) {
       {214, 1, wd},
       {215, 1, wd},
       {217, 16, wd},
+      {201, 8LL * r.nloads + 8, r.wi},
+      {202, std::max(5LL * r.nloads, 5LL), r.ws},
       // The history rows of the vessel-carried nodes: 6 values a node each.
       {237, 6 * nn, wd},
       {238, 6 * nn, wd},
@@ -420,10 +430,7 @@ bool linear_define_arrays(LinearRun& r) {
   std::fill(dyndis.begin(), dyndis.end(), 0.0);
   if (DMSINF(r.IWA, 61, 1) <= 0 && !linear_define(r, 61, 3 * nn, wd)) return false;
 
-  // Dynamic nodal loads and the tension variation are not built into the
-  // linear step yet.
-  const int nloads = (r.group(kLinNodalForces) > 0 ? r.in_int(kLinNodalForces, 0) : 0) + r.key(68);
-  if (nloads > 0) return r.pending("Dynamic nodal loads in the linear analysis");
+  // The tension variation is not built into the linear step yet.
   if (r.group(kLinTension) > 0)
     return r.pending("Dynamic tension variation in the linear analysis");
   std::array<std::int32_t, 8> messages{};
@@ -537,7 +544,7 @@ bool linear_initial_state(LinearRun& r) {
   INLTI1(r.IANAL, r.signed_code, r.IWA, v.ints(132), v.ints(16), v.ints(15), v.reals(60),
          v.dbls(40), v.dbls(61), v.ints(133), v.reals(134), v.reals(130), v.dbls(131), r.L.NNODD,
          r.L.NELF, r.L.NELC, r.NSTEP, r.L.IDISP, r.L.IFORC, r.L.ICURV, r.damping ? 1 : 0, r.DT,
-         r.nves, r.NDOF, r.NFVAL, r.NCVAL, r.L.ISTRO, 0, 0, r.unit, st);
+         r.nves, r.NDOF, r.NFVAL, r.NCVAL, r.L.ISTRO, r.nloads, r.loads.file, r.unit, st);
   if (r.interface_run()) r.NSTEP = 1;
   if (st != 0) return r.fail(st);
   INLTI2(r.ctl, r.IWA, r.views().ints(16), r.views().ints(15), r.views().dbls(131), r.TOLSOL,
@@ -549,7 +556,12 @@ bool linear_initial_state(LinearRun& r) {
          w.dbls(374), w.ints(29), w.dbls(192), r.unit, st);
   if (st != 0) return r.fail(st);
   DMPPRI(r.IANAL, r.DT, r.head[8], w.dbls(131).subspan(30), r.unit, st);
-  return st == 0 || r.fail_file(st);
+  if (st != 0) return r.fail_file(st);
+  if (r.nloads > 0) {
+    prepare_dynamic_nodal_loads(r.IWA, r.loads, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  return true;
 }
 
 bool linear_visual_setup(LinearRun& r) {
@@ -589,6 +601,10 @@ bool linear_before_loop(LinearRun& r) {
   r.set(21, r.model), r.set(22, r.flow), r.set(24, K), r.set(25, r.ntramp);
   r.set(26, r.max_iterations);
   int st = 0;
+  if (r.nloads > 0 && r.loads.file == 1) {
+    open_nodal_load_file(r.IWA, r.nloads, r.unit, "   ", r.unit, st);
+    if (st != 0) return r.fail_file(st);
+  }
   // A storage group holds its interval, the number of selections, three
   // words per selection, the export format and (forces) the format of the
   // element orientation.
@@ -697,6 +713,10 @@ bool linear_solve_step(LinearRun& r, int istep) {
   LINRHS(v.dbls(62), v.dbls(158), v.ints(16), v.ints(23), v.dbls(156), v.dbls(45), v.dbls(162),
          r.unit, st);
   if (st != 0) return r.fail(st);
+  if (r.nloads > 0) {
+    add_linear_nodal_loads(r.IWA, r.nloads, r.T, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
   LINDY1(r.IWA, r.ctl, v.dbls(131), v.ints(15), v.ints(16), v.reals(60), r.T, istep, r.TOLSOL,
          r.tolli, r.S, r.unit, st);
   if (st != 0) return r.fail(st);

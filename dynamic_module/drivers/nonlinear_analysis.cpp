@@ -27,6 +27,7 @@
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
 #include "dynamic_module/drivers/irregular_sea_steps.h"
@@ -77,6 +78,8 @@ enum NonlinearArray : int {
 
 // Words of the step control record.
 constexpr int kNlRecordWords = 60;
+// Entries (from 0) of the run record with the Newton iterations.
+constexpr std::size_t kNlHeadIterations = 18, kNlHeadLargestIterations = 19;
 
 // How a time loop ended.
 enum class LoopEnd { kCompleted, kStepFailed, kAborted };
@@ -128,6 +131,11 @@ struct NonlinearRun {
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
   int last_step = 0;  // the last step that completed
+  // Newton iterations: of the step in hand (every sub-step, repeated ones
+  // included, since they are work the step cost), of the whole run, and the
+  // most that one step took.
+  int step_iterations = 0, largest_iterations = 0;
+  long long iterations = 0;
   bool tsarr_free = false;
   bool aborted = false;  // a step ended the run without the closing
   // The prescribed increments of the step by constraint, as the vessel
@@ -231,8 +239,10 @@ bool check_nondyn_segments(NonlinearRun& r) {
 // The control words of the run: E1 and E2 values, the step count.
 bool read_nondyn_controls(NonlinearRun& r) {
   r.label = 1100;
+  // A restart of a linear basis run has no E2 group: the restart set-up
+  // then refuses the change of method with its own lines.
   if (r.a().ints(kNlKeypar).size() < 101 || r.a().ints(kNlMpar).size() < 25 ||
-      !r.given(kNlE1) || !r.given(kNlE2)) {
+      !r.given(kNlE1) || (!r.given(kNlE2) && r.IRUNCO != 2)) {
     unit_write(r.unit, " *** NONDYN: the model or the time-domain input is not in core");
     return r.fail(-1);
   }
@@ -289,7 +299,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
     }
     std::ranges::fill(r.a().ints(kNlIsthor), 1);
   }
-  const std::int64_t nrec = std::max(r.gi(kNlNodalForces, 0), 0) + std::max(r.keypar(68), 0);
+  const std::int64_t nrec = nodal_load_records(r.IWA).total();
   const struct {
     int n;
     std::int64_t count;
@@ -454,20 +464,23 @@ bool nondyn_integration_setup(NonlinearRun& r) {
   const int ndof = r.keypar(7);
   double tolsol = 0.0;
   int icuupd = 0, st = 0;
+  const NodalLoadRecords loads = nodal_load_records(r.IWA);
+  r.NDYNLO = loads.total();
   INNTIM(r.IANAL, v.ints(kNlKeypar), v.ints(kNlMpar), v.reals(kNlRkey), v.dbls(61),
          v.ints(kNlIinp), v.reals(kNlRinp), v.ints(kNlIgrp), v.ints(kNlRgrp), v.reals(kNlConst),
          v.dbls(kNlConstc), v.ints(kNlIpdyn), v.ints(kNlIpareg), v.reals(kNlRpareg),
          v.dbls(kNlCoord), v.dbls(181), r.DT, L.NNODD, L.NELF, L.NELC, r.NSTEP, L.IDISP, L.IFORC,
          L.ICURV, tolsol, icuupd, r.rayleigh || r.separated ? 1 : 0, r.gi(kNlE1, 12), r.NVES,
          ndof, ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, v.ints(kNlCrsidx), v.ints(kNlCrsint),
-         v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, 0, 0, 0, 0, r.flow_option, 0, 0, r.unit, st);
+         v.reals(kNlCrsrea), L.ISTRO, 0, r.NDYNLO, loads.file, loads.static_condition, 0, 0,
+         r.flow_option, 0, 0, r.unit, st);
   if (st != 0) return r.fail(st);
   const std::span<const double> constc = v.dbls(kNlConstc);
   // The loading period: the wave's, or 10 s for an irregular sea.
   DMPPRI(r.IANAL, r.DT, r.head[8], constc.subspan(30), r.unit, st);
-  if (r.keypar(68) > 0 || r.gi(kNlNodalForces, 0) > 0) {
-    unit_write(r.unit, " *** NONDYN: dynamic nodal loads are not available yet");
-    return r.fail(-1);
+  if (r.NDYNLO > 0) {
+    prepare_dynamic_nodal_loads(r.IWA, loads, r.unit, st);
+    if (st != 0) return r.fail(st);
   }
   if (r.given(kNlTensionVariation)) {
     const int p = r.group_int_start(kNlTensionVariation);
@@ -541,6 +554,10 @@ bool nondyn_restart(NonlinearRun& r) {
   INIRES(r.IWA, r.record, r.KEYDYN, r.MPFDYN, r.word_of(kNlIinp, p), r.word_of(kNlIinp, p + 2),
          run, r.unit, st);
   if (st != 0) return r.fail(st);
+  // The run record as the restart left it on the file, which the end of
+  // this run writes back.
+  GETRAR(INSPAR(24), r.MPFDYN, r.head, 13, 1, r.unit, st);
+  if (st != 0) return r.file_fail(st);
   r.first = run.first;
   r.NSTEP = run.NSTEP;
   r.DT = run.DT;
@@ -557,6 +574,8 @@ bool nondyn_restart(NonlinearRun& r) {
   r.NPER = run.NPER, r.NSTPPR = run.NSTPPR, r.IWAVE = run.wave_flag, r.IMOTD = run.motion_code;
   r.ILAST = run.last_period_step;
   r.IRWAV = run.IRWAV, r.IRMOT = run.IRMOT;
+  // The nodal-load records of the basis run came back with its arrays.
+  r.NDYNLO = r.word_of(kNlIpdyn, 34);
   if (!r.refresh_start()) return false;
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
@@ -646,6 +665,13 @@ bool nondyn_common_setup(NonlinearRun& r) {
   const auto format = [&](int g, int k) {
     return r.given(g) ? r.gi(g, 2 + 3 * std::max(r.gi(g, 1), 0) + k) : 0;
   };
+  if (r.NDYNLO > 0 && r.word_of(kNlIpdyn, 35) == 1) {
+    r.label = 2502;
+    open_nodal_load_file(r.IWA, r.NDYNLO, INSPAR(19), "", r.unit, st);
+    FLUSTD();
+    if (st != 0) return r.fail(st);
+    r.label = 1500;
+  }
   int ieltfm = format(20, 1);
   const std::array<std::int32_t, 3> counts = {L.NNODD, L.NELF, L.NELC};
   PREPF(r.IWA, format(19, 0), format(20, 0), ieltfm, format(21, 0), r.IRUNCO == 2 ? 1 : 0, r.IANAL,
@@ -931,6 +957,7 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       }
       nondyn_substep_words(r, g, istep, C, T, final_pass);
       status = nondyn_iterate(r, C, T, iter, norm);
+      if (!final_pass) r.step_iterations += iter;
       if (status == kSubdivideStep || (status == 0 && r.IVARST < 0 && g.S == 1)) {
         redo = true;
         break;
@@ -940,6 +967,8 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       if (r.rec(39) == 1 && r.gi(kNlE1, 12) == 0) r.set_rec(39, -1);
     }
     if (!redo) {
+      r.iterations += r.step_iterations;
+      r.largest_iterations = std::max(r.largest_iterations, r.step_iterations);
       const std::size_t k = static_cast<std::size_t>(istep - r.first);
       const ArrayViews v = r.a();
       v.ints(kNlIconv)[k] = iter;
@@ -981,6 +1010,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
       std::copy_n(dcoeff.begin(), std::min(dcoeff.size(), coeff.size()), coeff.begin());
     }
     g.ISTEP = istep;
+    r.step_iterations = 0;
     g.L = 0;
     g.NSUB = 1;
     g.h = r.DT;
@@ -1067,6 +1097,10 @@ bool nondyn_file_records(NonlinearRun& r) {
     if (st != 0) return r.file_fail(st);
     r.KEYDYN[0] += 1;
   }
+  // The run record keeps the Newton iterations of the run in its last two
+  // entries: their sum over the steps and the most of one step.
+  r.head[kNlHeadIterations] = static_cast<float>(r.iterations);
+  r.head[kNlHeadLargestIterations] = static_cast<float>(r.largest_iterations);
   PUTIAR(r.KEYDYN, r.MPFDYN, v.ints(kNlIpdyn), 1, 0, r.unit, st);
   if (st == 0) PUTRAR(r.KEYDYN, r.MPFDYN, r.head, 13, 0, 1, r.unit, st);
   if (st == 0) PUTKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 3, st);

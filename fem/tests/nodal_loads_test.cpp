@@ -108,7 +108,7 @@ TEST(Addnlo, LocalLoadInGlobalAxes) {
 TEST(Addnlo, TimeFunctions) {
   struct Case {
     int func;
-    double on, off, p1, p2, p3deg, t;
+    double on, off, p1, omega, phase, t;
     int iwin;
     double expected;
   };
@@ -118,15 +118,16 @@ TEST(Addnlo, TimeFunctions) {
       {1, 1.0, 2.0, 4.0, 0, 0, 1.0, 1, 4.0},   // at switch-on
       {1, 1.0, 2.0, 4.0, 0, 0, 2.0, 1, 0.0},   // already off at switch-off
       {1, 1.0, 2.0, 4.0, 0, 0, 5.0, 0, 4.0},   // no time window
-      {2, 1.0, 9.0, 2.0, 4.0, 30.0, 1.0, 1, 2.0 * std::sin(pi / 6)},
-      {2, 1.0, 9.0, 2.0, 4.0, 30.0, 2.0, 1, 2.0 * std::sin(pi / 2 + pi / 6)},
+      // Period 4, phase 30 degrees, as the dynamic input stores them.
+      {2, 1.0, 9.0, 2.0, pi / 2, pi / 6, 1.0, 1, 2.0 * std::sin(pi / 6)},
+      {2, 1.0, 9.0, 2.0, pi / 2, pi / 6, 2.0, 1, 2.0 * std::sin(pi / 2 + pi / 6)},
       {3, 1.0, 9.0, 2.0, 0, 0, 3.5, 1, 5.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.func * 100 + c.t);
     Lines2 m;
     const I spec = {1, 1, 2, 1, 0, c.func};
-    const F rspec = {float(c.on), float(c.off), float(c.p1), float(c.p2), float(c.p3deg)};
+    const F rspec = {float(c.on), float(c.off), float(c.p1), float(c.omega), float(c.phase)};
     I il(16, 0);
     F rl(10, 0.0f);
     int ierr = 0;
