@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/fortran_format.h"
+#include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 
@@ -46,6 +48,28 @@ bool ArrayViews::unreachable(int n) const {
   return ierr != 0;
 }
 
+std::span<std::int32_t> ArrayViews::required_ints(int n) {
+  return located(n) ? ints(n) : std::span<std::int32_t>{};
+}
+
+std::span<float> ArrayViews::required_reals(int n) {
+  return located(n) ? reals(n) : std::span<float>{};
+}
+
+std::span<double> ArrayViews::required_dbls(int n) {
+  return located(n) ? dbls(n) : std::span<double>{};
+}
+
+bool ArrayViews::located(int n) {
+  int pos = 0;
+  int ierr = 0;
+  DMSADR(iwa_, n, pos, 0, ierr);
+  if (ierr == 0 && pos >= 1) return true;
+  if (ok_) failed_ = n;
+  ok_ = false;
+  return false;
+}
+
 std::pair<int, std::size_t> ArrayViews::place(int n, int words_per_value) const {
   if (n > DMSHDR(iwa_, 1) || DMSINF(iwa_, n, 3) <= 0) return {0, 0};
   int pos = 0;
@@ -54,6 +78,10 @@ std::pair<int, std::size_t> ArrayViews::place(int n, int words_per_value) const 
   if (ierr != 0 || pos <= 0) return {0, 0};
   const int word = (pos - 1) * DMSINF(iwa_, n, 2) + 1;
   return {word, static_cast<std::size_t>(std::max(values(n, words_per_value), 0))};
+}
+
+void report_array_not_in_core(int unit, std::string_view routine, int N, std::string_view what) {
+  unit_write(unit, Line().A(" *** ").A(routine).A(": ").A(what).I(N, 5).A(" is not in core").str());
 }
 
 }  // namespace tendra

@@ -17,6 +17,7 @@
 #include "base/install_params.h"
 #include "base/run_header.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/dms_messages.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -214,7 +215,7 @@ bool check_eigen_arrays(EigenRun& r) {
   for (const int n : {int{kEigKeypar}, int{kEigMpar}, 101, 102, 103, 104}) {
     const std::size_t need = n == kEigKeypar ? 101 : n == kEigMpar ? 25 : 1;
     if (a.ints(n).size() < need) {
-      unit_write(r.unit, Line().A(" *** NATFRE: array").I(n, 5).A(" is not in core").str());
+      report_array_not_in_core(r.unit, "NATFRE", n);
       return r.fail(-1);
     }
   }

@@ -197,7 +197,7 @@ bool enter_step(StepRun& r, int& IERR) {
   r.iteration_type = r.word(kSwIterationType);
   const int missing = fetch_step_arrays(r.IWA, r.a);
   if (missing != 0) {
-    unit_write(r.unit, Line().A(" *** NONDY1: array").I(missing, 5).A(" is not in core").str());
+    report_array_not_in_core(r.unit, "NONDY1", missing);
     IERR = -1;
     return step_failed(r, 7100, IERR);
   }

@@ -26,7 +26,6 @@
 #include "static_module/analysis/catenary_hanging_line.h"
 #include "static_module/analysis/catenary_shooting.h"
 #include "static_module/analysis/load_group_records.h"
-#include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/riser_system_access.h"
 #include "static_module/analysis/start_print.h"
 #include "static_module/analysis/static_results_file.h"
@@ -278,11 +277,13 @@ const CatenaryControls& catenary_controls() { return controls(); }
 void reset_catenary_controls() { controls() = CatenaryControls{}; }
 
 std::vector<double> catenary_start_bar_forces(std::span<std::int32_t> IWA) {
-  NumberedViews v(IWA);
-  const auto keypar = v.ints(15), mnpc = v.ints(17), mpmnpc = v.ints(18), iaseda = v.ints(26);
-  const auto ipstfd = v.ints(29), iasnc = v.ints(31);
-  const auto stfdat = v.reals(28);
-  const auto raelda = v.doubles(30), cooin = v.doubles(32), axfcat = v.doubles(42);
+  ArrayViews v(IWA);
+  const auto keypar = v.required_ints(15), mnpc = v.required_ints(17), mpmnpc = v.required_ints(18);
+  const auto iaseda = v.required_ints(26);
+  const auto ipstfd = v.required_ints(29), iasnc = v.required_ints(31);
+  const auto stfdat = v.required_reals(28);
+  const auto raelda = v.required_dbls(30), cooin = v.required_dbls(32);
+  const auto axfcat = v.required_dbls(42);
   if (!v.ok()) return {};
   const int NSEG = at(keypar, 1), NIDATS = at(keypar, 2), NREDAT = at(keypar, 6);
   const int NELSTR = at(keypar, 69);

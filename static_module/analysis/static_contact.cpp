@@ -5,10 +5,10 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "seafloor/contact_records.h"
 #include "seafloor/tensioner_contact.h"
-#include "static_module/analysis/numbered_views.h"
 
 namespace tendra {
 
@@ -30,39 +30,40 @@ int too_short(int array, int LUNPRI) {
 
 int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& loads,
                          int LUNPRI) {
-  NumberedViews v(IWA);
-  const auto keypar = v.ints(kKeypar);
+  ArrayViews v(IWA);
+  const auto keypar = v.required_ints(kKeypar);
   if (!v.ok() || keypar.size() < 101) return too_short(kKeypar, LUNPRI);
   const auto key = [&](int k) { return keypar[static_cast<std::size_t>(k - 1)]; };
   const int nnodis = key(7), nelart = key(70), nnrole = key(63), nsurfe = key(60);
-  const auto mpar = v.ints(16);
+  const auto mpar = v.required_ints(16);
   if (!v.ok() || mpar.size() < 3) return too_short(16, LUNPRI);
   const int nnod = mpar[0], ndof = mpar[2];
 
   ContactModel& m = model_;
   m.KEYPAR = keypar;
-  m.ICNTCT = v.ints(kArrayIcntct), m.RCNTCT = v.reals(kArrayRcntct);
-  m.IASEDA = v.ints(kIaseda), m.RASEDA = v.reals(kRaseda);
-  m.LELCTE = v.ints(kArrayLelcte), m.MCNTCE = v.ints(kArrayMcntce);
-  m.TENSIO = v.reals(kArrayTensio);
-  m.COORD = v.doubles(kCoodef);
-  m.MNPC = v.ints(kMnpc), m.MPMNPC = v.ints(kMpmnpc), m.P = v.ints(kMadof);
-  m.TRACON = v.doubles(kTracon), m.REDATA = v.doubles(kRaelda);
-  const auto distot = v.doubles(kDistot), dislas = v.doubles(kDislas);
-  const auto cooref = v.doubles(kCooref);
-  const auto rec = v.doubles(kArrayContactRecords);
-  const auto result = v.doubles(kAelres);
-  const auto rolres = v.reals(kCntres);
+  m.ICNTCT = v.required_ints(kArrayIcntct), m.RCNTCT = v.required_reals(kArrayRcntct);
+  m.IASEDA = v.required_ints(kIaseda), m.RASEDA = v.required_reals(kRaseda);
+  m.LELCTE = v.required_ints(kArrayLelcte), m.MCNTCE = v.required_ints(kArrayMcntce);
+  m.TENSIO = v.required_reals(kArrayTensio);
+  m.COORD = v.required_dbls(kCoodef);
+  m.MNPC = v.required_ints(kMnpc), m.MPMNPC = v.required_ints(kMpmnpc);
+  m.P = v.required_ints(kMadof);
+  m.TRACON = v.required_dbls(kTracon), m.REDATA = v.required_dbls(kRaelda);
+  const auto distot = v.required_dbls(kDistot), dislas = v.required_dbls(kDislas);
+  const auto cooref = v.required_dbls(kCooref);
+  const auto rec = v.required_dbls(kArrayContactRecords);
+  const auto result = v.required_dbls(kAelres);
+  const auto rolres = v.required_reals(kCntres);
   if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
   // Arrays that a model without the item has not booked: empty spans then.
-  const NumberedViews opt(IWA);
-  m.ICMPSG = opt.optional_ints(kIcmpsg);
-  m.COMPINT = opt.optional_ints(kCompInt), m.COMPREAL = opt.optional_doubles(kCompReal);
-  m.MARK = opt.optional_ints(kIaskew), m.AXES = opt.optional_doubles(kTskew);
+  const ArrayViews opt(IWA);
+  m.ICMPSG = opt.ints(kIcmpsg);
+  m.COMPINT = opt.ints(kCompInt), m.COMPREAL = opt.dbls(kCompReal);
+  m.MARK = opt.ints(kIaskew), m.AXES = opt.dbls(kTskew);
   if (key(101) > 0) {
-    m.PAIRINT = opt.optional_ints(kArrayPipPairIntegers);
-    m.PAIRLIST = opt.optional_ints(kArrayPipContactList);
-    m.SLAVELIST = opt.optional_ints(kArrayPipSlaveList);
+    m.PAIRINT = opt.ints(kArrayPipPairIntegers);
+    m.PAIRLIST = opt.ints(kArrayPipContactList);
+    m.SLAVELIST = opt.ints(kArrayPipSlaveList);
     if (m.PAIRINT.size() < static_cast<std::size_t>(kPipPairIntegers) * key(101)) {
       return too_short(kArrayPipPairIntegers, LUNPRI);
     }
@@ -111,16 +112,17 @@ int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& 
 }
 
 int start_tensioners(std::span<std::int32_t> IWA, int LUNPRI) {
-  NumberedViews v(IWA);
-  const auto keypar = v.ints(kKeypar);
+  ArrayViews v(IWA);
+  const auto keypar = v.required_ints(kKeypar);
   if (!v.ok() || keypar.size() < 70) return too_short(kKeypar, LUNPRI);
   const int nelart = keypar[69], nelstr = keypar[68];
   if (keypar[59] <= 0 || nelart <= 0) return 0;
-  const auto rec = v.doubles(kArrayContactRecords);
-  const auto mnpc = v.ints(kMnpc), mpmnpc = v.ints(kMpmnpc), iaseda = v.ints(kIaseda);
-  const auto mcntce = v.ints(kArrayMcntce), lelcte = v.ints(kArrayLelcte);
-  const auto tensio = v.reals(kArrayTensio);
-  const auto coord = v.doubles(kCoodef);
+  const auto rec = v.required_dbls(kArrayContactRecords);
+  const auto mnpc = v.required_ints(kMnpc), mpmnpc = v.required_ints(kMpmnpc);
+  const auto iaseda = v.required_ints(kIaseda);
+  const auto mcntce = v.required_ints(kArrayMcntce), lelcte = v.required_ints(kArrayLelcte);
+  const auto tensio = v.required_reals(kArrayTensio);
+  const auto coord = v.required_dbls(kCoodef);
   if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
   if (rec.size() < static_cast<std::size_t>(kContactRecordWords) * nelart) {
     return too_short(kArrayContactRecords, LUNPRI);

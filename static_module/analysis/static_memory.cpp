@@ -5,7 +5,7 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
-#include "static_module/analysis/numbered_views.h"
+#include "database/array_views.h"
 
 namespace tendra {
 
@@ -18,10 +18,10 @@ int static_crs0_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
   OUT.data = Crs0Data{};
   OUT.mpwall.clear();
   OUT.mpstate.clear();
-  NumberedViews v(IWA);
-  const std::span<const std::int32_t> pos = v.ints(kPositions);
-  const std::span<const double> wall = v.doubles(kWallPoints);
-  const std::span<double> states = v.doubles(kWorking);
+  ArrayViews v(IWA);
+  const std::span<const std::int32_t> pos = v.required_ints(kPositions);
+  const std::span<const double> wall = v.required_dbls(kWallPoints);
+  const std::span<double> states = v.required_dbls(kWorking);
   if (!v.ok()) return v.failed_array();
   const std::size_t nel = std::min(IASNC.size(), pos.size() / 2);
   OUT.mpwall.assign(static_cast<std::size_t>(std::max(NSEG, 0)), 0);
@@ -43,9 +43,9 @@ int static_crs0_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
 }
 
 int copy_material_states(std::span<std::int32_t> IWA, int FROM, int TO, int UNIT) {
-  NumberedViews v(IWA);
-  const std::span<const double> from = v.doubles(FROM);
-  const std::span<double> to = v.doubles(TO);
+  ArrayViews v(IWA);
+  const std::span<const double> from = v.required_dbls(FROM);
+  const std::span<double> to = v.required_dbls(TO);
   const int absent = !v.ok() ? v.failed_array() : (to.size() < from.size() ? TO : 0);
   if (absent != 0) {
     unit_write(UNIT, Line().A(" *** NONSTA: material state array").I(absent, 5)

@@ -12,6 +12,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "coupling/hla_library.h"
+#include "database/array_views.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/current/current_model.h"
 #include "environment/current/current_setup.h"
@@ -19,6 +20,7 @@
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
+#include "database/work_array.h"
 #include "fem/boundary_changes.h"
 #include "fem/contact_check.h"
 #include "fem/flow_variation.h"
@@ -34,7 +36,6 @@
 #include "static_module/analysis/fem_work_arrays.h"
 #include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/load_steps.h"
-#include "static_module/analysis/numbered_views.h"
 #include "static_module/analysis/parameter_variation.h"
 #include "static_module/analysis/static_contact.h"
 #include "static_module/analysis/pending_fem_statics.h"
@@ -90,39 +91,39 @@ struct AnalysisArrays {
 };
 
 bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
-  NumberedViews v(IWA);
-  a.KEYPAR = v.ints(15), a.MPAR = v.ints(16), a.MNPC = v.ints(17), a.MPMNPC = v.ints(18);
-  a.MSC = v.ints(19), a.MADOF = v.ints(20), a.MCEQ = v.ints(21), a.COEFF = v.doubles(22);
-  a.MPMCEQ = v.ints(23), a.MEQN = v.ints(24), a.IASEDA = v.ints(26);
-  a.RASEDA = v.reals(27), a.IPSTFD = v.ints(29), a.RAELDA = v.doubles(30), a.IASNC = v.ints(31);
-  a.INOCOM = v.ints(33), a.DISTOT = v.doubles(39), a.COODEF = v.doubles(40);
-  a.ELRES = v.doubles(41), a.SYLOAD = v.doubles(44);
-  a.SYLINC = v.doubles(45), a.RKEY = v.reals(60), a.CURFOR = v.doubles(62);
-  a.CURNOD = v.doubles(61);
-  a.RINT = v.doubles(63), a.RVOL = v.doubles(64), a.COOREF = v.doubles(65);
-  a.TSKEW = v.doubles(71), a.IASKEW = v.ints(72), a.AXFINI = v.doubles(73);
-  a.RCUINF = v.doubles(74), a.FLXROT = v.doubles(75), a.ISTHOR = v.ints(79);
-  a.DREF = v.reals(80), a.DISLAS = v.doubles(81), a.TRACON = v.doubles(86);
-  a.RQAVO = v.doubles(333), a.MNPEX = v.ints(343), a.RESIDU = v.doubles(360);
-  a.DISREF = v.doubles(361), a.DISINC = v.doubles(38), a.INODST = v.ints(379);
-  a.COOBND = v.doubles(383), a.NODPRE = v.ints(380), a.IROSKW = v.ints(354);
-  a.TROSKW = v.doubles(355), a.VESCOS = v.doubles(357), a.ISKREF = v.ints(358);
-  a.TSKREF = v.doubles(359), a.ECCDEP = v.doubles(384), a.CRSDAT = v.doubles(374);
+  ArrayViews v(IWA);
+  a.KEYPAR = v.required_ints(15), a.MPAR = v.required_ints(16), a.MNPC = v.required_ints(17);
+  a.MPMNPC = v.required_ints(18), a.MSC = v.required_ints(19), a.MADOF = v.required_ints(20);
+  a.MCEQ = v.required_ints(21), a.COEFF = v.required_dbls(22), a.MPMCEQ = v.required_ints(23);
+  a.MEQN = v.required_ints(24), a.IASEDA = v.required_ints(26), a.RASEDA = v.required_reals(27);
+  a.IPSTFD = v.required_ints(29), a.RAELDA = v.required_dbls(30), a.IASNC = v.required_ints(31);
+  a.INOCOM = v.required_ints(33), a.DISTOT = v.required_dbls(39), a.COODEF = v.required_dbls(40);
+  a.ELRES = v.required_dbls(41), a.SYLOAD = v.required_dbls(44), a.SYLINC = v.required_dbls(45);
+  a.RKEY = v.required_reals(60), a.CURFOR = v.required_dbls(62), a.CURNOD = v.required_dbls(61);
+  a.RINT = v.required_dbls(63), a.RVOL = v.required_dbls(64), a.COOREF = v.required_dbls(65);
+  a.TSKEW = v.required_dbls(71), a.IASKEW = v.required_ints(72), a.AXFINI = v.required_dbls(73);
+  a.RCUINF = v.required_dbls(74), a.FLXROT = v.required_dbls(75), a.ISTHOR = v.required_ints(79);
+  a.DREF = v.required_reals(80), a.DISLAS = v.required_dbls(81), a.TRACON = v.required_dbls(86);
+  a.RQAVO = v.required_dbls(333), a.MNPEX = v.required_ints(343), a.RESIDU = v.required_dbls(360);
+  a.DISREF = v.required_dbls(361), a.DISINC = v.required_dbls(38), a.INODST = v.required_ints(379);
+  a.COOBND = v.required_dbls(383), a.NODPRE = v.required_ints(380), a.IROSKW = v.required_ints(354);
+  a.TROSKW = v.required_dbls(355), a.VESCOS = v.required_dbls(357), a.ISKREF = v.required_ints(358);
+  a.TSKREF = v.required_dbls(359), a.ECCDEP = v.required_dbls(384), a.CRSDAT = v.required_dbls(374);
   if (!v.ok()) {
     failed = v.failed_array();
     return false;
   }
   // Arrays that a model may lack.
-  a.NODRIC = v.optional_ints(382), a.ICONB = v.optional_ints(35);
-  a.ICONF2 = v.optional_ints(36), a.STDACO = v.optional_doubles(37);
-  a.IWINCH = v.optional_ints(310), a.RWINCH = v.optional_doubles(311);
-  a.DRAG = v.optional_doubles(371), a.CONTACT = v.optional_doubles(370);
-  a.ISPRIN = v.optional_ints(317), a.RSPRIN = v.optional_doubles(318);
+  a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
+  a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37);
+  a.IWINCH = v.ints(310), a.RWINCH = v.dbls(311);
+  a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
+  a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
   // The 3-D seafloor grid: depths, real and integer headers.
-  a.GRIDDEP = v.optional_ints(337), a.GRIDHEAD = v.optional_ints(335);
-  a.GRIDFRAME = v.optional_reals(336);
+  a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335);
+  a.GRIDFRAME = v.reals(336);
   // The equation system's profile and matrix exist once it is set up.
-  a.MSOL = v.optional_ints(25), a.SYSTIF = v.optional_doubles(43);
+  a.MSOL = v.ints(25), a.SYSTIF = v.dbls(43);
   return true;
 }
 
@@ -269,8 +270,9 @@ bool release_in_core(NewtonRun& r, int n) {
   if (DMSINF(r.IWA, n, 3) <= 0) return true;
   DMSREL(r.IWA, n, 7200, r.ierr);
   if (r.ierr == 0) CORADA(r.IWA, r.IADR, 399, r.LUNPRI, r.ierr);
-  NumberedViews v(r.IWA);
-  r.KEYPAR = v.ints(15), r.MPAR = v.ints(16), r.intinp = v.ints(11), r.idgint = v.ints(13);
+  ArrayViews v(r.IWA);
+  r.KEYPAR = v.required_ints(15), r.MPAR = v.required_ints(16), r.intinp = v.required_ints(11);
+  r.idgint = v.required_ints(13);
   return r.ierr == 0 && v.ok();
 }
 
@@ -301,9 +303,10 @@ int refetch_after_boundary_change(NewtonRun& r) {
       r.a.SYSTIF.empty()) {
     return -1;
   }
-  NumberedViews v(r.IWA);
-  r.KEYPAR = v.ints(15), r.MPAR = v.ints(16), r.intinp = v.ints(11), r.idgint = v.ints(13);
-  r.ipmuve = v.ints(351);
+  ArrayViews v(r.IWA);
+  r.KEYPAR = v.required_ints(15), r.MPAR = v.required_ints(16), r.intinp = v.required_ints(11);
+  r.idgint = v.required_ints(13);
+  r.ipmuve = v.required_ints(351);
   return v.ok() ? 0 : -1;
 }
 
@@ -320,9 +323,9 @@ bool has_load_groups(const NewtonRun& r) {
 // The system parameters, and the steps of the run: the load steps, the
 // variation steps (those of a restart beyond the load steps included).
 bool read_system_parameters(NewtonRun& r) {
-  NumberedViews v(r.IWA);
-  r.KEYPAR = v.ints(15), r.MPAR = v.ints(16);
-  r.intinp = v.ints(11), r.idgint = v.ints(13);
+  ArrayViews v(r.IWA);
+  r.KEYPAR = v.required_ints(15), r.MPAR = v.required_ints(16);
+  r.intinp = v.required_ints(11), r.idgint = v.required_ints(13);
   if (!v.ok()) return r.fail(7200, -11);
   r.NNOD = r.MPAR[0], r.NDOF = r.MPAR[2];
   r.nres = r.key(69), r.nredat = r.key(6);
@@ -388,11 +391,11 @@ bool book_work_arrays(NewtonRun& r) {
   // The offset increment of the variation steps (reference and axis;
   // translation and rotation), kept beside the run: the input arrays may
   // move with the releases below.
-  NumberedViews v(r.IWA);
-  const auto idgrea = v.ints(14), vari = v.ints(91);
-  const auto reainp = v.reals(12), varr = v.reals(92);
+  ArrayViews v(r.IWA);
+  const auto idgrea = v.required_ints(14), vari = v.required_ints(91);
+  const auto reainp = v.required_reals(12), varr = v.required_reals(92);
   if (!v.ok()) return r.fail(7200, -11);
-  r.intinp = v.ints(11), r.idgint = v.ints(13);
+  r.intinp = v.required_ints(11), r.idgint = v.required_ints(13);
   const int pi = r.idgint[kOffsetGroup - 1], pr = idgrea[kOffsetGroup - 1];
   if (r.IOFPOS == 1 && pi > 0 && pr > 0) {
     std::copy_n(r.intinp.begin() + (pi - 1), 2, vari.begin());
@@ -403,7 +406,7 @@ bool book_work_arrays(NewtonRun& r) {
 
 bool fetch_analysis_arrays(NewtonRun& r) {
   if (fetch_newton_arrays(r.IWA, r.a, r.missing)) return true;
-  report_array_not_in_core(r.LUNPRI, r.missing);
+  report_array_not_in_core(r.LUNPRI, "NONSTA", r.missing);
   return r.fail(7200, -11);
 }
 
@@ -416,8 +419,8 @@ void clear_start_state(NewtonRun& r) {
   if (r.IRUNTY == 1) {
     std::fill(a.ELRES.begin(), a.ELRES.end(), 0.0);
     std::fill(a.FLXROT.begin(), a.FLXROT.end(), 0.0);
-    NumberedViews v(r.IWA);
-    const auto rlcomp = v.reals(349);
+    ArrayViews v(r.IWA);
+    const auto rlcomp = v.required_reals(349);
     std::fill(rlcomp.begin(), rlcomp.end(), 0.0f);
   }
   if (r.IRUNTY == 2) return;
@@ -438,12 +441,12 @@ void clear_start_state(NewtonRun& r) {
   }
   std::fill(a.ISTHOR.begin(), a.ISTHOR.end(), 0);
   std::fill(a.DREF.begin(), a.DREF.end(), 0.0f);
-  NumberedViews v(r.IWA);
+  ArrayViews v(r.IWA);
   for (int n : {348, 88, 89, 356}) {
-    const auto d = v.doubles(n);
+    const auto d = v.required_dbls(n);
     std::fill(d.begin(), d.end(), 0.0);
   }
-  const auto icucod = v.ints(87);
+  const auto icucod = v.required_ints(87);
   std::fill(icucod.begin(), icucod.end(), 0);
   if (r.nskew > 0) {
     std::fill(a.TSKEW.begin(), a.TSKEW.end(), 0.0);
@@ -460,9 +463,9 @@ bool set_up_drag_chains(NewtonRun& r) {
   const int LUNPRI = r.LUNPRI;
   unit_write(LUNPRI, " Initializing drag chain elements");
   unit_write(LUNPRI, " --------------------------------");
-  NumberedViews v(r.IWA);
-  const auto rnocom = v.reals(34);
-  const auto records = v.doubles(371);
+  ArrayViews v(r.IWA);
+  const auto rnocom = v.required_reals(34);
+  const auto records = v.required_dbls(371);
   if (!v.ok()) return r.fail(7200, -11);
   int lrec = 0;
   DRCLEN(r.key(89), lrec);
@@ -504,11 +507,11 @@ bool set_up_drag_chains(NewtonRun& r) {
 // The working current profile starts as the input profile.
 bool copy_current_profile(NewtonRun& r) {
   if (r.icurin < 1 || r.IRUNTY != 1) return true;
-  NumberedViews v(r.IWA);
-  const auto curvel = v.reals(55), cuvmod = v.reals(77);
+  ArrayViews v(r.IWA);
+  const auto curvel = v.required_reals(55), cuvmod = v.required_reals(77);
   if (!v.ok() || cuvmod.size() < curvel.size()) return r.fail(2000, -17);
   std::copy(curvel.begin(), curvel.end(), cuvmod.begin());
-  const auto curdir = v.reals(54), cudmod = v.reals(78);
+  const auto curdir = v.required_reals(54), cudmod = v.required_reals(78);
   if (!v.ok() || cudmod.size() < curdir.size()) return r.fail(2100, -17);
   std::copy(curdir.begin(), curdir.end(), cudmod.begin());
   return true;
@@ -548,9 +551,9 @@ bool set_up_nodal_loads(NewtonRun& r) {
   std::vector<std::int32_t> ikc;
   std::vector<float> rkc;
   if (r.key(68) > 0) {
-    NumberedViews v(r.IWA);
-    const auto iakcli = v.ints(319);
-    const auto rakcli = v.reals(320);
+    ArrayViews v(r.IWA);
+    const auto iakcli = v.required_ints(319);
+    const auto rakcli = v.required_reals(320);
     if (!v.ok() ||
         !kill_choke_entries(r.key(68), r.key(15), iakcli, rakcli, ikc, rkc, r.LUNPRI)) {
       return r.fail(7200, -11);
@@ -572,12 +575,12 @@ bool set_up_nodal_loads(NewtonRun& r) {
   }
   if (nloads > 0) {
     const AnalysisArrays& a = r.a;
-    NumberedViews v(r.IWA);
-    const auto reainp = v.reals(12);
-    const auto idgrea = v.ints(14);
-    const auto iload = v.ints(372);
-    const auto rload = v.reals(373);
-    const auto linfem = v.ints(51);
+    ArrayViews v(r.IWA);
+    const auto reainp = v.required_reals(12);
+    const auto idgrea = v.required_ints(14);
+    const auto iload = v.required_ints(372);
+    const auto rload = v.required_reals(373);
+    const auto linfem = v.required_ints(51);
     if (!v.ok()) return r.fail(7200, -11);
     const int preal = idgrea[kNodalLoadGroup - 1];
     std::vector<std::int32_t> ispec;
@@ -599,15 +602,15 @@ bool set_up_nodal_loads(NewtonRun& r) {
 
 // The boundary-change tables of the load groups and of the variation.
 bool set_up_boundary_changes(NewtonRun& r) {
-  NumberedViews v(r.IWA);
-  const auto linfem = v.ints(51), ints = v.ints(11), idgrea = v.ints(14);
-  const auto reals = v.reals(12);
+  ArrayViews v(r.IWA);
+  const auto linfem = v.required_ints(51), ints = v.required_ints(11), idgrea = v.required_ints(14);
+  const auto reals = v.required_reals(12);
   if (!v.ok()) return r.fail(7200, -11);
   // The boundary changes of the variation follow the nine words and the
   // accuracy of the variation data: 11 integers and 5 reals each.
   std::span<const std::int32_t> ibvar;
   std::span<const float> rbvar;
-  const int pi = v.ints(13)[kVariationGroup - 1], pr = idgrea[kVariationGroup - 1];
+  const int pi = v.required_ints(13)[kVariationGroup - 1], pr = idgrea[kVariationGroup - 1];
   const auto n = static_cast<std::size_t>(std::max(r.NBOUVA, 0));
   if (n > 0 && pi > 0 && pr > 0 && ints.size() >= static_cast<std::size_t>(pi + 8) + 11 * n &&
       reals.size() >= static_cast<std::size_t>(pr) + 5 * n) {
@@ -639,9 +642,10 @@ bool set_up_temperature_pressure(NewtonRun& r) {
   clear_words(r.IWA, p362, ntable);
   if (!fetch_newton_arrays(r.IWA, r.a, r.missing)) return r.fail(7200, -11);
   const AnalysisArrays& a = r.a;
-  NumberedViews v(r.IWA);
-  const auto linfem = v.ints(51), imrl = v.ints(365);
-  const auto ratemp = v.reals(362), rmrl = v.reals(366), raflow = v.reals(368);
+  ArrayViews v(r.IWA);
+  const auto linfem = v.required_ints(51), imrl = v.required_ints(365);
+  const auto ratemp = v.required_reals(362), rmrl = v.required_reals(366);
+  const auto raflow = v.required_reals(368);
   if (!v.ok()) return r.fail(7200, -11);
   int ntemp = 0;
   init_temperature_pressure(r.ILGCTL, r.RLGCTL, a.KEYPAR, linfem, a.IASEDA, a.IASNC, a.RASEDA,
@@ -658,8 +662,8 @@ bool set_up_temperature_pressure(NewtonRun& r) {
 // library.
 bool set_up_pipes_winches_and_modes(NewtonRun& r) {
   if (r.key(101) > 0) {
-    NumberedViews v(r.IWA);
-    set_pipe_in_pipe_state(r.ILGCTL, v.ints(387), r.key(101), 0);
+    ArrayViews v(r.IWA);
+    set_pipe_in_pipe_state(r.ILGCTL, v.required_ints(387), r.key(101), 0);
   }
   if (r.key(55) > 0) {
     RSWINCH(r.ILGCTL, r.RLGCTL, load_type_group(r.ILGCTL, kWinc), r.key(55), r.a.RWINCH,
@@ -729,7 +733,7 @@ double start_burial(NewtonRun& r) {
 
 // The work vectors of the load steps.
 void prepare_load_steps(NewtonRun& r) {
-  r.ipmuve = NumberedViews(r.IWA).ints(351);
+  r.ipmuve = ArrayViews(r.IWA).required_ints(351);
   r.sinc.assign(static_cast<std::size_t>(6 * r.NNOD), 0.0);
   r.ihflag.assign(6, 0);
   r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
@@ -766,11 +770,11 @@ void prepare_load_steps(NewtonRun& r) {
 // rebuilds; false when one is missing.
 bool boundary_model(NewtonRun& r, BoundaryModel& m) {
   const AnalysisArrays& a = r.a;
-  NumberedViews v(r.IWA);
+  ArrayViews v(r.IWA);
   m.ISTNOD = a.INODST, m.LIST1 = a.NODPRE, m.LIST3 = a.NODRIC;
-  m.LIST2 = v.optional_ints(381);
+  m.LIST2 = v.ints(381);
   m.ICTRL = a.KEYPAR, m.MPAR = a.MPAR, m.OFFSET = a.ECCDEP, m.MSC = a.MSC;
-  m.IBOUND = v.ints(385), m.RBOUND = v.doubles(386);
+  m.IBOUND = v.required_ints(385), m.RBOUND = v.required_dbls(386);
   m.MPMNPC = a.MPMNPC, m.MNPC = a.MNPC, m.MNODEX = a.MNPEX, m.MADOF = a.MADOF;
   m.MCEQ = a.MCEQ, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.COEF = a.COEFF, m.XCUR = a.COODEF;
   m.IASNC = a.IASNC, m.INOCOM = a.INOCOM;
@@ -799,9 +803,9 @@ int run_winches(NewtonRun& r, double fraction) {
   BoundaryModel bm;
   if (!boundary_model(r, bm)) return -1;
   const AnalysisArrays& a = r.a;
-  NumberedViews v(r.IWA);
-  const auto wline = v.doubles(312);
-  const auto floaters = v.optional_ints(329);
+  ArrayViews v(r.IWA);
+  const auto wline = v.required_dbls(312);
+  const auto floaters = v.ints(329);
   const int nwinch = r.key(55);
   const auto records = static_cast<std::size_t>(nwinch);
   if (!v.ok() || a.IWINCH.size() < kWinchWords * records ||
@@ -837,10 +841,11 @@ int run_winches(NewtonRun& r, double fraction) {
 // current-variation data on the input profile, and the current model set up
 // again on it.
 int vary_current(NewtonRun& r, int j) {
-  NumberedViews v(r.IWA);
-  const auto curvel = v.reals(55), curdir = v.reals(54), cuvmod = v.reals(77);
-  const auto cudmod = v.reals(78), reainp = v.reals(12);
-  const auto idgrea = v.ints(14);
+  ArrayViews v(r.IWA);
+  const auto curvel = v.required_reals(55), curdir = v.required_reals(54);
+  const auto cuvmod = v.required_reals(77);
+  const auto cudmod = v.required_reals(78), reainp = v.required_reals(12);
+  const auto idgrea = v.required_ints(14);
   const int ncur = r.key(16);
   const auto levels = static_cast<std::size_t>(ncur);
   if (!v.ok() || curvel.size() < levels || curdir.size() < levels ||
@@ -885,8 +890,8 @@ int vary_current(NewtonRun& r, int j) {
   // Without a record of the model's arrays the profile is the input one (a
   // profile from a separate file is not varied): the model is built from
   // the levels and the varied speeds and directions.
-  NumberedViews w(r.IWA);
-  const auto z = w.reals(53);
+  ArrayViews w(r.IWA);
+  const auto z = w.required_reals(53);
   if (!w.ok() || z.size() < levels) {
     unit_write(r.LUNPRI, " *** NONSTA: the current levels are not in core");
     return -1;
@@ -925,24 +930,26 @@ int update_contacts(NewtonRun& r, int iter) {
   const int nsurfe = r.key(60), npair = r.key(101), nelart = r.key(70);
   if (nsurfe <= 0 && npair <= 0 && nelart <= 0) return 0;
   const AnalysisArrays& a = r.a;
-  NumberedViews v(r.IWA);
+  ArrayViews v(r.IWA);
   ContactCheck c;
-  c.tables.MCNTCE = v.ints(300), c.tables.LCNTCE = v.ints(301), c.tables.LELCTE = v.ints(302);
-  c.tables.ICNTCT = v.ints(304), c.tables.IPCNTY = v.ints(303), c.tables.RCNTCT = v.reals(305);
+  c.tables.MCNTCE = v.required_ints(300), c.tables.LCNTCE = v.required_ints(301);
+  c.tables.LELCTE = v.required_ints(302);
+  c.tables.ICNTCT = v.required_ints(304), c.tables.IPCNTY = v.required_ints(303);
+  c.tables.RCNTCT = v.required_reals(305);
   c.tables.COORD = a.COODEF, c.tables.RASEDA = a.RASEDA, c.tables.IASEDA = a.IASEDA;
   c.tables.NRDATS = r.key(3), c.tables.NIDATS = r.key(2), c.tables.IASNC = a.IASNC;
   c.tables.MNPC = a.MNPC, c.tables.MPMNPC = a.MPMNPC, c.tables.KEYPAR = a.KEYPAR;
   c.tables.REDATA = a.RAELDA, c.tables.POS = a.DISTOT;
-  c.NSURFE = nsurfe, c.NELART = nelart, c.REC = v.doubles(353);
+  c.NSURFE = nsurfe, c.NELART = nelart, c.REC = v.required_dbls(353);
   c.NPAIR = npair;
   if (npair > 0) {
-    c.PAIRINT = v.ints(387), c.PAIRREAL = v.doubles(340);
-    c.CLIST = v.ints(388), c.SLIST = v.ints(389);
+    c.PAIRINT = v.required_ints(387), c.PAIRREAL = v.required_dbls(340);
+    c.CLIST = v.required_ints(388), c.SLIST = v.required_ints(389);
   }
   c.TRACON = a.TRACON, c.NELSTR = r.nres;
   if (!v.ok() ||
       c.REC.size() < static_cast<std::size_t>(kContactRecordWords) * std::max(nelart, 0)) {
-    report_array_not_in_core(r.LUNPRI, v.failed_array(), "contact array");
+    report_array_not_in_core(r.LUNPRI, "NONSTA", v.failed_array(), "contact array");
     return -1;
   }
   bool changed = false;
@@ -957,7 +964,7 @@ int update_contacts(NewtonRun& r, int iter) {
   if (start_tensioners(r.IWA, r.LUNPRI) != 0) return -1;
   if (!changed) return 0;
   if (set_up_equations(r) != 0) return -1;
-  r.ipmuve = NumberedViews(r.IWA).ints(351);
+  r.ipmuve = ArrayViews(r.IWA).required_ints(351);
   return 0;
 }
 
@@ -1021,11 +1028,11 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   // Main riser lines: the contents pressure along each line sets the
   // internal end pressures and, with them, the stress-free lengths.
   if (r.key(86) > 0) {
-    NumberedViews mrl(r.IWA);
-    const auto lini = mrl.ints(365), lelem = mrl.ints(367);
-    const auto linr = mrl.reals(366);
+    ArrayViews mrl(r.IWA);
+    const auto lini = mrl.required_ints(365), lelem = mrl.required_ints(367);
+    const auto linr = mrl.required_reals(366);
     if (!mrl.ok()) {
-      report_array_not_in_core(r.LUNPRI, mrl.failed_array(), "main riser line array");
+      report_array_not_in_core(r.LUNPRI, "NONSTA", mrl.failed_array(), "main riser line array");
       return -1;
     }
     m.LINI = lini, m.LINR = linr, m.LELEM = lelem, m.NLIN = r.key(86);
@@ -1068,7 +1075,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   if (r.key(95) == 1) {
     const int absent = static_crs0_data(r.IWA, a.CRSDAT, a.IASNC, r.key(1), crs0);
     if (absent != 0) {
-      report_array_not_in_core(r.LUNPRI, absent, "material state array");
+      report_array_not_in_core(r.LUNPRI, "NONSTA", absent, "material state array");
       return -1;
     }
     m.crs0 = crs0.data;
@@ -1090,9 +1097,9 @@ int form_right_hand_side(NewtonRun& r, int iteration) {
   const int neq = a.MPAR[10];  // a contact update may renumber the equations
   int st = 0;
   if (step.active[kSfor] == 1 && r.nloads > 0) {
-    NumberedViews v(r.IWA);
-    const auto idgrea = v.ints(14);
-    const auto reainp = v.reals(12);
+    ArrayViews v(r.IWA);
+    const auto idgrea = v.required_ints(14);
+    const auto reainp = v.required_reals(12);
     const int pinc = idgrea[kForceIncrementGroup - 1];
     // One increment per load of the static condition group; the
     // kill-and-choke loads after them have none.
@@ -1103,8 +1110,9 @@ int form_right_hand_side(NewtonRun& r, int iteration) {
                  : std::span<const float>();
     const NodalLoadModel model{a.MEQN, a.KEYPAR, a.MPAR, a.MNPC, a.MPMNPC, a.MADOF, a.MCEQ,
                                a.COEFF, a.MPMCEQ, a.MSOL, a.IASEDA, a.IASNC};
-    NODLOA(step.variation, r.force_variation ? 1 : 0, iteration, v.ints(372), v.reals(373),
-           r.nloads, a.TRACON, finc, neq, v.reals(349), model, a.SYLOAD, LUNPRI, st);
+    NODLOA(step.variation, r.force_variation ? 1 : 0, iteration, v.required_ints(372),
+           v.required_reals(373), r.nloads, a.TRACON, finc, neq, v.required_reals(349), model,
+           a.SYLOAD, LUNPRI, st);
     if (st != 0) {
       r.step_error_line();
       return 7000;
@@ -1188,8 +1196,8 @@ int update_displacements(NewtonRun& r, int prescribed) {
   }
   if (st == 0 && r.key(10) > 0) {
     UPDATE_SKEWFLEX(r.NNOD, r.key(9), r.key(10), a.MNPC, a.MPMNPC, a.MADOF, a.MEQN,
-                    NumberedViews(r.IWA).ints(70), a.SYLINC, a.IASKEW, a.TSKEW, a.INODST, 30.0,
-                    0, LUNPRI, st);
+                    ArrayViews(r.IWA).required_ints(70), a.SYLINC, a.IASKEW, a.TSKEW, a.INODST,
+                    30.0, 0, LUNPRI, st);
   }
   if (st != 0) {
     r.step_error_line();
@@ -1350,12 +1358,13 @@ bool set_step_loads(NewtonRun& r) {
   if (step.active[kLoadTemp] == 1 || step.active[kLoadPres] == 1) {
     // The element temperatures and the main-riser-line pressures at the
     // step's fractions of their load group.
-    NumberedViews v(r.IWA);
-    const auto ratemp = v.reals(362), raflow = v.reals(368), rmrl = v.reals(366);
-    const auto imrl = v.ints(365);
+    ArrayViews v(r.IWA);
+    const auto ratemp = v.required_reals(362), raflow = v.required_reals(368);
+    const auto rmrl = v.required_reals(366);
+    const auto imrl = v.required_ints(365);
     if (!v.ok()) {
       r.step_error_line();
-      report_array_not_in_core(r.LUNPRI, v.failed_array());
+      report_array_not_in_core(r.LUNPRI, "NONSTA", v.failed_array());
       return r.fail(7000, -1);
     }
     UPTAPV(0, ratemp, kStaticTemperatureValues, r.key(84), raflow, kStaticFlowValues, r.key(87),
@@ -1380,19 +1389,19 @@ bool move_prescribed_nodes(NewtonRun& r) {
            r.step.fraction[kDisp], r.key(55), a.IWINCH, a.RWINCH, a.COEFF);
     return true;
   }
-  NumberedViews v(r.IWA);
-  const auto vari = v.ints(91);
-  const auto varr = v.reals(92);
-  const auto vesdat = v.doubles(76);
-  const auto nodsup = v.ints(57), linars = v.ints(68);
-  const auto tbody = v.optional_doubles(350);
-  const auto nodmov = v.optional_ints(381);
+  ArrayViews v(r.IWA);
+  const auto vari = v.required_ints(91);
+  const auto varr = v.required_reals(92);
+  const auto vesdat = v.required_dbls(76);
+  const auto nodsup = v.required_ints(57), linars = v.required_ints(68);
+  const auto tbody = v.dbls(350);
+  const auto nodmov = v.ints(381);
   const int iref = vari[0];
   // The moved vessel's row of the body positions must exist.
   const auto rows = static_cast<std::size_t>(r.key(71) + std::max(r.key(53), 0));
   if (!v.ok() || (iref < 0 && tbody.size() < 18 * rows)) {
     r.step_error_line();
-    report_array_not_in_core(r.LUNPRI, v.ok() ? 350 : v.failed_array());
+    report_array_not_in_core(r.LUNPRI, "NONSTA", v.ok() ? 350 : v.failed_array());
     return r.fail(7000, -1);
   }
   PREVAR(vari.first(2), varr.first(4), vesdat, a.KEYPAR, a.MPMCEQ, a.MEQN, linars, a.MPAR[6],
@@ -1631,11 +1640,11 @@ bool form_at_equilibrium(NewtonRun& r) {
 void remember_step_start(NewtonRun& r) {
   const AnalysisArrays& a = r.a;
   NewtonRun::StepStart& k = r.start;
-  const NumberedViews v(r.IWA);
+  const ArrayViews v(r.IWA);
   keep_copy<double>(k.DISTOT, a.DISTOT), keep_copy<double>(k.COODEF, a.COODEF);
   keep_copy<double>(k.TSKEW, a.TSKEW), keep_copy<double>(k.FLXROT, a.FLXROT);
   keep_copy<double>(k.CONTACT, a.CONTACT), keep_copy<double>(k.RESIDU, a.RESIDU);
-  keep_copy<double>(k.SOISTA, v.optional_doubles(348));
+  keep_copy<double>(k.SOISTA, v.dbls(348));
   keep_copy<double>(k.COOBND, a.COOBND), keep_copy<double>(k.TSKREF, a.TSKREF);
   keep_copy<double>(k.RWINCH, a.RWINCH);
   keep_copy<std::int32_t>(k.ISTHOR, a.ISTHOR), keep_copy<float>(k.DREF, a.DREF);
@@ -1646,10 +1655,10 @@ void remember_step_start(NewtonRun& r) {
 void restore_step_start(NewtonRun& r) {
   AnalysisArrays& a = r.a;
   const NewtonRun::StepStart& k = r.start;
-  const NumberedViews v(r.IWA);
+  const ArrayViews v(r.IWA);
   put_back(a.DISTOT, k.DISTOT), put_back(a.COODEF, k.COODEF), put_back(a.TSKEW, k.TSKEW);
   put_back(a.FLXROT, k.FLXROT), put_back(a.CONTACT, k.CONTACT), put_back(a.RESIDU, k.RESIDU);
-  put_back(v.optional_doubles(348), k.SOISTA);
+  put_back(v.dbls(348), k.SOISTA);
   put_back(a.COOBND, k.COOBND), put_back(a.TSKREF, k.TSKREF), put_back(a.RWINCH, k.RWINCH);
   put_back(a.ISTHOR, k.ISTHOR), put_back(a.DREF, k.DREF);
   r.unloading = k.unloading, r.not_converged = k.not_converged, r.prev = k.prev;

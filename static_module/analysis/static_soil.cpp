@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
 #include "fem/seafloor_contact.h"
 #include "seafloor/seafloor_soil.h"
-#include "static_module/analysis/numbered_views.h"
 
 namespace tendra {
 
@@ -23,12 +24,13 @@ int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
   for (const int n : {15, 31, 51, 344, 345, 346, 347, 348, 369, 370}) {
     if (DMSINF(IWA, n, 3) <= 0) return n;
   }
-  NumberedViews v(IWA);
-  const std::span<const std::int32_t> keypar = v.ints(15), iasnc = v.ints(31);
+  ArrayViews v(IWA);
+  const std::span<const std::int32_t> keypar = v.required_ints(15), iasnc = v.required_ints(31);
   SoilContactData s;
-  s.IPSCP = v.ints(347), s.POINTS = v.doubles(348), s.MSOPT = v.ints(345);
-  s.SOIPAR = v.reals(346), s.BOTPAR = v.reals(344), s.LINFEM = v.ints(51);
-  s.RESULTS = v.doubles(370), s.COUNTERS = v.ints(369);
+  s.IPSCP = v.required_ints(347), s.POINTS = v.required_dbls(348), s.MSOPT = v.required_ints(345);
+  s.SOIPAR = v.required_reals(346), s.BOTPAR = v.required_reals(344);
+  s.LINFEM = v.required_ints(51);
+  s.RESULTS = v.required_dbls(370), s.COUNTERS = v.required_ints(369);
   if (!v.ok()) return v.failed_array();
   if (keypar.size() < static_cast<std::size_t>(kNscpt)) return 15;
   const auto key = [&](int w) { return keypar[static_cast<std::size_t>(w - 1)]; };

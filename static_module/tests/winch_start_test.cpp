@@ -12,10 +12,10 @@
 
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
+#include "database/array_views.h"
 #include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
-#include "static_module/analysis/numbered_views.h"
 #include "static_module/tests/printed_lines.h"
 
 namespace tendra::winch_start_test {
@@ -619,27 +619,27 @@ struct WinchSystem {
                                                    {384, 3 * nnod, 2}}) {
       define(n, c, w);
     }
-    NumberedViews v(iwa());
-    auto key = v.ints(15);
+    ArrayViews v(iwa());
+    auto key = v.required_ints(15);
     key[2] = kNrdats, key[5] = kNredat, key[6] = 12, key[52] = 1, key[68] = nel, key[70] = 1;
     key[74] = 1, key[79] = 1;  // skyline solver; one skew system already
-    auto mpar = v.ints(16);
+    auto mpar = v.required_ints(16);
     mpar[0] = nnod, mpar[1] = nel, mpar[2] = ndof;
-    put(v.ints(17), m.mnpc);
-    put(v.ints(18), m.mpmnpc);
-    auto madof = v.ints(20);
+    put(v.required_ints(17), m.mnpc);
+    put(v.required_ints(18), m.mpmnpc);
+    auto madof = v.required_ints(20);
     for (int n = 0; n <= nnod; ++n) madof[static_cast<std::size_t>(n)] = 6 * n + 1;
-    const auto msc = v.ints(19);
+    const auto msc = v.required_ints(19);
     std::fill(msc.begin(), msc.end(), 1);
-    put(v.reals(27), m.raseda);
-    put(v.doubles(30), m.raelda);
-    put(v.ints(31), m.seg);
-    put(v.doubles(39), m.distot);
-    put(v.doubles(40), m.coodef);
-    put(v.ints(51), m.linfem);
-    put(v.doubles(65), m.cooref);
-    auto iw = v.ints(310);
-    auto rw = v.doubles(311);
+    put(v.required_reals(27), m.raseda);
+    put(v.required_dbls(30), m.raelda);
+    put(v.required_ints(31), m.seg);
+    put(v.required_dbls(39), m.distot);
+    put(v.required_dbls(40), m.coodef);
+    put(v.required_ints(51), m.linfem);
+    put(v.required_dbls(65), m.cooref);
+    auto iw = v.required_ints(310);
+    auto rw = v.required_dbls(311);
     for (int i = 0; i < nw; ++i) {
       const auto& d = winches[static_cast<std::size_t>(i)];
       Winch w(d[0], d[1], rels[static_cast<std::size_t>(i)], d[2], d[3], d[5], d[6], 2.0);
@@ -649,20 +649,20 @@ struct WinchSystem {
       std::copy(w.iw.begin(), w.iw.end(), iw.begin() + 24 * i);
       std::copy(w.rw.begin(), w.rw.end(), rw.begin() + 66 * i);
     }
-    auto body = v.ints(329);
+    auto body = v.required_ints(329);
     body[0] = 16, body[2] = 2;  // end 2 of the last element of line 4: node 20
-    for (int n = 0; n < nnod; ++n) v.ints(343)[static_cast<std::size_t>(n)] = n + 1;
-    v.doubles(355)[0] = 1.0, v.doubles(355)[4] = 1.0, v.doubles(355)[8] = 1.0;
-    put(v.ints(379), m.inodst);
+    for (int n = 0; n < nnod; ++n) v.required_ints(343)[static_cast<std::size_t>(n)] = n + 1;
+    v.required_dbls(355)[0] = 1.0, v.required_dbls(355)[4] = 1.0, v.required_dbls(355)[8] = 1.0;
+    put(v.required_ints(379), m.inodst);
     EXPECT_TRUE(v.ok());
     int status = 9;
-    INI_WINCH(iwa(), nnod, nw, v.ints(51), v.doubles(65), v.ints(379), v.doubles(384), v.ints(310),
-              v.doubles(311), v.ints(31), kPrint, status);
+    INI_WINCH(iwa(), nnod, nw, v.ints(51), v.dbls(65), v.ints(379), v.dbls(384), v.ints(310),
+              v.dbls(311), v.ints(31), kPrint, status);
     return status;
   }
-  NumberedViews views() { return NumberedViews(iwa()); }
+  ArrayViews views() { return ArrayViews(iwa()); }
   Vec x(int n) {
-    const auto c = views().doubles(65);
+    const auto c = views().dbls(65);
     const auto i = static_cast<std::size_t>(3 * (n - 1));
     return {c[i], c[i + 1], c[i + 2]};
   }
@@ -684,7 +684,7 @@ TEST(IniWinch, FourKindsOfWinchOnOneSystem) {
                {4, 1, 1, 2, 0, 1, 1, 0}};  // coupled body at node 20
   s.rels = {0.375, 0.25, 0.5, 0.5};
   ASSERT_EQ(s.run(), 0) << test::text(out.lines());
-  NumberedViews v = s.views();
+  ArrayViews v = s.views();
 
   // Winch nodes and wound elements.
   const int nodes[] = {s.iwinch(1, 12), s.iwinch(2, 12), s.iwinch(3, 12), s.iwinch(4, 12)};
@@ -694,7 +694,7 @@ TEST(IniWinch, FourKindsOfWinchOnOneSystem) {
   EXPECT_EQ(nodes[3], 17);
   // Tables of every winch, one after the other, from the winch end.
   EXPECT_EQ(s.iwinch(4, 11), 1 + 3 * 12);
-  const auto tw = v.doubles(312);
+  const auto tw = v.dbls(312);
   ASSERT_EQ(tw.size(), 48u);
   EXPECT_EQ(std::vector<double>(tw.begin() + 12, tw.begin() + 16),
             (std::vector<double>{8, 7, 6, 5}));
@@ -704,7 +704,7 @@ TEST(IniWinch, FourKindsOfWinchOnOneSystem) {
   // Three skew systems appended after the one there was.
   const auto key = v.ints(15);
   EXPECT_EQ(key[79], 4);
-  const auto troskw = v.doubles(355);
+  const auto troskw = v.dbls(355);
   ASSERT_EQ(troskw.size(), 36u);
   EXPECT_EQ(troskw[0], 1.0);
   EXPECT_EQ(troskw[4], 1.0);
@@ -715,7 +715,7 @@ TEST(IniWinch, FourKindsOfWinchOnOneSystem) {
   EXPECT_EQ(v.ints(354)[static_cast<std::size_t>(nodes[3] - 1)], 0);
 
   // Lever arms: every dependent node's offset from its master.
-  const auto ecc = v.doubles(384);
+  const auto ecc = v.dbls(384);
   int dependent = 0;
   for (int n = 1; n <= s.nnod; ++n) {
     if (s.status(n, 1) != 3) {
@@ -758,7 +758,7 @@ TEST(IniWinch, FourKindsOfWinchOnOneSystem) {
   EXPECT_EQ(free, s.ndof - 6 * (3 + dependent));
   double lever = 0.0;
   for (int k = 0; k < mpar[15]; ++k)
-    lever = std::max(lever, std::abs(v.doubles(22)[static_cast<std::size_t>(k)]));
+    lever = std::max(lever, std::abs(v.dbls(22)[static_cast<std::size_t>(k)]));
   EXPECT_NEAR(lever, std::abs(s.x(16)[0] - s.x(20)[0]), 1e-9);
   EXPECT_EQ(DMSINF(s.iwa(), 90, 3), 0);  // the scratch array is released
 }
