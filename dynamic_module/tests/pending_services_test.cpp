@@ -45,19 +45,6 @@ std::vector<Pending> pending_services() {
   static F reals(64, 0.0f);
   static D dbls(64, 0.0);
   static I linfem = {1, 4};
-  const auto entofi = [](int iforc, int nsamp, int iviv) {
-    return [=](int& ierr) {
-      int next = 40;
-      ENTOFI(iwa, ints, ints, 2, 4, 3, 6, next, 0, iforc, 0, 1, 0, 0, nsamp, 0, 0, iviv, 1, 1, 1, 1,
-             1, kUnit, ierr);
-    };
-  };
-  const auto priext = [](std::span<const std::int32_t> lines, int ncp) {
-    return [=](int& ierr) {
-      PRIEXT(6, ints, ints, reals, ints, dbls, lines, 1025.0f, 9.81f, 0.0, dbls, ncp, reals, kUnit,
-             ierr);
-    };
-  };
   const auto tenupd = [](int mode, int ntens) {
     return [=](int& ierr) {
       TENUPD(mode, ints, ints, ntens, ints, dbls, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
@@ -71,24 +58,14 @@ std::vector<Pending> pending_services() {
       SLGEFF(stctl, ints, ints, dbls, dbls, 0.1, 1.0, 4, kUnit, ierr);
     };
   };
-  const auto export_writer = [](auto writer, int format) {
-    return [=](int& ierr) { writer(54, format, 0.5, lists, reals, 2, 3, kUnit, ierr); };
-  };
   return {
-      {"ENTOFI", entofi(1, 3, 0), entofi(1, 2, 0)},
-      {"ENTOFI", entofi(0, 0, 1), entofi(0, 50, 0)},
-      {"PRIEXT", priext(linfem, 0), priext({}, 0)},
-      {"PRIEXT", priext({}, 2), priext({}, 0)},
-      {"PRIVIV", [](int& ierr) { PRIVIV(iwa, ints, kUnit, ierr); }, {}},
-      {"ASCDIS", export_writer(ASCDIS, 1), export_writer(ASCDIS, 0)},
-      {"ASCFOR", export_writer(ASCFOR, 2), export_writer(ASCFOR, 0)},
-      {"ASCCNT", export_writer(ASCCNT, 1), export_writer(ASCCNT, 0)},
-      {"ASCTRA", export_writer(ASCTRA, 1), export_writer(ASCTRA, 0)},
-      {"ASCCUR", export_writer(ASCCUR, 1), export_writer(ASCCUR, 0)},
-      {"ASCSST", export_writer(ASCSST, 1), export_writer(ASCSST, 0)},
-      {"PRISTO",
-       [](int& ierr) { PRISTO(1, 54, "run1_dis.asc", 1, lists, lists, kUnit, ierr); },
+      {"PRIBOT",
+       [](int& ierr) {
+         PRIBOT(ints, ints, ints, reals, 1, ints, 4, dbls, 2, dbls, 4, 3, 1, linfem, ints, ints,
+                ints, kUnit, ierr);
+       },
        {}},
+      {"PRIVIV", [](int& ierr) { PRIVIV(iwa, ints, kUnit, ierr); }, {}},
       {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
