@@ -70,22 +70,6 @@ void init_envelope_extremes(int NEL, std::span<double> EXT, int NCP, std::span<f
   }
 }
 
-void STAACC(std::span<double> STAT, double X, int N, int ICROSS) {
-  STAT[0] = std::min(STAT[0], X);
-  STAT[2] = std::max(STAT[2], X);
-  const double x2 = X * X;
-  STAT[3] += X;
-  STAT[4] += x2;
-  STAT[5] += x2 * X;
-  STAT[6] += x2 * x2;
-  if (N == 1) {
-    STAT[7] = X < 0.0 ? -1.0 : 1.0;
-  } else if (ICROSS == 1) {
-    const double d = X - STAT[3] / N;
-    if (STAT[7] * d < 0.0) STAT[7] = std::copysign(std::abs(STAT[7]) + 1.0, d);
-  }
-}
-
 void STAWIN(std::span<const double> XSTAT, std::span<double> SNOD, std::span<const double> XCUR,
             std::span<const double> ESTAT, std::span<double> SELE, std::span<const double> ECUR,
             int NNOD, int NEL, int NVN, int NVE, int& ISTEP, int ITDMET, int ICROSS,

@@ -4,11 +4,14 @@
 // values and of their squares, cubes and fourth powers, 8 the signed
 // mean-crossing counter (its sign the side of the running mean the last value
 // lay on, its magnitude minus 1 the crossings counted). Nodes have 3 records
-// (x, y, z), elements 18 (see STAWIN).
+// (x, y, z), elements 18 (see STAWIN). STAACC adds one sample
+// (results/response_statistics.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "dynamic_module/results/response_statistics.h"
 
 namespace tendra {
 
@@ -18,12 +21,6 @@ namespace tendra {
 // 1) at -1.0E20 and the running minima (EXT words 9 and 13, SUPERB word 3) at
 // +1.0E20.
 void init_envelope_extremes(int NEL, std::span<double> EXT, int NCP, std::span<float> SUPERB);
-
-// Adds sample N (1, 2, ...) of value X to the statistics record STAT: the
-// extremes and power sums, and with ICROSS 1 a side change against the
-// running mean (including X) to the crossing counter; the first sample sets
-// the counter to +1 or -1 by the sign of X. Word 2 is not touched.
-void STAACC(std::span<double> STAT, double X, int N, int ICROSS);
 
 // Statistics update over all NNOD nodes and NEL elements. With ISTEP 0 it
 // only sets every record to its start (minimum 10^INSPAR(13), the static

@@ -21,7 +21,8 @@ namespace tendra {
 namespace {
 
 constexpr int kExportNodeList = 160, kExportForceList = 164, kExportCurvatureList = 166,
-              kExportText = 197, kExportContactList = 388;
+              kExportText = 197, kExportContactList = 388, kExportSegments = 26,
+              kExportElementSegment = 31;
 constexpr int kExportTextWords = 160;
 constexpr int kExportContactWords = 7;
 // Characters of a file name; longer names do not fit array 197.
@@ -269,8 +270,24 @@ void prepare_export_files(std::span<std::int32_t> IWA, int IDISF, int IFORF, int
 void PREPF(std::span<std::int32_t> IWA, int IDISF, int IFORF, int& IELTFM, int ICURF, int IREST,
            int IANAL, std::span<const std::int32_t> NCOUNT, std::span<const std::int32_t> KEYPAR,
            std::span<const std::int32_t> IPDYN, int unit, int& IERR) {
+  // PRISTO finds each element's values from its property set itself.
+  const ArrayViews a(IWA);
+  const int nwp = KEYPAR.size() >= 2 ? KEYPAR[1] : 0;
+  const ExportKeyWriter pristo = [&](int KIND, int IUNIT, std::string_view NAME, int IFORM,
+                                     std::span<const std::int32_t> LIST,
+                                     std::span<const std::int32_t> COUNTS, int iprint,
+                                     int& ierr) {
+    static constexpr std::array<std::string_view, 6> kDescription = {
+        "nodal-displacements", "element-forces", "element-curvature",
+        "stress-strain res.",  "element-tracon", "contact-forces"};
+    const std::string_view descr = KIND >= 1 && KIND <= 6 ? kDescription[exs(KIND - 1)] : "";
+    PRISTO(NAME, IUNIT, static_cast<int>(COUNTS.size()), KIND, 3,
+           IFORM == 2 ? "BINARY" : "ASCII", descr, KIND == 1 ? "node" : "element", LIST,
+           a.ints(kExportSegments), a.ints(kExportContactList), nwp, a.ints(kExportElementSegment),
+           0, 0, iprint, ierr);
+  };
   prepare_export_files(IWA, IDISF, IFORF, IELTFM, ICURF, IREST, IANAL, NCOUNT, KEYPAR, IPDYN,
-                       PRISTO, unit, IERR);
+                       pristo, unit, IERR);
 }
 
 }  // namespace tendra

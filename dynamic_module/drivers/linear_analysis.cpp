@@ -82,6 +82,8 @@ struct LinearRun {
   float tolli = 0.01F;
   int model = 1, flow = 1, max_iterations = 5, ntramp = 0;
   int env_prints[3] = {0, 0, 0};
+  int env_switches[3] = {0, 0, 0};  // envelopes computed
+  int env_level = 0;                // key-results level of the statistics
   double env_start = 0.0, env_end = 0.0;
 
   // Run scalars.
@@ -214,6 +216,8 @@ void linear_read_input(LinearRun& r) {
   r.flow = r.in_int(kLinE1, 5), r.model = r.in_int(kLinE1, 6);
   r.max_iterations = r.in_int(kLinE1, 7), r.ntramp = r.in_int(kLinE1, 8);
   for (int k = 0; k < 3; ++k) r.env_prints[k] = r.in_int(kLinE9, 3 + k);
+  for (int k = 0; k < 3; ++k) r.env_switches[k] = r.in_int(kLinE9, k);
+  r.env_level = r.in_int(kLinE9, 6);
   r.env_start = r.in_real(kLinE9, 0), r.env_end = r.in_real(kLinE9, 1);
   if (r.group(kLinE9, 104) == 0) r.env_start = 0.0, r.env_end = 1.0E6;
   std::fill(r.ctl.begin(), r.ctl.end(), 0);
@@ -463,6 +467,7 @@ bool linear_storage_setup(LinearRun& r) {
     r.L.NNODD = r.L.NELF = r.L.NELC = 0;
     r.L.NSTEPD = r.L.NSTEPF = r.L.NSTEPC = r.L.NSTEPS = 0;
     r.env_prints[0] = r.env_prints[1] = r.env_prints[2] = 0;
+    r.env_switches[0] = r.env_switches[1] = r.env_switches[2] = 0;
     r.env_start = r.env_end = 100.0;
   }
   long long needed = static_cast<long long>(r.L.NSTEPD) + r.L.NNODD + r.L.NSTEPF + r.L.NELF +
@@ -839,10 +844,16 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
   if (st != 0) return LinearEnd::kFailed;
   DMSREL(r.IWA, 168, r.label, st);
   if (st != 0) return LinearEnd::kFileFailed;
-  int next = r.L.NSTEPD + r.L.NSTEPF + r.L.NSTEPC + r.stored_extra;
+  // The envelopes follow the last time-series array.
+  int next = r.L.NNODD + r.L.NSTEPD + r.L.NELF + r.L.NSTEPF + r.L.NELC + r.L.NSTEPC +
+             r.stored_extra;
   v = r.views();
-  ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.nnod, r.nel, r.NDOF, next, r.env_prints[0],
-         r.env_prints[1], r.env_prints[2], 0, 0, 0, r.istat, 0, 0, 0, 0, 0, 0, 0, 0, r.unit, st);
+  ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.nnod, r.nel, r.NDOF, next, r.env_switches[0],
+         r.env_switches[1], r.env_switches[2], r.env_level, 0, 0, r.istat, 0,
+         v.reals(135).empty() ? 0 : 1, 0, v.ints(133), v.reals(134), v.reals(135), v.dbls(136),
+         v.dbls(137), r.unit, st);
+  // A warning (an output that found no unit names) leaves the results.
+  if (st > 0) st = 0;
   if (st != 0) return LinearEnd::kResultsFailed;
   if (r.L.ISTRO > 0 && r.stroke_steps > 0) {
     const int n = r.L.NSTEPD + r.L.NSTEPF + r.L.NSTEPC + 2 * r.L.NSTEPF + 25;

@@ -59,7 +59,8 @@ enum NonlinearGroup : int {
 // Numbered arrays of the driver.
 enum NonlinearArray : int {
   kNlKeypar = 15, kNlMpar = 16, kNlMnpc = 17, kNlMpmnpc = 18, kNlMadof = 20, kNlCoeff = 22,
-  kNlMpmceq = 23, kNlMeqn = 24, kNlIaseda = 26, kNlRaelda = 30, kNlDistot = 39, kNlCoodef = 40,
+  kNlMpmceq = 23, kNlMeqn = 24, kNlIaseda = 26, kNlRaseda = 27, kNlRaelda = 30, kNlIasnc = 31,
+  kNlDistot = 39, kNlCoodef = 40,
   kNlElres = 41, kNlLinfem = 51, kNlSupnod = 57, kNlRkey = 60, kNlTskew = 71, kNlIaskew = 72,
   kNlTracon = 86, kNlIsthor = 79, kNlDref = 80, kNlDislas = 81, kNlCrsidx = 83, kNlCrsint = 84,
   kNlCrsrea = 85, kNlIinp = 101, kNlRinp = 102, kNlIgrp = 103, kNlRgrp = 104, kNlConst = 130,
@@ -73,7 +74,7 @@ enum NonlinearArray : int {
   kNlVesselPrevious = 219, kNlTvar = 217, kNlPvinc = 221, kNlPainc = 222, kNlPvend = 223,
   kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229,
   kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265, kNlPrescribedDisp = 150,
-  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381
+  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388
 };
 
 // Words of the step control record.
@@ -123,6 +124,7 @@ struct NonlinearRun {
   StorageLayout storage;
   VisualStorage visual;
   int statistics_step = 0;
+  StepExports exports;
   int KDISP = 0, KFORC = 0, KCNT1 = 0, KCNT2 = 0, KCURV = 0;
   double tA = 0.0, tB = 0.0;
   std::array<float, 20> head{};
@@ -677,6 +679,11 @@ bool nondyn_common_setup(NonlinearRun& r) {
   PREPF(r.IWA, format(19, 0), format(20, 0), ieltfm, format(21, 0), r.IRUNCO == 2 ? 1 : 0, r.IANAL,
         counts, r.a().ints(kNlKeypar), r.a().ints(kNlIpdyn), r.unit, st);
   if (st != 0) return r.fail(st);
+  // The step writers export what PREPF opened files for.
+  r.exports.IDISF = L.IDISP >= 1 ? format(19, 0) : 0;
+  r.exports.IFORF = L.IFORC >= 1 ? format(20, 0) : 0;
+  r.exports.ICURF = L.ICURV >= 1 ? format(21, 0) : 0;
+  r.exports.IELTFM = ieltfm;
   if (r.keypar(73) == 1 && r.keypar(60) > 0) {
     r.label = 7130;
     unit_write(r.unit, " *** NONDYN: contact result files are not available yet");
@@ -927,12 +934,17 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   resp.SELE = v.dbls(kNlForenv);
   resp.NNODS = r.mpar(1);
   resp.NELS = r.mpar(2);
-  StepExports exports;
+  resp.COORD = v.dbls(kNlCoord);
+  resp.PROP = v.ints(kNlIaseda);
+  resp.IPROP = v.ints(kNlIasnc);
+  resp.NWP = r.keypar(2);
+  resp.CONLST = v.ints(kNlContactList);
+  resp.NCP = r.keypar(102);
   StepStroke stroke;
   int st = 0;
   STORAL(istep, T, 2, v.ints(kNlNoddis), v.ints(kNlNelfor), v.ints(kNlNelcur), ndof,
          ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.tA, r.tB, r.KEYDYN, r.MPFDYN, r.KDISP, r.KFORC,
-         r.KCNT1, r.KCNT2, r.KCURV, resp, r.statistics_step, v.ints(kNlIpdyn), exports, stroke,
+         r.KCNT1, r.KCNT2, r.KCURV, resp, r.statistics_step, v.ints(kNlIpdyn), r.exports, stroke,
          r.unit, st);
   return st == 0 || r.file_fail(st);
 }
@@ -1069,12 +1081,18 @@ bool nondyn_transform(NonlinearRun& r) {
   int released = 0;
   DMSREL(r.IWA, kNlTsarr, r.label, released);
   if (st != 0) return r.file_fail(st);
-  int next = r.KEYDYN[0] + 1;
-  // The envelope group's output switches and key-results format.
+  // The envelopes follow the last time-series array.
+  int next = L.NNODD + L.NSTEPD + L.NELF + L.NSTEPF + L.NELC + L.NSTEPC + 16;
+  // The envelope group's switches and key-results format; the
+  // regular-wave records go to the file as the run's final data.
+  const ArrayViews w = r.a();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next,
          r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
-         r.KCNT1, r.KCNT2, r.statistics_step, 0, 0, 0, r.group_int_start(kNlEnvelope),
-         r.word_of(kNlRgrp, kNlEnvelope), 0, 0, 0, r.unit, st);
+         r.KCNT1, r.KCNT2, r.statistics_step, 0, w.reals(kNlRegtra).empty() ? 0 : 1, 0,
+         w.ints(kNlIpareg), w.reals(kNlRpareg), w.reals(kNlRegtra), w.dbls(kNlDisenv),
+         w.dbls(kNlForenv), r.unit, st);
+  // A warning (an output that found no unit names) leaves the results.
+  if (st > 0) st = 0;
   if (st != 0) {
     int ignored = 0;
     ERRRTN("NONDYN", r.label, r.unit, st);

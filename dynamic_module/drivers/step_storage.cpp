@@ -61,7 +61,7 @@ void STORAL(int ISTEP, double TIME, int ITDMET, std::span<const std::int32_t> LI
              KDISP, ITDMET, unit, IERR);
     if (failed()) return;
     if (X.IDISF > 0) {
-      w.ascdis(X.UDIS, X.IDISF, TIME, LISTD, R.DISP, nnod, NDOF, unit, IERR);
+      w.ascdis(X.IDISF, R.COORD, LISTD, nnod, NDOF, R.DISP, TIME, unit, IERR);
       if (failed()) return;
     }
   }
@@ -72,15 +72,16 @@ void STORAL(int ISTEP, double TIME, int ITDMET, std::span<const std::int32_t> LI
              ISTEP, ITDMET, unit, IERR);
     if (failed()) return;
     if (X.IFORF > 0) {
-      w.ascfor(X.UFOR, X.IFORF, TIME, LISTF, R.FORCE, nelf, NF, unit, IERR);
+      w.ascfor(R.ESTAT, R.ECUR, R.NRF, NF, LISTF, ITDMET, nelf, R.PROP, R.FORCE, R.NWP, X.IFORF,
+               TIME, R.IPROP, unit, IERR);
       if (failed()) return;
       if (ITDMET == 2 && step_key(R, 102) > 0 && X.ICNTX <= 1) {
-        w.asccnt(X.UCNT, X.IFORF, TIME, LISTF, R.ITEMS, R.NITEM, 6, unit, IERR);
+        w.asccnt(R.CONREC, R.CONLST, R.ICOFF, 0, R.NCP, R.FORCE, X.IFORF, TIME, unit, IERR);
         if (failed()) return;
       }
     }
     if (X.IELTFM > 0) {
-      w.asctra(X.UTRA, X.IELTFM, TIME, LISTF, R.FORCE, nelf, NF, unit, IERR);
+      w.asctra(R.TRACON, 0, LISTF, nelf, R.FORCE, X.IELTFM, TIME, unit, IERR);
       if (failed()) return;
     }
     if (step_key(R, 60) > 0) {
@@ -98,11 +99,13 @@ void STORAL(int ISTEP, double TIME, int ITDMET, std::span<const std::int32_t> LI
              unit, IERR);
     if (failed()) return;
     if (X.ICURF > 0) {
-      w.asccur(X.UCUR, X.ICURF, TIME, LISTC, R.CURVE, nelc, NK, unit, IERR);
+      w.asccur(R.ESTAT, R.ECUR, R.NRF, NK, LISTC, ITDMET, nelc, R.PROP, R.CURVE, R.NWP, X.ICURF,
+               TIME, R.IPROP, unit, IERR);
       if (failed()) return;
       // Strains and stresses go with the curvature export.
       if (step_key(R, 95) == 1) {
-        w.ascsst(X.USST, X.ICURF, TIME, LISTC, R.CURVE, nelc, NK, unit, IERR);
+        w.ascsst(LISTC, nelc, 1, R.PROP, R.NWP, R.IPROP, R.IPPT, R.PTREC, TIME, R.CURVE, unit,
+                 IERR);
         if (failed()) return;
       }
     }

@@ -33,6 +33,19 @@ struct StepResponses {
   int NITEM = 0, NPOINT = 0;
   // One-step buffers (arrays 161, 165, 167).
   std::span<float> DISP, FORCE, CURVE;
+  // What the export writers read besides: the nodal coordinates of the step
+  // (3 per node), the property sets (NWP words each, IPROP the set of each
+  // element), the contact records (12 doubles each) of the NCP entries of
+  // the contact list CONLST (7 words each, word 1 the record + ICOFF), and
+  // the stress points (IPPT two words per element, PTREC 25 doubles each).
+  std::span<const double> COORD;
+  std::span<const std::int32_t> PROP, IPROP;
+  int NWP = 0;
+  std::span<const double> CONREC;
+  std::span<const std::int32_t> CONLST;
+  int ICOFF = 0, NCP = 0;
+  std::span<const std::int32_t> IPPT;
+  std::span<const double> PTREC;
   // KEYPAR: word 60 contact groups, 95 stress-strain storage, 102 contact
   // export.
   std::span<const std::int32_t> KEYPAR;
@@ -43,11 +56,10 @@ struct StepResponses {
 
 // The export files: format codes (0 none, 1 ASCII, 2 binary) of
 // displacements, forces, curvatures and transformation matrices (IELTFM),
-// the contact-export flag of the driver (above 1: no contact export here),
-// and the units of the six kinds.
+// and the contact-export flag of the driver (above 1: no contact export
+// here). The writers take their units from the installation parameters.
 struct StepExports {
   int IDISF = 0, IFORF = 0, ICURF = 0, IELTFM = 0, ICNTX = 0;
-  int UDIS = 0, UFOR = 0, UCUR = 0, UTRA = 0, UCNT = 0, USST = 0;
 };
 
 // The stroke: E7 indicator, its node and lines, the line model and
@@ -68,8 +80,9 @@ struct StepStroke {
 // control array (intervals in words 1, 4, 7, 32; counts in 3, 6, 9). The
 // counters KDISP, KFORC, KCNT1, KCNT2, KCURV start at the bases of
 // StorageLayout and are increased before each array. IERR 0, or negative
-// after the failing writer's report and "STORAL" (label 0); the sequence
-// stops at the first failure.
+// after the failing writer's report (a step writer's, or an export writer's
+// naming its unit) and "STORAL" (label 0); the sequence stops at the first
+// failure.
 void STORAL(int ISTEP, double TIME, int ITDMET, std::span<const std::int32_t> LISTD,
             std::span<const std::int32_t> LISTF, std::span<const std::int32_t> LISTC, int NDOF,
             int NF, int NK, double T1, double T2, std::span<std::int32_t> KEYDYN,

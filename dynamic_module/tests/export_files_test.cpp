@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,6 +123,21 @@ class ExportJob {
   std::string print_path() const { return unit_file_name(kPrint); }
   std::string path(const std::string& leaf) const { return dir_.path(leaf); }
   bool exists(const std::string& leaf) const { return std::filesystem::exists(dir_.path(leaf)); }
+
+  // The property sets PRISTO reads: set 1 a bar, set 2 a beam with a type-14
+  // section of NPT stress points; element 4 of set 1, element 7 of set 2,
+  // the others of neither.
+  void property_sets(int npt) {
+    constexpr int kNwp = 26;
+    std::vector<std::int32_t> sets(2 * kNwp, 0);
+    sets[0] = 1;
+    sets[kNwp] = 2;
+    sets[kNwp + 12] = 14;
+    sets[kNwp + 24] = npt;
+    define(26, sets);
+    define(31, {0, 0, 0, 1, 0, 0, 2, 0});
+    keypar[1] = kNwp;
+  }
 
   std::vector<KeyCall> calls;
   std::vector<std::int32_t> ipdyn = std::vector<std::int32_t>(60, 0);
@@ -369,21 +385,34 @@ TEST(ExportFiles, ARestartAppendsAfterTheOldRecordsAndDropsTheTransformationExpo
   EXPECT_EQ(file_text(job.path("run1_for.bin")), binary_before + frame);
 }
 
-TEST(ExportFiles, AnExportRequestStopsWhileTheKeyFileWriterIsMissing) {
+// The key files PREPF has PRISTO write, against the golden files: an ASCII
+// displacement file, a binary force file (a bar and a beam), the curvature
+// and stress-strain files of a beam with 6 stress points, the
+// transformation file (rows for the bar and the beam only) and the binary
+// contact file of two entries.
+TEST(ExportFiles, KeyFilesDescribeTheColumns) {
   ExportJob job;
+  job.property_sets(6);
   job.name(41, "run1_dis");
-  int ieltfm = 0;
+  job.name(81, "run1_for");
+  job.name(121, "run1_cur");
+  job.keypar[94] = 1;    // stress-strain export
+  job.keypar[101] = 2;   // contact entries
+  int ieltfm = 1;
   int ierr = 0;
-  PREPF(job.wa().words(), 1, 0, ieltfm, 0, 0, 3, job.ncount, job.keypar, job.ipdyn, kPrint, ierr);
-  EXPECT_EQ(ierr, -1);
-  const Lines lines = job.printed();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), " PRISTO not available yet"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "   *** ERROR RETURN FROM ROUTINE - PREPF - ***"),
-            lines.end());
-  // Without an export nothing is needed.
-  ierr = 5;
-  PREPF(job.wa().words(), 0, 0, ieltfm, 0, 0, 3, job.ncount, job.keypar, job.ipdyn, kPrint, ierr);
-  EXPECT_EQ(ierr, 0);
+  PREPF(job.wa().words(), 1, 2, ieltfm, 1, 0, 3, job.ncount, job.keypar, job.ipdyn, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  units_reset();
+  for (const char* key : {"key_run1_dis.txt", "key_run1_for.txt", "key_run1_cur.txt",
+                          "key_sselres.txt", "key_case_elmtra.txt", "key_case_cntfor.txt"}) {
+    const std::string got = file_text(job.path(key));
+    std::string golden = TENDRA_DYNAMIC_GOLDEN_DIR;
+    golden += "/export_";
+    golden += key;
+    const char* update = std::getenv("TENDRA_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") std::ofstream(golden) << got;
+    EXPECT_EQ(got, file_text(golden)) << key;
+  }
 }
 
 }  // namespace

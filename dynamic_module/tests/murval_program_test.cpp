@@ -257,29 +257,27 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
   }
 }
 
-TEST(MurvalAnalysisRuns, StopAtThePartOfTheAnalysisThatIsNotAvailableYet) {
-  // The bundled regular run stores every response of every step.
+TEST(MurvalAnalysisRuns, TheBundledRegularRunThatStoresEveryResponseCompletes) {
+  // Every response of every step stored, turned into time series and
+  // reduced to envelopes at the end.
   const MurvalRun run(bundled_input("regular", "  DATA  ", "  ANAL  "));
-  EXPECT_NE(run.exit_code(), 0);
+  EXPECT_EQ(run.exit_code(), 0);
   const std::vector<std::string> lines = run.print_lines();
-  const auto stand_in = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.size() > 18 && l.ends_with(" not available yet");
-  });
-  ASSERT_NE(stand_in, lines.end());
-  EXPECT_GT(stand_in - lines.begin(),
-            run.print_position("                    --- END OF DIRECTLY GIVEN INPUT DATA ---"));
-  EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
-  EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+  EXPECT_EQ(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.ends_with(" not available yet"); }),
+            lines.end());
+  EXPECT_FALSE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
+  EXPECT_TRUE(run.printed("   CURVATURE ENVELOPE CURVES"));
+  EXPECT_GE(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
                                "SUCCESSFULLY COMPLETED ---"),
-            -1);
-  EXPECT_EQ(run.print_position(" YOU MAY RESTART THIS RUN STARTING WITH TIME STEP "), -1);
+            0);
 }
 
-TEST(MurvalAnalysisRuns, TheBundledNonlinearRegularRunStepsThroughAndStopsAtTheStatistics) {
-  // 2 periods of 80 steps of 0.125 s; a regular-wave run always computes
-  // the envelopes, whose output is not available yet.
+TEST(MurvalAnalysisRuns, TheBundledNonlinearRegularRunStepsThroughToTheEnd) {
+  // 2 periods of 80 steps of 0.125 s, the envelopes printed and written as
+  // key results at the end.
   const MurvalRun run(bundled_input("nonlinear"));
-  EXPECT_NE(run.exit_code(), 0);
+  EXPECT_EQ(run.exit_code(), 0);
   const std::string t = run.text("terminal.txt");
   const std::size_t start = t.find("Starting time domain simulation...");
   ASSERT_NE(start, std::string::npos);
@@ -296,12 +294,11 @@ TEST(MurvalAnalysisRuns, TheBundledNonlinearRegularRunStepsThroughAndStopsAtTheS
   EXPECT_EQ(t.find(Line().A(" ").I(4, 10).A(" of").str()), std::string::npos);
   EXPECT_NE(t.find("Transforming time series on file ifndyn", at), std::string::npos);
   EXPECT_TRUE(run.printed("     No subdivision of basic time step was required."));
-  EXPECT_TRUE(run.printed(" ENTOFI not available yet"));
-  EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
-  EXPECT_EQ(run.print_position(" YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        161"), -1);
-  EXPECT_EQ(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+  EXPECT_TRUE(run.printed("   DISPLACEMENT ENVELOPE CURVE"));
+  EXPECT_FALSE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
+  EXPECT_GE(run.print_position("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
                                "SUCCESSFULLY COMPLETED ---"),
-            -1);
+            0);
 }
 
 TEST(MurvalAnalysisRuns, TheBundledEigenvalueAnalysisCompletes) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/install_params.h"
 #include "base/tests/unit_capture.h"
+#include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
@@ -411,15 +413,19 @@ StepWriters recording_writers() {
                 std::span<const double>, std::span<const double>, std::span<const double>,
                 std::span<const double>, int store, int state, std::span<float>, std::span<double>,
                 int, int& IERR) { note("CALSTR", index, store * 10 + state, IERR); };
-  w.ascdis = [](int unit_no, int, double time, std::span<const std::int32_t>,
-                std::span<const float>, int, int, int,
-                int& IERR) { note("ASCDIS", static_cast<int>(time * 10 + 0.5), unit_no, IERR); };
-  w.asccur = [](int unit_no, int, double time, std::span<const std::int32_t>,
-                std::span<const float>, int, int, int,
-                int& IERR) { note("ASCCUR", static_cast<int>(time * 10 + 0.5), unit_no, IERR); };
-  w.ascsst = [](int unit_no, int, double time, std::span<const std::int32_t>,
-                std::span<const float>, int, int, int,
-                int& IERR) { note("ASCSST", static_cast<int>(time * 10 + 0.5), unit_no, IERR); };
+  w.ascdis = [](int, std::span<const double>, std::span<const std::int32_t>, int, int,
+                std::span<float>, double time, int, int& IERR) {
+    note("ASCDIS", static_cast<int>(time * 10 + 0.5), INSPAR(54), IERR);
+  };
+  w.asccur = [](std::span<const double>, std::span<const double>, int, int,
+                std::span<const std::int32_t>, int, int, std::span<const std::int32_t>,
+                std::span<float>, int, int, double time, std::span<const std::int32_t>, int,
+                int& IERR) { note("ASCCUR", static_cast<int>(time * 10 + 0.5), INSPAR(56), IERR); };
+  w.ascsst = [](std::span<const std::int32_t>, int, int, std::span<const std::int32_t>, int,
+                std::span<const std::int32_t>, std::span<const std::int32_t>,
+                std::span<const double>, double time, std::span<float>, int, int& IERR) {
+    note("ASCSST", static_cast<int>(time * 10 + 0.5), INSPAR(69), IERR);
+  };
   return w;
 }
 
@@ -464,9 +470,6 @@ struct StorageRun {
     r.NELS = 1;
     x.IDISF = 1;
     x.ICURF = 1;
-    x.UDIS = 54;
-    x.UCUR = 56;
-    x.USST = 73;
     s.ISTIND = 1;
   }
   int run(int from, int to) {
@@ -507,9 +510,10 @@ TEST(ResultStorage, StepArraysLandAtTheirNumbersInStepOrder) {
   // Steps 3 to 7 lie in the envelope window [0.3, 0.7].
   EXPECT_EQ(run.istat, 6);
 
-  const std::vector<std::string> step6 = {"STORDI 6 21",      "ASCDIS 6 54", "STORFO 6 30",
-                                          "STORCP 6 5030603", "STORCU 6 35", "ASCCUR 6 56",
-                                          "ASCSST 6 73"};
+  // The export writers on the units of _noddis (51), _elmcur (53), sselres (76).
+  const std::vector<std::string> step6 = {"STORDI 6 21",      "ASCDIS 6 51", "STORFO 6 30",
+                                          "STORCP 6 5030603", "STORCU 6 35", "ASCCUR 6 53",
+                                          "ASCSST 6 76"};
   const auto& calls = writer_log().calls;
   const auto at = std::find(calls.begin(), calls.end(), "STORDI 6 21");
   ASSERT_NE(at, calls.end());
@@ -535,19 +539,28 @@ TEST(ResultStorage, FirstFailingWriterStopsTheStep) {
                    "   *** AT OR NEAR LABEL    0, IERR =   -1   ***", ""}));
 }
 
-// With the results subsystem's writers as they stand, the step's
-// displacements land on the file and the export writer that is not built
-// yet refuses the step, which is never passed over.
-TEST(ResultStorage, DueStepWithoutItsWriterIsRefused) {
+// An export file that cannot take the step's record (a full disk) stops
+// the step after the writer's report naming the unit, not at the end of the
+// run; the step's displacements are on the result file by then.
+TEST(ResultStorage, ExportRecordThatCannotBeWrittenStopsTheStep) {
   UnitCapture out(kPrint);
   reset_step_writers();
   StorageRun run;
   run.lists = {1, 1, 1, 2, 1, 1, 2, 1};
   F disp(24, -1.0f);
+  std::vector<double> coord(6, 1.5);
   run.r.DISP = disp;
-  EXPECT_EQ(run.run(1, 1), -1);
+  run.r.COORD = coord;
+  UnitOpen how;
+  ASSERT_EQ(unit_open(INSPAR(54), "/dev/full", how), 0);
+  const int ierr = run.run(1, 1);
+  unit_close(INSPAR(54));
+  EXPECT_LT(ierr, 0);
   const Lines lines = out.lines();
-  EXPECT_EQ(lines[1], " ASCDIS not available yet");
+  const auto at = std::find(lines.begin(), lines.end(),
+                            "   *** ERROR RETURN FROM ROUTINE - ASCDIS - ***");
+  ASSERT_NE(at, lines.end());
+  EXPECT_TRUE(has_line(lines, "       WRITE ERROR ON EXPORT FILE - FILE UNIT 51"));
   EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - STORAL - ***"));
   EXPECT_EQ(run.f.reals(16), F(24, 0.0f));
 }

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "static_module/tests/kurvex_blocks.h"
+#include "base/tests/kurvex_blocks.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test::bar_catenary_runs_test {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/fortran_format.h"
-#include "static_module/tests/kurvex_blocks.h"
+#include "base/tests/kurvex_blocks.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test::soil_contact_runs_test {

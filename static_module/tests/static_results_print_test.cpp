@@ -18,7 +18,7 @@
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
 #include "database/dms_messages.h"
-#include "static_module/tests/kurvex_blocks.h"
+#include "base/tests/kurvex_blocks.h"
 #include "static_module/tests/printed_lines.h"
 
 namespace tendra::test::static_results_print_test {

@@ -15,7 +15,16 @@ struct Block {
   std::vector<std::vector<double>> rows;
 };
 
-// Every block of the file; a row is the A10 label and E14.6, 1X fields.
+// Width of the value fields of row `l` after its label and E14.6 coordinate:
+// 15 for 1X,E14.6 and 12 for 1X,E11.3, told apart by where the first
+// field's exponent letter stands; 15 for a row of the coordinate alone.
+inline std::size_t kurvex_value_width(const std::string& l) {
+  if (l.size() > 24 + 8 && (l[24 + 8] == 'E' || l[24 + 8] == 'D')) return 12;
+  return 15;
+}
+
+// Every block of the file; a row is the A10 label, the E14.6 coordinate and
+// value fields of 1X,E14.6 or 1X,E11.3 (one width per row).
 inline std::vector<Block> parse_kurvex(const std::vector<std::string>& lines) {
   std::vector<Block> blocks;
   for (const std::string& l : lines) {
@@ -37,9 +46,14 @@ inline std::vector<Block> parse_kurvex(const std::vector<std::string>& lines) {
       blocks.back().legends = rest;
     } else if (key == "VALUES    " || key == "          ") {
       EXPECT_EQ(key == "VALUES    ", blocks.back().rows.empty()) << l;
-      EXPECT_EQ((l.size() - 10) % 15, 14U) << l;
+      const std::size_t width = kurvex_value_width(l);
+      EXPECT_GE(l.size(), 24U) << l;
+      EXPECT_EQ((l.size() - 24) % width, 0U) << l;
       std::vector<double> v;
-      for (std::size_t p = 10; p + 14 <= l.size(); p += 15) v.push_back(std::stod(l.substr(p, 14)));
+      if (l.size() >= 24) v.push_back(std::stod(l.substr(10, 14)));
+      for (std::size_t p = 24; p + width <= l.size(); p += width) {
+        v.push_back(std::stod(l.substr(p, width)));
+      }
       blocks.back().rows.push_back(v);
     }
   }
