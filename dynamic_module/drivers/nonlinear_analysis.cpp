@@ -35,6 +35,7 @@
 #include "dynamic_module/drivers/result_storage_setup.h"
 #include "dynamic_module/drivers/step_iteration.h"
 #include "dynamic_module/drivers/step_routines.h"
+#include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/step_state.h"
 #include "dynamic_module/drivers/step_storage.h"
 #include "dynamic_module/drivers/time_integration_setup.h"
@@ -338,7 +339,9 @@ bool nondyn_flow_loads(NonlinearRun& r) {
   if (r.given(kNlSlug)) {
     r.flow_option = 1;
     int st = 0;
-    INISLG(r.IWA, r.a().ints(kNlKeypar), r.start, r.unit, st);
+    INISLG(r.IWA, r.a().ints(kNlKeypar),
+           r.a().ints(kNlIinp).subspan(r.group_int_start(kNlSlug) - 1),
+           r.a().reals(kNlRinp).subspan(std::max(r.word_of(kNlRgrp, kNlSlug), 1) - 1), r.unit, st);
     return st == 0 || r.fail(st);
   }
   if (r.given(kNlFlowData)) {

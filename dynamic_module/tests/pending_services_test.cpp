@@ -41,7 +41,7 @@ struct Pending {
 };
 
 std::vector<Pending> pending_services() {
-  static I iwa(16, 0), ints(64, 0), lists(16, 1), stctl(60, 0);
+  static I iwa(16, 0), ints(64, 0), lists(16, 1);
   static F reals(64, 0.0f);
   static D dbls(64, 0.0);
   static I linfem = {1, 4};
@@ -64,13 +64,6 @@ std::vector<Pending> pending_services() {
              dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
     };
   };
-  const auto slgeff = [](int option, int stiffness) {
-    return [=](int& ierr) {
-      stctl[26] = option;
-      stctl[10] = stiffness;
-      SLGEFF(stctl, ints, ints, dbls, dbls, 0.1, 1.0, 4, kUnit, ierr);
-    };
-  };
   const auto export_writer = [](auto writer, int format) {
     return [=](int& ierr) { writer(54, format, 0.5, lists, reals, 2, 3, kUnit, ierr); };
   };
@@ -90,13 +83,10 @@ std::vector<Pending> pending_services() {
        {}},
       {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
-      {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
-      {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
       {"INITDL",
        [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
        {}},
       {"INIWKC", [](int& ierr) { INIWKC(iwa, ints, ints, reals, kUnit, ierr); }, {}},
-      {"INISLG", [](int& ierr) { INISLG(iwa, ints, ints, kUnit, ierr); }, {}},
       {"RCUDYN",
        [](int& ierr) {
          double t1 = 0.0, t2 = 0.0;
