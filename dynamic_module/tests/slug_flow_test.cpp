@@ -510,6 +510,20 @@ TEST(SlugSetUp, ArraysOfAVariableDensitySlug) {
   EXPECT_EQ(&s.wa.words()[static_cast<std::size_t>(pos - 1)], a.ints(236).data());
 }
 
+TEST(SlugSetUp, GeneralSystemTakesItsMainRiserFromTheRecord) {
+  // MRL 7 lists positions 2 to 4 of the element list: elements 2, 3, 4.
+  SlugSetup s;
+  s.key(18) = 5, s.key(86) = 1;
+  s.put(365, Ints{7, 1, 2, 4});
+  s.put(367, Ints{9, 2, 3, 4});
+  UnitCapture out(kPrint);
+  ASSERT_EQ(s.run({0, 0, 0, 1}, {0.0f, 12.0f, 2.0f, 3.0f, 0.0f}), 0);
+  EXPECT_EQ(Ints(s.a.ints(234).begin(), s.a.ints(234).end()), (Ints{2, 3, 4}));
+  EXPECT_EQ(Ints(s.a.ints(236).begin(), s.a.ints(236).end()), (Ints{3, 1, 1}));
+  EXPECT_EQ(std::vector<double>(s.a.dbls(187).begin(), s.a.dbls(187).end()),
+            (std::vector<double>{0, 5, 10, 15}));
+}
+
 TEST(SlugSetUp, ModelsWithoutTheNeedsAreRefused) {
   struct Case {
     const char* what;
