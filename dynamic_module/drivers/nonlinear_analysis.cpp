@@ -341,7 +341,10 @@ bool nondyn_flow_loads(NonlinearRun& r) {
     int st = 0;
     INISLG(r.IWA, r.a().ints(kNlKeypar),
            r.a().ints(kNlIinp).subspan(r.group_int_start(kNlSlug) - 1),
-           r.a().reals(kNlRinp).subspan(std::max(r.word_of(kNlRgrp, kNlSlug), 1) - 1), r.unit, st);
+           r.word_of(kNlRgrp, kNlSlug) > 0
+               ? r.a().reals(kNlRinp).subspan(r.word_of(kNlRgrp, kNlSlug) - 1)
+               : std::span<float>{},
+           r.unit, st);
     return st == 0 || r.fail(st);
   }
   if (r.given(kNlFlowData)) {
