@@ -36,6 +36,7 @@
 #include "dynamic_module/drivers/result_storage_setup.h"
 #include "dynamic_module/drivers/step_iteration.h"
 #include "dynamic_module/drivers/step_routines.h"
+#include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/step_state.h"
 #include "dynamic_module/drivers/step_storage.h"
 #include "dynamic_module/drivers/time_integration_setup.h"
@@ -350,7 +351,12 @@ bool nondyn_flow_loads(NonlinearRun& r) {
   if (r.given(kNlSlug)) {
     r.flow_option = 1;
     int st = 0;
-    INISLG(r.IWA, r.a().ints(kNlKeypar), r.start, r.unit, st);
+    INISLG(r.IWA, r.a().ints(kNlKeypar),
+           r.a().ints(kNlIinp).subspan(r.group_int_start(kNlSlug) - 1),
+           r.word_of(kNlRgrp, kNlSlug) > 0
+               ? r.a().reals(kNlRinp).subspan(r.word_of(kNlRgrp, kNlSlug) - 1)
+               : std::span<float>{},
+           r.unit, st);
     return st == 0 || r.fail(st);
   }
   if (r.given(kNlFlowData)) {

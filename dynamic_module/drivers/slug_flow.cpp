@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/units.h"
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
+#include "database/raf_arrays.h"
 #include "fem/kernels/block_transforms.h"
+#include "fem/time_step_contributions.h"
+#include "linalg/assembly.h"
 
 namespace tendra {
 
@@ -328,6 +338,446 @@ void SLGFLV(double S, double G, double XA, double XB, double LE, double M, doubl
   FC[2] = flow * kappa_z * w1;
   FC[8] = flow * kappa_z * w2;
   TTVC12(FC, T);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Set-up.
+
+void slug_setup_notes(std::initializer_list<std::string_view> lines, int unit) {
+  for (std::string_view l : lines) unit_write(unit, l);
+}
+
+// Report under INISLG, then the NOTE lines; false.
+bool slug_setup_failed(int unit, int& IERR, std::initializer_list<std::string_view> lines) {
+  if (IERR == 0) IERR = -1;
+  ERRRTN("INISLG", 1000, unit, IERR);
+  slug_setup_notes(lines, unit);
+  return false;
+}
+
+// Report under SLGDIM (3000) with status, then the lines.
+void riser_check_failed(int status, int unit, int& IERR,
+                        std::initializer_list<std::string_view> lines) {
+  IERR = status;
+  ERRRTN("SLGDIM", 3000, unit, IERR);
+  slug_setup_notes(lines, unit);
+}
+
+void riser_not_beam(int unit, int& IERR) {
+  riser_check_failed(-1, unit, IERR,
+                     {"NOTE! ", "The main riser cannot consist of bar elements ",
+                      "when slug effects are to be analysed."});
+}
+
+int riser_segment_word(const RiserTables& t, int s, int w) {
+  return t.IASEDA[static_cast<std::size_t>(t.NWSEG) * (s - 1) + (w - 1)];
+}
+
+double riser_element_length(const RiserTables& t, int e) {
+  return t.RAELDA[static_cast<std::size_t>(t.NWEL) * (e - 1)];
+}
+
+// The line whose element range holds element E; 0 for none.
+int riser_line_of(const RiserTables& t, int e) {
+  for (int l = 1; l <= t.NLINES && 2 * static_cast<std::size_t>(l) <= t.LINFEM.size(); ++l) {
+    if (t.LINFEM[2 * l - 2] <= e && e <= t.LINFEM[2 * l - 1]) return l;
+  }
+  return 0;
+}
+
+// Visits the elements of the main-riser segments in flow order; connectors
+// are not segment elements and are left out.
+template <class Visit>
+bool each_riser_segment_element(const RiserTables& t, Visit visit) {
+  for (int k = 0; k < t.NMRSEG; ++k) {
+    const int s = t.MRLINE[k];
+    for (int e = riser_segment_word(t, s, 2); e <= riser_segment_word(t, s, 3); ++e) {
+      if (t.IASNC[e - 1] < 0) continue;
+      if (!visit(e, riser_segment_word(t, s, 1))) return false;
+    }
+  }
+  return true;
+}
+
+bool define_slug_array(std::span<std::int32_t> IWA, int n, std::string_view name,
+                       std::string_view cls, bool dbl, std::int64_t count, int unit, int& IERR) {
+  const int nwpe = dbl ? INSPAR(7) : INSPAR(5);
+  if (count > std::numeric_limits<int>::max() / std::max(nwpe, 1)) {
+    unit_write(unit, Line().A("       ARRAY").I(n, 5).A(" TOO LARGE:").I(count, 14).str());
+    IERR = -1;
+    return false;
+  }
+  const int len = static_cast<int>(std::max<std::int64_t>(count, 1));
+  int pos = 0;
+  DEFAL1(IWA, n, len, nwpe, pos, 1000, IERR);
+  if (IERR != 0) return false;
+  std::array<std::int32_t, 1> messages{unit};
+  ARBOOK(IWA, name, pos, len, cls, dbl ? "DP" : "IN", messages, IERR);
+  return IERR == 0;
+}
+
+RiserTables riser_tables(const ArrayViews& v, std::span<const std::int32_t> KEYPAR) {
+  RiserTables t;
+  t.IASEDA = v.ints(26), t.NWSEG = KEYPAR[1], t.IASNC = v.ints(31), t.LINFEM = v.ints(51);
+  t.NLINES = KEYPAR[14], t.RAELDA = v.dbls(30), t.NWEL = KEYPAR[5];
+  t.MRLINE = v.ints(49);
+  const auto irigeo = v.ints(48);
+  t.NMRSEG = irigeo.empty() ? 0 : std::min<int>(irigeo[0], static_cast<int>(t.MRLINE.size()));
+  t.MRLDES = v.ints(365), t.LELEM = v.ints(367);
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Flow loads.
+
+// The 12 nodal values of element E from a node-based array through MADOF.
+std::array<double, 12> element_node_values(const FlowLoadModel& f, int e,
+                                           std::span<const double> values) {
+  std::array<double, 12> out{};
+  const int p = f.MPMNPC[e - 1];
+  for (int end = 0; end < 2; ++end) {
+    const int n = f.MNPC[p - 1 + end];
+    const int first = f.MADOF[n - 1];
+    const int k = std::min(f.MADOF[n] - first, 6);
+    for (int i = 0; i < k; ++i) out[6 * end + i] = values[first - 1 + i];
+  }
+  return out;
+}
+
+void flow_loads_failed(int status, int label, int unit, int& IERR) {
+  IERR = status;
+  ERRRTN("SLGEFF", label, unit, IERR);
+}
+
+// The first MRL element that has a node at height ZLOW.
+int lowest_riser_element(const FlowLoadModel& f, int U, double zlow) {
+  for (int k = 0; k < U; ++k) {
+    const int e = f.MRELNO[k], p = f.MPMNPC[e - 1];
+    for (int end = 0; end < 2; ++end) {
+      if (f.COORD[3 * static_cast<std::size_t>(f.MNPC[p - 1 + end] - 1) + 2] == zlow) return e;
+    }
+  }
+  return 0;
+}
+
+// Loads the portions of the MRL elements that the sub-slugs of the active
+// cycles cover; false after a failed portion.
+bool load_slug_portions(std::span<const std::int32_t> ISTCTL, const FlowLoadModel& f, int U, int N,
+                        int u, int unit, int& IERR) {
+  const double lmrl = f.DANLEN[U];
+  for (int i = 0; i < N; ++i) {
+    if (f.ISLUG[kSlugCycleInts * static_cast<std::size_t>(i) + 3] != 1) continue;
+    for (int j = 0; j < u; ++j) {
+      const auto s =
+          f.STASLG.subspan(kSubSlugWords * (static_cast<std::size_t>(i) * u + j), kSubSlugWords);
+      const double rear = s[kRear], front = s[kFront];
+      if (rear >= lmrl || front <= 0.0) continue;
+      int k1 = 0;
+      while (k1 < U - 1 && rear > f.DANLEN[k1 + 1]) ++k1;
+      int k2 = 0;
+      while (k2 < U - 1 && front > f.DANLEN[k2 + 1]) ++k2;
+      for (int k = k1; k <= k2; ++k) {
+        const double sk = f.DANLEN[k], lk = f.DANLEN[k + 1] - sk;
+        const double xa = rear > sk ? (rear - sk) / lk : 0.0;
+        const double xb = front < sk + lk ? (front - sk) / lk : 1.0;
+        SLGEF1(f.MRELNO[k], s[kMass], s[kVelocity], 0.0, xa, xb, ISTCTL, f, unit, IERR);
+        if (IERR != 0) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SLGDIM(const RiserTables& t, int KEY18, int& U, double& ELMIN, int unit, int& IERR) {
+  IERR = 0;
+  U = 0;
+  ELMIN = std::pow(10.0, INSPAR(13) / 3);
+  if (KEY18 != 5) {
+    each_riser_segment_element(t, [&](int e, int kind) {
+      if (kind != 2) {
+        riser_not_beam(unit, IERR);
+        return false;
+      }
+      ++U;
+      ELMIN = std::min(ELMIN, riser_element_length(t, e));
+      return true;
+    });
+    return;
+  }
+  unit_write(unit, Line()
+                       .A("Slug effect analysis will be done for main riser line no:")
+                       .I(t.MRLDES[0], 3)
+                       .str());
+  const int first = t.MRLDES[2], last = t.MRLDES[3];
+  U = last - first + 1;
+  for (int k = first; k <= last; ++k) {
+    const int entry = t.LELEM[k - 1];
+    if (entry < 0) {
+      riser_check_failed(-1, unit, IERR,
+                         {"NOTE! ", "Line dirction has to coincide with MAIN RISER LINE direction",
+                          "for slug effect analysis."});
+      unit_write(unit, Line().A("Error found for line no:").I(riser_line_of(t, -entry), 6).str());
+      return;
+    }
+    const int seg = t.IASNC[entry - 1];
+    if (seg < 0) {
+      riser_check_failed(-2, unit, IERR,
+                         {"PROGRAMMING ERROR! ", "Connector/flexjoint detected within MRL"});
+      return;
+    }
+    if (riser_segment_word(t, seg, 1) != 2) {
+      riser_not_beam(unit, IERR);
+      return;
+    }
+    ELMIN = std::min(ELMIN, riser_element_length(t, entry));
+  }
+}
+
+int SLGMRL(const RiserTables& t, std::span<std::int32_t> MRELNO) {
+  int count = 0;
+  std::vector<char> seen(t.IASNC.size() + 1, 0);
+  each_riser_segment_element(t, [&](int e, int) {
+    if (!seen[static_cast<std::size_t>(e)]) {
+      seen[static_cast<std::size_t>(e)] = 1;
+      MRELNO[count++] = e;
+    }
+    return true;
+  });
+  return count;
+}
+
+void INISLG(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+            std::span<const std::int32_t> E6I, std::span<const float> E6R, int unit, int& IERR) {
+  IERR = 0;
+  if (KEYPAR[45] != 1) {
+    slug_setup_failed(unit, IERR,
+                      {"NOTE! ", "Consistent formulation has to be specified (LOSTEG)",
+                       "when slug effects are to be analysed."});
+    return;
+  }
+  const int key18 = KEYPAR[17];
+  if (key18 == 5 && KEYPAR[85] < 1) {
+    slug_setup_failed(
+        unit, IERR,
+        {"NOTE! ", "Slug effect analysis requires that at leat one mainriser line is defined.",
+         "Automatically defined for standard systems (SA,SB,SC,SD) "});
+    return;
+  }
+  const bool density = E6I.size() >= 4 && E6I[1] != 0, velocity = E6I.size() >= 4 && E6I[2] != 0;
+  if (E6I.size() < 4 || E6R.size() < std::size_t{5} + (density ? 3 : 0) + (velocity ? 2 : 0)) {
+    slug_setup_failed(unit, IERR, {"NOTE! ", "Slug force specification not complete"});
+    return;
+  }
+  const ArrayViews v(IWA);
+  const RiserTables t = riser_tables(v, KEYPAR);
+  if (key18 == 5 ? t.MRLDES.size() < 4 : t.MRLINE.empty()) {
+    slug_setup_failed(unit, IERR, {"NOTE! ", "Main riser line tables not found"});
+    return;
+  }
+  int U = 0;
+  double lmin = 0.0;
+  SLGDIM(t, key18, U, lmin, unit, IERR);
+  if (IERR != 0 || U < 1) {
+    slug_setup_failed(unit, IERR, {});
+    return;
+  }
+  const int N = std::max(E6I[3], 1);
+  const double L = E6R[1];
+  // u odd, so that a middle sub-slug exists.
+  const double ratio = density ? std::floor(L / lmin) : 1.0;
+  if (!(ratio < 1.0e7)) {
+    slug_setup_failed(unit, IERR, {"NOTE! ", "Slug length gives too many sub-slugs"});
+    return;
+  }
+  int u = std::max(static_cast<int>(ratio), 0);
+  if (u % 2 == 0) ++u;
+  const std::int64_t Nu = static_cast<std::int64_t>(N) * u;
+  if (!define_slug_array(IWA, kSlugDanlen, "DANLEN", "SKIP", true, U + 1, unit, IERR) ||
+      !define_slug_array(IWA, kSlugIslug, "ISLUG", "SKIP", false, 4 * std::int64_t{N}, unit,
+                         IERR) ||
+      !define_slug_array(IWA, kSlugDpslug, "DPSLUG", "SKIP", true, 9 * std::int64_t{N}, unit,
+                         IERR) ||
+      !define_slug_array(IWA, kSlugStaslg, "STASLG", "SKIP", true, 6 * Nu, unit, IERR) ||
+      !define_slug_array(IWA, kSlugMrelno, "MRELNO", "STRU", false, U, unit, IERR) ||
+      !define_slug_array(IWA, kSlugSlgres, "SLGRES", "POST", true, 2 * std::int64_t{N}, unit,
+                         IERR) ||
+      !define_slug_array(IWA, kSlugIcnslg, "ICNSLG", "STRU", false, 3, unit, IERR)) {
+    slug_setup_failed(unit, IERR, {});
+    return;
+  }
+  const RiserTables tables = riser_tables(v, KEYPAR);  // placement may move arrays
+  const auto mrelno = v.ints(kSlugMrelno);
+  if (key18 == 5) {
+    std::copy_n(tables.LELEM.begin() + (tables.MRLDES[2] - 1), U, mrelno.begin());
+  } else {
+    SLGMRL(tables, mrelno);
+  }
+  double zlow = 0.0;
+  const auto danlen = v.dbls(kSlugDanlen);
+  SLGLEN(mrelno, v.ints(17), v.ints(18), v.dbls(40), U, zlow, danlen);
+  const double zref = density ? E6R[7] : 0.0;
+  if (density && zlow <= zref) {
+    slug_setup_failed(
+        unit, IERR,
+        {"NOTE! ", Line().A("Slug reference position, ZREF, ............: ").F(zref, 8, 2).str(),
+         Line().A("must be below lowest position of main riser: ").F(zlow, 8, 2).str()});
+    return;
+  }
+  const auto dpslug = v.dbls(kSlugDpslug);
+  SLGINI(E6I, E6R, N, u, U, dpslug, v.dbls(kSlugStaslg), v.dbls(kSlugSlgres), v.ints(kSlugIslug),
+         v.ints(kSlugIcnslg));
+  if (density) {
+    const auto mnpc = v.ints(17), mpmnpc = v.ints(18);
+    const double zb =
+        v.dbls(40)[3 * static_cast<std::size_t>(mnpc[mpmnpc[mrelno[0] - 1] - 1] - 1) + 2];
+    slug_density_law(dpslug, N, zb, E6R[5], E6R[6], unit, IERR);
+  }
+}
+
+FlowLoadModel flow_load_model(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
+                              std::span<const std::int32_t> MPAR, std::span<const float> RKEY,
+                              std::span<const double> CONSTC) {
+  const ArrayViews v(IWA);
+  FlowLoadModel f;
+  const auto need = [&](auto s, int n) {
+    if (s.empty() && f.missing == 0) f.missing = n;
+    return s;
+  };
+  f.KEYPAR = KEYPAR, f.MPAR = MPAR, f.RKEY = RKEY, f.CONSTC = CONSTC;
+  f.MNPC = need(v.ints(17), 17), f.MPMNPC = need(v.ints(18), 18), f.MADOF = need(v.ints(20), 20);
+  f.MCEQ = v.ints(21), f.COEFF = v.dbls(22), f.MPMCEQ = need(v.ints(23), 23);
+  f.MEQN = need(v.ints(24), 24), f.MSOL = need(v.ints(25), 25);
+  f.RAELDA = need(v.dbls(30), 30), f.SYSTIF = need(v.dbls(43), 43);
+  f.RINT = need(v.dbls(63), 63), f.RVOL = need(v.dbls(64), 64);
+  f.COORD = need(v.dbls(138), 138), f.TRAMAT = need(v.dbls(141), 141);
+  f.VELOC = need(v.dbls(146), 146), f.DELRES = need(v.dbls(157), 157);
+  f.ACCEL = need(v.dbls(191), 191);
+  f.DANLEN = need(v.dbls(kSlugDanlen), kSlugDanlen), f.ISLUG = need(v.ints(kSlugIslug), kSlugIslug);
+  f.DPSLUG = need(v.dbls(kSlugDpslug), kSlugDpslug);
+  f.STASLG = need(v.dbls(kSlugStaslg), kSlugStaslg);
+  f.MRELNO = need(v.ints(kSlugMrelno), kSlugMrelno);
+  f.SLGRES = need(v.dbls(kSlugSlgres), kSlugSlgres);
+  f.ICNSLG = need(v.ints(kSlugIcnslg), kSlugIcnslg);
+  f.MRLDES = v.ints(365), f.LELEM = v.ints(367);
+  return f;
+}
+
+void SLGEF1(int E, double M, double V, double MC, double XA, double XB,
+            std::span<const std::int32_t> ISTCTL, const FlowLoadModel& f, int unit, int& IERR) {
+  IERR = 0;
+  const auto key = [&](int w) { return f.KEYPAR[static_cast<std::size_t>(w - 1)]; };
+  const double le = f.RAELDA[static_cast<std::size_t>(key(6)) * (E - 1)];
+  // A model without gravity keeps its masses unscaled.
+  const double g = f.RKEY[5], s = g != 0.0 ? f.RKEY[0] / g : 1.0;
+  const auto T = f.TRAMAT.subspan(9 * static_cast<std::size_t>(E - 1), 9);
+  const std::array<double, 12> acc = element_node_values(f, E, f.ACCEL);
+  std::array<double, 144> em{};
+  std::array<double, 12> fi{}, fw{}, fc{}, fe{};
+  SLGMAS(s, M - MC, le, XA, XB, acc, T, em, fi, unit, IERR);
+  if (IERR != 0) {
+    IERR = -1;
+    ERRRTN("SLGEF1", 7000, unit, IERR);
+    return;
+  }
+  SLGFLV(s, g, XA, XB, le, M, V, MC,
+         f.DELRES.subspan(static_cast<std::size_t>(key(12)) * (E - 1) + 8, 4), T, fw, fc);
+  if (ISTCTL[8] == 0) {
+    const std::array<double, 12> vel = element_node_values(f, E, f.VELOC);
+    const std::span<const double> v(vel), a(acc);
+    EFFELM(0, 0, 0, 1, 2, f.CONSTC, em, {}, {}, {}, v.first(6), v.last(6), a.first(6), a.last(6), 6,
+           6, fe, unit, IERR);
+    if (IERR != 0) {
+      IERR = -1;
+      ERRRTN("SLGEF1", 7000, unit, IERR);
+      return;
+    }
+  }
+  if (key(41) >= 1) {
+    unit_write(unit, "*** ERROR ***");
+    unit_write(unit, "Not yet implemented");
+    IERR = -1;
+    ERRRTN("SLGEF1", 7000, unit, IERR);
+    return;
+  }
+  if (ISTCTL[2] != 0) {
+    std::array<double, 144> sm{};
+    for (int i = 0; i < 144; ++i) sm[i] = f.CONSTC[1] * em[i];
+    MADDEM(key(75), sm, f.COEFF, f.MPAR, f.MADOF, f.MEQN, f.MPMNPC, f.MNPC, f.MPMCEQ, f.MCEQ,
+           f.MSOL, E, 12, unit, ISTCTL[4] == 1 ? 1 : 0, f.SYSTIF, f.RINT, IERR);
+    if (IERR != 0) {
+      IERR = -2;
+      ERRRTN("SLGEF1", 7020, unit, IERR);
+      return;
+    }
+  }
+  std::array<double, 12> inertia{};
+  for (int i = 0; i < 12; ++i) inertia[i] = -(fe[i] + fi[i]);
+  std::array<std::int32_t, 12> eq{};
+  for (const auto& [vec, out] : {std::pair{std::span<const double>(fw), f.RVOL},
+                                 std::pair{std::span<const double>(inertia), f.RINT},
+                                 std::pair{std::span<const double>(fc), f.RINT}}) {
+    ADDEV7(vec, f.COEFF, f.MPAR, f.MADOF, f.MEQN, f.MPMNPC, f.MNPC, f.MPMCEQ, f.MCEQ, E, 12, unit,
+           out, eq, IERR);
+    if (IERR != 0) {
+      IERR = -2;
+      ERRRTN("SLGEF1", 7040, unit, IERR);
+      return;
+    }
+  }
+}
+
+void SLGEFF(std::span<std::int32_t> ISTCTL, const FlowLoadModel& f, double DT, double T, int unit,
+            int& IERR) {
+  IERR = 0;
+  const int option = ISTCTL[26];
+  if (option == 0) return;
+  if (option == 2) {
+    // The imported flow state is not read yet.
+    unit_write(unit, "");
+    unit_write(unit, " GETSLG not available yet");
+    flow_loads_failed(-1, 7000, unit, IERR);
+    return;
+  }
+  if (f.missing != 0) {
+    unit_write(unit, Line().A(" *** SLGEFF: array").I(f.missing, 5).A(" is not in core").str());
+    flow_loads_failed(-1, 7000, unit, IERR);
+    return;
+  }
+  const int U = f.ICNSLG[0], N = f.ICNSLG[1], u = f.ICNSLG[2];
+  double zlow = 0.0;
+  SLGLEN(f.MRELNO, f.MNPC, f.MPMNPC, f.COORD, U, zlow, f.DANLEN);
+  const double zref = f.DPSLUG[8];
+  if (f.ISLUG[1] != 0 && zlow < zref) {
+    flow_loads_failed(-11, 7011, unit, IERR);
+    unit_write(
+        unit, Line().X(3).A("The lower riser Z-ccordinate ...............: ").E(zlow, 12, 3).str());
+    unit_write(
+        unit, Line().X(3).A("is below the slug reference position, ZREF, : ").E(zref, 12, 3).str());
+    unit_write(unit, Line()
+                         .X(3)
+                         .A("for FEM-element number (global).............: ")
+                         .I(lowest_riser_element(f, U, zlow), 12)
+                         .str());
+    return;
+  }
+  SLGPOS(ISTCTL[8], u, N, U, T, DT, f.ISLUG, f.DPSLUG, f.STASLG, f.SLGRES, f.DANLEN, f.MRELNO,
+         f.COORD, f.MNPC, f.MPMNPC, unit, IERR);
+  if (IERR != 0) {
+    flow_loads_failed(-1, 7000, unit, IERR);
+    return;
+  }
+  bool in_play = false;
+  for (int i = 0; i < N; ++i)
+    in_play = in_play || f.ISLUG[kSlugCycleInts * static_cast<std::size_t>(i) + 3] >= 0;
+  if (!in_play) {
+    ISTCTL[26] = -1;
+    return;
+  }
+  if (!load_slug_portions(ISTCTL, f, U, N, u, unit, IERR)) flow_loads_failed(-1, 7000, unit, IERR);
 }
 
 }  // namespace tendra

@@ -14,6 +14,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "dynamic_module/drivers/result_services.h"
+#include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/time_loop_services.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/waves/regular_waves.h"
@@ -457,8 +458,8 @@ bool step_right_hand_side(StepRun& r, int stiffness, int& IERR) {
   const int flow = r.word(kSwFlowOption);
   const bool flow_now = r.pass == 0 ? r.word(kSwFlowLoads) >= 1 : stiffness == 1;
   if (flow != 0 && flow_now) {
-    SLGEFF(r.ISTCTL, r.KEYPAR, r.MPAR, r.a.RINT, r.a.RVOL, r.CONSTC[25], r.TIME, r.nel, r.unit,
-           IERR);
+    SLGEFF(r.ISTCTL, flow_load_model(r.IWA, r.KEYPAR, r.MPAR, r.RKEY, r.CONSTC), r.CONSTC[25],
+           r.TIME, r.unit, IERR);
     if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
   }
   if (r.word(kSwTension) == 1 && (r.pass == 0 || r.tv_type == 1)) tension_variation(r);

@@ -25,11 +25,6 @@ void INITDL(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<co
   time_loop_service_pending("INITDL", unit, IERR);
 }
 
-void INISLG(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
-            int unit, int& IERR) {
-  time_loop_service_pending("INISLG", unit, IERR);
-}
-
 void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_t>, int NTENS,
             std::span<std::int32_t>, std::span<double>, std::span<double>, std::span<double>,
             std::span<double>, std::span<double>, std::span<const std::int32_t>,
@@ -38,13 +33,6 @@ void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_
             std::span<double>, std::span<const std::int32_t>, int, int, int unit, int& IERR) {
   IERR = 0;
   if (NTENS > 0 && MODE >= 0 && MODE <= 4) time_loop_service_pending("TENUPD", unit, IERR);
-}
-
-void SLGEFF(std::span<const std::int32_t> ISTCTL, std::span<const std::int32_t>,
-            std::span<const std::int32_t>, std::span<double>, std::span<double>, double, double,
-            int, int unit, int& IERR) {
-  IERR = 0;
-  if (ISTCTL[26] != 0 && ISTCTL[10] >= 1) time_loop_service_pending("SLGEFF", unit, IERR);
 }
 
 }  // namespace tendra

@@ -1,11 +1,11 @@
 // Set-up and per-step routines of the time-domain drivers that belong to the
-// time-domain loading, the water kinematics, slug and imported flow, the
-// dynamic current and the tensioners. Unless said otherwise below, they are
-// not built yet: each fails by name (the line "<name> not available yet",
-// IERR -1, reported) when the input or the model needs it, and otherwise
-// returns IERR 0 without doing anything, so that no run that needs one is
-// taken for done. The drivers call most of them only when their data are
-// given, so those always fail.
+// time-domain loading, the water kinematics, the dynamic current and the
+// tensioners. Unless said otherwise below, they are not built yet: each
+// fails by name (the line "<name> not available yet", IERR -1, reported)
+// when the input or the model needs it, and otherwise returns IERR 0
+// without doing anything, so that no run that needs one is taken for done.
+// The drivers call most of them only when their data are given, so those
+// always fail.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,6 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
 // (label 2002) for a column the system cannot hold or a failed definition.
 void INIWKC(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
             std::span<const std::int32_t> E14I, std::span<const float> E14R, int unit, int& IERR);
-
-// Slug-flow set-up of the main riser line.
-void INISLG(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
-            std::span<const std::int32_t> IPTAB, int unit, int& IERR);
 
 // The current profile of time T from the dynamic current-variation file on
 // IUNIT, read forward as T passes its profile times: the NCUR levels'
@@ -60,13 +56,5 @@ void TENUPD(int MODE, std::span<const std::int32_t> MADOF, std::span<const std::
             std::span<const double> RAELDA, std::span<double> COOREF, std::span<double> DYNDIS,
             std::span<double> COEFF, std::span<double> DCOEFF, std::span<double> A312,
             std::span<const std::int32_t> MPMCEQ, int ND, int NE, int unit, int& IERR);
-
-// Flow loads of slugs or imported flow on the main riser line, from the step
-// control record ISTCTL (word 27 the flow-load option, word 11 the stiffness
-// flag) at time T with step DT over NFLOW elements; RINT and RVOL receive
-// the loads. Work when word 27 is not 0 and word 11 is at least 1.
-void SLGEFF(std::span<const std::int32_t> ISTCTL, std::span<const std::int32_t> KEYPAR,
-            std::span<const std::int32_t> MPAR, std::span<double> RINT, std::span<double> RVOL,
-            double DT, double T, int NFLOW, int unit, int& IERR);
 
 }  // namespace tendra

@@ -40,7 +40,7 @@ struct Pending {
 };
 
 std::vector<Pending> pending_services() {
-  static I iwa(16, 0), ints(64, 0), stctl(60, 0);
+  static I iwa(16, 0), ints(64, 0);
   static F reals(64, 0.0f);
   static D dbls(64, 0.0);
   const auto tenupd = [](int mode, int ntens) {
@@ -49,22 +49,12 @@ std::vector<Pending> pending_services() {
              dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
     };
   };
-  const auto slgeff = [](int option, int stiffness) {
-    return [=](int& ierr) {
-      stctl[26] = option;
-      stctl[10] = stiffness;
-      SLGEFF(stctl, ints, ints, dbls, dbls, 0.1, 1.0, 4, kUnit, ierr);
-    };
-  };
   return {
       {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
-      {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
-      {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
       {"INITDL",
        [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
        {}},
-      {"INISLG", [](int& ierr) { INISLG(iwa, ints, ints, kUnit, ierr); }, {}},
   };
 }
 

@@ -104,9 +104,6 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
       // where the columns' levels belong.
       {"moonpool column, nonlinear run", nonlinear_with(kMoonpool), "   Rigid moonpool column:",
        "   *** ERROR RETURN FROM ROUTINE - INIWKC - ***"},
-      {"slug flow",
-       nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true),
-       "   Time when slug enters (T) ............:    1.000", " INISLG not available yet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +116,16 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
     EXPECT_TRUE(run.printed(c.refusal));
     EXPECT_EQ(run.print_position(kCompleted), -1);
   }
+}
+
+// A slug travelling up the catenary riser: its group is read and the run
+// goes through its time loop with the slug's loads to the end.
+TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
+  const MurvalRun run(
+      nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true));
+  EXPECT_EQ(run.exit_code(), 0);
+  EXPECT_TRUE(run.printed("   Time when slug enters (T) ............:    1.000"));
+  EXPECT_GE(run.print_position(kCompleted), 0);
 }
 
 }  // namespace

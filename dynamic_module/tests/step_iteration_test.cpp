@@ -272,7 +272,7 @@ TEST(StepIteration, MissingTermsAreRefusedByName) {
   };
   for (const Case& c : {Case{" Time-domain contact not available yet", 60, 1, 0, 0},
                         Case{" Coupled-body motions not available yet", 71, 1, 0, 0},
-                        Case{" SLGEFF not available yet", 0, 0, 27, 2}}) {
+                        Case{" GETSLG not available yet", 0, 0, 27, 2}}) {
     SCOPED_TRACE(c.line);
     TautLine s = jerked_string();
     if (c.keypar_word > 0) s.ints(15)[c.keypar_word - 1] = c.value;
