@@ -33,6 +33,7 @@ std::string host_input() {
 
 TEST(HostResultsRun, SeriesStatisticsAndAnimationOfTheRun) {
   const MurvalRun run(host_input());
+  EXPECT_EQ(run.exit_code(), 0);
   // The vessel-motion series: one record a step of the statistics window
   // (10 s, 20 s] of the run's envelope group, time then six motions.
   std::istringstream series(run.text("fpso.ascii"));
