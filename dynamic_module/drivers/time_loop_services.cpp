@@ -40,16 +40,6 @@ void RCUDYN(int, double, int, std::span<float>, std::span<float>, double&, doubl
   time_loop_service_pending("RCUDYN", unit, IERR);
 }
 
-void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_t>, int NTENS,
-            std::span<std::int32_t>, std::span<double>, std::span<double>, std::span<double>,
-            std::span<double>, std::span<double>, std::span<const std::int32_t>,
-            std::span<const std::int32_t>, std::span<double>, std::span<const double>,
-            std::span<double>, std::span<double>, std::span<double>, std::span<double>,
-            std::span<double>, std::span<const std::int32_t>, int, int, int unit, int& IERR) {
-  IERR = 0;
-  if (NTENS > 0 && MODE >= 0 && MODE <= 4) time_loop_service_pending("TENUPD", unit, IERR);
-}
-
 void SLGEFF(std::span<const std::int32_t> ISTCTL, std::span<const std::int32_t>,
             std::span<const std::int32_t>, std::span<double>, std::span<double>, double, double,
             int, int unit, int& IERR) {

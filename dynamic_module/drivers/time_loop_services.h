@@ -1,7 +1,7 @@
 // Set-up and per-step routines of the time-domain drivers that belong to the
-// time-domain loading, the water kinematics, slug and imported flow, the
-// dynamic current and the tensioners. They are not built yet: each fails by
-// name (the line "<name> not available yet", IERR -1, reported) when the
+// time-domain loading, the water kinematics, slug and imported flow and the
+// dynamic current. They are not built yet: each fails by name (the line
+// "<name> not available yet", IERR -1, reported) when the
 // input or the model needs it, and otherwise returns IERR 0 without doing
 // anything, so that no run that needs one is taken for done. The drivers
 // call most of them only when their data are given, so those always fail.
@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <span>
 
-// The export files and the coupled bodies' per-step drivers, which the
-// drivers reach through this header too.
+// The export files, the coupled bodies' per-step drivers and the winch
+// feed, which the drivers reach through this header too.
 #include "dynamic_module/drivers/coupled_body_steps.h"
 #include "dynamic_module/drivers/export_files.h"
+#include "dynamic_module/drivers/tensioner_feed.h"
 
 namespace tendra {
 
@@ -37,17 +38,6 @@ void INISLG(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
 void RCUDYN(int IUNIT, double T, int NCUR, std::span<float> CURDIR, std::span<float> CURVEL,
             double& T1, double& T2, std::span<float> DYNCUR, int& ISET, int NDYCUR, int unit,
             int& IERR);
-
-// Tensioner feed of mode MODE (0 to 4) on NTENS tensioners. Work when there
-// are tensioners and the mode is one of the five.
-void TENUPD(int MODE, std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
-            int NTENS, std::span<std::int32_t> TNHIST, std::span<double> A311,
-            std::span<double> CVPVEL, std::span<double> CVPACC, std::span<double> VELOC,
-            std::span<double> ACCEL, std::span<const std::int32_t> MPMNPC,
-            std::span<const std::int32_t> MNPC, std::span<double> COORD,
-            std::span<const double> RAELDA, std::span<double> COOREF, std::span<double> DYNDIS,
-            std::span<double> COEFF, std::span<double> DCOEFF, std::span<double> A312,
-            std::span<const std::int32_t> MPMCEQ, int ND, int NE, int unit, int& IERR);
 
 // Flow loads of slugs or imported flow on the main riser line, from the step
 // control record ISTCTL (word 27 the flow-load option, word 11 the stiffness

@@ -58,12 +58,6 @@ std::vector<Pending> pending_services() {
              ierr);
     };
   };
-  const auto tenupd = [](int mode, int ntens) {
-    return [=](int& ierr) {
-      TENUPD(mode, ints, ints, ntens, ints, dbls, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
-             dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
-    };
-  };
   const auto slgeff = [](int option, int stiffness) {
     return [=](int& ierr) {
       stctl[26] = option;
@@ -88,8 +82,6 @@ std::vector<Pending> pending_services() {
       {"PRISTO",
        [](int& ierr) { PRISTO(1, 54, "run1_dis.asc", 1, lists, lists, kUnit, ierr); },
        {}},
-      {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
-      {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
       {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
       {"INITDL",
