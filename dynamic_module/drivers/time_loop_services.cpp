@@ -25,14 +25,4 @@ void INITDL(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<co
   time_loop_service_pending("INITDL", unit, IERR);
 }
 
-void TENUPD(int MODE, std::span<const std::int32_t>, std::span<const std::int32_t>, int NTENS,
-            std::span<std::int32_t>, std::span<double>, std::span<double>, std::span<double>,
-            std::span<double>, std::span<double>, std::span<const std::int32_t>,
-            std::span<const std::int32_t>, std::span<double>, std::span<const double>,
-            std::span<double>, std::span<double>, std::span<double>, std::span<double>,
-            std::span<double>, std::span<const std::int32_t>, int, int, int unit, int& IERR) {
-  IERR = 0;
-  if (NTENS > 0 && MODE >= 0 && MODE <= 4) time_loop_service_pending("TENUPD", unit, IERR);
-}
-
 }  // namespace tendra

@@ -42,16 +42,7 @@ struct Pending {
 std::vector<Pending> pending_services() {
   static I iwa(16, 0), ints(64, 0);
   static F reals(64, 0.0f);
-  static D dbls(64, 0.0);
-  const auto tenupd = [](int mode, int ntens) {
-    return [=](int& ierr) {
-      TENUPD(mode, ints, ints, ntens, ints, dbls, dbls, dbls, dbls, dbls, ints, ints, dbls, dbls,
-             dbls, dbls, dbls, dbls, dbls, ints, 6, 3, kUnit, ierr);
-    };
-  };
   return {
-      {"TENUPD", tenupd(1, 2), tenupd(1, 0)},
-      {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"INITDL",
        [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
        {}},

@@ -30,6 +30,7 @@
 #include "database/work_array.h"
 #include "dynamic_module/tests/kvx_blocks.h"
 #include "dynamic_module/tests/new_result_file.h"
+#include "dynamic_module/tests/viv_result_file.h"
 
 namespace tendra::test::viv_plots_test {
 namespace {
@@ -166,61 +167,33 @@ class VivRun {
   void viv_file(const std::vector<float>& freq,
                 const std::function<std::complex<double>(int, int)>& r, int type = 1) {
     viv_.emplace(kVivUnit, "fnviv");
-    std::vector<std::int32_t> key(10, 0), mfp(400000, 0);
-    key[1] = 200000;
-    key[4] = 10;
-    key[9] = kVivUnit;
-    const std::vector<std::string> ids{"RISER ", "ENVIR ", "      ", "STATIC", "      ",
-                                       "      ", "      ", "      ", "      ", "      "};
-    int ierr = 0;
-    PUTKAR(kVivUnit, key, ids, mfp, 2, ierr);
-    ASSERT_EQ(ierr, 0);
-    const auto ints = [&](int k, const std::vector<std::int32_t>& v) {
-      PUTIAR(key, mfp, v, k, static_cast<int>(v.size()), kPrint, ierr);
-      ASSERT_EQ(ierr, 0) << k;
-    };
-    const auto reals = [&](int k, const std::vector<float>& v) {
-      PUTRAR(key, mfp, v, k, static_cast<int>(v.size()), 1, kPrint, ierr);
-      ASSERT_EQ(ierr, 0) << k;
-    };
-    const auto dbles = [&](int k, const std::vector<double>& v) {
-      PUTDAR(key, mfp, v, k, static_cast<int>(v.size()), 2, kPrint, ierr);
-      ASSERT_EQ(ierr, 0) << k;
-    };
-    for (int k = 1; k <= 9; ++k) ints(k, {k});
-    reals(10, {1.0f});
-    std::vector<std::int32_t> vivctl(20, 0);
-    vivctl[0] = nodes();
-    vivctl[1] = ne_;
-    vivctl[9] = 2;  // local y
-    vivctl[16] = static_cast<int>(freq.size());
-    vivctl[17] = type;
-    ints(11, vivctl);
     const int nf = static_cast<int>(freq.size());
-    reals(12, freq);
-    reals(13, std::vector<float>(freq.size(), 0.3f));
-    for (int f = 1; f <= nf; ++f)
-      dbles(13 + f, std::vector<double>(static_cast<std::size_t>(nodes()), 1.0));
-    for (int f = 1; f <= nf; ++f)
-      dbles(13 + nf + f, std::vector<double>(2 * static_cast<std::size_t>(neq()), 1000.0));
+    const auto sz = [](int n) { return static_cast<std::size_t>(n); };
+    VivResultContent c;
+    c.vivctl[0] = nodes();
+    c.vivctl[1] = ne_;
+    c.vivctl[9] = 2;  // local y
+    c.vivctl[17] = type;
+    c.freq = freq;
+    c.values.assign(freq.size(), 0.3f);
     for (int f = 1; f <= nf; ++f) {
-      std::vector<double> v(2 * static_cast<std::size_t>(neq()), 9.0);
+      c.modes.emplace_back(sz(nodes()), 1.0);
+      c.loads.emplace_back(2 * sz(neq()), 1000.0);
+      std::vector<double> v(2 * sz(neq()), 9.0);
       for (int n = 2; n <= nodes(); ++n) {
-        const std::complex<double> c = r(f, n);
-        const Vec3 re = along_axis(n, c.real()), im = along_axis(n, c.imag());
+        const std::complex<double> z = r(f, n);
+        const Vec3 re = along_axis(n, z.real()), im = along_axis(n, z.imag());
         for (int k = 0; k < 3; ++k) {
           const auto q = static_cast<std::size_t>(kNdof * (n - 2) + k + 1);
           v[2 * q - 2] = re[static_cast<std::size_t>(k)];
           v[2 * q - 1] = im[static_cast<std::size_t>(k)];
         }
       }
-      dbles(13 + 2 * nf + f, v);
+      c.responses.push_back(v);
+      c.damping.emplace_back(5, 2.0);
+      c.added_mass.emplace_back(sz(ne_), 1.0);
     }
-    for (int f = 1; f <= nf; ++f) dbles(13 + 3 * nf + f, std::vector<double>(5, 2.0));
-    for (int f = 1; f <= nf; ++f)
-      dbles(13 + 4 * nf + f, std::vector<double>(static_cast<std::size_t>(ne_), 1.0));
-    PUTKAR(kVivUnit, key, ids, mfp, 3, ierr);
-    ASSERT_EQ(ierr, 0);
+    write_viv_result_file(kVivUnit, c, kPrint);
   }
 
   int run() {
