@@ -15,7 +15,7 @@
 
 #include "base/tests/unit_capture.h"
 #include "database/tests/model_units.h"
-#include "dynamic_module/tests/kvx_blocks.h"
+#include "base/tests/kurvex_blocks.h"
 
 namespace tendra::test::seafloor_results_test {
 namespace {
@@ -77,16 +77,16 @@ struct SoilModel {
   }
 };
 
-std::vector<std::string> titles(const std::vector<KvxBlock>& blocks) {
+std::vector<std::string> titles(const std::vector<Block>& blocks) {
   std::vector<std::string> t;
-  for (const KvxBlock& b : blocks) {
+  for (const Block& b : blocks) {
     EXPECT_EQ(b.title, b.matrix);
     t.push_back(b.matrix);
   }
   return t;
 }
 
-void expect_rows(const KvxBlock& b, const Rows& want) {
+void expect_rows(const Block& b, const Rows& want) {
   ASSERT_EQ(b.rows.size(), want.size()) << b.matrix;
   for (std::size_t r = 0; r < want.size(); ++r) {
     ASSERT_EQ(b.rows[r].size(), want[r].size()) << b.matrix;
@@ -115,7 +115,7 @@ TEST(SeafloorResults, TraceAndBlocksFollowTheContactOfEachPoint) {
                    "           2           2          10           0   1.00000000    ",
                    "           2           3           1          99   9.99999978E-03"}));
 
-  const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+  const std::vector<Block> blocks = parse_kurvex(kvx.lines());
   const Lines want_titles{"Seafloor contact",
                           "Constant seafloor contact - XZ, line   1",
                           "Intermittent seafloor contact - XZ, line   1",
@@ -152,7 +152,7 @@ TEST(SeafloorResults, TraceAndBlocksFollowTheContactOfEachPoint) {
 
   // The points of a class on the chords of their elements, per plane; the
   // point never evaluated belongs to no class.
-  const KvxBlock& xz = blocks[2];
+  const Block& xz = blocks[2];
   EXPECT_EQ(xz.subtitle, "from dynamic analysis");
   EXPECT_EQ(xz.xlabel, "X-coordinate [m]");
   EXPECT_EQ(xz.ylabel, "Z-coordinate [m]");
@@ -191,14 +191,14 @@ TEST(SeafloorResults, EnvelopesOfPointsFreeInSomeStepHoldZero) {
   int ierr = 0;
   m.run(ierr);
   ASSERT_EQ(ierr, 0);
-  const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+  const std::vector<Block> blocks = parse_kurvex(kvx.lines());
   ASSERT_EQ(blocks.size(), 21u);
   // Points 2, 3 and 6 were free at least once; 1 and 5 never, 4 was never
   // evaluated: only the first three are widened.
   const bool free_once[6] = {false, true, true, false, false, true};
   const double along[6] = {0, 5, 10, 10, 15, 20};
   for (int q = 0; q < 9; ++q) {
-    const KvxBlock& b = blocks[static_cast<std::size_t>(12 + q)];
+    const Block& b = blocks[static_cast<std::size_t>(12 + q)];
     EXPECT_EQ(b.legends, "'COORD' 'MIN' 'MAX' ");
     Rows want;
     for (int p = 1; p <= 6; ++p) {

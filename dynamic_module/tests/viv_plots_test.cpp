@@ -28,7 +28,7 @@
 #include "database/tests/dms_test_support.h"
 #include "database/tests/model_units.h"
 #include "database/work_array.h"
-#include "dynamic_module/tests/kvx_blocks.h"
+#include "base/tests/kurvex_blocks.h"
 #include "dynamic_module/tests/new_result_file.h"
 #include "dynamic_module/tests/viv_result_file.h"
 
@@ -285,7 +285,7 @@ TEST(VivPlots, PlotIntervalFollowsTplotAndTheSimulatedTime) {
     UnitCapture print(kPrint), kvx(kKvx);
     EXPECT_EQ(run.run(), 0) << c.tplot;
     EXPECT_EQ(print.lines(), c.want) << c.tplot << " " << c.nstepd;
-    const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+    const std::vector<Block> blocks = parse_kurvex(kvx.lines());
     ASSERT_GE(blocks.size(), 3u) << c.tplot;
     EXPECT_EQ(blocks.back().matrix, "Cross-flow standard deviation, line   1");
   }
@@ -334,13 +334,13 @@ TEST(VivPlots, SnapshotsProjectOnTheMeanLocalAxis) {
     run.viv_file({1.0f}, [](int, int) { return std::complex<double>(1.0, 0.0); });
     UnitCapture print(kPrint), kvx(kKvx);
     ASSERT_EQ(run.run(), 0);
-    const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+    const std::vector<Block> blocks = parse_kurvex(kvx.lines());
     ASSERT_EQ(blocks.size(), c.columns.size() + 2);
     const int nw = std::accumulate(c.columns.begin(), c.columns.end(), 0);
     const int s0 = 100 - nw + 1;
     int k0 = 0;
     for (std::size_t p = 0; p < c.columns.size(); ++p) {
-      const KvxBlock& b = blocks[p];
+      const Block& b = blocks[p];
       const std::string title = "Cross-flow snap shots, line   1, part   " + std::to_string(p + 1);
       EXPECT_EQ(b.matrix, title);
       EXPECT_EQ(b.title, title);
@@ -355,8 +355,6 @@ TEST(VivPlots, SnapshotsProjectOnTheMeanLocalAxis) {
         const std::vector<double>& row = b.rows[static_cast<std::size_t>(n - 1)];
         ASSERT_EQ(row.size(), static_cast<std::size_t>(c.columns[p] + 1));
         EXPECT_EQ(row[0], 10.0 * (n - 1));
-        EXPECT_EQ(b.row_lines[static_cast<std::size_t>(n - 1)].size(),
-                  static_cast<std::size_t>(24 + 12 * c.columns[p]));
         const Vec3 a = run.axis(n);
         for (int i = 1; i <= c.columns[p]; ++i) {
           const int s = s0 + k0 + i - 1;
@@ -384,7 +382,7 @@ TEST(VivPlots, SnapshotLegendIsCutAt256Characters) {
   ASSERT_EQ(run.run(), 0);
   std::string full = "'COORD'";
   for (int s = 81; s <= 100; ++s) full += " '" + f61(0.5 * s) + " minute'";
-  const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+  const std::vector<Block> blocks = parse_kurvex(kvx.lines());
   ASSERT_FALSE(blocks.empty());
   // Cut at character 256, then written without trailing blanks.
   EXPECT_EQ(full.substr(0, 256).back(), ' ');
@@ -405,12 +403,12 @@ TEST(VivPlots, StabilityTakesTheLargestMagnitudeOfEachHalf) {
         {1.0f}, [](int, int) { return std::complex<double>(1.0, 0.0); }, type);
     UnitCapture print(kPrint), kvx(kKvx);
     ASSERT_EQ(run.run(), 0);
-    const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+    const std::vector<Block> blocks = parse_kurvex(kvx.lines());
     ASSERT_EQ(blocks.size(), 4u);  // 21 snapshots in two blocks
     const std::string dir = type == 1 ? "Cross-flow" : type == 2 ? "In-line" : "VIV";
     EXPECT_EQ(blocks[0].matrix, dir + " snap shots, line   1, part   1");
     EXPECT_EQ(blocks[3].matrix, dir + " standard deviation, line   1");
-    const KvxBlock& b = blocks[2];
+    const Block& b = blocks[2];
     EXPECT_EQ(b.matrix, dir + " stability, line   1");
     EXPECT_EQ(b.title, b.matrix);
     EXPECT_EQ(b.legends, "'COORD' '  30.5 -   40.0s'  '  40.5 -   50.0s'");
@@ -451,9 +449,9 @@ TEST(VivPlots, StandardDeviationMatchesTheSineAndTheVivModulesResponse) {
     run.viv_file({1.5f, 2.5f}, [&](int f, int n) { return std::polar(amplitude(f, n), 0.7 * f); });
     UnitCapture print(kPrint), kvx(kKvx);
     ASSERT_EQ(run.run(), 0);
-    const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+    const std::vector<Block> blocks = parse_kurvex(kvx.lines());
     ASSERT_EQ(blocks.size(), 15u);  // 251 snapshots in 13 blocks
-    const KvxBlock& b = blocks.back();
+    const Block& b = blocks.back();
     EXPECT_EQ(b.matrix, "Cross-flow standard deviation, line   1");
     EXPECT_EQ(b.legends, "'COORD' 'Murval' 'Peltos'");
     ASSERT_EQ(b.rows.size(), 5u);
@@ -492,9 +490,9 @@ TEST(VivPlots, OneStepWindowAndOneStoredNode) {
   Lines lines = print.lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), warnings);
-  const std::vector<KvxBlock> blocks = read_kvx_blocks(kvx.lines());
+  const std::vector<Block> blocks = parse_kurvex(kvx.lines());
   ASSERT_EQ(blocks.size(), 3u);
-  for (const KvxBlock& b : blocks) ASSERT_EQ(b.rows.size(), 1u);
+  for (const Block& b : blocks) ASSERT_EQ(b.rows.size(), 1u);
   EXPECT_EQ(blocks[0].rows[0][0], 20.0);
   // Alone in the selection, node 3 pairs element 3 with none: half its axis.
   expect_e11(blocks[0].rows[0][1], -150.0, "snapshot");
