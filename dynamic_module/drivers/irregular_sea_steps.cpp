@@ -337,7 +337,7 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
   const int file = INSPAR(23);
   const int lb = C.lb;
   const int nv = C.values;
-  const int i = std::max(1, C.k0 + static_cast<int>(std::floor(N / C.r)) - 1);
+  const int i = std::max(1, C.k0 + static_cast<int>(std::floor(N / RD)) - 1);
   int p = i % lb;
   if (p == 0) p = lb;
   C.block_counter = p == 1 ? C.block_counter + 1 : 0;
