@@ -5,12 +5,14 @@
 // sub-steps ends in the state of a run with a quarter of the time step; a
 // run continued by a restart ends in the state of one run over the whole
 // time. The same holds in the storm's irregular sea, whose sub-steps read
-// the series at their own times. Runs the driver cannot serve stop before
-// the first step with their lines.
+// the series at their own times, and a second run that reads the stored
+// sea moves as the run that generated it. Runs the driver cannot serve stop
+// before the first step with their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -426,6 +428,19 @@ TEST(NonlinearRuns, AnIrregularSeaRestartReadsOnWhereItsBasisRunStopped) {
   EXPECT_LT(relative_difference(job.dumped("basis", kVelocities), job.dumped("whole", kVelocities),
                                 statics),
             1e-10);
+}
+
+TEST(NonlinearRuns, ASecondRunOnTheStoredSeaMovesAsTheRunThatGeneratedIt) {
+  // The first run generates the series onto its irregular-sea file; a
+  // second run reads them from a copy of that file (old data) instead.
+  NonlinearJob job;
+  const std::string e2 = "  1       1     10          1.0E-6    1         0       0";
+  ASSERT_EQ(job.run("first", irregular_input("5.0", "0.1", e2), "first"), 0);
+  std::filesystem::copy_file(job.path("first_irr.ffi"), job.path("second_irr.ffi"));
+  ASSERT_EQ(job.run("second", irregular_input("5.0", "0.1", e2, "OLD    OLD"), "second"), 0)
+      << murval_read_file(job.path("second.prt"));
+  EXPECT_EQ(job.dumped("second", kDisplacements), job.dumped("first", kDisplacements));
+  EXPECT_EQ(job.dumped("second", kVelocities), job.dumped("first", kVelocities));
 }
 
 TEST(NonlinearRuns, StoringForcesLeavesTheMotionAsItIs) {
