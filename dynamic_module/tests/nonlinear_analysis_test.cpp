@@ -66,9 +66,9 @@ std::string irregular_input(const std::string& time, const std::string& dt, cons
                             const std::string& tbeg = "0.0") {
   std::string text = murval_edited(
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
-      {{"  1      600.0  0.1   NEW    NEW    NONE   0.0   0",
+      {{"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
         "  1  " + time + "  " + dt + "  " + data + "  NONE  " + tbeg + "  0"},
-       {"  1       1     10          1.0E-6    1         0       0", e2},
+       {"  1       1     10          1.0E-6    1         3       0", e2},
        {"0.01       10.0", "0.01       2.0"}});
   text.insert(text.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
   return text;
@@ -333,7 +333,7 @@ TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
   // one vessel of the run, and the steps read the kinematics and the heave.
   std::string input =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  const std::string from = "  1      600.0  0.1   NEW    NEW    NONE   0.0   0";
+  const std::string from = "  1      300.0  0.1   NEW    NEW    NONE   0.0   0";
   const std::size_t at = input.find(from);
   ASSERT_NE(at, std::string::npos);
   input.replace(at, from.size(), "  1      5.0    0.1   NEW    NEW    NONE   0.0   0");
