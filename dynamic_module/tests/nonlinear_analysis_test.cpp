@@ -34,15 +34,31 @@
 namespace tendra::test::nonlinear_analysis_test {
 namespace {
 
-// The bundled nonlinear input with `edits` (first occurrence of each `from`
-// replaced by its `to`) and the envelope window put after the run, so that
-// the run ends without statistics.
-std::string nonlinear_input(const MurvalEdits& edits) {
-  std::string text = murval_edited(
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp"), edits);
+// The text of the bundled example `leaf`.
+std::string example_text(std::string_view leaf) {
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path.push_back('/');
+  path.append(leaf);
+  return murval_read_file(path);
+}
+
+// An input with the envelope window put after the run, so that the run
+// ends without statistics.
+std::string with_envelope_after_run(const std::string& text) {
+  constexpr std::string_view kEnvelope =
+      "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n";
   const std::size_t end = text.rfind("END");
-  text.insert(end, "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
-  return text;
+  std::string out = text.substr(0, end);
+  out.append(kEnvelope);
+  out.append(text, end);
+  return out;
+}
+
+// The bundled nonlinear input with `edits` (first occurrence of each `from`
+// replaced by its `to`) and the envelope window put after the run.
+std::string nonlinear_input(const MurvalEdits& edits) {
+  return with_envelope_after_run(
+      murval_edited(example_text("catenary_riser_nonlinear.inp"), edits));
 }
 
 // The bundled input's wave line (periods, steps a period, wave, motion code)
@@ -64,14 +80,12 @@ std::pair<std::string, std::string> integration(std::string line) {
 std::string irregular_input(const std::string& time, const std::string& dt, const std::string& e2,
                             const std::string& data = "NEW    NEW",
                             const std::string& tbeg = "0.0") {
-  std::string text = murval_edited(
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
-      {{"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
-        "  1  " + time + "  " + dt + "  " + data + "  NONE  " + tbeg + "  0"},
-       {"  1       1     10          1.0E-6    1         3       0", e2},
-       {"0.01       10.0", "0.01       2.0"}});
-  text.insert(text.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
-  return text;
+  return with_envelope_after_run(
+      murval_edited(example_text("catenary_riser_irregular.inp"),
+                    {{"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
+                      "  1  " + time + "  " + dt + "  " + data + "  NONE  " + tbeg + "  0"},
+                     {"  1       1     10          1.0E-6    1         3       0", e2},
+                     {"0.01       10.0", "0.01       2.0"}}));
 }
 
 // A fixture text of the dynamic tests with `edits` made.
@@ -331,15 +345,13 @@ TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
 TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
   // The bundled irregular input over 5 s: the series are generated for the
   // one vessel of the run, and the steps read the kinematics and the heave.
-  std::string input =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  std::string input = example_text("catenary_riser_irregular.inp");
   const std::string from = "  1      300.0  0.1   NEW    NEW    NONE   0.0   0";
   const std::size_t at = input.find(from);
   ASSERT_NE(at, std::string::npos);
   input.replace(at, from.size(), "  1      5.0    0.1   NEW    NEW    NONE   0.0   0");
-  input.insert(input.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
   NonlinearJob job;
-  ASSERT_EQ(job.run("irregular", input, "irregular"), 0);
+  ASSERT_EQ(job.run("irregular", with_envelope_after_run(input), "irregular"), 0);
   EXPECT_TRUE(job.printed("irregular", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"));
   // The heave moved the top node.
   const std::vector<double> u = job.dumped("irregular", kDisplacements);
