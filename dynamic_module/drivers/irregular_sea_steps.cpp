@@ -156,10 +156,14 @@ void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
     if (IERR != 0) return (void)s.fail(IERR, 1001);
     const auto [f4, s4] = irr_table_entry(MPFIRR, irr_wind_sea_slot());
     if (f4 < 1 || s4 < 0) return (void)s.damaged(1001, "FOURIER COMPONENTS");
+    // Room for the swell's components too, which follow the wind sea's
+    // when the visualisation storage copies them in.
+    const auto [f5, s5] = irr_table_entry(MPFIRR, irr_swell_slot());
+    const int words = s4 + (f5 >= 1 ? std::max(s5, 0) : 0);
     std::array<std::int32_t, 1> msg{unit};
     int pos = 0;
     int st = 0;
-    ARBOOK(IWA, "FOUCOM", pos, std::max(s4 / 2, 1), "SKIP", "DP", msg, st);
+    ARBOOK(IWA, "FOUCOM", pos, std::max((words + 1) / 2, 1), "SKIP", "DP", msg, st);
     if (st != 0) return (void)s.fail(st < 0 ? st : -1, 1001);
   } else if (!a.fetch({kWaIpirr}, 1001)) {
     return (void)s.fail(-1, 1001);
@@ -353,7 +357,7 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
   const int file = INSPAR(23);
   const int lb = C.lb;
   const int nv = C.values;
-  const int i = std::max(1, C.k0 + static_cast<int>(std::floor(N / C.r)) - 1);
+  const int i = std::max(1, C.k0 + static_cast<int>(std::floor(N / RD)) - 1);
   int p = i % lb;
   if (p == 0) p = lb;
   C.block_counter = p == 1 ? C.block_counter + 1 : 0;

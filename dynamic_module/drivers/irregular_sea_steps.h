@@ -93,8 +93,9 @@ void KINTAB(std::span<const std::int32_t> TABIN, std::span<const double> COORD,
 // node), velocity WAVVEL and acceleration WAVACC (three a node). VALUES
 // (170), BLOCKS (171), TABLE (178) are INIIRR's buffers, WEIGHTS and NODTAB
 // KINTAB's; C carries the sizes and the state kept between steps; CONSTC
-// element 23 is theta; RD the step ratio as a double; NOREAD 1 suppresses
-// reading. The kinematics blocks are read from the irregular-sea file on
+// element 23 is theta; RD the number of steps of N's grid per series
+// increment (C.r on the basic grid, 2^L C.r on a grid of sub-steps);
+// NOREAD 1 suppresses reading. The kinematics blocks are read from the irregular-sea file on
 // installation unit 23. IERR: -2 a missing, empty or mis-sized block
 // ("EMPTY KINEMATICS ARRAY ON FILE IFNIRR -") or the read status; reported
 // "IRRWAV".

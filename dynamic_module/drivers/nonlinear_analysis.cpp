@@ -120,6 +120,7 @@ struct NonlinearRun {
   double STPWAV = 1.0;
   // Irregular sea.
   IrregularSeaControl irregular;
+  IrregularSeaControl series_saved;  // its reading position at the start of the step
   int IRWAV = 0, IRMOT = 0;
   // Storage.
   StorageLayout storage;
@@ -542,6 +543,28 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 // ---------------------------------------------------------------------------
 // Restart.
 
+// The irregular sea of a restart: the basis run's buffers come with its
+// array database, the reading position with its control array.
+void nondyn_restart_series(NonlinearRun& r, const RestartRun& run, int k0) {
+  IrregularSeaControl& c = r.irregular;
+  c.irwav = run.IRWAV;
+  c.irmot = run.IRMOT;
+  c.r = run.Rw;
+  c.dt = r.DT;
+  c.icosim = run.IPIRR19;
+  c.iwave = run.wave_flag;
+  c.nt = run.NT;
+  c.npts = run.NPTS;
+  c.lb = run.LB;
+  c.values = run.NVAL;
+  c.k0 = k0;
+  c.scale_position = run.scale_first;
+  c.nves = run.NVES;
+  c.block = run.block_array;
+  c.block_counter = run.block_counter;
+  c.last_filled = run.last_filled;
+}
+
 bool nondyn_restart(NonlinearRun& r) {
   r.label = 1100;
   int st = 0;
@@ -551,12 +574,10 @@ bool nondyn_restart(NonlinearRun& r) {
     GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
     if (st < 0) return r.file_fail(st);
   }
-  if (r.IANAL == 3) {
-    unit_write(r.unit, "");
-    unit_write(r.unit, " NONDYN restart of irregular-sea runs not available yet");
-    return r.fail(-1);
-  }
   const int p = restart_parameters_position();
+  // The steps go on counting from the basis run's, and so does the sample
+  // of a step: the start sample stays the one the basis run began at.
+  const int k0 = r.gi(kNlIrregular, 5);
   RestartRun run;
   run.NTRAMP = r.NTRAMP;
   INIRES(r.IWA, r.record, r.KEYDYN, r.MPFDYN, r.word_of(kNlIinp, p), r.word_of(kNlIinp, p + 2),
@@ -584,6 +605,14 @@ bool nondyn_restart(NonlinearRun& r) {
   r.IRWAV = run.IRWAV, r.IRMOT = run.IRMOT;
   // The nodal-load records of the basis run came back with its arrays.
   r.NDYNLO = r.word_of(kNlIpdyn, 34);
+  if (r.IANAL == 3) {
+    // The step is the series increment over the whole step ratio, as the
+    // basis run had it, not the single-precision step of the file header.
+    if (run.Rw >= 1.0) r.DT = static_cast<double>(r.gr(12, 0)) / run.Rw;
+    const int at = r.group_int_start(kNlIrregular) + 5;
+    r.a().ints(kNlIinp)[static_cast<std::size_t>(at - 1)] = k0;
+    nondyn_restart_series(r, run, k0);
+  }
   if (!r.refresh_start()) return false;
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
@@ -701,13 +730,6 @@ bool nondyn_common_setup(NonlinearRun& r) {
     r.hla = 0;
     if (r.visual_code == 1) r.visual_code = 0;
   }
-  if (r.IANAL == 3 && r.subdivision) {
-    // The series readers keep their place between steps; a repeated step
-    // would read on from where the failed one stopped.
-    unit_write(r.unit, "");
-    unit_write(r.unit, " NONDYN step subdivision of irregular-sea runs not available yet");
-    return r.fail(-1);
-  }
   r.Lmax = subdivision_level_limit(r.IVARST, r.NSTEP, r.NTRAMP, r.IANAL == 2 ? r.NSTPPR : 0,
                                    r.unit, st);
   if (st != 0) {
@@ -762,14 +784,15 @@ void nondyn_prescribed_increments(NonlinearRun& r) {
   }
 }
 
-// The wave kinematics of an irregular-sea step from the irregular-sea file.
-bool nondyn_irregular_waves(NonlinearRun& r, int istep) {
+// The wave kinematics of a sub-step at counter C of its grid from the
+// irregular-sea file: a series increment spans 2^L as many sub-steps.
+bool nondyn_irregular_waves(NonlinearRun& r, const SubstepGrid& g, int C) {
   if (r.IANAL != 3 || r.IRWAV == 0) return true;
   const ArrayViews v = r.a();
   int st = 0;
   IRRWAV(v.reals(kIrrPointValues), v.reals(kIrrTwoBlocks), v.dbls(180), v.dbls(181), v.dbls(139),
          v.reals(kIrrNodeWeights), v.ints(kIrrNodeTable), v.reals(kIrrFourSamples), r.MPFIRR,
-         r.irregular, istep, v.dbls(kNlConstc), istep, r.irregular.r, 0, r.mpar(1), r.unit, st);
+         r.irregular, C, v.dbls(kNlConstc), C, g.NSUB * r.irregular.r, 0, r.mpar(1), r.unit, st);
   return st == 0 || r.fail(st);
 }
 
@@ -796,8 +819,9 @@ bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
     const std::size_t at = static_cast<std::size_t>(std::max(r.irregular.scale_position - 1, 0));
     const std::span<const float> scale =
         at < reals.size() ? reals.subspan(at) : std::span<const float>();
-    IRROFF(buffers, v.reals(kIrrSplineRates), r.irregular.nt, r.irregular.k0, r.irregular.r,
-           v.dbls(kNlConstc), m, C, g.NTRAMP_work, 2, scale, r.NVES, r.unit, st);
+    IRROFF(buffers, v.reals(kIrrSplineRates), r.irregular.nt, r.irregular.k0,
+           g.NSUB * r.irregular.r, v.dbls(kNlConstc), m, C, g.NTRAMP_work, 2, scale, r.NVES, r.unit,
+           st);
   }
   if (st != 0) return r.fail(st);
   if (r.keypar(41) > 0) {
@@ -876,6 +900,15 @@ void nondyn_save(NonlinearRun& r, int mode, SubstepGrid& g) {
   const ArrayViews v = r.a();
   STPSAV(mode, step_save_arrays(r.IWA), v.ints(kStepSaveTable), v.ints(kStepSaveInts),
          v.reals(kStepSaveReals), v.dbls(kStepSaveDbls), r.record, v.ints(kNlKeypar), g);
+  // The reading position in the kinematics series goes with the buffers
+  // that the save areas hold.
+  if (mode == 1 || mode == 2) {
+    r.series_saved = r.irregular;
+  } else if (mode == 3) {
+    r.irregular.block = r.series_saved.block;
+    r.irregular.block_counter = r.series_saved.block_counter;
+    r.irregular.last_filled = r.series_saved.last_filled;
+  }
 }
 
 // Progress on the terminal.
@@ -967,7 +1000,7 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       const int C = g.C + k;
       const double T = final_pass ? istep * r.DT : C * g.h;
       if (!final_pass) {
-        if (!nondyn_irregular_waves(r, C) || !nondyn_vessel_motions(r, g, C)) {
+        if (!nondyn_irregular_waves(r, g, C) || !nondyn_vessel_motions(r, g, C)) {
           r.aborted = true;
           return r.IERR;
         }
@@ -1114,6 +1147,13 @@ bool nondyn_transform(NonlinearRun& r) {
 bool nondyn_file_records(NonlinearRun& r) {
   const ArrayViews v = r.a();
   int st = 0;
+  if (r.IANAL == 3 && r.IRWAV != 0 && v.ints(kNlIpdyn).size() >= 30) {
+    // Where a restart goes on reading the kinematics series.
+    const std::span<std::int32_t> ipdyn = v.ints(kNlIpdyn);
+    ipdyn[27] = r.irregular.block;
+    ipdyn[28] = r.irregular.block_counter;
+    ipdyn[29] = r.irregular.last_filled;
+  }
   if (r.storage.ISTRO > 0) {
     const std::span<const float> stroke = v.reals(kNlStroke);
     PUTRAR(r.KEYDYN, r.MPFDYN, stroke, r.KEYDYN[0] + 1, static_cast<int>(stroke.size()), 1,

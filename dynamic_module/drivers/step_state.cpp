@@ -39,13 +39,18 @@ constexpr std::array<SaveSlot, 11> kIntSlots = {{{79, SaveWhen::always},
                                                  {157, SaveWhen::keypar71},
                                                  {53, SaveWhen::keypar71}}};
 
-constexpr std::array<SaveSlot, 7> kRealSlots = {{{80, SaveWhen::always},
+// Slots 8 and 9 hold the irregular-sea kinematics buffers (two blocks of
+// the series and the four samples about the current time): a repeated step
+// must find the samples where the step before it left them.
+constexpr std::array<SaveSlot, 9> kRealSlots = {{{80, SaveWhen::always},
                                                  {0, SaveWhen::never},
                                                  {42, SaveWhen::keypar71},
                                                  {676, SaveWhen::keypar71},
                                                  {688, SaveWhen::keypar71},
                                                  {54, SaveWhen::keypar71},
-                                                 {158, SaveWhen::keypar71}}};
+                                                 {158, SaveWhen::keypar71},
+                                                 {171, SaveWhen::always},
+                                                 {178, SaveWhen::always}}};
 
 constexpr std::array<SaveSlot, kSlots> kDblSlots = {{
     {81, SaveWhen::always},       {88, SaveWhen::keypar52},   {89, SaveWhen::keypar52},
@@ -65,6 +70,7 @@ constexpr std::array<SaveSlot, kSlots> kDblSlots = {{
 
 constexpr int kFirstBodyIntSlot = 8;
 constexpr int kFirstBodyRealSlot = 3;
+constexpr int kFirstSeaRealSlot = 8;
 constexpr int kConstantsSlot = 4;
 
 bool save_slot_applies(SaveWhen when, std::span<const std::int32_t> KEYPAR,
@@ -159,6 +165,8 @@ void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
     lay_out_save_slots(TABLE, 2, kFirstBodyRealSlot, 7, next,
                        [&](int s) { return body_array_words(body, kRealSlots[s - 1].array); });
   }
+  lay_out_save_slots(TABLE, 2, kFirstSeaRealSlot, 9, next,
+                     [&](int s) { return own(kRealSlots[s - 1], 1); });
   const int real_length = next - 1;
 
   next = 1;
@@ -188,6 +196,8 @@ StepSaveArrays step_save_arrays(std::span<std::int32_t> IWA) {
   StepSaveArrays a;
   for (int s = 1; s <= 7; ++s) a.ints[static_cast<std::size_t>(s - 1)] = views.ints(kIntSlots[s - 1].array);
   a.dref = views.reals(80);
+  for (int s = kFirstSeaRealSlot; s <= 9; ++s)
+    a.sea[static_cast<std::size_t>(s - kFirstSeaRealSlot)] = views.reals(kRealSlots[s - 1].array);
   for (int s = 1; s <= kSlots; ++s) {
     const int n = kDblSlots[static_cast<std::size_t>(s - 1)].array;
     if (n != 0) a.dbls[static_cast<std::size_t>(s - 1)] = views.dbls(n);
@@ -223,11 +233,14 @@ void STPSAV(int mode, const StepSaveArrays& arrays, std::span<const std::int32_t
                               : body_array_view<std::int32_t>(arrays.body_area, arrays.body_pointers, slot.array);
     copy_save_slot(array, save_ints, TABLE, 0, s, save);
   }
-  for (int s = 1; s <= 7; ++s) {
+  for (int s = 1; s <= 9; ++s) {
     const SaveSlot& slot = kRealSlots[static_cast<std::size_t>(s - 1)];
     if (!save_slot_applies(slot.when, KEYPAR, RECORD)) continue;
     const std::span<float> array =
-        s == 1 ? arrays.dref : body_array_view<float>(arrays.body_area, arrays.body_pointers, slot.array);
+        s == 1 ? arrays.dref
+        : s >= kFirstSeaRealSlot
+            ? arrays.sea[static_cast<std::size_t>(s - kFirstSeaRealSlot)]
+            : body_array_view<float>(arrays.body_area, arrays.body_pointers, slot.array);
     copy_save_slot(array, save_reals, TABLE, 2, s, save);
   }
   for (int s = 1; s <= kSlots; ++s) {

@@ -22,7 +22,9 @@ inline constexpr int kStepSaveDbls = 233;
 // of 40 slots per area) and defines arrays 231 to 233 with the summed
 // lengths. A slot is as long as the values its array holds in the array
 // database; coupled-body slots are laid out only when KEYPAR(71) > 0 and
-// are measured in the body work area (array 331). IERR -1 with a report
+// are measured in the body work area (array 331). Single slots 8 and 9
+// save the irregular-sea kinematics buffers 171 and 178 (empty without
+// wave kinematics), so INIVAR runs after INIIRR has defined them. IERR -1 with a report
 // under "INIVAR" at 1100, 1200 or 1300 when an area cannot be defined.
 // A restart takes the areas with its basis run's array database; one whose
 // basis run had no subdivision (no array 230 there) builds them here too.
@@ -35,6 +37,7 @@ void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
 struct StepSaveArrays {
   std::array<std::span<std::int32_t>, 7> ints;   // integer slots 1-7
   std::span<float> dref;                         // single slot 1 (array 80)
+  std::array<std::span<float>, 2> sea;           // single slots 8, 9 (arrays 171, 178)
   std::array<std::span<double>, 40> dbls;        // double slots 1-40
   std::span<std::int32_t> body_area;             // IWQAVO (array 331)
   std::span<const std::int32_t> body_pointers;   // IPSDMS (array 332)

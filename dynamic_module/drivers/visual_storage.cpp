@@ -81,16 +81,20 @@ bool visual_fourier_components(const ArrayViews& a, std::span<const std::int32_t
   }
   const int first = 2 * ipirr[13] + 2;
   const int last = ipirr[4] >= 1 ? first + 1 : first;
+  // The file holds the complex amplitudes as pairs of single-precision
+  // words, FOUCOM one amplitude per double: the words are copied as they
+  // stand.
   std::size_t at = 0;
   for (int n = first; n <= last; ++n) {
     const auto entry = static_cast<std::size_t>(2 * n - 1);
-    const std::size_t len =
+    const std::size_t words =
         entry < MPFIRR.size() ? static_cast<std::size_t>(std::max(MPFIRR[entry], 0)) : 0;
+    const std::size_t len = (words + 1) / 2;
     if (len == 0 || at + len > foucom.size()) {
       IERR = -1;
       return false;
     }
-    GETDAR(INSPAR(23), MPFIRR, foucom.subspan(at, len), n, 2, unit, IERR);
+    GETDAR(INSPAR(23), MPFIRR, foucom.subspan(at, len), n, 1, unit, IERR);
     if (IERR != 0) return false;
     at += len;
   }

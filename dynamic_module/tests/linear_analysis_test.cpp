@@ -312,12 +312,12 @@ std::string irregular_linear_input(double time, const std::string& scale) {
   std::string in =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
   const MurvalEdits edits = {
-      {"  1      600.0  0.1   NEW    NEW    NONE   0.0   0",
+      {"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
        "  1      " + std::to_string(time) + "  0.1   NEW    NEW    NONE   0.0   1\n  " + scale},
       {"  2                   1                    0              0       0           0",
        "  1                   1                    0              0       0           0"},
       {"NONLINEAR INTEGRATION PROCEDURE\n", "ENVELOPE CURVE SPECIFICATION\n"},
-      {"  1       1     10          1.0E-6    1         0       0",
+      {"  1       1     10          1.0E-6    1         3       0",
        "  0  0  0  1.0E5  1.0E6  0  0  0  0"}};
   return murval_edited(in, edits);
 }

@@ -4,12 +4,15 @@
 // as its transfer functions give: a run whose steps are all forced into four
 // sub-steps ends in the state of a run with a quarter of the time step; a
 // run continued by a restart ends in the state of one run over the whole
-// time. Runs the driver cannot serve stop before the first step with their
-// lines.
+// time. The same holds in the storm's irregular sea, whose sub-steps read
+// the series at their own times, and a second run that reads the stored
+// sea moves as the run that generated it. Runs the driver cannot serve stop
+// before the first step with their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -18,12 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/array_views.h"
-#include "base/fortran_format.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/tests/murval_run.h"
@@ -31,15 +34,31 @@
 namespace tendra::test::nonlinear_analysis_test {
 namespace {
 
-// The bundled nonlinear input with `edits` (first occurrence of each `from`
-// replaced by its `to`) and the envelope window put after the run, so that
-// the run ends without statistics.
-std::string nonlinear_input(const MurvalEdits& edits) {
-  std::string text = murval_edited(
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp"), edits);
+// The text of the bundled example `leaf`.
+std::string example_text(std::string_view leaf) {
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path.push_back('/');
+  path.append(leaf);
+  return murval_read_file(path);
+}
+
+// An input with the envelope window put after the run, so that the run
+// ends without statistics.
+std::string with_envelope_after_run(const std::string& text) {
+  constexpr std::string_view kEnvelope =
+      "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n";
   const std::size_t end = text.rfind("END");
-  text.insert(end, "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
-  return text;
+  std::string out = text.substr(0, end);
+  out.append(kEnvelope);
+  out.append(text, end);
+  return out;
+}
+
+// The bundled nonlinear input with `edits` (first occurrence of each `from`
+// replaced by its `to`) and the envelope window put after the run.
+std::string nonlinear_input(const MurvalEdits& edits) {
+  return with_envelope_after_run(
+      murval_edited(example_text("catenary_riser_nonlinear.inp"), edits));
 }
 
 // The bundled input's wave line (periods, steps a period, wave, motion code)
@@ -52,6 +71,21 @@ std::pair<std::string, std::string> periods(int nper, int nstppr) {
 }
 std::pair<std::string, std::string> integration(std::string line) {
   return {kIntegrationLine, std::move(line)};
+}
+
+// The bundled irregular-sea input over `time` seconds at the time step `dt`
+// with the wave and motion data `data` (NEW, OLD or NONE each) from the
+// start time `tbeg`, its integration line replaced by `e2` and its start-up
+// shortened to 2 s, the envelope window put after the run.
+std::string irregular_input(const std::string& time, const std::string& dt, const std::string& e2,
+                            const std::string& data = "NEW    NEW",
+                            const std::string& tbeg = "0.0") {
+  return with_envelope_after_run(
+      murval_edited(example_text("catenary_riser_irregular.inp"),
+                    {{"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
+                      "  1  " + time + "  " + dt + "  " + data + "  NONE  " + tbeg + "  0"},
+                     {"  1       1     10          1.0E-6    1         3       0", e2},
+                     {"0.01       10.0", "0.01       2.0"}}));
 }
 
 // A fixture text of the dynamic tests with `edits` made.
@@ -311,15 +345,13 @@ TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
 TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
   // The bundled irregular input over 5 s: the series are generated for the
   // one vessel of the run, and the steps read the kinematics and the heave.
-  std::string input =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  const std::string from = "  1      600.0  0.1   NEW    NEW    NONE   0.0   0";
+  std::string input = example_text("catenary_riser_irregular.inp");
+  const std::string from = "  1      300.0  0.1   NEW    NEW    NONE   0.0   0";
   const std::size_t at = input.find(from);
   ASSERT_NE(at, std::string::npos);
   input.replace(at, from.size(), "  1      5.0    0.1   NEW    NEW    NONE   0.0   0");
-  input.insert(input.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
   NonlinearJob job;
-  ASSERT_EQ(job.run("irregular", input, "irregular"), 0);
+  ASSERT_EQ(job.run("irregular", with_envelope_after_run(input), "irregular"), 0);
   EXPECT_TRUE(job.printed("irregular", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"));
   // The heave moved the top node.
   const std::vector<double> u = job.dumped("irregular", kDisplacements);
@@ -327,6 +359,100 @@ TEST(NonlinearRuns, AnIrregularSeaRunStepsThroughTheGeneratedSeries) {
   double moved = 0.0;
   for (std::size_t i = 0; i < u.size(); ++i) moved = std::max(moved, std::abs(u[i] - u0[i]));
   EXPECT_GT(moved, 1e-3);
+}
+
+TEST(NonlinearRuns, IrregularSeaStepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
+  // 0.1 s steps each done as four sub-steps, against 0.025 s steps: the
+  // sub-steps read the wave kinematics and the heave at their own times,
+  // a fifth or a twentieth of a series increment apart, and every repeated
+  // step reads its samples from where the step before it left the series.
+  NonlinearJob job;
+  const std::string forced =
+      irregular_input("6.0", "0.1", "  1       1     10          1.0E-6    1        -2       1");
+  const std::string fine =
+      irregular_input("6.0", "0.025", "  1       1     10          1.0E-6    1         0       0");
+  ASSERT_EQ(job.run("forced", forced, "forced"), 0);
+  ASSERT_EQ(job.run("fine", fine, "fine"), 0);
+  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("forced", kDisplacements),
+                                job.dumped("fine", kDisplacements), statics),
+            1e-9);
+  EXPECT_LT(relative_difference(job.dumped("forced", kVelocities), job.dumped("fine", kVelocities),
+                                statics),
+            1e-8);
+  EXPECT_TRUE(job.printed("forced", Line()
+                                        .X(5)
+                                        .A("Subdivision of basic time step:")
+                                        .I(60, 9)
+                                        .A(" of")
+                                        .I(60, 9)
+                                        .A(" steps")
+                                        .str()));
+}
+
+TEST(NonlinearRuns, IrregularSeaStepsThatDivergeAreRepeatedAsTwoHalfSteps) {
+  // One iteration to an accuracy no step reaches: every 0.1 s step diverges
+  // and is repeated as two sub-steps, whose single iterations the continue
+  // code accepts, exactly as it accepts those of a run at 0.05 s.
+  NonlinearJob job;
+  const std::string halved =
+      irregular_input("6.0", "0.1", "  1       1      1          1.0E-14   1         1       1");
+  const std::string fine =
+      irregular_input("6.0", "0.05", "  1       1      1          1.0E-14   1         0       0");
+  ASSERT_EQ(job.run("halved", halved, "halved"), 0);
+  ASSERT_EQ(job.run("fine", fine, "fine"), 0);
+  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("halved", kDisplacements),
+                                job.dumped("fine", kDisplacements), statics),
+            1e-9);
+  EXPECT_LT(relative_difference(job.dumped("halved", kVelocities), job.dumped("fine", kVelocities),
+                                statics),
+            1e-8);
+  for (int step : {1, 5, 30, 60}) {
+    EXPECT_TRUE(
+        job.printed("halved", Line().X(5).I(step, 9).F(step * 0.1, 15, 3).X(5).I(2, 9).str()))
+        << step;
+  }
+}
+
+TEST(NonlinearRuns, AnIrregularSeaRestartReadsOnWhereItsBasisRunStopped) {
+  // 5 s from a start 250 s into the stored series, then a restart for 50
+  // more steps, against one run of 10 s: the restart goes on with the
+  // samples, the block and the buffers where the basis run left them, and
+  // reads the series' second block of 512 samples (256 s) at 256 s.
+  NonlinearJob job;
+  const std::string e2 = "  1       1     20          1.0E-12   1         2       0";
+  const std::string basis = irregular_input("5.0", "0.1", e2, "NEW    NEW", "250.0");
+  const std::string whole = irregular_input("10.0", "0.1", e2, "NEW    NEW", "250.0");
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+      "  REST    IRRE   CATRIS  STORM  STAT01  IRR001  IRR002\n"
+      "RESTART PARAMETERS MURVAL\n  50  0  IRR001  1\nEND\n";
+  ASSERT_EQ(job.run("basis", basis, "basis"), 0);
+  ASSERT_EQ(job.run("whole", whole, "whole"), 0);
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0);
+  EXPECT_TRUE(
+      job.printed("restart", " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        101"));
+  const std::vector<double> statics = job.dumped("whole", kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped("basis", kDisplacements),
+                                job.dumped("whole", kDisplacements), statics),
+            1e-10);
+  EXPECT_LT(relative_difference(job.dumped("basis", kVelocities), job.dumped("whole", kVelocities),
+                                statics),
+            1e-10);
+}
+
+TEST(NonlinearRuns, ASecondRunOnTheStoredSeaMovesAsTheRunThatGeneratedIt) {
+  // The first run generates the series onto its irregular-sea file; a
+  // second run reads them from a copy of that file (old data) instead.
+  NonlinearJob job;
+  const std::string e2 = "  1       1     10          1.0E-6    1         0       0";
+  ASSERT_EQ(job.run("first", irregular_input("5.0", "0.1", e2), "first"), 0);
+  std::filesystem::copy_file(job.path("first_irr.ffi"), job.path("second_irr.ffi"));
+  ASSERT_EQ(job.run("second", irregular_input("5.0", "0.1", e2, "OLD    OLD"), "second"), 0)
+      << murval_read_file(job.path("second.prt"));
+  EXPECT_EQ(job.dumped("second", kDisplacements), job.dumped("first", kDisplacements));
+  EXPECT_EQ(job.dumped("second", kVelocities), job.dumped("first", kVelocities));
 }
 
 TEST(NonlinearRuns, StoringForcesLeavesTheMotionAsItIs) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,9 +197,14 @@ TEST(VisualStorage, IrregularRunCopiesTheFourierComponentsOfItsSea) {
     key[4] = 4;
     int ierr = 0;
     PUTKAR(INSPAR(23), key, names, mfp, 4, ierr);
+    // Stored as the generation stores them, one single-precision word an
+    // element: a double of FOUCOM takes two.
     const D first = {1.0, 2.0, 3.0, 4.0}, second = {5.0, 6.0, 7.0};
-    PUTDAR(key, mfp, first, 6, 4, 2, kPrint, ierr);
-    PUTDAR(key, mfp, second, 7, 3, 2, kPrint, ierr);
+    const auto words = [](const D& d) {
+      return std::span<const float>(reinterpret_cast<const float*>(d.data()), 2 * d.size());
+    };
+    PUTRAR(key, mfp, words(first), 6, 8, 1, kPrint, ierr);
+    PUTRAR(key, mfp, words(second), 7, 6, 1, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     VisualStorage v;
     SCSINI(run.wa.words(), mfp, 0.0, 0.5, 1, v, kPrint, ierr);
