@@ -19,12 +19,6 @@ void time_loop_service_pending(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void INITDL(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
-            std::span<const float>, double, std::span<std::int32_t>, int, int, int unit,
-            int& IERR) {
-  time_loop_service_pending("INITDL", unit, IERR);
-}
-
 void INISLG(std::span<std::int32_t>, std::span<const std::int32_t>, std::span<const std::int32_t>,
             int unit, int& IERR) {
   time_loop_service_pending("INISLG", unit, IERR);

@@ -11,18 +11,14 @@
 #include <cstdint>
 #include <span>
 
-// The export files and the coupled bodies' per-step drivers, which the
-// drivers reach through this header too.
+// The export files, the coupled bodies' per-step drivers and the
+// time-domain loading set-up, which the drivers reach through this header
+// too.
 #include "dynamic_module/drivers/coupled_body_steps.h"
 #include "dynamic_module/drivers/export_files.h"
+#include "dynamic_module/drivers/time_domain_loading.h"
 
 namespace tendra {
-
-// Time-domain loading of group E13 (integer block E13I, reals E13R) with
-// step DT; FLAGS the six present flags (out); KEY6, KEY69 KEYPAR(6), (69).
-void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
-            std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
-            std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR);
 
 // Water-kinematics conditions of group E14 (integer block E14I at the
 // group's integer start, the group's reals E14R): defines arrays 148 to 150

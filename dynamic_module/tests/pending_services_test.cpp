@@ -92,9 +92,6 @@ std::vector<Pending> pending_services() {
       {"TENUPD", tenupd(4, 1), tenupd(5, 1)},
       {"SLGEFF", slgeff(1, 1), slgeff(0, 1)},
       {"SLGEFF", slgeff(2, 1), slgeff(2, 0)},
-      {"INITDL",
-       [](int& ierr) { INITDL(iwa, ints, ints, reals, 0.1, ints, 6, 10, kUnit, ierr); },
-       {}},
       {"INISLG", [](int& ierr) { INISLG(iwa, ints, ints, kUnit, ierr); }, {}},
   };
 }
