@@ -417,6 +417,7 @@ TEST(TimeDomainLoading, InitdlReportsAFailedLoadTypeAtItsLabel) {
        2007},
       {{7, 1, 0, 3, 1}, {0.0F, 1.0F, 1.0F}, {"Segment length variation specified for line no:       3"}, 2007},
       {{12, 1, 0, 1}, {0.0F, 1.0F, 1.0F}, {"No winches exist"}, 2007},
+      {{8, 1, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1}, {}, {}, 2008},
       {{10, 1, 0, 1, 1, 1, 7, 0, 0, 0, 0, 0, 0, 0}, {1.0F},
        {"Illegal option for boundary condition change. . . :       7"}, 2010},
   };
@@ -434,6 +435,29 @@ TEST(TimeDomainLoading, InitdlReportsAFailedLoadTypeAtItsLabel) {
                                           ", IERR =   -1   ***"}));
     EXPECT_EQ(r.flags, std::vector<std::int32_t>(kTdlFlagCount, 0));
   }
+}
+
+TEST(TimeDomainLoading, AFlowVariationStartsFromThePressuresOfItsMainRiserLine) {
+  TwoLines m;
+  m.keypar[86 - 1] = 1;
+  ModelArrays a(m);
+  // Main riser line 1 (array 365) with its pressure 10, pressure drop 2
+  // and flow velocity 0 (array 366, after a first value).
+  a.put(365, {1});
+  int at = 0, ierr = 0;
+  DEFAL1(a.wa.words(), 366, 4, 1, at, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::vector<float> mrl = {0.0F, 10.0F, 2.0F, 0.0F};
+  std::copy(mrl.begin(), mrl.end(), a.v().reals(366).begin());
+  TdlBlock b;
+  b.add({9, 1, 0, 1}, {0.0F, 5.0F, 20.0F, 3.0F, 0.0F});
+  const InitResult r = initdl(a, b);
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(r.flags, (std::vector<std::int32_t>{0, 0, 1, 0, 0, 0}));
+  // MRL, start and end pressure, start and end pressure drop, start and
+  // end flow velocity, start and end time.
+  EXPECT_EQ(all(a.v().reals(368)),
+            (std::vector<float>{1.0F, 10.0F, 20.0F, 2.0F, 3.0F, 0.0F, 0.0F, 0.0F, 5.0F}));
 }
 
 // The VIV specification: type, count 1, 20 name words, format, seed.
