@@ -309,7 +309,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
     std::int64_t count;
     int nwpe;
   } arrays[] = {
-      {201, 8 * nrec + 8, wi}, {208, 2, wi}, {245, 1, wi}, {kStepSaveTable, 240, wi},
+      {201, 8 * nrec + 8, wi}, {kStepSaveTable, 240, wi},
       {193, std::max(6LL * r.keypar(62), 6LL), ws}, {194, std::max(4LL * r.keypar(61), 4LL), ws},
       {kNlSuperb, std::max(4LL * r.keypar(61), 4LL), ws}, {200, 1, ws},
       {202, std::max(5 * nrec, std::int64_t{5}), ws},
@@ -318,12 +318,12 @@ bool define_nondyn_arrays(NonlinearRun& r) {
       {kNlPvpvel, ndof, wd}, {kNlCvpvel, ndof, wd}, {kNlPvpacc, ndof, wd}, {kNlCvpacc, ndof, wd},
       {kNlPrescribedDisp, ndof, wd}, {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
       {182, 4 * nel, wd}, {kNlAccel, ndof, wd}, {192, r.keypar(46) == 1 ? 6 * nel : 1, wd},
-      {195, 144, wd}, {203, ndof, wd}, {kNlSprots, 18 * nves, wd}, {209, 2, wd},
+      {195, 144, wd}, {203, ndof, wd}, {kNlSprots, 18 * nves, wd},
       {kNlTvar, 16, wd}, {kNlPvinc, ndof, wd}, {kNlPainc, ndof, wd}, {kNlPvend, ndof, wd},
       {kNlPaend, ndof, wd}, {kNlExtremes, 16 * std::max(r.keypar(69), 1), wd},
       {kNlVesselTurn, 3 * nves, wd}, {kNlVesselPrevious, 9 * nves, wd},
       {kNlVedcos, 9 * nves, wd}, {kNlUbody, 18 * nbody, wd}, {kNlSkewEnd, 9 * nnod, wd},
-      {246, 1, wd}, {kNlPvnext, ndof, wd}, {kNlPanext, ndof, wd},
+      {kNlPvnext, ndof, wd}, {kNlPanext, ndof, wd},
       {139, nnod, wd}, {140, neq, wd}, {kNlVvelst, ndof, wd}, {kNlVvelen, ndof, wd},
       {kNlVaccst, ndof, wd}, {kNlVaccen, ndof, wd}, {kNlVeloc, ndof, wd}, {155, 3 * nnod, wd},
       {156, 2 * ndof, wd}, {163, 144 * nel, wd}};
@@ -394,16 +394,40 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   return true;
 }
 
+// Loads of group E13 that the time loop does not apply yet: the run stops
+// rather than go on without them.
+bool nondyn_time_loads_applied(NonlinearRun& r, std::span<const std::int32_t> flags) {
+  static constexpr std::string_view kNames[kTdlFlagCount] = {
+      "Segment length variation", "Temperature variation", "Flow variation",
+      "Time domain VIV loads",    "Boundary condition changes", "Winch runs"};
+  for (int k = 0; k < kTdlFlagCount; ++k) {
+    if (flags[static_cast<std::size_t>(k)] == 0) continue;
+    unit_write(r.unit, "");
+    unit_write(r.unit, Line().X(1).A(kNames[k]).A(" in the time loop not available yet").str());
+    return r.fail(-1);
+  }
+  return true;
+}
+
 // Time-domain loading, winches and water kinematics.
 bool nondyn_special_loads(NonlinearRun& r) {
   int st = 0;
   if (r.given(kNlTimeLoads)) {
-    std::array<std::int32_t, 6> flags{};
+    std::array<std::int32_t, kTdlFlagCount> flags{};
     const int p = r.group_int_start(kNlTimeLoads), q = r.word_of(kNlRgrp, kNlTimeLoads);
     INITDL(r.IWA, r.start, r.a().ints(kNlIinp).subspan(static_cast<std::size_t>(p - 1)),
            r.a().reals(kNlRinp).subspan(static_cast<std::size_t>(std::max(q - 1, 0))), r.DT,
            flags, r.keypar(6), r.keypar(69), r.unit, st);
     if (st != 0) return r.fail(st);
+    if (!nondyn_time_loads_applied(r, flags)) return false;
+  }
+  // The per-step routines always receive valid segment-length and winch
+  // arrays.
+  if (r.a().ints(245).empty() && (!r.define(245, 1, INSPAR(5)) || !r.define(246, 1, INSPAR(7)))) {
+    return false;
+  }
+  if (r.a().ints(208).empty() && (!r.define(208, 2, INSPAR(5)) || !r.define(209, 2, INSPAR(7)))) {
+    return false;
   }
   if (r.given(kNlKinematics)) {
     const int p = r.group_int_start(kNlKinematics), q = r.word_of(kNlRgrp, kNlKinematics);

@@ -1,28 +1,20 @@
 // Set-up and per-step routines of the time-domain drivers that belong to the
-// time-domain loading, the water kinematics and the dynamic current.
-// Unless said otherwise below, they are not built yet: each fails by name
-// (the line "<name> not available yet", IERR -1, reported) when the input
-// or the model needs it, and otherwise returns IERR 0 without doing
-// anything, so that no run that needs one is taken for done. The drivers
-// call most of them only when their data are given, so those always fail.
+// time-domain loading, the water kinematics, the dynamic current and the
+// winch feed.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-// The export files, the coupled bodies' per-step drivers and the winch
-// feed, which the drivers reach through this header too.
+// The export files, the coupled bodies' per-step drivers, the time-domain
+// loading set-up and the winch feed, which the drivers reach through this
+// header too.
 #include "dynamic_module/drivers/coupled_body_steps.h"
 #include "dynamic_module/drivers/export_files.h"
 #include "dynamic_module/drivers/tensioner_feed.h"
+#include "dynamic_module/drivers/time_domain_loading.h"
 
 namespace tendra {
-
-// Time-domain loading of group E13 (integer block E13I, reals E13R) with
-// step DT; FLAGS the six present flags (out); KEY6, KEY69 KEYPAR(6), (69).
-void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
-            std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
-            std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR);
 
 // Water-kinematics conditions of group E14 (integer block E14I at the
 // group's integer start, the group's reals E14R): defines arrays 148 to 150
@@ -45,6 +37,5 @@ void INIWKC(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
 void RCUDYN(int IUNIT, double T, int NCUR, std::span<float> CURDIR, std::span<float> CURVEL,
             double& T1, double& T2, std::span<float> DYNCUR, int& ISET, int& NDYCUR, int unit,
             int& IERR);
-
 
 }  // namespace tendra

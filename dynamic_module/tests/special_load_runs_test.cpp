@@ -5,6 +5,7 @@
 // stops where the analysis cannot use it yet, never reporting success.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,9 +91,24 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
     std::string refusal;  // where the run stops
   };
   const std::vector<Case> cases = {
+      // The catenary riser has one line and no winches.
       {"winch run",
        nonlinear_with("TIME DOMAIN LOADING\nWINC 1\n1 0.0 10.0 0.5\n"),
-       "   Winch run specification:", " INITDL not available yet"},
+       "   Winch run specification:", "No winches exist"},
+      {"segment variation on a line the system lacks",
+       nonlinear_with("TIME DOMAIN LOADING\nSEGV 1\n2 1 0.0 10.0 0.1\n"),
+       "   Segment length variation :",
+       "Segment length variation specified for line no:       2"},
+      {"overlapping segment variations",
+       nonlinear_with("TIME DOMAIN LOADING\nSEGV 2\n1 1 0.0 10.0 0.1\n1 1 5.0 20.0 0.1\n"),
+       "   Segment length variation :", "TSTART < TEND for multiple segment variations"},
+      {"segment variation",
+       nonlinear_with("TIME DOMAIN LOADING\nSEGV 1\n1 1 0.0 10.0 0.1\n"),
+       "   Segment length variation :",
+       " Segment length variation in the time loop not available yet"},
+      {"VIV loads from a file that is not there",
+       nonlinear_with("TIME DOMAIN LOADING\nPELT 1 FILE no_such_ifnviv.ffi\nDOMI\n"),
+       "   Time Domain VIV ...:", "*** ERROR: The TD VIV input file cannot be opened:"},
       {"moonpool column, linear run",
        bundled_with("linear", kMoonpool), "   Rigid moonpool column:",
        " Moonpool column kinematics not available yet"},
@@ -115,6 +131,8 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
               echo);
     EXPECT_TRUE(run.printed(c.refusal));
     EXPECT_EQ(run.print_position(kCompleted), -1);
+    // A misspelt VIV result file is not created by the attempt to read it.
+    EXPECT_FALSE(std::filesystem::exists(run.path("no_such_ifnviv.ffi")));
   }
 }
 

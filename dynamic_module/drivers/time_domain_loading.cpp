@@ -1,0 +1,524 @@
+#include "dynamic_module/drivers/time_domain_loading.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/array_utils.h"
+#include "base/error_stack.h"
+#include "base/file_utils.h"
+#include "base/fortran_format.h"
+#include "base/install_params.h"
+#include "base/units.h"
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
+#include "fem/boundary_changes.h"
+#include "fem/flow_variation.h"
+#include "fem/kernels/line_tools.h"
+
+namespace tendra {
+
+namespace {
+
+// Load-type codes of the E13 block.
+enum TdiCode : int {
+  kTdiSegment = 7, kTdiTemperature, kTdiFlow, kTdiBoundary, kTdiViv, kTdiWinch
+};
+
+// Numbered arrays read or built here.
+enum TdiArray : int {
+  kTdiKeypar = 15, kTdiMnpc = 17, kTdiMpmnpc = 18, kTdiIaseda = 26, kTdiRaseda = 27,
+  kTdiRaelda = 30, kTdiIasnc = 31, kTdiLinfem = 51, kTdiWinchPointers = 208,
+  kTdiWinchTable = 209, kTdiSegInts = 245, kTdiSegDbls = 246, kTdiVivPlot = 247,
+  kTdiVivSeed = 248, kTdiBoundInts = 251, kTdiBoundDbls = 252, kTdiTempTable = 362,
+  kTdiMrlInts = 365, kTdiMrlReals = 366, kTdiFlowTable = 368
+};
+
+constexpr int kTdiSegWords = 6, kTdiSegValues = 4;
+constexpr int kTdiBoundValues = 7;
+constexpr int kTdiTempValues = 5, kTdiFlowValues = 9;
+// Words of the packed name of the VIV result file, from word 4 of its
+// specification; the seed follows the format code.
+constexpr int kTdiVivNameWords = 20, kTdiVivSeedWord = 25;
+
+constexpr std::string_view kTdiHeading = "** ERROR: Time Domain Loading Specification DG 13";
+
+void tdi_line(int unit, std::string_view s) { unit_write(unit, s); }
+void tdi_value(int unit, std::string_view label, int v) {
+  unit_write(unit, Line().A(label).I(v, 8).str());
+}
+
+std::size_t tdi_at(int k) { return static_cast<std::size_t>(k); }
+
+// Word w (from 1) of a span, 0 outside it.
+int tdi_word(std::span<const std::int32_t> s, int w) {
+  return w >= 1 && tdi_at(w) <= s.size() ? s[tdi_at(w - 1)] : 0;
+}
+
+// One specification of the E13 block: its integer words from the type
+// word on and its real values.
+struct TdiSpec {
+  std::span<const std::int32_t> ints;
+  std::span<const float> reals;
+  int code() const { return tdi_word(ints, 1); }
+  int count() const { return tdi_word(ints, 2); }
+  int file_flag() const { return tdi_word(ints, 3); }
+  // Words from word w on (from 1), empty past the end.
+  std::span<const std::int32_t> from(int w) const {
+    return tdi_at(w - 1) <= ints.size() ? ints.subspan(tdi_at(w - 1)) : ints.last(0);
+  }
+};
+
+// Specification i (from 1) of the block; false when its pairs point outside
+// the stored words.
+bool tdi_spec(std::span<const std::int32_t> E13I, std::span<const float> E13R, int i,
+              TdiSpec& s) {
+  const int p = tdi_word(E13I, 3 + 2 * (i - 1)), n = tdi_word(E13I, 4 + 2 * (i - 1));
+  const int q = tdi_word(E13I, 27 + 2 * (i - 1)), m = tdi_word(E13I, 28 + 2 * (i - 1));
+  if (p < 1 || n < 1 || tdi_at(p - 1 + n) > E13I.size() || q < 1 || m < 0 ||
+      tdi_at(q - 1 + m) > E13R.size()) {
+    return false;
+  }
+  s.ints = E13I.subspan(tdi_at(p - 1), tdi_at(n));
+  s.reals = E13R.subspan(tdi_at(q - 1), tdi_at(m));
+  return true;
+}
+
+// The state the load types of INITDL share.
+struct TdiRun {
+  std::span<std::int32_t> IWA;
+  std::span<const std::int32_t> IPTAB;
+  double DT;
+  int KEY6, KEY69, unit;
+  int label = 2007;
+
+  ArrayViews a() const { return ArrayViews(IWA); }
+  std::span<std::int32_t> keypar() const { return a().ints(kTdiKeypar); }
+  int key(int w) const { return tdi_word(keypar(), w); }
+  bool define(int n, long long count, int nwpe) {
+    int pos = 0, st = 0;
+    DEFAL1(IWA, n, static_cast<int>(std::max(count, 1LL)), nwpe, pos, label, st);
+    return st == 0;
+  }
+};
+
+void tdi_separate_file(int unit, std::string_view what) {
+  tdi_line(unit, kTdiHeading);
+  tdi_line(unit, std::string(what) + " specification on separate ");
+  tdi_line(unit, "file not included in present version");
+}
+
+bool tdi_segments(TdiRun& r, const TdiSpec& s) {
+  r.label = 2007;
+  const int n = s.count();
+  if (!r.define(kTdiSegInts, kTdiSegWords * static_cast<long long>(n), INSPAR(5)) ||
+      !r.define(kTdiSegDbls, kTdiSegValues * static_cast<long long>(n), INSPAR(7))) {
+    return false;
+  }
+  if (s.file_flag() != 0) {
+    tdi_separate_file(r.unit, "Segment length variation");
+    return false;
+  }
+  const ArrayViews v = r.a();
+  int st = 0;
+  INISEG(n, 0, r.key(2), r.keypar(), v.ints(kTdiIaseda), v.ints(kTdiIasnc), v.ints(kTdiLinfem),
+         r.DT, s.from(4), s.reals, v.ints(kTdiSegInts), v.dbls(kTdiSegDbls), r.unit, st);
+  return st == 0;
+}
+
+// Temperature (ISECT 1) or flow (2) records through INITAP.
+bool tdi_temperature_flow(TdiRun& r, const TdiSpec& s, bool temperature) {
+  r.label = temperature ? 2008 : 2009;
+  const int n = s.count();
+  const long long capacity = static_cast<long long>(n) * std::max(r.KEY69, 1);
+  if (temperature ? !r.define(kTdiTempTable, kTdiTempValues * capacity, INSPAR(6))
+                  : !r.define(kTdiFlowTable, kTdiFlowValues * static_cast<long long>(n),
+                              INSPAR(6))) {
+    return false;
+  }
+  if (s.file_flag() != 0) return false;
+  const ArrayViews v = r.a();
+  const std::span<std::int32_t> keypar = r.keypar();
+  // IELFEM in element mode reads the element list through the pointer list:
+  // both are the element numbers themselves.
+  std::vector<std::int32_t> elements(tdi_at(std::max(r.KEY69, 0)));
+  for (std::size_t e = 0; e < elements.size(); ++e) elements[e] = static_cast<std::int32_t>(e + 1);
+  const std::array<std::int32_t, 2> sect = {temperature ? kTemperatureInput : kFlowInput, n};
+  // Main riser lines: one word each in array 365, four values in 366.
+  const int nmrl = std::min({r.key(86), static_cast<int>(v.ints(kTdiMrlInts).size()),
+                             static_cast<int>(v.reals(kTdiMrlReals).size() / 4)});
+  int nrec = 0, st = 0;
+  INITAP(2, s.from(4), s.reals, sect, keypar, v.ints(kTdiLinfem), v.ints(kTdiIaseda), r.key(2),
+         v.ints(kTdiIasnc), elements, elements, v.reals(kTdiRaseda), r.key(3),
+         v.dbls(kTdiRaelda), r.KEY6, v.ints(kTdiMrlInts), v.reals(kTdiMrlReals), std::max(nmrl, 0),
+         v.reals(kTdiTempTable), kTdiTempValues, temperature ? static_cast<int>(capacity) : 0,
+         v.reals(kTdiFlowTable), kTdiFlowValues, temperature ? 0 : n, nrec, r.unit, st);
+  if (st != 0) return false;
+  if (temperature) {
+    DMSSHR(r.IWA, kTdiTempTable, std::max(kTdiTempValues * nrec, 1), r.label, st);
+    if (st != 0) return false;
+  }
+  return true;
+}
+
+bool tdi_boundary(TdiRun& r, const TdiSpec& s) {
+  r.label = 2010;
+  const long long n = s.count();
+  if (!r.define(kTdiBoundInts, kBoundaryChangeWords * n, INSPAR(5)) ||
+      !r.define(kTdiBoundDbls, kTdiBoundValues * n, INSPAR(7))) {
+    return false;
+  }
+  const ArrayViews v = r.a();
+  const std::span<std::int32_t> ib = v.ints(kTdiBoundInts);
+  const std::span<double> rb = v.dbls(kTdiBoundDbls);
+  ZERINT(ib, static_cast<int>(ib.size()));
+  std::fill(rb.begin(), rb.end(), 0.0);
+  int st = 0;
+  INIBCH(s.ints, s.reals, ib, rb, r.keypar(), v.ints(kTdiLinfem), v.ints(kTdiIaseda),
+         v.ints(kTdiIasnc), v.ints(kTdiMnpc), v.ints(kTdiMpmnpc), r.unit, st);
+  return st == 0;
+}
+
+// The VIV result file is opened as an existing file and read only: a
+// misspelt name must not leave an empty file behind that is then read.
+bool tdi_viv(TdiRun& r, const TdiSpec& s) {
+  r.label = 2011;
+  if (!r.define(kTdiVivPlot, 1, INSPAR(6)) || !r.define(kTdiVivSeed, 2, INSPAR(5))) return false;
+  const ArrayViews v = r.a();
+  v.reals(kTdiVivPlot)[0] = s.reals.size() >= 2 ? s.reals[1] : 0.0F;
+  v.ints(kTdiVivSeed)[0] = 11;
+  v.ints(kTdiVivSeed)[1] = tdi_word(s.ints, kTdiVivSeedWord);
+  std::string name(4 * kTdiVivNameWords, ' ');
+  const std::span<const std::int32_t> packed = s.from(4);
+  INT2CH(name, packed.first(std::min(packed.size(), tdi_at(kTdiVivNameWords))),
+         kTdiVivNameWords);
+  name.erase(name.find_last_not_of(' ') + 1);
+  const int viv_unit = INSPAR(66);
+  for (const int u : {r.unit, INSPAR(19)}) {
+    unit_write(u, "Reading TD VIV input file ");
+    unit_write(u, name);
+  }
+  FLUSTD();
+  int st = 0;
+  OPNFIL(name, viv_unit, kOpenReadOnly, kAccessDatabase, kFormUnformatted, 0, 128, 0, 0, st);
+  if (st != 0) {
+    tdi_line(r.unit, "*** ERROR: The TD VIV input file cannot be opened:");
+    tdi_line(r.unit, name);
+    return false;
+  }
+  // The import of the VIV result file is not built: refuse the load rather
+  // than run without it.
+  tdi_line(r.unit, "");
+  tdi_line(r.unit, " REAVIV not available yet");
+  CLSFIL(viv_unit, 1, 0, 0, st);
+  return false;
+}
+
+bool tdi_winch(TdiRun& r, const TdiSpec& s) {
+  r.label = 2007;
+  if (s.file_flag() != 0) {
+    tdi_separate_file(r.unit, "Winch run");
+    return false;
+  }
+  const int n = s.count();
+  const std::span<const std::int32_t> wno = s.from(4);
+  if (tdi_at(std::max(n, 0)) > wno.size() || 3 * tdi_at(std::max(n, 0)) > s.reals.size()) {
+    return false;
+  }
+  int st = 0;
+  INI_TDWINCH(r.IWA, r.IPTAB, r.key(55), n, wno.first(tdi_at(std::max(n, 0))), s.reals, r.unit,
+              st);
+  return st == 0;
+}
+
+// Overlap check of the segment-length variations: chains of the variations
+// of one segment in input order, each starting no earlier than the chain's
+// end so far.
+bool iniseg_overlap_free(int NVAR, std::span<std::int32_t> IVAR, std::span<const double> RVAR) {
+  const auto iv = [&](int i, int w) -> std::int32_t& {
+    return IVAR[tdi_at(kTdiSegWords * (i - 1) + w - 1)];
+  };
+  const auto rv = [&](int i, int w) { return RVAR[tdi_at(kTdiSegValues * (i - 1) + w - 1)]; };
+  for (int i = 1; i <= NVAR; ++i) {
+    if (iv(i, 5) != 0) continue;
+    iv(i, 5) = 1;
+    double end = rv(i, 2);
+    for (int j = i + 1; j <= NVAR; ++j) {
+      if (iv(j, 1) != iv(i, 1)) continue;
+      if (rv(j, 1) < end) return false;
+      end = rv(j, 2);
+      iv(j, 5) = 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
+            std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
+            std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR) {
+  IERR = 0;
+  TdiRun r{IWA, IPTAB, DT, KEY6, KEY69, unit};
+  const int nspec = tdi_word(E13I, 2);
+  for (int i = 1; i <= std::min(nspec, 12); ++i) {
+    TdiSpec s;
+    if (!tdi_spec(E13I, E13R, i, s)) {
+      tdi_line(unit, "PROGRAMMING ERROR! Time domain loading block is damaged");
+      IERR = -1;
+      ERRRTN("INITDL", 2000, unit, IERR);
+      return;
+    }
+    bool ok = true;
+    int flag = -1;
+    switch (s.code()) {
+      case kTdiSegment: ok = tdi_segments(r, s), flag = kTdlSegmentFlag; break;
+      case kTdiTemperature: ok = tdi_temperature_flow(r, s, true), flag = kTdlTemperatureFlag; break;
+      case kTdiFlow: ok = tdi_temperature_flow(r, s, false), flag = kTdlFlowFlag; break;
+      case kTdiBoundary: ok = tdi_boundary(r, s), flag = kTdlBoundaryFlag; break;
+      case kTdiViv: ok = tdi_viv(r, s), flag = kTdlVivFlag; break;
+      case kTdiWinch: ok = tdi_winch(r, s), flag = kTdlWinchFlag; break;
+      default: break;
+    }
+    if (!ok) {
+      IERR = -1;
+      ERRRTN("INITDL", r.label, unit, IERR);
+      return;
+    }
+    if (flag >= 0 && tdi_at(flag) < FLAGS.size()) FLAGS[tdi_at(flag)] = 1;
+  }
+}
+
+void INISEG(int NVAR, int IFLAG, int NIDATS, std::span<std::int32_t> KEYPAR,
+            std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> IASNC,
+            std::span<const std::int32_t> LINFEM, double DT, std::span<const std::int32_t> ISPEC,
+            std::span<const float> RSPEC, std::span<std::int32_t> IVAR, std::span<double> RVAR,
+            int unit, int& IERR) {
+  IERR = 0;
+  KEYPAR[82] = NVAR;
+  const int nlin = KEYPAR[14];
+  const auto fail = [&]() {
+    IERR = -1;
+    ERRRTN("INISEG", 1000, unit, IERR);
+  };
+  const auto segment_of = [&](int e) { return IASNC[tdi_at(e - 1)]; };
+  for (int i = 1; i <= NVAR; ++i) {
+    const int L = ISPEC[tdi_at(2 * (i - 1))], S = ISPEC[tdi_at(2 * (i - 1) + 1)];
+    if (L < 1 || L > nlin) {
+      tdi_line(unit, kTdiHeading);
+      tdi_value(unit, "Segment length variation specified for line no:", L);
+      tdi_value(unit, "Number of lines in the system . . . . . . . . :", nlin);
+      return fail();
+    }
+    const int e1 = LINFEM[tdi_at(2 * (L - 1))], e2 = LINFEM[tdi_at(2 * (L - 1) + 1)];
+    // A connector at a line end carries a negative segment entry: the
+    // line's segments are those of its neighbouring elements.
+    const int first = segment_of(e1) < 0 ? segment_of(e1 + 1) : segment_of(e1);
+    const int last = segment_of(e2) < 0 ? segment_of(e2 - 1) : segment_of(e2);
+    const int g = first + S - 1;
+    if (S < 1 || g > last) {
+      tdi_line(unit, kTdiHeading);
+      tdi_value(unit, "Segment length variation specified for line no:", L);
+      tdi_value(unit, "local segment no . . . . . . . . . . . . . . .:", S);
+      tdi_value(unit, "Number of segments in specified line is . . . :", last - first + 1);
+      return fail();
+    }
+    std::int32_t* iv = &IVAR[tdi_at(kTdiSegWords * (i - 1))];
+    const std::int32_t* col = &IASEDA[tdi_at(NIDATS) * tdi_at(g - 1)];
+    iv[0] = g;
+    // Words 2 and 3 of a segment's column hold its first and last element.
+    iv[1] = col[1];
+    iv[2] = col[2];
+    if (segment_of(iv[1]) < 0) iv[1] += 1;
+    if (segment_of(iv[2]) < 0) iv[2] -= 1;
+    iv[3] = iv[4] = iv[5] = 0;
+    if (IFLAG == 0) {
+      double* rv = &RVAR[tdi_at(kTdiSegValues * (i - 1))];
+      const float* rs = &RSPEC[tdi_at(3 * (i - 1))];
+      rv[0] = static_cast<double>(std::lround(rs[0] / DT)) * DT;
+      rv[1] = static_cast<double>(std::lround(rs[1] / DT)) * DT;
+      rv[2] = rs[2];
+      rv[3] = rv[0];
+    }
+  }
+  if (NVAR > 1 && !iniseg_overlap_free(NVAR, IVAR, RVAR)) {
+    tdi_line(unit, kTdiHeading);
+    tdi_line(unit, "Segment length variation ");
+    tdi_line(unit, "TSTART < TEND for multiple segment variations");
+    return fail();
+  }
+}
+
+void INIBCH(std::span<const std::int32_t> ISPEC, std::span<const float> RSPEC,
+            std::span<std::int32_t> IBOUND, std::span<double> RBOUND,
+            std::span<std::int32_t> KEYPAR, std::span<const std::int32_t> LINFEM,
+            std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> IASNC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMNPC, int unit,
+            int& IERR) {
+  IERR = 0;
+  const int n = tdi_word(ISPEC, 2);
+  KEYPAR[90] = n;
+  const auto node_of = [&](int line, int seg, int loc) {
+    return IELFEM(line, seg, loc, KEYPAR, LINFEM, IASEDA, IASNC, MNPC, MPMNPC, 1, unit);
+  };
+  int w = 4, q = 1;  // next word of ISPEC, next value of RSPEC (from 1)
+  for (int i = 1; i <= n; ++i) {
+    const int line = tdi_word(ISPEC, w), seg = tdi_word(ISPEC, w + 1);
+    const int loc = tdi_word(ISPEC, w + 2), option = tdi_word(ISPEC, w + 3);
+    w += 4;
+    std::int32_t* ib = &IBOUND[tdi_at(kBoundaryChangeWords * (i - 1))];
+    double* rb = &RBOUND[tdi_at(kTdiBoundValues * (i - 1))];
+    const auto value = [&]() {
+      return tdi_at(q) <= RSPEC.size() ? static_cast<double>(RSPEC[tdi_at(q++ - 1)]) : 0.0;
+    };
+    const int node = node_of(line, seg, loc);
+    bool ok = node >= 1;
+    if (ok && (option == 0 || option == 1)) {
+      bool all_free = true;
+      for (int k = 0; k < 7; ++k) all_free = all_free && tdi_word(ISPEC, w + k) == 0;
+      const int ipos = tdi_word(ISPEC, w);
+      ib[2] = all_free ? 4 : ipos == 0 ? 1 : 2;
+      for (int k = 0; k < 7; ++k) ib[3 + k] = tdi_word(ISPEC, w + k);
+      w += 7;
+      rb[0] = value();
+      if (option == 1) {
+        for (int k = 1; k <= 5; ++k) rb[k] = value();
+        rb[6] = 0.0;
+      }
+    } else if (ok && option == -1) {
+      const int master = node_of(tdi_word(ISPEC, w), tdi_word(ISPEC, w + 1), tdi_word(ISPEC, w + 2));
+      w += 3;
+      ok = master >= 1;
+      ib[2] = 3;
+      ib[3] = master;
+      for (int k = 4; k < 10; ++k) ib[k] = 2;
+      rb[0] = value();
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      IERR = -1;
+      ERRRTN("INIBCH", 7010, unit, IERR);
+      tdi_value(unit, "Illegal option for boundary condition change. . . :", option);
+      return;
+    }
+    ib[0] = 0;
+    ib[1] = node;
+  }
+}
+
+void SORTIX(int N, std::span<const double> X, std::span<std::int32_t> IX) {
+  std::vector<char> chosen(tdi_at(std::max(N, 0)), 0);
+  for (int i = 0; i < N; ++i) IX[tdi_at(i)] = 0;
+  for (int i = 0; i < N; ++i) {
+    int c = -1;
+    for (int j = 0; j < N; ++j) {
+      if (chosen[tdi_at(j)] != 0) continue;
+      if (c < 0 || X[tdi_at(j)] < X[tdi_at(c)]) c = j;
+    }
+    chosen[tdi_at(c)] = 1;
+    IX[tdi_at(i)] = c + 1;
+  }
+}
+
+void INI_TDWINCH(std::span<std::int32_t> IWA, std::span<const std::int32_t>, int NWINCH,
+                 int NRUN, std::span<const std::int32_t> IWNO, std::span<const float> RRUN,
+                 int unit, int& IERR) {
+  IERR = 0;
+  const auto fail = [&](int status, int label) {
+    IERR = status;
+    ERRRTN("INI_TDWINCH", label, unit, IERR);
+  };
+  if (NWINCH <= 0) {
+    tdi_line(unit, kTdiHeading);
+    tdi_line(unit, "Specification of winch run illegal");
+    tdi_line(unit, "No winches exist");
+    return fail(-1, 1001);
+  }
+  for (int k = 0; k < NRUN; ++k) {
+    if (IWNO[tdi_at(k)] < 1 || IWNO[tdi_at(k)] > NWINCH) {
+      tdi_line(unit, kTdiHeading);
+      tdi_value(unit, "Winching specified for non-existent winch no:", IWNO[tdi_at(k)]);
+      tdi_value(unit, "Number of winches. . . . . . . . . . . .  . :", NWINCH);
+      return fail(-1, 1002);
+    }
+  }
+  // Working tables; the vectors are released on every way out.
+  std::vector<std::int32_t> first_run, run_count, order, sorted;
+  std::vector<double> starts, times, speeds;
+  try {
+    first_run.assign(tdi_at(NWINCH), 0);
+    run_count.assign(tdi_at(NWINCH), 0);
+    order.reserve(tdi_at(std::max(NRUN, 0)));
+  } catch (const std::bad_alloc&) {
+    unit_write(unit, Line().A("Error in dynamic array allocation: ISTAT = ").I(1, 6).str());
+    return fail(-1, 2001);
+  }
+  // Runs grouped by winch, each winch's runs in input order.
+  for (int w = 1; w <= NWINCH; ++w) {
+    first_run[tdi_at(w - 1)] = static_cast<std::int32_t>(order.size()) + 1;
+    for (int k = 0; k < NRUN; ++k) {
+      if (IWNO[tdi_at(k)] == w) order.push_back(k);
+    }
+    run_count[tdi_at(w - 1)] = static_cast<std::int32_t>(order.size()) + 1 - first_run[tdi_at(w - 1)];
+  }
+  const auto run_value = [&](int k, int v) { return static_cast<double>(RRUN[tdi_at(3 * k + v)]); };
+  for (int w = 1; w <= NWINCH; ++w) {
+    const int m = run_count[tdi_at(w - 1)], f = first_run[tdi_at(w - 1)] - 1;
+    if (m == 0) {
+      first_run[tdi_at(w - 1)] = static_cast<std::int32_t>(times.size()) + 1;
+      continue;
+    }
+    starts.assign(tdi_at(m), 0.0);
+    sorted.assign(tdi_at(m), 0);
+    for (int j = 0; j < m; ++j) starts[tdi_at(j)] = run_value(order[tdi_at(f + j)], 0);
+    SORTIX(m, starts, sorted);
+    const int p0 = static_cast<int>(times.size()) + 1;
+    double previous_end = 0.0;
+    for (int j = 0; j < m; ++j) {
+      const int k = order[tdi_at(f + sorted[tdi_at(j)] - 1)];
+      const double t0 = run_value(k, 0), t1 = run_value(k, 1), v = run_value(k, 2);
+      if (j > 0 && t0 < previous_end) {
+        tdi_line(unit, kTdiHeading);
+        tdi_line(unit, "Winching   ");
+        tdi_value(unit, "TSTART < TEND for multiple winch run, Winch no:", w);
+        return fail(-2, 3500);
+      }
+      if (j == 0 ? t0 > 0.0 : t0 > previous_end) {
+        times.push_back(j == 0 ? 0.0 : previous_end);
+        speeds.push_back(0.0);
+      }
+      times.push_back(t0);
+      speeds.push_back(v);
+      previous_end = t1;
+    }
+    times.push_back(previous_end);
+    speeds.push_back(0.0);
+    first_run[tdi_at(w - 1)] = p0;
+    run_count[tdi_at(w - 1)] = static_cast<std::int32_t>(times.size()) + 1 - p0;
+  }
+  const int npts = static_cast<int>(times.size());
+  int pos = 0, st = 0;
+  DEFAL1(IWA, kTdiWinchPointers, 2 * NWINCH, INSPAR(5), pos, 5001, st);
+  if (st != 0) return fail(-1, 5001);
+  DEFAL1(IWA, kTdiWinchTable, 2 * std::max(npts, 1), INSPAR(7), pos, 5002, st);
+  if (st != 0) return fail(-1, 5002);
+  const ArrayViews v(IWA);
+  const std::span<std::int32_t> ptr = v.ints(kTdiWinchPointers);
+  const std::span<double> tab = v.dbls(kTdiWinchTable);
+  for (int w = 0; w < NWINCH; ++w) {
+    ptr[tdi_at(2 * w)] = first_run[tdi_at(w)];
+    ptr[tdi_at(2 * w + 1)] = run_count[tdi_at(w)];
+  }
+  std::fill(tab.begin(), tab.end(), 0.0);
+  std::copy(times.begin(), times.end(), tab.begin());
+  std::copy(speeds.begin(), speeds.end(), tab.begin() + npts);
+  v.ints(kTdiKeypar)[104] = npts;
+}
+
+}  // namespace tendra
