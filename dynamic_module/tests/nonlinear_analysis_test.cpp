@@ -168,6 +168,17 @@ double relative_difference(const std::vector<double>& a, const std::vector<doubl
 constexpr int kDisplacements = 147, kStaticDisplacements = 39, kVelocities = 146;
 constexpr int kStaticCoordinates = 40;
 
+// The displacements (1e-9) and velocities (1e-8) of run A against those of
+// run B, relative to B's static displacements.
+void expect_same_motion(NonlinearJob& job, const std::string& a, const std::string& b) {
+  const std::vector<double> statics = job.dumped(b, kStaticDisplacements);
+  EXPECT_LT(relative_difference(job.dumped(a, kDisplacements), job.dumped(b, kDisplacements),
+                                statics),
+            1e-9);
+  EXPECT_LT(relative_difference(job.dumped(a, kVelocities), job.dumped(b, kVelocities), statics),
+            1e-8);
+}
+
 TEST(NonlinearRuns, AStringSwayedBelowResonanceSettlesToTheStandingWave) {
   // The taut string of the eigenvalue tests (100.1 m at 20 kN, no drag),
   // its second support carried by a vessel that sways a sin(wt + 90 deg),
@@ -224,13 +235,7 @@ TEST(NonlinearRuns, StepsForcedIntoFourSubStepsEndAsTheQuarterStepRun) {
        integration("  1       1     10          1.0E-6    1         0       0")});
   ASSERT_EQ(job.run("forced", forced, "forced"), 0);
   ASSERT_EQ(job.run("fine", fine, "fine"), 0);
-  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
-  EXPECT_LT(relative_difference(job.dumped("forced", kDisplacements),
-                                job.dumped("fine", kDisplacements), statics),
-            1e-9);
-  EXPECT_LT(relative_difference(job.dumped("forced", kVelocities),
-                                job.dumped("fine", kVelocities), statics),
-            1e-8);
+  expect_same_motion(job, "forced", "fine");
   // Every step of the forced run is reported with its four sub-steps.
   EXPECT_TRUE(job.printed("forced", Line().X(5).A("Subdivision of basic time step:").I(10, 9)
                                         .A(" of").I(10, 9).A(" steps").str()));
@@ -373,13 +378,7 @@ TEST(NonlinearRuns, IrregularSeaStepsForcedIntoFourSubStepsEndAsTheQuarterStepRu
       irregular_input("6.0", "0.025", "  1       1     10          1.0E-6    1         0       0");
   ASSERT_EQ(job.run("forced", forced, "forced"), 0);
   ASSERT_EQ(job.run("fine", fine, "fine"), 0);
-  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
-  EXPECT_LT(relative_difference(job.dumped("forced", kDisplacements),
-                                job.dumped("fine", kDisplacements), statics),
-            1e-9);
-  EXPECT_LT(relative_difference(job.dumped("forced", kVelocities), job.dumped("fine", kVelocities),
-                                statics),
-            1e-8);
+  expect_same_motion(job, "forced", "fine");
   EXPECT_TRUE(job.printed("forced", Line()
                                         .X(5)
                                         .A("Subdivision of basic time step:")
@@ -401,13 +400,7 @@ TEST(NonlinearRuns, IrregularSeaStepsThatDivergeAreRepeatedAsTwoHalfSteps) {
       irregular_input("6.0", "0.05", "  1       1      1          1.0E-14   1         0       0");
   ASSERT_EQ(job.run("halved", halved, "halved"), 0);
   ASSERT_EQ(job.run("fine", fine, "fine"), 0);
-  const std::vector<double> statics = job.dumped("fine", kStaticDisplacements);
-  EXPECT_LT(relative_difference(job.dumped("halved", kDisplacements),
-                                job.dumped("fine", kDisplacements), statics),
-            1e-9);
-  EXPECT_LT(relative_difference(job.dumped("halved", kVelocities), job.dumped("fine", kVelocities),
-                                statics),
-            1e-8);
+  expect_same_motion(job, "halved", "fine");
   for (int step : {1, 5, 30, 60}) {
     EXPECT_TRUE(
         job.printed("halved", Line().X(5).I(step, 9).F(step * 0.1, 15, 3).X(5).I(2, 9).str()))
