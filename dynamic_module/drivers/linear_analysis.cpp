@@ -616,6 +616,11 @@ bool linear_before_loop(LinearRun& r) {
   const auto format = [&](int g, int k) {
     return r.group(g) > 0 ? r.in_int(g, 2 + 3 * std::max(r.in_int(g, 1), 0) + k) : 0;
   };
+  // The step storage of the linear analysis does not hand its records to
+  // the export writers: an export asked for would end with empty files.
+  if (format(kLinE3, 0) > 0 || format(kLinE4, 0) > 0 || format(kLinE5, 0) > 0) {
+    return r.pending("Export of the linear time-domain analysis");
+  }
   int ieltfm = format(kLinE4, 1);
   PREPF(r.IWA, format(kLinE3, 0), format(kLinE4, 0), ieltfm, format(kLinE5, 0), r.restart() ? 1 : 0,
         r.IANAL, {}, r.views().ints(15), r.views().ints(132), r.unit, st);

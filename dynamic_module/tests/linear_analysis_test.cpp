@@ -533,5 +533,18 @@ TEST(LinearRun, ModelsTheLinearAnalysisCannotTakeAreRefusedBeforeTheirArrays) {
   }
 }
 
+// The linear analysis does not export its stored steps yet: a run asking
+// for an export stops before its first step rather than leave empty files.
+TEST(LinearRun, AnExportRequestStopsTheRun) {
+  StringJob job;
+  ASSERT_TRUE(job.statics_ok());
+  std::string input = sway_input(1, 0.01, 1.0, 3);
+  input = murval_edited(input, {{"DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n",
+                                 "DISPLACEMENT RESPONSE STORAGE\n  1  1  1  lin_dis\n"}});
+  EXPECT_NE(job.murval(input), 0);
+  EXPECT_TRUE(job.printed(" Export of the linear time-domain analysis not available yet"));
+  EXPECT_FALSE(std::filesystem::exists(job.path("lin_dis.asc")));
+}
+
 }  // namespace
 }  // namespace tendra::test::linear_analysis_test
