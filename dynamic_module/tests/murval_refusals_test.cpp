@@ -250,6 +250,73 @@ TEST(MurvalRefusals, ARestartRefusesADamagedDumpOfItsBasisRun) {
   }
 }
 
+// The catenary riser's model with its wind sea given as a table of eight
+// points of a Pierson-Moskowitz-like density peaking at 0.6 rad/s.
+std::string tabulated_sea_model() {
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp"),
+      {{"  1     9                  0               0               0",
+        "  1     5                  0               0               0"},
+       {"' Hs   Tp    (peakedness left off: computed)\n  4.0  10.0\n",
+        "  8\n  0.3 0.0\n  0.4 0.0377\n  0.5 1.104\n  0.6 2.229\n  0.7 2.060\n"
+        "  0.8 1.478\n  0.9 0.9807\n  1.0 0.6413\n"}});
+}
+
+// A numerically defined sea spectrum is read over the points its count
+// gives: a count its table cannot hold ends the run as damage of the model
+// database, whichever reader meets it first; a sound table gives the peak
+// period of its highest point.
+TEST(MurvalRefusals, ANumericalSpectrumIsReadNoFurtherThanItsTable) {
+  TempDir dir("murval_tabulated_sea");
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << tabulated_sea_model();
+  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                               "kavrin.txt"),
+            0);
+  ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
+                               {std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp",
+                                "losteg.prt", "model.db", "sys.db", "sdmp.db", "sta.ffi"},
+                               "losteg.txt"),
+            0);
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
+      {{"  ANAL    IRRE", "  DATA    IRRE"}});
+  // The environment's sea-state codes (word 5 the wind sea's points) and
+  // the table of 8 frequencies and 8 densities.
+  constexpr int kSeaCodes = 713;
+  struct Count {
+    std::int32_t points;
+    int exit_code;
+    std::string line;
+  };
+  const Count cases[] = {
+      {8, 0, "     PEAK PERIOD                        10.472     0.000"},
+      {9, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 9 POINTS: ARRAY 718 OF 16 WORDS, NOT 18"},
+      {0, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 0 POINTS: ARRAY 718 OF 16 WORDS, NOT 2"},
+      {kLargest, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 2147483647 POINTS: ARRAY 718 OF 16 "
+       "WORDS, NOT 4294967294"},
+  };
+  for (const Count& c : cases) {
+    SCOPED_TRACE(c.points);
+    fs::copy_file(dir.path("model.db"), dir.path("job.db"), fs::copy_options::overwrite_existing);
+    DatabaseWords model(dir.path("job.db"));
+    ASSERT_EQ(model.at(kSeaCodes, 1), 5);
+    model.at(kSeaCodes, 5) = c.points;
+    model.save();
+    const std::string bytes = murval_read_file(dir.path("job.db"));
+    EXPECT_EQ(murval_run_program(
+                  dir, TENDRA_MURVAL_EXE,
+                  {"job.inp", "job.prt", "job.db", "sys.db", "dmp.db", "irr.ffi", "dyn.ffi", "job.raf"},
+                  "terminal.txt"),
+              c.exit_code);
+    const std::string print = murval_read_file(dir.path("job.prt"));
+    EXPECT_TRUE(has_line(print, c.line)) << print;
+    EXPECT_EQ(murval_read_file(dir.path("job.db")), bytes);
+  }
+}
+
 // Input, model database and system file that the user may read but not
 // write (a shared job folder, a read-only checkout) serve a complete run.
 // The superuser may write any file, so the run is made as another user
