@@ -237,6 +237,91 @@ bool equation_tables_fit(std::span<const std::int32_t> IWA, std::int64_t ndof, s
   return true;
 }
 
+// Words at..at+count-1 of a table: ascending from `first` to `last` (each
+// word within the previous and `last`).
+bool ascending_run_fits(const IndexTable& t, std::int64_t at, std::int64_t count,
+                        std::int64_t first, std::int64_t last) {
+  if (count <= 0) return true;
+  if (!t.within(at, first, first)) return false;
+  for (std::int64_t k = 1; k < count; ++k) {
+    if (!t.within(at + k, t.at(at + k - 1), last)) return false;
+  }
+  return t.within(at + count - 1, last, last);
+}
+
+// Words at..at+count-1 of a table within lo..hi.
+bool value_run_fits(const IndexTable& t, std::int64_t at, std::int64_t count, std::int64_t lo,
+                    std::int64_t hi) {
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (!t.within(at + k, lo, hi)) return false;
+  }
+  return true;
+}
+
+// The sparse storage of the equations (KEYPAR word 75 2): array 25 holds
+// the solver's structure, its words 1 to 8 the starts of MSPAR (word 11),
+// the equation maps (2 NEQ words), MSICA, MTREES, MSIFA, the integer work
+// and the NEQ diagonal positions, ascending. MSPAR gives NEQ (8), the
+// counts of elements (5), SPR nodes (6), element entries (7), supernodes
+// (11), row-list entries (15) and factor reals (16), the area lengths (2,
+// 3, 4, 39) and in words 41 to 48 where the parts of the areas start: the
+// element pointers, element nodes and node dof pointers and dofs of MSICA,
+// the first columns and row pointers of MTREES, the row lists and
+// trapezoid starts of MSIFA. Pointers ascend over what they point into,
+// and numbers lie within what they number; SM holds NEQ + MSPAR(16) reals
+// (MPAR word 12) and its diagonal positions lie behind the NEQ first.
+bool sparse_tables_fit(std::span<const std::int32_t> IWA, std::int64_t ndof, std::int64_t neq,
+                       std::int64_t nsm, int unit) {
+  const IndexTable t(IWA, 25, unit);
+  if (!t.in_core()) return true;
+  if (!t.within(1, 11, 11)) return false;
+  if (!t.within(2, t.at(1) + 50, t.size() + 1)) return false;
+  for (std::int64_t k = 3; k <= 8; ++k) {
+    if (!t.within(k, t.at(k - 1), t.size() + 1)) return false;
+  }
+  const auto mspar = [&](std::int64_t k) { return t.at(t.at(1) + k - 1); };
+  const auto mspar_is = [&](std::int64_t k, std::int64_t lo, std::int64_t hi) {
+    return t.within(t.at(1) + k - 1, lo, hi);
+  };
+  const std::int64_t msica = t.at(4) - t.at(3), mtrees = t.at(5) - t.at(4);
+  const std::int64_t msifa = t.at(6) - t.at(5), iwork = t.at(7) - t.at(6);
+  if (!mspar_is(8, neq, neq) || !t.within(3, t.at(2) + 2 * neq, t.at(2) + 2 * neq) ||
+      !t.within(8, t.at(7) + neq, t.at(7) + neq) || !mspar_is(2, 0, msica) ||
+      !mspar_is(4, 0, mtrees) || !mspar_is(3, 0, msifa) || !mspar_is(39, 0, iwork) ||
+      !mspar_is(16, nsm - neq, nsm - neq)) {
+    return false;
+  }
+  for (const int k : {5, 6, 7, 11, 15}) {
+    if (!mspar_is(k, 0, t.size())) return false;
+  }
+  const std::int64_t nel = mspar(5), nspar = mspar(6), nent = mspar(7), nsuper = mspar(11);
+  const std::int64_t nrows = mspar(15), nfactor = mspar(16);
+  // A part of `count` words from the position MSPAR word k gives in the
+  // area from word `area` of `length` words: its first word in array 25.
+  std::int64_t at = 0;
+  const auto part = [&](int k, std::int64_t area, std::int64_t length, std::int64_t count) {
+    if (!mspar_is(k, 1, length - count + 1)) return false;
+    at = area + mspar(k) - 1;
+    return true;
+  };
+  if (!value_run_fits(t, t.at(2), neq, 1, nspar) ||
+      !value_run_fits(t, t.at(2) + neq, neq, 1, nsuper) ||
+      !ascending_run_fits(t, t.at(7), neq, neq + 1, nsm) ||
+      !part(41, t.at(3), msica, nel + 1) || !ascending_run_fits(t, at, nel + 1, 1, nent + 1) ||
+      !part(42, t.at(3), msica, nent) || !value_run_fits(t, at, nent, 1, nspar) ||
+      !part(43, t.at(3), msica, nspar + 1) ||
+      !ascending_run_fits(t, at, nspar + 1, 1, neq + 1) || !part(44, t.at(3), msica, neq) ||
+      !value_run_fits(t, at, neq, 1, ndof) || !part(45, t.at(4), mtrees, nsuper + 1) ||
+      !ascending_run_fits(t, at, nsuper + 1, 1, neq + 1) ||
+      !part(46, t.at(4), mtrees, nsuper + 1) ||
+      !ascending_run_fits(t, at, nsuper + 1, 1, nrows + 1) || !part(47, t.at(5), msifa, nrows) ||
+      !value_run_fits(t, at, nrows, 1, neq) || !part(48, t.at(5), msifa, nsuper + 1) ||
+      !ascending_run_fits(t, at, nsuper + 1, 1, nfactor + 1)) {
+    return false;
+  }
+  return true;
+}
+
 // The tables whose numbers index the system's arrays: the element topology
 // (18 the first position of each element's nodes in 17, two nodes at
 // least, 17 node numbers), the first degree of freedom of each node (20),
@@ -268,10 +353,11 @@ bool system_tables_fit(std::span<const std::int32_t> IWA, std::int64_t nel_all,
     return false;
   }
   // Each element's ten hydrodynamic coefficients start at word 2 of its pair
-  // in 390, a position in 392.
+  // in 390, a position in 392; the elements of a CRS6 segment have none (0).
   const IndexTable pairs(IWA, 390, unit), coefficients(IWA, 392, unit);
   if (pairs.in_core() && coefficients.in_core()) {
     for (std::int64_t e = 1; e <= nelstr; ++e) {
+      if (pairs.at(2 * e) == 0 && 2 * e <= pairs.size()) continue;
       if (!pairs.within(2 * e, 1, coefficients.size() - 9)) return false;
     }
   }
@@ -292,6 +378,81 @@ bool system_tables_fit(std::span<const std::int32_t> IWA, std::int64_t nel_all,
         }
       }
     }
+  }
+  return true;
+}
+
+// Word `w` of each of `count` records of `stride` words in a table lies in
+// lo..hi.
+bool record_words_fit(const IndexTable& t, std::int64_t count, std::int64_t stride,
+                      std::int64_t w, std::int64_t lo, std::int64_t hi) {
+  if (!t.in_core()) return true;
+  for (std::int64_t r = 0; r < count; ++r) {
+    if (!t.within(r * stride + w, lo, hi)) return false;
+  }
+  return true;
+}
+
+// Records of `count` in a table whose word `first` starts a run of as many
+// entries as word `many` gives (times `scale`, plus `extra`) within 1..n.
+bool record_runs_fit(const IndexTable& t, std::int64_t count, std::int64_t stride,
+                     std::int64_t first, std::int64_t many, std::int64_t scale, std::int64_t extra,
+                     std::int64_t n) {
+  if (!t.in_core()) return true;
+  for (std::int64_t r = 0; r < count; ++r) {
+    const std::int64_t at = r * stride;
+    if (!t.within(at + many, 0, n >= extra ? (n - extra) / scale : -1)) return false;
+    const std::int64_t length = scale * t.at(at + many) + extra;
+    if (length > 0 && !t.within(at + first, 1, n - length + 1)) return false;
+  }
+  return true;
+}
+
+// The contact tables: each surface's contact nodes and examined lines
+// (300: counts in words 1 and 2, first entries in 3 and 4) in the node
+// (301: segment, end) and line (302: element range) tables, each roller
+// component's first integer and real word (303) in 304 and 305; the
+// global springs (317: carrier element, its end, a block of 2N + 4 values
+// in 318 from word 5, N in word 6); the tubular and pipe-in-pipe items
+// (394: curve points in word 3, their block of 2n + 7 in 395 from word 4)
+// and pipe-in-pipe pairs (387: item, block in 395, master and slave
+// counts, their first records in 388 and 389), and the master (388:
+// element, segment, end) and slave (389: element, segment) records.
+bool contact_tables_fit(std::span<const std::int32_t> IWA, std::int64_t surfaces,
+                        std::int64_t nodes, std::int64_t lines, std::int64_t rollers,
+                        std::int64_t springs, std::int64_t items, std::int64_t pairs,
+                        std::int64_t nelstr, std::int64_t nseg, int unit) {
+  const IndexTable mcntce(IWA, 300, unit), lcntce(IWA, 301, unit), lelcte(IWA, 302, unit);
+  const IndexTable ipcnty(IWA, 303, unit), icntct(IWA, 304, unit), rcntct(IWA, 305, unit);
+  if (!record_runs_fit(mcntce, surfaces, 7, 3, 1, 1, 0, nodes) ||
+      !record_runs_fit(mcntce, surfaces, 7, 4, 2, 1, 0, lines) ||
+      !record_words_fit(lcntce, nodes, 2, 1, 1, nseg) ||
+      !record_words_fit(lcntce, nodes, 2, 2, 1, 2) ||
+      !element_ranges_fit(lelcte, lines, 2, 1, nelstr) ||
+      (icntct.in_core() && !record_words_fit(ipcnty, rollers, 2, 1, 1, icntct.size())) ||
+      (rcntct.in_core() && !record_words_fit(ipcnty, rollers, 2, 2, 1, rcntct.size()))) {
+    return false;
+  }
+  const IndexTable isprin(IWA, 317, unit), rsprin(IWA, 318, unit);
+  if (!record_words_fit(isprin, springs, 6, 1, 1, nelstr) ||
+      !record_words_fit(isprin, springs, 6, 2, 1, 2) ||
+      (rsprin.in_core() && !record_runs_fit(isprin, springs, 6, 5, 6, 2, 4, rsprin.size()))) {
+    return false;
+  }
+  const IndexTable a394(IWA, 394, unit), a395(IWA, 395, unit), a387(IWA, 387, unit);
+  const IndexTable a388(IWA, 388, unit), a389(IWA, 389, unit);
+  if (a395.in_core() && !record_runs_fit(a394, items, 6, 4, 3, 2, 7, a395.size())) return false;
+  if (!record_words_fit(a387, pairs, 12, 1, 1, items)) return false;
+  if (a395.in_core() && !record_words_fit(a387, pairs, 12, 2, 1, a395.size())) return false;
+  const std::int64_t masters = a388.size() / 7, slaves = a389.size() / 2;
+  if ((a388.in_core() && !record_runs_fit(a387, pairs, 12, 5, 3, 1, 0, masters)) ||
+      (a389.in_core() && !record_runs_fit(a387, pairs, 12, 6, 4, 1, 0, slaves)) ||
+      !record_words_fit(a388, masters, 7, 2, 1, nelstr) ||
+      !record_words_fit(a388, masters, 7, 3, 1, nseg) ||
+      !record_words_fit(a388, masters, 7, 4, 1, 2) ||
+      !record_words_fit(a389, slaves, 2, 1, 1, nelstr) ||
+      !record_words_fit(a389, slaves, 2, 2, 1, nseg)) {
+    return false;
   }
   return true;
 }
@@ -329,6 +490,16 @@ bool stored_system_fits(std::span<const std::int32_t> IWA, int unit) {
   if (word(-11) > word(-3)) {
     file_damage_report(unit, "MPAR WORD 11 IS " + std::to_string(word(-11)) + ", BEYOND MPAR WORD 3 (" +
                                  std::to_string(word(-3)) + ")");
+    return false;
+  }
+  // Once the equations are numbered, every constraint equation is one of
+  // the prescribed ones (MPAR 9) or one with masters (MPAR 10); the
+  // prescribed count sizes the right-hand sides of the assembly.
+  if (word(-9) < 0 || word(-10) < 0 ||
+      (word(-9) + word(-10) != 0 && word(-9) + word(-10) != word(-7))) {
+    file_damage_report(unit, "MPAR WORDS 9 AND 10 (" + std::to_string(word(-9)) + ", " +
+                                 std::to_string(word(-10)) + ") DO NOT SUM TO MPAR WORD 7 (" +
+                                 std::to_string(word(-7)) + ")");
     return false;
   }
   for (const KeyRule& r : kKeyRules) {
@@ -389,7 +560,10 @@ bool stored_system_fits(std::span<const std::int32_t> IWA, int unit) {
   }
   return system_tables_fit(IWA, word(69) + word(70), word(69), word(-1), word(-3), word(1),
                            word(15), word(86), unit) &&
-         equation_tables_fit(IWA, word(-3), word(-7), word(-11), word(-12), word(75) == 1, unit);
+         contact_tables_fit(IWA, word(60), word(61), word(62), word(57), word(67), word(99),
+                            word(101), word(69), word(1), unit) &&
+         equation_tables_fit(IWA, word(-3), word(-7), word(-11), word(-12), word(75) == 1, unit) &&
+         (word(75) != 2 || sparse_tables_fit(IWA, word(-3), word(-11), word(-12), unit));
 }
 
 std::optional<SeafloorGridShape> stored_seafloor_grid(std::span<const std::int32_t> IWA,

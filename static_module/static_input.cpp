@@ -18,6 +18,7 @@
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "static_module/analysis/static_results_file.h"
 #include "static_module/bottom_geometry_groups.h"
 #include "static_module/drag_amplification.h"
 #include "static_module/load_groups.h"
@@ -409,6 +410,19 @@ void take_restart_basis(StaticInputRead& r, int restart_step) {
   int result = 0;
   LOSGA5(st.idgint, st.idgrea, r.given, r.key, r.ids, r.MPFSTA, kStaticGroups, INSPAR(22),
          restart_step, r.unit, result);
+  if (result == 0 && r.files.size() >= 5) {
+    // The restart continues the basis run's static results file: it is
+    // checked, as damage of that file, before the run writes any file.
+    const std::string dump = file_damage_watched();
+    file_damage_watch(trim_trailing(r.files[4]));
+    if (!basis_results_fit(r.IWA, INSPAR(22), r.key, r.ids, r.MPFSTA, restart_step - 1,
+                           r.unit)) {
+      result = -1;
+      ERRRTN("LOSGA5", 903, r.unit, result);
+    } else {
+      file_damage_watch(dump);
+    }
+  }
   if (result != 0) r.results[r.gi()] = result;
   r.status_of(kGroupStaticCondition) = kOptional;
   r.status_of(kGroupProcedure) = kOptional;

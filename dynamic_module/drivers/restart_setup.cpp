@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "base/error_stack.h"
@@ -9,6 +10,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "fem/kernels/integration_constants.h"
@@ -87,12 +89,36 @@ struct RestartState {
   }
 };
 
+// The basis run's layout of the result file, from its dump (array 132):
+// counts, intervals and sizes that are not negative, and blocks whose
+// entries lie inside the file's table. Otherwise the damage is reported.
+bool restart_layout_fits(const RestartState& s) {
+  for (const int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 32}) {
+    if (s.ipd(w) >= 0) continue;
+    file_damage_report(s.unit, "WORD " + std::to_string(w) + " OF ARRAY 132 IS " +
+                                   std::to_string(s.ipd(w)) + ", NEGATIVE");
+    return false;
+  }
+  const RestartLayout& o = s.old;
+  const std::int64_t sd = o.Sd, sf = o.Sf, sc = o.Sc, nd = o.Nd, nf = o.Nf, nc = o.Nc;
+  // The contact block after the curvatures, and the stroke array after all.
+  const std::int64_t contact = 15 + sd + nd + sf + nf + sc + nc + 6 + 3 + 2 * sf;
+  const std::int64_t stroke = sd + 3 * sf + sc + nd + nf + nc + 25;
+  const std::int64_t table = static_cast<std::int64_t>(s.MFP.size() / 2);
+  if (std::max(contact, stroke) <= table) return true;
+  file_damage_report(s.unit, "ARRAY 132 LAYS OUT " + std::to_string(std::max(contact, stroke)) +
+                                 " ARRAYS, BEYOND THE " + std::to_string(table) +
+                                 " OF THE DYNAMIC RESULT FILE");
+  return false;
+}
+
 bool restart_scalars(RestartState& s) {
   RestartRun& run = s.run;
   run.block_counter = run.last_filled = run.last_period_step = 0;
   s.ipdyn = s.a.ints(132);
   if (s.ipdyn.size() < 40 || !s.a.fetch({15, 16, 101, 102, 103, 104}, 1000)) return s.fail(-1);
   s.old = {s.ipd(2), s.ipd(5), s.ipd(8), s.ipd(3), s.ipd(6), s.ipd(9)};
+  if (!restart_layout_fits(s)) return s.fail(-1);
   const int digits = INSPAR(11);
   run.tolerance = std::pow(10.0, -std::floor(5.0 * digits / 8.0));
   if (s.ipd(17) == 1) {
@@ -113,7 +139,21 @@ bool restart_scalars(RestartState& s) {
   const double A = s.header[9];
   const double B = s.header[10];
   const double D = s.header[0];
-  s.r0 = restart_nint(A / D);
+  // The steps of the basis run, counted on its first time step, go into
+  // divisions and step numbers.
+  const double ratio = A / D;
+  if (!(D > 0.0) || !(A > 0.0) || !(ratio >= 0.5 && ratio < 1.0e6) ||
+      !(B >= 0.0 && B / A < 1.0e9)) {
+    unit_write(s.unit, Line()
+                           .A("       TIME STEPS OF THE BASIS RUN ON FILE: ")
+                           .G(D, 12, 4)
+                           .G(A, 12, 4)
+                           .A(" TIME ")
+                           .G(B, 12, 4)
+                           .str());
+    return s.fail(-1);
+  }
+  s.r0 = restart_nint(ratio);
   run.DT = A / s.RATIO;
   s.j = restart_nint(B / run.DT);
   run.first = s.j + 1;

@@ -18,6 +18,8 @@
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "dynamic_module/input/dynamic_input.h"
+#include "fem/stored_system_check.h"
 
 namespace tendra {
 
@@ -140,6 +142,52 @@ bool grow_restored_store(std::span<std::int32_t> IWA, int n, int words_per_eleme
   return true;
 }
 
+// Words of the basis run's groups that a restart reads at fixed places:
+// the group, then its integer and real words.
+struct RestoredGroupWords {
+  int group, ints, reals;
+};
+constexpr RestoredGroupWords kRestoredGroupWords[] = {
+    {kDynRegularPrint, 3, 0},  {kDynIrregularResponse, 7, 3}, {kDynIrregularTime, 3, 1},
+    {kDynTimeDomain, 14, 14},  {kDynNonlinear, 8, 2},         {kDynEnvelope, 7, 2},
+    {kDynStrokeStorage, 4, 3}};
+
+// True when the input stores of the dump hold what a restart reads of
+// them: a group table entry (103 integer, 104 real) for every group, each
+// a position in its store (0 for a group not given) with the group's words
+// after it, and the time-domain procedure of the basis run given.
+// Otherwise the damage is reported on `unit` (file_damage_report).
+bool restored_input_stores_fit(std::span<const std::int32_t> IWA, int unit) {
+  const std::int64_t nint = DMSINF(IWA, kArrayIinp, 1), nreal = DMSINF(IWA, kArrayRinp, 1);
+  for (const int n : {kArrayGroupInt, kArrayGroupReal}) {
+    if (!file_array_word(IWA, n, kDynamicGroups, "INPUT GROUP TABLE", unit)) return false;
+  }
+  const auto group_fits = [&](int table, int g, std::int64_t words, std::int64_t store) {
+    const std::int64_t at = *array_word(IWA, table, g);
+    // A group of no words of this kind may start just after the store.
+    const std::int64_t last = words > 0 ? at + words - 1 : at - 1;
+    if (at >= 0 && last <= store && (at > 0 || g != kDynTimeDomain)) return true;
+    file_damage_report(unit, "GROUP " + std::to_string(g) + " AT WORD " + std::to_string(at) +
+                                 " OF ARRAY " + std::to_string(table == kArrayGroupInt ? kArrayIinp
+                                                                                       : kArrayRinp) +
+                                 " OF " + std::to_string(store) + " WORDS");
+    return false;
+  };
+  for (int g = 1; g <= kDynamicGroups; ++g) {
+    if (!group_fits(kArrayGroupInt, g, 0, nint) || !group_fits(kArrayGroupReal, g, 0, nreal)) {
+      return false;
+    }
+  }
+  for (const RestoredGroupWords& w : kRestoredGroupWords) {
+    if (*array_word(IWA, kArrayGroupInt, w.group) == 0 && w.group != kDynTimeDomain) continue;
+    if (!group_fits(kArrayGroupInt, w.group, w.ints, nint) ||
+        !group_fits(kArrayGroupReal, w.group, w.reals, nreal)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The restart's database: the basis run's control data from its dump, its
 // arrays 11 to 399 and the three highest in primary storage, arrays 101 and
 // 102 grown to the reserved length. IPINT is the basis run's integer
@@ -156,6 +204,12 @@ bool restore_dynamic_basis_run(std::span<std::int32_t> IWA, int& IPINT, int& IPR
     DMSFET(IWA, n, 0, 0, 0, 0, label, IERR);
   }
   if (IERR != 0) return false;
+  // The basis run's system and input stores are checked whole before the
+  // restart takes a count or position from them.
+  if (!stored_system_fits(IWA, unit) || !restored_input_stores_fit(IWA, unit)) {
+    IERR = -1;
+    return false;
+  }
   const int nint = DMSINF(IWA, kArrayIinp, 1);
   const int nreal = DMSINF(IWA, kArrayRinp, 1);
   if (nint < 3 || nreal < 0 ||

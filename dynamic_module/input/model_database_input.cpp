@@ -415,10 +415,17 @@ bool read_database_sea_state(ModelDatabaseRead& r) {
     float tp = 0, tz = 0, hs = 0, sd = 0, dir = 0, exponent = 0;
     int directions = 0;
   };
-  const auto evaluate = [&](int code, int params, int dirs, int ntab, int ndir) {
+  // A numerically defined spectrum holds its table in place of the seven
+  // words, as long as its point count says.
+  const auto wind_par =
+      sea_state_spectrum(r.a.reals(r.R + 1), r.R + 1, codes[0], codes[4], k, r.unit);
+  const auto swell_par =
+      wind_par && r.swell
+          ? sea_state_spectrum(r.a.reals(r.R + 3), r.R + 3, codes[2], codes[5], k, r.unit)
+          : wind_par;
+  if (!swell_par) return r.fail(-1);
+  const auto evaluate = [&](int code, std::span<const float> par, int dirs, int ntab, int ndir) {
     Sea s;
-    const std::span<const float> par =
-        r.a.reals(params).subspan(static_cast<std::size_t>(7 * (k - 1)), 7);
     s.tp = SPECTP(code, par, kInpTwoPi, ntab);
     s.tz = SPECTZ(code, par, kInpTwoPi, ntab);
     s.hs = SPECHS(code, par, kInpTwoPi, ntab);
@@ -430,8 +437,8 @@ bool read_database_sea_state(ModelDatabaseRead& r) {
     s.directions = ndir;
     return s;
   };
-  const Sea wind = evaluate(codes[0], r.R + 1, r.R + 2, codes[4], codes[1]);
-  const Sea swell = r.swell ? evaluate(codes[2], r.R + 3, r.R + 4, codes[5], codes[3]) : Sea{};
+  const Sea wind = evaluate(codes[0], *wind_par, r.R + 2, codes[4], codes[1]);
+  const Sea swell = r.swell ? evaluate(codes[2], *swell_par, r.R + 4, codes[5], codes[3]) : Sea{};
   const int u = r.unit;
   unit_write_empty(u, 2);
   inp_put(u, Line().X(5).A("IRREGULAR WAVE DATA (from KAVRIN)"));

@@ -180,25 +180,38 @@ TEST_F(ControlGroups, AnIllegalRunCodeFailsTheGroupAndCreatesNothing) {
 }
 
 // A basis run's database as a restart finds it on the dump file: arrays 101
-// and 102 shortened to their data (10 integers, 5 reals), the group starts
-// of 103 and 104, and array 15.
+// and 102 shortened to their data (20 integers, 15 reals), the group table
+// of 103 and 104 with the control group and the time-domain procedure (14
+// integers from word 4, 14 reals from word 1), and the key records of a
+// system of no elements.
 void dump_basis_run(ControlGroups& t) {
   WorkArray basis(200'000);
   int ierr = 0;
   DMSOPN(basis.words(), basis.size(), 400, 1, 0, ierr);
   ASSERT_EQ(ierr, 0);
   int pos = 0;
-  const auto define = [&](int n, int count) {
+  const auto define = [&](int n, int count, int value) {
     DEFAL1(basis.words(), n, count, 1, pos, 1, ierr);
     ASSERT_EQ(ierr, 0);
-    for (int k = 0; k < count; ++k)
-      basis.words()[static_cast<std::size_t>(pos - 1 + k)] = 1000 * n + k + 1;
+    for (int k = 0; k < count; ++k) {
+      basis.words()[static_cast<std::size_t>(pos - 1 + k)] = value != 0 ? value + k + 1 : 0;
+    }
   };
-  define(15, 100);
-  define(101, 10);
-  define(102, 5);
-  define(103, 41);
-  define(104, 41);
+  define(15, 150, 0);
+  for (const auto& [word, value] : {std::pair{2, 27}, std::pair{3, 41}, std::pair{6, 13},
+                                    std::pair{7, 3}, std::pair{12, 20}, std::pair{20, 3},
+                                    std::pair{89, 50}}) {
+    basis.words()[static_cast<std::size_t>(pos - 2 + word)] = value;
+  }
+  define(16, 50, 0);
+  define(60, 15, 0);
+  define(101, 20, 101'000);
+  define(102, 15, 102'000);
+  for (const int n : {103, 104}) {
+    define(n, 41, 0);
+    basis.words()[static_cast<std::size_t>(pos - 1)] = 1;
+    basis.words()[static_cast<std::size_t>(pos - 1 + 16)] = n == 103 ? 4 : 1;
+  }
   const std::string path = t.dir_.path("basis_dump.db");
   UnitOpen how;
   how.status = kOpenUnknown;
@@ -216,24 +229,24 @@ TEST_F(ControlGroups, ARestartGrowsTheBasisRunsInputArraysAndContinuesAfterTheir
   unit_close(INSPAR(34));
   ASSERT_EQ(r.status, 0);
   // The basis run ended its integer array two words after its position.
-  EXPECT_EQ(r.ipint, 8);
-  EXPECT_EQ(r.iprea, 6);
+  EXPECT_EQ(r.ipint, 18);
+  EXPECT_EQ(r.iprea, 16);
   const ArrayViews v(iwa());
   const std::span<std::int32_t> ints = v.ints(101);
   const std::span<float> reals = v.reals(102);
   ASSERT_EQ(ints.size(), 100'000U);
   ASSERT_EQ(reals.size(), 100'000U);
   EXPECT_EQ(ints[0], 2);
-  for (int k = 2; k <= 10; ++k) EXPECT_EQ(ints[static_cast<std::size_t>(k - 1)], 101'000 + k) << k;
-  EXPECT_EQ(ints[10], 0);
+  for (int k = 2; k <= 20; ++k) EXPECT_EQ(ints[static_cast<std::size_t>(k - 1)], 101'000 + k) << k;
+  EXPECT_EQ(ints[20], 0);
   EXPECT_EQ(ints[99'999], 0);
   const std::span<std::int32_t> real_words = iwa().subspan(
-      static_cast<std::size_t>(reinterpret_cast<std::int32_t*>(reals.data()) - iwa().data()), 6);
-  for (int k = 1; k <= 5; ++k)
+      static_cast<std::size_t>(reinterpret_cast<std::int32_t*>(reals.data()) - iwa().data()), 16);
+  for (int k = 1; k <= 15; ++k)
     EXPECT_EQ(real_words[static_cast<std::size_t>(k - 1)], 102'000 + k) << k;
-  EXPECT_EQ(real_words[5], 0);
-  EXPECT_EQ(v.ints(103)[0], 103'001);
-  EXPECT_EQ(v.ints(15)[52], 15'053);
+  EXPECT_EQ(real_words[15], 0);
+  EXPECT_EQ(v.ints(103)[16], 4);
+  EXPECT_EQ(v.ints(15)[88], 50);
 }
 
 // Group A3 read into a fresh integer store from position 10.

@@ -32,6 +32,7 @@ constexpr int kOutputFailed = 1;
 constexpr int kRafRefused = 1;
 constexpr int kModelDatabase = 3;
 constexpr int kSystemFile = 4;
+constexpr int kRestartDump = 4;
 
 const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",  "sys.db",
                                          "dmp.db",  "irr.ffi", "dyn.ffi", "job.raf"};
@@ -171,6 +172,148 @@ TEST(MurvalRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
     const std::string where = murval_read_file(dir.path(c.file));
     EXPECT_TRUE(has_line(where, c.message)) << where;
     for (const auto& [path, bytes] : before) EXPECT_EQ(murval_read_file(path), bytes) << path;
+  }
+}
+
+// The basis run of a restart: the bundled nonlinear analysis cut to one
+// wave period of 20 steps, its envelopes after the run.
+std::string basis_input() {
+  std::string text = murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp"),
+      {{"  2     80      1      1", "  1  20  1  1"}});
+  text.insert(text.rfind("END"), "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\n");
+  return text;
+}
+
+constexpr std::string_view kRestartInput =
+    "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+    "  REST    REGU   CATRIS  STORM  STAT01  NOIRR   REG003\n"
+    "RESTART PARAMETERS MURVAL\n  20  0  REG002  1\nEND\n";
+
+// A restart takes the basis run's system, input stores and result layout
+// from its dump: a dump damaged in one of them ends the restart with the
+// dump's code and a message naming it, before the restart writes a word.
+TEST(MurvalRefusals, ARestartRefusesADamagedDumpOfItsBasisRun) {
+  const CatenaryStatics& statics = CatenaryStatics::get();
+  ASSERT_EQ(statics.losteg_exit(), 0);
+  TempDir basis("murval_basis");
+  std::ofstream(basis.path("job.inp"), std::ios::binary) << basis_input();
+  fs::copy_file(statics.model(), basis.path("job.db"));
+  fs::copy_file(statics.system(), basis.path("sys.db"));
+  ASSERT_EQ(murval_run_program(basis, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), 0)
+      << murval_read_file(basis.path("job.prt"));
+  // Arrays of the dump: MPAR (word 3 the degrees of freedom, 7 the
+  // constraint equations, 12 of them, all prescribed as word 9 counts),
+  // the integer store of the input (45 words) and its group table (word 17
+  // the time-domain procedure), and the layout of the result file (word 2
+  // the stored displacement steps).
+  constexpr int kMpar = 16, kGroupTable = 103, kResultLayout = 132;
+  struct DumpDamage {
+    std::string_view what;
+    int array, word;
+    std::int32_t value;
+    std::string message;
+  };
+  const DumpDamage cases[] = {
+      {"more degrees of freedom than their arrays hold", kMpar, 3, kLargest,
+       "   DAMAGED DATABASE dmp.db: MPAR WORD 3: ARRAY 19 OF 666 ELEMENTS, NOT 2147483647"},
+      {"fewer prescribed equations than constraint equations", kMpar, 9, 11,
+       "   DAMAGED DATABASE dmp.db: MPAR WORDS 9 AND 10 (11, 0) DO NOT SUM TO MPAR WORD 7 (12)"},
+      {"time-domain procedure past the integer store", kGroupTable, 17, 40,
+       "   DAMAGED DATABASE dmp.db: GROUP 17 AT WORD 40 OF ARRAY 101 OF 45 WORDS"},
+      {"no time-domain procedure", kGroupTable, 17, 0,
+       "   DAMAGED DATABASE dmp.db: GROUP 17 AT WORD 0 OF ARRAY 101 OF 45 WORDS"},
+      {"stored steps beyond the result file's table", kResultLayout, 2, kLargest,
+       "   DAMAGED DATABASE dmp.db: ARRAY 132 LAYS OUT 2147483672 ARRAYS, BEYOND THE 200000 OF "
+       "THE DYNAMIC RESULT FILE"},
+      {"a negative count of stored steps", kResultLayout, 2, -3,
+       "   DAMAGED DATABASE dmp.db: WORD 2 OF ARRAY 132 IS -3, NEGATIVE"},
+  };
+  for (const DumpDamage& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("murval_restart_refusal");
+    std::ofstream(dir.path("job.inp"), std::ios::binary) << kRestartInput;
+    for (const std::string_view leaf : {"job.db", "sys.db", "dmp.db", "dyn.ffi"}) {
+      fs::copy_file(basis.path(leaf), dir.path(leaf));
+    }
+    DatabaseWords dump(dir.path("dmp.db"));
+    dump.at(c.array, c.word) = c.value;
+    dump.save();
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : fs::directory_iterator(dir.dir())) {
+      before.emplace_back(e.path().string(), murval_read_file(e.path().string()));
+    }
+    EXPECT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), kRestartDump);
+    const std::string print = murval_read_file(dir.path("job.prt"));
+    EXPECT_TRUE(has_line(print, c.message)) << print;
+    for (const auto& [path, bytes] : before) EXPECT_EQ(murval_read_file(path), bytes) << path;
+  }
+}
+
+// The catenary riser's model with its wind sea given as a table of eight
+// points of a Pierson-Moskowitz-like density peaking at 0.6 rad/s.
+std::string tabulated_sea_model() {
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp"),
+      {{"  1     9                  0               0               0",
+        "  1     5                  0               0               0"},
+       {"' Hs   Tp    (peakedness left off: computed)\n  4.0  10.0\n",
+        "  8\n  0.3 0.0\n  0.4 0.0377\n  0.5 1.104\n  0.6 2.229\n  0.7 2.060\n"
+        "  0.8 1.478\n  0.9 0.9807\n  1.0 0.6413\n"}});
+}
+
+// A numerically defined sea spectrum is read over the points its count
+// gives: a count its table cannot hold ends the run as damage of the model
+// database, whichever reader meets it first; a sound table gives the peak
+// period of its highest point.
+TEST(MurvalRefusals, ANumericalSpectrumIsReadNoFurtherThanItsTable) {
+  TempDir dir("murval_tabulated_sea");
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << tabulated_sea_model();
+  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                               "kavrin.txt"),
+            0);
+  ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
+                               {std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_static.inp",
+                                "losteg.prt", "model.db", "sys.db", "sdmp.db", "sta.ffi"},
+                               "losteg.txt"),
+            0);
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
+      {{"  ANAL    IRRE", "  DATA    IRRE"}});
+  // The environment's sea-state codes (word 5 the wind sea's points) and
+  // the table of 8 frequencies and 8 densities.
+  constexpr int kSeaCodes = 713;
+  struct Count {
+    std::int32_t points;
+    int exit_code;
+    std::string line;
+  };
+  const Count cases[] = {
+      {8, 0, "     PEAK PERIOD                        10.472     0.000"},
+      {9, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 9 POINTS: ARRAY 718 OF 16 WORDS, NOT 18"},
+      {0, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 0 POINTS: ARRAY 718 OF 16 WORDS, NOT 2"},
+      {kLargest, kModelDatabase,
+       "   DAMAGED DATABASE job.db: NUMERICAL SPECTRUM OF 2147483647 POINTS: ARRAY 718 OF 16 "
+       "WORDS, NOT 4294967294"},
+  };
+  for (const Count& c : cases) {
+    SCOPED_TRACE(c.points);
+    fs::copy_file(dir.path("model.db"), dir.path("job.db"), fs::copy_options::overwrite_existing);
+    DatabaseWords model(dir.path("job.db"));
+    ASSERT_EQ(model.at(kSeaCodes, 1), 5);
+    model.at(kSeaCodes, 5) = c.points;
+    model.save();
+    const std::string bytes = murval_read_file(dir.path("job.db"));
+    EXPECT_EQ(murval_run_program(
+                  dir, TENDRA_MURVAL_EXE,
+                  {"job.inp", "job.prt", "job.db", "sys.db", "dmp.db", "irr.ffi", "dyn.ffi", "job.raf"},
+                  "terminal.txt"),
+              c.exit_code);
+    const std::string print = murval_read_file(dir.path("job.prt"));
+    EXPECT_TRUE(has_line(print, c.line)) << print;
+    EXPECT_EQ(murval_read_file(dir.path("job.db")), bytes);
   }
 }
 

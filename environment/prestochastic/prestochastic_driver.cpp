@@ -24,6 +24,7 @@
 #include "environment/prestochastic/lf_motions.h"
 #include "environment/prestochastic/measured_series.h"
 #include "environment/prestochastic/presto_parameters.h"
+#include "environment/waves/spectra.h"
 #include "environment/waves/wave_components.h"
 
 namespace tendra {
@@ -316,13 +317,21 @@ bool select_sea_state(Run& r) {
     return r.stop(200);
   r.isea = sea_state_record(a.ints(e + 1), r.ircno, 6);
   r.envcon = a.reals(rnum);
-  r.winpar = sea_state_record(a.reals(rnum + 1), r.ircno, 7);
+  // A numerically defined spectrum holds its table in place of the seven
+  // words, as long as its point count says.
+  const auto winpar =
+      sea_state_spectrum(a.reals(rnum + 1), rnum + 1, r.isea[0], r.isea[4], r.ircno, r.LUNIT);
+  if (!winpar) return r.stop(200);
+  r.winpar = *winpar;
   r.windir = sea_state_record(a.reals(rnum + 2), r.ircno, 2);
   if (r.isea[2] > 0) {
     if (!a.fetch({rnum + 3, rnum + 4}, 200) || too_short(a.reals(rnum + 3), 7 * r.ircno) ||
         too_short(a.reals(rnum + 4), 2 * r.ircno))
       return r.stop(200);
-    r.swepar = sea_state_record(a.reals(rnum + 3), r.ircno, 7);
+    const auto swepar =
+        sea_state_spectrum(a.reals(rnum + 3), rnum + 3, r.isea[2], r.isea[5], r.ircno, r.LUNIT);
+    if (!swepar) return r.stop(200);
+    r.swepar = *swepar;
     r.swedir = sea_state_record(a.reals(rnum + 4), r.ircno, 2);
   }
   r.nd = std::max(r.isea[1], 1) + std::max(r.isea[3], 1);

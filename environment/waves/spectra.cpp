@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 
 namespace tendra {
 
@@ -61,6 +64,26 @@ float bretschneider_at(float hs_ft, float T, float w, float twopi) {
 }  // namespace
 
 void spectra_reset() { state = SpectraState{}; }
+
+std::optional<std::span<float>> sea_state_spectrum(std::span<float> PARAMS, int N, int CODE,
+                                                   int NTAB, int K, int UNIT) {
+  const std::int64_t held = static_cast<std::int64_t>(PARAMS.size());
+  if (CODE == 5) {
+    // The table's frequencies, then its densities: NTAB of each.
+    const std::int64_t words = 2 * static_cast<std::int64_t>(NTAB);
+    if (NTAB >= 1 && words <= held) return PARAMS.first(static_cast<std::size_t>(words));
+    file_damage_report(UNIT, "NUMERICAL SPECTRUM OF " + std::to_string(NTAB) + " POINTS: ARRAY " +
+                                 std::to_string(N) + " OF " + std::to_string(held) +
+                                 " WORDS, NOT " + std::to_string(std::max<std::int64_t>(words, 2)));
+    return std::nullopt;
+  }
+  const std::int64_t end = 7 * static_cast<std::int64_t>(K);
+  if (K >= 1 && end <= held) return PARAMS.subspan(static_cast<std::size_t>(end - 7), 7);
+  file_damage_report(UNIT, "SEA STATE " + std::to_string(K) + ": ARRAY " + std::to_string(N) +
+                               " OF " + std::to_string(held) + " WORDS, NOT " +
+                               std::to_string(end));
+  return std::nullopt;
+}
 
 float SPPMOS(float HS, float T, float W, int ICODE, float G, float /*PI*/) {
   float A, B;
@@ -644,11 +667,11 @@ float SPECTP(int IWASP, std::span<const float> PAR, float TWOPI, int NTAB) {
     case 4:
       return PAR[4];
     case 5: {
+      if (NTAB < 2) return 0.0f;
       int j = 2;
       for (int i = 3; i <= NTAB; ++i) {
         if (PAR[NTAB + i - 1] > PAR[NTAB + j - 1]) j = i;
       }
-      if (NTAB < 2) return 0.0f;
       state.table_peak = j;
       return TWOPI / PAR[j - 1];
     }

@@ -5,6 +5,7 @@
 // and the fixed constants of codes 2, 6 and 9 assume metres and seconds.
 #pragma once
 
+#include <optional>
 #include <span>
 
 namespace tendra {
@@ -20,6 +21,15 @@ namespace tendra {
 void SPEC(std::span<float> S, int& N, float& WMIN, float& WMAX, float DW,
           std::span<const float> PAR, float G, int IWASP, int NTAB, float PI, int LUNIT,
           int& IERR);
+
+// The spectrum parameters of sea state K (from 1) in PARAMS, array N of a
+// database file's sea states (7 words per sea state): the state's 7 words,
+// or for a numerically defined spectrum (CODE 5) its table of NTAB
+// frequencies and NTAB densities, the array's first 2 NTAB words. When the
+// array cannot hold them the damage is reported on UNIT as damage of the
+// watched file (file_damage_report) and none returned.
+std::optional<std::span<float>> sea_state_spectrum(std::span<float> PARAMS, int N, int CODE,
+                                                   int NTAB, int K, int UNIT);
 
 // Pierson-Moskowitz: code 2 one-parameter (Hs), otherwise two-parameter
 // (Hs, mean period T).

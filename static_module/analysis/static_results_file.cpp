@@ -47,6 +47,100 @@ void transfer_failed(std::string_view routine, std::string_view tail, int label,
   ERRRTN(routine, label, LUNPRI, IERR);
 }
 
+// Words per element of file array n: the start coordinates, AXFCAT and
+// the step arrays are double precision, the others one word.
+int basis_array_words(std::int64_t n) {
+  return n == 12 || n == 13 || n >= 15 ? 2 : 1;
+}
+
+// Reports damage of the file being continued on `unit` and gives false.
+bool basis_damaged(int unit, const std::string& what) {
+  file_damage_report(unit, what);
+  return false;
+}
+
+std::string basis_key_text(std::span<const std::int32_t> KEY, int k) {
+  return "KEY(" + std::to_string(k) + ") " + std::to_string(KEY[static_cast<std::size_t>(k - 1)]);
+}
+
+// The key of the basis run's static results file on `unit`: a table of
+// the arrays up to step `step` at least, and the table, the names and the
+// next free record among the file's records. (A table longer than this
+// run's MFP is refused by its reader.)
+bool basis_key_fits(int unit, std::span<const std::int32_t> KEY, std::int64_t step, int LUNPRI) {
+  const std::int64_t records = unit_record_count(unit);
+  const std::int64_t last_array = 3 * step + 14;
+  if (KEY[1] < last_array) {
+    return basis_damaged(LUNPRI, basis_key_text(KEY, 2) + ": NOT A TABLE OF ARRAYS 1 TO " +
+                                     std::to_string(last_array));
+  }
+  for (const int k : {3, 6, 7}) {
+    const std::int64_t at = KEY[static_cast<std::size_t>(k - 1)];
+    if (at >= 2 && at <= records + (k == 7 ? 1 : 0)) continue;
+    return basis_damaged(LUNPRI, basis_key_text(KEY, k) + ": NO RECORD OF THE " +
+                                     std::to_string(records) + " ON FILE");
+  }
+  return true;
+}
+
+// The table MFP of the basis run's static results file on `unit`, as read
+// with its key KEY, against what a restart after step `step` continues:
+// each stored array whole on the file and before the next free record, the
+// table and the names too, and the control record and the arrays of the
+// steps up to `step`, when stored, of their lengths (NNODIS x NNOD
+// displacements, 3 NNOD coordinates, NRES x NELSTR element results).
+// Otherwise the damage is reported.
+bool basis_table_fits(int unit, std::span<const std::int32_t> KEY,
+                      std::span<const std::int32_t> MFP, std::int64_t step,
+                      std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> MPAR,
+                      int LUNPRI) {
+  const std::int64_t records = unit_record_count(unit);
+  const std::int64_t table = KEY[1], table_at = KEY[2], names = KEY[4], names_at = KEY[5];
+  const std::int64_t next = KEY[6];
+  const auto damaged = [&](const std::string& what) { return basis_damaged(LUNPRI, what); };
+  const auto key_text = [&](int k) { return basis_key_text(KEY, k); };
+  // Records from 2 on hold the table, the names and the arrays, all before
+  // the next free record.
+  const auto stored = [&](std::int64_t first, std::int64_t words, const std::string& what) {
+    const std::int64_t last = first + (words + kRecordWords - 1) / kRecordWords - 1;
+    if (first >= 2 && words >= 1 && last < next && next <= records + 1) return true;
+    return damaged(what + " AT RECORDS " + std::to_string(first) + " TO " + std::to_string(last) +
+                   ", NOT BEFORE " + key_text(7) + " ON " + std::to_string(records) +
+                   " RECORDS");
+  };
+  if (!stored(table_at, 2 * table, "THE TABLE OF " + key_text(3)) ||
+      !stored(names_at, 2 * names, "THE NAMES OF " + key_text(6))) {
+    return false;
+  }
+  for (std::int64_t n = 1; n <= table; ++n) {
+    const std::int64_t first = MFP[static_cast<std::size_t>(2 * n - 2)];
+    const std::int64_t count = MFP[static_cast<std::size_t>(2 * n - 1)];
+    if (first <= 0) continue;
+    if (!stored(first, count * basis_array_words(n),
+                "ARRAY " + std::to_string(n) + " OF " + std::to_string(count) + " ELEMENTS")) {
+      return false;
+    }
+  }
+  // The arrays the restart reads and continues, when stored, with their
+  // lengths.
+  const std::int64_t nnod = MPAR[0];
+  const auto length_is = [&](std::int64_t n, std::int64_t count) {
+    const std::int64_t held = MFP[static_cast<std::size_t>(2 * n - 1)];
+    if (MFP[static_cast<std::size_t>(2 * n - 2)] <= 0 || held == count) return true;
+    return damaged("ARRAY " + std::to_string(n) + " OF " + std::to_string(held) +
+                   " ELEMENTS, NOT " + std::to_string(count));
+  };
+  if (!length_is(1, kControlWords)) return false;
+  for (std::int64_t k = 1; k <= step; ++k) {
+    if (!length_is(3 * k + 12, std::int64_t{KEYPAR[6]} * nnod) ||
+        !length_is(3 * k + 13, 3 * nnod) ||
+        !length_is(3 * k + 14, std::int64_t{KEYPAR[11]} * KEYPAR[68])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 AnalysisGroupPositions analysis_group_positions(std::span<std::int32_t> IWA, int ICMETH) {
@@ -234,6 +328,18 @@ void INISTA(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTV
   if (ierr != 0) return failed(1125);
   PUTKAR(unit, key, ids, MPFSTA, 4, ierr);
   if (ierr != 0) return failed(1220);
+}
+
+bool basis_results_fit(std::span<std::int32_t> IWA, int unit, std::span<std::int32_t> KEY,
+                       std::span<std::string> ids, std::span<std::int32_t> MFP, int step,
+                       int LUNPRI) {
+  int ierr = 0;
+  GETKAR(unit, KEY, ids, MFP, 1, ierr);
+  if (ierr != 0 || !basis_key_fits(unit, KEY, step, LUNPRI)) return false;
+  GETKAR(unit, KEY, ids, MFP, 3, ierr);
+  if (ierr != 0) return false;
+  const ArrayViews a(IWA);
+  return basis_table_fits(unit, KEY, MFP, step, a.ints(kKeypar), a.ints(kMpar), LUNPRI);
 }
 
 }  // namespace tendra

@@ -59,6 +59,19 @@ void STAFIL(std::span<std::int32_t> IWA, int analysis_type, int ICMETH, int NSTV
             std::span<const double> COOIN, std::span<const double> COOREF,
             std::span<const double> AXFCAT, int LUNPRI, int& IERR);
 
+// The basis run's static results file on `unit` as a restart from load
+// step `step` continues it, its key and table read into KEY and MFP: a
+// table of the arrays up to that step at least; the table, the
+// names and every stored array whole among the file's records and before
+// its next free record; the control record, and the arrays of the steps up
+// to `step`, when stored, of the lengths of the model (KEYPAR and MPAR,
+// arrays 15 and 16 of IWA, in core). False when the file does not hold
+// that, after the damage is reported on LUNPRI (file_damage_report), or
+// when a read failed (reported).
+bool basis_results_fit(std::span<std::int32_t> IWA, int unit, std::span<std::int32_t> KEY,
+                       std::span<std::string> ids, std::span<std::int32_t> MFP, int step,
+                       int LUNPRI);
+
 // Restart read: the basis run's key, identification texts and pointer table
 // from ifnsta (GETKAR code 4), then this run's control record (steps NTOT =
 // NSTEPS + NVX, NVX = NSTVAR, or the variation steps after the restart step

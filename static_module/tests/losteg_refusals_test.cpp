@@ -163,6 +163,24 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
     ++dump.at(kKeyparArray, kElementCount);
     dump.save();
   };
+  // The basis run's static results file, continued by a restart, damaged
+  // in its key (word k of record 1) or its table (entry n: its first
+  // record, then its length).
+  const auto damaged_results = [](std::function<void(DatabaseWords&)> damage) {
+    return [damage](const TempDir& d) {
+      write(d, "basis.inp", example_statics());
+      ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
+                            {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                            "basis.txt"),
+                0);
+      DatabaseWords results(d.path("sta.ffi"));
+      damage(results);
+      results.save();
+    };
+  };
+  const auto table_entry = [](DatabaseWords& f, int n, int word) -> std::int32_t& {
+    return f.word((std::int64_t{f.word(3)} - 1) * 128 + 2 * n - 2 + word);
+  };
   const Refusal cases[] = {
       {"print file named as the model database",
        example_statics(),
@@ -239,6 +257,30 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
       {"restart from a dump with more elements than its arrays hold", restart_statics(),
        element_count_dump, kNames, kInput, "job.prt",
        "   DAMAGED DATABASE dump.db: KEYPAR WORD 69: ARRAY 31 OF 110 ELEMENTS, NOT 111"},
+      // The example's basis run stores 10 steps, arrays 1 to 44, on 967
+      // records, its table of 20000 entries from record 21, the next free
+      // record 968.
+      {"restart onto a static results file whose next free record is its names",
+       restart_statics(), damaged_results([](DatabaseWords& f) { f.word(7) = 2; }), kNames,
+       kInput, "job.prt",
+       "   DAMAGED DATABASE sta.ffi: THE TABLE OF KEY(3) 21 AT RECORDS 21 TO 333, NOT BEFORE "
+       "KEY(7) 2 ON 967 RECORDS"},
+      {"restart onto a static results file whose table is too short for its steps",
+       restart_statics(), damaged_results([](DatabaseWords& f) { f.word(2) = 1; }), kNames,
+       kInput, "job.prt",
+       "   DAMAGED DATABASE sta.ffi: KEY(2) 1: NOT A TABLE OF ARRAYS 1 TO 44"},
+      {"restart onto a static results file with an array past its end", restart_statics(),
+       damaged_results([&](DatabaseWords& f) { table_entry(f, 2, 1) = 1331; }), kNames, kInput,
+       "job.prt",
+       "   DAMAGED DATABASE sta.ffi: ARRAY 2 OF 150 ELEMENTS AT RECORDS 1331 TO 1332, NOT BEFORE "
+       "KEY(7) 968 ON 967 RECORDS"},
+      {"restart onto a static results file with a step's displacements cut short",
+       restart_statics(), damaged_results([&](DatabaseWords& f) { --table_entry(f, 15, 2); }),
+       kNames, kInput, "job.prt",
+       "   DAMAGED DATABASE sta.ffi: ARRAY 15 OF 1331 ELEMENTS, NOT 1332"},
+      {"restart onto a static results file with a longer control record", restart_statics(),
+       damaged_results([&](DatabaseWords& f) { ++table_entry(f, 1, 2); }), kNames, kInput,
+       "job.prt", "   DAMAGED DATABASE sta.ffi: ARRAY 1 OF 21 ELEMENTS, NOT 20"},
       {"bending stiffness table beyond what a system holds", example_statics(),
        damaged_database([](DatabaseWords& db) { db.at(kCrossSection, 2) = kLargest; }), kNames,
        kGeneration, "job.prt", "     STIFFNESS DATA OF CROSS SECTION "},

@@ -45,12 +45,16 @@ inline int exit_code_of(int status) {
 
 // The static tests' fixture file `name` (static_module/tests/fixtures/).
 inline std::string static_fixture(std::string_view name) {
-  return read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/" + std::string(name));
+  std::string path = TENDRA_STATIC_FIXTURE_DIR "/";
+  path += name;
+  return read_file(path);
 }
 
 // The bundled example file `leaf`.
 inline std::string bundled_example(std::string_view leaf) {
-  return read_file(std::string(TENDRA_EXAMPLES_DIR) + "/" + std::string(leaf));
+  std::string path = TENDRA_EXAMPLES_DIR "/";
+  path += leaf;
+  return read_file(path);
 }
 
 // `text` with the first `from` replaced by `to`; a missing `from` fails the
@@ -89,7 +93,7 @@ class ExampleDatabase {
     path_ = dir_.path("model.db");
     exit_ = run_program(
         dir_, TENDRA_KAVRIN_EXE,
-        {std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp", "kavrin.prt", "model.db"},
+        {TENDRA_EXAMPLES_DIR "/catenary_riser.inp", "kavrin.prt", "model.db"},
         "terminal.txt");
   }
   TempDir dir_;
