@@ -43,7 +43,7 @@ constexpr int kTdiSegWords = 6, kTdiSegValues = 4;
 constexpr int kTdiBoundValues = 7;
 constexpr int kTdiTempValues = 5, kTdiFlowValues = 9;
 // Words of the packed name of the VIV result file, from word 4 of its
-// specification; the seed follows the format code.
+// load entry; the seed follows the format code.
 constexpr int kTdiVivNameWords = 20, kTdiVivSeedWord = 25;
 
 constexpr std::string_view kTdiHeading = "** ERROR: Time Domain Loading Specification DG 13";
@@ -60,7 +60,7 @@ int tdi_word(std::span<const std::int32_t> s, int w) {
   return w >= 1 && tdi_at(w) <= s.size() ? s[tdi_at(w - 1)] : 0;
 }
 
-// One specification of the E13 block: its integer words from the type
+// One load entry of the E13 block: its integer words from the type
 // word on and its real values.
 struct TdiSpec {
   std::span<const std::int32_t> ints;
@@ -74,7 +74,7 @@ struct TdiSpec {
   }
 };
 
-// Specification i (from 1) of the block; false when its pairs point outside
+// Load entry i (from 1) of the block; false when its pairs point outside
 // the stored words.
 bool tdi_spec(std::span<const std::int32_t> E13I, std::span<const float> E13R, int i,
               TdiSpec& s) {

@@ -16,7 +16,7 @@ enum TimeLoadFlag : int {
   kTdlWinchFlag, kTdlFlagCount
 };
 
-// The specifications of the E13 block (E13I at the group's integer start,
+// The load entries of the E13 block (E13I at the group's integer start,
 // E13R the group's reals, in input order) turned into their arrays with the
 // time step DT. FLAGS(kTdl*Flag) is set to 1 for each load type initialised
 // (the caller clears them). KEY6, KEY69: KEYPAR(6) values per element of the
@@ -39,7 +39,7 @@ void INISEG(int NVAR, int IFLAG, int NIDATS, std::span<std::int32_t> KEYPAR,
             std::span<const float> RSPEC, std::span<std::int32_t> IVAR, std::span<double> RVAR,
             int unit, int& IERR);
 
-// The boundary changes of a specification (ISPEC from its type word: type,
+// The boundary changes of a load entry (ISPEC from its type word: type,
 // count, file flag, then per change line, segment, node, option and the
 // option's words; RSPEC the time of each change, five position values after
 // it for option 1) into IBOUND (10 words each) and RBOUND (7 doubles each),

@@ -87,12 +87,11 @@ void READE6(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
 void READE8(std::span<std::int32_t> IINP, std::span<std::int32_t> TEXT, int& IPINT, int unit,
             int& IERR);
 
-// E13 TIMEDOMALOAD: a block of 50 words (12, the number of specifications,
-// 12 pairs of start and count of each specification's integer words in the
-// block, from word 51, and 12 pairs of its real values, from 1) followed by
-// the specifications' integer words; their reals from IPREA on. IERR -1
-// for an input error, -2 a load type given twice (or a VIV specification
-// with NOFILE), -3 no load-type keyword on the first card, -10 winch runs
+// E13 TIMEDOMALOAD: a block of 50 words (12, the number of load entries,
+// 12 pairs of start and count of each entry's integer words in the block,
+// from word 51, and 12 pairs of its real values, from 1) followed by the
+// entries' integer words; their reals from IPREA on. IERR -1 for an input
+// error, -2 a load type given twice (or a VIV entry with NOFILE), -3 no load-type keyword on the first card, -10 winch runs
 // on a file; the rest of the group is then passed over.
 void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA, int unit,
             int& IERR);
@@ -100,9 +99,9 @@ void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
 // The readers of E13's load types, called with the load-type card current
 // after its keyword: segment length (code 7), temperature (8) and flow (9)
 // variation, boundary changes (10), time-domain VIV loads (11) and winch
-// runs (12). IINP and RINP start at the specification's first words; NINT
+// runs (12). IINP and RINP start at the load entry's first words; NINT
 // and NREAL receive the counts stored (the code is integer word 1). They
-// leave the specification's last card current.
+// leave the entry's last card current.
 void RTDL07(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR);
 void RTDL08(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,

@@ -27,7 +27,7 @@ namespace {
 
 using dynamic_input::put;
 
-// Words of the block before the specifications' integer data.
+// Words of the block before the load entries' integer data.
 constexpr int kTdlHeaderWords = 50;
 constexpr int kTdlSlots = 12;
 // Load-type codes 7 to 12; the table's first six entries are blank.
@@ -44,7 +44,7 @@ constexpr int kTdlVivNameWords = 20;
 
 constexpr std::string_view kTdlNotImplemented = "** NOT YET IMPL. **";
 
-// One load type's specification as its reader collects it: the integer
+// One load type's entry as its reader collects it: the integer
 // words (code first) and the real values, the echo with its marker column
 // and whether a value of the current card failed its check.
 class TdlSpec {
@@ -93,7 +93,7 @@ class TdlSpec {
     return true;
   }
 
-  // Copies the collected words into the specification's places; false,
+  // Copies the collected words into the entry's places; false,
   // with the reserved-space message, when they do not fit.
   bool store(std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
              int& IERR) const {
@@ -594,7 +594,7 @@ void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
     IERR = status;
     ERRRTN("REDE13", label, unit, IERR);
     tdl_message(unit, text);
-    // The rest of the group cannot be read as its specifications.
+    // The rest of the group cannot be read as its load entries.
     dynamic_input::pass_to_identifier();
   };
   for (int k = 1; k <= kTdlSlots; ++k) {

@@ -161,7 +161,7 @@ void REDE14(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
     IERR = status;
     ERRRTN("REDE14", label, unit, IERR);
     wkc_message(unit, heading, text);
-    // The rest of the group cannot be read as its specifications.
+    // The rest of the group cannot be read as its conditions.
     dynamic_input::pass_to_identifier();
   };
   for (int k = 1; k <= kWkcSlots; ++k) {

@@ -173,7 +173,7 @@ TEST_F(SpecialLoadGroups, CurrentVariationFileNameFillsItsEightyCharactersOrIsRe
 
 // ---- E13 ----
 
-TEST_F(SpecialLoadGroups, TimeDomainLoadingBlockPlacesEachSpecificationAfterTheLast) {
+TEST_F(SpecialLoadGroups, TimeDomainLoadingBlockPlacesEachLoadEntryAfterTheLast) {
   const Stores s = run(
       "SEGV 2\n"
       "1 2 0.0 10.0 0.5\n"
@@ -189,7 +189,7 @@ TEST_F(SpecialLoadGroups, TimeDomainLoadingBlockPlacesEachSpecificationAfterTheL
   EXPECT_EQ(s.ipint, 11 + 50 + (3 + 4) + (3 + 1));
   EXPECT_EQ(s.iprea, 21 + 6 + 3);
   // Words 1 to 6 and 27 to 30 of the block; the slots after the second
-  // specification keep only the start of the next.
+  // load entry keep only the start of the next.
   EXPECT_EQ(s.int_words(11, 8), (std::vector<std::int32_t>{12, 2, 51, 7, 58, 4, 62, 0}));
   EXPECT_EQ(s.int_words(11 + 26, 6), (std::vector<std::int32_t>{1, 6, 7, 3, 10, 0}));
   EXPECT_EQ(s.int_words(11 + 50, 11),

@@ -83,7 +83,7 @@ struct ModelArrays {
   ArrayViews v() { return ArrayViews(wa.words()); }
 };
 
-// An E13 block of the given specifications, laid out as the group's reader
+// An E13 block of the given load entries, laid out as the group's reader
 // stores it: pairs of integer starts from word 51 and real starts from 1.
 struct TdlBlock {
   std::vector<std::int32_t> ints = std::vector<std::int32_t>(50, 0);
@@ -377,7 +377,7 @@ InitResult initdl(ModelArrays& a, const TdlBlock& b, double dt = 0.1) {
   return r;
 }
 
-TEST(TimeDomainLoading, InitdlBuildsTheArraysOfEachSpecificationAndRaisesItsFlag) {
+TEST(TimeDomainLoading, InitdlBuildsTheArraysOfEachLoadEntryAndRaisesItsFlag) {
   TwoLines m(1);
   ModelArrays a(m);
   TdlBlock b;
@@ -460,7 +460,7 @@ TEST(TimeDomainLoading, AFlowVariationStartsFromThePressuresOfItsMainRiserLine) 
             (std::vector<float>{1.0F, 10.0F, 20.0F, 2.0F, 3.0F, 0.0F, 0.0F, 0.0F, 5.0F}));
 }
 
-// The VIV specification: type, count 1, 20 name words, format, seed.
+// The VIV load entry: type, count 1, 20 name words, format, seed.
 std::vector<std::int32_t> viv_spec(const std::string& name) {
   std::vector<std::int32_t> s = {11, 1, 20};
   std::vector<std::int32_t> words(20);
