@@ -2,6 +2,7 @@
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
+#include "base/error_stack.h"
 #include "base/data_groups.h"
 #include "base/file_utils.h"
 #include "base/packed_text.h"
@@ -104,6 +105,33 @@ void pass_to_identifier() {
     NXTCRD();
     if (FRDEOF() || identifier()) return;
   }
+}
+
+EntryBlock::EntryBlock(std::span<std::int32_t> block, int slots, int header_words)
+    : block_(block), slots_(slots), real_pairs_(2 + 2 * slots), next_int_(header_words + 1) {
+  word(1) = slots;
+  word(2) = 0;
+  word(3) = next_int_;
+  word(real_pairs_ + 1) = next_real_;
+}
+
+void EntryBlock::add(int nint, int nreal) {
+  const int k = ++word(2);
+  word(2 + 2 * k) = nint;
+  word(real_pairs_ + 2 * k) = nreal;
+  next_int_ += nint;
+  next_real_ += nreal;
+  if (k < slots_) {
+    word(3 + 2 * k) = next_int_;
+    word(real_pairs_ + 1 + 2 * k) = next_real_;
+  }
+}
+
+void entry_reader_failed(std::string_view routine, int status, int unit, int& IERR) {
+  pass_to_identifier();
+  int report = status;
+  ERRRTN(routine, 7000, unit, report);
+  IERR = status;
 }
 
 bool card_failed() {

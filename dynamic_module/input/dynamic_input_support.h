@@ -85,5 +85,32 @@ bool card_failed();
 // Writes one print line.
 void put(int unit, const Line& line);
 
+// The block of a group whose entries are stored by kind (E13 load types,
+// E14 water-kinematics conditions): word 1 the number of slots S, word 2
+// the number of entries; entry k (from 1) has the start and count of its
+// integer words at words 2k + 1 and 2k + 2 and of its real values at words
+// 2S + 2k + 1 and 2S + 2k + 2. The entries' words follow the header of
+// HEADER_WORDS words; their reals start at the group's first real.
+class EntryBlock {
+ public:
+  EntryBlock(std::span<std::int32_t> block, int slots, int header_words);
+  // Where the next entry's words and reals go (from 1 in the block and in
+  // the group's reals).
+  int next_int() const { return next_int_; }
+  int next_real() const { return next_real_; }
+  // Records the entry just stored with its counts and the next one's starts.
+  void add(int nint, int nreal);
+
+ private:
+  std::int32_t& word(int w) { return block_[static_cast<std::size_t>(w - 1)]; }
+  std::span<std::int32_t> block_;
+  int slots_, real_pairs_;
+  int next_int_, next_real_ = 1;
+};
+
+// An entry's reader of group ROUTINE failed with STATUS: the rest of the
+// group is passed over and the group reports at label 7000; IERR = STATUS.
+void entry_reader_failed(std::string_view routine, int status, int unit, int& IERR);
+
 }  // namespace dynamic_input
 }  // namespace tendra

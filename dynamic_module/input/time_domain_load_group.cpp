@@ -49,8 +49,14 @@ constexpr std::string_view kTdlNotImplemented = "** NOT YET IMPL. **";
 // and whether a value of the current card failed its check.
 class TdlSpec {
  public:
-  TdlSpec(std::string_view routine, int code, std::string_view heading, int unit)
+  // Starts the reader's outputs afresh (status and counts 0) and echoes the
+  // load type's heading.
+  TdlSpec(std::string_view routine, int code, std::string_view heading, int unit, int& IERR,
+          int& NINT, int& NREAL)
       : routine_(routine), unit_(unit) {
+    IERR = 0;
+    NINT = 0;
+    NREAL = 0;
     unit_write(unit_, "");
     put(unit_, Line().X(3).A(heading));
     ints.push_back(code);
@@ -99,9 +105,9 @@ class TdlSpec {
              int& IERR) const {
     if (ints.size() > IINP.size() || reals.size() > RINP.size()) {
       // The spans run to the end of arrays 101 and 102.
-      dynamic_input::reserved_space_message(
-          kDynamicStoreWords - static_cast<int>(IINP.size()) + 1,
-          kDynamicStoreWords - static_cast<int>(RINP.size()) + 1, unit_);
+      dynamic_input::reserved_space_message(kDynamicStoreWords - static_cast<int>(IINP.size()) + 1,
+                                            kDynamicStoreWords - static_cast<int>(RINP.size()) + 1,
+                                            unit_);
       fail(-1, 7000, IERR);
       return false;
     }
@@ -141,7 +147,6 @@ void tdl_cinput_line(TdlSpec& s, std::string_view cinput, std::string_view marke
 void tdl_count_line(TdlSpec& s, std::string_view label, int count) {
   s.int_line(label, count, s.mark(count >= 0));
 }
-
 
 // An integer item that is absent leaves this value: the reader decodes no
 // magnitude beyond 2147483647.
@@ -255,10 +260,7 @@ void tdl_message(int unit, std::string_view text) {
 
 void RTDL07(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL07", ICODE, "Segment length variation :", unit);
+  TdlSpec s("RTDL07", ICODE, "Segment length variation :", unit, IERR, NINT, NREAL);
   bool file = false;
   int count = 0;
   if (!tdl_variation_header(s, file, count, IERR)) return;
@@ -291,10 +293,7 @@ void RTDL07(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
 
 void RTDL08(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL08", ICODE, "Temperature variation :", unit);
+  TdlSpec s("RTDL08", ICODE, "Temperature variation :", unit, IERR, NINT, NREAL);
   bool file = false;
   int count = 0;
   if (!tdl_variation_header(s, file, count, IERR)) return;
@@ -340,10 +339,7 @@ void RTDL08(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
 
 void RTDL09(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL09", ICODE, "Flow variation :", unit);
+  TdlSpec s("RTDL09", ICODE, "Flow variation :", unit, IERR, NINT, NREAL);
   int count = 0;
   FRDIN1(count);
   const std::string cinput = tdl_cinput("NOFILE");
@@ -377,10 +373,7 @@ void RTDL09(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
 
 void RTDL10(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL10", ICODE, "Boundary condition changes :", unit);
+  TdlSpec s("RTDL10", ICODE, "Boundary condition changes :", unit, IERR, NINT, NREAL);
   int count = 0;
   FRDIN1(count);
   const std::string cinput = tdl_cinput("NOFILE");
@@ -445,8 +438,7 @@ void RTDL10(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
         return s.fail(-1, 7010, IERR);
       }
       s.int_line("Master in line no. . . . . . . :", master_line, s.mark(master_line >= 1));
-      s.int_line("Master in local segment no . . :", master_segment,
-                 s.mark(master_segment >= 1));
+      s.int_line("Master in local segment no . . :", master_segment, s.mark(master_segment >= 1));
       s.int_line("Master in local node no. . . . :", master_node, s.mark(master_node >= 1));
       s.ints.insert(s.ints.end(), {master_line, master_segment, master_node});
     }
@@ -457,10 +449,7 @@ void RTDL10(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
 
 void RTDL11(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL11", ICODE, "Time Domain VIV ...:", unit);
+  TdlSpec s("RTDL11", ICODE, "Time Domain VIV ...:", unit, IERR, NINT, NREAL);
   int count = 1;
   FRDIN1(count);
   if (count != 1) {
@@ -517,8 +506,8 @@ void RTDL11(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
              seed == 280495 ? "- DEFAULT VALUE" : "");
   const std::string_view interval_note = interval == 2.0F ? "- DEFAULT VALUE" : "";
   if (interval >= 0.0F) {
-    s.int_line("Response plot interval (no of periods):",
-               static_cast<int>(std::lround(interval)), interval_note);
+    s.int_line("Response plot interval (no of periods):", static_cast<int>(std::lround(interval)),
+               interval_note);
   } else {
     s.real_line("Response plot interval (time)         :", -interval, interval_note);
   }
@@ -534,10 +523,7 @@ void RTDL11(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int&
 
 void RTDL12(int ICODE, std::span<std::int32_t> IINP, std::span<float> RINP, int& NINT, int& NREAL,
             int unit, int& IERR) {
-  IERR = 0;
-  NINT = 0;
-  NREAL = 0;
-  TdlSpec s("RTDL12", ICODE, "Winch run specification:", unit);
+  TdlSpec s("RTDL12", ICODE, "Winch run specification:", unit, IERR, NINT, NREAL);
   int count = 0;
   FRDIN1(count);
   const std::string cinput = tdl_cinput("NOFILE");
@@ -581,14 +567,7 @@ void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
                                                         RTDL10, RTDL11, RTDL12};
   const std::span<std::int32_t> block = IINP.subspan(static_cast<std::size_t>(IPINT - 1));
   const std::span<float> values = RINP.subspan(static_cast<std::size_t>(IPREA - 1));
-  // Word w of the block, counted from 1.
-  const auto word = [&block](int w) -> std::int32_t& { return block[static_cast<std::size_t>(w - 1)]; };
-  word(1) = kTdlSlots;
-  word(2) = 0;
-  int next_int = kTdlHeaderWords + 1;
-  int next_real = 1;
-  word(3) = next_int;
-  word(27) = next_real;
+  dynamic_input::EntryBlock entries(block, kTdlSlots, kTdlHeaderWords);
   std::array<bool, 6> given{};
   const auto refuse = [&](int status, int label, std::string_view text) {
     IERR = status;
@@ -603,8 +582,8 @@ void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
     DECC1(keyword, 4);
     UPCASE(keyword);
     if (keyword == "    ") return refuse(-1, 7010, "Empty input file assumed");
-    const auto* found = std::find(kTdlKeywords.begin() + kTdlFirstCode - 1, kTdlKeywords.end(),
-                                  keyword);
+    const auto* found =
+        std::find(kTdlKeywords.begin() + kTdlFirstCode - 1, kTdlKeywords.end(), keyword);
     if (found == kTdlKeywords.end()) {
       // The card belongs to the next group.
       if (k == 1) return refuse(-3, 7030, "Expected load type not found");
@@ -614,29 +593,15 @@ void REDE13(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
     const auto type = static_cast<std::size_t>(code - kTdlFirstCode);
     if (given[type]) return refuse(-2, 7020, "Multiple load type specified");
     int nint = 0, nreal = 0, status = 0;
-    kReaders[type](code, block.subspan(static_cast<std::size_t>(next_int - 1)),
-                   values.subspan(static_cast<std::size_t>(next_real - 1)), nint, nreal, unit,
-                   status);
-    if (status != 0) {
-      dynamic_input::pass_to_identifier();
-      int report = status;
-      ERRRTN("REDE13", 7000, unit, report);
-      IERR = status;
-      return;
-    }
-    word(2) += 1;
-    word(2 + 2 * k) = nint;
-    word(26 + 2 * k) = nreal;
-    next_int += nint;
-    next_real += nreal;
-    if (k < kTdlSlots) {
-      word(3 + 2 * k) = next_int;
-      word(27 + 2 * k) = next_real;
-    }
+    kReaders[type](code, block.subspan(static_cast<std::size_t>(entries.next_int() - 1)),
+                   values.subspan(static_cast<std::size_t>(entries.next_real() - 1)), nint,
+                   nreal, unit, status);
+    if (status != 0) return dynamic_input::entry_reader_failed("REDE13", status, unit, IERR);
+    entries.add(nint, nreal);
     given[type] = true;
   }
-  IPINT += next_int - 1;
-  IPREA += next_real - 1;
+  IPINT += entries.next_int() - 1;
+  IPREA += entries.next_real() - 1;
 }
 
 }  // namespace tendra

@@ -147,15 +147,7 @@ void REDE14(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
   }
   const std::span<std::int32_t> block = IINP.subspan(static_cast<std::size_t>(IPINT - 1));
   const std::span<float> values = RINP.subspan(static_cast<std::size_t>(IPREA - 1));
-  const auto word = [&block](int w) -> std::int32_t& {
-    return block[static_cast<std::size_t>(w - 1)];
-  };
-  word(1) = kWkcSlots;
-  word(2) = 0;
-  int next_int = kWkcHeaderWords + 1;
-  int next_real = 1;
-  word(3) = next_int;
-  word(7) = next_real;
+  dynamic_input::EntryBlock entries(block, kWkcSlots, kWkcHeaderWords);
   std::array<bool, kWkcSlots> given{};
   const auto refuse = [&](int status, int label, std::string_view heading, std::string_view text) {
     IERR = status;
@@ -191,28 +183,15 @@ void REDE14(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
                     "Multiple condition type specified");
     }
     int nint = 0, nreal = 0, status = 0;
-    RWKC02(type, block.subspan(static_cast<std::size_t>(next_int - 1)),
-           values.subspan(static_cast<std::size_t>(next_real - 1)), nint, nreal, unit, status);
-    if (status != 0) {
-      dynamic_input::pass_to_identifier();
-      int report = status;
-      ERRRTN("REDE14", 7000, unit, report);
-      IERR = status;
-      return;
-    }
-    word(2) += 1;
-    word(2 + 2 * k) = nint;
-    word(6 + 2 * k) = nreal;
-    next_int += nint;
-    next_real += nreal;
-    if (k < kWkcSlots) {
-      word(3 + 2 * k) = next_int;
-      word(7 + 2 * k) = next_real;
-    }
+    RWKC02(type, block.subspan(static_cast<std::size_t>(entries.next_int() - 1)),
+           values.subspan(static_cast<std::size_t>(entries.next_real() - 1)), nint, nreal, unit,
+           status);
+    if (status != 0) return dynamic_input::entry_reader_failed("REDE14", status, unit, IERR);
+    entries.add(nint, nreal);
     given[slot] = true;
   }
-  IPINT += next_int - 1;
-  IPREA += next_real - 1;
+  IPINT += entries.next_int() - 1;
+  IPREA += entries.next_real() - 1;
 }
 
 }  // namespace tendra
