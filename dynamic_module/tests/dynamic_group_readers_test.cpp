@@ -32,19 +32,7 @@ constexpr int kPrint = 77;
 // The identifier card that follows every group of these inputs.
 constexpr std::string_view kNext = "NEXTGROUPIDS";
 
-// The stores of one reader call, positions and status as the reader left
-// them.
-struct Stores {
-  std::vector<std::int32_t> ints = std::vector<std::int32_t>(kDynamicStoreWords, 0);
-  std::vector<float> reals = std::vector<float>(kDynamicStoreWords, 0.0F);
-  std::vector<std::int32_t> text = std::vector<std::int32_t>(kDynamicTextWords, 0);
-  int ipint = 1;
-  int iprea = 1;
-  int status = 0;
-
-  std::vector<std::int32_t> int_words(int n) const { return {ints.begin(), ints.begin() + n}; }
-  std::vector<float> real_words(int n) const { return {reals.begin(), reals.begin() + n}; }
-};
+using Stores = ReaderStores;
 
 class GroupReaders : public ::testing::Test {
  protected:

@@ -20,10 +20,32 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
+#include "dynamic_module/input/dynamic_input_support.h"
 
 namespace tendra::test {
 
 inline constexpr int kDynamicPrintUnit = 78;
+
+// The stores of one group reader's call, positions and status as the reader
+// left them.
+struct ReaderStores {
+  std::vector<std::int32_t> ints = std::vector<std::int32_t>(kDynamicStoreWords, 0);
+  std::vector<float> reals = std::vector<float>(kDynamicStoreWords, 0.0F);
+  std::vector<std::int32_t> text = std::vector<std::int32_t>(kDynamicTextWords, 0);
+  int ipint = 1;
+  int iprea = 1;
+  int status = 0;
+
+  // n words of the stores from word `from` (1-based).
+  std::vector<std::int32_t> int_words(int from, int n) const {
+    return {ints.begin() + from - 1, ints.begin() + from - 1 + n};
+  }
+  std::vector<float> real_words(int from, int n) const {
+    return {reals.begin() + from - 1, reals.begin() + from - 1 + n};
+  }
+  std::vector<std::int32_t> int_words(int n) const { return int_words(1, n); }
+  std::vector<float> real_words(int n) const { return real_words(1, n); }
+};
 
 // A group's cards after an identifier card and before the identifier `next`,
 // written as a new input file of `dir` and read by the card reader from the

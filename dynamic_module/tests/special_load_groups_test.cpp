@@ -31,22 +31,7 @@ constexpr int kPrint = 77;
 // The identifier card that follows every group of these inputs.
 constexpr std::string_view kNext = "END";
 
-struct Stores {
-  std::vector<std::int32_t> ints = std::vector<std::int32_t>(kDynamicStoreWords, 0);
-  std::vector<float> reals = std::vector<float>(kDynamicStoreWords, 0.0F);
-  std::vector<std::int32_t> text = std::vector<std::int32_t>(kDynamicTextWords, 0);
-  int ipint = 1;
-  int iprea = 1;
-  int status = 0;
-
-  // n words of the block from 1-based word `from`.
-  std::vector<std::int32_t> int_words(int from, int n) const {
-    return {ints.begin() + from - 1, ints.begin() + from - 1 + n};
-  }
-  std::vector<float> real_words(int from, int n) const {
-    return {reals.begin() + from - 1, reals.begin() + from - 1 + n};
-  }
-};
+using Stores = ReaderStores;
 
 class SpecialLoadGroups : public ::testing::Test {
  protected:
