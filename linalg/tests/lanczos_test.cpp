@@ -788,7 +788,9 @@ TEST(LanczosRepeatedEigenvalues, LargerBudgetsAcceptNoFewerCopies) {
 // have a vector as accurate as its eigenvalue allows: at the default
 // TOL(1) = 1e-10 an eigenvalue exact to TOL(1) leaves a vector error of
 // sqrt(TOL(1)) = 1e-5, both in its residual and in its angle to LAPACK's
-// eigenspace of that eigenvalue. Started from the diagonal of B, which is
+// eigenspace of that eigenvalue. Both faults show here: a pair accepted on
+// its value's change alone (start 1, MAXNIV 150), and the Ritz vectors of
+// pairs locked by a restart returned as found (start 2, NEVAL 50). Started from the diagonal of B, which is
 // alike in the four blocks, the first sequence spans only their common
 // modes and runs out of new directions before NEVAL 60 are found.
 TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue) {
@@ -807,7 +809,8 @@ TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue)
   struct Case {
     int start, neval, maxniv;
   };
-  for (const Case c : {Case{2, 60, 100}, Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150}, Case{2, 40, 150}}) {
+  for (const Case c : {Case{2, 60, 100}, Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150},
+                       Case{2, 40, 150}}) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << ", NEVAL " << c.neval << ", MAXNIV "
                                     << c.maxniv);
     Lanczos l(K4, M4.sm, false, c.neval, c.neval, c.maxniv);
@@ -818,6 +821,8 @@ TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue)
     ASSERT_EQ(l.linf[4], std::min(l.linf[0], l.nevec));
     for (int k = 1; k <= l.linf[4]; ++k) {
       const double lambda = l.evl[k - 1];
+      // LAPACK's small eigenvalues carry an error of about eps * lambda_max.
+      EXPECT_NEAR(lambda, w[k - 1], 1e-9 * w[k - 1] + 1e-14 * w.back()) << "eigenvalue " << k;
       const auto q = l.column(k);
       const auto kq = times(K4, q), mq = times(M4, q);
       double res = 0.0;
