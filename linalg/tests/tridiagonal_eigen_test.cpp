@@ -69,7 +69,8 @@ TEST(Qls3d, EigenvaluesAndVectorsAgreeWithLapackDstev) {
     for (int k = 0; k < nt; ++k) {
       ASSERT_EQ(d3[k], d2[k]);
       EXPECT_NEAR(std::abs(last[k]), std::abs(z[nt - 1 + nt * k]), 1e-13) << "nt " << nt;
-      const int m = static_cast<int>(std::lower_bound(dl.begin(), dl.end(), d3[k] - 1e-12) - dl.begin());
+      const int m =
+          static_cast<int>(std::lower_bound(dl.begin(), dl.end(), d3[k] - 1e-12) - dl.begin());
       EXPECT_NEAR(std::abs(last[k]), std::abs(zl[nt - 1 + nt * m]), 1e-12) << "nt " << nt;
     }
   }
