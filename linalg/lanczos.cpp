@@ -55,15 +55,27 @@ std::vector<int> nearest_first(std::span<const double> mu, int total) {
 }
 
 // Leading positions of ORDER that are accepted: locked, or accepted at two
-// checks in a row.
+// checks in a row with a residual that CERTIFIED passes.
+template <class Certified>
 int leading_good(const std::vector<int>& order, int nlock, std::span<const std::int32_t> prev,
-                 std::span<const std::int32_t> flags) {
+                 std::span<const std::int32_t> flags, const Certified& certified) {
   int n = 0;
   for (const int p : order) {
-    if (p >= nlock && (flags[p] == 0 || flags[p] != prev[p])) break;
+    if (p >= nlock && (flags[p] == 0 || flags[p] != prev[p] || !certified(p))) break;
     ++n;
   }
   return n;
+}
+
+// The Ritz values MU(1..N) by decreasing magnitude as DSORTK orders them,
+// with the last components W of their tridiagonal eigenvectors along.
+void sort_ritz_pairs(std::span<double> mu, std::span<double> w, int n) {
+  for (int k = 1; k < n; ++k) {
+    const int p = IXTRM(mu, k, n, 4);
+    if (p <= k) continue;
+    std::swap(mu[k - 1], mu[p - 1]);
+    std::swap(w[k - 1], w[p - 1]);
+  }
 }
 
 // The accepted eigenvalues against the eigenvalue counts of the
@@ -174,7 +186,8 @@ struct LanczosRun {
              int& ierr)
       : A(a), B(b), TOL(tol), MSKY(msky), LOPT(lopt), LINF(linf), EVL(evl), ERR(err), EVEC(evec),
         V(v_), RWORK(rwork), IWORK(iwork), N(n), NEVAL(neval), NEVEC(nevec), MAXNIV(maxniv),
-        IPRINT(iprint), IERR(ierr), X(maxniv), pencil(msky, n, std::abs(lopt[1]) == 2) {}
+        IPRINT(iprint), IERR(ierr), X(maxniv), pencil(msky, n, std::abs(lopt[1]) == 2),
+        residual(std::max(maxniv, 0), 0.0) {}
 
   std::span<double> A, B, TOL;
   std::span<const std::int32_t> MSKY, LOPT;
@@ -209,6 +222,10 @@ struct LanczosRun {
   // their values. The current sequence uses the positions after them, and
   // alpha and beta from the start.
   int nlock = 0;
+  // |H y - mu y| of the Ritz pair at each position, y of unit length: for
+  // the current sequence from its last check, for a locked pair from the
+  // check that locked it.
+  std::vector<double> residual;
 
   std::span<double> column(int j) const {
     return EVEC.subspan(static_cast<std::ptrdiff_t>(j - 1) * N, N);
@@ -413,9 +430,18 @@ bool lanczos_step(LanczosRun& r, int j, double& a) {
   return true;
 }
 
+// |V - A*Q| (N terms): the norm of what H q(j) holds beyond the sequence.
+double next_residual_norm(const double* v, const double* q, double a, int n) {
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) s += (v[i] - a * q[i]) * (v[i] - a * q[i]);
+  return std::sqrt(s);
+}
+
 // The Ritz values of T(j), their relative changes and the acceptance
-// flags; the number of accepted leading values. False after a failure.
-bool ritz_values(LanczosRun& r, int j, int& ngood_run, int& nacc) {
+// flags; the number of accepted leading values; the residuals of the Ritz
+// pairs, |H y - mu y| = |f| |s(j)|, f = v - A q(j) and s(j) the last
+// component of the eigenvector of T(j). False after a failure.
+bool ritz_values(LanczosRun& r, int j, double a, int& ngood_run, int& nacc) {
   const int X = r.X, nlock = r.nlock;
   ++r.checks;
   const auto evl = r.EVL.subspan(nlock);
@@ -426,12 +452,74 @@ bool ritz_values(LanczosRun& r, int j, int& ngood_run, int& nacc) {
   std::copy_n(r.alpha.begin(), j, r.mu.begin());
   std::copy_n(r.beta.begin(), j, r.offdiag.begin());
   int status = 0;
-  QLS3D(r.mu, r.offdiag, j, r.lpu, status);
+  // zmat is free until the sequence ends or restarts.
+  const auto last = r.zmat.first(j);
+  tridiagonal_last_components(r.mu, r.offdiag, last, j, r.lpu, status);
   if (status != 0) return r.error(26, j, 0, 0);
-  DSORTK(r.mu, j, 4);
+  sort_ritz_pairs(r.mu, last, j);
   RELDIF(r.mu, evl, err, j);
   LANACC(err, run_prev, run_flags, j, j, r.TOL[0], ngood_run, nacc);
+  const double f = next_residual_norm(r.v.data(), r.column(nlock + j).data(), a, r.N);
+  for (int i = 0; i < j; ++i) r.residual[nlock + i] = f * std::abs(last[i]);
   return true;
+}
+
+// Whether the residual rho of the Ritz pair (mu, y) at position P of the
+// first JT certifies it to TOL(1). With delta the gap from mu to the rest of
+// the spectrum (here to the other Ritz values), y lies within an angle
+// rho / delta of the eigenspace and mu within rho^2 / delta of its
+// eigenvalue; the test is rho^2 <= TOL(1) |mu| delta. Copies of one
+// eigenvalue, and eigenvalues closer than sqrt(TOL(1)), share a subspace in
+// which single vectors are not determined: delta is the gap to the values
+// outside that cluster, and the bounds then hold for the angle to the
+// cluster's subspace and for mu within the cluster's range. The Ritz value's
+// change alone accepts a value whose vector still lags.
+bool residual_certifies(const LanczosRun& r, int p, int jt) {
+  const double m = std::abs(r.EVL[p]);
+  if (m == 0.0) return true;  // an infinite eigenvalue
+  const double tol = r.TOL[0];
+  const double cluster = std::sqrt(tol) * m;
+  double gap = m;
+  for (int i = 0; i < jt; ++i) {
+    const double d = std::abs(r.EVL[i] - r.EVL[p]);
+    if (d > cluster) gap = std::min(gap, d);
+  }
+  return r.residual[p] * r.residual[p] <= tol * m * gap;
+}
+
+// The leading accepted values of the current sequence, NGOOD_RUN of them
+// by their changes, cut at the first that its residual does not certify.
+int certified_leading(const LanczosRun& r, int j, int ngood_run) {
+  for (int i = 0; i < ngood_run; ++i) {
+    if (!residual_certifies(r, r.nlock + i, r.nlock + j)) return i;
+  }
+  return ngood_run;
+}
+
+// The Ritz vectors of the NV leading pairs of the current sequence into
+// columns nlock+1.. of EVEC, each carried one inverse-iteration step
+// further at no cost: H y = mu y + s(j) f, so H y / mu = y + (s(j) / mu) f,
+// f = v - A q(j) the part of H q(j) beyond the sequence. That step damps the
+// components of stiff modes, which a residual of the original problem
+// magnifies, and leaves the returned vector there the residual of y in H.
+// zmat holds the eigenvectors of T(j), sorted; v serves as work.
+void ritz_vectors(LanczosRun& r, int j, int nv, double a) {
+  const int N = r.N;
+  const auto f = r.vwork;
+  const double* q = r.column(r.nlock + j).data();
+  double f2 = 0.0;
+  for (int i = 0; i < N; ++i) {
+    f[i] = r.v[i] - a * q[i];
+    f2 += f[i] * f[i];
+  }
+  MPRQZ(r.columns_from(r.nlock + 1), r.zmat, N, j, nv, r.v);
+  for (int k = 1; k <= nv; ++k) {
+    const double c = r.zmat[static_cast<std::ptrdiff_t>(k - 1) * j + j - 1] / r.alpha[k - 1];
+    // f is orthogonal to y, so this keeps the vector of unit length.
+    const double scale = 1.0 / std::sqrt(1.0 + c * c * f2);
+    const auto y = r.column(r.nlock + k);
+    for (int i = 0; i < N; ++i) y[i] = (y[i] + c * f[i]) * scale;
+  }
 }
 
 // A new sequence orthogonal to the converged vectors, for the copies of
@@ -465,82 +553,53 @@ bool restart_sequence(LanczosRun& r, int j, int ngood_run, const CountCheck& cou
   return true;
 }
 
-// The relative gap of the Ritz value at position K among the first JT of MU:
-// its distance to the nearest value outside its cluster (the copies of one
-// eigenvalue, which share an eigenspace), over |MU(K)|, at most 1.
-double relative_gap(std::span<const double> mu, int k, int jt, double cluster) {
-  const double m = mu[k];
-  double gap = 1.0;
-  for (int i = 0; i < jt; ++i) {
-    const double d = std::abs(mu[i] - m) / std::abs(m);
-    if (i != k && d > cluster) gap = std::min(gap, d);
-  }
-  return gap;
-}
-
-// The vector Y (N terms) made orthogonal to the other columns of the first
-// NV of EVEC and normalised: twice, as one pass leaves rounding of the size
-// of the components removed.
-void orthonormalise_among(LanczosRun& r, std::span<double> y, int k, int nv,
-                          std::vector<double>& c) {
+// The vector Y (N terms) made orthogonal to the columns of EVEC at the
+// positions other than P among the first NV of ORDER, and normalised:
+// twice, as one pass leaves rounding of the size of the parts removed.
+void orthonormalise_among(LanczosRun& r, std::span<double> y, int p, int nv,
+                          const std::vector<int>& order, std::vector<double>& c) {
   const int N = r.N;
   for (int pass = 0; pass < 2; ++pass) {
-    for (int m = 1; m <= nv; ++m) {
-      c[m - 1] = m == k ? 0.0 : detail::dot_unit(r.column(m).data(), y.data(), N);
+    for (int k = 0; k < nv; ++k) {
+      c[k] = order[k] == p ? 0.0 : detail::dot_unit(r.column(order[k] + 1).data(), y.data(), N);
     }
-    for (int m = 1; m <= nv; ++m) {
-      if (c[m - 1] == 0.0) continue;
-      const double* q = r.column(m).data();
-      for (int i = 0; i < N; ++i) y[i] -= c[m - 1] * q[i];
+    for (int k = 0; k < nv; ++k) {
+      if (c[k] == 0.0) continue;
+      const double* q = r.column(order[k] + 1).data();
+      for (int i = 0; i < N; ++i) y[i] -= c[k] * q[i];
     }
   }
   const double norm = std::sqrt(detail::dot_unit(y.data(), y.data(), N));
   for (double& yi : y) yi /= norm;
 }
 
-// The Ritz vectors y of the first NV pairs (columns of EVEC, orthonormal,
-// still in the space of U q) checked and refined by inverse iteration with
-// the factorised shift. A Ritz value is accepted on its change alone, but
-// its vector converges only as the square root of that. Each step y' = H y
-// / mu, made orthogonal again to the other vectors, costs one operator, and
-// the residual of y before it, |H y - mu y| / |mu|, bounds that of y' in the
-// original problem. That residual must not exceed what an eigenvalue
-// accurate to TOL(1) allows, sqrt(TOL(1) * gap), the gap relative to the
-// nearest other eigenvalue; a vector that still fails after three steps is
-// not converged. PASSED is the number of leading pairs that pass; false
-// after a failure of the operator.
-bool refine_eigenvectors(LanczosRun& r, int nv, int jt, int& passed) {
-  constexpr int kMaxSteps = 3;
+// The locked Ritz vectors among the first NV pairs carried one inverse-
+// iteration step further, y = H y / mu, as the current sequence's are at no
+// cost: their sequences' residual vectors are gone. They stay as they were
+// found until here, so that every later sequence is made orthogonal to an
+// orthonormal set. The step scales the parts of a vector in other modes by
+// their ratios to mu, which leaves the vectors orthogonal only to the size
+// of their residuals: each is made orthogonal to the other returned vectors
+// again. False after a failure of the operator.
+bool improve_locked_vectors(LanczosRun& r, int nv, const std::vector<int>& order) {
   const int N = r.N;
-  passed = nv;
-  const double cluster = std::sqrt(r.TOL[0]);
   std::vector<double> c(nv);
-  for (int k = 1; k <= nv; ++k) {
-    const auto y = r.column(k);
-    const double mu = r.EVL[k - 1];
-    const double limit = std::sqrt(r.TOL[0] * relative_gap(r.EVL, k - 1, jt, cluster));
-    bool converged = false;
-    for (int step = 0; step < kMaxSteps && !converged; ++step) {
-      int status = 0;
-      LANOPH(r.A, r.B, y, r.v, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 4, r.lpu, status);
-      if (status != 0) return r.error(27, k, 0, 0);
-      double res = 0.0;
-      for (int i = 0; i < N; ++i) {
-        const double d = r.v[i] - mu * y[i];
-        res += d * d;
-        y[i] = r.v[i] / mu;
-      }
-      orthonormalise_among(r, y, k, nv, c);
-      converged = std::sqrt(res) <= limit * std::abs(mu);
-    }
-    if (passed == nv && !converged) passed = k - 1;
+  for (int k = 0; k < nv; ++k) {
+    const int p = order[k];
+    if (p >= r.nlock) continue;
+    const auto y = r.column(p + 1);
+    int status = 0;
+    LANOPH(r.A, r.B, y, r.v, r.vwork, r.MSKY, r.TOL[1], N, r.ksa, r.ksb, 4, r.lpu, status);
+    if (status != 0) return r.error(27, k + 1, 0, 0);
+    std::copy_n(r.v.begin(), N, y.begin());
+    orthonormalise_among(r, y, p, nv, order, c);
   }
   return true;
 }
 
 // The end of the run: the warnings, the eigenvectors of the first pairs
 // back in the original problem, the eigenvalues from the Ritz values.
-void finish_eigenpairs(LanczosRun& r, int j, int ngood, const std::vector<int>& order,
+void finish_eigenpairs(LanczosRun& r, int j, double a, int ngood, const std::vector<int>& order,
                        const CountCheck& count) {
   const int N = r.N, nlock = r.nlock, jt = nlock + j;
   int nv = std::min(r.NEVEC, ngood);
@@ -555,18 +614,10 @@ void finish_eigenpairs(LanczosRun& r, int j, int ngood, const std::vector<int>& 
     QLS3DV(r.alpha, r.beta, r.zmat, j, r.lpu, status);
     if (status != 0) return static_cast<void>(r.error(26, j, 0, 0));
     EIGSRT(r.alpha, r.zmat, j, nrun);
-    MPRQZ(r.columns_from(nlock + 1), r.zmat, N, j, nrun, r.V);
+    ritz_vectors(r, j, nrun, a);
   }
+  if (r.nzero == 0 && !improve_locked_vectors(r, nv, order)) return;
   if (nlock > 0) permute(order, r.EVL, r.ERR, r.flags, nv > 0 ? r.EVEC : std::span<double>(), N);
-  // A pair whose vector fails its residual test is not converged, nor are
-  // the pairs after it.
-  int passed = nv;
-  if (nv > 0 && !refine_eigenvectors(r, nv, jt, passed)) return;
-  if (passed < nv) {
-    ngood = nv = passed;
-    r.LINF[0] = ngood;
-    if (ngood == 0) return static_cast<void>(r.error(32, r.MAXNIV, 0, 0));
-  }
   if (nv > 0) r.LINF[4] = nv;
   if (ngood < r.NEVAL) LANERR(1, ngood, r.MAXNIV, r.NEVAL, r.lpu, r.IERR);
   if (!count.agrees) {
@@ -595,13 +646,17 @@ enum class LanczosCheck { go_on, restarted, ended };
 // The check at step j: the Ritz values and their flags; at the end of the
 // budget or when enough have converged, the count confirms them, and either
 // a new sequence seeks the eigenvalues missed or the run ends.
-LanczosCheck check_convergence(LanczosRun& r, int j) {
+LanczosCheck check_convergence(LanczosRun& r, int j, double a) {
   const int nlock = r.nlock, jt = nlock + j, NEVAL = r.NEVAL, MAXNIV = r.MAXNIV;
   int ngood_run = 0, nacc = 0;
-  if (!ritz_values(r, j, ngood_run, nacc)) return LanczosCheck::ended;
+  if (!ritz_values(r, j, a, ngood_run, nacc)) return LanczosCheck::ended;
+  ngood_run = certified_leading(r, j, ngood_run);
   const auto evl = r.EVL.subspan(nlock);
   const std::vector<int> order = nearest_first(r.EVL, jt);
-  int ngood = nlock == 0 ? ngood_run : leading_good(order, nlock, r.prev_flags, r.flags);
+  int ngood =
+      nlock == 0 ? ngood_run
+                 : leading_good(order, nlock, r.prev_flags, r.flags,
+                                [&](int p) { return residual_certifies(r, p, jt); });
   if (r.IPRINT > 1) {
     LANSTP(r.alpha, r.beta, evl, r.ERR.subspan(nlock), r.flags.subspan(nlock), r.TOL[0], j, ngood,
            r.IPRINT > 2 ? 2 : 1, r.lpu);
@@ -650,7 +705,7 @@ LanczosCheck check_convergence(LanczosRun& r, int j) {
     return restart_sequence(r, j, ngood_run, count) ? LanczosCheck::restarted
                                                     : LanczosCheck::ended;
   }
-  finish_eigenpairs(r, j, ngood, order, count);
+  finish_eigenpairs(r, j, a, ngood, order, count);
   return LanczosCheck::ended;
 }
 
@@ -666,7 +721,7 @@ void run_lanczos_steps(LanczosRun& r) {
     bool restarted = false;
     for (;;) {
       if (r.countdown == 0 || r.nlock + j == r.MAXNIV) {
-        const LanczosCheck check = check_convergence(r, j);
+        const LanczosCheck check = check_convergence(r, j, a);
         if (check == LanczosCheck::ended) return;
         if (check == LanczosCheck::restarted) {
           restarted = true;

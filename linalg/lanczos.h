@@ -33,11 +33,15 @@
 // the vectors held and LINF(1) the accepted values that the counts confirm.
 //
 // A Ritz value settles long before its vector (the vector's error goes as
-// the square root of the value's). Each returned eigenvector is therefore
-// refined by inverse iteration with the factorised shift (one operator per
-// step, at most three), and a pair is accepted only when the residual of its
-// vector is within sqrt(TOL(1) * gap), the gap relative to the nearest other
-// eigenvalue: LINF(1) and LINF(5) then stop before the first pair that fails.
+// the square root of the value's). A value is therefore accepted only when,
+// besides its change, the residual of its Ritz vector certifies it to
+// TOL(1) for its gap to the other values (for copies of one eigenvalue and
+// values closer than sqrt(TOL(1)), the gap to the values outside that
+// cluster, whose subspace the vector is then certified to). Each returned
+// vector is the Ritz vector carried one inverse-iteration step further, so
+// that its residual in A - lambda*B is that of the certified Ritz pair: at
+// no cost for the last sequence's vectors, one operator for each vector
+// kept from a sequence before a restart.
 #pragma once
 
 #include <cstdint>

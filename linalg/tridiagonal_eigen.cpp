@@ -24,12 +24,17 @@ int decimal_digits() {
 }
 
 // Implicit QL with implicit shifts; the rotations are applied to the columns
-// of z when z is given.
-void implicit_ql(double* d, double* e, double* z, int nt, int lpu, const char* routine, int& ierr) {
+// of z (rows by nt) when z is given: the whole eigenvector matrix when rows
+// is nt, its last row alone when rows is 1.
+void implicit_ql(double* d, double* e, double* z, int rows, int nt, int lpu, const char* routine,
+                 int& ierr) {
   ierr = 0;
   if (z != nullptr) {
+    const int offset = nt - rows;  // the first row of the identity kept
     for (int j = 0; j < nt; ++j) {
-      for (int i = 0; i < nt; ++i) z[i + static_cast<std::ptrdiff_t>(j) * nt] = i == j ? 1.0 : 0.0;
+      for (int i = 0; i < rows; ++i) {
+        z[i + static_cast<std::ptrdiff_t>(j) * rows] = i + offset == j ? 1.0 : 0.0;
+      }
     }
   }
   if (nt <= 1) return;
@@ -87,9 +92,9 @@ void implicit_ql(double* d, double* e, double* z, int nt, int lpu, const char* r
         d[i + 1] = g + p;
         g = c * r - b;
         if (z != nullptr) {
-          double* zi = z + static_cast<std::ptrdiff_t>(i) * nt;
-          double* zi1 = zi + nt;
-          for (int k = 0; k < nt; ++k) {
+          double* zi = z + static_cast<std::ptrdiff_t>(i) * rows;
+          double* zi1 = zi + rows;
+          for (int k = 0; k < rows; ++k) {
             f = zi1[k];
             zi1[k] = s * zi[k] + c * f;
             zi[k] = c * zi[k] - s * f;
@@ -131,12 +136,17 @@ int IMACHC(int code) {
 }
 
 void QLS3D(std::span<double> D, std::span<double> E, int NT, int LPU, int& IERR) {
-  implicit_ql(D.data(), E.data(), nullptr, NT, LPU, "QLS3D", IERR);
+  implicit_ql(D.data(), E.data(), nullptr, 0, NT, LPU, "QLS3D", IERR);
 }
 
 void QLS3DV(std::span<double> D, std::span<double> E, std::span<double> Z, int NT, int LPU,
             int& IERR) {
-  implicit_ql(D.data(), E.data(), Z.data(), NT, LPU, "QLS3DV", IERR);
+  implicit_ql(D.data(), E.data(), Z.data(), NT, NT, LPU, "QLS3DV", IERR);
+}
+
+void tridiagonal_last_components(std::span<double> D, std::span<double> E, std::span<double> W,
+                                 int NT, int LPU, int& IERR) {
+  implicit_ql(D.data(), E.data(), W.data(), 1, NT, LPU, "QLS3D", IERR);
 }
 
 }  // namespace tendra

@@ -23,4 +23,10 @@ void QLS3D(std::span<double> D, std::span<double> E, int NT, int LPU, int& IERR)
 void QLS3DV(std::span<double> D, std::span<double> E, std::span<double> Z, int NT, int LPU,
             int& IERR);
 
+// As QLS3D (the same eigenvalues, in the same order), with W(k) the last
+// component of the normalised eigenvector of D(k): what a Lanczos run needs
+// for the residuals of its Ritz pairs, at a fraction of QLS3DV's work.
+void tridiagonal_last_components(std::span<double> D, std::span<double> E, std::span<double> W,
+                                 int NT, int LPU, int& IERR);
+
 }  // namespace tendra

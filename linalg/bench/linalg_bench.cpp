@@ -7,9 +7,8 @@
 // (fair_main.cpp adds the ratios of the rows of one size). Both sides of a
 // pair get their matrices copied in untimed. LANCZ1 and ARPACK are compared
 // at equal eigenvalue accuracy against a reference: the counters
-// max_rel_eigenvalue_error, max_rel_residual, tolerance and reference (1
-// LAPACK, 2 ARPACK at machine precision) of both rows say how (see
-// Calibration). Counters:
+// max_rel_eigenvalue_error, max_rel_residual and tolerance of both rows say
+// how, reference_check how sure the reference is (see Calibration). Counters:
 // peak_rss_mib is the process's peak resident set so far; steps and
 // operator_applications show the work of the eigen solvers.
 #include <benchmark/benchmark.h>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,11 +34,6 @@ void dpbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, con
 void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* a,
             const int* lda, const double* x, const int* incx, const double* beta, double* y,
             const int* incy, std::size_t);
-void dsbgvx_(const char* jobz, const char* range, const char* uplo, const int* n, const int* ka,
-             const int* kb, double* ab, const int* ldab, double* bb, const int* ldbb, double* q,
-             const int* ldq, const double* vl, const double* vu, const int* il, const int* iu,
-             const double* abstol, int* m, double* w, double* z, const int* ldz, double* work,
-             int* iwork, int* ifail, int* info, std::size_t, std::size_t, std::size_t);
 #ifdef TENDRA_HAVE_ARPACK
 void dsaupd_c(int* ido, const char* bmat, int n, const char* which, int nev, double tol,
               double* resid, int ncv, double* v, int ldv, int* iparam, int* ipntr, double* workd,
@@ -311,28 +304,44 @@ struct ArpackWork {
   }
 };
 
-// The kEigenpairs smallest eigenvalues by LAPACK's banded generalised
-// solver (bisection on the reduced tridiagonal problem); empty on failure.
-std::vector<double> lapack_eigenvalues(const Line& l) {
-  std::vector<double> ab = l.k_band, bb = l.m_band, w(l.neq), work(7 * l.neq);
-  std::vector<int> iwork(5 * l.neq), ifail(l.neq);
-  const int n = l.neq, kd = kBand, ldab = kBand + 1, one = 1, il = 1, iu = kEigenpairs;
-  const double none = 0.0, abstol = 2.0 * std::numeric_limits<double>::min();
-  double q = 0.0, z = 0.0;
-  int m = 0, info = 0;
-  dsbgvx_("N", "I", "U", &n, &kd, &kd, ab.data(), &ldab, bb.data(), &ldab, &q, &one, &none, &none,
-          &il, &iu, &abstol, &m, w.data(), &z, &one, work.data(), iwork.data(), ifail.data(),
-          &info, 1, 1, 1);
-  if (info != 0 || m != kEigenpairs) return {};
-  w.resize(m);
-  return w;
+// q^T A q of a symmetric band matrix A (upper band storage, kd = 11),
+// summed in extended precision.
+long double band_form(const std::vector<double>& ab, const double* q, int n) {
+  long double s = 0.0L;
+  for (int j = 1; j <= n; ++j) {
+    const double* col = ab.data() + static_cast<std::size_t>(kBand + 1) * (j - 1) + kBand - j;
+    long double c = 0.0L;
+    for (int i = std::max(1, j - kBand); i < j; ++i) {
+      c += static_cast<long double>(col[i]) * q[i - 1];
+    }
+    s += (2.0L * c + static_cast<long double>(col[j]) * q[j - 1]) * q[j - 1];
+  }
+  return s;
+}
+
+// The eigenvalues that `count` computed eigenvectors give as
+// Rayleigh quotients q^T K q / q^T M q, sorted. A quotient's error is of
+// the order of the square of its vector's residual, and summed in extended
+// precision it carries no factorisation's rounding: a reference that
+// neither solver's own errors enter.
+std::vector<double> rayleigh_quotients(const Line& l, const double* vectors, int count) {
+  std::vector<double> rq(count);
+  for (int k = 0; k < count; ++k) {
+    const double* q = vectors + static_cast<std::size_t>(l.neq) * k;
+    rq[k] = static_cast<double>(band_form(l.k_band, q, l.neq) / band_form(l.m_band, q, l.neq));
+  }
+  std::sort(rq.begin(), rq.end());
+  return rq;
 }
 
 // The two solvers at equal eigenvalue accuracy on one line. The reference
-// eigenvalues are LAPACK's where they agree with ARPACK's at machine
-// precision to 1e-9 (LAPACK's small eigenvalues carry errors of eps times
-// the largest one, which grow with the stiffest element), else that tight
-// ARPACK run's. A run of either side is correct when it returns every
+// eigenvalues are the Rayleigh quotients of the vectors of an ARPACK run at
+// machine precision (LAPACK's banded solvers cost n^2 and their small
+// eigenvalues carry errors of eps times the largest one; a tight run's own
+// eigenvalues would share its factorisation's rounding with every looser
+// run of the same solver). reference_check is their largest relative
+// difference from the quotients of LANCZ1's vectors: how far the reference
+// can be trusted. A run of either side is correct when it returns every
 // wanted pair with eigenvalues within 1e-6 of the reference; an incorrect
 // ARPACK setting (too few Arnoldi vectors for a loose tolerance can land on
 // other eigenvalues) is rejected. ARPACK's tolerance is the loosest of a
@@ -343,7 +352,7 @@ std::vector<double> lapack_eigenvalues(const Line& l) {
 // its setting.
 struct Calibration {
   double arpack_tol = 0.0, lanczos_tol = kTolerance;
-  int reference = 0;  // 1 LAPACK, 2 tight ARPACK
+  double reference_check = 0.0;
   Accuracy lanczos, arpack;
   bool failed = false;
 };
@@ -362,20 +371,7 @@ const Calibration& calibration(const Line& l) {
     c.failed = true;
     return c;
   }
-  std::vector<double> reference(arpack.d);
-  std::sort(reference.begin(), reference.end());
-  c.reference = 2;
-  const std::vector<double> lapack = lapack_eigenvalues(l);
-  if (!lapack.empty()) {
-    double diff = 0.0;
-    for (int i = 0; i < kEigenpairs; ++i) {
-      diff = std::max(diff, std::abs(lapack[i] / reference[i] - 1.0));
-    }
-    if (diff <= 1e-9) {
-      reference = lapack;
-      c.reference = 1;
-    }
-  }
+  const std::vector<double> reference = rayleigh_quotients(l, arpack.z.data(), kEigenpairs);
 
   LanczosWork lanczos(l.neq);
   auto run_lanczos = [&](double tol1) {
@@ -389,18 +385,28 @@ const Calibration& calibration(const Line& l) {
     c.failed = true;
     return c;
   }
+  const std::vector<double> check = rayleigh_quotients(l, lanczos.evec.data(), kEigenpairs);
+  for (int i = 0; i < kEigenpairs; ++i) {
+    c.reference_check = std::max(c.reference_check, std::abs(check[i] / reference[i] - 1.0));
+  }
 
   // The loosest correct ARPACK run, then tighter ones while LANCZ1 is the
-  // more accurate.
+  // more accurate. A tighter setting is kept only when it halves the error
+  // of the one kept: ARPACK's eigenvalues, too, stop at a level that no
+  // tolerance moves, and timing it at a tolerance that buys nothing would
+  // flatter LANCZ1.
   for (int rung = 2; rung <= 30; ++rung) {
     arpack.tol = std::pow(10.0, -0.5 * rung);
     arpack.restore(l);
     if (arpack.run(l) != 0) continue;
     const Accuracy a = accuracy_of(l, arpack.d.data(), arpack.z.data(), kEigenpairs, reference);
     if (a.eigenvalue > kCorrect) continue;
-    c.arpack_tol = arpack.tol;
-    c.arpack = a;
-    if (a.eigenvalue <= c.lanczos.eigenvalue) break;
+    if (c.arpack_tol == 0.0 || a.eigenvalue <= 0.5 * c.arpack.eigenvalue) {
+      c.arpack_tol = arpack.tol;
+      c.arpack = a;
+    }
+    // Two decades that moved nothing: the error has found its level.
+    if (c.arpack.eigenvalue <= c.lanczos.eigenvalue || arpack.tol < 0.011 * c.arpack_tol) break;
   }
   if (c.arpack_tol == 0.0) {
     c.failed = true;
@@ -448,7 +454,7 @@ void BM_Lanczos(benchmark::State& state) {
 #ifdef TENDRA_HAVE_ARPACK
   if (!c.failed) {
     accuracy_counters(state, c.lanczos, c.lanczos_tol);
-    state.counters["reference"] = c.reference;
+    state.counters["reference_check"] = c.reference_check;
   }
 #endif
 }
@@ -471,7 +477,7 @@ void BM_ArpackShiftInvert(benchmark::State& state) {
     benchmark::DoNotOptimize(w.d.data());
   }
   accuracy_counters(state, c.arpack, c.arpack_tol);
-  state.counters["reference"] = c.reference;
+  state.counters["reference_check"] = c.reference_check;
   state.counters["restarts"] = w.iterations;
   state.counters["operator_applications"] = w.applications;
   state.counters["work_mib"] =

@@ -560,14 +560,17 @@ struct Cable {
 constexpr double kCableTension = 1.0, kCableStiffness = 30.0, kCableMass = 1.0;
 constexpr double kCableSegment = 0.25;
 
-Cable taut_cable(int n) {
+Cable taut_cable(int n, double split = 0.0) {
   const double e[3] = {1.0 / 3, 2.0 / 3, 2.0 / 3};
+  const double t[3] = {2.0 / 3, 1.0 / 3, -2.0 / 3};  // across e
   const double h = kCableSegment;
   double kb[3][3], mb[3][3];
   for (int a = 0; a < 3; ++a) {
     for (int b = 0; b < 3; ++b) {
       const double along = e[a] * e[b];
-      kb[a][b] = (kCableStiffness * along + kCableTension * ((a == b) - along)) / h;
+      kb[a][b] = (kCableStiffness * along + kCableTension * ((a == b) - along) +
+                  split * kCableTension * t[a] * t[b]) /
+                 h;
       mb[a][b] = a == b ? kCableMass * h / 6 : 0.0;
     }
   }
@@ -782,13 +785,34 @@ TEST(LanczosRepeatedEigenvalues, LargerBudgetsAcceptNoFewerCopies) {
   }
 }
 
+// The B-norm of q (M q given) outside LAPACK's eigenvectors z (n by n) of
+// the eigenvalues w within 1e-7 of lambda: its distance from that
+// eigenspace, or from the subspace of a cluster of close eigenvalues.
+double outside_eigenspace(const std::vector<double>& w, const std::vector<double>& z,
+                          const std::vector<double>& mq, double lambda) {
+  const int n = static_cast<int>(w.size());
+  double outside = 0.0;
+  for (int e = 0; e < n; ++e) {
+    if (std::abs(w[e] / lambda - 1.0) < 1e-7) continue;
+    const std::vector<double> ze(z.begin() + static_cast<std::ptrdiff_t>(e) * n,
+                                 z.begin() + static_cast<std::ptrdiff_t>(e + 1) * n);
+    outside += std::pow(dot(ze, mq), 2);
+  }
+  return std::sqrt(outside);
+}
+
 // Four exact copies of the cantilever: a vector whose Ritz value has
 // settled may still carry components of other modes, stiff ones above all,
 // that a residual |K q - lambda M q| magnifies. Every returned pair must
 // have a vector as accurate as its eigenvalue allows: at the default
 // TOL(1) = 1e-10 an eigenvalue exact to TOL(1) leaves a vector error of
 // sqrt(TOL(1)) = 1e-5, both in its residual and in its angle to LAPACK's
-// eigenspace of that eigenvalue. Started from the diagonal of B, which is
+// eigenspace of that eigenvalue. Both faults show here: a pair accepted on
+// its value's change alone (start 1, MAXNIV 150), and the Ritz vectors of
+// pairs locked by a restart returned as found (start 2, NEVAL 50). With the
+// last block 1e-8 stiffer the copies become close eigenvalues, whose single
+// vectors are not determined: a vector must lie in the subspace of its
+// cluster. Started from the diagonal of B, which is
 // alike in the four blocks, the first sequence spans only their common
 // modes and runs out of new directions before NEVAL 60 are found.
 TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue) {
@@ -799,44 +823,75 @@ TEST(LanczosRepeatedEigenvalues, EveryReturnedVectorIsAsAccurateAsItsEigenvalue)
   test::AssembledLine sys = test::assemble_line(line, section, 1);
   ASSERT_EQ(sys.ierr, 0);
   const SkylineMatrix K{sys.neq, sys.mstruc, sys.k}, M{sys.neq, sys.mstruc, sys.m};
-  const SkylineMatrix K4 = diagonal_blocks(K, 4, 1.0), M4 = diagonal_blocks(M, 4, 1.0);
-  const int n = K4.n;
-  std::vector<double> z;
-  const auto w = test::generalised_eigenvalues(K4.dense(), M4.dense(), n, &z);
-  ASSERT_EQ(static_cast<int>(w.size()), n);
+  const SkylineMatrix M4 = diagonal_blocks(M, 4, 1.0);
   struct Case {
     int start, neval, maxniv;
   };
-  for (const Case c : {Case{2, 60, 100}, Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150}, Case{2, 40, 150}}) {
-    SCOPED_TRACE(testing::Message() << "start " << c.start << ", NEVAL " << c.neval << ", MAXNIV "
-                                    << c.maxniv);
-    Lanczos l(K4, M4.sm, false, c.neval, c.neval, c.maxniv);
-    l.lopt[2] = c.start;
+  for (const double scale : {1.0, 1.0 + 1e-8}) {
+    const SkylineMatrix K4 = diagonal_blocks(K, 4, scale);
+    const int n = K4.n;
+    std::vector<double> z;
+    const auto w = test::generalised_eigenvalues(K4.dense(), M4.dense(), n, &z);
+    ASSERT_EQ(static_cast<int>(w.size()), n);
+    for (const Case c : {Case{2, 60, 100}, Case{2, 50, 100}, Case{1, 60, 100}, Case{1, 40, 150},
+                         Case{2, 40, 150}}) {
+      SCOPED_TRACE(testing::Message() << "last block scaled by " << scale << ", start " << c.start
+                                      << ", NEVAL " << c.neval << ", MAXNIV " << c.maxniv);
+      Lanczos l(K4, M4.sm, false, c.neval, c.neval, c.maxniv);
+      l.lopt[2] = c.start;
+      l.run();
+      ASSERT_GE(l.ierr, 0);
+      ASSERT_GT(l.linf[4], 0);
+      ASSERT_EQ(l.linf[4], std::min(l.linf[0], l.nevec));
+      for (int k = 1; k <= l.linf[4]; ++k) {
+        const double lambda = l.evl[k - 1];
+        // LAPACK's small eigenvalues carry an error of about eps * lambda_max.
+        EXPECT_NEAR(lambda, w[k - 1], 1e-9 * w[k - 1] + 1e-14 * w.back()) << "eigenvalue " << k;
+        const auto q = l.column(k);
+        const auto kq = times(K4, q), mq = times(M4, q);
+        double res = 0.0;
+        for (int i = 0; i < n; ++i) res += std::pow(kq[i] - lambda * mq[i], 2);
+        EXPECT_LT(std::sqrt(res / dot(mq, mq)) / lambda, 1e-5) << "pair " << k;
+        EXPECT_LT(outside_eigenspace(w, z, mq, lambda), 1e-5) << "pair " << k;
+      }
+      // B-orthonormal, with a backward error at the level of those residuals.
+      expect_eigenpairs(
+          l, K4, frobenius(M4), [&](const std::vector<double>& x) { return times(M4, x); },
+          l.linf[4], 1e-8);
+    }
+  }
+}
+
+// A taut cable whose two transverse directions differ in stiffness by
+// 3e-10: every transverse eigenvalue is one of a pair that close. Early in
+// a run the first of the lowest pair has converged while its partner is
+// still on its way; the residual of the first, judged by the gap to the
+// rest of the spectrum rather than to its partner, certifies it. Values
+// against LAPACK, vectors in the subspace of their pair.
+TEST(LanczosRepeatedEigenvalues, ConvergedMemberOfAClosePairIsAcceptedBeforeItsPartner) {
+  const Cable c = taut_cable(40, 3e-10);
+  const int n = c.k.n;
+  std::vector<double> z;
+  const auto w = test::generalised_eigenvalues(c.k.dense(), c.m.dense(), n, &z);
+  ASSERT_EQ(static_cast<int>(w.size()), n);
+  ASSERT_LT(w[1] / w[0] - 1.0, 1e-9);
+  struct Case {
+    int start, neval, maxniv;
+  };
+  for (const Case cs : {Case{1, 2, 10}, Case{2, 1, 11}, Case{2, 1, 13}}) {
+    SCOPED_TRACE(testing::Message() << "start " << cs.start << ", NEVAL " << cs.neval
+                                    << ", MAXNIV " << cs.maxniv);
+    Lanczos l(c.k, c.m.sm, false, cs.neval, cs.neval, cs.maxniv);
+    l.lopt[2] = cs.start;
+    l.lopt[3] = 5;
     l.run();
     ASSERT_GE(l.ierr, 0);
-    ASSERT_GT(l.linf[4], 0);
-    ASSERT_EQ(l.linf[4], std::min(l.linf[0], l.nevec));
+    ASSERT_GE(l.linf[4], 1);
     for (int k = 1; k <= l.linf[4]; ++k) {
-      const double lambda = l.evl[k - 1];
-      const auto q = l.column(k);
-      const auto kq = times(K4, q), mq = times(M4, q);
-      double res = 0.0;
-      for (int i = 0; i < n; ++i) res += std::pow(kq[i] - lambda * mq[i], 2);
-      EXPECT_LT(std::sqrt(res / dot(mq, mq)) / lambda, 1e-5) << "pair " << k;
-      // The B-norm of q outside LAPACK's eigenvectors of the same eigenvalue.
-      double outside = 0.0;
-      for (int e = 0; e < n; ++e) {
-        if (std::abs(w[e] / lambda - 1.0) < 1e-7) continue;
-        const std::vector<double> ze(z.begin() + static_cast<std::ptrdiff_t>(e) * n,
-                                     z.begin() + static_cast<std::ptrdiff_t>(e + 1) * n);
-        outside += std::pow(dot(ze, mq), 2);
-      }
-      EXPECT_LT(std::sqrt(outside), 1e-5) << "pair " << k;
+      EXPECT_NEAR(l.evl[k - 1], w[k - 1], 1e-9 * w[k - 1]) << "eigenvalue " << k;
+      EXPECT_LT(outside_eigenspace(w, z, times(c.m, l.column(k)), l.evl[k - 1]), 1e-5)
+          << "pair " << k;
     }
-    // B-orthonormal, with a backward error at the level of those residuals.
-    expect_eigenpairs(
-        l, K4, frobenius(M4), [&](const std::vector<double>& x) { return times(M4, x); },
-        l.linf[4], 1e-8);
   }
 }
 

@@ -60,6 +60,19 @@ TEST(Qls3d, EigenvaluesAndVectorsAgreeWithLapackDstev) {
       for (int i = 0; i < nt; ++i) dot += z[i + nt * k] * zl[i + nt * m];
       EXPECT_NEAR(std::abs(dot), 1.0, 1e-12) << "nt " << nt << " k " << k;
     }
+
+    // The last components alone: the same eigenvalues bit for bit, and the
+    // last row of LAPACK's eigenvectors up to sign.
+    std::vector<double> d3 = d, e3 = e, last(nt);
+    tridiagonal_last_components(d3, e3, last, nt, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int k = 0; k < nt; ++k) {
+      ASSERT_EQ(d3[k], d2[k]);
+      EXPECT_NEAR(std::abs(last[k]), std::abs(z[nt - 1 + nt * k]), 1e-13) << "nt " << nt;
+      const int m =
+          static_cast<int>(std::lower_bound(dl.begin(), dl.end(), d3[k] - 1e-12) - dl.begin());
+      EXPECT_NEAR(std::abs(last[k]), std::abs(zl[nt - 1 + nt * m]), 1e-12) << "nt " << nt;
+    }
   }
 }
 
