@@ -5,11 +5,19 @@
 // stops where the analysis cannot use it yet, never reporting success.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
+#include "database/array_views.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::special_load_runs_test {
@@ -144,6 +152,153 @@ TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
   EXPECT_EQ(run.exit_code(), 0);
   EXPECT_TRUE(run.printed("   Time when slug enters (T) ............:    1.000"));
   EXPECT_GE(run.print_position(kCompleted), 0);
+}
+
+// A riser of 20 beam elements of 5 m hanging in still water from a top on
+// a motionless vessel at -10 m, its main riser line running up from the
+// free lower end; consistent mass in the static analysis.
+constexpr std::string_view kHangingRiser = R"(KAVRIN IDENTIFICATION TEXT 3.6
+Hanging riser
+One beam line from a free lower end up to its top on a vessel
+Units: s, m, Mg, kN
+UNIT NAMES SPECIFICATION
+   S    M      MG   KN     9.81  1.0
+NEW SINGLE RISER
+  AR    RISER
+ARBITRARY SYSTEM AR
+  2      1     1       1     0       0     0
+  0       0.0   0
+  1       2       1
+  1      1     1   1   1   0    0    1    GLOBAL  NO
+  0.0            0.0  -10.0    0.0       0.0  -10.0
+  2      0.0   0.0   -110.0
+  1  NONE  0.0  0.0  -10.0  0.0
+MAIN RISER LINE
+  1   1
+  0.0  1  0.0  0.0
+NEW LINE DATA
+  1       1     0                0
+  1      0      0      20     100.0
+NEW COMPONENT CRS1
+  1       20.0         0.0           0.0
+  0.100    0.05       0.01       0.02
+  1           1    1    0              0
+  1.0E6
+  100.0
+  100.0
+  0.0  1.0  0.0  1.0  0.0     0.0     2      0.25
+  1500.0                  0.0
+ENVIRONMENT IDENTIFICATION
+Still water
+CALM
+WATER AND WAVE
+  300.0  0          0        0
+ENVIRONMENT CONSTANTS
+  1.3E-3   1.025   1.188E-6
+END
+)";
+
+// The hanging riser through kavrin and losteg once; its nonlinear runs of
+// 40 s of still water in steps of 0.2 s with the internal-flow groups
+// `groups`, in the same folder.
+class HangingRiserRuns {
+ public:
+  static const HangingRiserRuns& get() {
+    static const HangingRiserRuns job;
+    return job;
+  }
+  bool statics_ok() const { return statics_ok_; }
+  // The run's exit code; the axial force of each of the 20 elements at its
+  // end less the static one (at the element's middle, the first word of
+  // the element results).
+  int run(const std::string& name, const std::string& groups,
+          std::vector<double>& tension) const {
+    std::ofstream(dir_.path(name + ".inp"), std::ios::binary)
+        << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
+           "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
+           "REGULAR WAVE ANALYSIS\n  1  200  0  2\n"
+           "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  40.0\n"
+           "  0.0  0.0  0.0  0.0  0.0  0.0\n"
+           "REGWAV PRINT OPTIONS\n  0  0  0\n"
+           "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
+           "  2  1  5  0.01  0.0  0  0  0  1\n"
+           "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+        << groups << "END\n";
+    const int code = murval_run_program(
+        dir_, TENDRA_MURVAL_EXE,
+        {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db", name + "_irr.ffi",
+         name + "_dyn.ffi", name + ".raf"},
+        name + ".txt");
+    tension.clear();
+    if (code != 0) return code;
+    const std::vector<double> statics = murval_dumped_array(dir_.path(name + "_dmp.db"), 41);
+    const std::vector<double> last = murval_dumped_array(dir_.path(name + "_dmp.db"), 157);
+    EXPECT_EQ(statics.size(), last.size());
+    EXPECT_EQ(last.size() % 20, 0u);
+    const std::size_t words = last.size() / 20;
+    for (std::size_t e = 0; e < 20 && words > 0 && (e + 1) * words <= statics.size(); ++e) {
+      tension.push_back(last[e * words] - statics[e * words]);
+    }
+    return code;
+  }
+  std::string path(const std::string& leaf) const { return dir_.path(leaf); }
+
+ private:
+  HangingRiserRuns() : dir_("murval_hanging_riser") {
+    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << kHangingRiser;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << murval_edited(
+        murval_read_file(fixtures + "/taut_string_static.inp"),
+        {{"Taut string", "Hanging riser"}, {"  1       STRING", "  1       RISER "}});
+    statics_ok_ =
+        murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                           "kavrin.txt") == 0 &&
+        murval_run_program(dir_, TENDRA_LOSTEG_EXE,
+                           {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
+                           "losteg.txt") == 0;
+  }
+  TempDir dir_;
+  bool statics_ok_ = false;
+};
+
+// 0.1 Mg/m of fluid between `rear` and `front` metres up the empty riser:
+// the tension at each element's middle grows by the weight of the fluid
+// below that point, 0.1 x 9.81 kN a metre, so by 0.1 x 9.81 x 20 = 19.62
+// kN above 20 m of fluid.
+void expect_fluid_weight_below(const std::vector<double>& tension, double rear, double front) {
+  ASSERT_EQ(tension.size(), 20u);
+  const double per_metre = 0.1 * 9.81;
+  for (int e = 1; e <= 20; ++e) {
+    SCOPED_TRACE(e);
+    const double middle = 5.0 * e - 2.5;
+    const double below = std::clamp(middle - rear, 0.0, front - rear) * per_metre;
+    EXPECT_NEAR(tension[static_cast<std::size_t>(e - 1)], below, 0.02 * per_metre * 20.0);
+  }
+}
+
+// A slug of 20 m and 2 Mg (0.1 Mg/m over the empty riser) entering the
+// riser's lower end at 1 m/s: after 40 s it lies between 20 and 40 m up the
+// riser.
+TEST(SpecialLoadRuns, SlugWeightHangsFromTheElementsAboveIt) {
+  const HangingRiserRuns& job = HangingRiserRuns::get();
+  ASSERT_TRUE(job.statics_ok());
+  std::vector<double> tension;
+  ASSERT_EQ(job.run("slug", "SLUG FORCE SPECIFICATION\n  0.0  1  20.0  2.0  1.0\n", tension), 0);
+  expect_fluid_weight_below(tension, 20.0, 40.0);
+}
+
+// Imported flow of density 10 in the lowest four elements (flow area 0.01:
+// 0.1 Mg/m), ramped in from 1 s to 30 s so that the riser follows it
+// quasi-statically; the other elements get no data and no flow load.
+TEST(SpecialLoadRuns, ImportedFlowWeightHangsFromTheElementsAboveIt) {
+  const HangingRiserRuns& job = HangingRiserRuns::get();
+  ASSERT_TRUE(job.statics_ok());
+  std::ofstream(job.path("flow.dat"), std::ios::binary)
+      << "Fluid in the lowest 20 m\nTIME 1.0\n1 4 0.0 0.0\nTIME 30.0\n1 4 10.0 0.0\n"
+         "TIME 100.0\n1 4 10.0 0.0\nEND\n";
+  std::vector<double> tension;
+  ASSERT_EQ(job.run("flow", "IMPORT FLOW DATA\n  0 REPL flow.dat\n", tension), 0);
+  expect_fluid_weight_below(tension, 0.0, 20.0);
 }
 
 }  // namespace
