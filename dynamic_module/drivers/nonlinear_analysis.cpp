@@ -74,7 +74,7 @@ enum NonlinearArray : int {
   kNlAccel = 191, kNlStroke = 196, kNlSuperb = 198, kNlSprots = 205, kNlVesselTurn = 218,
   kNlVesselPrevious = 219, kNlTvar = 217, kNlPvinc = 221, kNlPainc = 222, kNlPvend = 223,
   kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229,
-  kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265, kNlPrescribedDisp = 150,
+  kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265,
   kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388
 };
 
@@ -142,9 +142,10 @@ struct NonlinearRun {
   long long iterations = 0;
   bool tsarr_free = false;
   bool aborted = false;  // a step ended the run without the closing
-  // The prescribed increments of the step by constraint, as the vessel
-  // motions give them.
-  std::vector<double> increment;
+  // The prescribed increments and displacements of the step by constraint,
+  // as the vessel motions give them. They are no numbered arrays: 148 to
+  // 150 belong to the moonpool columns.
+  std::vector<double> increment, prescribed;
 
   ArrayViews a() const { return ArrayViews(IWA); }
   int keypar(int w) const { return word_of(kNlKeypar, w); }
@@ -316,7 +317,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
       {105, mass, wd}, {112, 12 * nel, wd}, {113, 144 * nel, wd}, {114, 1, wd},
       {kNlConstc, 50, wd}, {kNlDisenv, 24 * nnod, wd}, {kNlForenv, 144 * nel, wd},
       {kNlPvpvel, ndof, wd}, {kNlCvpvel, ndof, wd}, {kNlPvpacc, ndof, wd}, {kNlCvpacc, ndof, wd},
-      {kNlPrescribedDisp, ndof, wd}, {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
+      {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
       {182, 4 * nel, wd}, {kNlAccel, ndof, wd}, {192, r.keypar(46) == 1 ? 6 * nel : 1, wd},
       {195, 144, wd}, {203, ndof, wd}, {kNlSprots, 18 * nves, wd},
       {kNlTvar, 16, wd}, {kNlPvinc, ndof, wd}, {kNlPainc, ndof, wd}, {kNlPvend, ndof, wd},
@@ -782,9 +783,9 @@ bool nondyn_common_setup(NonlinearRun& r) {
 // The time loop.
 
 // The vessel motions and the nodes the vessels carry, bound to the work
-// array; the prescribed values by constraint q are array 150.
+// array.
 VesselMotionModel nondyn_vessel_model(NonlinearRun& r) {
-  return bind_vessel_motion_model(r.IWA, r.NSBODY, r.increment, r.a().dbls(kNlPrescribedDisp));
+  return bind_vessel_motion_model(r.IWA, r.NSBODY, r.increment, r.prescribed);
 }
 
 // The prescribed increments of the vessel-carried dofs into the constants
@@ -828,6 +829,7 @@ bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
   const bool irregular = r.IANAL == 3 && r.IRMOT != 0;
   if (!regular && !irregular) return true;
   r.increment.assign(static_cast<std::size_t>(std::max(r.mpar(9), 1)), 0.0);
+  r.prescribed.assign(static_cast<std::size_t>(std::max(r.mpar(3), 1)), 0.0);
   VesselMotionModel m = nondyn_vessel_model(r);
   const ArrayViews v = r.a();
   int st = 0;

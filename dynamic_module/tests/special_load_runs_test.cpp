@@ -117,17 +117,10 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
       {"VIV loads from a file that is not there",
        nonlinear_with("TIME DOMAIN LOADING\nPELT 1 FILE no_such_ifnviv.ffi\nDOMI\n"),
        "   Time Domain VIV ...:", "*** ERROR: The TD VIV input file cannot be opened:"},
-      {"moonpool column, linear run",
-       bundled_with("linear", kMoonpool), "   Rigid moonpool column:",
-       " Moonpool column kinematics not available yet"},
       {"moonpool column on a vessel the system lacks",
        bundled_with("linear", "WATER KINEMATICS CONDITION\nRIGI MOON COLU\n1\n"
                               "VESSEL 2 -20.0 -5.0\n1\n"),
        "   Rigid moonpool column:", "   Rigid MoonPool Colomn specified for Vessel no :     2"},
-      // The nonlinear run keeps its prescribed displacements in array 150,
-      // where the columns' levels belong.
-      {"moonpool column, nonlinear run", nonlinear_with(kMoonpool), "   Rigid moonpool column:",
-       "   *** ERROR RETURN FROM ROUTINE - INIWKC - ***"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +145,44 @@ TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
   EXPECT_EQ(run.exit_code(), 0);
   EXPECT_TRUE(run.printed("   Time when slug enters (T) ............:    1.000"));
   EXPECT_GE(run.print_position(kCompleted), 0);
+}
+
+// The largest difference of two arrays of one length.
+double largest_difference(const std::vector<double>& a, const std::vector<double>& b) {
+  EXPECT_EQ(a.size(), b.size());
+  double d = 0.0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    d = std::max(d, std::abs(a[i] - b[i]));
+  }
+  return d;
+}
+
+// A rigid moonpool column on the vessel: the water of the riser's nodes
+// between its levels moves with the vessel. A column below the riser's
+// nodes changes nothing; one about the riser's top (at -10 m) changes the
+// loads there, in the nonlinear and the linear analysis.
+TEST(SpecialLoadRuns, MoonpoolColumnsMoveTheWaterWithTheVessel) {
+  const MurvalRun without(nonlinear_with(""));
+  ASSERT_EQ(without.exit_code(), 0);
+  const MurvalRun below(nonlinear_with(
+      "WATER KINEMATICS CONDITION\nRIGI MOON COLU\n1\nVESSEL 1 -400.0 -390.0\n1\n"));
+  ASSERT_EQ(below.exit_code(), 0);
+  const MurvalRun about_top(nonlinear_with(kMoonpool));
+  ASSERT_EQ(about_top.exit_code(), 0);
+  EXPECT_GE(about_top.print_position(kCompleted), 0);
+  const auto dyndis = [](const MurvalRun& r) {
+    return murval_dumped_array(r.path("job_dmp.db"), 147);
+  };
+  const std::vector<double> base = dyndis(without);
+  EXPECT_LE(largest_difference(dyndis(below), base), 1e-12);
+  EXPECT_GT(largest_difference(dyndis(about_top), base), 1e-6);
+
+  const MurvalRun linear_without(bundled_with("linear", ""));
+  const MurvalRun linear(bundled_with("linear", kMoonpool));
+  ASSERT_EQ(linear_without.exit_code(), 0);
+  ASSERT_EQ(linear.exit_code(), 0);
+  EXPECT_GE(linear.print_position(kCompleted), 0);
+  EXPECT_GT(largest_difference(dyndis(linear), dyndis(linear_without)), 1e-6);
 }
 
 // A riser of 20 beam elements of 5 m hanging in still water from a top on
