@@ -1,8 +1,10 @@
 // Runs of the murval program whose input gives the special-load groups
 // (slug force, dynamic current, time-domain loading, imported flow and
 // water kinematics): a faulty group stops the input with its message and a
-// non-zero exit, and a sound one is read and echoed, after which the run
-// stops where the analysis cannot use it yet, never reporting success.
+// non-zero exit, a sound one is read and echoed, after which the run stops
+// where the model or the analysis cannot take it, never reporting success;
+// the dynamic current and the moonpool columns change the run as they
+// should.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +149,28 @@ TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
   EXPECT_GE(run.print_position(kCompleted), 0);
 }
 
+// Single-precision array n of the work array dumped at `path`.
+std::vector<float> dumped_reals(const std::string& path, int n) {
+  constexpr int kDumpUnit = 27, kQuiet = 78, kWords = 4'000'000;
+  UnitCapture quiet(kQuiet);
+  unit_close(kDumpUnit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  EXPECT_EQ(unit_open(kDumpUnit, path, how), 0);
+  WorkArray wa(kWords);
+  int ierr = 0;
+  DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kQuiet, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::span<float> a = ArrayViews(wa.words()).reals(n);
+  unit_close(kDumpUnit);
+  return {a.begin(), a.end()};
+}
+
 // The largest difference of two arrays of one length.
 double largest_difference(const std::vector<double>& a, const std::vector<double>& b) {
   EXPECT_EQ(a.size(), b.size());
@@ -155,6 +179,137 @@ double largest_difference(const std::vector<double>& a, const std::vector<double
     d = std::max(d, std::abs(a[i] - b[i]));
   }
   return d;
+}
+
+// The catenary riser's statics with the model's current (1.0, 0.5 and 0.1
+// m/s towards x at z = 0, -100 and -300 m) in the static analysis, once.
+class CurrentStatics {
+ public:
+  static const CurrentStatics& get() {
+    static const CurrentStatics job;
+    return job;
+  }
+  const TempDir& dir() const { return dir_; }
+  int exits() const { return kavrin_ == 0 && losteg_ == 0 ? 0 : 1; }
+
+ private:
+  CurrentStatics() : dir_("murval_current_statics") {
+    const std::string examples = TENDRA_EXAMPLES_DIR;
+    kavrin_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE,
+                                 {examples + "/catenary_riser.inp", "kavrin.prt", "model.db"},
+                                 "kavrin.txt");
+    const std::string statics = murval_edited(
+        murval_read_file(examples + "/catenary_riser_static.inp"),
+        {{"\n  0       0                       1.0", "\n  0       1                       1.0"}});
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
+    losteg_ = murval_run_program(
+        dir_, TENDRA_LOSTEG_EXE,
+        {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"}, "losteg.txt");
+  }
+  TempDir dir_;
+  int kavrin_ = -1, losteg_ = -1;
+};
+
+// A nonlinear run of the bundled input with `groups`, on the statics with
+// current, with the current-variation file cur.dat holding `profiles`.
+class CurrentRun {
+ public:
+  CurrentRun(std::string_view groups, std::string_view profiles) : dir_("murval_current") {
+    const CurrentStatics& statics = CurrentStatics::get();
+    EXPECT_EQ(statics.exits(), 0);
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << nonlinear_with(groups);
+    std::ofstream(dir_.path("cur.dat"), std::ios::binary) << profiles;
+    exit_ = murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", statics.dir().path("model.db"),
+                                statics.dir().path("sys.db"), "job_dmp.db", "job_irr.ffi",
+                                "job_dyn.ffi", "job.raf"},
+                               "terminal.txt");
+  }
+  int exit_code() const { return exit_; }
+  std::vector<double> dumped(int n) const {
+    return murval_dumped_array(dir_.path("job_dmp.db"), n);
+  }
+  std::vector<float> dumped_profile(int n) const {
+    return dumped_reals(dir_.path("job_dmp.db"), n);
+  }
+  std::vector<std::string> print_lines() const {
+    return murval_lines_of(murval_read_file(dir_.path("job.prt")));
+  }
+  bool printed(std::string_view line) const {
+    const auto lines = print_lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  bool on_terminal(std::string_view line) const {
+    const auto lines = murval_lines_of(murval_read_file(dir_.path("terminal.txt")));
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+constexpr std::string_view kCurrentGroup = "DYNAMIC CURRENT VARIATION\ncur.dat\n";
+
+// The run lasts two wave periods of 80 steps of 0.125 s: its last current
+// is that of 20 s.
+TEST(SpecialLoadRuns, DynamicCurrentFollowsItsFileThroughTheRun) {
+  const CurrentRun still("", "");
+  ASSERT_EQ(still.exit_code(), 0);
+  // A file that repeats the static profile changes nothing.
+  const CurrentRun repeated(kCurrentGroup,
+                            "' the static profile again: direction, speed, level\n1\n3 5.0\n"
+                            "0.0 1.0 0.0\n0.0 0.5 -100.0\n0.0 0.1 -300.0\n");
+  ASSERT_EQ(repeated.exit_code(), 0);
+  EXPECT_TRUE(repeated.on_terminal(" OPEN STATUS -OK- for FILE cur.dat"));
+  const std::vector<double> base = still.dumped(147);
+  EXPECT_LE(largest_difference(repeated.dumped(147), base), 1e-9);
+
+  // Twice the speeds from 1 s on, turning towards y and the middle level
+  // sinking by 50 m until 1000 s: at 20 s the components are (1 - f) and f
+  // of the doubled speeds, f = 19/999, and the middle level -100 - 50 f.
+  const CurrentRun varied(kCurrentGroup,
+                          "2\n3 1.0\n0.0 2.0 0.0\n0.0 1.0 -100.0\n0.0 0.2 -300.0\n"
+                          "3 1000.0\n90.0 2.0 0.0\n90.0 1.0 -150.0\n90.0 0.2 -300.0\n");
+  ASSERT_EQ(varied.exit_code(), 0);
+  const double f = 19.0 / 999.0;
+  const std::vector<float> level = varied.dumped_profile(53), direction = varied.dumped_profile(54),
+                           speed = varied.dumped_profile(55);
+  ASSERT_GE(level.size(), 3u);
+  ASSERT_GE(speed.size(), 3u);
+  const double expect_speed[] = {2.0, 1.0, 0.2}, expect_level[] = {0.0, -100.0 - 50.0 * f, -300.0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(speed[i], expect_speed[i] * std::hypot(1.0 - f, f), 1e-5);
+    EXPECT_NEAR(direction[i], std::atan2(f, 1.0 - f), 1e-5);
+    EXPECT_NEAR(level[i], expect_level[i], 1e-4);
+  }
+  // The loads follow: the riser is pushed further by the stronger current.
+  EXPECT_GT(largest_difference(varied.dumped(147), base), 0.1);
+}
+
+TEST(SpecialLoadRuns, FaultyCurrentFileEndsTheRunAfterTheStepsDone) {
+  struct Case {
+    std::string_view name, profiles;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a profile of two levels", "1\n2 1.0\n0.0 1.0 0.0\n0.0 0.1 -300.0\n",
+       {"       MISMATCH BETWEEN INITIAL NUMBERS OF CURRENT LEVELS",
+        "       INITIAL NUMERS,    NCUR   =      3", "       LEVELS TO BE READ, NCURIN =      2"}},
+      {"no profile", "0\n", {"       ERROR INPUT : NDYCUR =          0"}},
+      {"a second profile missing", "2\n3 1.0\n0.0 1.0 0.0\n0.0 0.5 -100.0\n0.0 0.1 -300.0\n",
+       {"       ERROR DETECTED READING FILE UNIT :     29"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CurrentRun run(kCurrentGroup, c.profiles);
+    EXPECT_NE(run.exit_code(), 0);
+    for (const std::string& l : c.lines) EXPECT_TRUE(run.printed(l)) << l;
+    EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - RCUDYN - ***"));
+    EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"));
+    EXPECT_FALSE(run.printed(std::string(kCompleted)));
+  }
 }
 
 // A rigid moonpool column on the vessel: the water of the riser's nodes
