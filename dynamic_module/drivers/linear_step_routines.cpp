@@ -13,6 +13,7 @@
 #include "base/one_based.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "dynamic_module/drivers/water_kinematics_setup.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/waves/regular_waves.h"
 #include "environment/waves/wave_utils.h"
@@ -252,6 +253,7 @@ struct LinearPasses {
   int ISTEP = 0, unit = 0, pass = 0;
   LinearStepState* S = nullptr;
   LinearStepArrays a;
+  MoonpoolColumns moonpool;
   int nnod = 0, ndof = 0, neq = 0;
 
   int word(int w) const { return ISTCTL[static_cast<std::size_t>(w - 1)]; }
@@ -317,9 +319,7 @@ bool linstep_enter(LinearPasses& r, int& IERR) {
       return linstep_pass_failed(r, IERR);
     }
   }
-  if (r.key(90) >= 1) {
-    unit_write(r.unit, "");
-    unit_write(r.unit, " Moonpool column kinematics not available yet");
+  if (r.key(90) >= 1 && !bind_moonpool_columns(r.IWA, r.moonpool, r.unit)) {
     IERR = -1;
     return linstep_pass_failed(r, IERR);
   }
@@ -387,6 +387,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
       r.S->still.empty() ? std::span<const double>(a.CURNOD) : std::span<const double>(r.S->still);
   in.WCTRL = a.IPAREG, in.WPAR = a.RPAREG;
   in.depth = r.RKEY[4];
+  in.moonpool = r.moonpool;
   in.g = r.RKEY[0], in.rho = r.RKEY[1], in.s = r.RKEY[5] != 0.0F ? r.RKEY[0] / r.RKEY[5] : 1.0F;
   in.K = r.CONSTC.first(6);
   in.XM = a.EMT, in.DAMP = a.ECT;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@
 #include "database/release_compact.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
+#include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
 #include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
@@ -45,6 +47,8 @@
 #include "dynamic_module/drivers/visual_storage.h"
 #include "fem/element_force_print.h"
 #include "dynamic_module/input/dynamic_input.h"
+#include "dynamic_module/input/dynamic_input_support.h"
+#include "environment/current/current_setup.h"
 
 namespace tendra {
 
@@ -73,13 +77,16 @@ enum NonlinearArray : int {
   kNlNelcur = 166, kNlCurve = 167, kNlTsarr = 168, kNlIconv = 185, kNlRconv = 186,
   kNlAccel = 191, kNlStroke = 196, kNlSuperb = 198, kNlSprots = 205, kNlVesselTurn = 218,
   kNlVesselPrevious = 219, kNlTvar = 217, kNlPvinc = 221, kNlPainc = 222, kNlPvend = 223,
-  kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226, kNlExtremes = 229,
-  kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265, kNlPrescribedDisp = 150,
+  kNlTexts = 197, kNlDyncur = 200, kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226,
+  kNlExtremes = 229, kNlCurlev = 53, kNlCurdir = 54, kNlCurvel = 55,
+  kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265,
   kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388
 };
 
 // Words of the step control record.
 constexpr int kNlRecordWords = 60;
+// The current-variation file's name: words 1 to 20 of the text array.
+constexpr int kNlCurrentFileWord = 1, kNlCurrentFileWords = 20;
 // Entries (from 0) of the run record with the Newton iterations.
 constexpr std::size_t kNlHeadIterations = 18, kNlHeadLargestIterations = 19;
 
@@ -142,9 +149,15 @@ struct NonlinearRun {
   long long iterations = 0;
   bool tsarr_free = false;
   bool aborted = false;  // a step ended the run without the closing
-  // The prescribed increments of the step by constraint, as the vessel
-  // motions give them.
-  std::vector<double> increment;
+  // The prescribed increments and displacements of the step by constraint,
+  // as the vessel motions give them. They are no numbered arrays: 148 to
+  // 150 belong to the moonpool columns.
+  std::vector<double> increment, prescribed;
+  // The dynamic current: the file's unit once it is open, and what RCUDYN
+  // keeps between calls (the times of its two profiles, the number of
+  // profiles read and in the file).
+  int current_unit = 0, current_set = 0, current_profiles = 0;
+  double current_T1 = 0.0, current_T2 = 0.0;
 
   ArrayViews a() const { return ArrayViews(IWA); }
   int keypar(int w) const { return word_of(kNlKeypar, w); }
@@ -275,6 +288,7 @@ bool read_nondyn_controls(NonlinearRun& r) {
   r.subdivision = r.IVARST != 0;
   r.NSTEP = r.IANAL == 2 ? r.word_of(kNlIpareg, 3) : r.gi(kNlIrregular, 4);
   r.NVES = r.word_of(kNlIinp, 3);  // the vessel count of the control group
+  r.dynamic_current = r.given(kNlCurrentVariation) ? r.gi(kNlCurrentVariation, 0) : 0;
   r.NSBODY = r.keypar(71);
   return true;
 }
@@ -316,7 +330,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
       {105, mass, wd}, {112, 12 * nel, wd}, {113, 144 * nel, wd}, {114, 1, wd},
       {kNlConstc, 50, wd}, {kNlDisenv, 24 * nnod, wd}, {kNlForenv, 144 * nel, wd},
       {kNlPvpvel, ndof, wd}, {kNlCvpvel, ndof, wd}, {kNlPvpacc, ndof, wd}, {kNlCvpacc, ndof, wd},
-      {kNlPrescribedDisp, ndof, wd}, {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
+      {159, ndof, wd}, {180, 3 * nnod, wd}, {181, 3 * nnod, wd},
       {182, 4 * nel, wd}, {kNlAccel, ndof, wd}, {192, r.keypar(46) == 1 ? 6 * nel : 1, wd},
       {195, 144, wd}, {203, ndof, wd}, {kNlSprots, 18 * nves, wd},
       {kNlTvar, 16, wd}, {kNlPvinc, ndof, wd}, {kNlPainc, ndof, wd}, {kNlPvend, ndof, wd},
@@ -480,8 +494,9 @@ bool nondyn_static_state(NonlinearRun& r) {
   }
   ZERCEQ(r.mpar(9), r.a().ints(kNlMpmceq), r.a().dbls(kNlCoeff));
   if (!r.copy(kNlCoeff, kNlDcoeff) || !r.copy(kNlElres, kNlDelres)) return false;
-  r.dynamic_current = r.given(kNlCurrentVariation) ? r.gi(kNlCurrentVariation, 0) : 0;
-  if (r.dynamic_current != 0 && r.keypar(85) == 1) {
+  // KEYPAR(85) counts the profiles of the static current: one is a plain
+  // profile, more make a line current, which the variation cannot follow.
+  if (r.dynamic_current != 0 && r.keypar(85) > 1) {
     unit_write(r.unit, "*** ERROR in NONDYN");
     unit_write(r.unit, "Dynamic current variation may not be combined with");
     unit_write(r.unit, "multiple current profiles (NEW CURRENT LINE)");
@@ -706,6 +721,27 @@ bool nondyn_work_space(NonlinearRun& r) {
   return r.fail(-1);
 }
 
+// The dynamic current-variation file named in the input, opened for the
+// run, and the interpolation store sized for the model's current levels.
+bool nondyn_open_current_file(NonlinearRun& r) {
+  r.label = 2501;
+  const std::string name = trim_trailing(
+      dynamic_input::unpack_name(r.a().ints(kNlTexts), kNlCurrentFileWord, kNlCurrentFileWords));
+  int st = 0;
+  OPNFIL(name, INSPAR(36), kOpenReadOnly, kAccessSequential, kFormFormatted, 0, 0, 0, r.unit, st);
+  if (st != 0) return r.fail(st);
+  r.current_unit = INSPAR(36);
+  nondyn_terminal(" OPEN STATUS -OK- for FILE " + name);
+  const std::int64_t words = 6LL * std::max(r.keypar(16), 1);
+  if (static_cast<std::int64_t>(r.a().reals(kNlDyncur).size()) < words) {
+    DMSREL(r.IWA, kNlDyncur, r.label, st);
+    if (st != 0) return r.fail(st);
+    if (!r.define(kNlDyncur, words, INSPAR(6))) return false;
+  }
+  r.label = 1500;
+  return r.refresh_start();
+}
+
 bool nondyn_common_setup(NonlinearRun& r) {
   r.label = 1500;
   const int n = r.NSTEP - r.first + 1;
@@ -714,10 +750,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
     return false;
   }
   nondyn_run_words(r);
-  if (r.keypar(36) > 0 && r.dynamic_current != 0) {
-    unit_write(r.unit, " *** NONDYN: dynamic current variation is not available yet");
-    return r.fail(-1);
-  }
+  if (r.keypar(36) > 0 && r.dynamic_current != 0 && !nondyn_open_current_file(r)) return false;
   int st = 0;
   const StorageLayout& L = r.storage;
   // A storage group holds its interval, the number of selections, three
@@ -782,9 +815,9 @@ bool nondyn_common_setup(NonlinearRun& r) {
 // The time loop.
 
 // The vessel motions and the nodes the vessels carry, bound to the work
-// array; the prescribed values by constraint q are array 150.
+// array.
 VesselMotionModel nondyn_vessel_model(NonlinearRun& r) {
-  return bind_vessel_motion_model(r.IWA, r.NSBODY, r.increment, r.a().dbls(kNlPrescribedDisp));
+  return bind_vessel_motion_model(r.IWA, r.NSBODY, r.increment, r.prescribed);
 }
 
 // The prescribed increments of the vessel-carried dofs into the constants
@@ -828,6 +861,7 @@ bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
   const bool irregular = r.IANAL == 3 && r.IRMOT != 0;
   if (!regular && !irregular) return true;
   r.increment.assign(static_cast<std::size_t>(std::max(r.mpar(9), 1)), 0.0);
+  r.prescribed.assign(static_cast<std::size_t>(std::max(r.mpar(3), 1)), 0.0);
   VesselMotionModel m = nondyn_vessel_model(r);
   const ArrayViews v = r.a();
   int st = 0;
@@ -906,6 +940,98 @@ void nondyn_substep_words(NonlinearRun& r, const SubstepGrid& g, int istep, int 
   r.set_rec(49, C);
   r.set_rec(52, g.S);
   r.set_rec(53, g.L);
+}
+
+// The lines of a dynamic current the model cannot take: the run stops.
+bool nondyn_current_refused(NonlinearRun& r, std::initializer_list<std::string> lines) {
+  unit_write(r.unit, "*** ERROR ***");
+  for (const std::string& l : lines) unit_write(r.unit, l);
+  r.aborted = true;
+  return r.fail(-1);
+}
+
+// The current model rebuilt on the profile that RCUDYN left in arrays 53
+// to 55. The model's file flags and names are the arrays from KEYPAR(93)
+// on, fetched when they are not in core.
+bool nondyn_current_model(NonlinearRun& r, int ncur) {
+  const int first = r.keypar(93);
+  int st = 0;
+  if (first >= 1 && (DMSINF(r.IWA, first + 3, 3) <= 0 || DMSINF(r.IWA, first + 4, 3) <= 0)) {
+    DMSFET(r.IWA, first, -(first + 4), 0, 0, 0, r.label, st);
+    if (st != 0) {
+      r.aborted = true;
+      return r.fail(st);
+    }
+  }
+  std::array<std::int32_t, 5> ptr{};
+  if (first >= 1) {
+    DMSADR(r.IWA, first + 3, ptr[3], r.label, st);
+    if (st == 0) DMSADR(r.IWA, first + 4, ptr[4], r.label, st);
+  }
+  if (first < 1 || st != 0 || !r.refresh_start()) {
+    unit_write(r.unit, " *** NONDYN: the current model is not in core");
+    r.aborted = true;
+    return r.fail(-1);
+  }
+  // A single profile: the several-profiles selector is 0.
+  const std::array<std::int32_t, 5> rec = {r.keypar(36), 120 / INSPAR(8), ncur, r.keypar(85), 0};
+  INICM_TENDRA(r.IWA, real_view(r.IWA), r.start, ptr, rec, 0, r.unit, st);
+  if (st >= 0) return true;
+  r.aborted = true;
+  return r.fail(st);
+}
+
+// The current of time T from the dynamic current-variation file: the
+// profile interpolated into the model's levels (53), directions (54) and
+// speeds (55), and the current model rebuilt on it. 0, or the status of a
+// failed read, after which the run ends as after a failed step; a model
+// that cannot take the variation ends the run at once (r.aborted).
+int nondyn_dynamic_current(NonlinearRun& r, double T) {
+  if (r.current_unit == 0) return 0;
+  // Past the last profile nothing changes any more.
+  if (r.current_set != 0 && r.current_set == r.current_profiles + 1 && T > r.current_T2) return 0;
+  const int lext = r.keypar(17);
+  if (lext == 1) {
+    nondyn_current_refused(r, {"When using the TENDRA MURVAL option",
+                               "DYNAMIC CURRENT VARIATION, you may not specify",
+                               "the current with SELVIK also.",
+                               "Please edit the input file to KAVRIN."});
+    return r.IERR;
+  }
+  if (lext != 0) {
+    nondyn_current_refused(r, {"Illegal value for LEXT.", Line().A("LEXT = ").I(lext, 6).str(),
+                               "Legal values are 0 and 1."});
+    return r.IERR;
+  }
+  if (r.keypar(85) > 1) {
+    nondyn_current_refused(r, {"It is not possible to use", "DYNAMIC CURRENT VARIATION and",
+                               "TENDRA line current at the same time."});
+    return r.IERR;
+  }
+  const int ncur = r.keypar(16);
+  const ArrayViews v = r.a();
+  const std::span<float> lev = v.reals(kNlCurlev), dir = v.reals(kNlCurdir),
+                         vel = v.reals(kNlCurvel);
+  const std::size_t n = static_cast<std::size_t>(std::max(ncur, 0));
+  if (ncur < 1 || lev.size() < n || dir.size() < n || vel.size() < n) {
+    unit_write(r.unit, " *** NONDYN: the current profile is not in core");
+    r.aborted = true;
+    r.fail(-1);
+    return r.IERR;
+  }
+  // RCUDYN keeps a profile's levels after its speeds. The model's levels
+  // are CURLEV: the second half of CURVEL holds vertical velocities, which
+  // the variation leaves alone.
+  std::vector<float> speed_level(2 * n);
+  std::copy_n(vel.begin(), n, speed_level.begin());
+  std::copy_n(lev.begin(), n, speed_level.begin() + static_cast<std::ptrdiff_t>(n));
+  int st = 0;
+  RCUDYN(r.current_unit, T, ncur, dir.first(n), speed_level, r.current_T1, r.current_T2,
+         v.reals(kNlDyncur), r.current_set, r.current_profiles, r.unit, st);
+  if (st != 0) return st;
+  std::copy_n(speed_level.begin(), n, vel.begin());
+  std::copy_n(speed_level.begin() + static_cast<std::ptrdiff_t>(n), n, lev.begin());
+  return nondyn_current_model(r, ncur) ? 0 : r.IERR;
 }
 
 // One pass of the equilibrium iteration.
@@ -1029,6 +1155,8 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
           return r.IERR;
         }
         nondyn_release(r, istep);
+        const int current = nondyn_dynamic_current(r, T);
+        if (current != 0) return current;
       }
       nondyn_substep_words(r, g, istep, C, T, final_pass);
       status = nondyn_iterate(r, C, T, iter, norm);

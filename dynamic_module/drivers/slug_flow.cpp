@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
+#include "dynamic_module/input/flow_data_import.h"
 #include "fem/kernels/block_transforms.h"
 #include "fem/time_step_contributions.h"
 #include "linalg/assembly.h"
@@ -490,6 +492,37 @@ bool load_slug_portions(std::span<const std::int32_t> ISTCTL, const FlowLoadMode
   return true;
 }
 
+// Imported flow: the flow data brought to time T in the predictor, then
+// every flow element, the entries of the main riser lines' element list
+// (array 367) from the first line's first to the last line's last, loaded
+// over its whole length; false after a failure.
+bool load_imported_flow(std::span<const std::int32_t> ISTCTL, const FlowLoadModel& f, double T,
+                        int unit, int& IERR) {
+  const int nmrl = f.KEYPAR[85];
+  const auto mrl_word = [&](std::size_t w) { return w < f.MRLDES.size() ? f.MRLDES[w] : 0; };
+  const int first = mrl_word(2), last = mrl_word(4 * static_cast<std::size_t>(nmrl) - 1);
+  const int nflow = last - first + 1;
+  if (nmrl < 1 || first < 1 || nflow < 1 || static_cast<std::size_t>(last) > f.LELEM.size() ||
+      f.IASNC.empty() || f.RASEDA.empty()) {
+    unit_write(unit, " *** SLGEFF: the main riser line tables are not in core");
+    IERR = -1;
+    return false;
+  }
+  if (ISTCTL[8] == 0) {
+    GETSLG(T, nflow, unit, IERR);
+    if (IERR != 0) return false;
+  }
+  for (int k = 1; k <= nflow; ++k) {
+    const int e = std::abs(f.LELEM[static_cast<std::size_t>(first + k - 2)]);
+    double m = 0.0, v = 0.0, mc = 0.0;
+    GETFLO(k, nflow, e, f.IASNC, f.RASEDA, f.KEYPAR[2], m, v, mc, unit, IERR);
+    if (IERR != 0) return false;
+    SLGEF1(e, m, v, mc, 0.0, 1.0, ISTCTL, f, unit, IERR);
+    if (IERR != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SLGDIM(const RiserTables& t, int KEY18, int& U, double& ELMIN, int unit, int& IERR) {
@@ -647,6 +680,11 @@ FlowLoadModel flow_load_model(std::span<std::int32_t> IWA, std::span<const std::
     if (s.empty() && f.missing == 0) f.missing = n;
     return s;
   };
+  // The slug arrays exist only with the slug model.
+  const auto need_slug = [&](auto s, int n) {
+    if (s.empty() && f.slug_missing == 0) f.slug_missing = n;
+    return s;
+  };
   f.KEYPAR = KEYPAR, f.MPAR = MPAR, f.RKEY = RKEY, f.CONSTC = CONSTC;
   f.MNPC = need(v.ints(17), 17), f.MPMNPC = need(v.ints(18), 18), f.MADOF = need(v.ints(20), 20);
   f.MCEQ = v.ints(21), f.COEFF = v.dbls(22), f.MPMCEQ = need(v.ints(23), 23);
@@ -656,13 +694,15 @@ FlowLoadModel flow_load_model(std::span<std::int32_t> IWA, std::span<const std::
   f.COORD = need(v.dbls(138), 138), f.TRAMAT = need(v.dbls(141), 141);
   f.VELOC = need(v.dbls(146), 146), f.DELRES = need(v.dbls(157), 157);
   f.ACCEL = need(v.dbls(191), 191);
-  f.DANLEN = need(v.dbls(kSlugDanlen), kSlugDanlen), f.ISLUG = need(v.ints(kSlugIslug), kSlugIslug);
-  f.DPSLUG = need(v.dbls(kSlugDpslug), kSlugDpslug);
-  f.STASLG = need(v.dbls(kSlugStaslg), kSlugStaslg);
-  f.MRELNO = need(v.ints(kSlugMrelno), kSlugMrelno);
-  f.SLGRES = need(v.dbls(kSlugSlgres), kSlugSlgres);
-  f.ICNSLG = need(v.ints(kSlugIcnslg), kSlugIcnslg);
+  f.DANLEN = need_slug(v.dbls(kSlugDanlen), kSlugDanlen);
+  f.ISLUG = need_slug(v.ints(kSlugIslug), kSlugIslug);
+  f.DPSLUG = need_slug(v.dbls(kSlugDpslug), kSlugDpslug);
+  f.STASLG = need_slug(v.dbls(kSlugStaslg), kSlugStaslg);
+  f.MRELNO = need_slug(v.ints(kSlugMrelno), kSlugMrelno);
+  f.SLGRES = need_slug(v.dbls(kSlugSlgres), kSlugSlgres);
+  f.ICNSLG = need_slug(v.ints(kSlugIcnslg), kSlugIcnslg);
   f.MRLDES = v.ints(365), f.LELEM = v.ints(367);
+  f.IASNC = v.ints(31), f.RASEDA = v.reals(27);
   return f;
 }
 
@@ -717,7 +757,11 @@ void SLGEF1(int E, double M, double V, double MC, double XA, double XB,
   std::array<double, 12> inertia{};
   for (int i = 0; i < 12; ++i) inertia[i] = -(fe[i] + fi[i]);
   std::array<std::int32_t, 12> eq{};
-  for (const auto& [vec, out] : {std::pair{std::span<const double>(fw), f.RVOL},
+  // The volume forces are formed again only in passes with step word 7
+  // set; in the others they hold what an earlier pass left, and the weight
+  // goes with the internal forces, which every pass forms anew.
+  const std::span<double> weight_into = ISTCTL[6] == 1 ? f.RVOL : f.RINT;
+  for (const auto& [vec, out] : {std::pair{std::span<const double>(fw), weight_into},
                                  std::pair{std::span<const double>(inertia), f.RINT},
                                  std::pair{std::span<const double>(fc), f.RINT}}) {
     ADDEV7(vec, f.COEFF, f.MPAR, f.MADOF, f.MEQN, f.MPMNPC, f.MNPC, f.MPMCEQ, f.MCEQ, E, 12, unit,
@@ -735,16 +779,14 @@ void SLGEFF(std::span<std::int32_t> ISTCTL, const FlowLoadModel& f, double DT, d
   IERR = 0;
   const int option = ISTCTL[26];
   if (option == 0) return;
-  if (option == 2) {
-    // The imported flow state is not read yet.
-    unit_write(unit, "");
-    unit_write(unit, " GETSLG not available yet");
+  const int missing = f.missing != 0 || option == 2 ? f.missing : f.slug_missing;
+  if (missing != 0) {
+    unit_write(unit, Line().A(" *** SLGEFF: array").I(missing, 5).A(" is not in core").str());
     flow_loads_failed(-1, 7000, unit, IERR);
     return;
   }
-  if (f.missing != 0) {
-    unit_write(unit, Line().A(" *** SLGEFF: array").I(f.missing, 5).A(" is not in core").str());
-    flow_loads_failed(-1, 7000, unit, IERR);
+  if (option == 2) {
+    if (!load_imported_flow(ISTCTL, f, T, unit, IERR)) flow_loads_failed(-1, 7000, unit, IERR);
     return;
   }
   const int U = f.ICNSLG[0], N = f.ICNSLG[1], u = f.ICNSLG[2];

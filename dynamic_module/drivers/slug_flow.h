@@ -133,8 +133,11 @@ void SLGFLV(double S, double G, double XA, double XB, double LE, double M, doubl
 // What the flow loads of a pass read and change: the model's key words,
 // the Newmark constants CONSTC, the topology and assembly tables, the
 // element data, the current state, the system matrix SYSTIF (MSOL its
-// skyline pointers) and the vectors RINT and RVOL, the slug arrays and the
-// MRL tables 365 and 367. MISSING names the first array a model lacks.
+// skyline pointers) and the vectors RINT and RVOL, the slug arrays, the
+// MRL tables 365 and 367, and the segment of each element (IASNC) with the
+// segment data (RASEDA, KEYPAR(3) words a segment) of imported flow.
+// MISSING names the first array a model lacks, SLUG_MISSING the first slug
+// array.
 struct FlowLoadModel {
   std::span<const std::int32_t> KEYPAR, MPAR;
   std::span<const float> RKEY;
@@ -146,8 +149,9 @@ struct FlowLoadModel {
   std::span<double> DANLEN, STASLG, SLGRES;
   std::span<const double> DPSLUG;
   std::span<std::int32_t> ISLUG;
-  std::span<const std::int32_t> MRELNO, ICNSLG, MRLDES, LELEM;
-  int missing = 0;
+  std::span<const std::int32_t> MRELNO, ICNSLG, MRLDES, LELEM, IASNC;
+  std::span<const float> RASEDA;
+  int missing = 0, slug_missing = 0;
 };
 
 // The flow-load model of the arrays in IWA.
@@ -157,18 +161,20 @@ FlowLoadModel flow_load_model(std::span<std::int32_t> IWA, std::span<const std::
 
 // Loads of fluid of mass per length M, velocity V, over the contents MC the
 // model carries, in the portion XA..XB of element E: CONSTC(2) times its mass
-// into SYSTIF when step word 3 is set, its weight into RVOL, its inertia
-// (with the predictor's effective load in pass 0) and centrifugal force into
-// RINT. IERR -1 after a report under "SLGEF1" (7000) for a model with
+// into SYSTIF when step word 3 is set, its weight into RVOL when step word 7
+// (the volume forces formed in the pass) is set and into RINT otherwise, its
+// inertia (with the predictor's effective load in pass 0) and centrifugal
+// force into RINT. IERR -1 after a report under "SLGEF1" (7000) for a model with
 // skew-system nodes, -2 for a failed assembly (7020 matrix, 7040 vectors).
 void SLGEF1(int E, double M, double V, double MC, double XA, double XB,
             std::span<const std::int32_t> ISTCTL, const FlowLoadModel& f, int unit, int& IERR);
 
 // Flow loads of the pass of step control record ISTCTL at time T with step
 // DT: word 27 1 or -1 moves the slugs and loads the portions they cover, and
-// becomes -1 once every slug has left the MRL; 2 (imported flow) is refused.
-// IERR -11 (MRL below ZREF, label 7011) or -1 (label 7000) after a report
-// under "SLGEFF".
+// becomes -1 once every slug has left the MRL; 2 loads every element of the
+// main riser lines with the imported flow of time T (read forward in the
+// predictor, word 9 = 0). IERR -11 (MRL below ZREF, label 7011) or -1
+// (label 7000) after a report under "SLGEFF".
 void SLGEFF(std::span<std::int32_t> ISTCTL, const FlowLoadModel& f, double DT, double T, int unit,
             int& IERR);
 

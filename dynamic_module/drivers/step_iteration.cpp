@@ -16,6 +16,7 @@
 #include "dynamic_module/drivers/result_services.h"
 #include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/time_loop_services.h"
+#include "dynamic_module/drivers/water_kinematics_setup.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/waves/regular_waves.h"
 #include "fem/kernels/finite_rotations.h"
@@ -120,6 +121,7 @@ struct StepRun {
   int NDYNLO = 0, IVIV = 0, ITENS = 0, unit = 0;
 
   StepArrays a;
+  MoonpoolColumns moonpool;
   std::array<std::int32_t, kKeptStepWords.size()> kept{};
   int nnod = 0, ndof = 0, neq = 0, nnodis = 0, nel = 0;
   double tiny = 0.0, eps = 0.0, alim = 30.0, ramp = 1.0;
@@ -207,7 +209,10 @@ bool enter_step(StepRun& r, int& IERR) {
   if (r.key(38) == 2) return step_refused(r, "Time-domain pipe-soil contact", IERR);
   if (r.key(95) == 1) return step_refused(r, "Time-domain material memory", IERR);
   if (r.key(71) >= 1) return step_refused(r, "Coupled-body motions", IERR);
-  if (r.key(90) >= 1) return step_refused(r, "Moonpool column kinematics", IERR);
+  if (r.key(90) >= 1 && !bind_moonpool_columns(r.IWA, r.moonpool, r.unit)) {
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
   if (r.word(kSwTension) == 1) {
     if (r.a.TENVAR.size() < 16) {
       unit_write(r.unit, " *** NONDY1: no tension-variation record (array 217)");
@@ -306,7 +311,14 @@ bool relative_velocities(StepRun& r, int label, int& IERR) {
     current = r.still;
   }
   KINPOS(r.a.RELVEL, r.a.WAVVEL, current, r.a.VELOC, r.nnod, r.a.MADOF, r.unit, IERR);
-  return IERR == 0 || step_failed(r, label, IERR);
+  if (IERR != 0) return step_failed(r, label, IERR);
+  // Inside a rigid moonpool column the water moves with its vessel.
+  if (r.key(90) >= 1) {
+    const MoonpoolColumns& m = r.moonpool;
+    RMCKIN(m.ICOL, m.M, m.LEVELS, m.NODES, m.IELPOS, r.a.MADOF, m.LINES, m.VSTAT, m.VCURR,
+           r.a.COORD, r.a.VELOC, r.a.SURFEL, r.a.WAVACC, r.a.RELVEL, m.count);
+  }
+  return true;
 }
 
 // The kinematics of the predictor: current, regular waves, the ramp and the
@@ -445,9 +457,9 @@ bool tensioner_feed(StepRun& r, int mode, int label, int& IERR) {
   const ArrayViews v(r.IWA);
   StepArrays& a = r.a;
   const auto records = v.ints(310);
-  TENUPD(mode, a.MADOF, a.MEQN, static_cast<int>(records.size() / 24), records, v.dbls(311),
+  TENUPD(mode, a.MADOF, a.MEQN, r.key(55), records, v.dbls(311),
          r.CVPVEL, r.CVPACC, a.VELOC, a.ACCEL, a.MPMNPC, a.MNPC, a.COORD, a.RAELDA, a.COOREF,
-         a.DYNDIS, a.COEFF, v.dbls(158), v.dbls(312), a.MPMCEQ, r.nnodis, r.key(12), r.unit, IERR);
+         a.DYNDIS, a.COEFF, v.dbls(158), v.dbls(312), a.MPMCEQ, r.nnodis, r.key(6), r.unit, IERR);
   return IERR == 0 || step_failed(r, label, IERR);
 }
 

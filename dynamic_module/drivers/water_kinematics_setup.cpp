@@ -1,5 +1,6 @@
 #include "dynamic_module/drivers/water_kinematics_setup.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "dynamic_module/drivers/time_loop_services.h"
 
@@ -16,7 +18,10 @@ namespace tendra {
 namespace {
 
 constexpr int kWkcKeypar = 15;
-constexpr int kWkcPositions = 148, kWkcRecords = 149, kWkcLevels = 150;
+constexpr int kWkcPositions = kMoonpoolPositions, kWkcRecords = kMoonpoolRecords,
+              kWkcLevels = kMoonpoolLevels;
+// Values of a body's motion row.
+constexpr std::size_t kWkcBodyRow = 18;
 constexpr int kWkcMoonpoolCode = 2;
 constexpr int kWkcVessel = 1, kWkcFloater = 2;
 
@@ -31,7 +36,52 @@ void moonpool_refused(std::string_view asked, int number, std::string_view have,
   unit_write(unit, Line().X(3).A(have).I(count, 6).str());
 }
 
+// Whether column c (from 1) of m stays inside its arrays: its record, its
+// lines and their elements, and its body's rows.
+bool moonpool_column_in_range(const MoonpoolColumns& m, int c) {
+  const std::int64_t p = m.ICOL[static_cast<std::size_t>(c - 1)];
+  if (p < 1 || p + 3 > static_cast<std::int64_t>(m.M.size())) return false;
+  const int body = m.M[static_cast<std::size_t>(p + 1)];
+  const int lines = m.M[static_cast<std::size_t>(p + 2)];
+  if (body < 1 || lines < 0 || p + 3 + lines > static_cast<std::int64_t>(m.M.size())) return false;
+  const std::size_t rows = std::min(m.VSTAT.size(), m.VCURR.size()) / kWkcBodyRow;
+  if (static_cast<std::size_t>(body) > rows) return false;
+  const std::int64_t nel = static_cast<std::int64_t>(m.IELPOS.size()) - 1;
+  for (int l = 0; l < lines; ++l) {
+    const int line = m.M[static_cast<std::size_t>(p + 3 + l)];
+    if (line < 1 || 2 * static_cast<std::size_t>(line) > m.LINES.size()) return false;
+    const int e1 = m.LINES[2 * static_cast<std::size_t>(line - 1)];
+    const int e2 = m.LINES[2 * static_cast<std::size_t>(line - 1) + 1];
+    if (e1 < 1 || e2 < e1 || e2 > nel) return false;
+    const std::int64_t last = m.IELPOS[static_cast<std::size_t>(e2)] - 1;
+    if (m.IELPOS[static_cast<std::size_t>(e1 - 1)] < 1 ||
+        last > static_cast<std::int64_t>(m.NODES.size())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool bind_moonpool_columns(std::span<std::int32_t> IWA, MoonpoolColumns& m, int unit) {
+  const ArrayViews v(IWA);
+  const std::span<const std::int32_t> keypar = v.ints(kWkcKeypar);
+  m = MoonpoolColumns{};
+  m.count = keypar.size() >= 90 ? keypar[90 - 1] : 0;
+  m.ICOL = v.ints(kWkcPositions), m.M = v.ints(kWkcRecords), m.LEVELS = v.dbls(kWkcLevels);
+  m.NODES = v.ints(17), m.IELPOS = v.ints(18), m.LINES = v.ints(51);
+  m.VSTAT = v.dbls(DMSNUM(IWA, "TBODY", 0)), m.VCURR = v.dbls(226);
+  const std::size_t n = static_cast<std::size_t>(std::max(m.count, 0));
+  bool ok = m.ICOL.size() >= n && m.LEVELS.size() >= 2 * n && !m.IELPOS.empty();
+  for (int c = 1; ok && c <= m.count; ++c) ok = moonpool_column_in_range(m, c);
+  if (ok) return true;
+  unit_write(unit,
+             " *** Rigid moonpool columns: the column arrays or the model's lines and"
+             " vessel rows are not in core");
+  m.count = 0;
+  return false;
+}
 
 void INIRMC(int NCOL, std::span<std::int32_t> KEYPAR, std::span<const std::int32_t> COLI,
             std::span<const float> COLR, std::span<std::int32_t> IPOS,

@@ -4,7 +4,8 @@
 // kinematics on a vertical riser (constant slugs move by v dt a step, the
 // density law, contiguous sub-slugs, waiting and finished cycles); the
 // set-up and main riser checks on a small work-array model; the assembled
-// flow loads of one element portion and of a pass.
+// flow loads of one element portion and of a pass, of slugs and of flow
+// imported from a flow-data file.
 #include "dynamic_module/drivers/slug_flow.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,21 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/card_reader.h"
 #include "base/install_params.h"
+#include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/work_array.h"
+#include "dynamic_module/input/flow_data_import.h"
+#include "dynamic_module/tests/dynamic_input_fixture.h"
 #include "linalg/equation_numbering.h"
 
 namespace tendra::test::slug_flow_test {
@@ -566,6 +573,10 @@ struct FlowModel {
   // Slug arrays.
   std::vector<double> danlen, dpslug, staslg, slgres;
   Ints islug, mrelno, icnslg = Ints(3, 0);
+  // Main riser line records (365), its element list (367), each element's
+  // segment and the segment data of imported flow.
+  Ints mrldes, lelem, iasnc;
+  std::vector<float> raseda;
 
   explicit FlowModel(int U_) : U(U_), nnod(U_ + 1), ndof(6 * (U_ + 1)) {
     for (int e = 1; e <= U; ++e) {
@@ -599,6 +610,7 @@ struct FlowModel {
     rvol.assign(static_cast<std::size_t>(ndof), 0.0);
     danlen.assign(static_cast<std::size_t>(U + 1), 0.0);
     ctl[2] = 1;  // stiffness formed
+    ctl[6] = 1;  // volume forces formed
   }
   // One constant-density slug of length L and mass per length m0 at
   // velocity vi, entering at time 0.
@@ -617,6 +629,7 @@ struct FlowModel {
     f.SYSTIF = systif, f.RINT = rint, f.RVOL = rvol;
     f.DANLEN = danlen, f.STASLG = staslg, f.SLGRES = slgres, f.DPSLUG = dpslug, f.ISLUG = islug;
     f.MRELNO = mrelno, f.ICNSLG = icnslg;
+    f.MRLDES = mrldes, f.LELEM = lelem, f.IASNC = iasnc, f.RASEDA = raseda;
     return f;
   }
   // Skyline entry (i, j) of the system matrix, dofs from 0.
@@ -667,6 +680,24 @@ TEST(SlugElementLoads, OnePortionAssemblesMassWeightInertiaAndFlow) {
     EXPECT_NEAR(fc[1], -3.0 * 4.0 * le * 0.115 * 0.25, 1e-12);
     EXPECT_NEAR(fc[8], -3.0 * 4.0 * le * 0.095 * 0.25, 1e-12);
   }
+}
+
+// A pass that does not form the volume forces again keeps RVOL as it was:
+// the weight goes with the internal forces, which every pass forms anew, so
+// that it is not added once more in every pass.
+TEST(SlugElementLoads, WeightJoinsTheInternalForcesWhenTheVolumeForcesStay) {
+  FlowModel formed(1), kept(1);
+  kept.ctl[6] = 0;
+  int ierr = 0;
+  SLGEF1(1, 3.0, 2.0, 1.0, 0.0, 1.0, formed.ctl, formed.model(), kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  SLGEF1(1, 3.0, 2.0, 1.0, 0.0, 1.0, kept.ctl, kept.model(), kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(kept.rvol, std::vector<double>(kept.rvol.size(), 0.0));
+  for (std::size_t i = 0; i < kept.rint.size(); ++i) {
+    EXPECT_NEAR(kept.rint[i], formed.rint[i] + formed.rvol[i], 1e-12) << i;
+  }
+  EXPECT_NEAR(kept.rint[2] - formed.rint[2], -2.0 * 5.0 * 19.62 / 2, 1e-4);
 }
 
 TEST(SlugElementLoads, NoMatrixWithoutStiffnessAndSkewNodesAreRefused) {
@@ -764,6 +795,104 @@ TEST(SlugPassLoads, RiserBelowTheReferenceHeightStopsThePass) {
                       "   is below the slug reference position, ZREF, :   -0.150E+02",
                       "   for FEM-element number (global).............:            1"});
   EXPECT_EQ(f.islug[3], 0);  // the slugs did not move
+}
+
+// Imported flow on the vertical line of four 5 m elements, one main riser
+// line of all four (element 3 listed against the line's direction), one
+// segment of flow area 0.05 whose contents have density 1.2: the flow-data
+// file gives density 3 and velocity 2 at 1 s, density 5 and velocity 4 at
+// 3 s. The elements are loaded with area times the density interpolated
+// at the pass's time, less the contents they replace: their weight
+// (RKEY(1) = 19.62) goes half to each node.
+class ImportedFlowLoads : public ::testing::Test {
+ protected:
+  ImportedFlowLoads() : dir_("imported_flow"), print_(kPrint), f_(4) {
+    flow_data_reset();
+    f_.keypar[2] = 18, f_.keypar[85] = 1;
+    f_.mrldes = {1, 1, 1, 4};
+    f_.lelem = {1, 2, -3, 4};
+    f_.iasnc.assign(4, 1);
+    f_.raseda.assign(18, 0.0F);
+    f_.raseda[4] = 0.05F, f_.raseda[17] = 1.2F;
+    f_.ctl[26] = 2;
+  }
+  ~ImportedFlowLoads() override {
+    flow_data_reset();
+    unit_close(INSPAR(1));
+  }
+  // The group's card with the contents option and the file.
+  void group(std::string_view option) {
+    const std::string path = dir_.path("flow.dat");
+    std::ofstream(path, std::ios::binary) << "Two sets\nTIME 1.0\n1 4 3.0 2.0\n"
+                                             "TIME 3.0\n1 4 5.0 4.0\nEND\n";
+    int inputs = 0, ierr = 0;
+    ASSERT_TRUE(start_group_cards(dir_, inputs, "0 " + std::string(option) + " " + path + "\n",
+                                  "END", kPrint));
+    REASLG(kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  // The vertical loads of a pass at time t (pass 0 the predictor).
+  std::vector<double> weights(double t, int pass) {
+    std::fill(f_.rvol.begin(), f_.rvol.end(), 0.0);
+    f_.ctl[8] = pass;
+    int ierr = 0;
+    SLGEFF(f_.ctl, f_.model(), 0.1, t, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<double> w;
+    for (int n = 0; n < f_.nnod; ++n) w.push_back(f_.rvol[6 * static_cast<std::size_t>(n) + 2]);
+    return w;
+  }
+  // The nodal weights of mass dm per length on every element.
+  static std::vector<double> expected(double dm) {
+    const double half = -dm * 5.0 * 19.62 / 2;
+    return {half, 2 * half, 2 * half, 2 * half, half};
+  }
+  static void expect_near(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+  }
+
+  TempDir dir_;
+  UnitCapture print_;
+  FlowModel f_;
+};
+
+TEST_F(ImportedFlowLoads, ElementsTakeTheFlowOfThePassTime) {
+  group("REPL");
+  const double contents = 0.05 * double{1.2F};
+  struct Case {
+    double t;
+    double density;
+  };
+  // Before the first set its values hold; between the sets the density is
+  // interpolated; after the last set it holds.
+  for (const Case& c : {Case{0.5, 3.0}, Case{2.5, 4.5}, Case{6.0, 5.0}}) {
+    SCOPED_TRACE(c.t);
+    expect_near(weights(c.t, 0), expected(0.05 * c.density - contents));
+  }
+  // An iteration does not read the file again: it loads the predictor's
+  // flow of the step.
+  expect_near(weights(6.0, 1), expected(0.05 * 5.0 - contents));
+  EXPECT_EQ(f_.ctl[26], 2);
+}
+
+TEST_F(ImportedFlowLoads, AdditionalContentsKeepTheModelsContents) {
+  group("ADDI");
+  expect_near(weights(2.0, 0), expected(0.05 * 4.0));
+}
+
+TEST_F(ImportedFlowLoads, ModelWithoutItsMainRiserLineTablesIsRefused) {
+  group("REPL");
+  f_.mrldes.clear();
+  int ierr = 0;
+  SLGEFF(f_.ctl, f_.model(), 0.1, 2.0, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  const Lines lines = print_.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " *** SLGEFF: the main riser line tables are not in core"),
+            lines.end());
+  expect_report_then(lines, "SLGEFF", 7000, {""});
+  EXPECT_EQ(f_.rvol, std::vector<double>(f_.rvol.size(), 0.0));
 }
 
 }  // namespace

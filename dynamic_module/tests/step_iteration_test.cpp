@@ -263,16 +263,15 @@ TEST(StepIteration, TheFinalPassChangesNothing) {
   for (double f : s.dbl(63)) EXPECT_NEAR(f, 0.0, 1e-8 * s.data.tension);
 }
 
-// A model feature whose time-step terms are missing, and a flow-load
-// option, are refused by name rather than left out.
+// A model feature whose time-step terms are missing is refused by name
+// rather than left out.
 TEST(StepIteration, MissingTermsAreRefusedByName) {
   struct Case {
     const char* line;
     int keypar_word, value, step_word, step_value;
   };
   for (const Case& c : {Case{" Time-domain contact not available yet", 60, 1, 0, 0},
-                        Case{" Coupled-body motions not available yet", 71, 1, 0, 0},
-                        Case{" GETSLG not available yet", 0, 0, 27, 2}}) {
+                        Case{" Coupled-body motions not available yet", 71, 1, 0, 0}}) {
     SCOPED_TRACE(c.line);
     TautLine s = jerked_string();
     if (c.keypar_word > 0) s.ints(15)[c.keypar_word - 1] = c.value;
