@@ -4,7 +4,7 @@
 // animation; read back here, the series covers the statistics window step
 // by step, the node that the vessel carries has the statistics of the
 // vessel's heave, and every block the animation's descriptions list is in
-// the file.
+// the file, which a reader written from the format alone accepts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,12 +23,16 @@ namespace tendra::test::host_results_run_test {
 namespace {
 
 std::string host_input() {
-  return murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp") +
-         "START VELKOR RESULT PROCESSING\n"
-         "VESSEL MOTION STORAGE\n1\nfpso\n"
-         "STATISTICAL RESULT NODES\n1\n1 1 0 0\n"
-         "ANIMATION TIME WINDOW\n0 20 5\n"
-         "END VELKOR RESULT PROCESSING\n";
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path += "/catenary_riser_nonlinear.inp";
+  std::string input = murval_read_file(path);
+  input +=
+      "START VELKOR RESULT PROCESSING\n"
+      "VESSEL MOTION STORAGE\n1\nfpso\n"
+      "STATISTICAL RESULT NODES\n1\n1 1 0 0\n"
+      "ANIMATION TIME WINDOW\n0 20 5\n"
+      "END VELKOR RESULT PROCESSING\n";
+  return input;
 }
 
 TEST(HostResultsRun, SeriesStatisticsAndAnimationOfTheRun) {
@@ -98,6 +102,14 @@ TEST(HostResultsRun, SeriesStatisticsAndAnimationOfTheRun) {
     for (const auto& step : vtf_listed(a, k)) {
       for (const int n : step) EXPECT_TRUE(present.count({1009, n})) << n;
     }
+  }
+  // A reader written from the format alone accepts the file.
+  if (vtf_python_found()) {
+    int status = -1;
+    const auto lines = vtf_python_read(run.path("animation.vtf"), status);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::vector<std::string>{"ok"});
   }
 }
 
