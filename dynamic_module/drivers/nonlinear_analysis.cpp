@@ -800,10 +800,11 @@ bool nondyn_common_setup(NonlinearRun& r) {
       if (st != 0) return r.fail(st);
     }
   }
-  // The statistics window.
+  // The statistics window, open at the time the run starts from: a restart's
+  // first step belongs to it as it would in one run.
   const double t_end = r.NSTEP * r.DT;
   if (r.given(kNlEnvelope)) {
-    r.tA = std::max(static_cast<double>(r.gr(kNlEnvelope, 0)), r.first * r.DT);
+    r.tA = std::max(static_cast<double>(r.gr(kNlEnvelope, 0)), (r.first - 1) * r.DT);
     r.tB = std::min(static_cast<double>(r.gr(kNlEnvelope, 1)), t_end);
   } else {
     r.tA = r.tB = 0.0;

@@ -1,14 +1,19 @@
 #include "dynamic_module/results/envelope_accumulators.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace tendra {
 
 namespace {
 
-std::span<double> envelope_record(std::vector<double>& a, int index, int words) {
-  return std::span<double>(a).subspan(static_cast<std::size_t>(index) * words, words);
+void envelope_map(std::vector<std::int32_t>& map, std::span<const std::int32_t> list, int n) {
+  map.assign(n, 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] >= 1 && list[i] <= n) map[list[i] - 1] = static_cast<std::int32_t>(i + 1);
+  }
 }
 
 // Adds the powers v .. v^N to the N sums starting at S.
@@ -20,36 +25,158 @@ void envelope_add_powers(double* s, int n, double v) {
   }
 }
 
-// The step's value of one stream: its moment record and, for a listed
-// entry (K > 0), its peak record with the running mean of the stream.
-void envelope_add(EnvelopeState& st, std::vector<double>& moments, int index,
-                  std::vector<double>& peaks, int k, double v) {
-  const auto rec = envelope_record(moments, index, kMomentRecord);
-  ENVMOM(rec, st.nstep, v);
+// ENVMOM for a step after the first: the same operations in the same order,
+// without the start test.
+inline void envelope_moment_add(double* r, double x) {
+  r[4] = std::min(r[4], x);
+  r[5] = std::max(r[5], x);
+  double p = x;
+  r[0] += p;
+  p *= x;
+  r[1] += p;
+  p *= x;
+  r[2] += p;
+  p *= x;
+  r[3] += p;
+}
+
+// The step's value V of stream I of the record array M (and of its peak
+// record K of the array PK when K > 0, with the stream's running mean).
+template <bool kFirst>
+inline void envelope_add_value(EnvelopeState& st, double* m, std::size_t i, double* pk, int k,
+                               double v) {
+  double* rec = m + i * kMomentRecord;
+  if constexpr (kFirst) {
+    ENVMOM(std::span<double>(rec, kMomentRecord), st.nstep, v);
+  } else {
+    envelope_moment_add(rec, v);
+  }
   if (k > 0) {
-    ENVPEK(rec[0] / st.nstep, envelope_record(peaks, k - 1, kPeakRecord), st.nstep, v,
-           st.sizes.level_mode, 0.0, st.sizes.ramp);
+    ENVPEK(rec[0] / st.nstep,
+           std::span<double>(pk + static_cast<std::size_t>(k - 1) * kPeakRecord, kPeakRecord),
+           st.nstep, v, st.sizes.level_mode, 0.0, st.sizes.ramp);
   }
 }
 
-void envelope_map(std::vector<std::int32_t>& map, std::span<const std::int32_t> list, int n) {
-  map.assign(n, 0);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i] >= 1 && list[i] <= n) map[list[i] - 1] = static_cast<std::int32_t>(i + 1);
-  }
-}
+// Elements are taken in blocks: the block's values of every stream are
+// formed first, each element's results read once, and then added array by
+// array, so that each pass runs along one array of records.
+constexpr std::size_t kEnvelopeStepBlock = 256;
 
-// Components (one-based) of the group values: two resultants, then four
-// single components.
-struct EnvelopeGroupComponents {
-  int a1, b1, a2, b2;
-  std::array<int, 4> single;
+// The values of one block: the elements that take part in the axial
+// stream and in the group streams (six a group that is on), and their
+// values. Each step fills what it reads, so nothing is cleared.
+struct EnvelopeStepBlock {
+  std::array<std::uint32_t, kEnvelopeStepBlock> axial_at, full_at;
+  std::size_t naxial, nfull;
+  std::array<double, kEnvelopeStepBlock> axial;
+  std::array<std::array<double, kEnvelopeStepBlock>, 18> group;
 };
-constexpr std::array<EnvelopeGroupComponents, 3> kEnvelopeComponents{{
-    {3, 5, 4, 6, {3, 4, 5, 6}},          // moments
-    {9, 11, 10, 12, {9, 10, 11, 12}},    // curvatures
-    {13, 15, 14, 16, {13, 14, 15, 16}},  // shear forces
-}};
+
+// Adds the N values V of one stream to the records of the elements AT.
+template <bool kFirst>
+void envelope_add_stream(EnvelopeState& st, double* m, double* pk, const std::uint32_t* at,
+                         const double* v, std::size_t n) {
+  const std::int32_t* map = st.element_map.data();
+  for (std::size_t j = 0; j < n; ++j) {
+    envelope_add_value<kFirst>(st, m, at[j], pk, map[at[j]], v[j]);
+  }
+}
+
+// The values of a group of element E (work vector C, static results S) for
+// the arrays from stream Q on: the resultants of components (A1, B1) and
+// (A2, B2), then the single components A1, A2, B1, B2 (one-based).
+template <int A1, int B1, int A2, int B2>
+inline void envelope_group_values(EnvelopeStepBlock& b, int q, std::size_t j, const double* C,
+                                  const double* S) {
+  auto resultant = [&](int x, int y) {
+    return std::sqrt(C[x - 1] * C[x - 1] + C[y - 1] * C[y - 1]) -
+           std::sqrt(S[x - 1] * S[x - 1] + S[y - 1] * S[y - 1]);
+  };
+  b.group[q][j] = resultant(A1, B1);
+  b.group[q + 1][j] = resultant(A2, B2);
+  b.group[q + 2][j] = C[A1 - 1] - S[A1 - 1];
+  b.group[q + 3][j] = C[A2 - 1] - S[A2 - 1];
+  b.group[q + 4][j] = C[B1 - 1] - S[B1 - 1];
+  b.group[q + 5][j] = C[B2 - 1] - S[B2 - 1];
+}
+
+// One step over every node and element; the first step of the run starts
+// each record afresh (KFIRST), later steps only add; KINCREMENTS when the
+// current values are increments over the static state.
+template <bool kFirst, bool kIncrements>
+void envelope_step_pass(EnvelopeState& st, std::span<const double> static_coord,
+                        std::span<const double> coord, std::span<const double> static_results,
+                        std::span<const double> results, std::span<const std::int32_t> kind) {
+  const std::size_t nnod = static_cast<std::size_t>(st.sizes.nnod);
+  for (int c = 0; c < 3; ++c) {
+    double* m = st.node_moments[c].data();
+    double* pk = st.node_peaks[c].data();
+    for (std::size_t n = 0; n < nnod; ++n) {
+      const std::size_t i = 3 * n + c;
+      const double v = kIncrements ? coord[i] : coord[i] - static_coord[i];
+      envelope_add_value<kFirst>(st, m, n, pk, st.node_map[n], v);
+    }
+  }
+  const std::size_t ncomp = static_cast<std::size_t>(st.sizes.ncomp);
+  // The group arrays that are on, in the order of their values.
+  std::array<double*, 18> gm{}, gp{};
+  std::array<bool, 3> on{};
+  int nstreams = 0;
+  for (int g = 0; g < 3; ++g) {
+    on[g] = st.sizes.groups[g] > 0;
+    if (!on[g]) continue;
+    for (int j = 0; j < 6; ++j, ++nstreams) {
+      gm[nstreams] = st.group_moments[g][j].data();
+      gp[nstreams] = st.group_peaks[g][j].data();
+    }
+  }
+  const std::size_t nel = static_cast<std::size_t>(st.sizes.nel);
+  const std::size_t used = std::min<std::size_t>(ncomp, 16);
+  EnvelopeStepBlock b;
+  for (std::size_t first = 0; first < nel; first += kEnvelopeStepBlock) {
+    const std::size_t last = std::min(nel, first + kEnvelopeStepBlock);
+    b.naxial = b.nfull = 0;
+    for (std::size_t e = first; e < last; ++e) {
+      if (kind[e] != 1 && kind[e] != 2) continue;
+      const double* S = static_results.data() + e * ncomp;
+      const double* R = results.data() + e * ncomp;
+      const auto at = static_cast<std::uint32_t>(e);
+      if (kind[e] == 1) {
+        b.axial_at[b.naxial] = at;
+        b.axial[b.naxial++] = kIncrements ? R[0] : R[0] - S[0];
+        continue;
+      }
+      // The current values: the results as they are when they are totals,
+      // else a work vector of static plus increment.
+      std::array<double, 16> sum;
+      if constexpr (kIncrements) {
+        for (std::size_t i = 0; i < 16; ++i) sum[i] = i < used ? S[i] + R[i] : 0.0;
+      }
+      const double* C = kIncrements ? sum.data() : R;
+      b.axial_at[b.naxial] = at;
+      b.axial[b.naxial++] = C[0] - S[0];
+      const std::size_t j = b.nfull++;
+      b.full_at[j] = at;
+      // Moments, curvatures, shear forces: the groups that are on, in turn.
+      int q = 0;
+      if (on[kEnvMomentGroup]) {
+        envelope_group_values<3, 5, 4, 6>(b, q, j, C, S);
+        q += 6;
+      }
+      if (on[kEnvCurvatureGroup]) {
+        envelope_group_values<9, 11, 10, 12>(b, q, j, C, S);
+        q += 6;
+      }
+      if (on[kEnvShearGroup]) envelope_group_values<13, 15, 14, 16>(b, q, j, C, S);
+    }
+    envelope_add_stream<kFirst>(st, st.axial_moments.data(), st.axial_peaks.data(),
+                                b.axial_at.data(), b.axial.data(), b.naxial);
+    for (int s = 0; s < nstreams; ++s) {
+      envelope_add_stream<kFirst>(st, gm[s], gp[s], b.full_at.data(), b.group[s].data(), b.nfull);
+    }
+  }
+}
 
 }  // namespace
 
@@ -142,45 +269,16 @@ void envelope_step(EnvelopeState& st, std::span<const double> static_coord,
                    std::span<const double> coord, std::span<const double> static_results,
                    std::span<const double> results, int ITDMET,
                    std::span<const std::int32_t> kind) {
-  const bool increments = ITDMET == 1;
   ++st.nstep;
-  // Array by array rather than element by element: each pass streams
-  // through one array of records.
-  for (int c = 0; c < 3; ++c) {
-    for (int n = 0; n < st.sizes.nnod; ++n) {
-      const std::size_t i = 3 * static_cast<std::size_t>(n) + c;
-      const double v = increments ? coord[i] : coord[i] - static_coord[i];
-      envelope_add(st, st.node_moments[c], n, st.node_peaks[c], st.node_map[n], v);
-    }
-  }
-  const std::size_t ncomp = static_cast<std::size_t>(st.sizes.ncomp);
-  // Component i (one-based) of element e: current C and static S.
-  auto S = [&](int e, int i) { return static_results[e * ncomp + i - 1]; };
-  auto C = [&](int e, int i) {
-    return increments ? S(e, i) + results[e * ncomp + i - 1] : results[e * ncomp + i - 1];
-  };
-  for (int e = 0; e < st.sizes.nel; ++e) {
-    if (kind[e] != 1 && kind[e] != 2) continue;
-    envelope_add(st, st.axial_moments, e, st.axial_peaks, st.element_map[e], C(e, 1) - S(e, 1));
-  }
-  for (int g = 0; g < 3; ++g) {
-    if (st.sizes.groups[g] <= 0) continue;
-    const EnvelopeGroupComponents& gc = kEnvelopeComponents[g];
-    for (int j = 0; j < 6; ++j) {
-      for (int e = 0; e < st.sizes.nel; ++e) {
-        if (kind[e] != 2) continue;
-        double v;
-        if (j < 2) {
-          const int a = j == 0 ? gc.a1 : gc.a2, b = j == 0 ? gc.b1 : gc.b2;
-          v = std::sqrt(C(e, a) * C(e, a) + C(e, b) * C(e, b)) -
-              std::sqrt(S(e, a) * S(e, a) + S(e, b) * S(e, b));
-        } else {
-          const int i = gc.single[j - 2];
-          v = C(e, i) - S(e, i);
-        }
-        envelope_add(st, st.group_moments[g][j], e, st.group_peaks[g][j], st.element_map[e], v);
-      }
-    }
+  const bool first = st.nstep == 1, increments = ITDMET == 1;
+  if (first && increments) {
+    envelope_step_pass<true, true>(st, static_coord, coord, static_results, results, kind);
+  } else if (first) {
+    envelope_step_pass<true, false>(st, static_coord, coord, static_results, results, kind);
+  } else if (increments) {
+    envelope_step_pass<false, true>(st, static_coord, coord, static_results, results, kind);
+  } else {
+    envelope_step_pass<false, false>(st, static_coord, coord, static_results, results, kind);
   }
 }
 

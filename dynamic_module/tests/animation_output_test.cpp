@@ -1,7 +1,9 @@
 // The animation file of a run: two lines, the sea surface, the seafloor and
 // body models from their own VTF files, written over two stored steps and
 // read back block by block; the placements against the rotation of the
-// angles written out; the refusals before any file is made.
+// angles written out; the refusals before any file is made; a reader of
+// the format written in Python from its layout alone accepts a whole file
+// and finds in it the coordinates, results and placements written.
 #include "dynamic_module/results/animation/animation_output.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,82 @@ TEST_F(Animation, BodiesFromTheirModelFilesAndTheirPlacements) {
   const auto turned = values(*transforms[1]);
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(turned[i], rows[i], 1e-6) << i;
   EXPECT_EQ(transforms[1]->number, 6);  // part P - T + 1 + 1 with P = 6, T = 2
+}
+
+TEST_F(Animation, APythonReaderOfTheFormatFindsWhatWasWritten) {
+  if (!vtf_python_found()) GTEST_SKIP() << "no python3";
+  TwoLineModel model;
+  write_model(dir_.path("body.vtf"));
+  model.files.push_back(dir_.path("body.vtf"));
+  model.ubody[3] = 0.25, model.ubody[0] = -4.0;  // the body rolled and moved
+  const std::string file = dir_.path("python.vtf");
+  int ierr = 5;
+  for (const int m : {1, 3}) {
+    AnimationInput in = model.input(file, m, 2);
+    in.Nb = 1, in.Fb = 1;
+    RESTOANF(in, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  int status = 0;
+  const auto lines = vtf_python_read(file, status);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lines.back(), std::vector<std::string>{"ok"});
+  std::map<std::string, int> kinds;
+  std::map<std::string, std::vector<std::string>> results;
+  std::vector<std::vector<std::string>> nodes, transforms;
+  for (const auto& w : lines) {
+    if (w[0] == "error") {
+      std::string said;
+      for (const auto& x : w) said += ' ' + x;
+      ADD_FAILURE() << said;
+    }
+    if (w[0] == "block") ++kinds[w[1]];
+    if (w[0] == "result") results[w[1]] = w;
+    if (w[0] == "node") nodes.push_back(w);
+    if (w[0] == "transformation") transforms.push_back(w);
+  }
+  // Five parts: two lines, two grids and the body; per stored step 12
+  // scalar blocks, 2 displacement blocks and the body's placement.
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"1001", 5},
+                                               {"1007", 5},
+                                               {"1008", 1},
+                                               {"1009", 2 + 2 * 14},
+                                               {"1010", 6},
+                                               {"1011", 2},
+                                               {"1022", 1},
+                                               {"1026", 2},
+                                               {"1027", 1},
+                                               {"1028", 1}}));
+  // Line 1's nodes: identifiers 1 to 11 at their static coordinates.
+  ASSERT_GE(nodes.size(), 11u);
+  for (int n = 0; n < 11; ++n) {
+    EXPECT_EQ(nodes[n][1], "1");
+    EXPECT_EQ(nodes[n][2], std::to_string(n + 1));
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(std::stof(nodes[n][3 + c]), static_cast<float>(model.x0[3 * n + c])) << n;
+    }
+  }
+  // Step 1 of part 1 (P = 5): axial forces of elements 1 to 10 (block 108)
+  // and the nodes' displacements (0.5, 0, 1) (block 107).
+  const auto& axial = results["108"];
+  ASSERT_EQ(axial.size(), 5u + 10);
+  EXPECT_EQ(axial[2], "1");  // dimension
+  EXPECT_EQ(axial[3], "1");  // part
+  for (int e = 0; e < 10; ++e) EXPECT_EQ(std::stof(axial[5 + e]), 1000.0f * e + 1.0f) << e;
+  const auto& moved = results["107"];
+  ASSERT_EQ(moved.size(), 5u + 33);
+  EXPECT_EQ(moved[2], "3");
+  EXPECT_EQ(std::stof(moved[5]), 0.5f);
+  EXPECT_EQ(std::stof(moved[7]), 1.0f);
+  // The body's placement: rolled by 0.25 about x, moved to x = -4.
+  ASSERT_EQ(transforms.size(), 2u);
+  EXPECT_EQ(transforms[0][2], "5");
+  const std::vector<double> placement{
+      1, 0, 0, 0, std::cos(0.25), std::sin(0.25), 0, -std::sin(0.25), std::cos(0.25), -4, 0, 0};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(std::stod(transforms[0][3 + i]), placement[i], 1e-7) << i;
+  }
 }
 
 TEST_F(Animation, RefusedBeforeAnyFileIsMade) {

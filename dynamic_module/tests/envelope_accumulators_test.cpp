@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tendra::test::envelope_accumulators_test {
@@ -209,6 +210,117 @@ TEST(EnvelopeStep, NoListOrLevelModeZeroHoldsNoPeaks) {
   envelope_setup(st, sizes, {}, {});
   EXPECT_EQ(st.peak, 0);
   EXPECT_EQ(st.axial_peaks.size(), std::size_t{kPeakRecord});
+}
+
+TEST(EnvelopeStep, EveryStreamOfAModelOfSeveralBlocksHoldsItsOwnSeries) {
+  // 700 elements of kinds 2, 1 and 0 and 701 nodes, the curvature group
+  // off, listed entries spread over the model: each record equals its own
+  // value series fed through ENVMOM and ENVPEK, peaks with the level mode
+  // 3 over a ramp of 5 steps.
+  EnvelopeSizes sizes;
+  sizes.nnod = 701;
+  sizes.nel = 700;
+  sizes.ncomp = 16;
+  sizes.level_mode = 3;
+  sizes.ramp = 5;
+  sizes.groups = {1, 0, 1};
+  const std::vector<std::int32_t> nodes{1, 400, 701}, elements{3, 257, 600, 700};
+  std::vector<std::int32_t> kind(700);
+  for (int e = 0; e < 700; ++e) kind[e] = e % 5 == 4 ? 1 : e % 7 == 6 ? 0 : 2;
+  EnvelopeState st;
+  envelope_setup(st, sizes, nodes, elements);
+  std::vector<Stream> node(3 * 701), axial(700), group(12 * 700);
+  std::vector<double> x0(3 * 701), r0(16 * 700);
+  for (std::size_t i = 0; i < x0.size(); ++i) x0[i] = 0.5 * i;
+  for (std::size_t i = 0; i < r0.size(); ++i) r0[i] = 10.0 + i % 23;
+  for (int n = 1; n <= 15; ++n) {
+    std::vector<double> x(x0), r(r0);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] += std::sin(0.3 * n + 0.01 * i);
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] += 3.0 * std::cos(0.2 * n + 0.07 * i);
+    envelope_step(st, x0, x, r0, r, 2, kind);
+    for (int k = 0; k < 3 * 701; ++k) node[k].add(x[k] - x0[k], 3, 5);
+    for (int e = 0; e < 700; ++e) {
+      if (kind[e] == 0) continue;
+      const double* S = &r0[16 * e];
+      const double* C = &r[16 * e];
+      axial[e].add(C[0] - S[0], 3, 5);
+      if (kind[e] != 2) continue;
+      auto res = [&](int a, int b) {
+        return std::hypot(C[a - 1], C[b - 1]) - std::hypot(S[a - 1], S[b - 1]);
+      };
+      const std::array<double, 12> v{res(3, 5),     res(4, 6),     C[2] - S[2],   C[3] - S[3],
+                                     C[4] - S[4],   C[5] - S[5],   res(13, 15),   res(14, 16),
+                                     C[12] - S[12], C[13] - S[13], C[14] - S[14], C[15] - S[15]};
+      for (int q = 0; q < 12; ++q) group[12 * e + q].add(v[q], 3, 5);
+    }
+  }
+  auto record = [](const std::vector<double>& a, std::size_t i, std::size_t words) {
+    return std::vector<double>(a.begin() + i * words, a.begin() + (i + 1) * words);
+  };
+  auto moments = [](const Stream& s) { return std::vector<double>(s.mom.begin(), s.mom.end()); };
+  auto peaks = [](const Stream& s) { return std::vector<double>(s.peak.begin(), s.peak.end()); };
+  for (int c = 0; c < 3; ++c) {
+    for (std::size_t n = 0; n < 701; ++n) {
+      const auto want = moments(node[3 * n + c]);
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(st.node_moments[c][6 * n + i], want[i], 1e-9 * (1 + std::abs(want[i])))
+            << "node " << n + 1 << " direction " << c;
+      }
+    }
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      EXPECT_EQ(record(st.node_peaks[c], k, 15), peaks(node[3 * (nodes[k] - 1) + c]));
+    }
+  }
+  const std::array<std::pair<int, int>, 12> arrays{{{0, 0},
+                                                    {0, 1},
+                                                    {0, 2},
+                                                    {0, 3},
+                                                    {0, 4},
+                                                    {0, 5},
+                                                    {2, 0},
+                                                    {2, 1},
+                                                    {2, 2},
+                                                    {2, 3},
+                                                    {2, 4},
+                                                    {2, 5}}};
+  for (std::size_t e = 0; e < 700; ++e) {
+    const std::vector<double> zero(6, 0.0);
+    EXPECT_EQ(record(st.axial_moments, e, 6), kind[e] == 0 ? zero : moments(axial[e])) << e;
+    for (int q = 0; q < 12; ++q) {
+      const auto [g, j] = arrays[q];
+      const std::vector<double> want = kind[e] == 2 ? moments(group[12 * e + q]) : zero;
+      const std::vector<double> got = record(st.group_moments[g][j], e, 6);
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + std::abs(want[i]))) << e << " array " << q;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    const std::size_t e = elements[k] - 1;
+    EXPECT_EQ(record(st.axial_peaks, k, 15), peaks(axial[e])) << elements[k];
+    if (kind[e] == 2) {
+      EXPECT_EQ(record(st.group_peaks[2][1], k, 15), peaks(group[12 * e + 7])) << elements[k];
+    }
+  }
+  EXPECT_TRUE(st.group_moments[1][0].empty());
+}
+
+TEST(EnvelopeStep, AnAxialOnlyElementTakesItsIncrementAsItIs) {
+  // A static force far above the increments: the increment itself, not
+  // the total less the static force, which would round it away.
+  EnvelopeSizes sizes;
+  sizes.nnod = 0;
+  sizes.nel = 1;
+  sizes.ncomp = 16;
+  EnvelopeState st;
+  envelope_setup(st, sizes, {}, {});
+  const std::vector<std::int32_t> kind{1};
+  std::vector<double> r0(16, 0.0), dr(16, 0.0);
+  r0[0] = 1.0e17;
+  dr[0] = 1.0;
+  for (int n = 0; n < 4; ++n) envelope_step(st, {}, {}, r0, dr, 1, kind);
+  EXPECT_EQ(st.axial_moments[0], 4.0);
+  EXPECT_EQ(st.axial_moments[5], 1.0);
 }
 
 }  // namespace

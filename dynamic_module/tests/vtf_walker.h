@@ -1,15 +1,24 @@
 // Test helper: a VTF file read back block by block as the format defines
-// it (12 + H + D bytes a block, the end word -999), and the block numbers
-// that a description block lists step by step.
+// it (12 + H + D bytes a block, the end word -999), the block numbers that
+// a description block lists step by step, and the lines of the Python
+// reader of the format (tests/oracle/vtf_reader.py).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef TENDRA_VTF_READER
+#error "TENDRA_VTF_READER must name the Python reader of the VTF format"
+#endif
 
 namespace tendra::test {
 
@@ -58,6 +67,38 @@ inline std::vector<std::vector<int>> vtf_listed(const std::vector<unsigned char>
     at += 4 * (23 + r);
   }
   return steps;
+}
+
+inline bool vtf_python_found() {
+  return std::system("python3 -c pass > /dev/null 2>&1") == 0;
+}
+
+// The Python reader's lines for FILE, each split into words, and its exit
+// status (0 when it accepted the file and ended with "ok").
+inline std::vector<std::vector<std::string>> vtf_python_read(const std::string& file, int& status) {
+  std::string command = "python3 '";
+  command += TENDRA_VTF_READER;
+  command += "' '";
+  command += file;
+  command += "' 2>&1";
+  std::vector<std::vector<std::string>> lines;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) {
+    status = -1;
+    return lines;
+  }
+  std::string text;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) text += buf.data();
+  status = ::pclose(p);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (!w.empty()) lines.push_back(w);
+  }
+  return lines;
 }
 
 }  // namespace tendra::test
