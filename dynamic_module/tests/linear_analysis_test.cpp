@@ -5,10 +5,12 @@
 // other and with the standing wave of the string; the catenary riser in its
 // irregular sea, its top moving with the stored vessel motions; the
 // interface run for the frequency-domain module; a restart that asks for a
-// changed integration; the models the analysis refuses before any step; and
+// changed integration, and one in the irregular sea that reads on where its
+// basis run stopped; the models the analysis refuses before any step; and
 // the export files, whose records are the stored steps on the static state
 // and which a restart continues. In the irregular sea of either driver: a
-// run without vessel motions, and groups whose faults stop the input.
+// run without vessel motions, groups whose faults stop the input, and an
+// irregular-sea file whose table lost a block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -569,6 +571,13 @@ TEST(IrregularSeaRun, BadGroupsStopTheRunWithTheirLines) {
         {"TIME DOMAIN PROCEDURE\n", "WFMO TIME SERIES\n  2  a.asc  ASCI\nTIME DOMAIN PROCEDURE\n"}},
        {"   VESSEL NUMBER ......................:      2   ** INCORRECT VESSEL ORDER",
         "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}},
+      {"a low-frequency spectrum of decreasing frequencies",
+       {{"NEW    NEW    NONE", "NEW    NEW    NEW "},
+        {"TIME DOMAIN PROCEDURE\n",
+         "LFMO SPECTRUM SURGE\n  2\n  0.02 1.\n  0.01 2.\nLFMO SPECTRUM SWAY\n  1\n  0.02 1.\n"
+         "LFMO SPECTRUM YAW\n  1\n  0.02 1.\nTIME DOMAIN PROCEDURE\n"}},
+       {"           2              0.010**              2.000",
+        "    NEGATIVE FREQ. OR DECREASING ORDER", "   *** ERROR RETURN FROM ROUTINE - READD5 - ***"}},
   };
   const std::string input =
       murval_edited(murval_read_file(std::string(TENDRA_EXAMPLES_DIR) +
@@ -581,6 +590,45 @@ TEST(IrregularSeaRun, BadGroupsStopTheRunWithTheirLines) {
     for (const std::string& l : run.terminal_lines()) {
       EXPECT_NE(l, "Starting time domain simulation...") << c.what;
     }
+  }
+}
+
+TEST(IrregularSeaRun, ARunOnADamagedIrregularSeaFileStopsBeforeItsFirstStep) {
+  // A first run generates the sea; a second reads it back from a copy whose
+  // table has lost the first kinematics block.
+  RiserJob job;
+  const std::string example =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  const auto input = [&](const std::string& data) {
+    return murval_edited(example, {{"  1      300.0  0.1   NEW    NEW ",
+                                    "  1      5.0    0.1   " + data + " "}});
+  };
+  ASSERT_EQ(job.run("first", input("NEW    NEW"), "first"), 0);
+  std::filesystem::copy_file(job.path("first_irr.ffi"), job.path("second_irr.ffi"));
+  {
+    const int unit = INSPAR(23);
+    UnitOpen how;
+    how.status = kOpenOld, how.direct = true, how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(unit);
+    ASSERT_EQ(unit_open(unit, job.path("second_irr.ffi"), how), 0);
+    UnitCapture print(77);
+    std::array<std::int32_t, 10> key{};
+    std::vector<std::string> names(40);
+    std::vector<std::int32_t> table(400'000);
+    int ierr = 0;
+    GETKAR(unit, key, names, table, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    table[2 * static_cast<std::size_t>(irr_kin_block_slot(1, 0) - 1)] = 0;
+    PUTKAR(unit, key, names, table, 3, ierr);
+    EXPECT_EQ(ierr, 0);
+    unit_close(unit);
+  }
+  ASSERT_NE(job.run("second", input("OLD    OLD"), "second"), 0);
+  EXPECT_TRUE(job.printed(
+      "second", " IRREGULAR-SEA FILE IFNIRR DOES NOT MATCH ITS CONTROL DATA: KINEMATICS BLOCK"));
+  for (const std::string& l : job.lines("second.txt")) {
+    EXPECT_NE(l, "Starting time domain simulation...");
   }
 }
 
