@@ -262,6 +262,34 @@ void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
   }
 }
 
+IrregularSeaControl restart_irregular_control(const RestartRun& run, double DT, int K0) {
+  IrregularSeaControl c;
+  c.irwav = run.IRWAV;
+  c.irmot = run.IRMOT;
+  c.r = run.Rw;
+  c.dt = DT;
+  c.icosim = run.IPIRR19;
+  c.iwave = run.wave_flag;
+  c.nt = run.NT;
+  c.npts = run.NPTS;
+  c.lb = run.LB;
+  c.values = run.NVAL;
+  c.k0 = K0;
+  c.scale_position = run.scale_first;
+  c.nves = run.NVES;
+  c.block = run.block_array;
+  c.block_counter = run.block_counter;
+  c.last_filled = run.last_filled;
+  return c;
+}
+
+void keep_irregular_reading_position(const IrregularSeaControl& C, std::span<std::int32_t> IPDYN) {
+  if (C.irwav == 0 || IPDYN.size() < 30) return;
+  IPDYN[27] = C.block;
+  IPDYN[28] = C.block_counter;
+  IPDYN[29] = C.last_filled;
+}
+
 void INIIRR(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFIRR, int& IRWAV, int& IRMOT,
             double& R, double& DT, int& IWAVE, int& NT, int& NPTS, int& LB, int& K0, int& NVES,
             int NKIN, std::span<const double> COORD, std::span<const std::int32_t> /*IPTAB*/,

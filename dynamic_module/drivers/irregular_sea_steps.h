@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "dynamic_module/drivers/restart_setup.h"
 #include "dynamic_module/drivers/vessel_motions.h"
 
 namespace tendra {
@@ -59,6 +60,18 @@ struct IrregularSeaControl {
 // failing storage or read service; each reported "INIIRR".
 void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
             IrregularSeaControl& C, int NKIN, std::span<const double> COORD, int unit, int& IERR);
+
+// The irregular sea of a restart as INIRES restored it from the basis run's
+// control array (132): the indicators, the file's sizes and the reading
+// position in the kinematics series, with the analysis step DT and the start
+// sample K0 of the basis run, so that a step reads the samples it would have
+// read in one uninterrupted run.
+IrregularSeaControl restart_irregular_control(const RestartRun& run, double DT, int K0);
+
+// Keeps the reading position of the kinematics series of C (with wave
+// kinematics, IRWAV not 0) in words 28 to 30 of the control array IPDYN,
+// where a restart finds it.
+void keep_irregular_reading_position(const IrregularSeaControl& C, std::span<std::int32_t> IPDYN);
 
 // The form the drivers call: the control words handed out one by one.
 void INIIRR(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFIRR, int& IRWAV, int& IRMOT,

@@ -50,9 +50,6 @@ enum LinearGroup : int {
   kLinD2 = 10,
   kLinD4 = 12,
   kLinE1 = 17,
-  kLinE3 = 19,
-  kLinE4 = 20,
-  kLinE5 = 21,
   kLinNodalForces = 25,
   kLinNodalScale = 27,
   kLinE9 = 28,
@@ -102,6 +99,7 @@ struct LinearRun {
   int counters[5] = {0, 0, 0, 0, 0};  // displacement, force, first and second contact, curvature
   int istat = 0;
   int stored_extra = 16;
+  StepExports exports;
   NodalLoadRecords loads;
   int nloads = 0;  // nodal-load records of the run
 
@@ -310,8 +308,13 @@ bool linear_restart(LinearRun& r) {
     if (st != 0) return r.fail_file(st);
   }
   r.set(13, r.damping ? 1 : 0);
+  // The steps go on counting from the basis run's, and so does the sample
+  // of a step: the start sample stays the one the basis run began at.
+  const int k0 = r.IANAL == 3 ? r.in_int(kLinD1, 5) : 0;
   RestartRun run;
   run.changed = change;
+  // The start-up goes on over the steps the basis run had left of it.
+  run.NTRAMP = r.ntramp;
   INIRES(r.IWA, r.ctl, r.KEYDYN, r.MPFDYN, nadd, ratio, run, r.unit, st);
   if (st != 0) return r.fail(st);
   r.first = run.first, r.NSTEP = run.NSTEP, r.DT = run.DT, r.ntramp = run.NTRAMP;
@@ -322,17 +325,23 @@ bool linear_restart(LinearRun& r) {
   r.L.IDISP = run.IDISST, r.L.IFORC = run.IFORST, r.L.ICURV = run.ICURST, r.L.ISTRO = run.ISTRST;
   r.L.NSTEPD = run.counters[0], r.L.NSTEPF = run.counters[1], r.L.NSTEPC = run.counters[2];
   r.L.NNODD = run.counters[3], r.L.NELF = run.counters[4], r.L.NELC = run.counters[5];
+  r.L.ISTRND = run.stroke_node, r.L.IOPSTR = run.IOPSTR;
+  // The transformation after the loop takes the series of the whole run.
+  r.L.LTSARR = std::max<long long>({run.buffer_steps, run.buffer_series, 1LL});
   r.counters[0] = run.counters[6], r.counters[1] = run.counters[7];
   r.counters[4] = run.counters[8], r.counters[2] = run.counters[9],
   r.counters[3] = run.counters[10];
   r.NPER = run.NPER, r.NSTPPR = run.NSTPPR, r.IWAVE = run.wave_flag, r.IMOTD = run.motion_code;
-  // The irregular sea goes on where the basis run left the file.
-  r.irr.irwav = run.IRWAV, r.irr.irmot = run.IRMOT, r.irr.r = run.Rw, r.irr.dt = run.DT;
-  r.irr.iwave = run.IRWAV > 0 ? 2 : 0, r.irr.icosim = run.IPIRR19, r.irr.nves = run.NVES;
-  r.irr.nt = run.NT, r.irr.npts = run.NPTS, r.irr.lb = run.LB, r.irr.values = run.NVAL;
-  r.irr.scale_position = run.scale_first, r.irr.block = run.block_array;
-  r.irr.block_counter = run.block_counter, r.irr.last_filled = run.last_filled;
-  if (r.IANAL == 3) r.k0 = r.irr.k0 = r.in_int(kLinD1, 5);
+  if (r.IANAL == 3) {
+    // The step is the series increment over the whole step ratio, as the
+    // basis run had it, not the single-precision step of the file header.
+    if (run.Rw >= 1.0) r.DT = static_cast<double>(r.in_real(kLinD4, 0)) / run.Rw;
+    const int d1 = r.group(kLinD1);
+    if (d1 > 0) r.views().ints(101)[static_cast<std::size_t>(d1 + 4)] = k0;
+    // The irregular sea goes on where the basis run left the file.
+    r.irr = restart_irregular_control(run, r.DT, k0);
+    r.k0 = k0;
+  }
   linear_visual_restore(r);
   if (change > 0) {
     return r.refuse(
@@ -346,7 +355,7 @@ bool linear_restart(LinearRun& r) {
     r.R = run.Rw;
     r.set(47, static_cast<int>(std::lround(r.R)));
   }
-  if (r.IWAVE != 0 || r.IANAL == 3) r.kinematics = r.IANAL == 3 ? 2 : 1;
+  r.kinematics = r.IANAL == 3 ? r.irr.iwave : r.IWAVE != 0 ? 1 : 0;
   return true;
 }
 
@@ -418,7 +427,7 @@ bool linear_define_arrays(LinearRun& r) {
       {kVesselTurnArray, 3LL * std::max(r.nves, 1), wd},
       {kVesselPreviousArray, 9LL * std::max(r.nves, 1), wd},
       {kVesselOrientationArray, 9LL * std::max(r.nves, 1), wd},
-      {kBodyOutputArray, 18LL * std::max(r.nves, 1), wd},
+      {kBodyOutputArray, body_output_words(r.views().ints(15)), wd},
   };
   for (const Def& d : defs) {
     // A working array left by an earlier module is replaced.
@@ -610,20 +619,7 @@ bool linear_before_loop(LinearRun& r) {
     open_nodal_load_file(r.IWA, r.nloads, r.unit, "   ", r.unit, st);
     if (st != 0) return r.fail_file(st);
   }
-  // A storage group holds its interval, the number of selections, three
-  // words per selection, the export format and (forces) the format of the
-  // element orientation.
-  const auto format = [&](int g, int k) {
-    return r.group(g) > 0 ? r.in_int(g, 2 + 3 * std::max(r.in_int(g, 1), 0) + k) : 0;
-  };
-  // The step storage of the linear analysis does not hand its records to
-  // the export writers: an export asked for would end with empty files.
-  if (format(kLinE3, 0) > 0 || format(kLinE4, 0) > 0 || format(kLinE5, 0) > 0) {
-    return r.pending("Export of the linear time-domain analysis");
-  }
-  int ieltfm = format(kLinE4, 1);
-  PREPF(r.IWA, format(kLinE3, 0), format(kLinE4, 0), ieltfm, format(kLinE5, 0), r.restart() ? 1 : 0,
-        r.IANAL, {}, r.views().ints(15), r.views().ints(132), r.unit, st);
+  r.exports = set_up_step_exports(r.IWA, r.L, r.run_code, r.IANAL, r.unit, st);
   if (st != 0) return r.fail_file(st);
   const long long need = r.L.LTSARR * r.ws;
   const int free = DMSFRE(r.IWA);
@@ -769,7 +765,8 @@ bool linear_store_step(LinearRun& r, int istep, bool forces, bool envelope, bool
   R.ECUR = v.dbls(157), R.ESTAT = v.dbls(41), R.NRF = r.key(12), R.TRACON = v.dbls(141);
   R.DISP = v.reals(161), R.FORCE = v.reals(165), R.CURVE = v.reals(167), R.KEYPAR = v.ints(15);
   R.SNOD = v.dbls(136), R.SELE = v.dbls(137), R.NNODS = r.nnod, R.NELS = r.nel;
-  StepExports X;
+  // The export writers take the step's coordinates and the element types.
+  R.COORD = v.dbls(138), R.PROP = v.ints(26), R.IPROP = v.ints(31), R.NWP = r.key(2);
   StepStroke S;
   S.ISTIND = r.L.ISTRO > 0 ? 1 : 0;
   S.ISTRND = r.L.ISTRND, S.NLINST = r.L.NLINST, S.NW = r.key(6);
@@ -777,7 +774,7 @@ bool linear_store_step(LinearRun& r, int istep, bool forces, bool envelope, bool
   S.STRBUF = v.reals(196);
   STORAL(istep, r.T, 1, v.ints(160), v.ints(164), v.ints(166), r.NDOF, r.NFVAL, r.NCVAL,
          r.env_start, r.env_end, r.KEYDYN, r.MPFDYN, r.counters[0], r.counters[1], r.counters[2],
-         r.counters[3], r.counters[4], R, r.istat, v.ints(132), X, S, r.unit, st);
+         r.counters[3], r.counters[4], R, r.istat, v.ints(132), r.exports, S, r.unit, st);
   return st == 0 || r.fail_file(st);
 }
 
@@ -865,6 +862,7 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
     PUTRAR(r.KEYDYN, r.MPFDYN, v.reals(196), n, 2 * r.stroke_steps, r.ws, r.unit, st);
     if (st != 0) return LinearEnd::kFileFailed;
   }
+  if (r.IANAL == 3) keep_irregular_reading_position(r.irr, v.ints(132));
   PUTIAR(r.KEYDYN, r.MPFDYN, v.ints(132), 1, kLinearControlWords, r.unit, st);
   if (st == 0) {
     PUTRAR(r.KEYDYN, r.MPFDYN, std::span<const float>(r.head.data(), kLinRunRecordWords), 13,

@@ -308,7 +308,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
   r.label = 1120;
   const std::int64_t nnod = r.mpar(1), nel = r.mpar(2), ndof = r.mpar(3), neq = r.mpar(11);
   const int wi = INSPAR(5), ws = INSPAR(6), wd = INSPAR(7);
-  const std::int64_t nves = std::max(r.NVES, 1), nbody = std::max(r.NVES + r.NSBODY, 1);
+  const std::int64_t nves = std::max(r.NVES, 1);
   const std::int64_t mass = r.keypar(46) == 1 ? r.mpar(12) : neq;
   if (r.a().ints(kNlIsthor).empty()) {
     if (!r.define(kNlIsthor, 4 * nel, wi) || !r.define(kNlDref, 4 * nel, ws) ||
@@ -336,7 +336,8 @@ bool define_nondyn_arrays(NonlinearRun& r) {
       {kNlTvar, 16, wd}, {kNlPvinc, ndof, wd}, {kNlPainc, ndof, wd}, {kNlPvend, ndof, wd},
       {kNlPaend, ndof, wd}, {kNlExtremes, 16 * std::max(r.keypar(69), 1), wd},
       {kNlVesselTurn, 3 * nves, wd}, {kNlVesselPrevious, 9 * nves, wd},
-      {kNlVedcos, 9 * nves, wd}, {kNlUbody, 18 * nbody, wd}, {kNlSkewEnd, 9 * nnod, wd},
+      {kNlVedcos, 9 * nves, wd}, {kNlUbody, body_output_words(r.a().ints(kNlKeypar)), wd},
+      {kNlSkewEnd, 9 * nnod, wd},
       {kNlPvnext, ndof, wd}, {kNlPanext, ndof, wd},
       {139, nnod, wd}, {140, neq, wd}, {kNlVvelst, ndof, wd}, {kNlVvelen, ndof, wd},
       {kNlVaccst, ndof, wd}, {kNlVaccen, ndof, wd}, {kNlVeloc, ndof, wd}, {155, 3 * nnod, wd},
@@ -582,28 +583,6 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 // ---------------------------------------------------------------------------
 // Restart.
 
-// The irregular sea of a restart: the basis run's buffers come with its
-// array database, the reading position with its control array.
-void nondyn_restart_series(NonlinearRun& r, const RestartRun& run, int k0) {
-  IrregularSeaControl& c = r.irregular;
-  c.irwav = run.IRWAV;
-  c.irmot = run.IRMOT;
-  c.r = run.Rw;
-  c.dt = r.DT;
-  c.icosim = run.IPIRR19;
-  c.iwave = run.wave_flag;
-  c.nt = run.NT;
-  c.npts = run.NPTS;
-  c.lb = run.LB;
-  c.values = run.NVAL;
-  c.k0 = k0;
-  c.scale_position = run.scale_first;
-  c.nves = run.NVES;
-  c.block = run.block_array;
-  c.block_counter = run.block_counter;
-  c.last_filled = run.last_filled;
-}
-
 bool nondyn_restart(NonlinearRun& r) {
   r.label = 1100;
   int st = 0;
@@ -650,7 +629,7 @@ bool nondyn_restart(NonlinearRun& r) {
     if (run.Rw >= 1.0) r.DT = static_cast<double>(r.gr(12, 0)) / run.Rw;
     const int at = r.group_int_start(kNlIrregular) + 5;
     r.a().ints(kNlIinp)[static_cast<std::size_t>(at - 1)] = k0;
-    nondyn_restart_series(r, run, k0);
+    r.irregular = restart_irregular_control(run, r.DT, k0);
   }
   if (!r.refresh_start()) return false;
   const ArrayViews v = r.a();
@@ -752,13 +731,6 @@ bool nondyn_common_setup(NonlinearRun& r) {
   nondyn_run_words(r);
   if (r.keypar(36) > 0 && r.dynamic_current != 0 && !nondyn_open_current_file(r)) return false;
   int st = 0;
-  const StorageLayout& L = r.storage;
-  // A storage group holds its interval, the number of selections, three
-  // words per selection, the export format and (forces) the format of the
-  // element orientation.
-  const auto format = [&](int g, int k) {
-    return r.given(g) ? r.gi(g, 2 + 3 * std::max(r.gi(g, 1), 0) + k) : 0;
-  };
   if (r.NDYNLO > 0 && r.word_of(kNlIpdyn, 35) == 1) {
     r.label = 2502;
     open_nodal_load_file(r.IWA, r.NDYNLO, INSPAR(19), "", r.unit, st);
@@ -766,16 +738,8 @@ bool nondyn_common_setup(NonlinearRun& r) {
     if (st != 0) return r.fail(st);
     r.label = 1500;
   }
-  int ieltfm = format(20, 1);
-  const std::array<std::int32_t, 3> counts = {L.NNODD, L.NELF, L.NELC};
-  PREPF(r.IWA, format(19, 0), format(20, 0), ieltfm, format(21, 0), r.IRUNCO == 2 ? 1 : 0, r.IANAL,
-        counts, r.a().ints(kNlKeypar), r.a().ints(kNlIpdyn), r.unit, st);
+  r.exports = set_up_step_exports(r.IWA, r.storage, r.IRUNCO, r.IANAL, r.unit, st);
   if (st != 0) return r.fail(st);
-  // The step writers export what PREPF opened files for.
-  r.exports.IDISF = L.IDISP >= 1 ? format(19, 0) : 0;
-  r.exports.IFORF = L.IFORC >= 1 ? format(20, 0) : 0;
-  r.exports.ICURF = L.ICURV >= 1 ? format(21, 0) : 0;
-  r.exports.IELTFM = ieltfm;
   if (r.keypar(73) == 1 && r.keypar(60) > 0) {
     r.label = 7130;
     unit_write(r.unit, " *** NONDYN: contact result files are not available yet");
@@ -1300,13 +1264,7 @@ bool nondyn_transform(NonlinearRun& r) {
 bool nondyn_file_records(NonlinearRun& r) {
   const ArrayViews v = r.a();
   int st = 0;
-  if (r.IANAL == 3 && r.IRWAV != 0 && v.ints(kNlIpdyn).size() >= 30) {
-    // Where a restart goes on reading the kinematics series.
-    const std::span<std::int32_t> ipdyn = v.ints(kNlIpdyn);
-    ipdyn[27] = r.irregular.block;
-    ipdyn[28] = r.irregular.block_counter;
-    ipdyn[29] = r.irregular.last_filled;
-  }
+  if (r.IANAL == 3) keep_irregular_reading_position(r.irregular, v.ints(kNlIpdyn));
   if (r.storage.ISTRO > 0) {
     const std::span<const float> stroke = v.reals(kNlStroke);
     PUTRAR(r.KEYDYN, r.MPFDYN, stroke, r.KEYDYN[0] + 1, static_cast<int>(stroke.size()), 1,

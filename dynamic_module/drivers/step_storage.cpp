@@ -1,7 +1,12 @@
 #include "dynamic_module/drivers/step_storage.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/error_stack.h"
+#include "database/array_views.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
+#include "dynamic_module/drivers/export_files.h"
 
 namespace tendra {
 
@@ -21,7 +26,45 @@ int step_key(const StepResponses& r, int w) {
                                                         : 0;
 }
 
+// Storage groups of the dynamic input: displacements, forces, curvatures.
+constexpr int kStorageGroupE3 = 19, kStorageGroupE4 = 20, kStorageGroupE5 = 21;
+
+// Word k (from 0) after the selections of storage group g: the group holds
+// its interval, the number of selections, three words per selection, the
+// export format and (forces) the format of the element orientation. 0 when
+// the group is not given.
+int storage_export_word(const ArrayViews& a, int g, int k) {
+  const std::span<const std::int32_t> groups = a.ints(103), iinp = a.ints(101);
+  const std::size_t gi = static_cast<std::size_t>(g - 1);
+  const int p = gi < groups.size() ? groups[gi] : 0;
+  const std::size_t nsel = static_cast<std::size_t>(p);
+  if (p < 1 || nsel >= iinp.size()) return 0;
+  const std::size_t at = nsel - 1 + 2 + 3 * static_cast<std::size_t>(std::max(iinp[nsel], 0)) +
+                         static_cast<std::size_t>(k);
+  return at < iinp.size() ? iinp[at] : 0;
+}
+
 }  // namespace
+
+StepExports set_up_step_exports(std::span<std::int32_t> IWA, const StorageLayout& L, int IRUNCO,
+                                int IANAL, int unit, int& IERR) {
+  const ArrayViews a(IWA);
+  const int idisf = storage_export_word(a, kStorageGroupE3, 0);
+  const int iforf = storage_export_word(a, kStorageGroupE4, 0);
+  const int icurf = storage_export_word(a, kStorageGroupE5, 0);
+  int ieltfm = storage_export_word(a, kStorageGroupE4, 1);
+  const std::array<std::int32_t, 3> counts = {L.NNODD, L.NELF, L.NELC};
+  PREPF(IWA, idisf, iforf, ieltfm, icurf, IRUNCO, IANAL, counts, a.ints(15), a.ints(132), unit,
+        IERR);
+  StepExports x;
+  if (IERR != 0) return x;
+  // The step writers export what PREPF opened files for.
+  x.IDISF = L.IDISP >= 1 ? idisf : 0;
+  x.IFORF = L.IFORC >= 1 ? iforf : 0;
+  x.ICURF = L.ICURV >= 1 ? icurf : 0;
+  x.IELTFM = ieltfm;
+  return x;
+}
 
 void set_step_writers(const StepWriters& writers) {
   step_writer_table() = writers;

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "dynamic_module/drivers/result_services.h"
+#include "dynamic_module/drivers/result_storage_setup.h"
 
 namespace tendra {
 
@@ -61,6 +62,15 @@ struct StepResponses {
 struct StepExports {
   int IDISF = 0, IFORF = 0, ICURF = 0, IELTFM = 0, ICNTX = 0;
 };
+
+// The export files of a time-domain run, opened before its first step over
+// the work array IWA: the format codes that the storage groups E3, E4 and E5
+// of the dynamic input ask for (arrays 101 and 103), PREPF with the run code
+// IRUNCO (2: a restart, whose files go on after their old records) and the
+// control arrays 15 and 132, and the exports that STORAL then makes: a kind
+// whose responses L stores (interval at least 1). IERR: PREPF's status.
+StepExports set_up_step_exports(std::span<std::int32_t> IWA, const StorageLayout& L, int IRUNCO,
+                                int IANAL, int unit, int& IERR);
 
 // The stroke: E7 indicator, its node and lines, the line model and
 // coordinates CALSTR needs, ASK 1 when the driver wants the stroke at this

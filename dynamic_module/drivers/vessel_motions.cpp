@@ -501,6 +501,11 @@ void bind_supported_history(std::span<std::int32_t> IWA, SupportedNodes& nodes) 
   }
 }
 
+int body_output_words(std::span<const std::int32_t> KEYPAR) {
+  const auto key = [&](std::size_t w) { return w <= KEYPAR.size() ? KEYPAR[w - 1] : 0; };
+  return std::max(kVesselRowValues * (key(71) + key(77)), 1);
+}
+
 void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY) {
   const ArrayViews v(IWA);
   const std::span<double> output = v.dbls(kBodyOutputArray);

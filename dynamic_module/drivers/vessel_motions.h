@@ -159,6 +159,12 @@ inline constexpr int kBodyOutputArray = 226;
 inline constexpr int kSupportTableArray = 379;
 inline constexpr int kCarriedNodeArray = 381;
 
+// Doubles of the body output rows (array 226, named "UBODY"): 18 for each
+// coupled body (KEYPAR word 71) and each vessel whose motions the run
+// prescribes (word 77), at least one. The visualisation storage books the
+// named array with this length, so a driver must define it so.
+int body_output_words(std::span<const std::int32_t> KEYPAR);
+
 // Fresh-run start of the vessel rows in IWA: the first six values (position
 // and orientation) of each of the NBODY TBODY rows into the output rows of
 // array 226, and the initial matrices VESCOS into VEDCOS (array 225).

@@ -13,6 +13,7 @@
 #include "database/raf_arrays.h"
 #include "database/result_files.h"
 #include "database/work_array.h"
+#include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/input/dynamic_input.h"
 
 namespace tendra {
@@ -140,7 +141,8 @@ void SCSINI(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR, d
   if (IERR == 0) ARBOOK(IWA, "UELRES", uelres, s.nres, "POST", "DP", messages, IERR);
   if (IERR == 0) ARBOOK(IWA, "SCSPAR", scspar, 4, "CTRL", "SP", messages, IERR);
   if (IERR == 0) {
-    ARBOOK(IWA, "UBODY", ubody, std::max(18 * s.nbody, 1), "POST", "DP", messages, IERR);
+    ARBOOK(IWA, "UBODY", ubody, body_output_words(a.ints(kVisKeypar)), "POST", "DP", messages,
+           IERR);
   }
   int tbody = 0;
   if (IERR == 0 && s.nbody > 0) ARPOIN(IWA, "TBODY", tbody, unit, IERR);

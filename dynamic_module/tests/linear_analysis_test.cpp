@@ -5,12 +5,20 @@
 // other and with the standing wave of the string; the catenary riser in its
 // irregular sea, its top moving with the stored vessel motions; the
 // interface run for the frequency-domain module; a restart that asks for a
-// changed integration; and the models the analysis refuses before any step.
+// changed integration, and one in the irregular sea that reads on where its
+// basis run stopped; the models the analysis refuses before any step; and
+// the export files, whose records are the stored steps on the static state
+// and which a restart continues. In the irregular sea of either driver: a
+// run without vessel motions, groups whose faults stop the input, and an
+// irregular-sea file whose table lost a block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -305,15 +313,49 @@ TEST(LinearRun, LinearAndNonlinearHistoriesOfASwayedStringFollowTheStandingWave)
   EXPECT_LT(off, 0.01 * top);
 }
 
+// Runs of murval in one directory against the catenary riser's statics,
+// each with its own input and print file, naming the dump and result files
+// of `files`.
+class RiserJob {
+ public:
+  RiserJob() : dir_("linear_riser_job") {}
+
+  int run(std::string_view name, const std::string& input, std::string_view files) {
+    const CatenaryStatics& statics = CatenaryStatics::get();
+    EXPECT_EQ(statics.losteg_exit(), 0);
+    const std::string n(name), f(files);
+    std::ofstream(dir_.path(n + ".inp"), std::ios::binary) << input;
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {n + ".inp", n + ".prt", statics.model(), statics.system(),
+                               f + "_dmp.db", f + "_irr.ffi", f + "_dyn.ffi", f + ".raf"},
+                              n + ".txt");
+  }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+  std::vector<std::string> lines(std::string_view leaf) const {
+    return murval_lines_of(murval_read_file(dir_.path(leaf)));
+  }
+  bool printed(std::string_view name, std::string_view line) const {
+    const std::vector<std::string> l = lines(std::string(name) + ".prt");
+    return std::find(l.begin(), l.end(), line) != l.end();
+  }
+
+ private:
+  TempDir dir_;
+};
+
 // The catenary riser in its irregular sea, analysed linearly for `time`
-// seconds with the vessel motions scaled by `scale` (x, y, z and the
-// rotations) and ramped in over 10 s.
-std::string irregular_linear_input(double time, const std::string& scale) {
+// seconds from `tbeg` seconds into the series, with the wave and motion data
+// `data` and the vessel motions scaled by `scale` (x, y, z and the
+// rotations; none: unscaled), ramped in over 10 s.
+std::string irregular_linear_input(double time, const std::string& scale,
+                                   const std::string& data = "NEW    NEW",
+                                   const std::string& tbeg = "0.0") {
   std::string in =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  const std::string d1 = "  1      " + std::to_string(time) + "  0.1   " + data + "    NONE   " +
+                         tbeg + (scale.empty() ? "   0" : "   1\n  " + scale);
   const MurvalEdits edits = {
-      {"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
-       "  1      " + std::to_string(time) + "  0.1   NEW    NEW    NONE   0.0   1\n  " + scale},
+      {"  1      300.0  0.1   NEW    NEW    NONE   0.0   0", d1},
       {"  2                   1                    0              0       0           0",
        "  1                   1                    0              0       0           0"},
       {"NONLINEAR INTEGRATION PROCEDURE\n", "ENVELOPE CURVE SPECIFICATION\n"},
@@ -418,6 +460,176 @@ TEST(LinearRun, ARestartGoesOnFromTheDumpAsIfTheRunHadNotStopped) {
   EXPECT_NEAR(restarted.dbls(205)[0], 0.0, 1e-9 * a);
   EXPECT_NEAR(restarted.dbls(205)[6], a * w, 0.01 * a * w);
   EXPECT_NEAR(restarted.dbls(226)[0], 100.1, 1e-5);
+}
+
+TEST(LinearRun, AnIrregularSeaRestartReadsOnWhereItsBasisRunStopped) {
+  // 5 s from a start 250 s into the stored series, then a restart for 50
+  // more steps, against one run of 10 s: the restart goes on with the
+  // samples, the block and the buffers where the basis run left them, and
+  // reads the series' second block of 512 samples (256 s) at 256 s; the
+  // vessel goes on with its stored motions, half ramped in at the restart.
+  RiserJob job;
+  const std::string scale = "1.0  1.0  1.0  1.0  1.0  1.0";
+  ASSERT_EQ(job.run("basis", irregular_linear_input(5.0, scale, "NEW    NEW", "250.0"), "basis"),
+            0);
+  ASSERT_EQ(job.run("whole", irregular_linear_input(10.0, scale, "NEW    NEW", "250.0"), "whole"),
+            0);
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+      "  REST    IRRE   CATRIS  STORM  STAT01  IRR001  IRR002\n"
+      "RESTART PARAMETERS MURVAL\n  50  0  IRR001  1\nEND\n";
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0) << murval_read_file(job.path("restart.prt"));
+  EXPECT_TRUE(
+      job.printed("restart", "    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        101"));
+  for (int n : {147, 146}) {
+    const std::vector<double> got = murval_dumped_array(job.path("basis_dmp.db"), n);
+    const std::vector<double> want = murval_dumped_array(job.path("whole_dmp.db"), n);
+    ASSERT_EQ(got.size(), want.size()) << n;
+    double diff = 0.0, size = 0.0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      diff = std::max(diff, std::abs(got[i] - want[i]));
+      size = std::max(size, std::abs(want[i]));
+    }
+    EXPECT_GT(size, 1e-2) << n;  // the riser moved
+    EXPECT_LT(diff, 1e-10 * size) << n;
+  }
+}
+
+TEST(IrregularSeaRun, WithoutVesselMotionsTheVesselStaysWhileTheWavesMoveTheRiser) {
+  // The storm's waves with no vessel motions (IRMOT 0), in the linear and
+  // the nonlinear analysis: the run completes, the node the vessel carries
+  // keeps its static position and the rest of the riser moves.
+  struct Case {
+    std::string what;
+    std::string input;
+    bool linear;
+    std::string note;  // the restart note of the driver
+  };
+  const std::vector<Case> cases = {
+      {"linear", irregular_linear_input(5.0, "", "NEW    NONE"), true,
+       "    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"},
+      {"nonlinear",
+       murval_edited(
+           murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
+           {{"  1      300.0  0.1   NEW    NEW    NONE   0.0   0",
+             "  1      5.0    0.1   NEW    NONE   NONE   0.0   0"}}),
+       false, " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         51"}};
+  for (const Case& c : cases) {
+    const MurvalRun run(c.input);
+    ASSERT_EQ(run.exit_code(), 0) << c.what << "\n" << run.text("job.prt");
+    EXPECT_TRUE(run.printed(c.note)) << c.what;
+    DumpedRun dump(run.path("job_dmp.db"), {20, 39, 147, 379});
+    ASSERT_TRUE(dump.ok()) << c.what;
+    const std::span<std::int32_t> support = dump.ints(379), madof = dump.ints(20);
+    const std::span<double> u = dump.dbls(147), u0 = dump.dbls(39);
+    // The linear analysis holds the dynamic part, the nonlinear the whole
+    // displacement.
+    if (!c.linear) {
+      ASSERT_EQ(u.size(), u0.size()) << c.what;
+    }
+    const auto moved = [&](std::size_t i) { return c.linear ? u[i] : u[i] - u0[i]; };
+    int carried = 0;
+    for (std::size_t n = 0; 10 * n < support.size(); ++n) {
+      if (support[10 * n] != 2) continue;
+      ++carried;
+      // By equation in the linear analysis, by node in the nonlinear.
+      const std::size_t per = u.size() / (madof.size() - 1);
+      const std::size_t first = c.linear ? static_cast<std::size_t>(madof[n] - 1) : per * n;
+      const std::size_t last = c.linear ? static_cast<std::size_t>(madof[n + 1] - 1) : first + per;
+      for (std::size_t i = first; i < last; ++i) {
+        EXPECT_NEAR(moved(i), 0.0, 1e-12) << c.what << " value " << i;
+      }
+    }
+    EXPECT_EQ(carried, 1) << c.what;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < u.size(); ++i) largest = std::max(largest, std::abs(moved(i)));
+    EXPECT_GT(largest, 1e-3) << c.what;
+  }
+}
+
+TEST(IrregularSeaRun, BadGroupsStopTheRunWithTheirLines) {
+  // The bundled irregular input with one group spoilt: the input is refused
+  // before any analysis, with the group's lines and a non-zero exit.
+  struct Case {
+    std::string what;
+    MurvalEdits edits;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a wave series of one sample",
+       {{"  1      1024.0  0.5   0.5", "  1      1.0     1.0   0.5"}},
+       {"   NO OF WF TIME STEPS ................:          1 = 2 **  0   ** ERROR INPUT, MIN 1",
+        "   *** ERROR RETURN FROM ROUTINE - READD4 - ***",
+        "   *** AT OR NEAR LABEL  902, IERR =   -3   ***"}},
+      {"kinematics points to be given, none given",
+       {{"  1  1  0  NODE  1.0  -300.0  0.0  0", "  1  1  1  NODE"}},
+       {"   *** ERROR RETURN FROM ROUTINE - READD2 - ***",
+        "   *** AT OR NEAR LABEL 3002, IERR =   -1   ***",
+        "NO SPECIFIED POINTS FOR IRREGULAR KINEMATICS"}},
+      {"motion series of a vessel out of order",
+       {{"NEW    NEW    NONE", "NEW    FILE   NONE"},
+        {"TIME DOMAIN PROCEDURE\n", "WFMO TIME SERIES\n  2  a.asc  ASCI\nTIME DOMAIN PROCEDURE\n"}},
+       {"   VESSEL NUMBER ......................:      2   ** INCORRECT VESSEL ORDER",
+        "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}},
+      {"a low-frequency spectrum of decreasing frequencies",
+       {{"NEW    NEW    NONE", "NEW    NEW    NEW "},
+        {"TIME DOMAIN PROCEDURE\n",
+         "LFMO SPECTRUM SURGE\n  2\n  0.02 1.\n  0.01 2.\nLFMO SPECTRUM SWAY\n  1\n  0.02 1.\n"
+         "LFMO SPECTRUM YAW\n  1\n  0.02 1.\nTIME DOMAIN PROCEDURE\n"}},
+       {"           2              0.010**              2.000",
+        "    NEGATIVE FREQ. OR DECREASING ORDER", "   *** ERROR RETURN FROM ROUTINE - READD5 - ***"}},
+  };
+  const std::string input =
+      murval_edited(murval_read_file(std::string(TENDRA_EXAMPLES_DIR) +
+                                     "/catenary_riser_irregular.inp"),
+                    {{"  1      300.0  0.1", "  1      5.0    0.1"}});
+  for (const Case& c : cases) {
+    const MurvalRun run(murval_edited(input, c.edits));
+    EXPECT_EQ(run.exit_code(), 1) << c.what;
+    for (const std::string& l : c.lines) EXPECT_TRUE(run.printed(l)) << c.what << ": " << l;
+    for (const std::string& l : run.terminal_lines()) {
+      EXPECT_NE(l, "Starting time domain simulation...") << c.what;
+    }
+  }
+}
+
+TEST(IrregularSeaRun, ARunOnADamagedIrregularSeaFileStopsBeforeItsFirstStep) {
+  // A first run generates the sea; a second reads it back from a copy whose
+  // table has lost the first kinematics block.
+  RiserJob job;
+  const std::string example =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
+  const auto input = [&](const std::string& data) {
+    return murval_edited(example, {{"  1      300.0  0.1   NEW    NEW ",
+                                    "  1      5.0    0.1   " + data + " "}});
+  };
+  ASSERT_EQ(job.run("first", input("NEW    NEW"), "first"), 0);
+  std::filesystem::copy_file(job.path("first_irr.ffi"), job.path("second_irr.ffi"));
+  {
+    const int unit = INSPAR(23);
+    UnitOpen how;
+    how.status = kOpenOld, how.direct = true, how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(unit);
+    ASSERT_EQ(unit_open(unit, job.path("second_irr.ffi"), how), 0);
+    UnitCapture print(77);
+    std::array<std::int32_t, 10> key{};
+    std::vector<std::string> names(40);
+    std::vector<std::int32_t> table(400'000);
+    int ierr = 0;
+    GETKAR(unit, key, names, table, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    table[2 * static_cast<std::size_t>(irr_kin_block_slot(1, 0) - 1)] = 0;
+    PUTKAR(unit, key, names, table, 3, ierr);
+    EXPECT_EQ(ierr, 0);
+    unit_close(unit);
+  }
+  ASSERT_NE(job.run("second", input("OLD    OLD"), "second"), 0);
+  EXPECT_TRUE(job.printed(
+      "second", " IRREGULAR-SEA FILE IFNIRR DOES NOT MATCH ITS CONTROL DATA: KINEMATICS BLOCK"));
+  for (const std::string& l : job.lines("second.txt")) {
+    EXPECT_NE(l, "Starting time domain simulation...");
+  }
 }
 
 TEST(LinearRun, TheInterfaceRunDumpsTheModelAndTheVesselOfEachNode) {
@@ -533,17 +745,176 @@ TEST(LinearRun, ModelsTheLinearAnalysisCannotTakeAreRefusedBeforeTheirArrays) {
   }
 }
 
-// The linear analysis does not export its stored steps yet: a run asking
-// for an export stops before its first step rather than leave empty files.
-TEST(LinearRun, AnExportRequestStopsTheRun) {
-  StringJob job;
-  ASSERT_TRUE(job.statics_ok());
-  std::string input = sway_input(1, 0.01, 1.0, 3);
-  input = murval_edited(input, {{"DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n",
-                                 "DISPLACEMENT RESPONSE STORAGE\n  1  1  1  lin_dis\n"}});
-  EXPECT_NE(job.murval(input), 0);
-  EXPECT_TRUE(job.printed(" Export of the linear time-domain analysis not available yet"));
-  EXPECT_FALSE(std::filesystem::exists(job.path("lin_dis.asc")));
+// The bundled linear input over NPER periods of 80 steps, every eighth step
+// stored for all nodes and elements of the riser's upper segment and
+// exported: displacements to lin_dis.asc, forces to lin_for.bin, curvatures
+// to lin_cur.asc.
+std::string exporting_linear_input(int nper) {
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_linear.inp"),
+      {{"  5     80      1      1\n", "  " + std::to_string(nper) + "     80      1      1\n"},
+       {"  1                1                    0              0       0           0\n",
+        "  1                1                    1              1       1           0\n"},
+       {"ENVELOPE CURVE SPECIFICATION\n",
+        "DISPLACEMENT RESPONSE STORAGE\n  8  1  1  lin_dis\n  1  2  ALL\n"
+        "FORCE RESPONSE STORAGE\n  8  1  2  lin_for  0\n  1  2  ALL\n"
+        "CURVATURE RESPONSE STORAGE\n  8  1  1  lin_cur\n  1  2  ALL\n"
+        "ENVELOPE CURVE SPECIFICATION\n"}});
+}
+
+std::vector<std::vector<double>> ascii_records(const std::vector<std::string>& lines) {
+  std::vector<std::vector<double>> rows;
+  for (const std::string& l : lines) {
+    std::istringstream in(l);
+    std::vector<double> row;
+    for (double v; in >> v;) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The records of a binary export file of `values` reals each, as gfortran
+// reads them back.
+std::vector<std::vector<double>> binary_records(const std::string& path, int values,
+                                                int records) {
+  const std::string cmd = std::string(TENDRA_EXPORT_ORACLE) + " binary " +
+                          std::to_string(values) + " " + std::to_string(records) + " '" + path +
+                          "'";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  EXPECT_NE(p, nullptr);
+  std::vector<std::vector<double>> rows;
+  if (p == nullptr) return rows;
+  std::array<char, 64> buf{};
+  std::size_t k = 0;
+  while (std::fgets(buf.data(), static_cast<int>(buf.size()), p) != nullptr) {
+    char* end = nullptr;
+    const long bits = std::strtol(buf.data(), &end, 10);
+    if (end == buf.data()) {
+      ADD_FAILURE() << path << ": record " << rows.size() + 1 << " unreadable: " << buf.data();
+      break;
+    }
+    if (k % static_cast<std::size_t>(values) == 0) rows.emplace_back();
+    rows.back().push_back(std::bit_cast<float>(static_cast<std::int32_t>(bits)));
+    ++k;
+  }
+  ::pclose(p);
+  return rows;
+}
+
+// One kind of export against the stored steps of the dynamic result file:
+// the step arrays from `first_array` on (`per_item` values per item), and
+// for each item of the file's selection list (array `list`) the exported
+// values, each the static value `base(item, j)` plus the stored dynamic
+// value `stored_index[j]` of the item.
+struct ExportCheck {
+  std::string what;
+  std::vector<std::vector<double>> records;
+  int first_array, list, per_item;
+  std::vector<int> stored_index;
+};
+
+TEST(LinearRun, ExportedRecordsAreTheStoredStepsAddedToTheStaticState) {
+  // One period of 80 steps of 0.125 s: ten records, each one second apart.
+  // The linear analysis stores dynamic parts; its exports give positions
+  // and total element forces and curvatures.
+  RiserJob job;
+  ASSERT_EQ(job.run("lin", exporting_linear_input(1), "lin"), 0);
+  StoredArrays file(job.path("lin_dyn.ffi"), INSPAR(24));
+  ASSERT_TRUE(file.ok());
+  const std::vector<std::int32_t> ipdyn = file.ints(1), keypar = file.ints(4);
+  const int sd = ipdyn[1], nd = ipdyn[2], sf = ipdyn[4], nf = ipdyn[5], sc = ipdyn[7],
+            nc = ipdyn[8], ndof = ipdyn[11], nfv = ipdyn[12], nkv = ipdyn[14];
+  ASSERT_EQ(sd, 10);
+  ASSERT_EQ(sf, 10);
+  ASSERT_EQ(sc, 10);
+  ASSERT_EQ(nd, 61);
+  ASSERT_EQ(nf, 60);
+  ASSERT_EQ(nc, 60);
+  ASSERT_EQ(ndof, 6);
+  DumpedRun dump(job.path("lin_dmp.db"), {40, 41});
+  ASSERT_TRUE(dump.ok());
+  const std::span<double> coodef = dump.dbls(40), elres = dump.dbls(41);
+  const std::size_t nrf = static_cast<std::size_t>(keypar[11]);
+
+  // Beams: ten forces (result words 1-6, 13-16), four curvatures (9-12).
+  const std::vector<int> force_words = {1, 2, 3, 4, 5, 6, 13, 14, 15, 16};
+  const std::vector<ExportCheck> kinds = {
+      {"displacements", ascii_records(job.lines("lin_dis.asc")), 16, 6, ndof, {0, 1, 2}},
+      {"forces", binary_records(job.path("lin_for.bin"), 1 + 10 * nf, sf), 16 + sd + nd, 7, nfv,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"curvatures", ascii_records(job.lines("lin_cur.asc")), 16 + sd + nd + sf + nf, 8, nkv,
+       {0, 1, 2, 3}}};
+  for (const ExportCheck& k : kinds) {
+    const std::vector<std::int32_t> list = file.ints(k.list);
+    const std::size_t items = list.size() / 4, width = k.stored_index.size();
+    ASSERT_EQ(k.records.size(), 10U) << k.what;
+    double moved = 0.0;
+    for (std::size_t s = 0; s < k.records.size(); ++s) {
+      const std::vector<double>& got = k.records[s];
+      ASSERT_EQ(got.size(), 1 + width * items) << k.what << " record " << s;
+      EXPECT_EQ(got[0], static_cast<double>(s + 1)) << k.what << " record " << s;
+      const std::vector<float> stored = file.reals(k.first_array + static_cast<int>(s));
+      ASSERT_EQ(stored.size(), static_cast<std::size_t>(k.per_item) * items) << k.what;
+      for (std::size_t i = 0; i < items; ++i) {
+        const std::size_t g = static_cast<std::size_t>(list[4 * i + 3] - 1);
+        for (std::size_t j = 0; j < width; ++j) {
+          const double dyn = stored[static_cast<std::size_t>(k.per_item) * i +
+                                    static_cast<std::size_t>(k.stored_index[j])];
+          const double base =
+              k.list == 6 ? coodef[3 * g + j]
+              : k.list == 7 ? elres[nrf * g + static_cast<std::size_t>(force_words[j] - 1)]
+                            : elres[nrf * g + 8 + j];
+          const double want = base + dyn;
+          // Both sides single precision: the export rounds the sum.
+          EXPECT_NEAR(got[1 + width * i + j], want, 2.5e-7 * (std::abs(want) + std::abs(dyn)))
+              << k.what << " record " << s << " item " << i << " value " << j;
+          moved = std::max(moved, std::abs(dyn));
+        }
+      }
+    }
+    EXPECT_GT(moved, 0.0) << k.what;
+  }
+  EXPECT_TRUE(std::filesystem::exists(job.path("key_lin_for.txt")));
+}
+
+TEST(LinearRun, ARestartedRunGoesOnWritingItsExportFiles) {
+  // 80 steps and a restart for 80 more against one run of 160: the
+  // restart appends to the basis run's files, which end as the one run's.
+  RiserJob job;
+  ASSERT_EQ(job.run("whole", exporting_linear_input(2), "whole"), 0);
+  namespace fs = std::filesystem;
+  for (const char* f : {"lin_dis.asc", "lin_for.bin", "lin_cur.asc", "key_lin_dis.txt"}) {
+    fs::rename(job.path(f), job.path(std::string("whole_") + f));
+  }
+  ASSERT_EQ(job.run("basis", exporting_linear_input(1), "basis"), 0);
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+      "  REST    REGU   CATRIS  STORM  STAT01  NOIRR   LIN002\n"
+      "RESTART PARAMETERS MURVAL\n  80  0  LIN001  1\nEND\n";
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0) << murval_read_file(job.path("restart.prt"));
+  EXPECT_TRUE(
+      job.printed("restart", "    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        161"));
+  EXPECT_EQ(job.lines("key_lin_dis.txt"), job.lines("whole_key_lin_dis.txt"));
+  const std::vector<std::pair<std::vector<std::vector<double>>, std::vector<std::vector<double>>>>
+      files = {
+          {ascii_records(job.lines("lin_dis.asc")), ascii_records(job.lines("whole_lin_dis.asc"))},
+          {ascii_records(job.lines("lin_cur.asc")), ascii_records(job.lines("whole_lin_cur.asc"))},
+          {binary_records(job.path("lin_for.bin"), 601, 20),
+           binary_records(job.path("whole_lin_for.bin"), 601, 20)}};
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const auto& [got, want] = files[f];
+    ASSERT_EQ(want.size(), 20U) << f;
+    ASSERT_EQ(got.size(), want.size()) << f;
+    for (std::size_t s = 0; s < want.size(); ++s) {
+      ASSERT_EQ(got[s].size(), want[s].size()) << f << " record " << s;
+      for (std::size_t j = 0; j < want[s].size(); ++j) {
+        // The restart's state equals the one run's to about 1e-9; printed
+        // in single precision.
+        EXPECT_NEAR(got[s][j], want[s][j], 1e-6 * std::abs(want[s][j]) + 1e-9)
+            << f << " record " << s << " value " << j;
+      }
+    }
+  }
 }
 
 }  // namespace
