@@ -140,7 +140,8 @@ void SCSINI(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR, d
   if (IERR == 0) ARBOOK(IWA, "UELRES", uelres, s.nres, "POST", "DP", messages, IERR);
   if (IERR == 0) ARBOOK(IWA, "SCSPAR", scspar, 4, "CTRL", "SP", messages, IERR);
   if (IERR == 0) {
-    ARBOOK(IWA, "UBODY", ubody, std::max(18 * s.nbody, 1), "POST", "DP", messages, IERR);
+    // The time-domain drivers keep one body's row when there is none.
+    ARBOOK(IWA, "UBODY", ubody, 18 * std::max(s.nbody, 1), "POST", "DP", messages, IERR);
   }
   int tbody = 0;
   if (IERR == 0 && s.nbody > 0) ARPOIN(IWA, "TBODY", tbody, unit, IERR);
