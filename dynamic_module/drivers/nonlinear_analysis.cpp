@@ -136,6 +136,7 @@ struct NonlinearRun {
   std::array<std::int32_t, kNlRecordWords> record{};
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
+  int viv = 0;  // time-domain VIV loads (arrays 249, 250, 253) act in the steps
   bool contact_files = false;  // "_condyn.asc" and "_contts.asc" are open
   int last_step = 0;  // the last step that completed
   // Newton iterations: of the step in hand (every sub-step, repeated ones
@@ -404,7 +405,7 @@ bool nondyn_time_loads_applied(NonlinearRun& r, std::span<const std::int32_t> fl
       "Segment length variation", "Temperature variation", "Flow variation",
       "Time domain VIV loads",    "Boundary condition changes", "Winch runs"};
   for (int k = 0; k < kTdlFlagCount; ++k) {
-    if (flags[static_cast<std::size_t>(k)] == 0) continue;
+    if (flags[static_cast<std::size_t>(k)] == 0 || k == kTdlVivFlag) continue;
     unit_write(r.unit, "");
     unit_write(r.unit, Line().X(1).A(kNames[k]).A(" in the time loop not available yet").str());
     return r.fail(-1);
@@ -732,6 +733,9 @@ bool nondyn_common_setup(NonlinearRun& r) {
     return false;
   }
   nondyn_run_words(r);
+  // The VIV import defines the load records; a restart finds them in its
+  // dump.
+  r.viv = r.a().reals(250).size() >= 5 && !r.a().dbls(253).empty() ? 1 : 0;
   if (r.keypar(36) > 0 && r.dynamic_current != 0) {
     unit_write(r.unit, " *** NONDYN: dynamic current variation is not available yet");
     return r.fail(-1);
@@ -935,7 +939,7 @@ int nondyn_iterate(NonlinearRun& r, int C, double T, int& iter, float& norm) {
          v.dbls(kNlConstc), v.dbls(kNlVvelst), v.dbls(kNlVvelen), v.dbls(kNlVaccst),
          v.dbls(kNlVaccen), v.dbls(kNlCvpvel), v.dbls(kNlCvpacc), v.dbls(kNlPvinc),
          v.dbls(kNlPainc), v.dbls(kNlPvend), v.dbls(kNlPaend), v.dbls(kNlPvnext),
-         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, 0, 0, r.unit, st);
+         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, r.viv, 0, r.unit, st);
   return st;
 }
 
@@ -1189,7 +1193,7 @@ bool nondyn_transform(NonlinearRun& r) {
          r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
          r.KCNT1, r.KCNT2, r.statistics_step, 0,
          w.reals(kNlRegtra).empty() || r.keypar(53) < 1 ? 0 : 1,
-         0,
+         r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0,
          w.ints(kNlIpareg), w.reals(kNlRpareg), w.reals(kNlRegtra), w.dbls(kNlDisenv),
          w.dbls(kNlForenv), r.unit, st);
   // A warning (an output that found no unit names) leaves the results.

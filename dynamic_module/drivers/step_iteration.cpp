@@ -26,6 +26,7 @@
 #include "fem/soil_contact_tables.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
+#include "linalg/skyline_solver.h"
 #include "linalg/solver_dispatch.h"
 #include "linalg/sparse_dispatch.h"
 #include "seafloor/contact_records.h"
@@ -531,6 +532,44 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
 // ---------------------------------------------------------------------------
 // Loads and solution.
 
+// The VIV damping matrix CV of the pass: c1 CV joins a matrix the pass
+// forms. The predictor's load is CV (c5 v + c6 a) of the start of the step;
+// an iteration's is the damping force -CV v of its velocity iterate (the
+// predictor's form there would feed the damping back with the wrong sign).
+bool viv_damping(StepRun& r, int stiffness, int& IERR) {
+  StepArrays& a = r.a;
+  if (r.pass == 0) {
+    // A pass that keeps the factorised matrix takes the damping load alone.
+    std::span<double> matrix = a.SYSTIF;
+    if (stiffness != 1) {
+      r.viv_matrix.assign(static_cast<std::size_t>(std::max(r.MPAR[11], 1)), 0.0);
+      matrix = r.viv_matrix;
+    }
+    ADDVDMP(r.MPAR, 0, matrix, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN, a.MSOL,
+            a.VIVWORK, r.unit, IERR);
+    return IERR == 0;
+  }
+  if (stiffness == 1) {
+    ADDVDMP(r.MPAR, 1, a.SYSTIF, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN,
+            a.MSOL, a.VIVWORK, r.unit, IERR);
+    if (IERR != 0) return false;
+  }
+  const std::size_t neq = static_cast<std::size_t>(r.neq);
+  if (a.VIVWORK.size() < 2 * neq) {
+    unit_write(r.unit, " *** NONDY1: no work space for the VIV damping (array 254)");
+    IERR = -1;
+    return false;
+  }
+  const std::span<double> v = a.VIVWORK.first(neq), work = a.VIVWORK.subspan(neq, neq);
+  std::fill(v.begin(), v.end(), 0.0);
+  for (int d = 0; d < r.ndof; ++d) {
+    const int q = a.MEQN[static_cast<std::size_t>(d)];
+    if (q > 0) v[static_cast<std::size_t>(q - 1)] = a.VELOC[static_cast<std::size_t>(d)];
+  }
+  PRESKY(a.VIVDAMP, v, a.RTONOD, work, a.MSOL, r.neq, 1, 1, -2, r.unit, IERR);
+  return IERR == 0;
+}
+
 // Nodal loads and the time-domain VIV loads and damping into RTONOD.
 bool nodal_and_viv_loads(StepRun& r, int stiffness, int& IERR) {
   StepArrays& a = r.a;
@@ -543,15 +582,7 @@ bool nodal_and_viv_loads(StepRun& r, int stiffness, int& IERR) {
   if (r.NDYNLO >= 1 && !add(a.IDYNFO, a.RDYNFO, r.NDYNLO)) return step_failed(r, 7200, IERR);
   if (r.IVIV == 1) {
     if (r.nviv > 0 && !add(a.VIVINT, a.VIVREAL, r.nviv)) return step_failed(r, 7200, IERR);
-    // A pass that keeps the factorised matrix takes the damping load alone.
-    std::span<double> matrix = a.SYSTIF;
-    if (stiffness != 1) {
-      r.viv_matrix.assign(static_cast<std::size_t>(std::max(r.MPAR[11], 1)), 0.0);
-      matrix = r.viv_matrix;
-    }
-    ADDVDMP(r.MPAR, 0, matrix, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN, a.MSOL,
-            a.VIVWORK, r.unit, IERR);
-    if (IERR != 0) return step_failed(r, 7200, IERR);
+    if (!viv_damping(r, stiffness, IERR)) return step_failed(r, 7200, IERR);
   }
   return true;
 }
