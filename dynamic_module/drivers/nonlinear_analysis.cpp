@@ -29,6 +29,7 @@
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
+#include "dynamic_module/drivers/contact_results.h"
 #include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
@@ -46,6 +47,7 @@
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
 #include "fem/element_force_print.h"
+#include "fem/system_formation.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
 #include "environment/current/current_setup.h"
@@ -141,6 +143,8 @@ struct NonlinearRun {
   std::array<std::int32_t, kNlRecordWords> record{};
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
+  int viv = 0;  // time-domain VIV loads (arrays 249, 250, 253) act in the steps
+  bool contact_files = false;  // "_condyn.asc" and "_contts.asc" are open
   int last_step = 0;  // the last step that completed
   // Newton iterations: of the step in hand (every sub-step, repeated ones
   // included, since they are work the step cost), of the whole run, and the
@@ -324,7 +328,7 @@ bool define_nondyn_arrays(NonlinearRun& r) {
     int nwpe;
   } arrays[] = {
       {201, 8 * nrec + 8, wi}, {kStepSaveTable, 240, wi},
-      {193, std::max(6LL * r.keypar(62), 6LL), ws}, {194, std::max(4LL * r.keypar(61), 4LL), ws},
+      {193, std::max(6LL * r.keypar(63), 6LL), ws}, {194, std::max(4LL * r.keypar(61), 4LL), ws},
       {kNlSuperb, std::max(4LL * r.keypar(61), 4LL), ws}, {200, 1, ws},
       {202, std::max(5 * nrec, std::int64_t{5}), ws},
       {105, mass, wd}, {112, 12 * nel, wd}, {113, 144 * nel, wd}, {114, 1, wd},
@@ -416,7 +420,7 @@ bool nondyn_time_loads_applied(NonlinearRun& r, std::span<const std::int32_t> fl
       "Segment length variation", "Temperature variation", "Flow variation",
       "Time domain VIV loads",    "Boundary condition changes", "Winch runs"};
   for (int k = 0; k < kTdlFlagCount; ++k) {
-    if (flags[static_cast<std::size_t>(k)] == 0) continue;
+    if (flags[static_cast<std::size_t>(k)] == 0 || k == kTdlVivFlag) continue;
     unit_write(r.unit, "");
     unit_write(r.unit, Line().X(1).A(kNames[k]).A(" in the time loop not available yet").str());
     return r.fail(-1);
@@ -721,6 +725,21 @@ bool nondyn_open_current_file(NonlinearRun& r) {
   return r.refresh_start();
 }
 
+// A model with contact elements sets its equation system up anew whenever
+// a contact element moves to other nodes. The matrix arrays are set up here,
+// after every other array of the run, so that their release in a step moves
+// no array the step works on.
+bool nondyn_contact_profile(NonlinearRun& r) {
+  if (r.keypar(60) <= 0 && r.keypar(101) <= 0 && r.keypar(70) <= 0) return true;
+  r.label = 1500;
+  const ArrayViews v = r.a();
+  std::array<std::int32_t, 3> places{};
+  int st = 0;
+  ADMPRASS(0, v.ints(kNlKeypar), r.IWA, v.ints(17), v.ints(18), v.ints(20), v.ints(kNlMpar),
+           v.ints(21), v.ints(23), v.ints(24), v.ints(343), v.ints(19), places, r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
 bool nondyn_common_setup(NonlinearRun& r) {
   r.label = 1500;
   const int n = r.NSTEP - r.first + 1;
@@ -729,6 +748,9 @@ bool nondyn_common_setup(NonlinearRun& r) {
     return false;
   }
   nondyn_run_words(r);
+  // The VIV import defines the load records; a restart finds them in its
+  // dump.
+  r.viv = r.a().reals(250).size() >= 5 && !r.a().dbls(253).empty() ? 1 : 0;
   if (r.keypar(36) > 0 && r.dynamic_current != 0 && !nondyn_open_current_file(r)) return false;
   int st = 0;
   if (r.NDYNLO > 0 && r.word_of(kNlIpdyn, 35) == 1) {
@@ -742,8 +764,9 @@ bool nondyn_common_setup(NonlinearRun& r) {
   if (st != 0) return r.fail(st);
   if (r.keypar(73) == 1 && r.keypar(60) > 0) {
     r.label = 7130;
-    unit_write(r.unit, " *** NONDYN: contact result files are not available yet");
-    return r.fail(-1);
+    open_contact_result_files(r.unit, st);
+    if (st != 0) return r.fail(st);
+    r.contact_files = true;
   }
   if (!nondyn_work_space(r)) return false;
   r.hla = r.keypar(97);
@@ -773,7 +796,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
   } else {
     r.tA = r.tB = 0.0;
   }
-  return r.refresh_start();
+  return nondyn_contact_profile(r) && r.refresh_start();
 }
 
 // ---------------------------------------------------------------------------
@@ -1007,7 +1030,7 @@ int nondyn_iterate(NonlinearRun& r, int C, double T, int& iter, float& norm) {
          v.dbls(kNlConstc), v.dbls(kNlVvelst), v.dbls(kNlVvelen), v.dbls(kNlVaccst),
          v.dbls(kNlVaccen), v.dbls(kNlCvpvel), v.dbls(kNlCvpacc), v.dbls(kNlPvinc),
          v.dbls(kNlPainc), v.dbls(kNlPvend), v.dbls(kNlPaend), v.dbls(kNlPvnext),
-         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, 0, 0, r.unit, st);
+         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, r.viv, 0, r.unit, st);
   return st;
 }
 
@@ -1062,7 +1085,9 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   r.set_rec(28, window ? 1 : 0);
   const StorageLayout& L = r.storage;
   const bool forces = (L.IFORC > 0 && istep % L.IFORC == 0) || (L.ICURV > 0 && istep % L.ICURV == 0);
-  if ((forces || window) && !nondyn_element_forces(r, istep, T)) return false;
+  // The contact-force series takes the contact forces of the converged state
+  // at every step.
+  if ((forces || window || r.contact_files) && !nondyn_element_forces(r, istep, T)) return false;
   if (r.visual_code == 2 && nondyn_visual_step(r, istep, T)) {
     int st = 0;
     SCSTOR(r.IWA, r.visual_code, r.unit, st);
@@ -1094,13 +1119,28 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   resp.NWP = r.keypar(2);
   resp.CONLST = v.ints(kNlContactList);
   resp.NCP = r.keypar(102);
+  resp.CONREC = v.dbls(313);
+  resp.ICOFF = r.keypar(69);
+  if (r.keypar(60) > 0) {
+    if (const int absent = gather_contact_results(r.IWA, resp.NITEM, resp.NPOINT); absent != 0) {
+      report_array_not_in_core(r.unit, "NONDYN", absent, "contact result array");
+      return r.fail(-1);
+    }
+  }
   StepStroke stroke;
   int st = 0;
   STORAL(istep, T, 2, v.ints(kNlNoddis), v.ints(kNlNelfor), v.ints(kNlNelcur), ndof,
          ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.tA, r.tB, r.KEYDYN, r.MPFDYN, r.KDISP, r.KFORC,
          r.KCNT1, r.KCNT2, r.KCURV, resp, r.statistics_step, v.ints(kNlIpdyn), r.exports, stroke,
          r.unit, st);
-  return st == 0 || r.file_fail(st);
+  if (st != 0) return r.file_fail(st);
+  if (r.contact_files) {
+    if (const int absent = contact_step_extremes(r.IWA, T, r.rec(28)); absent != 0) {
+      report_array_not_in_core(r.unit, "NONDYN", absent, "contact extremes array");
+      return r.fail(-1);
+    }
+  }
+  return true;
 }
 
 // The sub-steps of one basic step, subdivided while the iteration asks for
@@ -1244,7 +1284,9 @@ bool nondyn_transform(NonlinearRun& r) {
   const ArrayViews w = r.a();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next,
          r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
-         r.KCNT1, r.KCNT2, r.statistics_step, 0, w.reals(kNlRegtra).empty() ? 0 : 1, 0,
+         r.KCNT1, r.KCNT2, r.statistics_step, 0,
+         w.reals(kNlRegtra).empty() || r.keypar(53) < 1 ? 0 : 1,
+         r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0,
          w.ints(kNlIpareg), w.reals(kNlRpareg), w.reals(kNlRegtra), w.dbls(kNlDisenv),
          w.dbls(kNlForenv), r.unit, st);
   // A warning (an output that found no unit names) leaves the results.
@@ -1301,7 +1343,14 @@ void nondyn_normal_end(NonlinearRun& r) {
     }
   }
   DADUMP(r.IWA, INSPAR(34), 0, 0, r.unit, st);
-  if (st != 0) r.fail(st);
+  if (st != 0) {
+    r.fail(st);
+    return;
+  }
+  if (r.contact_files) {
+    print_contact_extremes(r.IWA, 0.0, r.unit, st);
+    if (st != 0) r.fail(st);
+  }
 }
 
 void nondyn_failed_step_end(NonlinearRun& r, int istep) {

@@ -19,13 +19,18 @@
 #include "dynamic_module/drivers/water_kinematics_setup.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/waves/regular_waves.h"
+#include "fem/contact_check.h"
+#include "fem/contact_tables.h"
 #include "fem/kernels/finite_rotations.h"
 #include "fem/kernels/line_tools.h"
 #include "fem/nodal_loads.h"
+#include "fem/soil_contact_tables.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
+#include "linalg/skyline_solver.h"
 #include "linalg/solver_dispatch.h"
 #include "linalg/sparse_dispatch.h"
+#include "seafloor/contact_records.h"
 
 namespace tendra {
 
@@ -135,6 +140,9 @@ struct StepRun {
   int tv_node = 0, tv_dof = 0, tv_type = 0, tv_mode = 0;
   double prev = 0.0, norm = 0.0, change = 0.0;
   int pass = 0;
+  // The contact topology changed in this pass: the equation system was set
+  // up anew and holds no factorised matrix.
+  bool reprofiled = false;
 
   // Work vectors of the formation, the update and the solver.
   std::vector<std::int32_t> ihflag, ipair, nodes;
@@ -205,8 +213,6 @@ bool enter_step(StepRun& r, int& IERR) {
     return step_failed(r, 7100, IERR);
   }
   // Model features whose time-step terms are not built yet.
-  if (r.key(60) > 0 || r.key(101) > 0) return step_refused(r, "Time-domain contact", IERR);
-  if (r.key(38) == 2) return step_refused(r, "Time-domain pipe-soil contact", IERR);
   if (r.key(95) == 1) return step_refused(r, "Time-domain material memory", IERR);
   if (r.key(71) >= 1) return step_refused(r, "Coupled-body motions", IERR);
   if (r.key(90) >= 1 && !bind_moonpool_columns(r.IWA, r.moonpool, r.unit)) {
@@ -366,6 +372,106 @@ void write_pass_words(StepRun& r, int stiffness, int flow_flag) {
   r.restore_kept_words();
 }
 
+// ---------------------------------------------------------------------------
+// Contact.
+
+bool has_contact_elements(const StepRun& r) {
+  return r.key(60) > 0 || r.key(101) > 0 || r.key(70) > 0;
+}
+
+// The report of a topology change that time-domain VIV loads cannot follow:
+// their damping matrix has the profile of the VIV analysis.
+bool viv_topology_refused(const StepRun& r, int& IERR) {
+  const int unit = r.unit;
+  unit_write(unit, "");
+  for (const char* l : {"*** ERROR ***", "    Time domain VIV cannot be combined with change",
+                        "    in finite element topology, e.g. due to change in",
+                        "    boundary conditions, contact, winching.",
+                        "    Topology change detected at:"}) {
+    unit_write(unit, Line().X(3).A(l).str());
+  }
+  unit_write(unit, Line().X(3).A("    time step no ").I(r.ISTEP, 10).A(" (time=").F(r.TIME, 12, 2)
+                       .A(" sec)").str());
+  unit_write(unit, Line().X(3).A("    iteration no ").I(r.pass, 3).str());
+  unit_write_empty(unit, 2);
+  IERR = -1;
+  ERRRTN("NONDY1", 7600, unit, IERR);
+  return false;
+}
+
+// The equation system set up anew for the contact elements' new nodes. The
+// driver keeps the matrix arrays last in the work array, so that their
+// release moves no other array: the step's vectors must stay where the
+// driver handed them over.
+bool reprofile_step_system(StepRun& r, int& IERR) {
+  const ArrayViews v(r.IWA);
+  StepArrays& a = r.a;
+  const double* before = v.dbls(142).data();
+  std::array<std::int32_t, 3> places{};
+  ADMPRASS(0, v.ints(15), r.IWA, a.MNPC, a.MPMNPC, a.MADOF, v.ints(16), a.MCEQ, a.MPMCEQ, a.MEQN,
+           v.ints(343), v.ints(19), places, r.unit, IERR);
+  if (IERR != 0) return step_failed(r, 7100, IERR);
+  const int missing = fetch_step_arrays(r.IWA, a);
+  if (missing != 0 || ArrayViews(r.IWA).dbls(142).data() != before) {
+    unit_write(r.unit, " *** NONDY1: the step's arrays moved when the equation system was set up"
+                       " anew");
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  r.neq = r.MPAR[10];
+  const int sparse = r.key(75) == 2 ? std::max(sparse_real_work(a.MSOL), 1) : 1;
+  r.rwork.clear();
+  if (a.SPARSE.size() < static_cast<std::size_t>(sparse)) r.rwork.assign(sparse, 0.0);
+  r.reprofiled = true;
+  return true;
+}
+
+// The contact update before a formation: rollers, tensioners and tubular
+// components find the elements they touch, the pipe-in-pipe pairs their end
+// geometry, at the current positions.
+bool update_step_contacts(StepRun& r, int& IERR) {
+  r.reprofiled = false;
+  if (!has_contact_elements(r)) return true;
+  const ArrayViews v(r.IWA);
+  StepArrays& a = r.a;
+  const int nsurfe = r.key(60), npair = r.key(101), nelart = r.key(70);
+  ContactCheck c;
+  ContactTables& t = c.tables;
+  if (nsurfe > 0) {
+    t.MCNTCE = v.ints(kArrayMcntce), t.LCNTCE = v.ints(kArrayLcntce);
+    t.LELCTE = v.ints(kArrayLelcte), t.ICNTCT = v.ints(kArrayIcntct);
+    t.IPCNTY = v.ints(kArrayIpcnty), t.RCNTCT = v.reals(kArrayRcntct);
+  }
+  t.COORD = a.COORD, t.RASEDA = a.RASEDA, t.IASEDA = a.IASEDA;
+  t.NRDATS = r.key(3), t.NIDATS = r.key(2), t.IASNC = a.IASNC;
+  t.MNPC = a.MNPC, t.MPMNPC = a.MPMNPC, t.KEYPAR = r.KEYPAR;
+  t.REDATA = a.RAELDA, t.POS = a.DYNDIS;
+  c.NSURFE = nsurfe, c.NELART = nelart, c.REC = v.dbls(kArrayContactRecords);
+  c.NPAIR = npair;
+  if (npair > 0) {
+    c.PAIRINT = v.ints(kArrayPipPairIntegers), c.PAIRREAL = v.dbls(kArrayPipPairReals);
+    c.CLIST = v.ints(kArrayPipContactList), c.SLIST = v.ints(kArrayPipSlaveList);
+  }
+  c.TRACON = a.TRAMAT, c.NELSTR = r.nel;
+  const bool surfaces_missing = nsurfe > 0 && (t.MCNTCE.empty() || t.LCNTCE.empty() ||
+                                               t.LELCTE.empty() || t.ICNTCT.empty() ||
+                                               t.IPCNTY.empty() || t.RCNTCT.empty());
+  const bool pairs_missing = npair > 0 && (c.PAIRINT.empty() || c.PAIRREAL.empty() ||
+                                           c.CLIST.empty() || c.SLIST.empty());
+  if (surfaces_missing || pairs_missing ||
+      c.REC.size() < static_cast<std::size_t>(kContactRecordWords) * std::max(nelart, 0)) {
+    unit_write(r.unit, " *** NONDY1: contact tables or records are not in core");
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  bool changed = false;
+  CHKCNT(0, r.pass, c, changed, r.unit, IERR);
+  if (IERR != 0) return step_failed(r, 7100, IERR);
+  if (!changed) return true;
+  if (r.IVIV == 1) return viv_topology_refused(r, IERR);
+  return reprofile_step_system(r, IERR);
+}
+
 bool form_step_system(StepRun& r, int label, int& IERR) {
   StepArrays& a = r.a;
   FormationModel m;
@@ -394,12 +500,87 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
       return step_failed(r, label, IERR);
     }
   }
+  // Rollers, tensioners, tubular components and pipe-in-pipe pairs: their
+  // committed state is the start of the step, which DYNDIS still holds in
+  // the predictor.
+  ContactFormationTables contact;
+  if (r.key(60) > 0 || r.key(101) > 0) {
+    ContactStateArrays at;
+    at.position = 147, at.committed = r.pass == 0 ? 147 : 81, at.coordinates = 138;
+    at.transforms = 141, at.caller = "NONDY1";
+    ContactLoads loads;
+    loads.roller = r.word(35), loads.pipe = r.word(58);
+    loads.fR = loads.fT = loads.fP = 1.0;
+    if (contact.build(r.IWA, at, loads, r.unit) != 0) {
+      IERR = -1;
+      return step_failed(r, label, IERR);
+    }
+    // The damping force of the Newmark predictor takes the accelerations at
+    // the start of the step.
+    contact.elements.INC = a.ACCEL;
+    contact.elements.dt = r.CONSTC[25];
+    m.contact = contact.elements;
+  }
+  if (r.key(38) == 2) {
+    const int absent = soil_contact_tables(r.IWA, m.soil);
+    if (absent != 0) {
+      unit_write(r.unit, Line().A(" *** NONDY1: soil contact array").I(absent, 5)
+                             .A(" is missing or too short").str());
+      IERR = -1;
+      return step_failed(r, label, IERR);
+    }
+  }
   DYFORM(m, r.unit, IERR);
-  return IERR == 0 || step_failed(r, label, IERR);
+  if (IERR != 0) return step_failed(r, label, IERR);
+  // The pass that forms the forces of a converged state alone (no matrix,
+  // outside the sub-step grid) also gathers the soil points' results.
+  if (r.key(38) == 2 && r.K == 0 && r.word(43) == 1 && r.word(kSwLevel) != 0) {
+    soil_point_results(m, r.unit, IERR);
+    if (IERR != 0) return step_failed(r, label, IERR);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
 // Loads and solution.
+
+// The VIV damping matrix CV of the pass: c1 CV joins a matrix the pass
+// forms. The predictor's load is CV (c5 v + c6 a) of the start of the step;
+// an iteration's is the damping force -CV v of its velocity iterate (the
+// predictor's form there would feed the damping back with the wrong sign).
+bool viv_damping(StepRun& r, int stiffness, int& IERR) {
+  StepArrays& a = r.a;
+  if (r.pass == 0) {
+    // A pass that keeps the factorised matrix takes the damping load alone.
+    std::span<double> matrix = a.SYSTIF;
+    if (stiffness != 1) {
+      r.viv_matrix.assign(static_cast<std::size_t>(std::max(r.MPAR[11], 1)), 0.0);
+      matrix = r.viv_matrix;
+    }
+    ADDVDMP(r.MPAR, 0, matrix, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN, a.MSOL,
+            a.VIVWORK, r.unit, IERR);
+    return IERR == 0;
+  }
+  if (stiffness == 1) {
+    ADDVDMP(r.MPAR, 1, a.SYSTIF, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN,
+            a.MSOL, a.VIVWORK, r.unit, IERR);
+    if (IERR != 0) return false;
+  }
+  const std::size_t neq = static_cast<std::size_t>(r.neq);
+  if (a.VIVWORK.size() < 2 * neq) {
+    unit_write(r.unit, " *** NONDY1: no work space for the VIV damping (array 254)");
+    IERR = -1;
+    return false;
+  }
+  const std::span<double> v = a.VIVWORK.first(neq), work = a.VIVWORK.subspan(neq, neq);
+  std::fill(v.begin(), v.end(), 0.0);
+  for (int d = 0; d < r.ndof; ++d) {
+    const int q = a.MEQN[static_cast<std::size_t>(d)];
+    if (q > 0) v[static_cast<std::size_t>(q - 1)] = a.VELOC[static_cast<std::size_t>(d)];
+  }
+  PRESKY(a.VIVDAMP, v, a.RTONOD, work, a.MSOL, r.neq, 1, 1, -2, r.unit, IERR);
+  return IERR == 0;
+}
 
 // Nodal loads and the time-domain VIV loads and damping into RTONOD.
 bool nodal_and_viv_loads(StepRun& r, int stiffness, int& IERR) {
@@ -413,15 +594,7 @@ bool nodal_and_viv_loads(StepRun& r, int stiffness, int& IERR) {
   if (r.NDYNLO >= 1 && !add(a.IDYNFO, a.RDYNFO, r.NDYNLO)) return step_failed(r, 7200, IERR);
   if (r.IVIV == 1) {
     if (r.nviv > 0 && !add(a.VIVINT, a.VIVREAL, r.nviv)) return step_failed(r, 7200, IERR);
-    // A pass that keeps the factorised matrix takes the damping load alone.
-    std::span<double> matrix = a.SYSTIF;
-    if (stiffness != 1) {
-      r.viv_matrix.assign(static_cast<std::size_t>(std::max(r.MPAR[11], 1)), 0.0);
-      matrix = r.viv_matrix;
-    }
-    ADDVDMP(r.MPAR, 0, matrix, a.RTONOD, a.VIVDAMP, a.VELOC, a.ACCEL, r.CONSTC, a.MEQN, a.MSOL,
-            a.VIVWORK, r.unit, IERR);
-    if (IERR != 0) return step_failed(r, 7200, IERR);
+    if (!viv_damping(r, stiffness, IERR)) return step_failed(r, 7200, IERR);
   }
   return true;
 }
@@ -641,6 +814,7 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
     r.prescribed = 0;
   }
   write_pass_words(r, r.K >= 1 ? 1 : 0, r.K >= 1 ? 1 : 0);
+  if (!update_step_contacts(r, IERR)) return false;
   if (!form_step_system(r, 7100, IERR)) return false;
   // The step starts here: its reference displacements and those the
   // formation measures element states from.
@@ -680,12 +854,18 @@ void iterate(StepRun& r, int& ITER, float& RNORM, int& IERR) {
   for (int i = 1; remaining > 0; ++i) {
     r.pass = ITER = i;
     if (r.K > 0) --r.K;
-    const int stiffness = r.K >= 1 ? 1 : r.K;
+    int stiffness = r.K >= 1 ? 1 : r.K;
     if (!iteration_kinematics(r, IERR)) return;
     write_pass_words(r, stiffness, stiffness);
+    if (!update_step_contacts(r, IERR)) return;
+    // A system set up anew holds no factorised matrix to reuse.
+    if (r.reprofiled && stiffness != 1) {
+      stiffness = 1;
+      write_pass_words(r, stiffness, stiffness);
+    }
     if (!form_step_system(r, 7200, IERR)) return;
     if (!step_right_hand_side(r, stiffness, IERR)) return;
-    if (!solve_and_update(r, r.K >= 1 ? 3 : 4, RNORM, IERR)) return;
+    if (!solve_and_update(r, stiffness == 1 ? 3 : 4, RNORM, IERR)) return;
     const bool converged = r.change <= r.ACCUR;
     if (i >= maxit && !converged) {
       if (r.word(kSwSubdivision) == 1) {

@@ -17,6 +17,7 @@
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
+#include "dynamic_module/drivers/viv_import.h"
 #include "fem/boundary_changes.h"
 #include "fem/flow_variation.h"
 #include "fem/kernels/line_tools.h"
@@ -211,11 +212,13 @@ bool tdi_viv(TdiRun& r, const TdiSpec& s) {
     tdi_line(r.unit, name);
     return false;
   }
-  // The import of the VIV result file is not built: refuse the load rather
-  // than run without it.
-  tdi_line(r.unit, "");
-  tdi_line(r.unit, " REAVIV not available yet");
-  CLSFIL(viv_unit, 1, 0, 0, st);
+  // The driver takes the start table afresh after the initialisation, so
+  // the import need not enter its arrays there. The file stays open for the
+  // VIV response plots at the end of the run.
+  REAVIV(r.IWA, {}, s.reals, viv_unit, r.unit, st);
+  if (st == 0) return true;
+  int closed = 0;
+  CLSFIL(viv_unit, 1, 0, 0, closed);
   return false;
 }
 

@@ -75,6 +75,29 @@ inline std::vector<double> murval_dumped_array(const std::string& path, int n) {
   return {a.begin(), a.end()};
 }
 
+// Array n of the system file at `path` as losteg left it, as words (an
+// array of doubles holds two words a value).
+inline std::vector<std::int32_t> murval_system_array(const std::string& path, int n) {
+  constexpr int kPrint = 78;
+  UnitCapture quiet(kPrint);
+  const int unit = INSPAR(26);
+  unit_close(unit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  EXPECT_EQ(unit_open(unit, path, how), 0);
+  WorkArray wa(2'000'000);
+  int ierr = 0;
+  DMSRST(wa.words(), static_cast<int>(wa.size()), unit, INSPAR(3), kPrint, 1, ierr);
+  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
+  unit_close(unit);
+  EXPECT_EQ(ierr, 0) << n;
+  const std::span<std::int32_t> a = ArrayViews(wa.words()).ints(n);
+  return {a.begin(), a.end()};
+}
+
 // Runs `exe` in `dir` with `names` on standard input, one a line, and its
 // terminal output in the file `terminal`; the MURVAL and LOSTEG sizing
 // variables and HLA_EXPORT are unset, then `env` ("NAME=value") set.

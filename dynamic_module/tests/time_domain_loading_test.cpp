@@ -491,8 +491,8 @@ TEST(TimeDomainLoading, AMissingVivResultFileIsNamedAndNotCreated) {
   EXPECT_EQ(a.v().reals(247)[0], 2.0F);
   EXPECT_EQ(all(a.v().ints(248)), (std::vector<std::int32_t>{11, 280495}));
 
-  // An existing file is opened, but the import refuses rather than run
-  // without the VIV loads; the file is left as it was.
+  // An existing file that holds no VIV results is opened and read: the
+  // import fails on it, and the file is left as it was.
   const std::string present = (dir / "tendra_tdl_present_ifnviv.ffi").string();
   { std::FILE* f = std::fopen(present.c_str(), "wb"); std::fclose(f); }
   TwoLines m2;
@@ -501,7 +501,7 @@ TEST(TimeDomainLoading, AMissingVivResultFileIsNamedAndNotCreated) {
   b2.add(viv_spec(present), {0.0F, 2.0F});
   const InitResult r2 = initdl(a2, b2);
   EXPECT_EQ(r2.ierr, -1);
-  EXPECT_TRUE(has(r2.out, " REAVIV not available yet"));
+  EXPECT_TRUE(has(r2.out, "   *** ERROR RETURN FROM ROUTINE - REAVIV - ***"));
   EXPECT_EQ(last_report(r2.out).back(), "   *** AT OR NEAR LABEL 2011, IERR =   -1   ***");
   EXPECT_TRUE(std::filesystem::exists(present));
   std::filesystem::remove(present);

@@ -23,9 +23,11 @@
 #include "database/work_array.h"
 #include "fem/boundary_changes.h"
 #include "fem/contact_check.h"
+#include "fem/contact_tables.h"
 #include "fem/flow_variation.h"
 #include "seafloor/contact_records.h"
 #include "fem/nodal_loads.h"
+#include "fem/soil_contact_tables.h"
 #include "fem/system_matrices.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
@@ -37,11 +39,9 @@
 #include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/load_steps.h"
 #include "static_module/analysis/parameter_variation.h"
-#include "static_module/analysis/static_contact.h"
 #include "static_module/analysis/pending_fem_statics.h"
 #include "static_module/analysis/static_line_loads.h"
 #include "static_module/analysis/static_memory.h"
-#include "static_module/analysis/static_soil.h"
 #include "static_module/analysis/static_step_prints.h"
 #include "static_module/output/moskel_result_file.h"
 #include "static_module/output/result_blocks.h"
@@ -522,7 +522,7 @@ bool copy_current_profile(NewtonRun& r) {
 bool check_soil_tables(NewtonRun& r) {
   if (r.key(38) != 2) return true;
   SoilContactData soil;
-  if (const int absent = static_soil_tables(r.IWA, soil); absent != 0) {
+  if (const int absent = soil_contact_tables(r.IWA, soil); absent != 0) {
     unit_write(r.LUNPRI, Line().A(" *** NONSTA: soil contact array").I(absent, 5)
                              .A(" is missing or too short").str());
     return r.fail(7200, -11);
@@ -1040,9 +1040,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   // Rollers, tensioners and tubular components of the contact surfaces and
   // the pipe-in-pipe pairs, with the step's fractions of their loads.
   constexpr int kCbRoller = 35, kCbPipe = 58;
-  StaticContact contact;
+  ContactFormationTables contact;
   if (r.key(60) > 0 || r.key(101) > 0) {
-    StaticContactLoads loads;
+    ContactLoads loads;
     if (r.key(60) > 0) {
       loads.roller = step.active[kRoll];
       loads.fR = step.active[kRoll] == 1 ? step.fraction[kRoll] : 0.0;
@@ -1052,7 +1052,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
       loads.pipe = step.active[kPipe];
       loads.fP = step.active[kPipe] == 1 ? step.fraction[kPipe] : 0.0;
     }
-    if (contact.build(r.IWA, loads, r.LUNPRI) != 0) return -1;
+    if (contact.build(r.IWA, kStaticContactArrays, loads, r.LUNPRI) != 0) return -1;
     ctl[kCbRoller - 1] = loads.roller;
     ctl[kCbPipe - 1] = loads.pipe;
     m.contact = contact.elements;
@@ -1063,7 +1063,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   // start from; the formation at the converged state fills the point
   // results.
   if (r.key(38) == 2) {
-    const int absent = static_soil_tables(r.IWA, m.soil);
+    const int absent = soil_contact_tables(r.IWA, m.soil);
     if (absent != 0) {
       unit_write(r.LUNPRI, Line().A(" *** NONSTA: soil contact array").I(absent, 5)
                                .A(" is missing or too short").str());
@@ -1082,7 +1082,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   }
   int st = 0;
   DYFORM(m, r.LUNPRI, st);
-  if (st == 0 && r.key(38) == 2 && iter > step.maxit) static_soil_results(m, r.LUNPRI, st);
+  if (st == 0 && r.key(38) == 2 && iter > step.maxit) soil_point_results(m, r.LUNPRI, st);
   return st;
 }
 

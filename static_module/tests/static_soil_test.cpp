@@ -10,7 +10,7 @@
 
 #include "base/tests/unit_capture.h"
 #include "database/numbered_arrays.h"
-#include "static_module/analysis/static_soil.h"
+#include "fem/soil_contact_tables.h"
 #include "static_module/tests/ar_cable_fixture.h"
 
 namespace tendra::test::static_soil_test {
@@ -53,7 +53,7 @@ int hand_over(const SoilTables& t) {
   if (t.first_of_last > 0) ipscp[static_cast<std::size_t>(nel - 1)] = t.first_of_last;
   if (t.last_without_segment) cable.ints(31)[static_cast<std::size_t>(nel - 1)] = 0;
   SoilContactData soil;
-  const int absent = static_soil_tables(iwa, soil);
+  const int absent = soil_contact_tables(iwa, soil);
   if (absent == 0) {
     EXPECT_EQ(soil.POINTS.size(), static_cast<std::size_t>(65 * t.records));
     EXPECT_EQ(soil.IPSCP.size(), static_cast<std::size_t>(nel));

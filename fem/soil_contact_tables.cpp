@@ -1,4 +1,4 @@
-#include "static_module/analysis/static_soil.h"
+#include "fem/soil_contact_tables.h"
 
 #include <cstddef>
 
@@ -11,15 +11,16 @@ namespace tendra {
 
 namespace {
 
-constexpr int kSoilIntegers = 15, kSoilReals = 650, kCounterWords = 3;
+constexpr int kSoilTabIntegers = 15, kSoilTabReals = 650, kSoilTabCounters = 3;
 
 // System control words read here.
-constexpr int kNseg = 1, kNidats = 2, kNrdats = 3, kNredat = 6, kNnodis = 7, kNelstr = 69,
-              kNscpt = 79;
+constexpr int kSoilTabNseg = 1, kSoilTabNidats = 2, kSoilTabNrdats = 3, kSoilTabNredat = 6,
+              kSoilTabNnodis = 7, kSoilTabNelstr = 69,
+              kSoilTabNscpt = 79;
 
 }  // namespace
 
-int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
+int soil_contact_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
   SOIL = SoilContactData{};
   for (const int n : {15, 31, 51, 344, 345, 346, 347, 348, 369, 370}) {
     if (DMSINF(IWA, n, 3) <= 0) return n;
@@ -32,20 +33,20 @@ int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
   s.LINFEM = v.required_ints(51);
   s.RESULTS = v.required_dbls(370), s.COUNTERS = v.required_ints(369);
   if (!v.ok()) return v.failed_array();
-  if (keypar.size() < static_cast<std::size_t>(kNscpt)) return 15;
+  if (keypar.size() < static_cast<std::size_t>(kSoilTabNscpt)) return 15;
   const auto key = [&](int w) { return keypar[static_cast<std::size_t>(w - 1)]; };
-  const auto npts = static_cast<std::size_t>(key(kNscpt) > 0 ? key(kNscpt) : 0);
-  const auto nel = static_cast<std::size_t>(key(kNelstr) > 0 ? key(kNelstr) : 0);
-  const auto nseg = static_cast<std::size_t>(key(kNseg) > 0 ? key(kNseg) : 0);
+  const auto npts = static_cast<std::size_t>(key(kSoilTabNscpt) > 0 ? key(kSoilTabNscpt) : 0);
+  const auto nel = static_cast<std::size_t>(key(kSoilTabNelstr) > 0 ? key(kSoilTabNelstr) : 0);
+  const auto nseg = static_cast<std::size_t>(key(kSoilTabNseg) > 0 ? key(kSoilTabNseg) : 0);
   // Every point has its record, result block and counters; the seafloor
   // reference words 3 to 6 are read for every soil element.
   if (s.POINTS.size() < kContactPointWords * npts) return 348;
   if (s.RESULTS.size() < kSoilResultWords * npts) return 370;
-  if (s.COUNTERS.size() < kCounterWords * npts) return 369;
+  if (s.COUNTERS.size() < kSoilTabCounters * npts) return 369;
   if (s.IPSCP.size() < nel) return 347;
   if (iasnc.size() < nel) return 31;
-  if (s.MSOPT.size() < kSoilIntegers * nseg) return 345;
-  if (s.SOIPAR.size() < kSoilReals * nseg) return 346;
+  if (s.MSOPT.size() < kSoilTabIntegers * nseg) return 345;
+  if (s.SOIPAR.size() < kSoilTabReals * nseg) return 346;
   if (s.BOTPAR.size() < 6) return 344;
   // The points of every element must lie within the point tables: the
   // element routines take the next NC records from the element's first.
@@ -54,7 +55,7 @@ int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
     // Connectors (no segment) are not soil contact elements.
     if (first <= 0 || seg < 1) continue;
     if (static_cast<std::size_t>(seg) > nseg) return 31;
-    const int nc = s.MSOPT[kSoilIntegers * static_cast<std::size_t>(seg - 1)];
+    const int nc = s.MSOPT[kSoilTabIntegers * static_cast<std::size_t>(seg - 1)];
     if (nc < 0 || static_cast<std::size_t>(first - 1) + static_cast<std::size_t>(nc) > npts) {
       return 347;
     }
@@ -63,11 +64,11 @@ int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL) {
   return 0;
 }
 
-void static_soil_results(const FormationModel& M, int LUNPRI, int& IERR) {
+void soil_point_results(const FormationModel& M, int LUNPRI, int& IERR) {
   IERR = 0;
   const auto cw = [&](int w) { return M.ICTRL[static_cast<std::size_t>(w - 1)]; };
-  const int nel = cw(kNelstr), nidats = cw(kNidats), nrdats = cw(kNrdats);
-  const int nredat = cw(kNredat), nnodis = cw(kNnodis);
+  const int nel = cw(kSoilTabNelstr), nidats = cw(kSoilTabNidats), nrdats = cw(kSoilTabNrdats);
+  const int nredat = cw(kSoilTabNredat), nnodis = cw(kSoilTabNnodis);
   const auto node3 = [&](int n) { return M.XCUR.subspan(3 * static_cast<std::size_t>(n - 1), 3); };
   const auto rotation = [&](int n) {
     return M.DISP.subspan(static_cast<std::size_t>(nnodis) * (n - 1) + 3, 9);
@@ -91,13 +92,22 @@ void static_soil_results(const FormationModel& M, int LUNPRI, int& IERR) {
     el.IFOCTL = M.IFOCTL, el.ICTRL = M.ICTRL, el.IEL = e, el.ISEG = seg;
     el.KIND = M.ISEGD[static_cast<std::size_t>(nidats) * useg], el.ISCP = iscp;
     el.X1 = node3(n1), el.X2 = node3(n2);
-    el.ISOIL = M.soil.MSOPT.subspan(kSoilIntegers * useg, kSoilIntegers);
+    el.ISOIL = M.soil.MSOPT.subspan(kSoilTabIntegers * useg, kSoilTabIntegers);
     el.SEAREF = M.soil.BOTPAR, el.COUNTERS = M.soil.COUNTERS;
     if (nnodis > 3) el.R1 = rotation(n1), el.R2 = rotation(n2);
     el.TEL = M.TRANS.subspan(9 * ue, 9), el.TREF = eld.subspan(1, 9);
     el.NDOF1 = M.MADOF[static_cast<std::size_t>(n1)] - M.MADOF[static_cast<std::size_t>(n1 - 1)];
     el.NDOF2 = M.MADOF[static_cast<std::size_t>(n2)] - M.MADOF[static_cast<std::size_t>(n2 - 1)];
-    el.SOIPAR = M.soil.SOIPAR.subspan(kSoilReals * useg, kSoilReals);
+    // A time step's points move with the nodes' velocities.
+    const int mode = M.IFOCTL[0];
+    if ((mode == 1 || mode == 2) && !M.VEL.empty()) {
+      const auto velocity = [&](int n, int d) {
+        return M.VEL.subspan(static_cast<std::size_t>(M.MADOF[static_cast<std::size_t>(n - 1)] - 1),
+                             static_cast<std::size_t>(d));
+      };
+      el.V1 = velocity(n1, el.NDOF1), el.V2 = velocity(n2, el.NDOF2);
+    }
+    el.SOIPAR = M.soil.SOIPAR.subspan(kSoilTabReals * useg, kSoilTabReals);
     el.grid = M.grid;
     el.RSEG = M.RSEGD.subspan(static_cast<std::size_t>(nrdats) * useg,
                               static_cast<std::size_t>(nrdats));

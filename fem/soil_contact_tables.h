@@ -1,7 +1,7 @@
-// Pipe-soil contact in the static analysis (bottom tangent option 2): the
-// soil tables of the generated system and the contact-point states of the
-// run, handed to the formation, and the soil results of the points at a
-// converged state.
+// Pipe-soil contact (bottom tangent option 2) in the static and the dynamic
+// analyses: the soil tables of the generated system and the contact-point
+// states of the run, handed to the formation, and the soil results of the
+// points at a converged state.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace tendra {
 // counters (369, 3 per point). KEYPAR word 79 is the number of points.
 // Returns 0, or the number of the array that is missing or too short for
 // the points that IPSCP and MSOPT give the elements (SOIL is then cleared).
-int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL);
+int soil_contact_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL);
 
 // Soil results of every element with soil contact points at the state of
 // the formation M (its IFOCTL, XCUR, DISP, TRANS and soil tables): the point
@@ -26,6 +26,6 @@ int static_soil_tables(std::span<std::int32_t> IWA, SoilContactData& SOIL);
 // bottom friction (IFOCTL word 41 below 1) the point states are initialised
 // as every formation initialises them; otherwise they are left as stored.
 // IERR 0, or the status of LINCOO or SEARES after their reports.
-void static_soil_results(const FormationModel& M, int LUNPRI, int& IERR);
+void soil_point_results(const FormationModel& M, int LUNPRI, int& IERR);
 
 }  // namespace tendra

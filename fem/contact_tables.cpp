@@ -1,7 +1,8 @@
-#include "static_module/analysis/static_contact.h"
+#include "fem/contact_tables.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "base/fortran_format.h"
 #include "base/units.h"
@@ -15,24 +16,27 @@ namespace tendra {
 namespace {
 
 // Array numbers of the model read here besides the contact tables.
-constexpr int kKeypar = 15, kMnpc = 17, kMpmnpc = 18, kMadof = 20, kIaseda = 26, kRaseda = 27,
-              kRaelda = 30, kDistot = 39, kCoodef = 40, kIcmpsg = 58, kCooref = 65,
-              kTskew = 71, kIaskew = 72, kDislas = 81, kTracon = 86, kCntres = 306,
-              kAelres = 313, kCompInt = 394, kCompReal = 395;
+constexpr int kCtKeypar = 15, kCtMnpc = 17, kCtMpmnpc = 18, kCtMadof = 20, kCtIaseda = 26,
+              kCtRaseda = 27, kCtRaelda = 30, kCtCoodef = 40, kCtIcmpsg = 58, kCtCooref = 65,
+              kCtTskew = 71, kCtIaskew = 72, kCtCntres = 306, kCtAelres = 313, kCtCompInt = 394,
+              kCtCompReal = 395;
 
-int too_short(int array, int LUNPRI) {
-  unit_write(LUNPRI, Line().A(" *** NONSTA: contact array").I(array, 5)
+int contact_table_short(std::string_view caller, int array, int LUNPRI) {
+  unit_write(LUNPRI, Line().A(" *** ").A(std::string(caller)).A(": contact array").I(array, 5)
                          .A(" is not in core or too short").str());
   return -1;
 }
 
 }  // namespace
 
-int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& loads,
-                         int LUNPRI) {
+int ContactFormationTables::build(std::span<std::int32_t> IWA, const ContactStateArrays& arrays,
+                                  const ContactLoads& loads, int LUNPRI) {
+  const auto too_short = [&](int array, int) {
+    return contact_table_short(arrays.caller, array, LUNPRI);
+  };
   ArrayViews v(IWA);
-  const auto keypar = v.required_ints(kKeypar);
-  if (!v.ok() || keypar.size() < 101) return too_short(kKeypar, LUNPRI);
+  const auto keypar = v.required_ints(kCtKeypar);
+  if (!v.ok() || keypar.size() < 101) return too_short(kCtKeypar, LUNPRI);
   const auto key = [&](int k) { return keypar[static_cast<std::size_t>(k - 1)]; };
   const int nnodis = key(7), nelart = key(70), nnrole = key(63), nsurfe = key(60);
   const auto mpar = v.required_ints(16);
@@ -42,24 +46,25 @@ int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& 
   ContactModel& m = model_;
   m.KEYPAR = keypar;
   m.ICNTCT = v.required_ints(kArrayIcntct), m.RCNTCT = v.required_reals(kArrayRcntct);
-  m.IASEDA = v.required_ints(kIaseda), m.RASEDA = v.required_reals(kRaseda);
+  m.IASEDA = v.required_ints(kCtIaseda), m.RASEDA = v.required_reals(kCtRaseda);
   m.LELCTE = v.required_ints(kArrayLelcte), m.MCNTCE = v.required_ints(kArrayMcntce);
   m.TENSIO = v.required_reals(kArrayTensio);
-  m.COORD = v.required_dbls(kCoodef);
-  m.MNPC = v.required_ints(kMnpc), m.MPMNPC = v.required_ints(kMpmnpc);
-  m.P = v.required_ints(kMadof);
-  m.TRACON = v.required_dbls(kTracon), m.REDATA = v.required_dbls(kRaelda);
-  const auto distot = v.required_dbls(kDistot), dislas = v.required_dbls(kDislas);
-  const auto cooref = v.required_dbls(kCooref);
+  m.COORD = v.required_dbls(arrays.coordinates);
+  m.MNPC = v.required_ints(kCtMnpc), m.MPMNPC = v.required_ints(kCtMpmnpc);
+  m.P = v.required_ints(kCtMadof);
+  m.TRACON = v.required_dbls(arrays.transforms), m.REDATA = v.required_dbls(kCtRaelda);
+  const auto distot = v.required_dbls(arrays.position);
+  const auto dislas = v.required_dbls(arrays.committed);
+  const auto cooref = v.required_dbls(kCtCooref);
   const auto rec = v.required_dbls(kArrayContactRecords);
-  const auto result = v.required_dbls(kAelres);
-  const auto rolres = v.required_reals(kCntres);
+  const auto result = v.required_dbls(kCtAelres);
+  const auto rolres = v.required_reals(kCtCntres);
   if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
   // Arrays that a model without the item has not booked: empty spans then.
   const ArrayViews opt(IWA);
-  m.ICMPSG = opt.ints(kIcmpsg);
-  m.COMPINT = opt.ints(kCompInt), m.COMPREAL = opt.dbls(kCompReal);
-  m.MARK = opt.ints(kIaskew), m.AXES = opt.dbls(kTskew);
+  m.ICMPSG = opt.ints(kCtIcmpsg);
+  m.COMPINT = opt.ints(kCtCompInt), m.COMPREAL = opt.dbls(kCtCompReal);
+  m.MARK = opt.ints(kCtIaskew), m.AXES = opt.dbls(kCtTskew);
   if (key(101) > 0) {
     m.PAIRINT = opt.ints(kArrayPipPairIntegers);
     m.PAIRLIST = opt.ints(kArrayPipContactList);
@@ -72,19 +77,20 @@ int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& 
   const auto nodes = static_cast<std::size_t>(std::max(nnod, 0));
   const auto width = static_cast<std::size_t>(std::max(nnodis, 0));
   const auto nc = static_cast<std::size_t>(std::max(nelart, 0));
-  if (distot.size() < width * nodes) return too_short(kDistot, LUNPRI);
-  if (dislas.size() < width * nodes) return too_short(kDislas, LUNPRI);
-  if (cooref.size() < 3 * nodes) return too_short(kCooref, LUNPRI);
-  if (m.COORD.size() < 3 * nodes) return too_short(kCoodef, LUNPRI);
+  if (distot.size() < width * nodes) return too_short(arrays.position, LUNPRI);
+  if (dislas.size() < width * nodes) return too_short(arrays.committed, LUNPRI);
+  if (cooref.size() < 3 * nodes) return too_short(kCtCooref, LUNPRI);
+  if (m.COORD.size() < 3 * nodes) return too_short(arrays.coordinates, LUNPRI);
   if (rec.size() < kContactRecordWords * nc) return too_short(kArrayContactRecords, LUNPRI);
-  if (result.size() < kContactResultWords * nc) return too_short(kAelres, LUNPRI);
+  if (result.size() < kContactResultWords * nc) return too_short(kCtAelres, LUNPRI);
   if (rolres.size() < kRollerResultantWords * static_cast<std::size_t>(std::max(nnrole, 0))) {
-    return too_short(kCntres, LUNPRI);
+    return too_short(kCtCntres, LUNPRI);
   }
   // A roller is placed by its contact node's triad: the model needs the
   // rotations of its nodes.
   if (nsurfe > 0 && nnodis < 12) {
-    unit_write(LUNPRI, " *** NONSTA: contact surfaces need a model with nodal rotations");
+    unit_write(LUNPRI, Line().A(" *** ").A(std::string(arrays.caller))
+                           .A(": contact surfaces need a model with nodal rotations").str());
     return -1;
   }
 
@@ -113,19 +119,19 @@ int StaticContact::build(std::span<std::int32_t> IWA, const StaticContactLoads& 
 
 int start_tensioners(std::span<std::int32_t> IWA, int LUNPRI) {
   ArrayViews v(IWA);
-  const auto keypar = v.required_ints(kKeypar);
-  if (!v.ok() || keypar.size() < 70) return too_short(kKeypar, LUNPRI);
+  const auto keypar = v.required_ints(kCtKeypar);
+  if (!v.ok() || keypar.size() < 70) return contact_table_short("NONSTA", kCtKeypar, LUNPRI);
   const int nelart = keypar[69], nelstr = keypar[68];
   if (keypar[59] <= 0 || nelart <= 0) return 0;
   const auto rec = v.required_dbls(kArrayContactRecords);
-  const auto mnpc = v.required_ints(kMnpc), mpmnpc = v.required_ints(kMpmnpc);
-  const auto iaseda = v.required_ints(kIaseda);
+  const auto mnpc = v.required_ints(kCtMnpc), mpmnpc = v.required_ints(kCtMpmnpc);
+  const auto iaseda = v.required_ints(kCtIaseda);
   const auto mcntce = v.required_ints(kArrayMcntce), lelcte = v.required_ints(kArrayLelcte);
   const auto tensio = v.required_reals(kArrayTensio);
-  const auto coord = v.required_dbls(kCoodef);
-  if (!v.ok()) return too_short(v.failed_array(), LUNPRI);
+  const auto coord = v.required_dbls(kCtCoodef);
+  if (!v.ok()) return contact_table_short("NONSTA", v.failed_array(), LUNPRI);
   if (rec.size() < static_cast<std::size_t>(kContactRecordWords) * nelart) {
-    return too_short(kArrayContactRecords, LUNPRI);
+    return contact_table_short("NONSTA", kArrayContactRecords, LUNPRI);
   }
   const auto at = [](auto span, long k) {  // word k (from 1), 0 outside
     return k >= 1 && static_cast<std::size_t>(k) <= span.size()

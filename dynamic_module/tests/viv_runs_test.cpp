@@ -1,0 +1,193 @@
+// A VIV-loaded nonlinear time-domain run end to end (kavrin, losteg and
+// murval, each in a process of its own): the taut string of
+// taut_string.inp takes from a VIV result file written for its model a slow
+// harmonic load at mid-span, damping at every transverse equation and the
+// added mass of its elements. Far below the string's first natural
+// frequency and with the free vibration damped out, the mid-span node
+// follows the static deflection of a point load on the string, whose
+// halves stretch as they turn (about F L / (4 T), 6 % less at this load);
+// the run ends with the VIV response plots of the key-results file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/fortran_format.h"
+#include "base/tests/kurvex_blocks.h"
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "database/result_files.h"
+#include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/viv_result_file.h"
+
+namespace tendra::test::viv_runs_test {
+namespace {
+
+constexpr int kElements = 20, kMid = kElements / 2 + 1;
+// Stress-free length, span between the supports and axial stiffness.
+constexpr double kLength = 100.0, kSpan = 100.1, kEA = 2.0E4;
+constexpr double kForce = 0.5;      // VIV load amplitude at mid-span
+constexpr double kOmega = 0.02;     // rad/s, a twenty-fifth of the first mode's
+constexpr double kDamping = 0.2;    // per transverse equation: about half critical in mode 1
+constexpr int kPeriods = 2, kStepsPerPeriod = 314;
+
+// The taut string with a motionless vessel at its second support, through
+// kavrin and losteg.
+class VivJob {
+ public:
+  VivJob() : dir_("viv_run") {
+    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+    const std::string model = murval_edited(
+        murval_read_file(fixtures + "/taut_string.inp"),
+        {{"  2      1     2       0     0       0     0",
+          "  2      1     2       1     0       0     0"},
+         {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+          "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+         {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+          "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
+          "  1  NONE  100.1  0.0  -100.0  0.0\n"},
+         {"  1      0      0      40     100.0",
+          "  1      0      0      " + std::to_string(kElements) + "     100.0"}});
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary)
+        << murval_read_file(fixtures + "/taut_string_static.inp");
+    statics_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                                  "kavrin.txt");
+    if (statics_ == 0) {
+      statics_ = murval_run_program(
+          dir_, TENDRA_LOSTEG_EXE,
+          {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"}, "losteg.txt");
+    }
+  }
+  int statics_exit() const { return statics_; }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+  std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
+
+  // The VIV result file of the model: the load at the mid-span node's
+  // transverse equation, the damping matrix with kDamping on the diagonal
+  // of every transverse equation, added-mass coefficient 1 everywhere.
+  void write_viv_file() {
+    const std::vector<std::int32_t> mpar = murval_system_array(path("sys.db"), 16);
+    const std::vector<std::int32_t> madof = murval_system_array(path("sys.db"), 20);
+    const std::vector<std::int32_t> meqn = murval_system_array(path("sys.db"), 24);
+    const std::vector<std::int32_t> msky = murval_system_array(path("sys.db"), 25);
+    ASSERT_GE(mpar.size(), 12u);
+    const int nnod = mpar[0], nel = mpar[1], neq = mpar[10], nsky = mpar[11];
+    VivResultContent c;
+    c.vivctl[0] = nnod, c.vivctl[1] = nel, c.vivctl[9] = 2;
+    c.freq = {static_cast<float>(kOmega)};
+    c.values = {0.1F};
+    c.modes = {std::vector<double>(static_cast<std::size_t>(nnod), 0.0)};
+    std::vector<double> load(2 * static_cast<std::size_t>(neq), 0.0);
+    std::vector<double> damping(static_cast<std::size_t>(nsky), 0.0);
+    for (int n = 1; n <= nnod; ++n) {
+      const int e = meqn[static_cast<std::size_t>(madof[static_cast<std::size_t>(n - 1)])];
+      if (e <= 0) continue;
+      damping[static_cast<std::size_t>(msky[static_cast<std::size_t>(e - 1)] - 1)] = kDamping;
+      if (n == kMid) load[2 * static_cast<std::size_t>(e - 1)] = kForce;
+    }
+    c.loads = {load};
+    c.responses = c.loads;
+    c.damping = {damping};
+    c.added_mass = {std::vector<double>(static_cast<std::size_t>(nel), 1.0)};
+    constexpr int kUnit = 68, kPrint = 79;
+    UnitCapture quiet(kPrint);
+    UnitOpen how;
+    how.status = kOpenUnknown;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(kUnit);
+    ASSERT_EQ(unit_open(kUnit, path("viv.ffi"), how), 0);
+    write_viv_result_file(kUnit, c, kPrint);
+    unit_close(kUnit);
+  }
+
+  int run(const std::string& input) {
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << input;
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                               "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                              "terminal.txt");
+  }
+
+ private:
+  TempDir dir_;
+  int statics_ = -1;
+};
+
+// The mid-span deflection under a static point load F: the two halves,
+// straight, of length l = sqrt((S/2)^2 + y^2) and tension
+// T = EA (l - L/2) / (L/2), carry F = 2 T y / l (solved by bisection).
+double point_load_deflection(double F) {
+  const auto carried = [](double y) {
+    const double l = std::hypot(0.5 * kSpan, y);
+    return 2.0 * kEA * (l - 0.5 * kLength) / (0.5 * kLength) * y / l;
+  };
+  double a = 0.0, b = 10.0;
+  for (int i = 0; i < 200; ++i) {
+    const double m = 0.5 * (a + b);
+    (carried(m) < F ? a : b) = m;
+  }
+  return 0.5 * (a + b);
+}
+
+std::string viv_input() {
+  const double period = 2.0 * std::numbers::pi / kOmega;
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nVIV loads\nAnalysis run\n"
+     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   VIV001\n"
+     << "REGULAR WAVE ANALYSIS\n  " << kPeriods << "  " << kStepsPerPeriod << "  0  2\n"
+     << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << Line().F(period, 14, 8).str()
+     << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
+     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n"
+     << "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"
+     << "TIME DOMAIN LOADING\nPELT  1  FILE  viv.ffi\nALL  0.0  280495  1.0\n"
+     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+  return in.str();
+}
+
+TEST(VivRun, TheSlowVivLoadDeflectsTheStringStaticallyAndTheRunPlotsItsResponse) {
+  VivJob job;
+  ASSERT_EQ(job.statics_exit(), 0) << job.text("kavrin.txt") << job.text("losteg.txt");
+  job.write_viv_file();
+  ASSERT_EQ(job.run(viv_input()), 0) << job.text("terminal.txt") << job.text("job.prt");
+
+  // The mid-span node's transverse displacement over the second period,
+  // read back from the stored steps: its amplitude is the point load's
+  // static deflection, the dynamic amplification being 1 + O((w / w1)^2).
+  DynamicResultFile file(job.path("job_dyn.ffi"));
+  ASSERT_TRUE(file.ok());
+  double lo = 0.0, hi = 0.0;
+  for (int s = kStepsPerPeriod + 1; s <= kPeriods * kStepsPerPeriod; ++s) {
+    const std::vector<float> d = file.reals(15 + s);
+    ASSERT_EQ(d.size(), 3u * (kElements + 1));
+    const double y = d[3 * (kMid - 1) + 1];
+    lo = std::min(lo, y), hi = std::max(hi, y);
+  }
+  const double deflection = point_load_deflection(kForce);
+  EXPECT_NEAR(0.5 * (hi - lo), deflection, 0.005 * deflection);
+  EXPECT_NEAR(hi + lo, 0.0, 0.02 * deflection);
+
+  // The VIV response plots: snapshots, stability and standard deviation.
+  int snapshots = 0, stability = 0, deviation = 0;
+  for (const Block& b : parse_kurvex(murval_lines_of(job.text("job.kvx")))) {
+    snapshots += b.matrix.find("snap shots, line") != std::string::npos;
+    stability += b.matrix.find("stability, line") != std::string::npos;
+    deviation += b.matrix.find("standard deviation, line") != std::string::npos;
+  }
+  EXPECT_GE(snapshots, 1);
+  EXPECT_EQ(stability, 1);
+  EXPECT_EQ(deviation, 1);
+}
+
+}  // namespace
+}  // namespace tendra::test::viv_runs_test
