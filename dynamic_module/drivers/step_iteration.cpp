@@ -251,15 +251,15 @@ bool enter_step(StepRun& r, int& IERR) {
   r.ihflag.assign(6, 0);
   r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
   // Each element's ten hydrodynamic coefficients (drag and added mass); a
-  // model without them gets zeros, a table that points outside its values
-  // is refused.
+  // model without them gets zeros, as does an element whose start is 0; a
+  // table that points outside its values is refused.
   const std::span<std::int32_t> index = r.a.HYDINDEX;
   const std::span<double> coefficients = r.a.HYDCOEF;
   const std::size_t nel = static_cast<std::size_t>(std::max(r.nel, 1));
   if (index.size() >= 2 * nel && !coefficients.empty()) {
     for (std::size_t e = 0; e < static_cast<std::size_t>(r.nel); ++e) {
       const std::int64_t start = index[2 * e + 1];
-      if (start < 1 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
+      if (start < 0 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
         unit_write(r.unit, Line().A(" *** NONDY1: hydrodynamic coefficients of element")
                                .I(static_cast<std::int64_t>(e) + 1, 8).A(" out of range").str());
         IERR = -1;
