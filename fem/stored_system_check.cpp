@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 
+#include "base/install_params.h"
 #include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "fem/kernels/node_status.h"
@@ -108,6 +110,14 @@ constexpr KeyRule kKeyRules[] = {
     {70, 0, {2, K(9)}, {2, K(10)}},
     {37, 0, {1, K(11)}, {4, K(10)}},
     {49, 0, {1, K(14)}},
+    // The static current profile: NCUR (16) levels, directions, speeds.
+    {53, 0, {1, K(16)}},
+    {54, 0, {1, K(16)}},
+    {55, 0, {1, K(16)}},
+    // The skew systems of NNSKEW (41) nodes, and the slave nodes of the
+    // NRICON (74) rigid connections.
+    {71, 0, {9, K(41)}},
+    {382, 0, {1, K(74)}},
     {83, 0, {2, K(49)}},
     {84, 0, {4, K(49)}},
     {85, 0, {1, K(54)}},
@@ -330,7 +340,8 @@ bool sparse_tables_fit(std::span<const std::int32_t> IWA, std::int64_t ndof, std
 // and 4 positions in 367, which holds signed element numbers).
 bool system_tables_fit(std::span<const std::int32_t> IWA, std::int64_t nel_all,
                        std::int64_t nelstr, std::int64_t nnod, std::int64_t ndof,
-                       std::int64_t nseg, std::int64_t nlines, std::int64_t main_lines, int unit) {
+                       std::int64_t nseg, std::int64_t nlines, std::int64_t main_lines,
+                       std::int64_t rigid, int unit) {
   const IndexTable mnpc(IWA, 17, unit), mpmnpc(IWA, 18, unit), madof(IWA, 20, unit);
   if (mpmnpc.in_core() && mnpc.in_core()) {
     if (!mpmnpc.within(1, 1, mnpc.size())) return false;
@@ -359,6 +370,18 @@ bool system_tables_fit(std::span<const std::int32_t> IWA, std::int64_t nel_all,
     for (std::int64_t e = 1; e <= nelstr; ++e) {
       if (pairs.at(2 * e) == 0 && 2 * e <= pairs.size()) continue;
       if (!pairs.within(2 * e, 1, coefficients.size() - 9)) return false;
+    }
+  }
+  // The slave node of each rigid connection (382), and the master its node
+  // record (379, word 2) names.
+  const IndexTable slaves(IWA, 382, unit), status(IWA, 379, unit);
+  if (slaves.in_core()) {
+    for (std::int64_t k = 1; k <= rigid; ++k) {
+      if (!slaves.within(k, 1, nnod)) return false;
+      if (status.in_core() &&
+          !status.within((slaves.at(k) - 1) * kNodeStatusWords + 2, 1, nnod)) {
+        return false;
+      }
     }
   }
   const IndexTable lines(IWA, 365, unit), elements(IWA, 367, unit);
@@ -452,6 +475,28 @@ bool contact_tables_fit(std::span<const std::int32_t> IWA, std::int64_t surfaces
       !record_words_fit(a388, masters, 7, 4, 1, 2) ||
       !record_words_fit(a389, slaves, 2, 1, 1, nelstr) ||
       !record_words_fit(a389, slaves, 2, 2, 1, nseg)) {
+    return false;
+  }
+  return true;
+}
+
+// The current profile of the static state (KEYPAR word 36, 0 for none) is
+// one of the environment's profiles, whose arrays start at KEYPAR word 93:
+// a flag each in the fourth, a name of 120 characters each in the fifth.
+bool current_profile_fits(std::span<const std::int32_t> IWA, std::int64_t profile,
+                          std::int64_t first, int unit) {
+  if (profile < 0) {
+    file_damage_report(unit, "KEYPAR WORD 36 IS NEGATIVE (" + std::to_string(profile) + ")");
+    return false;
+  }
+  if (profile == 0 || first < 1 || first > DMSHDR(IWA, 1) - 4) return true;
+  const int flags = static_cast<int>(first) + 3, names = flags + 1;
+  const std::int64_t name_words = 120 / std::max(INSPAR(8), 1);
+  for (const auto& [n, each] : {std::pair{flags, std::int64_t{1}}, std::pair{names, name_words}}) {
+    if (DMSINF(IWA, n, 2) <= 0 || DMSINF(IWA, n, 1) >= each * profile) continue;
+    file_damage_report(unit, "KEYPAR WORD 36: ARRAY " + std::to_string(n) + " OF " +
+                                 std::to_string(DMSINF(IWA, n, 1)) + " ELEMENTS, NOT " +
+                                 std::to_string(each * profile));
     return false;
   }
   return true;
@@ -558,8 +603,9 @@ bool stored_system_fits(std::span<const std::int32_t> IWA, int unit) {
     }
     if (in_core && !stored_seafloor_grid(IWA, unit)) return false;
   }
+  if (!current_profile_fits(IWA, word(36), word(93), unit)) return false;
   return system_tables_fit(IWA, word(69) + word(70), word(69), word(-1), word(-3), word(1),
-                           word(15), word(86), unit) &&
+                           word(15), word(86), word(74), unit) &&
          contact_tables_fit(IWA, word(60), word(61), word(62), word(57), word(67), word(99),
                             word(101), word(69), word(1), unit) &&
          equation_tables_fit(IWA, word(-3), word(-7), word(-11), word(-12), word(75) == 1, unit) &&

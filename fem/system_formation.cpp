@@ -289,6 +289,9 @@ struct Formation {
   const int slot, mslot;     // lengths of a matrix slot and of a mass slot
   const int nsv_rule;        // prescribed-displacement switch of the assembly
   bool mass_wanted = false;  // the mass slot is zeroed for SYSMAT
+  // The element's damping matrix is retained from the pass that formed it,
+  // so that a pass which does not form it still has its damping force.
+  bool damping_kept = false;
   bool trench = false;
   int trench_head = 0;
 
@@ -487,9 +490,16 @@ void select_element_slots(Formation& f) {
   const bool keep_m = mode == 1 || (mode == 2 && f.fo(kWIsolit) >= 3);
   const bool keep_c = (mode == 1 && f.fo(kWDamping) > 0) ||
                       (mode == 2 && f.fo(kWDampRetain) == 1 && f.fo(kWIsolit) >= 3);
-  const bool keep_f = mode == 2 && f.fo(kWFourthRetain) == 0 && f.fo(kWFourth) != 0;
+  // The linearised damping matrix (fourth slot) is formed in the first
+  // step and kept from then on (word 39 -1); a pass of the first step that
+  // does not form damping works on the scratch slot, so that it cannot
+  // clear the matrix an earlier pass formed.
+  const bool keep_f = mode == 2 && f.fo(kWFourthRetain) == 0 &&
+                      (f.fo(kWFourth) < 0 || (f.fo(kWFourth) > 0 && f.fo(kWDamping) > 0));
   const auto pick = [&](std::span<double> slots, int len, bool keep, std::span<double> own) {
-    if (keep && !slots.empty()) return slots.subspan(static_cast<std::size_t>(len) * (e - 1), len);
+    if (keep && slots.size() >= static_cast<std::size_t>(len) * e) {
+      return slots.subspan(static_cast<std::size_t>(len) * (e - 1), len);
+    }
     return own;
   };
   // Without a retained stiffness the effective matrix is the stiffness
@@ -498,6 +508,7 @@ void select_element_slots(Formation& f) {
   f.K = pick(m.SKSLOT, f.slot, keep_k, f.direct ? std::span<double>(f.ek) : f.kbuf);
   f.M = pick(m.MSLOT, f.mslot, keep_m, f.mbuf);
   f.C = pick(m.CSLOT, f.slot, keep_c, f.cbuf);
+  f.damping_kept = keep_c && f.C.data() != f.cbuf.data();
   f.F4 = pick(m.FSLOT, f.slot, keep_f, f.fbuf);
   if (f.fo(kWStiffness) == 1) {
     std::fill(f.K.begin(), f.K.end(), 0.0);
@@ -627,7 +638,7 @@ void combine_element_matrices(Formation& f) {
   }
   if (mode == 2) {
     for (int i = 0; i < nd; ++i) f.el[i] += f.fi[i];
-    if (f.fo(kWDamping) > 0) {
+    if (f.fo(kWDamping) > 0 || f.damping_kept) {
       for (int i = 0; i < nd; ++i) f.el[i] += f.fd[i];
     }
   }

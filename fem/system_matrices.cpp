@@ -159,8 +159,13 @@ bool set_system_element_kind(SystemMatricesCall& c) {
   }
   c.ctx.set_element_kind(c.kind);
   c.n = c.ctx.ndof;
+  // An element without hydrodynamic coefficients (start 0, the net
+  // elements of a CRS6 segment) takes none: no drag, no added mass.
   const int start = in.IPAIR[2 * (c.iel - 1) + 1];
-  for (int i = 0; i < 10; ++i) c.coef[i] = static_cast<float>(in.COEF[start - 1 + i]);
+  c.coef.fill(0.0f);
+  if (start >= 1) {
+    for (int i = 0; i < 10; ++i) c.coef[i] = static_cast<float>(in.COEF[start - 1 + i]);
+  }
   c.w1 = c.fo(kFoAnalysisMode);
   c.w2 = c.fo(kFoCopyTransform);
   c.lcons = c.fo(kFoLcons);

@@ -39,10 +39,10 @@ namespace {
 // Words of the step control record (numbered from 1).
 enum StepWord : int {
   kSwStiffness = 3, kSwPrescribed = 5, kSwHydro = 6, kSwGravity = 7, kSwPass = 9,
-  kSwFlowLoads = 11, kSwIterationType = 18, kSwPositions = 20, kSwWaves = 24,
-  kSwRampSteps = 25, kSwMaxIterations = 26, kSwFlowOption = 27, kSwContinue = 33,
-  kSwCurrent = 34, kSwDampingMatrix = 40, kSwTension = 51, kSwSubdivision = 52,
-  kSwLevel = 53
+  kSwFlowLoads = 11, kSwDampingKept = 12, kSwDampingOption = 13, kSwIterationType = 18,
+  kSwPositions = 20, kSwWaves = 24, kSwRampSteps = 25, kSwMaxIterations = 26, kSwFlowOption = 27,
+  kSwContinue = 33, kSwCurrent = 34, kSwDampingOnce = 39, kSwDampingMatrix = 40, kSwTension = 51,
+  kSwSubdivision = 52, kSwLevel = 53
 };
 
 // Words the formation may change that each pass and the exit restore.
@@ -66,6 +66,10 @@ struct StepArrays {
   std::span<double> DYNLOA, WAVVEL, WAVACC, AXFITE, ACCEL, RTONOD, SPARSE, DISREF, CRSDAT;
   std::span<double> ECCDEP, CURNOD, DISINC, STDACO, RQAVO, DRAG, CONTACT, RSPRIN, TENVAR;
   std::span<double> VIVDAMP, VIVWORK, PRESINC, SKEWEND, HYDCOEF;
+  // Retained per element: the linearised damping matrix in element axes
+  // (ECT, formed in the run's first step) and the step's damping matrix in
+  // system axes for the passes that keep the factorised matrix (VDISST).
+  std::span<double> ECT, VDISST;
   std::span<std::int32_t> IPAREG, HYDINDEX;
   std::span<float> RPAREG;
 };
@@ -107,6 +111,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.VIVWORK = v.dbls(254), a.PRESINC = v.dbls(243), a.SKEWEND = v.dbls(244);
   a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
   a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
+  a.ECT = v.dbls(113), a.VDISST = v.dbls(163);
   return missing;
 }
 
@@ -237,21 +242,35 @@ bool enter_step(StepRun& r, int& IERR) {
     }
     r.tv_dof = r.a.MADOF[static_cast<std::size_t>(r.tv_node - 1)] + 2;
   }
+  // Element damping matrices kept between passes and steps need a slot per
+  // element: the linearised matrix (damping option 0), and the step's
+  // matrix under modified Newton iterations.
+  const std::size_t slots = static_cast<std::size_t>(12 * r.nnodis) * std::max(r.nel, 0);
+  const bool linearised = r.word(kSwDampingOption) == 0 && r.word(kSwDampingOnce) != 0;
+  const bool kept = r.word(kSwDampingKept) == 1 && r.iteration_type >= 3;
+  const int short_slots = linearised && r.a.ECT.size() < slots ? 113
+                          : kept && r.a.VDISST.size() < slots  ? 163
+                                                               : 0;
+  if (short_slots != 0) {
+    report_array_not_in_core(r.unit, "NONDY1", short_slots);
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
   if (r.IVIV == 1) r.nviv = static_cast<int>(r.a.VIVREAL.size() / 5);
   r.prescribed = r.MPAR[8] >= 1 ? 1 : 0;
 
   r.ihflag.assign(6, 0);
   r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
   // Each element's ten hydrodynamic coefficients (drag and added mass); a
-  // model without them gets zeros, a table that points outside its values
-  // is refused.
+  // model without them gets zeros, as does an element whose start is 0; a
+  // table that points outside its values is refused.
   const std::span<std::int32_t> index = r.a.HYDINDEX;
   const std::span<double> coefficients = r.a.HYDCOEF;
   const std::size_t nel = static_cast<std::size_t>(std::max(r.nel, 1));
   if (index.size() >= 2 * nel && !coefficients.empty()) {
     for (std::size_t e = 0; e < static_cast<std::size_t>(r.nel); ++e) {
       const std::int64_t start = index[2 * e + 1];
-      if (start < 1 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
+      if (start < 0 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
         unit_write(r.unit, Line().A(" *** NONDY1: hydrodynamic coefficients of element")
                                .I(static_cast<std::int64_t>(e) + 1, 8).A(" out of range").str());
         IERR = -1;
@@ -488,6 +507,7 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.BODYF = a.RQAVO, m.SAVED = r.saved, m.CONST = r.CONSTC, m.time = r.TIME, m.ramp = r.ramp;
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
+  m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
   }

@@ -28,7 +28,10 @@ inline constexpr int kSubdivideStep = 999666;
 // iteration (0: the predictor alone), RNORM the absolute relative change
 // of the displacement norm in the last pass. NDYNLO is the number of
 // dynamic nodal loads, IVIV 1 with time-domain VIV loads, ITENS 1 with a
-// tensioner feed.
+// tensioner feed. Element damping matrices kept between passes live in
+// arrays 113 (the linearised matrix of damping option 0, formed in the
+// run's first step) and 163 (the step's matrix under modified Newton
+// iterations), 12 x KEYPAR(7) values an element.
 //
 // IERR 0: converged, or accepted by the continue code (word 33 = 1);
 // kSubdivideStep: the step must be subdivided (only with word 52 = 1);

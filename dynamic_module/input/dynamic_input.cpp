@@ -160,6 +160,7 @@ class DynamicInputRun {
   bool check_after_end();
   bool report_groups(int& errors);
   bool check_flow_groups();
+  bool trim_input_stores();
   bool trim_and_read_earlier_files();
   bool check_irregular_identifier();
   void envelope_start_time();
@@ -602,7 +603,9 @@ bool DynamicInputRun::check_after_end() {
     // it could not read must still fail the input.
     if (!report_groups(errors)) return false;
     if (errors != 0) return fail(-errors, 1200);
-    return true;
+    // Its stores end where its data end, as a new run's do, so that its
+    // own dump can be restarted in turn.
+    return trim_input_stores();
   }
   if (irunco_ == -1 && itdmet_ != 1) {
     put(unit_, Line().A("*** ERROR IN INPDYN ***"));
@@ -694,7 +697,9 @@ bool DynamicInputRun::check_flow_groups() {
   return true;
 }
 
-bool DynamicInputRun::trim_and_read_earlier_files() {
+// The integer store ends two words after its next free word, where a
+// restart's parameters go; the real store ends with its data.
+bool DynamicInputRun::trim_input_stores() {
   int ierr = 0;
   DMSSHR(iwa_, kDynRinp, iprea_ - 1, 1150, ierr);
   if (ierr == 0) DMSSHR(iwa_, kDynIinp, ipint_ + 2, 1150, ierr);
@@ -702,6 +707,12 @@ bool DynamicInputRun::trim_and_read_earlier_files() {
   if (ierr == 0) DMSADR(iwa_, kDynRinp, pos, 1150, ierr);
   if (ierr != 0) return fail(ierr, 1150);
   DMSCLR(iwa_);
+  return true;
+}
+
+bool DynamicInputRun::trim_and_read_earlier_files() {
+  if (!trim_input_stores()) return false;
+  int ierr = 0;
   SYSFIL(iwa_, irunco_, ianal_, idlist_, unit_, ierr);
   if (ierr != 0) return fail(ierr, 1150);
   std::array<std::string, 4> unit_names;

@@ -116,7 +116,9 @@ struct ForceRun {
   int itdmet = 2;
   int nper = 1, nstppr = 40;
   double period = 20.0;
-  double A1 = 0.0;
+  double A1 = 0.0, A2 = 0.0;
+  int damping_option = 1;  // E1: 0 linearised damping matrix, 1 updated
+  bool store = false;      // every node's displacements at every step
   std::vector<std::string> components;
   std::string file;  // the file of the load histories, if any
   float nodal_factor = 1.0F;  // the static nodal loads' factor of group A6
@@ -133,8 +135,10 @@ std::string force_input(const ForceRun& f) {
      << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << Line().F(f.period, 14, 8).str()
      << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
      << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  " << f.itdmet << "  1  0  0  0  0\n"
-     << "  4.0  0.5  1.0  " << f.A1 << "  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n";
+     << "TIME DOMAIN PROCEDURE\n  " << f.itdmet << "  1  " << (f.store ? 1 : 0) << "  0  0  0\n"
+     << "  4.0  0.5  1.0  " << f.A1 << "  " << f.A2 << "\n  1  1  5  0.01  0.0  0  0  0  "
+     << f.damping_option << "\n";
+  if (f.store) in << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n";
   if (f.itdmet == 2) in << "NONLINEAR INTEGRATION PROCEDURE\n  " << f.integration << "\n";
   if (!f.components.empty()) {
     in << "DYNAMIC NODAL FORCES\n  " << f.components.size() << "  "
@@ -419,6 +423,46 @@ TEST(StringRestarts, ARestartThatChangesTheMethodIsRefusedWithBothMethods) {
   }
 }
 
+TEST(StringRestarts, AChainOfRestartsGoesOnAsOneRun) {
+  // 30 s of a harmonic force in one run, or 10 s and two restarts of 10 s
+  // each, the second restarting the first; the linearised damping matrix
+  // of the basis run's first step damps all three.
+  StringJob& job = StringJob::get(40);
+  ASSERT_TRUE(job.statics_ok());
+  for (const int itdmet : {2, 1}) {
+    const std::string tag = std::to_string(itdmet);
+    ForceRun f;
+    f.itdmet = itdmet, f.nstppr = 20, f.period = 10.0, f.A1 = 0.05, f.A2 = 0.01;
+    f.damping_option = 0;
+    f.components = {y_force(21, 2, 0.0, 1.0E5, 0.01, 10.0, 0.0)};
+    f.nper = 3;
+    ASSERT_EQ(job.run("straight" + tag, force_input(f)), 0) << tag;
+    f.nper = 1;
+    ASSERT_EQ(job.run("chain" + tag, force_input(f)), 0) << tag;
+    // The result file keeps the identifiers of the run that made it.
+    for (const std::string ids : {"NOD002  20  0  NOD001", "NOD003  20  0  NOD001"}) {
+      const std::string restart =
+          "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
+          "  REST    REGU   STRING  CALM   STAT01  NOIRR   " +
+          ids.substr(0, 6) + "\nRESTART PARAMETERS MURVAL\n" + ids.substr(6) + "  1\nEND\n";
+      ASSERT_EQ(job.run("link" + ids.substr(5, 1) + tag, restart, "chain" + tag), 0)
+          << tag << " " << ids << "\n"
+          << murval_read_file(job.path("link" + ids.substr(5, 1) + tag + ".prt"));
+    }
+    const Transverse straight = transverse(job, "straight" + tag, itdmet);
+    const Transverse chained = transverse(job, "chain" + tag, itdmet);
+    ASSERT_EQ(straight.u.size(), chained.u.size());
+    double size = 0.0, diff = 0.0;
+    for (std::size_t n = 0; n < straight.u.size(); ++n) {
+      size = std::max(size, std::abs(straight.u[n]));
+      diff = std::max({diff, std::abs(straight.u[n] - chained.u[n]),
+                       std::abs(straight.v[n] - chained.v[n]) * f.period});
+    }
+    EXPECT_GT(size, 1e-4) << tag;
+    EXPECT_LT(diff, 1e-9 * size) << tag;
+  }
+}
+
 TEST(StringFreeVibration, ThePhaseErrorFallsWithTheSquareOfTheTimeStep) {
   // The string of two bars is one oscillator across its mid node. One
   // period of a harmonic force of 20 s starts it from rest and leaves it
@@ -445,6 +489,78 @@ TEST(StringFreeVibration, ThePhaseErrorFallsWithTheSquareOfTheTimeStep) {
   for (const int nstppr : {120, 240, 480}) error.push_back(std::abs(state(nstppr) - reference));
   EXPECT_NEAR(error[0] / error[1], 4.0, 0.4);
   EXPECT_NEAR(error[1] / error[2], 4.0, 0.4);
+}
+
+// The stored transverse (Y) displacement of node `node` at every step of a
+// run that stored every node of its line.
+std::vector<double> stored_sway(const StringJob& job, const std::string& name, int node) {
+  DynamicResultFile file(job.path(name + "_dyn.ffi"));
+  EXPECT_TRUE(file.ok()) << name;
+  if (!file.ok()) return {};
+  const std::vector<std::int32_t> ipdyn = file.ints(1);
+  const int steps = ipdyn[1], ndof = ipdyn[11];
+  const std::vector<float> series = file.reals(15 + steps + node);
+  EXPECT_EQ(series.size(), static_cast<std::size_t>(ndof) * steps) << name;
+  if (series.size() < 2 * static_cast<std::size_t>(steps)) return {};
+  return {series.begin() + steps, series.begin() + 2 * steps};
+}
+
+// The extremes of a sampled history, each placed by the parabola through
+// its sample and the two beside it: time (in steps) and value.
+std::vector<std::pair<double, double>> extremes(const std::vector<double>& y) {
+  std::vector<std::pair<double, double>> e;
+  for (std::size_t i = 1; i + 1 < y.size(); ++i) {
+    const double a = y[i - 1], b = y[i], c = y[i + 1];
+    if ((b - a) * (c - b) >= 0.0) continue;
+    const double curve = a - 2.0 * b + c;
+    e.emplace_back(static_cast<double>(i) + 0.5 * (a - c) / curve,
+                   b - (c - a) * (c - a) / (8.0 * curve));
+  }
+  return e;
+}
+
+TEST(StringDamping, RayleighDampingDecaysAFreeVibrationAtItsDampingRatio) {
+  // The string of two bars is one oscillator across its mid node: k = 4T/L
+  // and, with consistent mass, m L / 3 on the node, so w^2 = 12 T / (m L^2).
+  // The statics hold it 0.0625 m aside by 0.05 kN, which the dynamic run
+  // takes away (nodal-force factor 0): it swings freely, and Rayleigh
+  // damping C = A1 M + A2 K takes each swing down by exp(-2 pi z / sqrt(1 -
+  // z^2)), z = A1 / (2w) + A2 w / 2. The linearised damping matrix (formed
+  // once, turned with the element) and the one formed anew in every step
+  // damp alike, under true and under modified Newton iterations.
+  StringJob& job = StringJob::get(2, 0.05);
+  ASSERT_TRUE(job.statics_ok());
+  const double w = std::sqrt(12.0 * kTension / (kMass * kLength * kLength));
+  const double A1 = 0.02, A2 = 0.05, zeta = A1 / (2.0 * w) + A2 * w / 2.0;
+  const double period = 2.0 * kPi / w;
+  const int nstppr = 64;
+  struct Case {
+    int option;
+    std::string iteration;  // E2: ITFREQ, type, iterations, accuracy, ...
+  };
+  const Case cases[] = {{0, "1   1   10   1.0E-9   1   0   0"},
+                        {1, "1   1   10   1.0E-9   1   0   0"},
+                        {0, "1   3   20   1.0E-9   1   0   0"},
+                        {1, "1   3   20   1.0E-9   1   0   0"}};
+  for (const Case& c : cases) {
+    const std::string name = "decay" + std::to_string(c.option) + c.iteration.substr(4, 1);
+    SCOPED_TRACE(name);
+    ForceRun f;
+    f.nper = 7, f.nstppr = nstppr, f.period = period, f.A1 = A1, f.A2 = A2;
+    f.damping_option = c.option, f.store = true, f.nodal_factor = 0.0F;
+    f.integration = c.iteration;
+    ASSERT_EQ(job.run(name, force_input(f)), 0);
+    const std::vector<std::pair<double, double>> e = extremes(stored_sway(job, name, 2));
+    ASSERT_GE(e.size(), 12U);
+    // The swing from one extreme to the next, and the same five periods on.
+    const double first = std::abs(e[0].second - e[1].second);
+    const double later = std::abs(e[10].second - e[11].second);
+    const double decrement = std::log(first / later) / 5.0;
+    const double measured = decrement / std::sqrt(4.0 * kPi * kPi + decrement * decrement);
+    const double t_d = (e[10].first - e[0].first) / 5.0 * period / nstppr;
+    EXPECT_NEAR(t_d, period / std::sqrt(1.0 - zeta * zeta), 0.002 * period);
+    EXPECT_NEAR(measured, zeta, 0.01 * zeta);
+  }
 }
 
 TEST(StringIterations, TheRunRecordCountsTheNewtonIterationsOfTheRun) {

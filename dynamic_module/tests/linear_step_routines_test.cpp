@@ -16,6 +16,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 #include "dynamic_module/tests/taut_line_fixture.h"
 #include "fem/kernels/integration_constants.h"
 
@@ -107,8 +108,12 @@ class LinearLine {
     d.mass = kMass;
     return d;
   }
+  // Array n of `count` doubles, zeroed; one the nonlinear step's line holds
+  // already takes the linear layout.
   void define(int n, std::size_t count) {
     int adr = 0, ierr = 0;
+    if (DMSINF(line.wa.words(), n, 2) > 0) DMSREL(line.wa.words(), n, 0, ierr);
+    ASSERT_EQ(ierr, 0) << n;
     DEFAL1(line.wa.words(), n, static_cast<int>(count), 2, adr, 0, ierr);
     ASSERT_EQ(ierr, 0) << n;
     std::fill(dbl(n).begin(), dbl(n).end(), 0.0);

@@ -202,8 +202,10 @@ TEST(MurvalRefusals, ARestartRefusesADamagedDumpOfItsBasisRun) {
   fs::copy_file(statics.system(), basis.path("sys.db"));
   ASSERT_EQ(murval_run_program(basis, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), 0)
       << murval_read_file(basis.path("job.prt"));
-  // Arrays of the dump: MPAR (word 3 the degrees of freedom, 7 the
-  // constraint equations, 12 of them, all prescribed as word 9 counts),
+  // Arrays of the dump: KEYPAR (word 36 the static current profile, 41
+  // the skew nodes, 74 the rigid connections, all 0), MPAR (word 3 the
+  // degrees of freedom, 7 the constraint equations, 12 of them, all
+  // prescribed as word 9 counts),
   // the integer store of the input (45 words) and its group table (word 17
   // the time-domain procedure), and the layout of the result file (word 2
   // the stored displacement steps).
@@ -228,6 +230,12 @@ TEST(MurvalRefusals, ARestartRefusesADamagedDumpOfItsBasisRun) {
        "THE DYNAMIC RESULT FILE"},
       {"a negative count of stored steps", kResultLayout, 2, -3,
        "   DAMAGED DATABASE dmp.db: WORD 2 OF ARRAY 132 IS -3, NEGATIVE"},
+      {"a current profile past the environment's profiles", kKeypar, 36, kLargest,
+       "   DAMAGED DATABASE dmp.db: KEYPAR WORD 36: ARRAY 715 OF 1 ELEMENTS, NOT 2147483647"},
+      {"more skew nodes than skew systems", kKeypar, 41, kLargest,
+       "   DAMAGED DATABASE dmp.db: KEYPAR WORD 41: ARRAY 71 OF 9 ELEMENTS, NOT 19327352823"},
+      {"more rigid connections than slave nodes", kKeypar, 74, kLargest,
+       "   DAMAGED DATABASE dmp.db: KEYPAR WORD 74: ARRAY 382 OF 111 ELEMENTS, NOT 2147483647"},
   };
   for (const DumpDamage& c : cases) {
     SCOPED_TRACE(c.what);

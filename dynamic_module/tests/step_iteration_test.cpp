@@ -263,6 +263,36 @@ TEST(StepIteration, TheFinalPassChangesNothing) {
   for (double f : s.dbl(63)) EXPECT_NEAR(f, 0.0, 1e-8 * s.data.tension);
 }
 
+// Each element's hydrodynamic coefficients from arrays 390 and 392: the
+// jerked step of a string whose top element has none (start 0) is that of
+// one whose top element points at ten zeros, while the others keep their
+// added mass.
+TEST(StepIteration, AnElementWithoutCoefficientsStepsAsOneWithZeros) {
+  const auto jerked = [](std::int32_t top_start) {
+    TautLine s = jerked_string();
+    const int n = s.n;
+    int adr = 0, ierr = 0;
+    DEFAL1(s.wa.words(), 390, 2 * n, 1, adr, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    DEFAL1(s.wa.words(), 392, 20, 2, adr, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    const auto starts = s.ints(390);
+    for (int e = 0; e < n; ++e) {
+      starts[2 * static_cast<std::size_t>(e) + 1] = e == n - 1 ? top_start : 1;
+    }
+    const auto coefficients = s.dbl(392);
+    std::fill(coefficients.begin(), coefficients.end(), 0.0);
+    coefficients[7] = coefficients[8] = 1.5;  // normal added mass of block 1
+    UnitCapture quiet(kUnit);
+    const TautLine::Result r = s.step(1, 0.05, 11, 10, 1.0e-10F, kUnit);
+    EXPECT_EQ(r.ierr, 0) << top_start;
+    return s;
+  };
+  TautLine none = jerked(0), zeros = jerked(11), all = jerked(1);
+  EXPECT_EQ(state_difference(none, zeros), 0.0);
+  EXPECT_GT(state_difference(none, all), 1e-6);
+}
+
 // A model feature whose time-step terms are missing is refused by name
 // rather than left out.
 TEST(StepIteration, MissingTermsAreRefusedByName) {

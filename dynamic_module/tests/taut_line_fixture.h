@@ -99,7 +99,7 @@ class TautLine {
   V vvelst, vvelen, vaccst, vaccen, cvpvel, cvpacc, pvinc, painc, pvend, paend, pvnext, panext;
 
  private:
-  static int words(int elements) { return 20'000 + 400 * elements; }
+  static int words(int elements) { return 20'000 + 1'000 * elements; }
 
   template <class T>
   std::span<T> define(int number, std::size_t count, int nwpe) {
@@ -185,6 +185,10 @@ class TautLine {
     put_zeros(157, 20 * static_cast<std::size_t>(n));
     put_zeros(41, 20 * static_cast<std::size_t>(n));
     put_zeros(182, 4 * static_cast<std::size_t>(n));
+    // The element damping matrices the driver keeps: the linearised one and
+    // the step's one.
+    put_zeros(113, 144 * static_cast<std::size_t>(n));
+    put_zeros(163, 144 * static_cast<std::size_t>(n));
     put_doubles(374, {data.EA});
     I inodst(10 * static_cast<std::size_t>(nnod), 0);
     for (int i = 0; i < nnod; ++i) inodst[10 * i] = 4, inodst[10 * i + 3] = 3;

@@ -138,6 +138,47 @@ TEST(Sysmat, SwappingTheEndsOfACrossingElementMirrorsItsLoads) {
   }
 }
 
+// Two submerged bars in water accelerating across them, sharing one
+// coefficient array: element 2 starts its ten at 1 (normal added mass 2),
+// element 1 at 0, the start of an element without coefficients.
+TEST(Sysmat, AnElementWithoutCoefficientsTakesNoAddedMassNorItsNeighbours) {
+  const auto bar = [](int number, std::vector<std::int32_t> ipair, V coef) {
+    Element e;
+    e.ident[0] = number;
+    e.ipair = std::move(ipair);
+    e.coef = std::move(coef);
+    e.ifoctl[kFoAnalysisMode - 1] = 1;
+    e.ifoctl[kFoMass - 1] = 1;
+    e.ifoctl[kFoLcons - 1] = 1;
+    e.ifoctl[kFoHydroLoad - 1] = 1;
+    e.x1 = {0, 0, -5.0};
+    e.x2 = {1, 0, -5.0};
+    e.aw1 = e.aw2 = {0, 1.0, 0.5};
+    e.hyd[21] = e.hyd[22] = 3.0f;  // weight and buoyancy
+    EXPECT_EQ(e.run(), 0);
+    return e;
+  };
+  V block(10, 0.0);
+  block[7] = block[8] = 2.0;
+  const std::vector<std::int32_t> pairs{0, 0, 0, 1};
+  const Element none = bar(1, pairs, block);
+  const Element zeros = bar(1, {0, 1}, V(10, 0.0));
+  const Element neighbour = bar(2, pairs, block);
+  const Element own = bar(1, {0, 1}, block);
+  // As an element whose coefficients are all zero: the structural mass and
+  // no water inertia load.
+  EXPECT_EQ(none.xm, zeros.xm);
+  EXPECT_EQ(none.v2, zeros.v2);
+  for (double f : none.v2) EXPECT_EQ(f, 0.0);
+  // The neighbour keeps its own: added mass and the load it draws.
+  EXPECT_EQ(neighbour.xm, own.xm);
+  EXPECT_EQ(neighbour.v2, own.v2);
+  EXPECT_NE(neighbour.xm, none.xm);
+  double load = 0.0;
+  for (double f : neighbour.v2) load = std::max(load, std::abs(f));
+  EXPECT_GT(load, 0.1);
+}
+
 TEST(Sysmat, WithoutANewClassificationTheElementKeepsItsOwnState) {
   Element e = crossing_bar(false);
   e.ifoctl[kFoSubmergenceMode - 1] = 0;

@@ -135,6 +135,29 @@ TEST(StoredSystemTables, ContactAndSpringTablesIndexOnlyWhatTheyNumber) {
                    "   DAMAGED DATABASE sys.db: WORD 11 OF ARRAY 317 IS 7, OUTSIDE 1 TO 5"}});
 }
 
+// The rich AR system's rigid connection (KEYPAR word 74 1): its slave node
+// (array 382) and the master the slave's node record names (array 379,
+// word 2 of 10 a node) are nodes of the system, and the skew systems
+// (KEYPAR word 41) have their array.
+TEST(StoredSystemTables, RigidConnectionsAndSkewSystemsHaveTheirArrays) {
+  StoredSystem system("rich_ar", "ARICH");
+  const std::int32_t slave = system.at(382, 1);
+  const std::string nodes = std::to_string(system.at(16, 1));
+  expect_refused(system,
+                 {{"a slave past the nodes", 382, 1, system.at(16, 1) + 1,
+                   "   DAMAGED DATABASE sys.db: WORD 1 OF ARRAY 382 IS " +
+                       std::to_string(system.at(16, 1) + 1) + ", OUTSIDE 1 TO " + nodes},
+                  {"a slave's master past the nodes", 379, 10 * (slave - 1) + 2, 0,
+                   "   DAMAGED DATABASE sys.db: WORD " + std::to_string(10 * (slave - 1) + 2) +
+                       " OF ARRAY 379 IS 0, OUTSIDE 1 TO " + nodes},
+                  {"more rigid connections than slave entries", 15, 74, system.at(16, 1) + 1,
+                   "   DAMAGED DATABASE sys.db: KEYPAR WORD 74: ARRAY 382 OF " + nodes +
+                       " ELEMENTS, NOT " + std::to_string(system.at(16, 1) + 1)},
+                  {"more skew systems than their array holds", 15, 41, 2,
+                   "   DAMAGED DATABASE sys.db: KEYPAR WORD 41: ARRAY 71 OF " +
+                       std::to_string(system.size(71)) + " ELEMENTS, NOT 18"}});
+}
+
 // The pipe-in-pipe system: line 1 (elements 1-10, segment 1) around line 2
 // (elements 11-20, segments 2 and 3), one pair of 11 master and 10 slave
 // records, its curve of one point in array 395 of 9 values.
