@@ -33,13 +33,6 @@ void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> /*IWA*/, int unit, i
   refuse_coupled_entry("QAVWRK", unit, IERR);
 }
 
-void QAVWRK(int /*mode*/, int /*IANAL*/, std::span<std::int32_t> /*IWA*/, int& NWORK, int& NCOMP,
-            int unit, int& IERR) {
-  NWORK = 0;
-  NCOMP = 0;
-  refuse_coupled_entry("QAVWRK", unit, IERR);
-}
-
 void QAVREA(std::span<std::int32_t> /*ICOMP*/, std::span<std::int32_t> /*IWORK*/,
             std::span<float> /*RWORK*/, std::span<double> /*DWORK*/, int /*NWORK*/, int /*NCOMP*/,
             int /*mode*/, int /*IANAL*/, std::span<std::int32_t> /*regular_words*/, int& /*NSTEP*/,

@@ -1,12 +1,15 @@
-// Entries of the coupled vessel bodies (the QAVO body models) that the system
-// generation and the dynamic input call. The coupled-body program is not part
-// of this build: its entries refuse a coupled model by name (IERR -1,
-// reported), so that no coupled run is taken for a finished one; an uncoupled
-// run never calls them.
+// Entries of the coupled vessel bodies (the QAVO body models) in the forms
+// that the system generation and the dynamic input call until they call the
+// coupled set-up of bodies/coupled/ directly. These refuse a coupled model by
+// name (IERR -1, reported), so that no coupled run is taken for a finished
+// one; an uncoupled run never calls them. The dynamic input's QAVWRK is the
+// set-up's own (bodies/coupled/coupling_files.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "bodies/coupled/coupling_files.h"
 
 namespace tendra {
 
@@ -18,12 +21,6 @@ void QAVOPN(int mode, int unit, int& IERR);
 // Work-array and companion sizes of the coupled program: refused, IERR -1,
 // both sizes 0.
 void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> IWA, int unit, int& IERR);
-
-// The dynamic module's form: the body model's control data for coupling mode
-// `mode` and analysis type IANAL, with the check of the irregular wave
-// condition. Refused, IERR -1, both sizes 0.
-void QAVWRK(int mode, int IANAL, std::span<std::int32_t> IWA, int& NWORK, int& NCOMP, int unit,
-            int& IERR);
 
 // Initial data of the coupled run: refused, IERR -1.
 void QAVREA(std::span<std::int32_t> IWORK, std::span<std::int32_t> ICOMP, int unit, int& IERR);

@@ -13,4 +13,6 @@ void PRINT_HLA_ERROR(std::string_view TEXT, int LEN, int UNIT) {
   unit_write(UNIT, "     " + trim_trailing(t));
 }
 
+void WRBLNK(int N, int UNIT) { unit_write_empty(UNIT, N); }
+
 }  // namespace tendra

@@ -23,5 +23,13 @@ TEST(HlaErrorPrint, LineWriterTrimsAndIndentsByFive) {
   EXPECT_EQ(out.lines(), (std::vector<std::string>{"     Total   force", "     abc", "     short", "     "}));
 }
 
+TEST(HlaErrorPrint, BlankLinesAndNoneForACountBelowOne) {
+  UnitCapture out(kPrint);
+  WRBLNK(0, kPrint);
+  WRBLNK(-3, kPrint);
+  WRBLNK(2, kPrint);
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{"", ""}));
+}
+
 }  // namespace
 }  // namespace tendra::test::hla_error_print_test

@@ -9,16 +9,6 @@
 
 namespace tendra {
 
-void MTXVEC(std::span<const float> A, std::span<const float> X, std::span<float> Y) {
-  for (int i = 0; i < 3; ++i) {
-    Y[static_cast<std::size_t>(i)] = A[3 * static_cast<std::size_t>(i)] * X[0] +
-                                     A[3 * static_cast<std::size_t>(i) + 1] * X[1] +
-                                     A[3 * static_cast<std::size_t>(i) + 2] * X[2];
-  }
-}
-
-void WRBLNK(int N, int UNIT) { unit_write_empty(UNIT, N); }
-
 void DBGARR(std::string_view NAME, int N, std::span<const double> A, int UNIT, int& /*IERR*/) {
   unit_write(UNIT, "");
   unit_write(UNIT, Line().X(7).A("ARRAY ").A(NAME, 6).A("(1:").I(N, 7).A(")  ").str());

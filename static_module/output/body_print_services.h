@@ -1,21 +1,17 @@
 // Small services of the body code that the static body prints and the dump
-// listing write with: a matrix-vector product, blank lines, the named-value
-// and array debug prints, and the body code's line writer (PRINT_HLA_ERROR).
+// listing write with: the named-value and array debug prints; the transposed
+// matrix-vector product (MTXVEC), blank lines (WRBLNK) and the line writer
+// (PRINT_HLA_ERROR) come with the headers of the body code.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "base/rotation_tables.h"
 #include "bodies/hla_error_print.h"
 
 namespace tendra {
-
-// Y := A^T X for a 3x3 single-precision matrix A stored by columns.
-void MTXVEC(std::span<const float> A, std::span<const float> X, std::span<float> Y);
-
-// N blank lines on UNIT (none for N <= 0).
-void WRBLNK(int N, int UNIT);
 
 // Array block of N doubles under NAME (six characters): a blank line, the
 // heading "ARRAY NAME(1:N)", a blank line and, for N > 0, the values six to

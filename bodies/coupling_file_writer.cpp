@@ -1,0 +1,350 @@
+#include "bodies/coupling_file_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <complex>
+#include <span>
+#include <string_view>
+
+#include "base/install_params.h"
+#include "base/packed_text.h"
+#include "base/units.h"
+#include "database/numbered_arrays.h"
+#include "database/result_files.h"
+#include "database/secondary_storage.h"
+
+namespace tendra {
+
+namespace {
+
+constexpr int kBodyArrays = 900;
+constexpr int kBodyWords = 200000;
+constexpr int kNikbdy = 150;
+constexpr int kNirbdy = 50;
+constexpr int kTextBlockWords = 705;  // NTXBDY: library names up to character 2820
+constexpr int kCurrentRecordWords = 72;
+constexpr int kSpareWords = 40000;  // the body program's unstored work space
+
+// Fills the arrays of one body database in a work array of its own.
+class CouplingDatabase {
+ public:
+  explicit CouplingDatabase(const CouplingFixture& c) : c_(c), iwa_(kBodyWords, 0) {
+    int ierr = 0;
+    DMSOPN(iwa_, kBodyWords, kBodyArrays, 1, 0, ierr);
+    nbody_ = c.two_bodies ? 2 : 1;
+  }
+
+  std::vector<std::int32_t> build(bool pregenerated) {
+    control();
+    reals();
+    texts();
+    bodies();
+    waves();
+    currents();
+    if (pregenerated) series();
+    ints(890, kSpareWords);
+    return iwa_;
+  }
+
+ private:
+  std::span<std::int32_t> ints(int n, int words) {
+    int iadr = 0, ierr = 0;
+    DEFAL1(iwa_, n, words, 1, iadr, 100, ierr);
+    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(iadr - 1),
+                                                 static_cast<std::size_t>(words));
+  }
+  std::span<float> floats(int n, int words) {
+    const std::span<std::int32_t> w = ints(n, words);
+    return {reinterpret_cast<float*>(w.data()), w.size()};
+  }
+  static void put_text(std::span<std::int32_t> words, int first, std::string_view text, int n) {
+    pack_text(text, words.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n)));
+  }
+
+  void control() {
+    std::span<std::int32_t> k = ints(11, 250);
+    auto w = [&](int i) -> std::int32_t& { return k[static_cast<std::size_t>(i - 1)]; };
+    w(13) = 90;
+    w(14) = kTextBlockWords;
+    w(16) = c_.error_flag;
+    w(24) = nbody_;
+    w(26) = c_.nbdy_override != 0 ? c_.nbdy_override : nbody_;
+    w(27) = kNikbdy;
+    w(28) = kNirbdy;
+    w(29) = static_cast<std::int32_t>(c_.current_file.size());
+    w(41) = kCurrentRecordWords;
+    w(45) = 4;
+    w(57) = 0;
+    w(65) = 1;
+    w(66) = 1;
+    w(73) = 0;
+    w(74) = 2;
+    w(80) = 10;
+    w(83) = 0;
+    w(90) = c_.selected_regular;
+    w(91) = c_.selected_irregular;
+    w(92) = c_.selected_current;
+    const int run[5] = {2012, 9, 5, 14, 7}, build[5] = {2011, 12, 24, 9, 30};
+    for (int i = 0; i < 5; ++i) {
+      w(105 + i) = run[i];
+      w(164 + i) = build[i];
+    }
+    w(129) = c_.two_bodies ? 1 : 0;
+    w(153) = 0;
+    w(154) = 0;
+    w(186) = c_.version[0];
+    w(187) = c_.version[1];
+    w(188) = c_.version[2];
+    w(220) = 5;
+  }
+
+  void reals() {
+    std::span<float> r = floats(12, 10);
+    r[0] = 9.81F;
+    r[1] = 1025.0F;
+    r[2] = 1.226F;
+    r[3] = 350.0F;
+  }
+
+  void texts() {
+    std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_);
+    std::fill(t.begin(), t.end(), pack4("    "));
+    put_text(t, 1, "Coupled AR test system: turret moored vessel", 15);
+    put_text(t, 16, "one riser to the turret", 15);
+    put_text(t, 31, "", 15);
+    put_text(t, 46, "Initial condition: calm water equilibrium", 15);
+    put_text(t, 61, "written by the coupling file writer", 15);
+    put_text(t, 76, "", 15);
+    std::span<std::int32_t> f = ints(14, 60);
+    std::fill(f.begin(), f.end(), pack4("    "));
+    put_text(f, 1, "system.inp", 15);
+    put_text(f, 16, "ifnsys.vekta", 15);
+    // The identifier tables travel with the database as their image; namespace
+    // 22 holds the names of the controllable items (one name here, no
+    // controllable item refers to it). Built here rather than through the
+    // process-wide identifier store, which a test may be using.
+    constexpr std::int32_t kMarker = 123456789;
+    constexpr int kNamespaces = 22, kTextWords = 30;
+    std::vector<std::int32_t> image = {kMarker, kNamespaces};
+    for (int k = 1; k <= kNamespaces; ++k) {
+      const bool used = k == kNamespaces;
+      image.insert(image.end(), {used ? 1 : 0, used ? kTextWords : 0, used ? 1 : 0, used ? 1 : 0});
+    }
+    std::vector<std::int32_t> name(kTextWords);
+    pack_text("no controllable items", name);
+    image.insert(image.end(), name.begin(), name.end());
+    image.push_back(0);
+    image.push_back(static_cast<std::int32_t>(image.size() + 1));
+    image.push_back(kMarker);
+    std::span<std::int32_t> stored = ints(15, static_cast<int>(image.size()));
+    std::copy(image.begin(), image.end(), stored.begin());
+  }
+
+  void bodies() {
+    const int n = nbody_;
+    std::span<std::int32_t> ik = ints(20, kNikbdy * n);
+    std::span<std::int32_t> ir = ints(21, kNirbdy * n);
+    std::span<float> pos = floats(22, 6 * n);
+    std::span<float> cog = floats(24, 3 * n);
+    std::span<float> rmas = floats(25, 7 * n);
+    std::span<float> amas = floats(26, 36 * n);
+    std::span<std::int32_t> conn = ints(17, n * n);
+    std::span<std::int32_t> cols = ints(37, n + 1);
+    std::span<float> rsml = floats(40, 37 * n);
+    std::span<std::int32_t> motmod = ints(80, n);
+    std::span<std::int32_t> moelim = ints(81, 7 * n);
+    for (const int a : {43, 47, 51, 52, 53, 92, 93, 94, 157}) ints(a, 1);
+    auto ikw = [&](int body, int i) -> std::int32_t& {
+      return ik[static_cast<std::size_t>((body - 1) * kNikbdy + i - 1)];
+    };
+    auto irw = [&](int body, int i) -> std::int32_t& {
+      return ir[static_cast<std::size_t>((body - 1) * kNirbdy + i - 1)];
+    };
+    for (int b = 1; b <= n; ++b) {
+      ikw(b, 5) = b == 1 ? 1 : 2;
+      ikw(b, 9) = 10 * b;
+      ikw(b, 11) = 1 + 36 * (b - 1);
+      ikw(b, 52) = 2;
+      ikw(b, 54) = 3;
+      ikw(b, 56) = 1;
+      ikw(b, 59) = 3;
+      ikw(b, 60) = 7;
+      ikw(b, 69) = 3;
+      ikw(b, 70) = 1 + 37 * (b - 1);
+      ikw(b, 83) = 1;
+      ikw(b, 84) = 1;
+      ikw(b, 137) = 1;
+      ikw(b, 138) = 1;
+      ikw(b, 140) = 1;
+      cols[static_cast<std::size_t>(b - 1)] = b;
+    }
+    cols[static_cast<std::size_t>(n)] = n + 1;
+    // Body 1: six degrees of freedom with a given added-mass matrix.
+    irw(1, 4) = 1;
+    irw(1, 27) = 1;
+    motmod[0] = 1;
+    const float p1[6] = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
+    std::copy(p1, p1 + 6, pos.begin());
+    cog[0] = 1.0F;
+    cog[1] = -0.5F;
+    cog[2] = 2.0F;
+    const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
+    std::copy(m1, m1 + 7, rmas.begin());
+    for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    if (n == 2) {
+      // Body 2: three degrees of freedom, added mass from the level tables.
+      irw(2, 35) = 1;
+      motmod[1] = 3;
+      const float p2[6] = {150.0F, 20.0F, -5.0F, 0.0F, 0.0F, 0.5F};
+      std::copy(p2, p2 + 6, pos.begin() + 6);
+      rmas[7] = 5.0E4F;
+      float* r = rsml.data() + 37;
+      r[1] = 1.0E4F;
+      r[2] = 2.0E4F;
+      r[3] = 3.0E4F;
+      r[10] = -10.0F;
+      const float x[3] = {0.0F, 5.0F, 10.0F};
+      std::copy(x, x + 3, r + 22);
+      for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 3; ++i) r[25 + 3 * t + i] = 0.1F * (t + 1) + 0.05F * i;
+      conn[1] = 1;  // entry (2, 1): bodies 1 and 2 connected
+      conn[2] = 1;
+      moelim[7] = 2;
+      moelim[8] = 6;
+      moelim[9] = 3;
+    }
+  }
+
+  void waves() {
+    std::span<std::int32_t> irr = ints(60, 14);
+    irr[4] = 22;   // wind sea from H and T
+    irr[10] = 1;
+    irr[11] = 1;
+    irr[12] = 1;   // one wind-sea direction
+    irr[13] = 0;   // no swell
+    std::span<float> sp1 = floats(61, 7);
+    sp1[0] = 4.0F;
+    sp1[1] = 9.0F;
+    std::span<float> dr1 = floats(62, 2);
+    dr1[0] = 0.5F;
+    dr1[1] = 2.0F;
+    floats(63, 7);
+    floats(64, 2);
+    std::span<std::int32_t> reg = ints(65, 6);
+    reg[4] = 1;
+    reg[5] = 1;
+    std::span<float> rr = floats(66, 4);
+    rr[0] = 2.0F;
+    rr[1] = 10.0F;
+    rr[2] = c_.regular_phase;
+    rr[3] = 0.3F;
+  }
+
+  void currents() {
+    std::span<std::int32_t> cp = ints(67, 2 * kCurrentRecordWords);
+    cp[4] = 3;
+    cp[5] = 1;
+    cp[6] = 0;
+    std::span<std::int32_t> file = cp.subspan(kCurrentRecordWords);
+    file[6] = 1;
+    std::fill(file.begin() + 7, file.end(), pack4("    "));
+    pack_text(c_.current_file, file.subspan(7, std::min<std::size_t>(
+                                                   64, (c_.current_file.size() + 3) / 4)));
+    // Three levels by columns: z, then x and y velocity, then unused.
+    std::span<float> prof = floats(68, 12);
+    const float v[12] = {0.0F, -50.0F, -350.0F, 1.0F, 0.8F, 0.2F, 0.2F, 0.1F, 0.0F, 0, 0, 0};
+    std::copy(v, v + 12, prof.begin());
+  }
+
+  void series() {
+    std::span<std::int32_t> ctl = ints(650, 25);
+    ctl[1] = c_.wave_method;
+    ctl[2] = 2;
+    ctl[14] = 1;
+    ctl[15] = c_.series_steps;
+    ctl[16] = 10;  // lowest wind-sea grid index
+    ctl[18] = 20;  // wind-sea components
+    std::span<std::int32_t> sim = ints(657, 20);
+    sim[1] = c_.last_body_step;
+    sim[2] = c_.last_body_step;
+    std::span<float> simr = floats(658, 10);
+    simr[0] = c_.dthf;
+    const float dw = 6.2831855F / (static_cast<float>(c_.series_steps) * c_.dthf);
+    std::span<float> frq = floats(760, 5);
+    frq[0] = dw;
+    frq[1] = 11.0F * dw;
+    frq[2] = 30.0F * dw;
+    floats(761, 1)[0] = 0.5F;
+    floats(762, 1);
+    std::span<float> c1 = floats(763, 40);
+    for (int r = 0; r < 20; ++r) {
+      c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
+      c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
+    }
+    floats(764, 2);
+  }
+
+  const CouplingFixture& c_;
+  std::vector<std::int32_t> iwa_;
+  int nbody_ = 1;
+};
+
+// Writes the database in `words` on `unit`: control data at record 1, the
+// stored arrays after them, the control data again with their addresses.
+int write_coupling_database(std::vector<std::int32_t> words, int unit, const std::string& path) {
+  UnitOpen how;
+  how.status = kOpenUnknown;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  if (const int ios = unit_open(unit, path, how); ios != 0) return ios;
+  int ierr = 0;
+  const int control_records = (words[1] + kRecordWords - 1) / kRecordWords;
+  DMSFIL(words, unit, control_records + 1, 100, ierr);
+  // Array 890 is the body program's work space: not stored.
+  DMSASG(words, unit, 11, -889, 0, 0, 0, 100, ierr);
+  DMSSTO(words, 11, -889, 0, 0, 0, 100, ierr);
+  int rec = INSPAR(3);
+  DMSDMP(words, unit, rec, 100, ierr);
+  const int ios = unit_close(unit, kCloseKeep);
+  return ierr != 0 ? ierr : ios;
+}
+
+int write_time_series_file(const std::string& path) {
+  const int unit = INSPAR(43);
+  UnitOpen how;
+  how.status = kOpenUnknown;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  if (const int ios = unit_open(unit, path, how); ios != 0) return ios;
+  std::array<std::int32_t, 10> key = {0, 10, 0, 0, 1, 0, 2, 0, 0, unit};
+  std::array<std::string, 1> names = {"TSF   "};
+  std::array<std::int32_t, 20> mfp{};
+  int ierr = 0;
+  PUTKAR(unit, key, names, mfp, 4, ierr);
+  const int ios = unit_close(unit, kCloseKeep);
+  return ierr != 0 ? ierr : ios;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> coupling_database(const CouplingFixture& c, bool pregenerated) {
+  return CouplingDatabase(c).build(pregenerated);
+}
+
+int write_coupling_files(const CouplingFixture& c, const std::string& ifnini,
+                         const std::string& ifnpre, const std::string& ifntsf) {
+  if (!ifnini.empty()) {
+    if (const int st = write_coupling_database(coupling_database(c, false), INSPAR(41), ifnini))
+      return st;
+  }
+  if (!ifnpre.empty()) {
+    if (const int st = write_coupling_database(coupling_database(c, true), INSPAR(42), ifnpre))
+      return st;
+  }
+  if (!ifntsf.empty()) return write_time_series_file(ifntsf);
+  return 0;
+}
+
+}  // namespace tendra

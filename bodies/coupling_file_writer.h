@@ -1,0 +1,59 @@
+// Writer of the coupling files of a small body system, for the tests of the
+// coupled set-up and of the static and dynamic modules: the initial-condition
+// database (ifnini), the pregenerated-data database (ifnpre) and the body
+// time-series file (ifntsf), as the body program leaves them. The body
+// database is an array database of 900 array numbers written with its control
+// data at record 1 and its arrays after them, on the unit that the coupled
+// set-up reads it from (16 and 17), so that a restore finds its arrays.
+//
+// The body system (body arrays by number):
+//   body 1: six degrees of freedom, mass 2.5E6 at the centre of gravity
+//     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
+//     (50, 0, 0) with angles (0.01, -0.02, 0.3);
+//   body 2 (two_bodies): three degrees of freedom, mass 5.0E4, added mass
+//     from the level tables, connected to body 1, degrees of freedom 6 and 3
+//     eliminated;
+//   one regular wave condition (amplitude 2, period 10, phase 0, direction
+//   0.3 rad) and one irregular condition (wind sea code 22, H 4, T 9, one
+//   direction, 20 components);
+//   current condition 1 a three-level profile, condition 2 a current file;
+//   GRAV 9.81, RHOW 1025, RHOA 1.226, DEPTH 350.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tendra {
+
+struct CouplingFixture {
+  bool two_bodies = false;
+  int selected_regular = 1;    // IREW, control word 90 (0: none)
+  int selected_irregular = 1;  // IIRW, control word 91 (0: none)
+  int selected_current = 1;    // ICUSTA, control word 92 (0: none, 1 profile, 2 file)
+  std::string current_file;    // the file of current condition 2
+  std::array<int, 3> version = {3, 6, 1};  // control words 186 to 188
+  int error_flag = 0;          // control word 16
+  int nbdy_override = 0;       // control word 26 when not 0 (the body count stays)
+  float dthf = 0.5F;           // ifnpre: array 658 word 1
+  int series_steps = 4096;     // ifnpre: array 650 word 16
+  int last_body_step = 400;    // ifnpre: array 657 word 2
+  int wave_method = 1;         // ifnpre: array 650 word 2
+  float regular_phase = 0.0F;  // phase of the regular wave, radians
+};
+
+// The body database of the case: the words of a work array opened with
+// array numbers up to 900 and secondary storage, every array placed; ifnpre
+// adds the pregenerated arrays 650, 657, 658 and 760 to 764. The database
+// leaves room beyond its stored arrays (a work array of the body program
+// that is not stored), so a restore into its first free word has space for
+// the arrays the set-up adds.
+std::vector<std::int32_t> coupling_database(const CouplingFixture& c, bool pregenerated);
+
+// Writes the three files; a path left empty is not written. Returns the
+// first I/O or database status that failed, 0 when all were written.
+int write_coupling_files(const CouplingFixture& c, const std::string& ifnini,
+                         const std::string& ifnpre, const std::string& ifntsf);
+
+}  // namespace tendra

@@ -1,0 +1,224 @@
+// The coupled set-up from the coupling files: the sizes, the restore and the
+// steps of each set-up mode, run as the modules run them.
+#include "bodies/coupled/coupled_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "bodies/coupled/body_storage.h"
+#include "bodies/coupled/coupling_files.h"
+#include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupling_file_writer.h"
+#include "database/namespaces.h"
+#include "database/numbered_arrays.h"
+#include "environment/current/current_evaluation.h"
+#include "environment/current/current_model.h"
+
+namespace tendra::test::coupled_setup_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kPrint = 75;
+
+class CoupledSetUp : public ::testing::Test {
+ protected:
+  ~CoupledSetUp() override {
+    units_reset();
+    NSPFRE();
+    body_storage_reset();
+    force_model_entries_reset();
+    current_model_reset();
+  }
+
+  // Writes the files, names them on standard input, opens them for `mode`,
+  // sizes the body-system work array and runs QAVREA.
+  int run(const CouplingFixture& c, int mode, int ianal) {
+    EXPECT_EQ(write_coupling_files(c, dir_.path("ifnini.vekta"), dir_.path("ifnpre.vekta"),
+                                   dir_.path("ifntsf.ffi")),
+              0);
+    const std::string input = dir_.path("stdin.txt");
+    std::ofstream(input) << dir_.path("ifnini.vekta") << "\n"
+                         << dir_.path("ifnpre.vekta") << "\n"
+                         << dir_.path("ifntsf.ffi") << "\n";
+    UnitOpen how;
+    how.status = kOpenOld;
+    EXPECT_EQ(unit_open(kUnitStdin, input, how), 0);
+    UnitCapture term(kUnitStdout);
+    UnitCapture print(kPrint);
+    int ierr = 0;
+    open_coupling_files(mode, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<std::int32_t> module(1300000, 0);
+    DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);
+    int nwork = 0, npdms = 0;
+    QAVWRK(mode, ianal, module, nwork, npdms, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    iwa_.assign(static_cast<std::size_t>(nwork), 0);
+    ipdms_.assign(static_cast<std::size_t>(npdms), 0);
+    const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
+                            static_cast<std::ptrdiff_t>(iwa_.size()));
+    const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
+                             static_cast<std::ptrdiff_t>(iwa_.size() / 2));
+    QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, mode, ianal, nper_, nstper_, nstep_, start_, dt_,
+           dthf_, tsim_, kPrint, ierr);
+    printed_ = print.lines();
+    return ierr;
+  }
+  std::span<std::int32_t> array(int n) {
+    const int first = ipdms_[static_cast<std::size_t>(n - 1)];
+    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(first - 1),
+                                                 static_cast<std::size_t>(DMSINF(iwa_, n, 1)));
+  }
+  bool printed(const std::string& line) const {
+    return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
+  }
+
+  TempDir dir_{"coupled_setup"};
+  std::vector<std::int32_t> iwa_, ipdms_;
+  Lines printed_;
+  int nper_ = 0, nstper_ = 0, nstep_ = 0, start_ = 1000;
+  float dt_ = 0.1F, dthf_ = 0.0F, tsim_ = 100.0F;
+};
+
+TEST_F(CoupledSetUp, StaticModuleRestoresTheBodiesAndBuildsTheirEquations) {
+  ASSERT_EQ(run(CouplingFixture{}, 0, 0), 0);
+  EXPECT_EQ(array(11)[222], 1);
+  EXPECT_EQ(DMSINF(iwa_, 691, 1), 50);
+  EXPECT_EQ(DMSINF(iwa_, 711, 1), 6);
+  EXPECT_TRUE(stor_state().setup_done);
+  EXPECT_TRUE(printed("     !   Initial condition is successfully read from :                       !"));
+}
+
+TEST_F(CoupledSetUp, EigenvalueAnalysisSetsUpTheSelectedCurrent) {
+  ASSERT_EQ(run(CouplingFixture{}, 3, 1), 0);
+  float u = 0, v = 0, w = 0;
+  int iret = 0;
+  CUREVA(0.0F, 0.0F, -50.0F, 0.0F, u, v, w, iret);
+  EXPECT_EQ(iret, 0);
+  EXPECT_FLOAT_EQ(u, 0.8F);
+  EXPECT_FLOAT_EQ(v, 0.1F);
+}
+
+TEST_F(CoupledSetUp, NonlinearTimeDomainFitsTheTimeStepsAndStopsAtThePreparation) {
+  EXPECT_EQ(run(CouplingFixture{}, 2, 3), -1);
+  EXPECT_EQ(dthf_, 0.5F);
+  EXPECT_EQ(start_, 21);
+  EXPECT_EQ(nstep_, 1000);
+  EXPECT_EQ(array(657)[13], 5);
+  EXPECT_TRUE(printed(" INTPRP not available yet"));
+  EXPECT_TRUE(printed("   *** ERROR RETURN FROM ROUTINE - QAVREA - ***"));
+  EXPECT_TRUE(printed("   *** AT OR NEAR LABEL 2001, IERR =   -1   ***"));
+}
+
+TEST_F(CoupledSetUp, LinearTimeDomainIsRefused) {
+  EXPECT_EQ(run(CouplingFixture{}, 1, 3), -5);
+  EXPECT_EQ(printed_.back(), "Linear dynamic analysis not applicable for coupled analysis");
+}
+
+TEST_F(CoupledSetUp, FailuresOfTheStepsStopTheSetUp) {
+  struct Case {
+    CouplingFixture fixture;
+    std::string line;
+    int label;
+  };
+  CouplingFixture version, flag, two;
+  version.version = {3, 6, 100};
+  flag.error_flag = -1;
+  two.two_bodies = true;
+  const Case cases[] = {
+      {version, "     !   run  5-SEP-2012 14:07  by LOSTEG V-------- linked 24-DEC-2011  9:30 !",
+       1001},
+      {flag, "     *** ERROR FLAG ON INIFIL, JOB ABORTED ***", 1001},
+      {two, " CALVMD not available yet", 1003},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(run(k.fixture, 0, 0), -1) << k.line;
+    EXPECT_TRUE(printed(k.line)) << k.line;
+    EXPECT_TRUE(printed("   *** AT OR NEAR LABEL " + std::to_string(k.label) + ", IERR =   -1   ***"))
+        << k.line;
+    units_reset();
+    NSPFRE();
+    body_storage_reset();
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::coupled_setup_test
+
+namespace tendra::test::coupled_setup_test {
+namespace {
+
+// Words of a damaged initial-condition file: the set-up either completes or
+// reports a failure, and reads nothing outside its arrays (the sanitizer
+// build checks the latter).
+TEST_F(CoupledSetUp, DamagedInitialConditionFilesEndInAStatus) {
+  CouplingFixture two;
+  two.two_bodies = true;
+  const std::vector<std::int32_t> good = [&] {
+    std::vector<std::int32_t> w;
+    EXPECT_EQ(write_coupling_files(two, dir_.path("ifnini.vekta"), "", ""), 0);
+    std::ifstream f(dir_.path("ifnini.vekta"), std::ios::binary);
+    std::int32_t v = 0;
+    while (f.read(reinterpret_cast<char*>(&v), 4)) w.push_back(v);
+    return w;
+  }();
+  ASSERT_GT(good.size(), 5000u);
+  const std::int32_t values[] = {0, -1, 1, 7, 150, 900, 1000000, 2147483647, -2147483647 - 1};
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int trial = 0; trial < 150; ++trial) {
+    std::vector<std::int32_t> bad = good;
+    const int changes = 1 + static_cast<int>(next() % 3);
+    for (int c = 0; c < changes; ++c) {
+      // Half the changes in the control data, half in the arrays.
+      const std::size_t at = trial % 2 == 0 ? next() % 4608 : next() % bad.size();
+      bad[at] = values[next() % std::size(values)];
+    }
+    {
+      std::ofstream f(dir_.path("damaged.vekta"), std::ios::binary | std::ios::trunc);
+      f.write(reinterpret_cast<const char*>(bad.data()),
+              static_cast<std::streamsize>(bad.size() * 4));
+    }
+    UnitOpen how;
+    how.status = kOpenOld;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    ASSERT_EQ(unit_open(16, dir_.path("damaged.vekta"), how), 0);
+    UnitCapture print(kPrint);
+    std::vector<std::int32_t> module(1300000, 0);
+    int ierr = 0;
+    DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);
+    int nwork = 0, npdms = 0;
+    QAVWRK(0, 0, module, nwork, npdms, kPrint, ierr);
+    EXPECT_LE(ierr, 0);
+    if (ierr == 0 && nwork <= 2000000 && npdms <= 2000000) {
+      iwa_.assign(static_cast<std::size_t>(nwork), 0);
+      ipdms_.assign(static_cast<std::size_t>(npdms), 0);
+      const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
+                              static_cast<std::ptrdiff_t>(iwa_.size()));
+      const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
+                               static_cast<std::ptrdiff_t>(iwa_.size() / 2));
+      QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, 0, 0, nper_, nstper_, nstep_, start_, dt_,
+             dthf_, tsim_, kPrint, ierr);
+      EXPECT_LE(ierr, 0);
+    }
+    units_reset();
+    NSPFRE();
+    body_storage_reset();
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::coupled_setup_test
