@@ -643,6 +643,16 @@ bool nondyn_restart(NonlinearRun& r) {
     nondyn_restart_series(r, run, k0);
   }
   if (!r.refresh_start()) return false;
+  // A restart does not set the equation system up again from the node
+  // status that the basis run's boundary changes and winch runs left, nor
+  // keep its step on the basis run's grid of load times: it stops rather
+  // than go on with other loads than the basis run had.
+  restart_time_domain_loads(r.IWA, r.time_loads);
+  if (std::ranges::any_of(r.time_loads, [](std::int32_t f) { return f != 0; })) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " Time domain loading in a restart not available yet");
+    return r.fail(-1);
+  }
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
          v.dbls(kNlConstc).subspan(30), r.unit, st);

@@ -653,6 +653,25 @@ void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::i
   }
 }
 
+void restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS) {
+  const ArrayViews v(IWA);
+  const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar);
+  const auto fits = [&](int n, int count, int per) {
+    return count > 0 && v.ints(n).size() >= tdi_at(per) * tdi_at(count);
+  };
+  const auto set = [&](int k, bool on) {
+    if (tdi_at(k) < FLAGS.size()) FLAGS[tdi_at(k)] = on ? 1 : 0;
+  };
+  const int nseg = tdi_word(keypar, 83), nchg = tdi_word(keypar, 91);
+  const int npts = tdi_word(keypar, 105), nwinch = tdi_word(keypar, 55);
+  set(kTdlSegmentFlag, fits(kTdiSegInts, nseg, kTdiSegWords) &&
+                           v.dbls(kTdiSegDbls).size() >= tdi_at(kTdiSegValues * nseg));
+  set(kTdlBoundaryFlag, fits(kTdiBoundInts, nchg, kBoundaryChangeWords) &&
+                            v.dbls(kTdiBoundDbls).size() >= tdi_at(kTdiBoundValues * nchg));
+  set(kTdlWinchFlag, fits(kTdiWinchPointers, nwinch, 2) &&
+                         v.dbls(kTdiWinchTable).size() >= tdi_at(2 * npts) && npts > 0);
+}
+
 void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double DT, int unit,
                                    int& IERR) {
   TdlBoundaryArrays b;

@@ -7,7 +7,8 @@
 // / k - 1) with k the stress-free length's factor; freed at one end under
 // a force that keeps its tension, the line grows with its temperature; a node fixed by a
 // boundary change stays where it is under a force, and once released
-// settles to the string's deflection F L / (4 T). A vertical cable on a
+// settles to the string's deflection F L / (4 T); a restart of a run with
+// these loads is refused. A vertical cable on a
 // fixed winch: the length hauled in is the speed times the run's duration,
 // and the tension follows the cable's stress-free length outside, hauling
 // in and paying out again.
@@ -44,19 +45,24 @@ class LoadJob {
   LoadJob(const std::string& model, const std::string& statics) : dir_("tdl_job") {
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    ok_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                             "kavrin.txt") == 0 &&
-          murval_run_program(dir_, TENDRA_LOSTEG_EXE,
-                             {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
-                             "losteg.txt") == 0;
+    ok_ =
+        murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                           "kavrin.txt") == 0 &&
+        murval_run_program(dir_, TENDRA_LOSTEG_EXE,
+                           {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
+                           "losteg.txt") == 0;
   }
   bool ok() const { return ok_; }
-  int run(const std::string& name, const std::string& input) {
+  // A murval run with its dump and result files <files>_dmp.db, ... (the
+  // run's own by default).
+  int run(const std::string& name, const std::string& input, std::string files = "") {
+    if (files.empty()) files = name;
     std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << input;
-    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
-                               name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
-                              name + ".txt");
+    return murval_run_program(
+        dir_, TENDRA_MURVAL_EXE,
+        {name + ".inp", name + ".prt", "model.db", "sys.db", files + "_dmp.db", files + "_irr.ffi",
+         files + "_dyn.ffi", files + ".raf"},
+        name + ".txt");
   }
   std::vector<double> dumped(const std::string& name, int n) const {
     return murval_dumped_array(dir_.path(name + "_dmp.db"), n);
@@ -78,18 +84,19 @@ LoadJob& string_job() {
   static std::unique_ptr<LoadJob> job;
   if (job) return *job;
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  const std::string model = murval_edited(
-      murval_read_file(fixtures + "/taut_string.inp"),
-      {{"  2      1     2       0     0       0     0", "  2      1     2       1     0       0     0"},
-       {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-        "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
-       {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-        "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
-        "  1  NONE  100.1  0.0  -100.0  0.0\n"
-        "MAIN RISER LINE\n  1  1\n  0.8  1  0.0  0.0  0.0\n"},
-       {"  1       20.0         0.0           0.0", "  1       20.0         1.0E-4        1.0E-6"}});
-  job = std::make_unique<LoadJob>(model,
-                                  murval_read_file(fixtures + "/taut_string_static.inp"));
+  const std::string model =
+      murval_edited(murval_read_file(fixtures + "/taut_string.inp"),
+                    {{"  2      1     2       0     0       0     0",
+                      "  2      1     2       1     0       0     0"},
+                     {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+                      "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+                     {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+                      "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
+                      "  1  NONE  100.1  0.0  -100.0  0.0\n"
+                      "MAIN RISER LINE\n  1  1\n  0.8  1  0.0  0.0  0.0\n"},
+                     {"  1       20.0         0.0           0.0",
+                      "  1       20.0         1.0E-4        1.0E-6"}});
+  job = std::make_unique<LoadJob>(model, murval_read_file(fixtures + "/taut_string_static.inp"));
   return *job;
 }
 
@@ -150,6 +157,22 @@ TEST(TimeDomainLoadRuns, AHeldLineTakesUpEachChangeOfItsStressFreeLengthInItsTen
       EXPECT_NEAR(N[e], expected, 1e-3 * std::abs(N0[0] - expected)) << "element " << e + 1;
     }
   }
+}
+
+TEST(TimeDomainLoadRuns, ARestartOfARunWithTimeDomainLoadsStopsBeforeItsFirstStep) {
+  // A restart would go on from the dump without the equation system of the
+  // changed boundaries and off the grid of the load times: it is refused.
+  // (The restart's own input may not give the group.)
+  LoadJob& job = string_job();
+  ASSERT_TRUE(job.ok());
+  const std::string segment = "TIME DOMAIN LOADING\nSEGV 1\n  1  1  1.0  11.0  0.005\n";
+  ASSERT_EQ(job.run("loaded", string_input(20, 0.05, 1.0, segment)), 0);
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
+      "  REST    REGU   STRING  CALM   STAT01  NOIRR   TDL002\n"
+      "RESTART PARAMETERS MURVAL\n  20  0  TDL001  1\nEND\n";
+  EXPECT_NE(job.run("again", restart, "loaded"), 0);
+  EXPECT_TRUE(job.printed("again", " Time domain loading in a restart not available yet"));
 }
 
 TEST(TimeDomainLoadRuns, ALineFreedAtOneEndUnderItsTensionGrowsWithItsTemperature) {
@@ -224,7 +247,8 @@ LoadJob& winch_job() {
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
   const std::string model = murval_edited(
       murval_read_file(fixtures + "/winch_cable.inp"),
-      {{"  2      1     1       0     0       0     0", "  2      1     1       1     0       0     0"},
+      {{"  2      1     1       0     0       0     0",
+        "  2      1     1       1     0       0     0"},
        {"  1      0     1   1   1   0    0    0    GLOBAL  NO",
         "  1      1     1   1   1   0    0    0    GLOBAL  NO"},
        {"  2  0.0  0.0  0.0\n", "  2  0.0  0.0  0.0\n  1  NONE  0.0  0.0  -100.1  0.0\n"}});
