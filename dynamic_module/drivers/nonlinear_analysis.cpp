@@ -145,6 +145,8 @@ struct NonlinearRun {
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
   int viv = 0;  // time-domain VIV loads (arrays 249, 250, 253) act in the steps
   bool contact_files = false;  // "_condyn.asc" and "_contts.asc" are open
+  // The loads of group E13 that the steps apply (INITDL's present flags).
+  std::array<std::int32_t, kTdlFlagCount> time_loads{};
   int last_step = 0;  // the last step that completed
   // Newton iterations: of the step in hand (every sub-step, repeated ones
   // included, since they are work the step cost), of the whole run, and the
@@ -413,32 +415,18 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   return true;
 }
 
-// Loads of group E13 that the time loop does not apply yet: the run stops
-// rather than go on without them.
-bool nondyn_time_loads_applied(NonlinearRun& r, std::span<const std::int32_t> flags) {
-  static constexpr std::string_view kNames[kTdlFlagCount] = {
-      "Segment length variation", "Temperature variation", "Flow variation",
-      "Time domain VIV loads",    "Boundary condition changes", "Winch runs"};
-  for (int k = 0; k < kTdlFlagCount; ++k) {
-    if (flags[static_cast<std::size_t>(k)] == 0 || k == kTdlVivFlag) continue;
-    unit_write(r.unit, "");
-    unit_write(r.unit, Line().X(1).A(kNames[k]).A(" in the time loop not available yet").str());
-    return r.fail(-1);
-  }
-  return true;
-}
-
 // Time-domain loading, winches and water kinematics.
 bool nondyn_special_loads(NonlinearRun& r) {
   int st = 0;
   if (r.given(kNlTimeLoads)) {
-    std::array<std::int32_t, kTdlFlagCount> flags{};
+    std::array<std::int32_t, kTdlFlagCount>& flags = r.time_loads;
     const int p = r.group_int_start(kNlTimeLoads), q = r.word_of(kNlRgrp, kNlTimeLoads);
     INITDL(r.IWA, r.start, r.a().ints(kNlIinp).subspan(static_cast<std::size_t>(p - 1)),
            r.a().reals(kNlRinp).subspan(static_cast<std::size_t>(std::max(q - 1, 0))), r.DT,
            flags, r.keypar(6), r.keypar(69), r.unit, st);
     if (st != 0) return r.fail(st);
-    if (!nondyn_time_loads_applied(r, flags)) return false;
+    check_time_domain_loads(r.IWA, flags, r.unit, st);
+    if (st != 0) return r.fail(st);
   }
   // The per-step routines always receive valid segment-length and winch
   // arrays.
@@ -636,6 +624,16 @@ bool nondyn_restart(NonlinearRun& r) {
     r.irregular = restart_irregular_control(run, r.DT, k0);
   }
   if (!r.refresh_start()) return false;
+  // A restart does not set the equation system up again from the node
+  // status that the basis run's boundary changes and winch runs left, nor
+  // keep its step on the basis run's grid of load times: it stops rather
+  // than go on with other loads than the basis run had.
+  restart_time_domain_loads(r.IWA, r.time_loads);
+  if (std::ranges::any_of(r.time_loads, [](std::int32_t f) { return f != 0; })) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " Time domain loading in a restart not available yet");
+    return r.fail(-1);
+  }
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
          v.dbls(kNlConstc).subspan(30), r.unit, st);
@@ -1030,7 +1028,8 @@ int nondyn_iterate(NonlinearRun& r, int C, double T, int& iter, float& norm) {
          v.dbls(kNlConstc), v.dbls(kNlVvelst), v.dbls(kNlVvelen), v.dbls(kNlVaccst),
          v.dbls(kNlVaccen), v.dbls(kNlCvpvel), v.dbls(kNlCvpacc), v.dbls(kNlPvinc),
          v.dbls(kNlPainc), v.dbls(kNlPvend), v.dbls(kNlPaend), v.dbls(kNlPvnext),
-         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, r.viv, 0, r.unit, st);
+         v.dbls(kNlPanext), r.accuracy, T, C, neqerr, iter, norm, r.NDYNLO, r.viv,
+         r.time_loads[kTdlWinchFlag], r.unit, st);
   return st;
 }
 
@@ -1143,6 +1142,32 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   return true;
 }
 
+// The time-domain loads of group E13 at their places in the step; false
+// after a failure, reported.
+bool nondyn_boundary_changes(NonlinearRun& r, double T) {
+  if (r.time_loads[kTdlBoundaryFlag] == 0) return true;
+  int st = 0;
+  change_time_domain_boundaries(r.IWA, T, r.DT, r.unit, st);
+  return (st == 0 || r.fail(st)) && r.refresh_start();
+}
+bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
+  if (r.time_loads[kTdlWinchFlag] == 0) return true;
+  int st = 0;
+  run_time_domain_winches(r.IWA, T, h, r.unit, st);
+  return (st == 0 || r.fail(st)) && r.refresh_start();
+}
+bool nondyn_winch_feed(NonlinearRun& r) {
+  if (r.time_loads[kTdlWinchFlag] == 0) return true;
+  int st = 0;
+  feed_time_domain_winches(r.IWA, r.unit, st);
+  return st == 0 || r.fail(st);
+}
+bool nondyn_load_variations(NonlinearRun& r, double T) {
+  int st = 0;
+  vary_time_domain_loads(r.IWA, r.time_loads, T, r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
 // The sub-steps of one basic step, subdivided while the iteration asks for
 // it. 0, or the status of the failed sub-step.
 int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass) {
@@ -1155,7 +1180,8 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
       const int C = g.C + k;
       const double T = final_pass ? istep * r.DT : C * g.h;
       if (!final_pass) {
-        if (!nondyn_irregular_waves(r, g, C) || !nondyn_vessel_motions(r, g, C)) {
+        if (!nondyn_winch_run(r, T, g.h) || !nondyn_irregular_waves(r, g, C) ||
+            !nondyn_vessel_motions(r, g, C) || !nondyn_winch_feed(r)) {
           r.aborted = true;
           return r.IERR;
         }
@@ -1164,6 +1190,10 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
         if (current != 0) return current;
       }
       nondyn_substep_words(r, g, istep, C, T, final_pass);
+      if (!nondyn_load_variations(r, T)) {
+        r.aborted = true;
+        return r.IERR;
+      }
       status = nondyn_iterate(r, C, T, iter, norm);
       if (!final_pass) r.step_iterations += iter;
       if (status == kSubdivideStep || (status == 0 && r.IVARST < 0 && g.S == 1)) {
@@ -1211,6 +1241,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
         return LoopEnd::kAborted;
       }
     }
+    if (!nondyn_boundary_changes(r, istep * r.DT)) return LoopEnd::kAborted;
     {
       const ArrayViews v = r.a();
       const std::span<const double> dcoeff = v.dbls(kNlDcoeff);

@@ -649,10 +649,9 @@ void tension_variation(StepRun& r) {
 bool tensioner_feed(StepRun& r, int mode, int label, int& IERR) {
   const ArrayViews v(r.IWA);
   StepArrays& a = r.a;
-  const auto records = v.ints(310);
-  TENUPD(mode, a.MADOF, a.MEQN, r.key(55), records, v.dbls(311),
-         r.CVPVEL, r.CVPACC, a.VELOC, a.ACCEL, a.MPMNPC, a.MNPC, a.COORD, a.RAELDA, a.COOREF,
-         a.DYNDIS, a.COEFF, v.dbls(158), v.dbls(312), a.MPMCEQ, r.nnodis, r.key(6), r.unit, IERR);
+  TENUPD(mode, a.MADOF, a.MEQN, r.key(55), v.ints(310), v.dbls(311), r.CVPVEL, r.CVPACC,
+         a.VELOC, a.ACCEL, a.MPMNPC, a.MNPC, a.COORD, a.RAELDA, a.COOREF, a.DYNDIS, a.COEFF,
+         v.dbls(158), v.dbls(312), a.MPMCEQ, r.nnodis, r.key(6), r.unit, IERR);
   return IERR == 0 || step_failed(r, label, IERR);
 }
 

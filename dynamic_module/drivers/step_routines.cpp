@@ -83,11 +83,14 @@ void UPDSEG(double T, int NDPE, std::span<const std::int32_t> KEYPAR, std::span<
     for (int e = iv[1]; e <= iv[2]; ++e) total += length(e);
     if (total == 0.0) continue;
     // The segment changes by rate x elapsed time, shared in proportion to
-    // the element lengths.
+    // the element lengths. Word 12 is the nominal length from which the
+    // formation derives word 1 with the thermal and pressure expansion:
+    // both take the same factor, or the expansion would be taken off the
+    // nominal length again at every update.
     const double f = since * rv[2] / total + 1.0;
     for (int e = iv[1]; e <= iv[2]; ++e) {
       length(e) = f * length(e);
-      (&length(e))[11] = length(e);
+      (&length(e))[11] *= f;
     }
   }
 }

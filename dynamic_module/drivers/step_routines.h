@@ -24,10 +24,11 @@ void SKWVEC(int SWITCH, int NLIST, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> LIST, std::span<const std::int32_t> FLAGS);
 
 // Applies the KEYPAR(83) segment-length variations to the element lengths
-// (RAELDA words 1 and 12, NDPE doubles per element) for the time T at the
-// end of the (sub-)step. IVAR has 6 words per variation (segment, first and
-// last element, state 0 waiting / 1 running / -1 done, two more), RVAR 4
-// (start, end, rate of length per time, time of the last update).
+// (RAELDA words 1 and 12, both by the same factor; NDPE doubles per
+// element) for the time T at the end of the (sub-)step. IVAR has 6 words
+// per variation (segment, first and last element, state 0 waiting / 1
+// running / -1 done, two more), RVAR 4 (start, end, rate of length per
+// time, time of the last update).
 void UPDSEG(double T, int NDPE, std::span<const std::int32_t> KEYPAR, std::span<double> RAELDA,
             std::span<std::int32_t> IVAR, std::span<double> RVAR);
 

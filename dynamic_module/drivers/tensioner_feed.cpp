@@ -77,11 +77,13 @@ struct TensionerFeed {
     if (pos < 1 || static_cast<std::size_t>(pos) > LIST.size()) return 0;
     return static_cast<int>(std::lround(LIST[static_cast<std::size_t>(pos - 1)]));
   }
-  // The node of element e at the attached end; 0 when there is none.
-  int end_node(int e) const {
+  // The node of element e at the attached end, or with `outer` the node
+  // facing away from it; 0 when there is none.
+  int end_node(int e, bool outer = false) const {
     if (e < 1 || static_cast<std::size_t>(e) > MPMNPC.size()) return 0;
+    const bool second = (end == 2) != outer;
     const std::size_t p =
-        static_cast<std::size_t>(MPMNPC[static_cast<std::size_t>(e - 1)]) + (end == 2 ? 1 : 0);
+        static_cast<std::size_t>(MPMNPC[static_cast<std::size_t>(e - 1)]) + (second ? 1 : 0);
     return p >= 1 && p <= MNPC.size() ? MNPC[p - 1] : 0;
   }
   bool has_node(int n) const { return n >= 1 && static_cast<std::size_t>(n) <= MADOF.size(); }
@@ -168,15 +170,17 @@ void tensioner_add_new(const TensionerFeed& t) {
   if (node != 0) {
     t.feed(node, 1.0, 35, 41, 47, 53);
     if (kind == 1) {
-      // The drum's rotation rate enters the winch node's constraint.
+      // The drum's rotation rate enters the winch node's constraint for
+      // this step only: the winch run puts the node back at the winch point
+      // in every step, so a rate kept in the base coefficients (DCOEFF)
+      // would carry it further off by the whole length paid out.
       std::array<double, 3> W = {t.rw(59), 0.0, 0.0};
       TTVEC3(W, t.RREC.subspan(22, 9));
       t.prescribed(node, [&](std::size_t i, int c) {
         const std::size_t q = static_cast<std::size_t>(-t.MEQN[i]);
         if (q < 1 || q > t.MPMCEQ.size()) return;
         const std::size_t p = static_cast<std::size_t>(t.MPMCEQ[q - 1]);
-        if (p < 1 || p > t.COEFF.size() || p > t.DCOEFF.size()) return;
-        t.DCOEFF[p - 1] += W[static_cast<std::size_t>(c)];
+        if (p < 1 || p > t.COEFF.size()) return;
         t.COEFF[p - 1] += W[static_cast<std::size_t>(c)];
       });
     }
@@ -195,14 +199,17 @@ void tensioner_place(const TensionerFeed& t, int n, const double* x) {
 }
 
 // Mode 2: the winch node at the winch point and the nodes inside on the
-// drum circle of radius R, one chord per element from the winch point.
+// drum circle of radius R, one chord per element from the winch point. The
+// node placed for a listed element is the one facing away from the attached
+// end: for the last element inside that is the winch node, which the winch
+// run keeps at the winch point; its other node lies one chord inside.
 void tensioner_place_on_drum(const TensionerFeed& t) {
   if (t.iw(19) != 1) return;
   const double R = t.rw(9);
   const double P0[3] = {t.rw(2), t.rw(3), t.rw(4)};
   const int k = t.iw(15), m = t.iw(20);
   if (k > 0) {
-    const int n = t.end_node(t.elem(k));
+    const int n = t.end_node(t.elem(k), true);
     tensioner_place(t, n, P0);
     if (t.six_dofs(n) && t.has_node(t.iw(13))) std::copy_n(t.dis(t.iw(13)) + 3, 9, t.dis(n) + 3);
   }
@@ -216,7 +223,7 @@ void tensioner_place_on_drum(const TensionerFeed& t) {
   for (int j = k - 1; j >= 1; --j) {
     const int e = t.elem(j);
     if (e < 1) continue;
-    const int n = t.end_node(e);
+    const int n = t.end_node(e, true);
     double c = carry.chord;
     if (t.iw(10) == 1) c = 2.0 * std::numbers::pi * R / m;
     if (t.iw(10) == 0) c = t.eld(e, 11);

@@ -7,8 +7,10 @@
 // The records are the winch records as the winch run keeps them: 24 integers
 // (TNHIST, array 310), 66 doubles (array 311) and the winch line table
 // (array 312, element numbers as reals from word 11 of the record). Integer
-// words used: 5 attached end (1 the first node of each listed element, 2
-// the second, other the end of the winch handled before), 6 (-1 skipped), 7
+// words used: 5 attached end (1 line end 1, 2 line end 2, other the end of
+// the winch handled before; the feed goes to the node of the first listed
+// element at that end, the drum placement moves the node of each listed
+// element facing away from it), 6 (-1 skipped), 7
 // (below 2 handled by modes 0 to 2, 2 by modes 3 and 4), 10 chord rule (0
 // the element's full length, 1 2 pi R / word 20, other the chord before),
 // 12 and 13 the previous and current winch node, 15 k elements inside, 17
@@ -29,7 +31,8 @@ namespace tendra {
 
 // The feed of mode MODE on the winches 1 .. NTENS in order (TENONE each):
 // 1 takes the step's feed off the node motions before the prescribed
-// motions are set, 0 adds the new feed after, 2 places the drum nodes after
+// motions are set, 0 adds the new feed after (the drum's rotation rate into
+// the winch node's constraint in COEFF, for the step), 2 places the drum nodes after
 // the predictor's displacement update, 3 and 4 add and take off the feed
 // around the forming of the iteration's velocity and acceleration vectors;
 // any other mode does nothing. ND values per node in DYNDIS (1-3

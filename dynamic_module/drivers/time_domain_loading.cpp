@@ -18,9 +18,14 @@
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "dynamic_module/drivers/viv_import.h"
+#include "dynamic_module/drivers/step_routines.h"
+#include "dynamic_module/drivers/tensioner_feed.h"
+#include "dynamic_module/drivers/time_integration_setup.h"
 #include "fem/boundary_changes.h"
 #include "fem/flow_variation.h"
 #include "fem/kernels/line_tools.h"
+#include "fem/kernels/node_status.h"
+#include "fem/winching.h"
 
 namespace tendra {
 
@@ -259,6 +264,99 @@ bool iniseg_overlap_free(int NVAR, std::span<std::int32_t> IVAR, std::span<const
     }
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The loads in the time loop.
+
+// Numbered arrays of the per-step work beside those of the set-up.
+enum TdlArray : int {
+  kTdlMpar = 16, kTdlMsc = 19, kTdlMadof = 20, kTdlMceq = 21, kTdlCoeff = 22, kTdlMpmceq = 23,
+  kTdlMeqn = 24, kTdlInocom = 33, kTdlCooref = 65, kTdlConstc = 131, kTdlCoord = 138,
+  kTdlVvelst = 142, kTdlVaccst = 144, kTdlVeloc = 146, kTdlDyndis = 147, kTdlCvpvel = 152,
+  kTdlCvpacc = 154, kTdlDcoeff = 158, kTdlAccel = 191, kTdlWinchInts = 310,
+  kTdlWinchReals = 311, kTdlWinchLine = 312, kTdlFloaters = 329, kTdlMnpex = 343,
+  kTdlNodeStatus = 379, kTdlList1 = 380, kTdlList2 = 381, kTdlList3 = 382, kTdlOffsets = 384
+};
+
+bool tdl_flag(std::span<const std::int32_t> flags, int k) {
+  return tdi_at(k) < flags.size() && flags[tdi_at(k)] != 0;
+}
+
+// The node boundary lists hold a place for every node, so that a rebuild
+// cannot write past them; the entries in use are kept.
+bool tdl_full_lists(std::span<std::int32_t> IWA, int nnod) {
+  for (const int n : {int{kTdlList1}, int{kTdlList2}, int{kTdlList3}}) {
+    const std::span<std::int32_t> old = ArrayViews(IWA).ints(n);
+    if (old.size() >= tdi_at(std::max(nnod, 1))) continue;
+    const std::vector<std::int32_t> kept(old.begin(), old.end());
+    int st = 0, pos = 0;
+    if (!old.empty()) DMSREL(IWA, n, 2010, st);
+    if (st == 0) DEFAL1(IWA, n, std::max(nnod, 1), INSPAR(5), pos, 2010, st);
+    if (st != 0) return false;
+    const std::span<std::int32_t> now = ArrayViews(IWA).ints(n);
+    std::fill(now.begin(), now.end(), 0);
+    std::copy(kept.begin(), kept.end(), now.begin());
+  }
+  return true;
+}
+
+// The arrays the boundary change and the winch run rebuild; the category
+// copies of the velocities and accelerations are the start-of-step vectors
+// of the free dofs and the prescribed vectors of the step. The dependent
+// copies are work vectors: the time integration carries no motion of its
+// own for a dependent dof.
+struct TdlBoundaryArrays {
+  std::vector<double> vel_dependent, acc_dependent;
+  BoundaryModel m;
+};
+
+void tdl_bind_boundaries(std::span<std::int32_t> IWA, TdlBoundaryArrays& b) {
+  const ArrayViews v(IWA);
+  BoundaryModel& m = b.m;
+  m.ISTNOD = v.ints(kTdlNodeStatus), m.LIST1 = v.ints(kTdlList1), m.LIST2 = v.ints(kTdlList2);
+  m.LIST3 = v.ints(kTdlList3), m.ICTRL = v.ints(kTdiKeypar), m.MPAR = v.ints(kTdlMpar);
+  m.IBOUND = v.ints(kTdiBoundInts), m.RBOUND = v.dbls(kTdiBoundDbls);
+  m.OFFSET = v.dbls(kTdlOffsets), m.MSC = v.ints(kTdlMsc), m.MPMNPC = v.ints(kTdiMpmnpc);
+  m.MNPC = v.ints(kTdiMnpc), m.MNODEX = v.ints(kTdlMnpex), m.MADOF = v.ints(kTdlMadof);
+  m.MCEQ = v.ints(kTdlMceq), m.MEQN = v.ints(kTdlMeqn), m.MPMCEQ = v.ints(kTdlMpmceq);
+  m.COEF = v.dbls(kTdlCoeff), m.XCUR = v.dbls(kTdlCoord);
+  const std::size_t ndof = tdi_at(std::max(tdi_word(m.MPAR, 3), 0));
+  b.vel_dependent.assign(ndof, 0.0);
+  b.acc_dependent.assign(ndof, 0.0);
+  m.copies = DofCopies{v.dbls(kTdlCvpvel), v.dbls(kTdlCvpacc), v.dbls(kTdlVvelst),
+                       v.dbls(kTdlVaccst), b.vel_dependent,    b.acc_dependent};
+  m.VEL = v.dbls(kTdlVeloc), m.ACC = v.dbls(kTdlAccel);
+  m.IASNC = v.ints(kTdiIasnc), m.INOCOM = v.ints(kTdlInocom);
+}
+
+// After the equation system was set up again: the next steps start from
+// the new constraint coefficients, whose prescribed values UPDBC3 cleared.
+void tdl_new_base_coefficients(std::span<std::int32_t> IWA) {
+  const ArrayViews v(IWA);
+  const std::span<const double> coeff = v.dbls(kTdlCoeff);
+  const std::span<double> base = v.dbls(kTdlDcoeff);
+  std::fill(base.begin(), base.end(), 0.0);
+  std::copy_n(coeff.begin(), std::min(coeff.size(), base.size()), base.begin());
+}
+
+// The winch feed of TENUPD in mode MODE on the winch records.
+void tdl_feed(std::span<std::int32_t> IWA, int mode, int unit, int& IERR) {
+  const ArrayViews v(IWA);
+  const std::span<std::int32_t> keypar = v.ints(kTdiKeypar);
+  TENUPD(mode, v.ints(kTdlMadof), v.ints(kTdlMeqn), tdi_word(keypar, 55), v.ints(kTdlWinchInts),
+         v.dbls(kTdlWinchReals), v.dbls(kTdlCvpvel), v.dbls(kTdlCvpacc), v.dbls(kTdlVeloc),
+         v.dbls(kTdlAccel), v.ints(kTdiMpmnpc), v.ints(kTdiMnpc), v.dbls(kTdlCoord),
+         v.dbls(kTdiRaelda), v.dbls(kTdlCooref), v.dbls(kTdlDyndis), v.dbls(kTdlCoeff),
+         v.dbls(kTdlDcoeff), v.dbls(kTdlWinchLine), v.ints(kTdlMpmceq), tdi_word(keypar, 7),
+         tdi_word(keypar, 6), unit, IERR);
+}
+
+void tdl_refuse(int unit, std::string_view what, int label, int& IERR) {
+  tdi_line(unit, "");
+  tdi_line(unit, Line().X(1).A(what).A(" in the time loop not available yet").str());
+  IERR = -1;
+  ERRRTN("INITDL", label, unit, IERR);
 }
 
 }  // namespace
@@ -522,6 +620,115 @@ void INI_TDWINCH(std::span<std::int32_t> IWA, std::span<const std::int32_t>, int
   std::copy(times.begin(), times.end(), tab.begin());
   std::copy(speeds.begin(), speeds.end(), tab.begin() + npts);
   v.ints(kTdiKeypar)[104] = npts;
+}
+
+void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
+                             int unit, int& IERR) {
+  IERR = 0;
+  const bool boundaries = tdl_flag(FLAGS, kTdlBoundaryFlag), winches = tdl_flag(FLAGS, kTdlWinchFlag);
+  if (!boundaries && !winches) return;
+  const ArrayViews v(IWA);
+  const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar), nodes = v.ints(kTdlNodeStatus);
+  const NodeStatusTable<const std::int32_t> status(nodes);
+  if (boundaries) {
+    // The vessel motions carry a node from its static position on: a node
+    // attached in the run would jump to where the vessel would have taken it.
+    const std::span<const std::int32_t> changes = v.ints(kTdiBoundInts);
+    for (int i = 1; i <= tdi_word(keypar, 91); ++i) {
+      const int kind = tdi_word(changes, kBoundaryChangeWords * (i - 1) + 3);
+      const int master = tdi_word(changes, kBoundaryChangeWords * (i - 1) + 4);
+      if (kind == 2 || (kind == 3 && status.has(master) && status.status(master) == kNodePrescribed)) {
+        return tdl_refuse(unit, "Boundary changes to a support vessel", 2010, IERR);
+      }
+    }
+  }
+  if (winches) {
+    const std::span<const std::int32_t> records = v.ints(kTdlWinchInts);
+    for (int w = 1; w <= tdi_word(keypar, 55); ++w) {
+      if (tdi_word(records, kWinchWords * (w - 1) + 7) == 1) {
+        return tdl_refuse(unit, "Winch runs on a support vessel", 2007, IERR);
+      }
+    }
+  }
+  if (!tdl_full_lists(IWA, tdi_word(v.ints(kTdlMpar), 1))) {
+    IERR = -1;
+    ERRRTN("INITDL", boundaries ? 2010 : 2007, unit, IERR);
+  }
+}
+
+void restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS) {
+  const ArrayViews v(IWA);
+  const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar);
+  const auto fits = [&](int n, int count, int per) {
+    return count > 0 && v.ints(n).size() >= tdi_at(per) * tdi_at(count);
+  };
+  const auto set = [&](int k, bool on) {
+    if (tdi_at(k) < FLAGS.size()) FLAGS[tdi_at(k)] = on ? 1 : 0;
+  };
+  const int nseg = tdi_word(keypar, 83), nchg = tdi_word(keypar, 91);
+  const int npts = tdi_word(keypar, 105), nwinch = tdi_word(keypar, 55);
+  set(kTdlSegmentFlag, fits(kTdiSegInts, nseg, kTdiSegWords) &&
+                           v.dbls(kTdiSegDbls).size() >= tdi_at(kTdiSegValues * nseg));
+  set(kTdlBoundaryFlag, fits(kTdiBoundInts, nchg, kBoundaryChangeWords) &&
+                            v.dbls(kTdiBoundDbls).size() >= tdi_at(kTdiBoundValues * nchg));
+  set(kTdlWinchFlag, fits(kTdiWinchPointers, nwinch, 2) &&
+                         v.dbls(kTdiWinchTable).size() >= tdi_at(2 * npts) && npts > 0);
+}
+
+void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double DT, int unit,
+                                   int& IERR) {
+  TdlBoundaryArrays b;
+  tdl_bind_boundaries(IWA, b);
+  const int before = DMSHDR(IWA, 4);
+  int release = 0, nnod = 0;
+  CHGBOU(IWA, release, 2, nnod, 0, b.m, T, DT, unit, IERR);
+  // A change applied sets the equation system up anew in the free region.
+  if (IERR == 0 && DMSHDR(IWA, 4) != before) tdl_new_base_coefficients(IWA);
+}
+
+void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int unit,
+                             int& IERR) {
+  TdlBoundaryArrays b;
+  tdl_bind_boundaries(IWA, b);
+  const ArrayViews v(IWA);
+  const std::span<std::int32_t> keypar = v.ints(kTdiKeypar);
+  WinchModel m;
+  m.NREDAT = tdi_word(keypar, 6), m.NVES = tdi_word(keypar, 53), m.ICW71 = tdi_word(keypar, 71);
+  m.NNODIS = tdi_word(keypar, 7);
+  m.IFLOAT = v.ints(kTdlFloaters), m.MNPC = v.ints(kTdiMnpc), m.MPMNPC = v.ints(kTdiMpmnpc);
+  m.MADOF = v.ints(kTdlMadof), m.MEQN = v.ints(kTdlMeqn), m.MPMCEQ = v.ints(kTdlMpmceq);
+  m.ELDAT = v.dbls(kTdiRaelda), m.XREF = v.dbls(kTdlCooref), m.XCUR = v.dbls(kTdlCoord);
+  m.ISTNOD = v.ints(kTdlNodeStatus), m.DISP = v.dbls(kTdlDyndis), m.CONST = v.dbls(kTdlConstc);
+  m.OFFSET = v.dbls(kTdlOffsets), m.COEF = v.dbls(kTdlCoeff);
+  int changed = 0;
+  ADM_RUNWINCH(2, IWA, 0.0, tdi_word(keypar, 55), tdi_word(keypar, 105), m, b.m,
+               v.ints(kTdlWinchInts), v.dbls(kTdlWinchReals), v.dbls(kTdlWinchLine),
+               v.ints(kTdiWinchPointers), v.dbls(kTdiWinchTable), T, H, changed, unit, IERR);
+  if (IERR != 0) return;
+  if (changed != 0) tdl_new_base_coefficients(IWA);
+  tdl_feed(IWA, 1, unit, IERR);
+}
+
+void feed_time_domain_winches(std::span<std::int32_t> IWA, int unit, int& IERR) {
+  tdl_feed(IWA, 0, unit, IERR);
+}
+
+void vary_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
+                            double T, int unit, int& IERR) {
+  IERR = 0;
+  const ArrayViews v(IWA);
+  const std::span<std::int32_t> keypar = v.ints(kTdiKeypar);
+  const int ndpe = tdi_word(keypar, 6);
+  if (tdl_flag(FLAGS, kTdlSegmentFlag)) {
+    UPDSEG(T, ndpe, keypar, v.dbls(kTdiRaelda), v.ints(kTdiSegInts), v.dbls(kTdiSegDbls));
+  }
+  const bool temperature = tdl_flag(FLAGS, kTdlTemperatureFlag);
+  const bool flow = tdl_flag(FLAGS, kTdlFlowFlag);
+  if (!temperature && !flow) return;
+  UPTAPV(2, v.reals(kTdiTempTable), kTdiTempValues, temperature ? tdi_word(keypar, 84) : 0,
+         v.reals(kTdiFlowTable), kTdiFlowValues, flow ? tdi_word(keypar, 87) : 0,
+         v.ints(kTdiMrlInts), v.reals(kTdiMrlReals), tdi_word(keypar, 86), temperature ? 1 : 0,
+         0.0, flow ? 1 : 0, 0.0, T, v.dbls(kTdiRaelda), ndpe, unit, IERR);
 }
 
 }  // namespace tendra

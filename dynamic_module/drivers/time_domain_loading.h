@@ -27,6 +27,44 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
             std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
             std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR);
 
+// Checks the loads that FLAGS (INITDL's present flags) give a nonlinear run
+// against what the time loop applies, and gives the node boundary lists
+// (arrays 380 to 382) room for every node. IERR -1 after a report under
+// "INITDL" (2010 boundary changes, 2007 winch runs) for boundary changes
+// that attach a node to a support vessel or make it the slave of a
+// vessel-carried node, and for winches on a support vessel.
+void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
+                             int unit, int& IERR);
+
+// The present flags of the basis run of a restart, from the arrays it left
+// in its database: segment-length variations (KEYPAR(83) with arrays 245 and
+// 246), boundary changes (array 251 with KEYPAR(91)) and winch runs
+// (KEYPAR(105) with arrays 208 and 209). Temperature and flow tables cannot
+// be told from the static analysis' own: their flags stay 0.
+void restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS);
+
+// The boundary changes due in the step (T - DT, T] (CHGBOU), with the
+// equation system and the base constraint coefficients (array 158) set up
+// again when any applied. IERR as CHGBOU's.
+void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double DT, int unit,
+                                   int& IERR);
+
+// The winches run over the sub-step of length H ending at T (ADM_RUNWINCH
+// from the speed tables 208 and 209), then the feed of the step taken off
+// the winch nodes (TENUPD mode 1). A winch point passing a node sets the
+// equation system and array 158 up again. IERR as ADM_RUNWINCH's.
+void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int unit,
+                             int& IERR);
+
+// The winches' new feed added after the prescribed motions of the sub-step
+// are set (TENUPD mode 0). IERR as TENUPD's.
+void feed_time_domain_winches(std::span<std::int32_t> IWA, int unit, int& IERR);
+
+// Segment lengths (UPDSEG), element temperatures and main-riser-line
+// pressures (UPTAPV) at time T, as FLAGS ask. IERR as UPTAPV's.
+void vary_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
+                            double T, int unit, int& IERR);
+
 // NVAR segment-length variations of ISPEC (line, local segment per
 // variation) and RSPEC (start, end, rate) into IVAR (6 words each) and, with
 // IFLAG 0, RVAR (4 doubles: start and end rounded to whole steps DT, rate,

@@ -92,7 +92,12 @@ TEST(StepRoutines, SegmentLengthsChangeAtTheRateWhileTheVariationRuns) {
   const int ndpe = 12;
   std::vector<double> raelda(5 * ndpe, 0.0);
   const double lengths[5] = {1.0, 3.0, 2.0, 4.0, 5.0};
-  for (int e = 0; e < 5; ++e) raelda[static_cast<std::size_t>(ndpe * e)] = lengths[e];
+  // Word 12, the nominal length, lies above the stress-free word 1 as an
+  // expansion factor of 0.99 leaves it.
+  for (int e = 0; e < 5; ++e) {
+    raelda[static_cast<std::size_t>(ndpe * e)] = lengths[e];
+    raelda[static_cast<std::size_t>(ndpe * e + 11)] = lengths[e] / 0.99;
+  }
   // Elements 1-3 grow at 0.6 per time unit from t 1 to t 3; elements 4-5
   // have rate 0; a range 5..4 is empty.
   std::vector<std::int32_t> ivar = {1, 1, 3, 0, 0, 0, 2, 4, 5, 0, 0, 0, 3, 5, 4, 0, 0, 0};
@@ -106,7 +111,7 @@ TEST(StepRoutines, SegmentLengthsChangeAtTheRateWhileTheVariationRuns) {
   for (int e = 0; e < 3; ++e) total += raelda[static_cast<std::size_t>(ndpe * e)];
   EXPECT_NEAR(total, 6.0 + 0.6 * 2.0, 1e-12);
   EXPECT_NEAR(raelda[ndpe] / raelda[0], 3.0, 1e-12);
-  EXPECT_EQ(raelda[11], raelda[0]);
+  EXPECT_NEAR(0.99 * raelda[11], raelda[0], 1e-12);  // the same factor for both
   UPDSEG(3.0, ndpe, keypar, raelda, ivar, rvar);  // t = end keeps it running
   total = 0.0;
   for (int e = 0; e < 3; ++e) total += raelda[static_cast<std::size_t>(ndpe * e)];

@@ -153,9 +153,10 @@ TEST(TensionerFeed, StepFeedOnTheRecordsOfAWinchRun) {
 }
 
 // The nodes of the elements inside the winch on the drum circle of radius
-// R through the winch point P0: element k's end at P0, then one chord per
-// element, the first taken up by 1 - (length in use)/(full length) of
-// element k.
+// R through the winch point P0: line end 1 is attached, so each element's
+// second node faces away from it; element k's, the winch node, at P0, then
+// one chord per element, the first taken up by 1 - (length in use)/(full
+// length) of element k.
 TEST(TensionerFeed, DrumNodesLieOnTheCircleOneChordApart) {
   const double R = 10.0, f = 0.75;
   const double quarter = 2.0 * std::numbers::pi * R / 4.0;  // 15.708 < 2R
@@ -173,7 +174,7 @@ TEST(TensionerFeed, DrumNodesLieOnTheCircleOneChordApart) {
     // The list starts at entry 3 of the winch line table.
     w.list.insert(w.list.begin(), {99.0, 99.0});
     w.iw[10] = 3;
-    w.iw[4] = 2, w.iw[5] = 1, w.iw[6] = 1, w.iw[9] = c.rule, w.iw[12] = 5, w.iw[14] = 4;
+    w.iw[4] = 1, w.iw[5] = 1, w.iw[6] = 1, w.iw[9] = c.rule, w.iw[12] = 5, w.iw[14] = 4;
     w.iw[18] = 1, w.iw[19] = c.per_turn;
     const double P0[3] = {100.0, 0.0, -50.0};
     std::copy(P0, P0 + 3, w.rw.begin() + 1);
