@@ -75,17 +75,7 @@ class StringJob {
 
   StringJob(int elements, double static_load) : dir_("string_job") {
     const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    const std::string model = murval_edited(
-        murval_read_file(fixtures + "/taut_string.inp"),
-        {{"  2      1     2       0     0       0     0",
-          "  2      1     2       1     0       0     0"},
-         {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-          "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
-         {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-          "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
-          "  1  NONE  100.1  0.0  -100.0  0.0\n"},
-         {"  1      0      0      40     100.0",
-          "  1      0      0      " + std::to_string(elements) + "     100.0"}});
+    const std::string model = murval_string_on_vessel(elements);
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
     std::ostringstream load;
     load << "  1  0  1.0  1  1\n  1  1  " << elements / 2 + 1 << "  2  " << static_load
@@ -96,12 +86,7 @@ class StringJob {
                              ? MurvalEdits{}
                              : MurvalEdits{{"  0       0       1.0     1      1\n", load.str()},
                                            {"VOLU\nDISP\n", "VOLU\nDISP\nSFOR\n"}});
-    statics_ok_ =
-        murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                           "kavrin.txt") == 0 &&
-        murval_run_program(dir_, TENDRA_LOSTEG_EXE,
-                           {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
-                           "losteg.txt") == 0;
+    statics_ok_ = murval_run_statics(dir_) == 0;
   }
 
  private:

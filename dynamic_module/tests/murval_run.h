@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,10 @@ inline std::string murval_edited(std::string text, const MurvalEdits& edits) {
   return text;
 }
 
-// Array n (doubles) of the work array dumped on the dump file at `path`.
-inline std::vector<double> murval_dumped_array(const std::string& path, int n) {
+// Array n of the work array dumped on the dump file at `path`, as values of
+// T (double, or float for a single-precision array).
+template <class T>
+std::vector<T> murval_dumped(const std::string& path, int n) {
   constexpr int kDumpUnit = 27, kPrint = 78, kWords = 4'000'000;
   UnitCapture quiet(kPrint);
   unit_close(kDumpUnit);
@@ -70,9 +73,20 @@ inline std::vector<double> murval_dumped_array(const std::string& path, int n) {
   EXPECT_EQ(ierr, 0);
   DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
   EXPECT_EQ(ierr, 0);
-  const std::span<double> a = ArrayViews(wa.words()).dbls(n);
+  const ArrayViews v(wa.words());
+  std::vector<T> values;
+  if constexpr (std::is_same_v<T, double>) {
+    values.assign(v.dbls(n).begin(), v.dbls(n).end());
+  } else {
+    values.assign(v.reals(n).begin(), v.reals(n).end());
+  }
   unit_close(kDumpUnit);
-  return {a.begin(), a.end()};
+  return values;
+}
+
+// Array n (doubles) of the work array dumped on the dump file at `path`.
+inline std::vector<double> murval_dumped_array(const std::string& path, int n) {
+  return murval_dumped<double>(path, n);
 }
 
 // Array n of the system file at `path` as losteg left it, as words (an
@@ -114,6 +128,35 @@ inline int murval_run_program(const TempDir& dir, std::string_view exe,
   command += " '" + std::string(exe) + "' > '" + std::string(terminal) + "' 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// kavrin on model.inp, then losteg on static.inp, both in `dir`: model.db,
+// sys.db, dump.db and sta.ffi beside them. The first non-zero exit code, or
+// 0 when both ran.
+inline int murval_run_statics(const TempDir& dir) {
+  const int kavrin =
+      murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                         "kavrin.txt");
+  if (kavrin != 0) return kavrin;
+  return murval_run_program(dir, TENDRA_LOSTEG_EXE,
+                            {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
+                            "losteg.txt");
+}
+
+// The taut string fixture with its second support on a motionless vessel 1
+// (`after_vessel` follows the vessel's line) and `elements` elements.
+inline std::string murval_string_on_vessel(int elements, const std::string& after_vessel = "") {
+  return murval_edited(
+      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string.inp"),
+      {{"  2      1     2       0     0       0     0", "  2      1     2       1     0       0     0"},
+       {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+        "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+       {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+        "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
+        "  1  NONE  100.1  0.0  -100.0  0.0\n" +
+            after_vessel},
+       {"  1      0      0      40     100.0",
+        "  1      0      0      " + std::to_string(elements) + "     100.0"}});
 }
 
 // The catenary riser example through kavrin and losteg, once.

@@ -145,28 +145,6 @@ TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
   EXPECT_GE(run.print_position(kCompleted), 0);
 }
 
-// Single-precision array n of the work array dumped at `path`.
-std::vector<float> dumped_reals(const std::string& path, int n) {
-  constexpr int kDumpUnit = 27, kQuiet = 78, kWords = 4'000'000;
-  UnitCapture quiet(kQuiet);
-  unit_close(kDumpUnit);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(kDumpUnit, path, how), 0);
-  WorkArray wa(kWords);
-  int ierr = 0;
-  DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kQuiet, 1, ierr);
-  EXPECT_EQ(ierr, 0);
-  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
-  EXPECT_EQ(ierr, 0);
-  const std::span<float> a = ArrayViews(wa.words()).reals(n);
-  unit_close(kDumpUnit);
-  return {a.begin(), a.end()};
-}
-
 // The largest difference of two arrays of one length.
 double largest_difference(const std::vector<double>& a, const std::vector<double>& b) {
   EXPECT_EQ(a.size(), b.size());
@@ -226,7 +204,7 @@ class CurrentRun {
     return murval_dumped_array(dir_.path("job_dmp.db"), n);
   }
   std::vector<float> dumped_profile(int n) const {
-    return dumped_reals(dir_.path("job_dmp.db"), n);
+    return murval_dumped<float>(dir_.path("job_dmp.db"), n);
   }
   std::vector<std::string> print_lines() const {
     return murval_lines_of(murval_read_file(dir_.path("job.prt")));
@@ -432,12 +410,7 @@ class HangingRiserRuns {
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << murval_edited(
         murval_read_file(fixtures + "/taut_string_static.inp"),
         {{"Taut string", "Hanging riser"}, {"  1       STRING", "  1       RISER "}});
-    statics_ok_ =
-        murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                           "kavrin.txt") == 0 &&
-        murval_run_program(dir_, TENDRA_LOSTEG_EXE,
-                           {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
-                           "losteg.txt") == 0;
+    statics_ok_ = murval_run_statics(dir_) == 0;
   }
   TempDir dir_;
   bool statics_ok_ = false;

@@ -45,12 +45,7 @@ class LoadJob {
   LoadJob(const std::string& model, const std::string& statics) : dir_("tdl_job") {
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    ok_ =
-        murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                           "kavrin.txt") == 0 &&
-        murval_run_program(dir_, TENDRA_LOSTEG_EXE,
-                           {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
-                           "losteg.txt") == 0;
+    ok_ = murval_run_statics(dir_) == 0;
   }
   bool ok() const { return ok_; }
   // A murval run with its dump and result files <files>_dmp.db, ... (the
@@ -84,18 +79,9 @@ LoadJob& string_job() {
   static std::unique_ptr<LoadJob> job;
   if (job) return *job;
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  const std::string model =
-      murval_edited(murval_read_file(fixtures + "/taut_string.inp"),
-                    {{"  2      1     2       0     0       0     0",
-                      "  2      1     2       1     0       0     0"},
-                     {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-                      "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
-                     {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-                      "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
-                      "  1  NONE  100.1  0.0  -100.0  0.0\n"
-                      "MAIN RISER LINE\n  1  1\n  0.8  1  0.0  0.0  0.0\n"},
-                     {"  1       20.0         0.0           0.0",
-                      "  1       20.0         1.0E-4        1.0E-6"}});
+  const std::string model = murval_edited(
+      murval_string_on_vessel(40, "MAIN RISER LINE\n  1  1\n  0.8  1  0.0  0.0  0.0\n"),
+      {{"  1       20.0         0.0           0.0", "  1       20.0         1.0E-4        1.0E-6"}});
   job = std::make_unique<LoadJob>(model, murval_read_file(fixtures + "/taut_string_static.inp"));
   return *job;
 }

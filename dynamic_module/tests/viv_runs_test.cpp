@@ -42,27 +42,11 @@ class VivJob {
  public:
   VivJob() : dir_("viv_run") {
     const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    const std::string model = murval_edited(
-        murval_read_file(fixtures + "/taut_string.inp"),
-        {{"  2      1     2       0     0       0     0",
-          "  2      1     2       1     0       0     0"},
-         {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-          "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
-         {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-          "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
-          "  1  NONE  100.1  0.0  -100.0  0.0\n"},
-         {"  1      0      0      40     100.0",
-          "  1      0      0      " + std::to_string(kElements) + "     100.0"}});
+    const std::string model = murval_string_on_vessel(kElements);
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
     std::ofstream(dir_.path("static.inp"), std::ios::binary)
         << murval_read_file(fixtures + "/taut_string_static.inp");
-    statics_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                                  "kavrin.txt");
-    if (statics_ == 0) {
-      statics_ = murval_run_program(
-          dir_, TENDRA_LOSTEG_EXE,
-          {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"}, "losteg.txt");
-    }
+    statics_ = murval_run_statics(dir_);
   }
   int statics_exit() const { return statics_; }
   std::string path(std::string_view leaf) const { return dir_.path(leaf); }
