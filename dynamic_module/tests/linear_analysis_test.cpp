@@ -8,9 +8,10 @@
 // changed integration, and one in the irregular sea that reads on where its
 // basis run stopped; the models the analysis refuses before any step; and
 // the export files, whose records are the stored steps on the static state
-// and which a restart continues. In the irregular sea of either driver: a
-// run without vessel motions, groups whose faults stop the input, and an
-// irregular-sea file whose table lost a block.
+// and which a restart continues, as it continues the stored stroke series.
+// In the irregular sea of either driver: a run without vessel motions,
+// groups whose faults stop the input, and an irregular-sea file whose table
+// lost a block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -913,6 +914,75 @@ TEST(LinearRun, ARestartedRunGoesOnWritingItsExportFiles) {
         EXPECT_NEAR(got[s][j], want[s][j], 1e-6 * std::abs(want[s][j]) + 1e-9)
             << f << " record " << s << " value " << j;
       }
+    }
+  }
+}
+
+// The exporting input without its export files, and with the stroke of the
+// top over the riser line stored every eighth step as well.
+std::string stroke_linear_input(int nper) {
+  return murval_edited(exporting_linear_input(nper),
+                       {{"  1                1                    1              1       1"
+                         "           0\n",
+                         "  1                1                    1              1       1"
+                         "           1\n"},
+                        {"  8  1  1  lin_dis\n", "  8  1  0\n"},
+                        {"  8  1  2  lin_for  0\n", "  8  1  0  lin_for  0\n"},
+                        {"  8  1  1  lin_cur\n", "  8  1  0\n"},
+                        {"ENVELOPE CURVE SPECIFICATION\n",
+                         "STROKE RESPONSE STORAGE\n  8  2  0  0.0  0.0  0.0  1  1\n"
+                         "ENVELOPE CURVE SPECIFICATION\n"}});
+}
+
+// The stroke series of a dynamic result file, found behind the last second
+// contact array of the layout its control array gives, and the force time
+// series, which lie before it.
+struct StoredStroke {
+  std::vector<float> stroke;
+  std::vector<std::vector<float>> force_series;
+};
+
+StoredStroke stored_stroke(const std::string& path) {
+  StoredArrays file(path, INSPAR(24));
+  EXPECT_TRUE(file.ok()) << path;
+  if (!file.ok()) return {};
+  const std::vector<std::int32_t> ipdyn = file.ints(1);
+  const int sd = ipdyn[1], nd = ipdyn[2], sf = ipdyn[4], nf = ipdyn[5], sc = ipdyn[7],
+            nc = ipdyn[8];
+  StoredStroke s;
+  s.stroke = file.reals(sd + 3 * sf + sc + nd + nf + nc + 25);
+  for (int e = 1; e <= nf; ++e) s.force_series.push_back(file.reals(15 + sd + nd + sf + e));
+  return s;
+}
+
+TEST(LinearRun, ARestartedRunKeepsTheStrokeSeriesOfTheBasisRun) {
+  // 80 steps and a restart for 80 more against one run of 160, the stroke
+  // stored every eighth step: the restart's file holds the one run's
+  // series of 20 strokes where a reader of the layout looks for it, and the
+  // element time series before it stay whole.
+  RiserJob job;
+  ASSERT_EQ(job.run("whole", stroke_linear_input(2), "whole"), 0)
+      << murval_read_file(job.path("whole.prt"));
+  ASSERT_EQ(job.run("basis", stroke_linear_input(1), "basis"), 0);
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nRestart\nAnalysis run\n"
+      "  REST    REGU   CATRIS  STORM  STAT01  NOIRR   LIN002\n"
+      "RESTART PARAMETERS MURVAL\n  80  0  LIN001  1\nEND\n";
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0) << murval_read_file(job.path("restart.prt"));
+  const StoredStroke want = stored_stroke(job.path("whole_dyn.ffi"));
+  const StoredStroke got = stored_stroke(job.path("basis_dyn.ffi"));
+  ASSERT_EQ(want.stroke.size(), 40U);
+  ASSERT_EQ(got.stroke.size(), want.stroke.size());
+  double moved = 0.0;
+  for (std::size_t k = 0; k < want.stroke.size(); ++k) {
+    EXPECT_NEAR(got.stroke[k], want.stroke[k], 1e-5 * std::abs(want.stroke[k]) + 1e-9) << k;
+    moved = std::max(moved, std::abs(static_cast<double>(want.stroke[k])));
+  }
+  EXPECT_GT(moved, 0.0);
+  for (const StoredStroke* s : {&want, &got}) {
+    ASSERT_FALSE(s->force_series.empty());
+    for (std::size_t e = 0; e < s->force_series.size(); ++e) {
+      EXPECT_EQ(s->force_series[e].size(), s->force_series[0].size()) << e;
     }
   }
 }
