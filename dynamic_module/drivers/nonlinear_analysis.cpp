@@ -458,6 +458,13 @@ bool nondyn_storage_setup(NonlinearRun& r) {
   STORES(r.IWA, r.KEYDYN, r.MPFDYN, ndof, nfval, r.NSTEP, r.storage, r.unit, st);
   if (st != 0) return r.fail(st);
   const StorageLayout& L = r.storage;
+  // The step storage forms no stroke of the nonlinear state: the run stops
+  // rather than store a series of zeros.
+  if (L.ISTRO > 0) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " Stroke storage in the nonlinear analysis not available yet");
+    return r.fail(-1);
+  }
   r.KDISP = L.KDISP, r.KFORC = L.KFORC, r.KCURV = L.KCURV, r.KCNT1 = L.KCNT1, r.KCNT2 = L.KCNT2;
   std::int64_t need = static_cast<std::int64_t>(L.NNODD) + L.NSTEPD + L.NELF + L.NSTEPF + L.NELC +
                       L.NSTEPC + 20;
