@@ -23,10 +23,6 @@ void refuse_coupled_entry(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void QAVOPN(int /*mode*/, int unit, int& IERR) {
-  refuse_coupled_entry("QAVOPN", unit, IERR);
-}
-
 void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> /*IWA*/, int unit, int& IERR) {
   NWORK = 0;
   NCOMP = 0;

@@ -2,8 +2,8 @@
 // that the system generation and the dynamic input call until they call the
 // coupled set-up of bodies/coupled/ directly. These refuse a coupled model by
 // name (IERR -1, reported), so that no coupled run is taken for a finished
-// one; an uncoupled run never calls them. The dynamic input's QAVWRK is the
-// set-up's own (bodies/coupled/coupling_files.h).
+// one; an uncoupled run never calls them. QAVOPN and the dynamic input's
+// QAVWRK are the set-up's own (bodies/coupled/coupling_files.h).
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,6 @@
 #include "bodies/coupled/coupling_files.h"
 
 namespace tendra {
-
-// Opens the files of a coupled run; mode 1 linear, 2 nonlinear time
-// integration, 3 eigenvalue analysis (the static generation passes 0).
-// Refused, IERR -1.
-void QAVOPN(int mode, int unit, int& IERR);
 
 // Work-array and companion sizes of the coupled program: refused, IERR -1,
 // both sizes 0.

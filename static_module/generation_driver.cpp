@@ -216,8 +216,9 @@ bool Generation::single_riser() {
   return true;
 }
 
-// Step 9: the coupled vessel-body program's work area. The coupled entries
-// refuse by name in this build, so a coupled model stops here.
+// Step 9: the coupled vessel-body program's work area. Past the opening of
+// the coupling files the static forms of the body entries refuse by name, so
+// a coupled model stops there.
 bool Generation::coupled_setup() {
   if (nsbody_ <= 0) {
     return define(332, 1, INSPAR(5), 1332) && define(331, 1, INSPAR(5), 1331);

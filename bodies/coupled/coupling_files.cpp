@@ -63,7 +63,7 @@ void qavwrk_failure(int label, int LPRINT, int& IERR) {
 
 }  // namespace
 
-void open_coupling_files(int mode, int LPRINT, int& IERR) {
+void QAVOPN(int mode, int LPRINT, int& IERR) {
   const std::string_view module = mode >= 1 ? "MURVAL" : "LOSTEG";
   const int term = INSPAR(19);
   const int input = INSPAR(18);

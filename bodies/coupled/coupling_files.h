@@ -16,7 +16,7 @@ namespace tendra {
 // that cannot be opened stops the sequence: IERR is the open's status, with
 // the report at the file's label (1000, 2000, 3000) and the file named on
 // LPRINT.
-void open_coupling_files(int mode, int LPRINT, int& IERR);
+void QAVOPN(int mode, int LPRINT, int& IERR);
 
 // Sizes of the body-system work array (NWORK, with room for the irregular
 // wave components of analysis type 3 in modes 1 and 2) and of its array start

@@ -54,7 +54,7 @@ class CoupledSetUp : public ::testing::Test {
     UnitCapture term(kUnitStdout);
     UnitCapture print(kPrint);
     int ierr = 0;
-    open_coupling_files(mode, kPrint, ierr);
+    QAVOPN(mode, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<std::int32_t> module(1300000, 0);
     DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);

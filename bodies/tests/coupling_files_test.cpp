@@ -55,7 +55,7 @@ TEST_F(CouplingFiles, StaticModuleOpensOnlyTheInitialConditionFile) {
   script({ini(), pre()});
   UnitCapture term(kUnitStdout);
   int ierr = 7;
-  open_coupling_files(0, kPrint, ierr);
+  QAVOPN(0, kPrint, ierr);
   EXPECT_EQ(ierr, 0);
   Lines want = opening_head("LOSTEG");
   want.insert(want.end(), {" ifnini.vekta - ", " OPEN STATUS  -OK-  for FILE " + ini(), "",
@@ -72,7 +72,7 @@ TEST_F(CouplingFiles, AFileThatCannotBeOpenedEndsTheSequenceThere) {
   UnitCapture term(kUnitStdout);
   UnitCapture print(kPrint);
   int ierr = 0;
-  open_coupling_files(2, kPrint, ierr);
+  QAVOPN(2, kPrint, ierr);
   EXPECT_LT(ierr, 0);
   const Lines t = term.lines();
   Lines want = opening_head("MURVAL");
@@ -111,7 +111,7 @@ TEST_F(CouplingFiles, WorkArraySizeIsTheDatabaseFirstFreeWordWithRoomForIrregula
   script({ini(), pre(), tsf()});
   UnitCapture print(kPrint);
   int ierr = 0;
-  open_coupling_files(2, kPrint, ierr);
+  QAVOPN(2, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
   struct Case {
     int mode, ianal;
@@ -138,7 +138,7 @@ TEST_F(CouplingFiles, NoSelectedIrregularConditionIsRefused) {
   write_files(c);
   script({ini(), pre(), tsf()});
   int ierr = 0;
-  open_coupling_files(2, kPrint, ierr);
+  QAVOPN(2, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
   UnitCapture print(kPrint);
   ModuleWords m;
@@ -165,7 +165,7 @@ TEST_F(CouplingFiles, DamagedFirstFreeWordIsRefused) {
     }
     script({ini()});
     int ierr = 0;
-    open_coupling_files(0, kPrint, ierr);
+    QAVOPN(0, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     UnitCapture print(kPrint);
     ModuleWords m;

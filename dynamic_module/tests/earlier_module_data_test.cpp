@@ -373,27 +373,36 @@ TEST_F(ModelReaders, OnlyAFiniteElementStaticRunIsAnalysed) {
   }
 }
 
-// A system file with coupled bodies (KEYPAR word 71): the body model is not
-// built, so every coupled run ends at its first entry, after the checks
+// A system file with coupled bodies (KEYPAR word 71) whose coupling files
+// are not there: every coupled run ends at their opening, after the checks
 // that come before it.
-TEST_F(ModelReaders, CoupledBodiesAreCheckedThenRefusedByTheBodyModel) {
+TEST_F(ModelReaders, CoupledBodiesAreCheckedThenStopWithoutTheirCouplingFiles) {
   struct Case {
     int nsbody;
     int IANAL;
     int IRWAV;
-    int ierr;
+    int ierr;               // -2: the open's status for a file that is not there
     const char* line;       // printed
-    bool body_model_asked;  // the refusing entry QAVOPN reported
+    bool body_model_asked;  // the opening of the coupling files reported
   };
   const Case cases[] = {
       {-1, 2, 2, -1,
        "     ** ERROR: Negative number of QAVO bodies from  file ifnsys: NSBODY =     -1", false},
       {1, 3, 1, -1, "     ** ERROR: Old data file for wave kinematics or  motions can not be used",
        false},
-      {1, 3, 2, -1, "   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***", true},
-      {1, 2, 2, -1, "   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***", true},
+      {1, 3, 2, -2, "   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***", true},
+      {1, 2, 2, -2, "   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***", true},
   };
+  // Standard input names a coupling file that does not exist.
+  const TempDir names("coupling_names");
   for (const Case& c : cases) {
+    {
+      std::ofstream(names.path("stdin.txt")) << names.path("absent.vekta") << '\n';
+      UnitOpen how;
+      how.status = kOpenOld;
+      unit_close(kUnitStdin);
+      ASSERT_EQ(unit_open(kUnitStdin, names.path("stdin.txt"), how), 0);
+    }
     const std::string leaf = system_file_with(example_job(), 71, c.nsbody);
     Groups g = c.IANAL == 3 ? irregular_run(100.0F, 0.1F, 0.5F) : regular_run();
     if (c.IANAL == 3) g[9].ints[1] = c.IRWAV;
@@ -408,6 +417,7 @@ TEST_F(ModelReaders, CoupledBodiesAreCheckedThenRefusedByTheBodyModel) {
       EXPECT_EQ(d.ids()[1], "STORM ");
     }
   }
+  unit_close(kUnitStdin);
 }
 
 TEST_F(ModelReaders, IrregularTimeStepIsAnIntegerFractionOfTheSeriesStep) {

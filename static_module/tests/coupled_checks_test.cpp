@@ -240,13 +240,12 @@ TEST(CoupledChecks, QavgenChecksThenPlaces) {
 TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
   std::vector<std::int32_t> iwa(4);
   const std::vector<std::int32_t> none;
-  int istat = 0, n1 = 5, n2 = 5;
+  int n1 = 5, n2 = 5;
   struct Case {
     const char* name;
     std::function<void(int&)> call;
   };
   const Case cases[] = {
-      {"QAVOPN", [&](int& ierr) { QAVOPN(istat, kUnit, ierr); }},
       {"QAVWRK", [&](int& ierr) { QAVWRK(n1, n2, iwa, kUnit, ierr); }},
       {"QAVREA", [&](int& ierr) { QAVREA(iwa, iwa, kUnit, ierr); }},
       {"INICM", [&](int& ierr) { INICM(none, {}, none, none, 1, kUnit, ierr); }},

@@ -206,11 +206,11 @@ const std::vector<Refused>& refused() {
        {"   *** ERROR RETURN FROM ROUTINE - GERIDA - ***",
         "   *** AT OR NEAR LABEL 1000, IERR =   -1   ***",
         "       UNDEFINED SINGLE  RISER SYSTEM : IATYPS =   6"}},
-      {"a coupled model",
+      {"a coupled model without its coupling files",
        data_check("ARFIX", "CALM", "0 0"),
        [](const TempDir& d) { ar_database(d, 2); },
        {"   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***",
-        "       Coupled vessel bodies are not built in this version (QAVOPN):",
+        "ERROR OPENING FILE (UNIT  16) :",
         "   *** AT OR NEAR LABEL 1071, IERR =   -1   ***"}},
   };
   return cases;
