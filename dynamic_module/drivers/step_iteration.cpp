@@ -155,6 +155,9 @@ struct StepRun {
   std::span<const std::int32_t> hyd_index;
   std::span<const double> hyd_coefficients;
   std::vector<double> sta, stb, coefs, sinc, dinc, saved, rwork, still, viv_matrix;
+  // Stress-strain beams: each segment's first wall point (array 376) and
+  // each element's first material state (array 377).
+  std::vector<std::int32_t> memory_wall, memory_state;
 
   int word(int w) const { return ISTCTL[static_cast<std::size_t>(w - 1)]; }
   void set_word(int w, int v) { ISTCTL[static_cast<std::size_t>(w - 1)] = v; }
@@ -200,6 +203,55 @@ bool step_refused(const StepRun& r, std::string_view what, int& IERR) {
 }
 
 // ---------------------------------------------------------------------------
+// Material memory of the stress-strain beams: the formation works on the
+// states of array 377 and the step keeps the committed ones in array 378.
+
+constexpr int kMemoryPositions = 375, kMemoryWall = 376, kMemoryWorking = 377,
+              kMemoryCommitted = 378;
+
+// The wall-point and state positions of every element from array 375 (start
+// in 377, start in 376 per element); every element of a segment has the
+// segment's wall points.
+bool locate_material_memory(StepRun& r, int& IERR) {
+  ArrayViews v(r.IWA);
+  const std::span<const std::int32_t> pos = v.required_ints(kMemoryPositions);
+  for (const int n : {kMemoryWall, kMemoryWorking, kMemoryCommitted}) v.required_dbls(n);
+  if (!v.ok()) {
+    report_array_not_in_core(r.unit, "NONDY1", v.failed_array(), "material state array");
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  const std::span<const std::int32_t> segment = r.a.IASNC;
+  const std::size_t nel = std::min(segment.size(), pos.size() / 2);
+  r.memory_wall.assign(static_cast<std::size_t>(std::max(r.key(1), 0)), 0);
+  r.memory_state.assign(segment.size(), 0);
+  for (std::size_t e = 0; e < nel; ++e) {
+    r.memory_state[e] = pos[2 * e];
+    const int seg = segment[e], point = pos[2 * e + 1];
+    if (seg < 1 || seg > r.key(1) || point < 1) continue;
+    std::int32_t& first = r.memory_wall[static_cast<std::size_t>(seg - 1)];
+    if (first == 0) first = point;
+  }
+  return true;
+}
+
+// The material states of array FROM into array TO.
+bool copy_material_memory(StepRun& r, int from, int to, int& IERR) {
+  if (r.key(95) != 1) return true;
+  ArrayViews v(r.IWA);
+  const std::span<const double> source = v.dbls(from);
+  const std::span<double> target = v.dbls(to);
+  if (source.empty() || target.size() < source.size()) {
+    report_array_not_in_core(r.unit, "NONDY1", source.empty() ? from : to,
+                             "material state array");
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  std::copy(source.begin(), source.end(), target.begin());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Entry.
 
 bool enter_step(StepRun& r, int& IERR) {
@@ -217,8 +269,8 @@ bool enter_step(StepRun& r, int& IERR) {
     IERR = -1;
     return step_failed(r, 7100, IERR);
   }
+  if (r.key(95) == 1 && !locate_material_memory(r, IERR)) return false;
   // Model features whose time-step terms are not built yet.
-  if (r.key(95) == 1) return step_refused(r, "Time-domain material memory", IERR);
   if (r.key(71) >= 1) return step_refused(r, "Coupled-body motions", IERR);
   if (r.key(90) >= 1 && !bind_moonpool_columns(r.IWA, r.moonpool, r.unit)) {
     IERR = -1;
@@ -508,6 +560,11 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
   m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
+  if (r.key(95) == 1) {
+    const ArrayViews v(r.IWA);
+    m.crs0 = Crs0Data{a.CRSDAT, r.memory_wall, v.dbls(kMemoryWall), r.memory_state,
+                      v.dbls(kMemoryWorking)};
+  }
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
   }
@@ -828,6 +885,8 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
     std::fill(r.VACCEN.begin(), r.VACCEN.begin() + r.ndof, 0.0);
     std::fill(r.PVEND.begin(), r.PVEND.begin() + r.ndof, 0.0);
     std::fill(r.PAEND.begin(), r.PAEND.begin() + r.ndof, 0.0);
+    // The step's formation starts from the states of the last converged one.
+    if (!copy_material_memory(r, kMemoryCommitted, kMemoryWorking, IERR)) return false;
     if (!predictor_kinematics(r, IERR)) return false;
   } else {
     r.prescribed = 0;
@@ -854,6 +913,8 @@ bool predictor_pass(StepRun& r, float& RNORM, int& IERR) {
     if (IERR < 0) return step_failed(r, 7100, IERR);
   }
   if (r.K == 0) return false;
+  // The formation at the start of the step committed the states there.
+  if (!copy_material_memory(r, kMemoryWorking, kMemoryCommitted, IERR)) return false;
   if (!step_right_hand_side(r, 1, IERR)) return false;
   if (!solve_and_update(r, 3, RNORM, IERR)) return false;
   return true;
@@ -874,6 +935,8 @@ void iterate(StepRun& r, int& ITER, float& RNORM, int& IERR) {
     r.pass = ITER = i;
     if (r.K > 0) --r.K;
     int stiffness = r.K >= 1 ? 1 : r.K;
+    // Every iterate is measured from the committed states, not the last one.
+    if (!copy_material_memory(r, kMemoryCommitted, kMemoryWorking, IERR)) return;
     if (!iteration_kinematics(r, IERR)) return;
     write_pass_words(r, stiffness, stiffness);
     if (!update_step_contacts(r, IERR)) return;

@@ -300,8 +300,7 @@ TEST(StepIteration, MissingTermsAreRefusedByName) {
     const char* line;
     int keypar_word, value, step_word, step_value;
   };
-  for (const Case& c : {Case{" Time-domain material memory not available yet", 95, 1, 0, 0},
-                        Case{" Coupled-body motions not available yet", 71, 1, 0, 0}}) {
+  for (const Case& c : {Case{" Coupled-body motions not available yet", 71, 1, 0, 0}}) {
     SCOPED_TRACE(c.line);
     TautLine s = jerked_string();
     if (c.keypar_word > 0) s.ints(15)[c.keypar_word - 1] = c.value;
