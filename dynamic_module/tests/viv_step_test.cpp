@@ -133,8 +133,9 @@ TEST(VivStep, DampingAndAddedMassOfTheVivFileEnterThePredictorByHand) {
     DaFile file(kVivUnit, "viv_step");
     write_viv_result_file(kVivUnit, c, kPrint);
     int ierr = 0;
-    const float spec[2] = {0.0F, 0.0F};
-    REAVIV(s.wa.words(), {}, spec, kVivUnit, kPrint, ierr);
+    // All frequencies of the file.
+    const float selection[2] = {0.0F, 0.0F};
+    REAVIV(s.wa.words(), {}, selection, kVivUnit, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
   }
   // The added mass per length pi D^2 / 4 rho Ca in each element's block.
