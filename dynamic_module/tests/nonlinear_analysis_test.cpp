@@ -318,6 +318,12 @@ TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
                         integration("  1       1     10          1.0E-6    1       -20       0")}),
        {},
        {"*** ERROR in NONDYN", "Forced step subdivision IVARST = -20 cannot be used with"}},
+      {"a stroke the step storage does not form",
+       nonlinear_input({{"  2                   1                    0              0       0           0",
+                         "  2                   1                    0              0       0           1"},
+                        {e2, e2 + "\nSTROKE RESPONSE STORAGE\n  8  2  0  0.0  0.0  0.0  1  1"}}),
+       {},
+       {" Stroke storage in the nonlinear analysis not available yet"}},
   };
   NonlinearJob job;
   for (const Case& c : cases) {
