@@ -22,6 +22,7 @@
 #include "fem/contact_check.h"
 #include "fem/contact_tables.h"
 #include "fem/kernels/finite_rotations.h"
+#include "fem/material_memory.h"
 #include "fem/kernels/line_tools.h"
 #include "fem/nodal_loads.h"
 #include "fem/soil_contact_tables.h"
@@ -155,9 +156,8 @@ struct StepRun {
   std::span<const std::int32_t> hyd_index;
   std::span<const double> hyd_coefficients;
   std::vector<double> sta, stb, coefs, sinc, dinc, saved, rwork, still, viv_matrix;
-  // Stress-strain beams: each segment's first wall point (array 376) and
-  // each element's first material state (array 377).
-  std::vector<std::int32_t> memory_wall, memory_state;
+  // Stress-strain beams: their wall points and material states.
+  Crs0Memory memory;
 
   int word(int w) const { return ISTCTL[static_cast<std::size_t>(w - 1)]; }
   void set_word(int w, int v) { ISTCTL[static_cast<std::size_t>(w - 1)] = v; }
@@ -206,33 +206,17 @@ bool step_refused(const StepRun& r, std::string_view what, int& IERR) {
 // Material memory of the stress-strain beams: the formation works on the
 // states of array 377 and the step keeps the committed ones in array 378.
 
-constexpr int kMemoryPositions = 375, kMemoryWall = 376, kMemoryWorking = 377,
-              kMemoryCommitted = 378;
+constexpr int kMemoryWall = 376, kMemoryWorking = 377, kMemoryCommitted = 378;
 
-// The wall-point and state positions of every element from array 375 (start
-// in 377, start in 376 per element); every element of a segment has the
-// segment's wall points.
+// The wall points and states of the stress-strain beams; the committed
+// states (array 378) must be there too.
 bool locate_material_memory(StepRun& r, int& IERR) {
-  ArrayViews v(r.IWA);
-  const std::span<const std::int32_t> pos = v.required_ints(kMemoryPositions);
-  for (const int n : {kMemoryWall, kMemoryWorking, kMemoryCommitted}) v.required_dbls(n);
-  if (!v.ok()) {
-    report_array_not_in_core(r.unit, "NONDY1", v.failed_array(), "material state array");
-    IERR = -1;
-    return step_failed(r, 7100, IERR);
-  }
-  const std::span<const std::int32_t> segment = r.a.IASNC;
-  const std::size_t nel = std::min(segment.size(), pos.size() / 2);
-  r.memory_wall.assign(static_cast<std::size_t>(std::max(r.key(1), 0)), 0);
-  r.memory_state.assign(segment.size(), 0);
-  for (std::size_t e = 0; e < nel; ++e) {
-    r.memory_state[e] = pos[2 * e];
-    const int seg = segment[e], point = pos[2 * e + 1];
-    if (seg < 1 || seg > r.key(1) || point < 1) continue;
-    std::int32_t& first = r.memory_wall[static_cast<std::size_t>(seg - 1)];
-    if (first == 0) first = point;
-  }
-  return true;
+  int absent = crs0_memory_data(r.IWA, r.a.CRSDAT, r.a.IASNC, r.key(1), r.memory);
+  if (absent == 0 && ArrayViews(r.IWA).dbls(kMemoryCommitted).empty()) absent = kMemoryCommitted;
+  if (absent == 0) return true;
+  report_array_not_in_core(r.unit, "NONDY1", absent, "material state array");
+  IERR = -1;
+  return step_failed(r, 7100, IERR);
 }
 
 // The material states of array FROM into array TO.
@@ -561,9 +545,10 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
   m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
   if (r.key(95) == 1) {
+    // The states as the work array holds them now.
     const ArrayViews v(r.IWA);
-    m.crs0 = Crs0Data{a.CRSDAT, r.memory_wall, v.dbls(kMemoryWall), r.memory_state,
-                      v.dbls(kMemoryWorking)};
+    m.crs0 = r.memory.data;
+    m.crs0.WALL = v.dbls(kMemoryWall), m.crs0.MSTATE = v.dbls(kMemoryWorking);
   }
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};

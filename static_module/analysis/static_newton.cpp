@@ -29,6 +29,7 @@
 #include "fem/nodal_loads.h"
 #include "fem/soil_contact_tables.h"
 #include "fem/system_matrices.h"
+#include "fem/material_memory.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
 #include "fem/winching.h"
@@ -1071,9 +1072,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
     }
   }
   // Stress-strain beams: wall points and working material states.
-  StaticCrs0 crs0;
+  Crs0Memory crs0;
   if (r.key(95) == 1) {
-    const int absent = static_crs0_data(r.IWA, a.CRSDAT, a.IASNC, r.key(1), crs0);
+    const int absent = crs0_memory_data(r.IWA, a.CRSDAT, a.IASNC, r.key(1), crs0);
     if (absent != 0) {
       report_array_not_in_core(r.LUNPRI, "NONSTA", absent, "material state array");
       return -1;

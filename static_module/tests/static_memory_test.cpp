@@ -13,6 +13,7 @@
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
 #include "fem/stress_strain_beam.h"
+#include "fem/material_memory.h"
 #include "static_module/analysis/static_memory.h"
 
 namespace tendra::test::static_memory_test {
@@ -60,8 +61,8 @@ struct MemoryArrays {
 // segment without memory points have none.
 TEST(StaticMemory, ElementsGetTheirSegmentsWallPointsAndTheirOwnStates) {
   MemoryArrays m;
-  StaticCrs0 c;
-  ASSERT_EQ(static_crs0_data(m.wa.words(), m.crs, m.iasnc, 3, c), 0);
+  Crs0Memory c;
+  ASSERT_EQ(crs0_memory_data(m.wa.words(), m.crs, m.iasnc, 3, c), 0);
   struct Case {
     int seg, e;
     bool found;

@@ -1,0 +1,43 @@
+#include "fem/material_memory.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "database/array_views.h"
+
+namespace tendra {
+
+namespace {
+constexpr int kCrs0Positions = 375, kCrs0WallPoints = 376, kCrs0Working = 377;
+}  // namespace
+
+int crs0_memory_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
+                     std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT) {
+  OUT.data = Crs0Data{};
+  OUT.mpwall.clear();
+  OUT.mpstate.clear();
+  ArrayViews v(IWA);
+  const std::span<const std::int32_t> pos = v.required_ints(kCrs0Positions);
+  const std::span<const double> wall = v.required_dbls(kCrs0WallPoints);
+  const std::span<double> states = v.required_dbls(kCrs0Working);
+  if (!v.ok()) return v.failed_array();
+  const std::size_t nel = std::min(IASNC.size(), pos.size() / 2);
+  OUT.mpwall.assign(static_cast<std::size_t>(std::max(NSEG, 0)), 0);
+  OUT.mpstate.assign(IASNC.size(), 0);
+  for (std::size_t e = 0; e < nel; ++e) {
+    const int seg = IASNC[e], state = pos[2 * e], point = pos[2 * e + 1];
+    OUT.mpstate[e] = state;
+    // Every element of a segment has the same wall points.
+    if (seg < 1 || seg > NSEG || point < 1) continue;
+    std::int32_t& first = OUT.mpwall[static_cast<std::size_t>(seg - 1)];
+    if (first == 0) first = point;
+  }
+  OUT.data.CRSDAT = CRSDAT;
+  OUT.data.MPWALL = OUT.mpwall;
+  OUT.data.WALL = wall;
+  OUT.data.MPSTATE = OUT.mpstate;
+  OUT.data.MSTATE = states;
+  return 0;
+}
+
+}  // namespace tendra
