@@ -82,7 +82,8 @@ enum NonlinearArray : int {
   kNlTexts = 197, kNlDyncur = 200, kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226,
   kNlExtremes = 229, kNlCurlev = 53, kNlCurdir = 54, kNlCurvel = 55,
   kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265,
-  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388
+  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388,
+  kNlStatePositions = 375, kNlWorkingStates = 377
 };
 
 // Words of the step control record.
@@ -1131,6 +1132,10 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   resp.NCP = r.keypar(102);
   resp.CONREC = v.dbls(313);
   resp.ICOFF = r.keypar(69);
+  // The stress-strain beams' states of the converged step: the element-force
+  // pass formed them into the working states.
+  resp.IPPT = v.ints(kNlStatePositions);
+  resp.PTREC = v.dbls(kNlWorkingStates);
   if (r.keypar(60) > 0) {
     if (const int absent = gather_contact_results(r.IWA, resp.NITEM, resp.NPOINT); absent != 0) {
       report_array_not_in_core(r.unit, "NONDYN", absent, "contact result array");
