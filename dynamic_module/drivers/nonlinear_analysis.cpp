@@ -774,7 +774,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
   if (st != 0) return r.fail(st);
   if (r.keypar(73) == 1 && r.keypar(60) > 0) {
     r.label = 7130;
-    open_contact_result_files(r.unit, st);
+    open_contact_result_files(r.unit, r.IRUNCO == 2, st);
     if (st != 0) return r.fail(st);
     r.contact_files = true;
   }
