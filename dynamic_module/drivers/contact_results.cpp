@@ -68,7 +68,7 @@ struct ContactSeriesTables {
 
 }  // namespace
 
-void open_contact_result_files(int unit, int& IERR) {
+void open_contact_result_files(int unit, bool restart, int& IERR) {
   IERR = 0;
   const std::string print = unit_file_name(unit);
   const std::string names[2] = {
@@ -77,8 +77,16 @@ void open_contact_result_files(int unit, int& IERR) {
   const int units[2] = {INSPAR(62), INSPAR(63)};
   for (int k = 0; k < 2; ++k) {
     UnitOpen how;
-    how.status = kOpenNew;
-    if (unit_open(units[k], names[k], how) != 0) {
+    // A restart goes on after the records its basis run left in the files.
+    how.status = restart ? kOpenUnknown : kOpenNew;
+    int ios = unit_open(units[k], names[k], how);
+    if (ios == 0 && restart) {
+      std::string line;
+      while ((ios = unit_read(units[k], line)) == 0) {
+      }
+      if (ios == kIoEnd) ios = 0;
+    }
+    if (ios != 0) {
       unit_write(unit, Line().A("ERROR OPENING FILE UNIT").I(units[k], 4).A(" ftn63").str());
       IERR = -1;
       return;

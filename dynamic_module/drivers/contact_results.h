@@ -11,10 +11,12 @@
 namespace tendra {
 
 // Opens "<prefix>_condyn.asc" and "<prefix>_contts.asc" beside the print file
-// of `unit` (prefix: its name before the last "_") as new formatted files on
-// the units of INSPAR(62) and INSPAR(63), and names them on `unit`. IERR 0,
-// or -1 after "ERROR OPENING FILE UNIT" on `unit`.
-void open_contact_result_files(int unit, int& IERR);
+// of `unit` (prefix: its name before the last "_") as formatted files on the
+// units of INSPAR(62) and INSPAR(63), and names them on `unit`: new files,
+// or in a restart (RESTART true) the basis run's, read to their end so that
+// the new records follow the old. IERR 0, or -1 after "ERROR OPENING FILE
+// UNIT" on `unit`.
+void open_contact_result_files(int unit, bool restart, int& IERR);
 
 // The contact results of the state the formation last saw, from the roller
 // resultants (array 306) and the contact result records (313, words 7 to 9

@@ -769,22 +769,7 @@ bool linear_store_step(LinearRun& r, int istep, bool forces, bool envelope, bool
   R.SNOD = v.dbls(136), R.SELE = v.dbls(137), R.NNODS = r.nnod, R.NELS = r.nel;
   // The export writers take the step's coordinates and the element types.
   R.COORD = v.dbls(138), R.PROP = v.ints(26), R.IPROP = v.ints(31), R.NWP = r.key(2);
-  StepStroke S;
-  S.ISTIND = r.L.ISTRO > 0 ? 1 : 0;
-  S.ISTRND = r.L.ISTRND, S.NW = r.key(6);
-  S.RAELDA = v.dbls(30), S.MNPC = v.ints(17), S.LINTAB = v.ints(51), S.CONSTC = v.dbls(131);
-  S.STRBUF = v.reals(196);
-  const int e7 = r.group(kLinE7);
-  if (S.ISTIND == 1 && e7 > 0) {
-    // The lines come from the input words, which a restart gets back from
-    // the basis run's dump; the stroke is the shortening of their vertical
-    // extent as the step's lateral offsets tilt the static chords.
-    S.NLINST = std::max(r.in_int(kLinE7, 3), 0);
-    S.LINST = v.ints(101).subspan(static_cast<std::size_t>(e7 - 1 + 4),
-                                  static_cast<std::size_t>(S.NLINST));
-    S.ELIST = v.ints(18);
-    S.A = v.dbls(138), S.B = v.dbls(40), S.C = v.dbls(138);
-  }
+  StepStroke S = step_stroke(r.IWA, r.L);
   STORAL(istep, r.T, 1, v.ints(160), v.ints(164), v.ints(166), r.NDOF, r.NFVAL, r.NCVAL,
          r.env_start, r.env_end, r.KEYDYN, r.MPFDYN, r.counters[0], r.counters[1], r.counters[2],
          r.counters[3], r.counters[4], R, r.istat, v.ints(132), r.exports, S, r.unit, st);
@@ -870,12 +855,8 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
   // A warning (an output that found no unit names) leaves the results.
   if (st > 0) st = 0;
   if (st != 0) return LinearEnd::kResultsFailed;
-  if (r.L.ISTRO > 0 && r.stroke_steps > 0) {
-    // Behind the last second contact array, where a restart looks for it.
-    const int n = r.L.NSTEPD + 3 * r.L.NSTEPF + r.L.NSTEPC + r.L.NNODD + r.L.NELF + r.L.NELC + 25;
-    PUTRAR(r.KEYDYN, r.MPFDYN, v.reals(196), n, 2 * r.stroke_steps, r.ws, r.unit, st);
-    if (st != 0) return LinearEnd::kFileFailed;
-  }
+  put_stroke_array(r.IWA, r.KEYDYN, r.MPFDYN, r.L, r.stroke_steps, r.unit, st);
+  if (st != 0) return LinearEnd::kFileFailed;
   if (r.IANAL == 3) keep_irregular_reading_position(r.irr, v.ints(132));
   PUTIAR(r.KEYDYN, r.MPFDYN, v.ints(132), 1, kLinearControlWords, r.unit, st);
   if (st == 0) {

@@ -82,7 +82,8 @@ enum NonlinearArray : int {
   kNlTexts = 197, kNlDyncur = 200, kNlPaend = 224, kNlVedcos = 225, kNlUbody = 226,
   kNlExtremes = 229, kNlCurlev = 53, kNlCurdir = 54, kNlCurvel = 55,
   kNlSkewEnd = 244, kNlPvnext = 264, kNlPanext = 265,
-  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388
+  kNlTbody = 350, kNlVescos = 357, kNlInodst = 379, kNlNodmov = 381, kNlContactList = 388,
+  kNlStatePositions = 375, kNlWorkingStates = 377
 };
 
 // Words of the step control record.
@@ -458,13 +459,6 @@ bool nondyn_storage_setup(NonlinearRun& r) {
   STORES(r.IWA, r.KEYDYN, r.MPFDYN, ndof, nfval, r.NSTEP, r.storage, r.unit, st);
   if (st != 0) return r.fail(st);
   const StorageLayout& L = r.storage;
-  // The step storage forms no stroke of the nonlinear state: the run stops
-  // rather than store a series of zeros.
-  if (L.ISTRO > 0) {
-    unit_write(r.unit, "");
-    unit_write(r.unit, " Stroke storage in the nonlinear analysis not available yet");
-    return r.fail(-1);
-  }
   r.KDISP = L.KDISP, r.KFORC = L.KFORC, r.KCURV = L.KCURV, r.KCNT1 = L.KCNT1, r.KCNT2 = L.KCNT2;
   std::int64_t need = static_cast<std::int64_t>(L.NNODD) + L.NSTEPD + L.NELF + L.NSTEPF + L.NELC +
                       L.NSTEPC + 20;
@@ -573,10 +567,21 @@ bool nondyn_storage_keys(NonlinearRun& r) {
   return true;
 }
 
+// The key record again, with the file-pointer table: the table takes its
+// records now, ahead of every array of the run. Placed behind them at the
+// end, it would lie where a restart writes its arrays, and its rewrite at
+// the restart's end would overwrite them.
+bool nondyn_result_file_key(NonlinearRun& r) {
+  int st = 0;
+  PUTKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 4, st);
+  return st == 0 || r.file_fail(st);
+}
+
 bool nondyn_fresh_start(NonlinearRun& r) {
   return open_nondyn_result_file(r) && define_nondyn_arrays(r) && nondyn_flow_loads(r) &&
-         nondyn_wave_setup(r) && nondyn_special_loads(r) && nondyn_storage_setup(r) &&
-         nondyn_static_state(r) && nondyn_integration_setup(r) && nondyn_storage_keys(r);
+         nondyn_result_file_key(r) && nondyn_wave_setup(r) && nondyn_special_loads(r) &&
+         nondyn_storage_setup(r) && nondyn_static_state(r) && nondyn_integration_setup(r) &&
+         nondyn_storage_keys(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -769,7 +774,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
   if (st != 0) return r.fail(st);
   if (r.keypar(73) == 1 && r.keypar(60) > 0) {
     r.label = 7130;
-    open_contact_result_files(r.unit, st);
+    open_contact_result_files(r.unit, r.IRUNCO == 2, st);
     if (st != 0) return r.fail(st);
     r.contact_files = true;
   }
@@ -1127,13 +1132,17 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   resp.NCP = r.keypar(102);
   resp.CONREC = v.dbls(313);
   resp.ICOFF = r.keypar(69);
+  // The stress-strain beams' states of the converged step: the element-force
+  // pass formed them into the working states.
+  resp.IPPT = v.ints(kNlStatePositions);
+  resp.PTREC = v.dbls(kNlWorkingStates);
   if (r.keypar(60) > 0) {
     if (const int absent = gather_contact_results(r.IWA, resp.NITEM, resp.NPOINT); absent != 0) {
       report_array_not_in_core(r.unit, "NONDYN", absent, "contact result array");
       return r.fail(-1);
     }
   }
-  StepStroke stroke;
+  StepStroke stroke = step_stroke(r.IWA, r.storage);
   int st = 0;
   STORAL(istep, T, 2, v.ints(kNlNoddis), v.ints(kNlNelfor), v.ints(kNlNelcur), ndof,
          ndof == 3 ? 7 : 20, ndof == 3 ? 0 : 4, r.tA, r.tB, r.KEYDYN, r.MPFDYN, r.KDISP, r.KFORC,
@@ -1346,11 +1355,8 @@ bool nondyn_file_records(NonlinearRun& r) {
   int st = 0;
   if (r.IANAL == 3) keep_irregular_reading_position(r.irregular, v.ints(kNlIpdyn));
   if (r.storage.ISTRO > 0) {
-    const std::span<const float> stroke = v.reals(kNlStroke);
-    PUTRAR(r.KEYDYN, r.MPFDYN, stroke, r.KEYDYN[0] + 1, static_cast<int>(stroke.size()), 1,
-           r.unit, st);
+    put_stroke_array(r.IWA, r.KEYDYN, r.MPFDYN, r.storage, r.NSTEP / r.storage.ISTRO, r.unit, st);
     if (st != 0) return r.file_fail(st);
-    r.KEYDYN[0] += 1;
   }
   // The run record keeps the Newton iterations of the run in its last two
   // entries: their sum over the steps and the most of one step.

@@ -4,7 +4,9 @@
 #include <array>
 
 #include "base/error_stack.h"
+#include "base/install_params.h"
 #include "database/array_views.h"
+#include "database/result_files.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
 #include "dynamic_module/drivers/export_files.h"
 
@@ -44,7 +46,58 @@ int storage_export_word(const ArrayViews& a, int g, int k) {
   return at < iinp.size() ? iinp[at] : 0;
 }
 
+// Arrays of the stroke calculation.
+constexpr int kStrokeGroupE7 = 30, kStrokeNodeList = 17, kStrokeElementList = 18,
+              kStrokeElementRecords = 30, kStrokeLineTable = 51, kStrokeStaticCoordinates = 40,
+              kStrokeTimeConstants = 131, kStrokeStepCoordinates = 138, kStrokeBuffer = 196;
+
+// The stroke's array number on the dynamic result file of layout L: the one
+// after the last second contact array.
+int stroke_array_number(const StorageLayout& L) {
+  return L.NSTEPD + 3 * L.NSTEPF + L.NSTEPC + L.NNODD + L.NELF + L.NELC + 25;
+}
+
 }  // namespace
+
+StepStroke step_stroke(std::span<std::int32_t> IWA, const StorageLayout& L) {
+  const ArrayViews a(IWA);
+  StepStroke s;
+  if (L.ISTRO < 1) return s;
+  s.ISTIND = 1;
+  s.ISTRND = L.ISTRND;
+  const std::span<const std::int32_t> keypar = a.ints(15);
+  s.NW = keypar.size() >= 6 ? keypar[5] : 0;
+  s.RAELDA = a.dbls(kStrokeElementRecords);
+  s.MNPC = a.ints(kStrokeNodeList);
+  s.ELIST = a.ints(kStrokeElementList);
+  s.LINTAB = a.ints(kStrokeLineTable);
+  s.CONSTC = a.dbls(kStrokeTimeConstants);
+  s.A = a.dbls(kStrokeStepCoordinates);
+  s.B = s.C = a.dbls(kStrokeStaticCoordinates);
+  s.STRBUF = a.reals(kStrokeBuffer);
+  // E7: interval, supernode, IOPSTR, NLINST, then the NLINST lines.
+  const std::span<const std::int32_t> groups = a.ints(103), iinp = a.ints(101);
+  const int p = groups.size() >= kStrokeGroupE7 ? groups[kStrokeGroupE7 - 1] : 0;
+  if (p >= 1 && static_cast<std::size_t>(p - 1 + 4) <= iinp.size()) {
+    const std::size_t first = static_cast<std::size_t>(p - 1 + 4);
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::max(iinp[first - 1], 0)), iinp.size() - first);
+    s.NLINST = static_cast<int>(n);
+    s.LINST = iinp.subspan(first, n);
+  }
+  return s;
+}
+
+void put_stroke_array(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
+                      std::span<std::int32_t> MPFDYN, const StorageLayout& L, int NSTEPS, int unit,
+                      int& IERR) {
+  IERR = 0;
+  if (L.ISTRO < 1 || NSTEPS < 1) return;
+  const std::span<const float> stroke = ArrayViews(IWA).reals(kStrokeBuffer);
+  const std::size_t n = std::min(2 * static_cast<std::size_t>(NSTEPS), stroke.size());
+  PUTRAR(KEYDYN, MPFDYN, stroke.first(n), stroke_array_number(L), static_cast<int>(n), INSPAR(6),
+         unit, IERR);
+}
 
 StepExports set_up_step_exports(std::span<std::int32_t> IWA, const StorageLayout& L, int IRUNCO,
                                 int IANAL, int unit, int& IERR) {

@@ -83,6 +83,25 @@ struct StepStroke {
   std::span<double> STATE;
 };
 
+// The stroke of a run whose storage layout is L, set up over the work array
+// IWA alike for both methods: the lines of group E7 (the input words, which a
+// restart gets back from its basis run's dump), the element list (array 18),
+// the node list (17), the line table (51), the element records (30, NW of
+// KEYPAR), the step's coordinates A (138), the static coordinates B and C
+// (40), the time constants (131) and the stroke buffer (196). A linear run
+// takes the shortening of the lines' vertical extent as the step's lateral
+// offsets tilt their static chords, a nonlinear one the rise of the stroke
+// node from its static place. ISTIND 0 when L stores no stroke; ASK 0.
+StepStroke step_stroke(std::span<std::int32_t> IWA, const StorageLayout& L);
+
+// Writes the stroke buffer (array 196 of IWA, 2 values per stored stroke step
+// of NSTEPS) to the dynamic result file behind the last second contact array
+// of layout L, where a restart reads it back. Nothing when L stores no
+// stroke. IERR: PUTRAR's status.
+void put_stroke_array(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
+                      std::span<std::int32_t> MPFDYN, const StorageLayout& L, int NSTEPS, int unit,
+                      int& IERR);
+
 // Step ISTEP at TIME of an analysis ITDMET (1 linear, 2 nonlinear): LISTD,
 // LISTF, LISTC the selection lists (4 words per item), NDOF, NF, NK the
 // values per node, force element and curvature element, [T1, T2] the

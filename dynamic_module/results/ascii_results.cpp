@@ -327,8 +327,10 @@ void ASCSST(std::span<const std::int32_t> LIST, int NEL, int IFORM,
     const std::size_t slot = 2 * asz(e - 1);
     const int first = slot < IPPT.size() ? IPPT[slot] : 0;
     for (int i = 0; i < pts.count; ++i) {
-      const int p = first + i * pts.step;
-      const std::size_t at = 25 * asz(p - 1);
+      // The element's records start at value `first`; the first Gauss
+      // point's come first, one record of 25 values per wall point.
+      const int p = 1 + i * pts.step;
+      const std::size_t at = asz(first - 1) + 25 * asz(p - 1);
       if (first < 1 || at + 6 > PTREC.size()) {
         IERR = -1;
         ERRRTN("ASCSST", 200, unit, IERR);

@@ -59,8 +59,9 @@ void ASCCNT(std::span<const double> CONREC, std::span<const std::int32_t> CONLST
 // Strains and stresses at the circumference points of the listed beams with
 // a type-14 cross section on "sselres" (INSPAR(69)): points 1, 1 + R, ...
 // (R = max(1, NPT div 4)), the first six of the 25 doubles of each point of
-// PTREC; IPPT holds two words per element, the first the element's first
-// point. A point outside PTREC is refused as ASCCNT.
+// PTREC; IPPT holds two words per element, the first the position in PTREC
+// of the element's first value (its first wall point at its first Gauss
+// point). A point outside PTREC is refused as ASCCNT.
 void ASCSST(std::span<const std::int32_t> LIST, int NEL, int IFORM,
             std::span<const std::int32_t> PROP, int NWP, std::span<const std::int32_t> IPROP,
             std::span<const std::int32_t> IPPT, std::span<const double> PTREC, double TIME,

@@ -202,12 +202,14 @@ TEST(AsciiResults, EachWriterHoldsTheValuesOfItsKind) {
   const I iprop = {1, 2, 3, 4};
   const I list = {1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 3, 3, 1, 2, 1, 4};
   const D cur = element_records(4, 1.0), stat = element_records(4, 0.5);
-  // Stress points: 25 values each, value j of point p is 1000 p + j.
-  D points(25 * 8);
-  for (std::size_t p = 0; p < 8; ++p) {
+  // Stress point records: 25 values each, value j of record p is 1000 p + j.
+  // Element 4's records follow two of another element's: its first value
+  // is value 51.
+  D points(25 * 10);
+  for (std::size_t p = 0; p < 10; ++p) {
     for (std::size_t j = 0; j < 25; ++j) points[25 * p + j] = 1000.0 * static_cast<double>(p + 1) + j + 1;
   }
-  const I ippt = {0, 0, 0, 0, 0, 0, 1, 0};
+  const I ippt = {0, 0, 0, 0, 0, 0, 51, 0};
   F buf(4);
   const auto values_of = [&](int entry, auto write) {
     const ExportFile f(dir, entry, true);
@@ -287,7 +289,7 @@ TEST(AsciiResults, EachWriterHoldsTheValuesOfItsKind) {
     });
     F want;
     for (const int p : s.points) {
-      const F w = words(1000.0 * p, {1, 2, 3, 4, 5, 6});
+      const F w = words(1000.0 * (p + 2), {1, 2, 3, 4, 5, 6});
       want.insert(want.end(), w.begin(), w.end());
     }
     EXPECT_EQ(sst, want) << "NPT " << s.npt;

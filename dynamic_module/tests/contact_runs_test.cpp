@@ -5,7 +5,8 @@
 // step; and a line draped over a roller, whose contact force stays the
 // static analysis' reaction, is stored every step as a contact array of the
 // dynamic result file and written, step by step, to the contact-force
-// series beside the print file, with its extremes at the end of the run;
+// series beside the print file, with its extremes at the end of the run,
+// and a restart goes on writing both files;
 // and an inner pipe resting in an outer one, whose pipe-in-pipe contact
 // loads are exported every stored step as the static analysis left them.
 #include <gtest/gtest.h>
@@ -41,15 +42,16 @@ std::string with_still_wave(std::string model, const std::string& water,
                        {{water, depth + "  0  1  0\nREGULAR WAVE DATA\n  1  0.0  10.0  0.0"}});
 }
 
-// The nonlinear analysis of `idris` over one wave period of 20 steps of
-// 0.5 s, the statistics window over the whole run; `forces` is the force
+// The nonlinear analysis of `idris` over `periods` wave periods of 20 steps
+// of 0.5 s, the statistics window over the whole run; `forces` is the force
 // storage group's first line, if forces are stored: those of line 1's first
 // segment.
-std::string still_water_run(std::string_view idris, std::string_view forces = {}) {
+std::string still_water_run(std::string_view idris, std::string_view forces = {},
+                            int periods = 1) {
   std::ostringstream in;
   in << "MURVAL CONTROL INFORMATION 3.6\nContact in still water\nNonlinear analysis\n"
      << "Analysis run\n  ANAL  REGU  " << idris << "  CALM  STAT01  NOIRR  REG001\n"
-     << "REGULAR WAVE ANALYSIS\n  1  20  1  0\n"
+     << "REGULAR WAVE ANALYSIS\n  " << periods << "  20  1  0\n"
      << "REGULAR WAVE LOADING\n  1  1  2\n"
      << "REGWAV PRINT OPTIONS\n  0  0  0\n"
      << "TIME DOMAIN PROCEDURE\n  2  1  0  " << (forces.empty() ? 0 : 1) << "  0  0\n"
@@ -87,6 +89,15 @@ class ContactRun {
                                "terminal.txt");
   }
   int exit_code() const { return exit_; }
+  // A restart of the time run in the same directory on the input `restart`,
+  // with the print file rest.prt; its exit code.
+  int restart(const std::string& restart) {
+    std::ofstream(dir_.path("rest.inp"), std::ios::binary) << restart;
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {"rest.inp", "rest.prt", "model.db", "sys.db", "job_dmp.db",
+                               "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                              "rest.txt");
+  }
   std::string path(std::string_view leaf) const { return dir_.path(leaf); }
   std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
   std::string report() const {
@@ -224,6 +235,54 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
   EXPECT_NEAR(largest, magnitude, 1e-3 * magnitude);
   EXPECT_NEAR(smallest, magnitude, 1e-3 * magnitude);
   EXPECT_LE(smallest, largest);
+}
+
+// The roller run and a restart for as many steps again in its directory,
+// against one run over the whole time: the restart goes on writing the two
+// files of the cross-section program after its basis run's records, so
+// that the contact-force series is the one run's, and the extremes of the
+// whole time follow the basis run's.
+TEST(RollerContactRun, ARestartGoesOnWritingTheFilesOfTheCrossSectionProgram) {
+  ContactRun run(roller_model(), roller_statics(), still_water_run("ARROL"));
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const std::string basis_extremes = run.text("_condyn.asc");
+  ASSERT_FALSE(basis_extremes.empty());
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nContact in still water\nRestart\nAnalysis run\n"
+      "  REST  REGU  ARROL  CALM  STAT01  NOIRR  REG002\n"
+      "RESTART PARAMETERS MURVAL\n  20  0  REG001  1\nEND\n";
+  ASSERT_EQ(run.restart(restart), 0) << run.text("rest.txt") << run.text("rest.prt");
+  const ContactRun whole(roller_model(), roller_statics(), still_water_run("ARROL", {}, 2));
+  ASSERT_EQ(whole.exit_code(), 0) << whole.report();
+
+  const auto numbers = [](const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (double x = 0.0; in >> x;) v.push_back(x);
+    return v;
+  };
+  const std::vector<std::string> got = murval_lines_of(run.text("_contts.asc"));
+  const std::vector<std::string> want = murval_lines_of(whole.text("_contts.asc"));
+  ASSERT_EQ(want.size(), 40U);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t s = 0; s < want.size(); ++s) {
+    const std::vector<double> a = numbers(got[s]), b = numbers(want[s]);
+    ASSERT_EQ(a.size(), b.size()) << got[s];
+    EXPECT_EQ(a[0], 0.5 * static_cast<double>(s + 1)) << got[s];
+    // The restart's state is the one run's to round-off; four digits.
+    for (std::size_t k = 1; k < b.size(); ++k) {
+      EXPECT_NEAR(a[k], b[k], 1e-3 * std::abs(b[k])) << got[s];
+    }
+  }
+
+  const std::string extremes = run.text("_condyn.asc");
+  ASSERT_GT(extremes.size(), basis_extremes.size());
+  EXPECT_EQ(extremes.substr(0, basis_extremes.size()), basis_extremes);
+  const std::vector<double> a = numbers(murval_lines_of(extremes).back());
+  const std::vector<double> b = numbers(murval_lines_of(whole.text("_condyn.asc")).back());
+  ASSERT_EQ(a.size(), 5U);
+  ASSERT_EQ(b.size(), a.size());
+  for (const std::size_t k : {1U, 3U}) EXPECT_NEAR(a[k], b[k], 1e-4 * std::abs(b[k])) << k;
 }
 
 // The inner pipe of pip_span_ar.inp rests in the outer pipe's bore. Its

@@ -3,8 +3,10 @@
 // that its wall holds plastic strain, keeps its static equilibrium, its
 // axial forces and its committed material states through time steps in
 // still water; surged beyond its static peak stretch and back, it ends on
-// the closed form of its bilinear wall. The step hands the committed states
-// to every formation and commits those of the start of the step once.
+// the closed form of its bilinear wall, and the export of its strains and
+// stresses holds the states the run left. The step hands the committed
+// states to every formation and commits those of the start of the step
+// once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,8 +55,10 @@ std::string static_fixture_text(const std::string& leaf) {
 class PipeJob {
  public:
   // `steps` steps over one period of the vessel's surge of amplitude
-  // `surge` (R0 sin(wt)), 0.1 s each.
-  PipeJob(int steps, double surge) : dir_("memory_job") {
+  // `surge` (R0 sin(wt)), 0.1 s each; with `export_stresses` the curvatures
+  // of all elements stored and exported at every step, and with them the
+  // strains and stresses of the wall.
+  PipeJob(int steps, double surge, bool export_stresses = false) : dir_("memory_job") {
     const std::string model =
         murval_edited(static_fixture_text("crs0_pipe.inp"), {{"@YIELD", "4.2E5"}});
     const std::string statics = murval_edited(static_fixture_text("crs0_pipe_static.inp"),
@@ -77,9 +81,10 @@ class PipeJob {
        << "REGULAR VESSEL MOTION\n  " << surge << "  0.0  0.0  0.0  0.0  0.0  " << 0.1 * steps
        << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
        << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-       << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n"
+       << "TIME DOMAIN PROCEDURE\n  2  1  0  0  " << (export_stresses ? 1 : 0) << "  0\n"
        << "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
        << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+       << (export_stresses ? "CURVATURE RESPONSE STORAGE\n  1  1  1  pipe_cur\n  1  1  ALL\n" : "")
        << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
     std::ofstream(dir_.path("job.inp"), std::ios::binary) << in.str();
     exit_ = murval_run_program(dir_, TENDRA_MURVAL_EXE,
@@ -93,6 +98,7 @@ class PipeJob {
     return murval_read_file(dir_.path("job.txt")) + murval_read_file(dir_.path("job.prt"));
   }
   std::vector<double> dumped(int n) const { return murval_dumped_array(dir_.path("job_dmp.db"), n); }
+  std::string path(const std::string& leaf) const { return dir_.path(leaf); }
   // Array n of doubles as losteg left it on the system file.
   std::vector<double> static_doubles(int n) const {
     const std::vector<std::int32_t> words = murval_system_array(dir_.path("sys.db"), n);
@@ -176,6 +182,47 @@ TEST(MaterialMemorySteps, ASurgeBeyondThePeakStretchYieldsOnceAndReleasesElastic
     // Memory: the pipe is back at its static length, not at its force.
     EXPECT_LT(N[e], 0.9 * N0[e]) << "element " << e + 1;
   }
+}
+
+// The surged pipe with its curvatures exported at every step: the record
+// of the strains and stresses of the last step holds, for every element,
+// the first six values (axial, hoop and torsional strain and stress) of
+// the wall points 1, 5, 9 and 13 of its 16 at its first Gauss point, as the
+// run left the working states, whose element positions the static
+// analysis laid out.
+TEST(MaterialMemorySteps, TheStressExportHoldsTheStatesOfEachStoredStep) {
+  constexpr int kSteps = 10, kWallPoints = 16, kUsed = 4;
+  const PipeJob job(kSteps, 0.08, true);
+  ASSERT_TRUE(job.statics_ok());
+  ASSERT_EQ(job.exit_code(), 0) << job.report();
+  const std::vector<std::string> records =
+      murval_lines_of(murval_read_file(job.path("sselres.asc")));
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kSteps));
+  std::istringstream last(records.back());
+  std::vector<double> v;
+  for (double x; last >> x;) v.push_back(x);
+  ASSERT_EQ(v.size(), 1U + kElements * kUsed * 6U);
+  EXPECT_DOUBLE_EQ(v[0], static_cast<double>(static_cast<float>(0.1 * kSteps)));
+  const std::vector<double> states = job.dumped(kWorkingStates);
+  const std::vector<std::int32_t> first = murval_system_array(job.path("sys.db"), 375);
+  ASSERT_EQ(first.size(), 2U * kElements);
+  double largest = 0.0;
+  for (int e = 0; e < kElements; ++e) {
+    const std::size_t at = static_cast<std::size_t>(first[2 * static_cast<std::size_t>(e)] - 1);
+    ASSERT_LE(at + 25 * kWallPoints, states.size()) << "element " << e + 1;
+    for (int i = 0; i < kUsed; ++i) {
+      for (int j = 0; j < 6; ++j) {
+        const double want = states[at + 25 * static_cast<std::size_t>(i * kWallPoints / kUsed) +
+                                   static_cast<std::size_t>(j)];
+        const double got = v[1 + static_cast<std::size_t>(24 * e + 6 * i + j)];
+        EXPECT_EQ(static_cast<float>(got), static_cast<float>(want))
+            << "element " << e + 1 << " point " << 1 + i * kWallPoints / kUsed << " value "
+            << j + 1;
+        largest = std::max(largest, std::abs(want));
+      }
+    }
+  }
+  EXPECT_GT(largest, 0.5 * kYield);  // the stretched wall's stress
 }
 
 // A string of bars with a state pair but no stress-strain beam: the pair

@@ -1,13 +1,15 @@
 // Whole nonlinear time-domain runs of murval. A taut string whose end is
 // swayed by its vessel below resonance settles to the standing wave of the
-// closed form. On the catenary riser in its regular wave, the vessel moving
-// as its transfer functions give: a run whose steps are all forced into four
-// sub-steps ends in the state of a run with a quarter of the time step; a
-// run continued by a restart ends in the state of one run over the whole
-// time. The same holds in the storm's irregular sea, whose sub-steps read
-// the series at their own times, and a second run that reads the stored
-// sea moves as the run that generated it. Runs the driver cannot serve stop
-// before the first step with their lines.
+// closed form; the stroke stored for its heaving vessel end is that end's
+// rise from its static place, kept whole by a restart. On the catenary
+// riser in its regular wave, the vessel moving as its transfer functions
+// give: a run whose steps are all forced into four sub-steps ends in the
+// state of a run with a quarter of the time step; a run continued by a
+// restart ends in the state of one run over the whole time. The same holds
+// in the storm's irregular sea, whose sub-steps read the series at their
+// own times, and a second run that reads the stored sea moves as the run
+// that generated it. Runs the driver cannot serve stop before the first
+// step with their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,6 +299,107 @@ TEST(NonlinearRuns, ARestartContinuesTheRunAsOneRunOverTheWholeTime) {
             1e-10);
 }
 
+// The taut string of 20 elements on its vessel, which heaves a sin(wt +
+// 90 deg) (w 0.6 of the string's first circular frequency), ramped in over
+// the first period: NPER periods of 40 steps, the forces of all elements
+// and the stroke of the vessel end stored every second step. `id` names
+// the run.
+constexpr double kHeave = 0.1;
+double heave_period() {
+  const double L = 100.1, T = 20.0;
+  const double m = (0.040 + 0.8 * 0.010) * 100.0 / L + 1.025 * std::numbers::pi * 0.2 * 0.2 / 4.0;
+  const double w = 0.6 * std::numbers::pi * std::sqrt(T / m) / L;
+  // As the input holds it.
+  return std::stod(Line().F(2.0 * std::numbers::pi / w, 12, 6).str());
+}
+std::string heaving_string_input(int nper, const std::string& id) {
+  const std::string period = Line().F(heave_period(), 12, 6).str();
+  std::ostringstream dyn;
+  dyn << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nHeave of the vessel end\nAnalysis run\n"
+      << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   " << id << "\n"
+      << "REGULAR WAVE ANALYSIS\n  " << nper << "     40       0      2\n"
+      << "REGULAR VESSEL MOTION\n  0.0  0.0  " << kHeave << "  0.0  0.0  0.0  " << period
+      << "\n  0.0  0.0  90.0  0.0  0.0  0.0\n"
+      << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+      << "TIME DOMAIN PROCEDURE\n  2   1   0   1   0   1\n  4.0  0.5  1.0  0.0  0.0\n"
+      << "  1   1   5   0.01  " << period << "   0   0   0   0\n"
+      << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+      << "FORCE RESPONSE STORAGE\n  2  1  0\n  1  1  ALL\n"
+      << "STROKE RESPONSE STORAGE\n  2  2  0  0.0  0.0  0.0  1  1\n"
+      << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
+  return dyn.str();
+}
+
+// The stroke series of a dynamic result file, behind the last second contact
+// array of the layout its control array gives, and the force time series
+// before it.
+struct NonlinearStroke {
+  std::vector<float> stroke;
+  std::vector<std::vector<float>> force_series;
+};
+NonlinearStroke stored_stroke_of(const std::string& path) {
+  DynamicResultFile file(path);
+  EXPECT_TRUE(file.ok()) << path;
+  if (!file.ok()) return {};
+  const std::vector<std::int32_t> ipdyn = file.ints(1);
+  const int sd = ipdyn[1], nd = ipdyn[2], sf = ipdyn[4], nf = ipdyn[5], sc = ipdyn[7],
+            nc = ipdyn[8];
+  NonlinearStroke s;
+  s.stroke = file.reals(sd + 3 * sf + sc + nd + nf + nc + 25);
+  for (int e = 1; e <= nf; ++e) s.force_series.push_back(file.reals(15 + sd + nd + sf + e));
+  return s;
+}
+
+TEST(NonlinearRuns, TheStrokeIsTheHeaveOfTheVesselEndAndARestartKeepsItsSeries) {
+  NonlinearJob job;
+  ASSERT_TRUE(job.own_statics(murval_string_on_vessel(20),
+                              fixture_with("taut_string_static.inp", {})));
+  // One run of 160 steps, and 80 steps with a restart for 80 more.
+  ASSERT_EQ(job.run("whole", heaving_string_input(4, "HEA003"), "whole"), 0)
+      << murval_read_file(job.path("whole.prt"));
+  ASSERT_EQ(job.run("basis", heaving_string_input(2, "HEA001"), "basis"), 0);
+  const std::string restart =
+      "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
+      "  REST    REGU   STRING  CALM   STAT01  NOIRR   HEA002\n"
+      "RESTART PARAMETERS MURVAL\n  80  0  HEA001  1\nEND\n";
+  ASSERT_EQ(job.run("restart", restart, "basis"), 0) << murval_read_file(job.path("restart.prt"));
+  const NonlinearStroke want = stored_stroke_of(job.path("whole_dyn.ffi"));
+  const NonlinearStroke got = stored_stroke_of(job.path("basis_dyn.ffi"));
+
+  // Stroke k belongs to step 2k; once the heave is ramped in (40 steps) the
+  // vessel end stands a cos(wt) above its static place, the closed form of
+  // the prescribed motion.
+  const double period = heave_period(), dt = period / 40.0;
+  const double w = 2.0 * std::numbers::pi / period;
+  ASSERT_EQ(want.stroke.size(), 160U);
+  for (std::size_t k = 21; k <= 80; ++k) {
+    const double t = 2.0 * static_cast<double>(k) * dt;
+    EXPECT_NEAR(want.stroke[k - 1], kHeave * std::cos(w * t), 1e-6) << "stroke " << k;
+  }
+  // The restart's file holds the one run's series where a reader of the
+  // layout looks for it, its basis run's strokes kept in place.
+  ASSERT_EQ(got.stroke.size(), want.stroke.size());
+  for (std::size_t k = 0; k < 80; ++k) {
+    EXPECT_NEAR(got.stroke[k], want.stroke[k], 1e-6) << "stroke " << k + 1;
+  }
+  // Every element's force series of the 80 stored steps (7 values each) is
+  // whole and the one run's.
+  ASSERT_EQ(want.force_series.size(), 20U);
+  ASSERT_EQ(got.force_series.size(), want.force_series.size());
+  for (std::size_t e = 0; e < want.force_series.size(); ++e) {
+    const std::vector<float>& f = want.force_series[e];
+    ASSERT_EQ(f.size(), 7U * 80U) << e;
+    ASSERT_EQ(got.force_series[e].size(), f.size()) << e;
+    float scale = 0.0F;
+    for (const float x : f) scale = std::max(scale, std::abs(x));
+    EXPECT_GT(scale, 0.0F) << e;
+    for (std::size_t j = 0; j < f.size(); ++j) {
+      EXPECT_NEAR(got.force_series[e][j], f[j], 1e-5 * scale)
+          << "element " << e + 1 << " value " << j;
+    }
+  }
+}
+
 TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
   const std::string e2 = kIntegrationLine;
   struct Case {
@@ -318,12 +421,6 @@ TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
                         integration("  1       1     10          1.0E-6    1       -20       0")}),
        {},
        {"*** ERROR in NONDYN", "Forced step subdivision IVARST = -20 cannot be used with"}},
-      {"a stroke the step storage does not form",
-       nonlinear_input({{"  2                   1                    0              0       0           0",
-                         "  2                   1                    0              0       0           1"},
-                        {e2, e2 + "\nSTROKE RESPONSE STORAGE\n  8  2  0  0.0  0.0  0.0  1  1"}}),
-       {},
-       {" Stroke storage in the nonlinear analysis not available yet"}},
   };
   NonlinearJob job;
   for (const Case& c : cases) {

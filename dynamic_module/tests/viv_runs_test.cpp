@@ -6,7 +6,9 @@
 // frequency and with the free vibration damped out, the mid-span node
 // follows the static deflection of a point load on the string, whose
 // halves stretch as they turn (about F L / (4 T), 6 % less at this load);
-// the run ends with the VIV response plots of the key-results file.
+// the run ends with the VIV response plots of the key-results file. A
+// VIV-loaded run whose roller contact moves to other elements stops at the
+// step that finds the change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fortran_format.h"
@@ -36,26 +39,28 @@ constexpr double kOmega = 0.02;     // rad/s, a twenty-fifth of the first mode's
 constexpr double kDamping = 0.2;    // per transverse equation: about half critical in mode 1
 constexpr int kPeriods = 2, kStepsPerPeriod = 314;
 
-// The taut string with a motionless vessel at its second support, through
-// kavrin and losteg.
+// The taut string with a motionless vessel at its second support, or the
+// model `model` with its static input `statics`, through kavrin and losteg.
 class VivJob {
  public:
-  VivJob() : dir_("viv_run") {
-    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    const std::string model = murval_string_on_vessel(kElements);
+  VivJob()
+      : VivJob(murval_string_on_vessel(kElements),
+               murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) +
+                                "/taut_string_static.inp")) {}
+  VivJob(const std::string& model, const std::string& statics) : dir_("viv_run") {
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary)
-        << murval_read_file(fixtures + "/taut_string_static.inp");
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
     statics_ = murval_run_statics(dir_);
   }
   int statics_exit() const { return statics_; }
   std::string path(std::string_view leaf) const { return dir_.path(leaf); }
   std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
 
-  // The VIV result file of the model: the load at the mid-span node's
-  // transverse equation, the damping matrix with kDamping on the diagonal
-  // of every transverse equation, added-mass coefficient 1 everywhere.
-  void write_viv_file() {
+  // The VIV result file of the model: the load `force` at the mid-span
+  // node's transverse equation, the damping matrix with kDamping on the
+  // diagonal of every transverse equation, added-mass coefficient 1
+  // everywhere.
+  void write_viv_file(double force = kForce) {
     const std::vector<std::int32_t> mpar = murval_system_array(path("sys.db"), 16);
     const std::vector<std::int32_t> madof = murval_system_array(path("sys.db"), 20);
     const std::vector<std::int32_t> meqn = murval_system_array(path("sys.db"), 24);
@@ -73,7 +78,7 @@ class VivJob {
       const int e = meqn[static_cast<std::size_t>(madof[static_cast<std::size_t>(n - 1)])];
       if (e <= 0) continue;
       damping[static_cast<std::size_t>(msky[static_cast<std::size_t>(e - 1)] - 1)] = kDamping;
-      if (n == kMid) load[2 * static_cast<std::size_t>(e - 1)] = kForce;
+      if (n == kMid) load[2 * static_cast<std::size_t>(e - 1)] = force;
     }
     c.loads = {load};
     c.responses = c.loads;
@@ -171,6 +176,66 @@ TEST(VivRun, TheSlowVivLoadDeflectsTheStringStaticallyAndTheRunPlotsItsResponse)
   EXPECT_GE(snapshots, 1);
   EXPECT_EQ(stability, 1);
   EXPECT_EQ(deviation, 1);
+}
+
+// The roller fixture of the contact runs with its frame carried by a vessel
+// that surges 8 m: the roller slides along under the line, whose elements
+// it then touches in turn. Its static input with the contact runs' load
+// groups.
+std::string contact_fixture(std::string_view leaf) {
+  return murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) +
+                          "/../../../static_module/tests/fixtures/" + std::string(leaf));
+}
+std::string roller_on_vessel() {
+  return murval_edited(contact_fixture("roller_ar.inp"),
+                       {{"4 2 4 0 0 0 0", "4 2 4 1 0 0 0"},
+                        {"3 0 1 1 1 1 1 1 GLOBAL NO", "3 1 1 1 1 1 1 1 GLOBAL NO"},
+                        {"4 0 1 1 1 1 1 1 GLOBAL NO", "4 1 1 1 1 1 1 1 GLOBAL NO"},
+                        {"0.0 0.0 -101.0 0.0 0.0 -101.0\n",
+                         "0.0 0.0 -101.0 0.0 0.0 -101.0\n1 NONE 0.0 0.0 -101.0 0.0\n"}});
+}
+std::string roller_statics() {
+  return murval_edited(
+      contact_fixture("contact_static.inp"),
+      {{"@IDRIS", "ARROL"},
+       {"@GROUPS\n", "LOAD GROUP DATA\n  5  50  1.0E-10\nDISP\nROLL\n"
+                     "LOAD GROUP DATA\n  10  50  1.0E-5\nVOLU\n"}});
+}
+
+TEST(VivRun, AContactThatMovesToOtherElementsStopsTheRun) {
+  // The VIV loads' damping matrix has the profile of the VIV analysis, which
+  // an equation system set up anew for the roller's new elements no longer
+  // has: the step that finds the change stops the run.
+  VivJob job(roller_on_vessel(), roller_statics());
+  ASSERT_EQ(job.statics_exit(), 0) << job.text("kavrin.txt") << job.text("losteg.txt");
+  job.write_viv_file(0.0);
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nRoller on a vessel\nVIV loads\nAnalysis run\n"
+     << "  ANAL    REGU   ARROL  CALM   STAT01  NOIRR   VIV001\n"
+     << "REGULAR WAVE ANALYSIS\n  1  40  0  2\n"
+     << "REGULAR VESSEL MOTION\n  8.0  0.0  0.0  0.0  0.0  0.0  20.0\n"
+     << "  0.0  0.0  0.0  0.0  0.0  0.0\n"
+     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n"
+     << "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-6   1   0   0\n"
+     << "TIME DOMAIN LOADING\nPELT  1  FILE  viv.ffi\nALL  0.0  280495  1.0\n"
+     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+  EXPECT_NE(job.run(in.str()), 0);
+  const std::vector<std::string> lines = murval_lines_of(job.text("job.prt"));
+  const std::vector<std::string> want = {
+      "   *** ERROR ***",
+      "       Time domain VIV cannot be combined with change",
+      "       in finite element topology, e.g. due to change in",
+      "       boundary conditions, contact, winching.",
+      "       Topology change detected at:"};
+  const auto at = std::find(lines.begin(), lines.end(), want[1]);
+  ASSERT_NE(at, lines.end()) << job.text("job.prt");
+  ASSERT_GE(at - lines.begin(), 1);
+  EXPECT_EQ(std::vector<std::string>(at - 1, std::min(at + 4, lines.end())), want);
+  const std::string label = "   *** AT OR NEAR LABEL 7600, IERR =   -1   ***";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), label), lines.end());
+  EXPECT_EQ(job.text("job.prt").find("YOU MAY RESTART"), std::string::npos);
 }
 
 }  // namespace
