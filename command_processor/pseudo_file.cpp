@@ -83,6 +83,11 @@ int cached_pseudo_file_mode() {
   return pf().directory.mode;
 }
 
+int open_pseudo_file_mode(int unit) {
+  const OpenPseudoFile* e = unit > 0 ? open_entry(unit) : nullptr;
+  return e ? e->mode : 0;
+}
+
 void reset_pseudo_file_state() {
   PseudoFileState& s = pf();
   s.open.fill(OpenPseudoFile{});
@@ -162,6 +167,8 @@ void LBLPSF(std::string_view FNAME, int IUNIT, int IPRI, int& IERR) {
     QDLERR("LBLPSF", IERR, 0, {}, FNAME, 903, IPRI);
     return;
   }
+  // Overwritten whatever it held, so that the kit finds no old store.
+  unit_empty(IUNIT);
   int status = 0;
   gkit::KSFOPN(IUNIT, status);
   if (status == 0) gkit::KSFCLR(IUNIT, status);

@@ -38,6 +38,10 @@ const PseudoFileDirectory& pseudo_file_directory();
 int cached_pseudo_file_unit();
 int cached_pseudo_file_mode();
 
+// Open mode of the pseudo-file on `unit` in the open-file table, 0 when it
+// is not open.
+int open_pseudo_file_mode(int unit);
+
 // The open-file table emptied and no directory cached (INIQDL).
 void reset_pseudo_file_state();
 

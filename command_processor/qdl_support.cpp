@@ -203,8 +203,9 @@ void ENDQDL(int IUNIT, int IPRI, int& IERR) {
 }
 
 void qdl_stop_cleanup(int /*exit_code*/) {
+  // A file closed already has its directory stored, or lost on purpose.
   const int unit = cached_pseudo_file_unit();
-  if (unit > 0 && cached_pseudo_file_mode() == 1) {
+  if (unit > 0 && cached_pseudo_file_mode() == 1 && open_pseudo_file_mode(unit) != 0) {
     int ierr = 0;
     ENDQDL(unit, kUnitStdout, ierr);
   }

@@ -180,6 +180,11 @@ void KGLINA() {
   };
   const int style = current_style();
   if (style != kStyleSolid) emit_style(kStyleSolid);
+  // Numbers hang centred from their tick: below the X axis, and left of
+  // the Y axis when its texts run downwards.
+  std::array<float, 5> text{};
+  KTXINQ({}, text);
+  KTXJUS(0.5f, 1.0f);
   auto p = at(a.p0, base);
   emit_move(p[0], p[1]);
   p = at(a.p1, base);
@@ -191,7 +196,7 @@ void KGLINA() {
     emit_move(q[0], q[1]);
     q = at(w, base - kTickLength);
     emit_draw(q[0], q[1]);
-    q = at(w, base - 2.5 * kTickLength);
+    q = at(w, base - 1.5 * kTickLength);
     emit_move(q[0], q[1]);
     emit_text_at_current(axis_number(a, v));
     if (sub > 0.0)
@@ -203,6 +208,7 @@ void KGLINA() {
         emit_draw(r[0], r[1]);
       }
   });
+  KTXJUS(text[3], text[4]);
   if (style != kStyleSolid) emit_style(style);
 }
 

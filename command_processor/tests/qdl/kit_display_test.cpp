@@ -155,6 +155,38 @@ TEST_F(KitDisplay, ChartCurveLiftsThePenAtUndefinedValuesAndDashesPenCodeFour) {
                                            "FRAME 1"}));
 }
 
+TEST_F(KitDisplay, LinearAxisHasTicksAndNumbersAtItsStepsAndTheGridIsDotted) {
+  const int dev = open_log("axis.log");
+  gkit::KWIN2(0, 1, 0, 1);
+  gkit::KVPT2(0, 1, 0, 1);
+  gkit::KGAPOS(1, 0.1f, 0.9f);
+  gkit::KGAPOS(2, 0.2f, 0.6f);
+  gkit::KGARNG(1, 0.0f, 10.0f, 5.0f);
+  gkit::KGARNG(2, 0.0f, 1.0f, 0.5f);
+  gkit::KGASEL(1, 1);
+  int exponent = -1, decimals = -1;
+  gkit::KGNUMF(exponent, decimals, 5.0f);
+  EXPECT_EQ(exponent, 0);
+  EXPECT_EQ(decimals, 0);
+  gkit::KGLINA();
+  gkit::KGLING(1, -1);
+  gkit::KDVOFF(dev);
+  // Ticks 0.008 long, numbers hung 0.012 below the axis, text height the
+  // kit's 0.025.
+  auto tick = [](const char* x, const char* number) {
+    return Lines{std::string("LINE ") + x + " 0.2000 " + x + " 0.1920 PEN 1 STYLE 0",
+                 std::string("TEXT ") + x + " 0.1880 HEIGHT 0.0250 ANGLE 0.0000 JUST 0.5000 1.0000 PEN 1 '" +
+                     number + "'"};
+  };
+  Lines expected = {"LINE 0.1000 0.2000 0.9000 0.2000 PEN 1 STYLE 0"};
+  for (const Lines& t : {tick("0.1000", "0"), tick("0.5000", "5"), tick("0.9000", "10")})
+    expected.insert(expected.end(), t.begin(), t.end());
+  for (const char* x : {"0.1000", "0.5000", "0.9000"})
+    expected.push_back(std::string("LINE ") + x + " 0.2000 " + x + " 0.6000 PEN 1 STYLE 2");
+  expected.push_back("FRAME 1");
+  EXPECT_EQ(log_lines("axis.log"), expected);
+}
+
 struct ScaleCase {
   float dmin, dmax;
   int intervals;

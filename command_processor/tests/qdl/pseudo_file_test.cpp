@@ -274,6 +274,11 @@ TEST_F(PseudoFileTest, FilesWithoutTheLabelAreRefusedAndNotEntered) {
                                 "     Specified QDL metafile is not opened",
                                 "     Detected by routine -CHSPSF- called at or near label    801"}));
   }
+  // Labelling overwrites whatever the file held.
+  qdl::LBLPSF(text, kUnit, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  qdl::OPNPSF(text, kUnit, 1, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(PseudoFileTest, FullOpenTableRefusesTheEleventhFile) {

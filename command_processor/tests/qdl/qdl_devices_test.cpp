@@ -31,8 +31,12 @@ class DeviceSetup : public QdlTest {
     const char* old = std::getenv("GPGS_DEVICES");
     if (old) saved_ = old;
     had_ = old != nullptr;
+    // Devices opened without a channel write their default file here.
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.dir());
   }
   void TearDown() override {
+    std::filesystem::current_path(home_);
     if (had_)
       ::setenv("GPGS_DEVICES", saved_.c_str(), 1);
     else
@@ -49,6 +53,7 @@ class DeviceSetup : public QdlTest {
 
   std::string saved_;
   bool had_ = false;
+  std::filesystem::path home_;
 };
 
 struct DeviceFailure {
@@ -162,8 +167,6 @@ TEST_F(DeviceSetup, CardReaderSettingsAreTheSameAfterTheSetUp) {
 
 TEST_F(DeviceSetup, EveryLineOfTheShippedDeviceFileOpensItsDevice) {
   ::setenv("GPGS_DEVICES", TENDRA_GPGS_DEVICES, 1);
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(dir_.dir());
   for (const char* driver : {"LOG", "PS", "EPS"}) {
     int idev = 0, ierr = 0;
     qdl::INIDEV(idev, driver, 0, 2, "Tendra ZINDEL", kPrint, ierr);
@@ -171,7 +174,6 @@ TEST_F(DeviceSetup, EveryLineOfTheShippedDeviceFileOpensItsDevice) {
     EXPECT_GT(qdl::device_record(2)[0], 0) << driver;
     gkit::KDVOFF(idev);
   }
-  std::filesystem::current_path(home);
   EXPECT_TRUE(std::filesystem::exists(dir_.path("ps-meta.dat")));
   EXPECT_TRUE(std::filesystem::exists(dir_.path("eps-meta-1.eps")));
 }
