@@ -346,6 +346,7 @@ void KOPEN() {
   k = KitState{};
   stores_reset();
   colours_reset();
+  charts_reset();
 }
 
 void KSTART(std::span<std::int32_t> /*iwork*/) {

@@ -88,6 +88,14 @@ int grid_style(int style) {
 
 }  // namespace
 
+namespace detail {
+
+void charts_reset() {
+  charts() = ChartState{};
+}
+
+}  // namespace detail
+
 void KGSCAL(float dmin, float dmax, int intervals, float& vmin, float& vmax, float& step) {
   double lo = std::min(dmin, dmax), hi = std::max(dmin, dmax);
   if (hi == lo) {

@@ -92,6 +92,9 @@ int free_kit_unit();
 
 void kit_message(std::string_view text);
 
+// ---- Charts (kit_charts.cpp) ----
+void charts_reset();
+
 // ---- Drawing (graphics_kit.cpp) ----
 // Chart routines draw through these, in window units.
 void emit_move(double x, double y);

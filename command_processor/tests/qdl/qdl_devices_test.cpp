@@ -81,6 +81,8 @@ TEST_F(DeviceSetup, FailuresReportTheirLinesAndLeaveNoDeviceOpen) {
       {"bad integer", "LOG 10x1 0 1 0 0 0 0 out.log\n", "LOG", 0, -2, -1, {}},
       {"refused channel", "LOG 1001 0 1 0 0 0 0 " + channel_dir + "\n", "LOG", 0, -1, 1001,
        {" *** Error in opening UNIX-device output file: " + channel_dir, "  -- IOstatus =   -2"}},
+      {"pipe channel", "LOG 1001 0 1 0 0 0 0 |lp\n", "LOG", 0, -1, 1001,
+       {" *** Error in opening UNIX-device output file: |lp", "  -- IOstatus =   -1"}},
   };
   for (const DeviceFailure& c : cases) {
     if (c.file.empty())
@@ -106,6 +108,7 @@ TEST_F(DeviceSetup, FailuresReportTheirLinesAndLeaveNoDeviceOpen) {
       EXPECT_EQ(got, c.lines) << c.name;
     }
   }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path("|lp")));
 }
 
 TEST_F(DeviceSetup, LineSelectionParametersChannelAndKinds) {
@@ -147,6 +150,19 @@ TEST_F(DeviceSetup, LineSelectionParametersChannelAndKinds) {
   EXPECT_EQ(qdl::device_record(1), (std::array<int, 5>{0, 4, 5, 0, 0}));
   EXPECT_EQ(trim_trailing(qdl::device_channel()), "");
   gkit::KDVOFF(display);
+  gkit::KDVOFF(idev);
+}
+
+TEST_F(DeviceSetup, WindowParametersReplaceTheLinesParameters) {
+  device_file("LOG 1001 0 0 0 0 0 0\n");
+  // Parameters 6 and 7 give the kit letter paper.
+  const int window[7] = {0, 0, 0, 0, 0, 279, 215};
+  int idev = 0, ierr = 0;
+  qdl::INIDVW(idev, "LOG", 0, 1, "Tendra ZINDEL", window, 7, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::array<float, 6> area{};
+  qdl::DEVARE(idev, area);
+  EXPECT_FLOAT_EQ(area[1], 279.0f / 215.0f);
   gkit::KDVOFF(idev);
 }
 
