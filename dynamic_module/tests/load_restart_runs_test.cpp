@@ -4,8 +4,8 @@
 // pressure changes over a window that the restart cuts in two, on a time
 // step that single precision does not hold; the catenary riser in a current
 // whose file gives its first profile only after the restart. A restart of a
-// run with imported flow, whose file the basis run read on its own, stops
-// before its first step.
+// run with imported flow, whose file the basis run read on its own, or with
+// winch runs stops before its first step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +183,20 @@ TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) 
   }
 }
 
+// The lines of a restart that stops before its first step, and its exit.
+void expect_refused(const RestartJob& job, int exit_code, const std::string& name) {
+  EXPECT_EQ(exit_code, 1);
+  const std::vector<std::string> lines = job.print(name);
+  const std::vector<std::string> refusal = {"",
+                                            " Time domain loading in a restart not available yet",
+                                            "", "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***",
+                                            "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), refusal.begin(), refusal.end()), lines.end());
+  for (const std::string& l : job.lines(name + ".txt")) {
+    EXPECT_NE(l, "Starting time domain simulation...");
+  }
+}
+
 TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
   // The flow-data file's group and its reading position belong to the
   // basis run's process: the restart cannot go on with them.
@@ -207,18 +221,38 @@ TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
                     "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
                     "IMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n"),
             0);
-  EXPECT_NE(job.run("again", restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
-                    "flow"),
+  expect_refused(
+      job,
+      job.run("again", restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
+              "flow"),
+      "again");
+}
+
+TEST(LoadRestartRuns, ARestartOfARunWithWinchRunsStopsBeforeItsFirstStep) {
+  // A winch point that passed a node before a restart leaves the restart on
+  // another motion than one run's, so a restart of winch runs is refused,
+  // whether a node passed or not. The cable of the fixtures on its fixed
+  // winch, its anchor on vessel 1.
+  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+  const RestartJob job(murval_edited(murval_read_file(fixtures + "/winch_cable.inp"),
+                                     {{"  2      1     1       0     0       0     0",
+                                       "  2      1     1       1     0       0     0"},
+                                      {"  1      0     1   1   1   0    0    0    GLOBAL  NO",
+                                       "  1      1     1   1   1   0    0    0    GLOBAL  NO"},
+                                      {"  2  0.0  0.0  0.0\n",
+                                       "  2  0.0  0.0  0.0\n  1  NONE  0.0  0.0  -100.1  0.0\n"}}),
+                       murval_read_file(fixtures + "/winch_cable_static.inp"));
+  ASSERT_TRUE(job.ok());
+  ASSERT_EQ(job.run("winch", murval_edited(string_input(200,
+                                                        "TIME DOMAIN LOADING\nWINC 1\n"
+                                                        "  1  1.0  31.0  -0.35\n"),
+                                           {{"Taut string", "Winch cable"}, {"STRING", "ARCAB "}})),
             0);
-  const std::vector<std::string> lines = job.print("again");
-  const std::vector<std::string> refusal = {"",
-                                            " Time domain loading in a restart not available yet",
-                                            "", "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***",
-                                            "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"};
-  EXPECT_NE(std::search(lines.begin(), lines.end(), refusal.begin(), refusal.end()), lines.end());
-  for (const std::string& l : job.lines("again.txt")) {
-    EXPECT_NE(l, "Starting time domain simulation...");
-  }
+  expect_refused(
+      job,
+      job.run("again", restart_input("Winch cable", "ARCAB   CALM   STAT01", "TDL001", 200),
+              "winch"),
+      "again");
 }
 
 }  // namespace
