@@ -587,6 +587,24 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 // ---------------------------------------------------------------------------
 // Restart.
 
+// The basis run's time-domain loads go on in the restart from the state
+// its dump holds: segment lengths, temperatures and pressures depend on
+// the time alone. A boundary change that frees a held node, or a winch
+// point that passed a node before the restart, does not give the motion of
+// one run after it, and the imported flow needs the flow-data file's group
+// and reading position, which stay with the basis run's process: such a
+// restart stops before its first step.
+bool nondyn_restart_loads(NonlinearRun& r) {
+  const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
+  if (whole && r.time_loads[kTdlBoundaryFlag] == 0 && r.time_loads[kTdlWinchFlag] == 0 &&
+      r.flow_option != 2) {
+    return true;
+  }
+  unit_write(r.unit, "");
+  unit_write(r.unit, " Time domain loading in a restart not available yet");
+  return r.fail(-1);
+}
+
 bool nondyn_restart(NonlinearRun& r) {
   r.label = 1100;
   int st = 0;
@@ -635,17 +653,14 @@ bool nondyn_restart(NonlinearRun& r) {
     r.a().ints(kNlIinp)[static_cast<std::size_t>(at - 1)] = k0;
     r.irregular = restart_irregular_control(run, r.DT, k0);
   }
-  if (!r.refresh_start()) return false;
-  // A restart does not set the equation system up again from the node
-  // status that the basis run's boundary changes and winch runs left, nor
-  // keep its step on the basis run's grid of load times: it stops rather
-  // than go on with other loads than the basis run had.
-  restart_time_domain_loads(r.IWA, r.time_loads);
-  if (std::ranges::any_of(r.time_loads, [](std::int32_t f) { return f != 0; })) {
-    unit_write(r.unit, "");
-    unit_write(r.unit, " Time domain loading in a restart not available yet");
-    return r.fail(-1);
+  if (r.IANAL == 2 && run.NSTPPR > 0) {
+    // The step of the regular wave as the basis run had it, not the
+    // single-precision step of the file header: the loads' times lie on
+    // its grid.
+    r.DT = static_cast<double>(run.T) / run.NSTPPR;
   }
+  if (!r.refresh_start()) return false;
+  if (!nondyn_restart_loads(r)) return false;
   const ArrayViews v = r.a();
   DMPPRI(r.IANAL, r.DT, v.reals(kNlRpareg).empty() ? 0.0F : v.reals(kNlRpareg)[0],
          v.dbls(kNlConstc).subspan(30), r.unit, st);
@@ -714,6 +729,35 @@ bool nondyn_work_space(NonlinearRun& r) {
   return r.fail(-1);
 }
 
+// A restart reads the current file on from where its basis run stopped.
+// The reading position follows from the time of the basis run's last step
+// alone (each call reads on until the newest profile is not before its
+// time): the profiles are read again up to that time into scratch copies,
+// while the interpolation store, whose first profile may be the static
+// one, comes back with the dump.
+bool nondyn_current_reading_position(NonlinearRun& r) {
+  const double T = (r.first - 1) * r.DT;
+  if (!(T > 0.0)) return true;
+  const int ncur = r.keypar(16);
+  const std::size_t n = static_cast<std::size_t>(std::max(ncur, 0));
+  const ArrayViews v = r.a();
+  const std::span<const float> lev = v.reals(kNlCurlev), dir = v.reals(kNlCurdir),
+                               vel = v.reals(kNlCurvel), store = v.reals(kNlDyncur);
+  if (ncur < 1 || lev.size() < n || dir.size() < n || vel.size() < n || store.size() < 6 * n) {
+    unit_write(r.unit, " *** NONDYN: the current profile is not in core");
+    return r.fail(-1);
+  }
+  std::vector<float> directions(dir.begin(), dir.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> speed_level(2 * n);
+  std::copy_n(vel.begin(), n, speed_level.begin());
+  std::copy_n(lev.begin(), n, speed_level.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<float> scratch(store.begin(), store.end());
+  int st = 0;
+  RCUDYN(r.current_unit, T, ncur, directions, speed_level, r.current_T1, r.current_T2, scratch,
+         r.current_set, r.current_profiles, r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
 // The dynamic current-variation file named in the input, opened for the
 // run, and the interpolation store sized for the model's current levels.
 bool nondyn_open_current_file(NonlinearRun& r) {
@@ -732,7 +776,7 @@ bool nondyn_open_current_file(NonlinearRun& r) {
     if (!r.define(kNlDyncur, words, INSPAR(6))) return false;
   }
   r.label = 1500;
-  return r.refresh_start();
+  return r.refresh_start() && (r.IRUNCO != 2 || nondyn_current_reading_position(r));
 }
 
 // A model with contact elements sets its equation system up anew whenever

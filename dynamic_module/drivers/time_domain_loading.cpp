@@ -42,8 +42,12 @@ enum TdiArray : int {
   kTdiRaelda = 30, kTdiIasnc = 31, kTdiLinfem = 51, kTdiWinchPointers = 208,
   kTdiWinchTable = 209, kTdiSegInts = 245, kTdiSegDbls = 246, kTdiVivPlot = 247,
   kTdiVivSeed = 248, kTdiBoundInts = 251, kTdiBoundDbls = 252, kTdiTempTable = 362,
-  kTdiMrlInts = 365, kTdiMrlReals = 366, kTdiFlowTable = 368
+  kTdiMrlInts = 365, kTdiMrlReals = 366, kTdiFlowTable = 368, kTdiInputInts = 101,
+  kTdiInputReals = 102, kTdiInputGroups = 103, kTdiInputRealGroups = 104
 };
+
+// Data group of the time-domain loading among the dynamic input's groups.
+constexpr int kTdiLoadGroup = 37;
 
 constexpr int kTdiSegWords = 6, kTdiSegValues = 4;
 constexpr int kTdiBoundValues = 7;
@@ -656,23 +660,73 @@ void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::i
   }
 }
 
-void restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS) {
+bool restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS) {
+  std::fill(FLAGS.begin(), FLAGS.end(), 0);
   const ArrayViews v(IWA);
+  const std::span<const std::int32_t> groups = v.ints(kTdiInputGroups);
+  const int p = tdi_word(groups, kTdiLoadGroup);
+  const std::span<const std::int32_t> iinp = v.ints(kTdiInputInts);
+  if (p < 1 || tdi_at(p) > iinp.size()) return true;
+  // The basis run's group stays in the input arrays the restart took over
+  // from its dump: its entries tell which loads the basis run applied.
+  const std::span<const std::int32_t> e13 = iinp.subspan(tdi_at(p - 1));
+  const std::span<const float> rinp = v.reals(kTdiInputReals);
+  const int q = tdi_word(v.ints(kTdiInputRealGroups), kTdiLoadGroup);
+  const std::span<const float> e13r =
+      q >= 1 && tdi_at(q) <= rinp.size() ? rinp.subspan(tdi_at(q - 1)) : rinp.last(0);
   const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar);
-  const auto fits = [&](int n, int count, int per) {
-    return count > 0 && v.ints(n).size() >= tdi_at(per) * tdi_at(count);
+  const auto holds = [](std::size_t size, long long count, int per) {
+    return count > 0 && size >= tdi_at(per) * static_cast<std::size_t>(count);
   };
-  const auto set = [&](int k, bool on) {
-    if (tdi_at(k) < FLAGS.size()) FLAGS[tdi_at(k)] = on ? 1 : 0;
+  bool whole = true;
+  const auto set = [&](int flag, bool arrays) {
+    FLAGS[tdi_at(flag)] = 1;
+    whole = whole && arrays;
   };
-  const int nseg = tdi_word(keypar, 83), nchg = tdi_word(keypar, 91);
-  const int npts = tdi_word(keypar, 105), nwinch = tdi_word(keypar, 55);
-  set(kTdlSegmentFlag, fits(kTdiSegInts, nseg, kTdiSegWords) &&
-                           v.dbls(kTdiSegDbls).size() >= tdi_at(kTdiSegValues * nseg));
-  set(kTdlBoundaryFlag, fits(kTdiBoundInts, nchg, kBoundaryChangeWords) &&
-                            v.dbls(kTdiBoundDbls).size() >= tdi_at(kTdiBoundValues * nchg));
-  set(kTdlWinchFlag, fits(kTdiWinchPointers, nwinch, 2) &&
-                         v.dbls(kTdiWinchTable).size() >= tdi_at(2 * npts) && npts > 0);
+  const int nspec = std::min(tdi_word(e13, 2), 12);
+  for (int i = 1; i <= nspec; ++i) {
+    TdiSpec s;
+    if (!tdi_spec(e13, e13r, i, s)) return false;
+    switch (s.code()) {
+      case kTdiSegment: {
+        const int n = tdi_word(keypar, 83);
+        set(kTdlSegmentFlag, holds(v.ints(kTdiSegInts).size(), n, kTdiSegWords) &&
+                                 holds(v.dbls(kTdiSegDbls).size(), n, kTdiSegValues));
+        break;
+      }
+      case kTdiTemperature:
+        set(kTdlTemperatureFlag,
+            tdi_word(keypar, 84) == 0 ||
+                holds(v.reals(kTdiTempTable).size(), tdi_word(keypar, 84), kTdiTempValues));
+        break;
+      case kTdiFlow: {
+        // UPTAPV finds each record's main riser line among four words a line.
+        const int nmrl = tdi_word(keypar, 86);
+        set(kTdlFlowFlag,
+            tdi_word(keypar, 87) == 0 ||
+                (holds(v.reals(kTdiFlowTable).size(), tdi_word(keypar, 87), kTdiFlowValues) &&
+                 holds(v.ints(kTdiMrlInts).size(), nmrl, 4) &&
+                 holds(v.reals(kTdiMrlReals).size(), nmrl, 4)));
+        break;
+      }
+      case kTdiBoundary: {
+        const int n = tdi_word(keypar, 91);
+        set(kTdlBoundaryFlag, holds(v.ints(kTdiBoundInts).size(), n, kBoundaryChangeWords) &&
+                                  holds(v.dbls(kTdiBoundDbls).size(), n, kTdiBoundValues));
+        break;
+      }
+      case kTdiWinch: {
+        const int npts = tdi_word(keypar, 105);
+        set(kTdlWinchFlag, holds(v.ints(kTdiWinchPointers).size(), tdi_word(keypar, 55), 2) &&
+                               holds(v.dbls(kTdiWinchTable).size(), npts, 2));
+        break;
+      }
+      default:
+        // The VIV loads are the driver's own: it finds their records.
+        break;
+    }
+  }
+  return whole;
 }
 
 void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double DT, int unit,

@@ -36,12 +36,11 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
 void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
                              int unit, int& IERR);
 
-// The present flags of the basis run of a restart, from the arrays it left
-// in its database: segment-length variations (KEYPAR(83) with arrays 245 and
-// 246), boundary changes (array 251 with KEYPAR(91)) and winch runs
-// (KEYPAR(105) with arrays 208 and 209). Temperature and flow tables cannot
-// be told from the static analysis' own: their flags stay 0.
-void restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS);
+// The present flags of the basis run of a restart, from the entries of its
+// time-domain loading group, which the restart keeps among its input
+// arrays. False when a load's arrays are not as the basis run left them in
+// its dump (the flags then still tell which loads it had).
+bool restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32_t> FLAGS);
 
 // The boundary changes due in the step (T - DT, T] (CHGBOU), with the
 // equation system and the base constraint coefficients (array 158) set up
