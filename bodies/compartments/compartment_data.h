@@ -94,13 +94,15 @@ struct HullGeometry {
   int NGP(int k) const { return NGP_[static_cast<std::size_t>(k - 1)]; }
 
   static std::size_t sec_index(int i, int j, int c) {
-    return static_cast<std::size_t>((i - 1) + kMaxStations * ((j - 1) + kMaxSectionPoints * (c - 1)));
+    return static_cast<std::size_t>((i - 1) +
+                                    kMaxStations * ((j - 1) + kMaxSectionPoints * (c - 1)));
   }
   static std::size_t lc_index(int k, int j, int c) {
     return static_cast<std::size_t>((k - 1) + kMaxCurves * ((j - 1) + kMaxCurvePoints * (c - 1)));
   }
   static std::size_t gl_index(int k, int j, int c) {
-    return static_cast<std::size_t>((k - 1) + kMaxGuideLines * ((j - 1) + kMaxGuidePoints * (c - 1)));
+    return static_cast<std::size_t>((k - 1) +
+                                    kMaxGuideLines * ((j - 1) + kMaxGuidePoints * (c - 1)));
   }
 };
 
@@ -108,11 +110,11 @@ struct HullGeometry {
 // (and coordinate c), sized by allocate_compartment_arrays.
 struct ElementGeometry {
   int nseg = 0, nelem = 0, nbody = 0;
-  std::vector<int> ELTYP_, NESEG_, IDEF_;   // (e, i)
-  std::vector<int> SEGON_;                  // (s, e, i)
-  std::vector<float> SEGPOS_;               // (s, e, i)
-  std::vector<float> SEGCEN_, SEGHW_;       // (s, e, i, c), c = 2, 3
-  std::vector<float> ELSTA_, ELEND_;        // (e, i, c), c = 1..3 (x, y, z)
+  std::vector<int> ELTYP_, NESEG_, IDEF_;  // (e, i)
+  std::vector<int> SEGON_;                 // (s, e, i)
+  std::vector<float> SEGPOS_;              // (s, e, i)
+  std::vector<float> SEGCEN_, SEGHW_;      // (s, e, i, c), c = 2, 3
+  std::vector<float> ELSTA_, ELEND_;       // (e, i, c), c = 1..3 (x, y, z)
 
   int& ELTYP(int e, int i) { return ELTYP_[ei(e, i)]; }
   int& NESEG(int e, int i) { return NESEG_[ei(e, i)]; }
@@ -125,9 +127,7 @@ struct ElementGeometry {
   float& ELEND(int e, int i, int c) { return ELEND_[eic(e, i, c)]; }
 
  private:
-  std::size_t ei(int e, int i) const {
-    return static_cast<std::size_t>((e - 1) + nelem * (i - 1));
-  }
+  std::size_t ei(int e, int i) const { return static_cast<std::size_t>((e - 1) + nelem * (i - 1)); }
   std::size_t sei(int s, int e, int i) const {
     return static_cast<std::size_t>((s - 1) + nseg * ((e - 1) + nelem * (i - 1)));
   }

@@ -33,7 +33,8 @@ void TXTVAL(std::string_view text, float& value) {
   // the scanned field.
   std::array<char, kScanLength + 1> digits{};
   int nd = 0;
-  const int scan = static_cast<int>(text.size()) < kScanLength ? static_cast<int>(text.size()) : kScanLength;
+  const int scan =
+      static_cast<int>(text.size()) < kScanLength ? static_cast<int>(text.size()) : kScanLength;
   for (int k = 0; k < scan; ++k) {
     const char c = text[static_cast<std::size_t>(k)];
     if (c == '-') {

@@ -6,8 +6,8 @@
 
 namespace tendra::compartment {
 
-void PLANE3(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
-            double& A, double& B, double& C, double& D) {
+void PLANE3(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
+            float z3, double& A, double& B, double& C, double& D) {
   A = B = C = D = 0.0;
   if (x1 == 10000.0F || x2 == 10000.0F || x3 == 10000.0F) return;
   constexpr float kSame = 0.00001F;
@@ -48,8 +48,8 @@ void SEGPLN(float A, float B, float C, float D, float x1, float y1, float z1, fl
   const float dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
   const auto h = static_cast<float>(static_cast<double>(D) - static_cast<double>(A) * x1 -
                                     static_cast<double>(B) * y1 - static_cast<double>(C) * z1);
-  const double den = static_cast<double>(A) * dx + static_cast<double>(B) * dy +
-                     static_cast<double>(C) * dz;
+  const double den =
+      static_cast<double>(A) * dx + static_cast<double>(B) * dy + static_cast<double>(C) * dz;
   if (DNEAR(den, 0.0)) {
     xc = yc = zc = 0.0F;
     status = DNEAR(h, 0.0) ? -2 : -3;

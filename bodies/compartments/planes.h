@@ -10,8 +10,8 @@ namespace tendra::compartment {
 // equal x, y or z (within 0.00001) give the plane of that coordinate, the
 // later test overriding; three collinear points otherwise give the zero
 // plane.
-void PLANE3(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
-            double& A, double& B, double& C, double& D);
+void PLANE3(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3,
+            float z3, double& A, double& B, double& C, double& D);
 
 // Crossing (xc, yc, zc) of the segment P1-P2 with the plane. status: 0
 // between the ends, 1 at P1, 2 at P2 (a crossing within 1e-6 of an end in

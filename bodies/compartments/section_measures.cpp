@@ -52,8 +52,9 @@ VolumeEstimate volume_trapezoid(const VolumePoints& p, int k) {
   const double dx = x2 - x1;
   const double rect = dx * a1;
   const double tri = dx * (a2 - a1) / 2.0;
-  const double xm =
-      rect + tri <= 0.0 ? 0.0 : (rect * (x1 + dx / 2.0) + tri * (x1 + 2.0 * dx / 3.0)) / (rect + tri);
+  const double xm = rect + tri <= 0.0
+                        ? 0.0
+                        : (rect * (x1 + dx / 2.0) + tri * (x1 + 2.0 * dx / 3.0)) / (rect + tri);
   const double f = (xm - x1) / dx;
   const double w = dx * (a1 + a2) / 2.0;
   const double y1 = p.y[k], y2 = p.y[k + 1];
@@ -101,7 +102,8 @@ VolumeEstimate volume_parabola(const VolumePoints& p, int j, int k) {
 
 }  // namespace
 
-void PARAB3(const std::array<double, 3>& X, const std::array<double, 3>& Y, std::array<double, 3>& C) {
+void PARAB3(const std::array<double, 3>& X, const std::array<double, 3>& Y,
+            std::array<double, 3>& C) {
   const double x1 = X[0], x2 = X[1], x3 = X[2];
   const double y1 = Y[0], y2 = Y[1], y3 = Y[2];
   C[2] = y1 / ((x2 - x1) * (x3 - x1)) - y2 / ((x2 - x1) * (x3 - x2)) + y3 / ((x3 - x2) * (x3 - x1));
@@ -109,7 +111,8 @@ void PARAB3(const std::array<double, 3>& X, const std::array<double, 3>& Y, std:
   C[0] = y1 - x1 * (C[2] * x1) - C[1] * x1;
 }
 
-void SECMOM(std::span<const float, 2 * kWorkPolygonSize> X, int N, double& P, double& Q, double& R) {
+void SECMOM(std::span<const float, 2 * kWorkPolygonSize> X, int N, double& P, double& Q,
+            double& R) {
   P = 0.0;
   Q = 0.0;
   R = 0.0;
@@ -144,7 +147,8 @@ void VOLINT(float XA, float XF, float YA, float YF, float ZA, float ZF, float& V
 
   VolumePoints p;
   if (h.XST(first) - XA > 0.002F) p.add(XA, 0.0F, YA, ZA);
-  for (int i = first; i <= last; ++i) p.add(h.XST(i), std::max(d.SAREA(i), 0.0F), d.SYC(i), d.SZC(i));
+  for (int i = first; i <= last; ++i)
+    p.add(h.XST(i), std::max(d.SAREA(i), 0.0F), d.SYC(i), d.SZC(i));
   if (h.XST(last) - XF < -0.002F) p.add(XF, 0.0F, YF, ZF);
   for (int k = 2; k <= p.n; ++k)
     if (RNEAR(p.x[k], p.x[k - 1])) p.x[k] += 0.0005F;

@@ -12,7 +12,8 @@ namespace tendra::compartment {
 
 // C = (c0, c1, c2) of y = c0 + c1 x + c2 x^2 through the three points; the
 // abscissae must differ.
-void PARAB3(const std::array<double, 3>& X, const std::array<double, 3>& Y, std::array<double, 3>& C);
+void PARAB3(const std::array<double, 3>& X, const std::array<double, 3>& Y,
+            std::array<double, 3>& C);
 
 // Integrals of y, x y and y^2/2 along the polyline of N points of X, taken
 // from its last point back to its first; X holds the 300 first coordinates

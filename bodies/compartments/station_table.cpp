@@ -113,7 +113,9 @@ void LCVPNT(int k, float x, float vref, float& u, float& v, bool& notfound) {
 
 float TABINT(int n, std::span<const float> xs, std::span<const float> ys, float x) {
   if (n < 1) return 0.0F;
-  const auto at = [](std::span<const float> s, int j) { return s[static_cast<std::size_t>(j - 1)]; };
+  const auto at = [](std::span<const float> s, int j) {
+    return s[static_cast<std::size_t>(j - 1)];
+  };
   if (x < at(xs, 1)) return at(ys, 1);
   if (x > at(xs, n)) return at(ys, n);
   for (int j = 2; j <= n; ++j)

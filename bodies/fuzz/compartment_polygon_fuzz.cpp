@@ -163,8 +163,8 @@ void write_seeds(const std::filesystem::path& corpus) {
   star.insert(star.end(), std::begin(clip), std::end(clip));
   star.insert(star.end(), {1, 0, 2, 40});
   fuzz::add_seed_bytes(corpus, "star", star.data(), star.size());
-  const std::uint8_t square[] = {0, 4, 64, 0, 0, 0, 192, 0, 0, 0, 192, 0, 128, 0, 64, 0, 128, 0,
-                                 0, 0, 0, 0xff, 0, 0, 0, 1, 1, 1, 0, 2, 20};
+  const std::uint8_t square[] = {0,   4, 64, 0, 0, 0,    192, 0, 0, 0, 192, 0, 128, 0, 64, 0,
+                                 128, 0, 0,  0, 0, 0xff, 0,   0, 0, 1, 1,   1, 0,   2, 20};
   fuzz::add_seed_bytes(corpus, "square", square, sizeof square);
 }
 

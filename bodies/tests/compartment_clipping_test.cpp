@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bodies/compartments/compartment_data.h"
 #include "bodies/compartments/halfplane_clip.h"
@@ -53,10 +53,14 @@ double work_area() {
 // Positive on the kept side of the line through a and b for each mode.
 double kept_side(int mode, const Point& a, const Point& b, const Point& p) {
   switch (mode) {
-    case 1: return p[1] - (a[1] + (b[1] - a[1]) * (p[0] - a[0]) / (b[0] - a[0]));
-    case 3: return (a[1] + (b[1] - a[1]) * (p[0] - a[0]) / (b[0] - a[0])) - p[1];
-    case 2: return (a[0] + (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1])) - p[0];
-    default: return p[0] - (a[0] + (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]));
+    case 1:
+      return p[1] - (a[1] + (b[1] - a[1]) * (p[0] - a[0]) / (b[0] - a[0]));
+    case 3:
+      return (a[1] + (b[1] - a[1]) * (p[0] - a[0]) / (b[0] - a[0])) - p[1];
+    case 2:
+      return (a[0] + (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1])) - p[0];
+    default:
+      return p[0] - (a[0] + (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]));
   }
 }
 
@@ -156,16 +160,42 @@ TEST(HalfPlaneClip, SquaresAndTheReservedFirstSlot) {
     Poly crossings;
   };
   const Case cases[] = {
-      {"square from (1,0), keep below y = 1", {{1, 0}, {3, 0}, {3, 2}, {1, 2}, {1, 0}}, {0, 1, 5, 1}, 3,
-       {{1, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 0}}, {{3, 1}, {1, 1}}},
-      {"square from (3,2): slot 1 gets the last crossing", {{3, 2}, {1, 2}, {1, 0}, {3, 0}, {3, 2}},
-       {0, 1, 5, 1}, 3, {{3, 1}, {1, 1}, {1, 0}, {3, 0}, {3, 1}}, {{1, 1}, {3, 1}}},
-      {"wholly discarded, vertex 1 outside", {{1, 2}, {3, 2}, {3, 4}, {1, 2}}, {0, 1, 5, 1}, 3, {{0, 0}}, {}},
-      {"wholly kept", {{1, 2}, {3, 2}, {3, 4}, {1, 2}}, {0, 1, 5, 1}, 1, {{1, 2}, {3, 2}, {3, 4}, {1, 2}}, {}},
-      {"vertical line, keep x > 0, vertex 1 outside", {{-1, 0}, {1, 0}, {1, 1}, {-1, 1}, {-1, 0}},
-       {0, 0, 0, 5}, 4, {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 0}, {0, 1}}},
-      {"a vertex on the line is kept and recorded", {{0, 0}, {2, 0}, {1, 2}, {0, 0}}, {0, 0, 5, 0}, 1,
-       {{0, 0}, {2, 0}, {1, 2}, {0, 0}}, {{0, 0}, {2, 0}, {0, 0}}},
+      {"square from (1,0), keep below y = 1",
+       {{1, 0}, {3, 0}, {3, 2}, {1, 2}, {1, 0}},
+       {0, 1, 5, 1},
+       3,
+       {{1, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 0}},
+       {{3, 1}, {1, 1}}},
+      {"square from (3,2): slot 1 gets the last crossing",
+       {{3, 2}, {1, 2}, {1, 0}, {3, 0}, {3, 2}},
+       {0, 1, 5, 1},
+       3,
+       {{3, 1}, {1, 1}, {1, 0}, {3, 0}, {3, 1}},
+       {{1, 1}, {3, 1}}},
+      {"wholly discarded, vertex 1 outside",
+       {{1, 2}, {3, 2}, {3, 4}, {1, 2}},
+       {0, 1, 5, 1},
+       3,
+       {{0, 0}},
+       {}},
+      {"wholly kept",
+       {{1, 2}, {3, 2}, {3, 4}, {1, 2}},
+       {0, 1, 5, 1},
+       1,
+       {{1, 2}, {3, 2}, {3, 4}, {1, 2}},
+       {}},
+      {"vertical line, keep x > 0, vertex 1 outside",
+       {{-1, 0}, {1, 0}, {1, 1}, {-1, 1}, {-1, 0}},
+       {0, 0, 0, 5},
+       4,
+       {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}},
+       {{0, 0}, {0, 1}}},
+      {"a vertex on the line is kept and recorded",
+       {{0, 0}, {2, 0}, {1, 2}, {0, 0}},
+       {0, 0, 5, 0},
+       1,
+       {{0, 0}, {2, 0}, {1, 2}, {0, 0}},
+       {{0, 0}, {2, 0}, {0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,17 +307,41 @@ TEST(PolygonThinning, LeastSignificantVertexGoesWithRecomputationAndLowerIndexOn
       // 4 is recomputed, and the lower index goes. With stale values vertex
       // 4 (0.8) would go.
       {"recomputed after each removal, ties to the lower index",
-       {{0, 0}, {1, 0}, {2, 0.5F}, {3, 0}, {4, 0.3F}, {5, 0}, {5, 5}, {0, 0}}, 6,
-       {{0, 0}, {1, 0}, {3, 0}, {5, 0}, {5, 5}, {0, 0}}, 0, 0},
-      {"collinear point on the third edge", {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 2}, {0, 0}}, 5,
-       {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 0},
-      {"vertex 2 is never a candidate", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 5,
-       {{0, 0}, {1, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 0},
-      {"three vertices: no candidate", {{0, 0}, {1, 0}, {0, 0}}, 2, {{0, 0}, {1, 0}, {0, 0}}, -1, 0},
-      {"significance at the limit", {{0, 0}, {100, 0}, {200, 100}, {0, 200}, {0, 0}}, 4,
-       {{0, 0}, {100, 0}, {200, 100}, {0, 200}, {0, 0}}, -1, 0},
-      {"target reached already", {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 0}}, 5,
-       {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 0}}, 0, -1},
+       {{0, 0}, {1, 0}, {2, 0.5F}, {3, 0}, {4, 0.3F}, {5, 0}, {5, 5}, {0, 0}},
+       6,
+       {{0, 0}, {1, 0}, {3, 0}, {5, 0}, {5, 5}, {0, 0}},
+       0,
+       0},
+      {"collinear point on the third edge",
+       {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 2}, {0, 0}},
+       5,
+       {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+       0,
+       0},
+      {"vertex 2 is never a candidate",
+       {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+       5,
+       {{0, 0}, {1, 0}, {2, 2}, {0, 2}, {0, 0}},
+       0,
+       0},
+      {"three vertices: no candidate",
+       {{0, 0}, {1, 0}, {0, 0}},
+       2,
+       {{0, 0}, {1, 0}, {0, 0}},
+       -1,
+       0},
+      {"significance at the limit",
+       {{0, 0}, {100, 0}, {200, 100}, {0, 200}, {0, 0}},
+       4,
+       {{0, 0}, {100, 0}, {200, 100}, {0, 200}, {0, 0}},
+       -1,
+       0},
+      {"target reached already",
+       {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 0}},
+       5,
+       {{0, 0}, {2, 0}, {2, 2}, {1, 2}, {0, 0}},
+       0,
+       -1},
       {"two vertices", {{0, 0}, {0, 0}}, 1, {{0, 0}, {0, 0}}, 0, -1},
   };
   for (const Case& c : cases) {

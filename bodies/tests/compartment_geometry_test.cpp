@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "bodies/compartments/definition_texts.h"
 #include "bodies/compartments/near_equality.h"
@@ -20,8 +20,8 @@ TEST(NearEquality, ValuesBelowTheZeroThresholdAreNearOnlyToSmallValues) {
     bool rnear;
   };
   const Case single[] = {
-      {0.0F, 9e-7F, true},   {0.0F, 1.1e-6F, false}, {9e-7F, 0.0F, true},
-      {5e-11F, 5e-7F, true}, {1.0F, 1.0000005F, true}, {1.0F, 1.000002F, false},
+      {0.0F, 9e-7F, true},          {0.0F, 1.1e-6F, false},   {9e-7F, 0.0F, true},
+      {5e-11F, 5e-7F, true},        {1.0F, 1.0000005F, true}, {1.0F, 1.000002F, false},
       {1000.0F, 1000.0001F, false},  // one unit in the last place of 1000 is above 1e-6
   };
   for (const Case& c : single) EXPECT_EQ(RNEAR(c.a, c.b), c.rnear) << c.a << " " << c.b;
@@ -30,7 +30,7 @@ TEST(NearEquality, ValuesBelowTheZeroThresholdAreNearOnlyToSmallValues) {
     bool dnear;
   };
   const DCase dbl[] = {
-      {0.0, 9e-11, true}, {0.0, 2e-10, false}, {2e-10, 0.0, false},
+      {0.0, 9e-11, true},     {0.0, 2e-10, false},      {2e-10, 0.0, false},
       {2e-10, 2.5e-10, true}, {1.0, 1.0 + 5e-11, true}, {1.0, 1.0 + 2e-10, false},
   };
   for (const DCase& c : dbl) EXPECT_EQ(DNEAR(c.a, c.b), c.dnear) << c.a << " " << c.b;
@@ -58,8 +58,14 @@ TEST(DefinitionTexts, ComparisonIgnoresCaseAndNumbersAreRead) {
     float value;
   };
   const Case cases[] = {
-      {"x12", 12.0F}, {"y3", 3.0F},    {"cl", 0.0F},      {"z-1.5", -1.5F},
-      {"1-2", -12.0F}, {".5", 0.5F},   {"1.2.3", 1.23F},  {"", 0.0F},
+      {"x12", 12.0F},
+      {"y3", 3.0F},
+      {"cl", 0.0F},
+      {"z-1.5", -1.5F},
+      {"1-2", -12.0F},
+      {".5", 0.5F},
+      {"1.2.3", 1.23F},
+      {"", 0.0F},
       // Twelve digits before the point: the place value does not overflow.
       {"123456789012", 123456789012.0F},
   };
@@ -86,7 +92,8 @@ TEST(Planes, PlaneThroughRandomPointsHoldsThemAndIsScaledToOneHundred) {
     for (auto& pt : p)
       for (float& c : pt) c = u(rng);
     double a = 0, b = 0, c = 0, d = 0;
-    PLANE3(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2], a, b, c, d);
+    PLANE3(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1], p[2][2], a, b, c,
+           d);
     EXPECT_EQ(d, 100.0);
     const double scale = std::fabs(a) + std::fabs(b) + std::fabs(c);
     for (auto& pt : p) {
@@ -187,8 +194,8 @@ TEST(Planes, SegmentCrossingCodesAndEndSnaps) {
   for (const Case& c : cases) {
     float xc = 9, yc = 9, zc = 9;
     int status = 9;
-    SEGPLN(c.plane[0], c.plane[1], c.plane[2], c.plane[3], c.p1[0], c.p1[1], c.p1[2], c.p2[0], c.p2[1],
-           c.p2[2], xc, yc, zc, status);
+    SEGPLN(c.plane[0], c.plane[1], c.plane[2], c.plane[3], c.p1[0], c.p1[1], c.p1[2], c.p2[0],
+           c.p2[1], c.p2[2], xc, yc, zc, status);
     EXPECT_EQ(status, c.status) << c.what;
     EXPECT_FLOAT_EQ(xc, c.xc) << c.what;
     EXPECT_FLOAT_EQ(yc, c.yc) << c.what;
@@ -201,7 +208,10 @@ TEST(PlanarPrimitives, PointOnASegmentIsClampedToItsEnds) {
     double t;
     float x, y;
   };
-  const Case cases[] = {{0.0, 1.1F, -2.3F}, {1.0, 4.7F, 8.9F}, {-0.5, 1.1F, -2.3F}, {7.0, 4.7F, 8.9F},
+  const Case cases[] = {{0.0, 1.1F, -2.3F},
+                        {1.0, 4.7F, 8.9F},
+                        {-0.5, 1.1F, -2.3F},
+                        {7.0, 4.7F, 8.9F},
                         {0.25, 1.1F + 0.25F * 3.6F, -2.3F + 0.25F * 11.2F}};
   for (const Case& c : cases) {
     float x = 0, y = 0;
@@ -222,7 +232,8 @@ TEST(PlanarPrimitives, SegmentLineCrossingMatchesTheExactIntersection) {
     const double dx2 = static_cast<double>(p[6]) - p[4], dy2 = static_cast<double>(p[7]) - p[5];
     const double den = dy1 * dx2 - dx1 * dy2;
     if (std::fabs(den) < 1.0) continue;
-    const double t = (dx2 * (static_cast<double>(p[5]) - p[1]) - dy2 * (static_cast<double>(p[4]) - p[0])) / den;
+    const double t =
+        (dx2 * (static_cast<double>(p[5]) - p[1]) - dy2 * (static_cast<double>(p[4]) - p[0])) / den;
     const double x = p[0] + t * dx1, y = p[1] + t * dy1;
     const int expected = t > 1e-3 && t < 1 - 1e-3 ? 0 : (t < -1e-3 || t > 1 + 1e-3) ? -1 : 9;
     float xo = 0, yo = 0;
@@ -288,16 +299,18 @@ TEST(PlanarPrimitives, QuadraticInterpolationIsExactOnParabolasAndFallsBackOnEqu
     const float a = u(rng), b = u(rng), c = u(rng);
     const auto f = [&](double x) { return a + b * x + c * x * x; };
     float xs[3] = {u(rng), u(rng), u(rng)};
-    if (std::fabs(xs[0] - xs[1]) < 0.5F || std::fabs(xs[1] - xs[2]) < 0.5F || std::fabs(xs[0] - xs[2]) < 0.5F)
+    if (std::fabs(xs[0] - xs[1]) < 0.5F || std::fabs(xs[1] - xs[2]) < 0.5F ||
+        std::fabs(xs[0] - xs[2]) < 0.5F)
       continue;
     const float x = u(rng);
-    const float got = QUAINT(xs[0], xs[1], xs[2], static_cast<float>(f(xs[0])), static_cast<float>(f(xs[1])),
-                             static_cast<float>(f(xs[2])), x);
+    const float got = QUAINT(xs[0], xs[1], xs[2], static_cast<float>(f(xs[0])),
+                             static_cast<float>(f(xs[1])), static_cast<float>(f(xs[2])), x);
     EXPECT_NEAR(got, f(x), 2e-4 * (1.0 + std::fabs(f(x)) + 25 * std::fabs(c)));
   }
   // X0 = X1: the line through the first two points becomes Y0.
   const float e = 3.0F + (2.5F - 1.0F) * (7.0F - 3.0F) / (4.0F - 1.0F);
-  EXPECT_FLOAT_EQ(QUAINT(1, 1, 4, 2, 3, 7, 2.5F), 2.0F + (2.5F - 1.0F) * (e - 2.0F) / (4.0F - 1.0F));
+  EXPECT_FLOAT_EQ(QUAINT(1, 1, 4, 2, 3, 7, 2.5F),
+                  2.0F + (2.5F - 1.0F) * (e - 2.0F) / (4.0F - 1.0F));
   for (float x : {-3.0F, 0.0F, 2.0F, 11.0F}) EXPECT_EQ(QUAINT(2, 5, 2, 6, 1, 9, x), 6.0F);
 }
 

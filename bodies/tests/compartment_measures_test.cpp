@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bodies/compartments/compartment_data.h"
 #include "bodies/compartments/section_measures.h"
@@ -36,7 +36,8 @@ std::vector<std::array<float, 2>> random_star_polygon(std::mt19937& rng, int n) 
   for (int k = 0; k < n; ++k) {
     const double a = 2.0 * std::numbers::pi * (k + 0.45 * unit(rng)) / n;
     const double r = radius(rng);
-    pts.push_back({static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))});
+    pts.push_back(
+        {static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))});
   }
   pts.push_back(pts.front());
   return pts;
@@ -88,9 +89,8 @@ TEST(SectionMoments, UnitSquareTwoPointLineAndTooFewPoints) {
 
 TEST(Parabola, ThreePointFitReproducesAQuadratic) {
   std::array<double, 3> c{};
-  PARAB3({-1.5, 2.0, 7.25}, {2.0 - 3.0 * -1.5 + 0.5 * 2.25, 2.0 - 6.0 + 2.0,
-                            2.0 - 3.0 * 7.25 + 0.5 * 7.25 * 7.25},
-         c);
+  PARAB3({-1.5, 2.0, 7.25},
+         {2.0 - 3.0 * -1.5 + 0.5 * 2.25, 2.0 - 6.0 + 2.0, 2.0 - 3.0 * 7.25 + 0.5 * 7.25 * 7.25}, c);
   EXPECT_NEAR(c[0], 2.0, 1e-12);
   EXPECT_NEAR(c[1], -3.0, 1e-12);
   EXPECT_NEAR(c[2], 0.5, 1e-12);
@@ -114,7 +114,8 @@ void set_stations(const std::vector<float>& xs, Area area, Ycen ycen, Zcen zcen)
 
 std::vector<float> evenly(float x0, float x1, int n) {
   std::vector<float> xs;
-  for (int i = 0; i < n; ++i) xs.push_back(x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(n - 1));
+  for (int i = 0; i < n; ++i)
+    xs.push_back(x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(n - 1));
   return xs;
 }
 
@@ -122,7 +123,8 @@ struct Volume {
   float v = -1, xb = -1, yb = -1, zb = -1;
 };
 
-Volume volume(float xa, float xf, int mode = 0, float ya = 0, float yf = 0, float za = 0, float zf = 0) {
+Volume volume(float xa, float xf, int mode = 0, float ya = 0, float yf = 0, float za = 0,
+              float zf = 0) {
   Volume r;
   VOLINT(xa, xf, ya, yf, za, zf, r.v, r.xb, r.yb, r.zb, mode);
   return r;
@@ -131,8 +133,9 @@ Volume volume(float xa, float xf, int mode = 0, float ya = 0, float yf = 0, floa
 TEST(VolumeIntegration, ConstantAndLinearAreasAreIntegratedExactly) {
   const auto zero = [](float) { return 0.0F; };
   // Constant area, centroids linear in x: every interval is a trapezoid.
-  set_stations(evenly(0, 100, 11), [](float) { return 10.0F; }, [](float x) { return 1.0F + 0.02F * x; },
-               [](float x) { return 3.0F - 0.01F * x; });
+  set_stations(
+      evenly(0, 100, 11), [](float) { return 10.0F; }, [](float x) { return 1.0F + 0.02F * x; },
+      [](float x) { return 3.0F - 0.01F * x; });
   Volume r = volume(-0.001F, 100.001F);
   EXPECT_NEAR(r.v, 1000.0F, 1e-3F);
   EXPECT_NEAR(r.xb, 50.0F, 1e-4F);
@@ -140,7 +143,8 @@ TEST(VolumeIntegration, ConstantAndLinearAreasAreIntegratedExactly) {
   EXPECT_NEAR(r.zb, 2.5F, 1e-5F);
   // Linear area over uneven stations: V = 2 L + 0.05 L^2 and
   // XB = (L^2 + L^3 / 30) / V with L = 90.
-  set_stations({0, 7, 20, 26, 41, 55, 60, 72, 83, 90}, [](float x) { return 2.0F + 0.1F * x; }, zero, zero);
+  set_stations(
+      {0, 7, 20, 26, 41, 55, 60, 72, 83, 90}, [](float x) { return 2.0F + 0.1F * x; }, zero, zero);
   r = volume(-0.001F, 90.001F);
   const double v = 2.0 * 90 + 0.05 * 90 * 90;
   EXPECT_NEAR(r.v, v, 1e-5 * v);
@@ -156,8 +160,9 @@ TEST(VolumeIntegration, ErrorFallsEightfoldPerHalvingOfTheSpacing) {
   std::vector<double> err;
   double h = 0.0;
   for (int n : {11, 21, 41}) {
-    set_stations(evenly(0, 120, n), [](float x) { return 5.0F + 4.0F * std::cos(x / 25.0F); },
-                 [](float) { return 0.0F; }, [](float) { return 0.0F; });
+    set_stations(
+        evenly(0, 120, n), [](float x) { return 5.0F + 4.0F * std::cos(x / 25.0F); },
+        [](float) { return 0.0F; }, [](float) { return 0.0F; });
     err.push_back(std::fabs(volume(-0.001F, 120.001F).v - exact));
     h = 120.0 / (n - 1);
   }
@@ -189,10 +194,12 @@ TEST(VolumeIntegration, EdgeCases) {
     double v, xb;
   };
   const Case cases[] = {
-      {"constant area, limits just outside", evenly(0, 100, 11), ten, -0.001F, 100.001F, 1000, 1000.0, 50.0},
+      {"constant area, limits just outside", evenly(0, 100, 11), ten, -0.001F, 100.001F, 1000,
+       1000.0, 50.0},
       // Stations on the limits are excluded; zero-area points are added at
       // both limits.
-      {"constant area, limits on the end stations", evenly(0, 100, 11), ten, 0, 100, 1000, 900.0, 50.0},
+      {"constant area, limits on the end stations", evenly(0, 100, 11), ten, 0, 100, 1000, 900.0,
+       50.0},
       // The two end intervals average a trapezoid with a parabola: 5/3
       // above the exact 3433.33.
       {"quadratic area", evenly(0, 100, 11), quad, -0.001F, 100.001F, 1000, 3435.0, -1},
@@ -206,7 +213,8 @@ TEST(VolumeIntegration, EdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    set_stations(c.xs, c.area, [](float) { return 1.0F; }, [](float) { return 2.0F; });
+    set_stations(
+        c.xs, c.area, [](float) { return 1.0F; }, [](float) { return 2.0F; });
     cmp().hull.body.BODY_L = c.body_l;
     const Volume r = volume(c.xa, c.xf, 0, 1.0F, 1.0F, 2.0F, 2.0F);
     EXPECT_NEAR(r.v, c.v, 2e-6 * c.v + 1e-6);

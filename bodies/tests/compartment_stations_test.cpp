@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "bodies/compartments/compartment_data.h"
 #include "bodies/compartments/station_table.h"
@@ -35,7 +35,13 @@ void hull_fixture() {
   HullGeometry& h = cmp().hull;
   h.NST = 3;
   set_section(1, 10.0F,
-              {{2, 3, 0}, {1, 0, 9.6F}, {5, 6, 9.4F}, {1, 0, 11}, {25, 0, 10}, {5, 0, 10}, {1, 0, 12},
+              {{2, 3, 0},
+               {1, 0, 9.6F},
+               {5, 6, 9.4F},
+               {1, 0, 11},
+               {25, 0, 10},
+               {5, 0, 10},
+               {1, 0, 12},
                {2, 0, 11}});
   set_section(2, 20.0F, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}});
   set_section(3, 30.0F, {{0, 0, 0}, {1, 0, 1}, {2, 0, 0}});
@@ -99,9 +105,9 @@ TEST(StationTable, GuideLinesHoldFromTheirFirstToTheirLastPointAndCurvesGiveTheN
     int status;
   };
   const Case cases[] = {
-      {1, 0.0F, 1, 5, 0},       {1, 20.0F, 3, 9, 0},        {1, 5.0F, 1.5F, 6, 0},
-      {1, -0.001F, 0, 0, -1},   {1, 20.001F, 0, 0, -1},     {2, 20.0F, 3, 3, 0},
-      {2, 30.0F, 5, 4, 0},      {3, 10.0F, 0, 0, -1},       {0, 10.0F, 0, 0, -1},
+      {1, 0.0F, 1, 5, 0},     {1, 20.0F, 3, 9, 0},    {1, 5.0F, 1.5F, 6, 0},
+      {1, -0.001F, 0, 0, -1}, {1, 20.001F, 0, 0, -1}, {2, 20.0F, 3, 3, 0},
+      {2, 30.0F, 5, 4, 0},    {3, 10.0F, 0, 0, -1},   {0, 10.0F, 0, 0, -1},
   };
   for (const Case& c : cases) {
     float u = 99, v = 99;
@@ -218,13 +224,19 @@ TEST(StationTable, SectionCleaningRemovesOnlyRedundantOrdinaryPoints) {
   };
   const Case cases[] = {
       {"collinear middle point", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}, {{0, 0, 0}, {2, 2, 0}}, 0},
-      {"collinear middle point of kind 1", {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}},
-       {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}}, 0},
-      {"a point within 0.002 of the next", {{0, 0, 0}, {1, 0, 0}, {1.001F, 0.001F, 0}, {3, 3, 0}},
-       {{0, 0, 0}, {1.001F, 0.001F, 0}, {3, 3, 0}}, 0},
+      {"collinear middle point of kind 1",
+       {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}},
+       {{0, 0, 0}, {1, 1, 1}, {2, 2, 0}},
+       0},
+      {"a point within 0.002 of the next",
+       {{0, 0, 0}, {1, 0, 0}, {1.001F, 0.001F, 0}, {3, 3, 0}},
+       {{0, 0, 0}, {1.001F, 0.001F, 0}, {3, 3, 0}},
+       0},
       // Removing one point makes its neighbour collinear in turn.
-      {"a run along a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 4, 0}},
-       {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, 0},
+      {"a run along a line",
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+       {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+       0},
       {"a corner stays", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0},
       {"the ends are never removed", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, 0},
       {"two points", {{0, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}}, -1},
@@ -247,6 +259,63 @@ TEST(StationTable, SectionCleaningRemovesOnlyRedundantOrdinaryPoints) {
   int ist = 9;
   CLNSEC(4, ist);
   EXPECT_EQ(ist, -1);
+}
+
+TEST(CompartmentRecord, ElementArraysGiveEveryIndexItsOwnSlotAndResetClearsTheRecord) {
+  compartment_data_reset();
+  CompartmentData& d = cmp();
+  EXPECT_EQ(d.vertex_limit, 0);
+  allocate_compartment_arrays(2, 3, 4);
+  EXPECT_EQ(d.vertex_limit, 25);
+  ElementGeometry& g = d.elements;
+  // Write a value naming its indices into every slot, then read them all.
+  const auto code = [](int s, int e, int i, int c) { return 1000 * s + 100 * e + 10 * i + c; };
+  for (int i = 1; i <= 4; ++i)
+    for (int e = 1; e <= 3; ++e) {
+      g.ELTYP(e, i) = code(0, e, i, 1);
+      g.NESEG(e, i) = code(0, e, i, 2);
+      g.IDEF(e, i) = code(0, e, i, 3);
+      for (int c = 1; c <= 3; ++c) {
+        g.ELSTA(e, i, c) = static_cast<float>(code(0, e, i, c));
+        g.ELEND(e, i, c) = static_cast<float>(-code(0, e, i, c));
+      }
+      for (int s = 1; s <= 2; ++s) {
+        g.SEGON(s, e, i) = code(s, e, i, 0);
+        g.SEGPOS(s, e, i) = static_cast<float>(code(s, e, i, 0));
+        for (int c = 2; c <= 3; ++c) {
+          g.SEGCEN(s, e, i, c) = static_cast<float>(code(s, e, i, c));
+          g.SEGHW(s, e, i, c) = static_cast<float>(-code(s, e, i, c));
+        }
+      }
+    }
+  for (int i = 1; i <= 4; ++i)
+    for (int e = 1; e <= 3; ++e) {
+      EXPECT_EQ(g.ELTYP(e, i), code(0, e, i, 1));
+      EXPECT_EQ(g.NESEG(e, i), code(0, e, i, 2));
+      EXPECT_EQ(g.IDEF(e, i), code(0, e, i, 3));
+      for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(g.ELSTA(e, i, c), static_cast<float>(code(0, e, i, c)));
+        EXPECT_EQ(g.ELEND(e, i, c), static_cast<float>(-code(0, e, i, c)));
+      }
+      for (int s = 1; s <= 2; ++s) {
+        EXPECT_EQ(g.SEGON(s, e, i), code(s, e, i, 0));
+        EXPECT_EQ(g.SEGPOS(s, e, i), static_cast<float>(code(s, e, i, 0)));
+        for (int c = 2; c <= 3; ++c) {
+          EXPECT_EQ(g.SEGCEN(s, e, i, c), static_cast<float>(code(s, e, i, c)));
+          EXPECT_EQ(g.SEGHW(s, e, i, c), static_cast<float>(-code(s, e, i, c)));
+        }
+      }
+    }
+  d.set_CMPDEF(3, 6, "cl");
+  d.set_CMPDEF(3, 1, "x12345");
+  EXPECT_EQ(d.CMPDEF(3, 6), "cl  ");
+  EXPECT_EQ(d.CMPDEF(3, 1), "x123");
+  d.hull.NST = 4;
+  compartment_data_reset();
+  EXPECT_EQ(d.CMPDEF(3, 6), "    ");
+  EXPECT_EQ(d.hull.NST, 0);
+  EXPECT_TRUE(d.elements.ELTYP_.empty());
+  EXPECT_EQ(d.vertex_limit, 0);
 }
 
 TEST(HullRestore, EditedGeometryReturnsToTheSavedCopyIncludingEntriesBeyondTheSavedCount) {
