@@ -125,12 +125,13 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
 
 TEST(VivRiserRun, AWorkArrayTooSmallForTheSystemFileIsRefusedByTheDatabase) {
   ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
-  for (const char* words : {"2000", "40000"}) {
+  for (const char* words : {"2000", "40000", "0", "-5"}) {
     SCOPED_TRACE(words);
     const PeltosJob job(edited(example("viv_riser_viv.inp"), {{"3000000", words}}),
                         riser_statics().system());
     EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
     const Lines print = job.print();
+    EXPECT_TRUE(has(print, " *** ERROR return from a  V E K T A  library routine")) << job.report();
     EXPECT_TRUE(has(print, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***")) << job.report();
     EXPECT_FALSE(has(print, "     VIVEIG not available yet"));
   }
