@@ -185,6 +185,9 @@ TEST(VivAxes, CurrentInTheRiserPlaneTakesItsPartNormalToTheElement) {
 TEST(VivAxes, DirectionPlaneAndStillWaterRefusals) {
   const std::vector<double> vertical{0.0, 0.0, -20.0, 0.0, 0.0, -10.0};
   const std::vector<double> skew{0.0, 0.0, -20.0, 5.0, 5.0, -10.0};
+  // Vertical to the orientation print, which rounds: both ends differ by
+  // more than 0.1 here.
+  const std::vector<double> nearly{100.4, 0.3, -20.0, 99.6, -0.2, -10.0};
   struct Case {
     std::vector<double> coodef;
     std::array<double, 3> u;
@@ -197,6 +200,7 @@ TEST(VivAxes, DirectionPlaneAndStillWaterRefusals) {
       {vertical, {1.0, 0.0, 0.0}, 45.0F, -1, "  horizontal axes! Please edit your input file."},
       {vertical, {1.0, 0.0, 0.0}, 360.0F, -1, "  horizontal axes! Please edit your input file."},
       {skew, {1.0, 0.0, 0.0}, 0.0F, -1, "                  the main global coordinate planes."},
+      {nearly, {1.0, 0.0, 0.0}, 0.0F, -1, "                  the main global coordinate planes."},
       {vertical, {0.0, 0.0, 0.0}, 0.0F, -1, ""},
   };
   for (const Case& c : cases) {
