@@ -4,6 +4,8 @@
 // with its lines and the analysis exit code.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -59,6 +61,21 @@ TEST(VivRiserRun, PreparesTheModelAndStopsAtTheEigenAnalysis) {
     }
   }
   EXPECT_EQ(rows, 30);
+  // The prints of the model preparation, from the rebuild to the first
+  // step not built, against their golden copy (TENDRA_UPDATE_GOLDEN=1
+  // writes it afresh).
+  const auto from = std::find(print.begin(), print.end(),
+                              "  The line - segment - element model given in KAVRIN");
+  const auto to = std::find(from, print.end(), "     VIVEIG not available yet");
+  ASSERT_NE(to, print.end());
+  const Lines preparation(from, to + 1);
+  const std::string golden = std::string(TENDRA_VIV_GOLDEN_DIR) + "/viv_riser_preparation.prt";
+  const char* update = std::getenv("TENDRA_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream out(golden);
+    for (const std::string& l : preparation) out << l << "\n";
+  }
+  EXPECT_EQ(preparation, viv_statics::lines_of(viv_statics::read_text(golden)));
   const Lines kvx = job.kvx();
   ASSERT_FALSE(kvx.empty());
   EXPECT_EQ(kvx.front(), "HEADING   Key results in kurvex format");
