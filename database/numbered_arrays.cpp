@@ -74,7 +74,17 @@ void DMSDF5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int
   }
 }
 
-void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR) {
+namespace {
+
+ArrayPlacement& array_placement_mode() {
+  static ArrayPlacement mode = ArrayPlacement::kPaired;
+  return mode;
+}
+
+// Places array N; `paired` keeps the free pointer odd (words in pairs), as
+// the analysis modules other than the VIV module do.
+void place_numbered_array(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR,
+                          bool paired) {
   if (N < 11 || N > nla(MCM)) {
     report(MCM, 11, N, 0, 0, LABEL, IERR);
     return;
@@ -98,12 +108,12 @@ void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR)
   }
   // Element boundaries fall on multiples of the element size counted from
   // word 1, so double-precision arrays are 8-byte aligned.
-  std::int64_t c = mcp(MCM, 1);
-  if (c % 2 != 0) --c;
+  std::int64_t c = mcp(MCM, 1) - 1;
+  if (paired && c % 2 != 0) ++c;
   const std::int64_t d = (c + w - 1) / w;
   const std::int64_t start = d * w + 1;
   std::int64_t e = start + w * nel + (nel == 0 ? 1 : 0);
-  if (e % 2 == 0) ++e;  // the free pointer stays odd
+  if (paired && e % 2 == 0) ++e;  // the free pointer stays odd
   const std::int64_t end = mcp(MCM, 2);
   if (e - 1 > end) {
     // The array stays without storage: a core pointer into words that do not
@@ -116,6 +126,25 @@ void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR)
   IADR = static_cast<int>(d + 1);
   mcp(MCM, 1) = static_cast<std::int32_t>(e);
   if (mcp(MCM, 3) < e - 1) mcp(MCM, 3) = static_cast<std::int32_t>(e - 1);
+}
+
+}  // namespace
+
+void set_array_placement(ArrayPlacement placement) {
+  array_placement_mode() = placement;
+}
+
+ArrayPlacement array_placement() {
+  return array_placement_mode();
+}
+
+void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR) {
+  place_numbered_array(MCM, N, IADR, LABEL, IERR,
+                       array_placement_mode() == ArrayPlacement::kPaired);
+}
+
+void ARFADR(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR) {
+  place_numbered_array(MCM, N, IADR, LABEL, IERR, false);
 }
 
 namespace {

@@ -33,11 +33,24 @@ void DMSDEF(std::span<std::int32_t> MCM, int N, int NEL, int NWPE, int LABEL, in
 void DMSDF5(std::span<std::int32_t> MCM, int NWPE, int N1, int NEL1, int N2, int NEL2, int N3,
             int NEL3, int N4, int NEL4, int N5, int NEL5, int LABEL, int& IERR);
 
+// How the running program places arrays: kPaired keeps the free pointer on
+// an odd word (used space in pairs of words), kUnpaired (the VIV module)
+// lets arrays of one word per element follow each other without gaps. In
+// both, an array starts at a multiple of its element size from word 1.
+// The program's main sets it; kPaired until then (tests set it back).
+enum class ArrayPlacement { kPaired, kUnpaired };
+void set_array_placement(ArrayPlacement placement);
+ArrayPlacement array_placement();
+
 // Places defined array N at the free pointer of the working space, aligned to
 // its element size, and returns its position in IADR. An array that already
 // has storage keeps it (warning 1, IADR its old position). Lack of space is
-// code 14 and leaves the array without storage.
+// code 14 and leaves the array without storage. Follows array_placement():
+// ARFADR does under kUnpaired.
 void ARRPLC(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR);
+
+// ARRPLC without the pairing of words, whatever the program's placement.
+void ARFADR(std::span<std::int32_t> MCM, int N, int& IADR, int LABEL, int& IERR);
 
 // DMSDEF then ARRPLC; a failure reports "DEFAL1" through the error stack on
 // the print unit, and a failed placement adds the storage message. The caller

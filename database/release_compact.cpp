@@ -13,7 +13,12 @@ namespace tendra {
 
 using namespace dms;
 
-void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
+namespace {
+
+// Shortens array N; `paired` keeps the moved starts and the free pointer on
+// odd words, as ARRPLC places them under the paired placement.
+void shorten_numbered_array(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR,
+                            bool paired) {
   const int n = nla(MCM);
   if (N < 11 || N > n) {
     report(MCM, 11, N, 0, 0, LABEL, IERR);
@@ -64,7 +69,7 @@ void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
     }
     if (k == 0) {
       if (word(MCM, 5) == 0 && inside(MCM, b, f - b)) clear_words(MCM, b, f - b);
-      mcp(MCM, 1) = static_cast<std::int32_t>(b % 2 == 0 ? b + 1 : b);
+      mcp(MCM, 1) = static_cast<std::int32_t>(paired && b % 2 == 0 ? b + 1 : b);
       mad(MCM, N) = NEW;
       return;
     }
@@ -73,7 +78,7 @@ void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
       report(MCM, 13, 0, 0, 0, LABEL, IERR);
       return;
     }
-    const std::int64_t c = b % 2 == 0 ? b : b - 1;
+    const std::int64_t c = paired && b % 2 == 0 ? b : b - 1;
     const std::int64_t t = (c + wk - 1) / wk * wk + 1;
     if (t == m) {
       mad(MCM, N) = NEW;
@@ -88,6 +93,17 @@ void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
     move_words(MCM, m, t, l);
     b = t + l;
   }
+}
+
+}  // namespace
+
+void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
+  shorten_numbered_array(MCM, N, NEW, LABEL, IERR,
+                         array_placement() == ArrayPlacement::kPaired);
+}
+
+void ARSHRK(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR) {
+  shorten_numbered_array(MCM, N, NEW, LABEL, IERR, false);
 }
 
 void DMSREL(std::span<std::int32_t> MCM, int N, int LABEL, int& IERR) {

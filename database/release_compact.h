@@ -15,8 +15,12 @@ namespace tendra {
 // after it down, each to the start that a placement at the new free pointer
 // would give it; stops when an array would stay in place. Codes 11, 26
 // (NEW < 0), 27 (NEW above the element count), 13 (corrupt control data; the
-// arrays moved so far stay moved).
+// arrays moved so far stay moved). Follows array_placement() of
+// database/numbered_arrays.h: ARSHRK does under kUnpaired.
 void DMSSHR(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR);
+
+// DMSSHR without the pairing of words, whatever the program's placement.
+void ARSHRK(std::span<std::int32_t> MCM, int N, int NEW, int LABEL, int& IERR);
 
 // Releases the primary storage of array N, keeping its element count and
 // size. An array without storage is left as it is.

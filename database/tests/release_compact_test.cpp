@@ -253,5 +253,76 @@ TEST(WordCopy, CountsAndOverlap) {
   EXPECT_EQ(a, (std::vector<std::int32_t>{3, 4, 5, 6, 5, 6}));
 }
 
+// The placement of the VIV module, which does not pair words.
+class UnpairedPlacement : public ::testing::Test {
+ protected:
+  void SetUp() override { set_array_placement(ArrayPlacement::kUnpaired); }
+  void TearDown() override { set_array_placement(ArrayPlacement::kPaired); }
+};
+
+TEST_F(UnpairedPlacement, ArraysFollowWithoutGapsAndDoublesStayOnElementBoundaries) {
+  struct Case {
+    int n, nel, nwpe, start, next_free;
+  };
+  // From the free word 101: five integers, a double array, an empty array,
+  // a single integer and a double array that must skip one word.
+  const Case cases[] = {{11, 5, 1, 101, 106}, {12, 3, 2, 107, 113}, {13, 0, 1, 113, 114},
+                        {14, 1, 1, 114, 115}, {15, 2, 2, 115, 119}};
+  WorkArray wa = db();
+  for (const Case& c : cases) {
+    int ierr = 0, pos = 0;
+    DEFAL1(wa.words(), c.n, c.nel, c.nwpe, pos, 1, ierr);
+    ASSERT_EQ(ierr, 0) << c.n;
+    EXPECT_EQ(mcp(wa, c.n), c.start) << c.n;
+    EXPECT_EQ(pos, (c.start - 1) / c.nwpe + 1) << c.n;
+    EXPECT_EQ(free_ptr(wa), c.next_free) << c.n;
+    EXPECT_EQ((c.start - 1) % c.nwpe, 0) << c.n;
+  }
+  // The other modules' placement of the same first two arrays pairs words.
+  set_array_placement(ArrayPlacement::kPaired);
+  WorkArray paired = db();
+  int ierr = 0, pos = 0;
+  DEFAL1(paired.words(), 11, 5, 1, pos, 1, ierr);
+  EXPECT_EQ(free_ptr(paired), 107);
+  DEFAL1(paired.words(), 12, 3, 2, pos, 1, ierr);
+  EXPECT_EQ(mcp(paired, 12), 107);
+  // ARFADR places unpaired whatever the program's placement.
+  DMSDEF(paired.words(), 13, 1, 1, 1, ierr);
+  ARFADR(paired.words(), 13, pos, 1, ierr);
+  DMSDEF(paired.words(), 14, 1, 1, 1, ierr);
+  ARFADR(paired.words(), 14, pos, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(mcp(paired, 13), 113);
+  EXPECT_EQ(mcp(paired, 14), 114);
+}
+
+TEST_F(UnpairedPlacement, ShorteningMovesTheArraysBehindToTheNextWordEvenWhenItIsEven) {
+  WorkArray wa = db();
+  place_filled(wa, 11, 5, 1);  // 101..105
+  place_filled(wa, 12, 3, 1);  // 106..108
+  place_filled(wa, 13, 2, 2);  // 109..112
+  int ierr = 0;
+  DMSSHR(wa.words(), 11, 4, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(mcp(wa, 12), 105);
+  EXPECT_EQ(mcp(wa, 13), 109);  // 108 is no multiple of 2 words from word 1
+  expect_filled(wa, 12, 3, 1);
+  expect_filled(wa, 13, 2, 2);
+  EXPECT_EQ(free_ptr(wa), 113);
+  DMSREL(wa.words(), 12, 1, ierr);
+  EXPECT_EQ(mcp(wa, 13), 105);
+  expect_filled(wa, 13, 2, 2);
+  EXPECT_EQ(free_ptr(wa), 109);
+  // ARSHRK shortens unpaired whatever the program's placement.
+  set_array_placement(ArrayPlacement::kPaired);
+  ARSHRK(wa.words(), 11, 3, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(mcp(wa, 13), 105);
+  EXPECT_EQ(free_ptr(wa), 109);
+  DMSREL(wa.words(), 11, 1, ierr);
+  EXPECT_EQ(mcp(wa, 13), 101);
+  EXPECT_EQ(free_ptr(wa), 105);
+}
+
 }  // namespace
 }  // namespace tendra::release_compact_test

@@ -4,11 +4,14 @@
 #include <exception>
 
 #include "base/units.h"
+#include "database/numbered_arrays.h"
 #include "viv_module/peltos.h"
 
 int main() {
   using namespace tendra;
   int code = 0;
+  // The VIV module places its arrays without pairing words.
+  set_array_placement(ArrayPlacement::kUnpaired);
   try {
     code = MAIN_PELTOS();
   } catch (const std::exception& e) {

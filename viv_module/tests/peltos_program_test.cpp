@@ -125,7 +125,9 @@ TEST(PeltosProgram, GoodInputsEchoEveryGroupAndStopAtTheAnalysis) {
     const PeltosRun run(fixture(c.input));
     EXPECT_EQ(run.exit_code(), kAnalysis) << run.report();
     const Lines lines = run.print_lines();
-    EXPECT_TRUE(has_line(lines, "     VIVADM not available yet"));
+    // The empty system file stops the analysis when its control data are read.
+    EXPECT_TRUE(has_line(lines, "     Error during transfer of array number     6"));
+    EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***"));
     EXPECT_TRUE(has_line(lines, "  Error(s) occurred during execution of the program. "));
     EXPECT_TRUE(has_line(lines, "  Error flag IERR =   -1"));
     expect_golden(masked(lines), c.golden);
@@ -173,7 +175,7 @@ TEST(PeltosProgram, BadInputsEndWithTheInputExitCode) {
     const Lines lines = run.print_lines();
     EXPECT_TRUE(has_line(lines, c.line)) << run.report();
     EXPECT_TRUE(has_line(lines, "  Error(s) occurred during execution of the program. "));
-    EXPECT_FALSE(has_line(lines, "     VIVADM not available yet"));
+    EXPECT_FALSE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***"));
   }
   // The reading stops at the control information with response type 3.
   const PeltosRun stopped(with(minimal, control_end, "RISER1 STAT01 ENV001 4.0 3\n"));
@@ -195,7 +197,7 @@ TEST(PeltosProgram, AWorkArrayBeyondTheAddressSpaceEndsWithTheAllocationMessage)
         "  This number may be too large.", "  Error flag IERR =   -1"}) {
     EXPECT_TRUE(has_line(lines, l)) << l << "\n" << run.report();
   }
-  EXPECT_FALSE(has_line(lines, "     VIVADM not available yet"));
+  EXPECT_FALSE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***"));
 }
 
 TEST(PeltosProgram, AMissingSystemFileEndsWithTheFileExitCode) {

@@ -1,0 +1,158 @@
+// Whole peltos runs on the vertical riser example, its system file written
+// by kavrin and losteg: the model preparation up to the first step not yet
+// built, and each refusal of a model or input the VIV analysis cannot take,
+// with its lines and the analysis exit code.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "viv_module/tests/viv_statics.h"
+
+namespace tendra::test::viv_riser_run_test {
+namespace {
+
+using viv_statics::edited;
+using viv_statics::Edits;
+using viv_statics::example;
+using viv_statics::PeltosJob;
+using viv_statics::riser_statics;
+using viv_statics::Statics;
+using Lines = std::vector<std::string>;
+
+constexpr int kAnalysis = 6;
+
+bool has(const Lines& lines, const std::string& l) {
+  return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+TEST(VivRiserRun, PreparesTheModelAndStopsAtTheEigenAnalysis) {
+  ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
+  const PeltosJob job(example("viv_riser_viv.inp"), riser_statics().system());
+  EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
+  const Lines print = job.print();
+  for (const std::string_view l :
+       {"  Number of segments in original model .................     2",
+        "  Number of elements (Incl. connectors and contact) ....    30",
+        "  Number of segments in new model ......................    30",
+        "                   = MPa                 ", "                   = Years               ",
+        "  The riser is vertical. ", "  Total number of segments ..................:   30",
+        "  Total number of nodes .....................:   31",
+        "  Consistent load formulation.  ", "     VIVEIG not available yet",
+        "  Error flag IERR =   -1"}) {
+    EXPECT_TRUE(has(print, std::string(l))) << l;
+  }
+  // Every element's cross-flow axis along global y in current along x.
+  int rows = 0;
+  for (std::size_t k = 0; k + 1 < print.size(); ++k) {
+    if (print[k] != "       iel_mrl       In-line vector             Cr-flow vector") continue;
+    for (std::size_t r = k + 2; r < print.size() && !print[r].empty(); ++r) {
+      std::istringstream row(print[r]);
+      int e = 0;
+      double v[6] = {};
+      row >> e >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5];
+      EXPECT_EQ(e, ++rows);
+      EXPECT_NEAR(v[0], 1.0, 1e-3);
+      EXPECT_EQ(v[4], 1.0);
+    }
+  }
+  EXPECT_EQ(rows, 30);
+  // The prints of the model preparation, from the rebuild to the first
+  // step not built, against their golden copy (TENDRA_UPDATE_GOLDEN=1
+  // writes it afresh).
+  const auto from = std::find(print.begin(), print.end(),
+                              "  The line - segment - element model given in KAVRIN");
+  const auto to = std::find(from, print.end(), "     VIVEIG not available yet");
+  ASSERT_NE(to, print.end());
+  const Lines preparation(from, to + 1);
+  const std::string golden = std::string(TENDRA_VIV_GOLDEN_DIR) + "/viv_riser_preparation.prt";
+  const char* update = std::getenv("TENDRA_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream out(golden);
+    for (const std::string& l : preparation) out << l << "\n";
+  }
+  EXPECT_EQ(preparation, viv_statics::lines_of(viv_statics::read_text(golden)));
+  const Lines kvx = job.kvx();
+  ASSERT_FALSE(kvx.empty());
+  EXPECT_EQ(kvx.front(), "HEADING   Key results in kurvex format");
+  EXPECT_EQ(kvx.back(), "END       ");
+}
+
+// The lines a refused run prints, all of which must appear.
+struct Refusal {
+  const char* what;
+  std::string model, statics, input;
+  Lines lines;
+};
+
+TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
+  const std::string model = example("viv_riser.inp");
+  const std::string statics = example("viv_riser_static.inp");
+  const std::string input = example("viv_riser_viv.inp");
+  const std::string current_levels = "  0.0     0.0        1.0\n  -300.0  0.0        0.2\n";
+  const Refusal cases[] = {
+      {"identifier mismatch", model, statics, edited(input, {{"VIVRIS STAT01 SHEAR", "VIVRIS STAT01 CALM"}}),
+       {"IDENTIFIER MISMATCH - ", "   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***"}},
+      {"time series without curvature forces", model, statics,
+       edited(input, {{"4711 0 curvature.ts", "4711 1 curvature.ts"}}),
+       {"  IOPFRC must be equal 1 if TSIOPPR = 1"}},
+      {"section properties of three segments", model, statics,
+       edited(input, {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n3\n1 0 0 0 0 0\n2 0 0 0 0 0\n3 0 0 0 0 0\n"}}),
+       {"  NSEG  =    2", "  NSEGP =    3"}},
+      {"lumped load formulation", model,
+       edited(statics, {{"  0       1                          1.0     1      1",
+                         "  0       1                          1.0     0      1"}}),
+       input,
+       {"       Illegal load formulation, always use LCONS = 1       (consistent formulation) "
+        "in TENDRA LOSTEG when       running PELTOS!"}},
+      {"bar elements",
+       edited(model, {{"  1           1    1    0              0\n", "  1           0    0    0              0\n"},
+                      {"' EI (kN m2)\n  4.0E3\n' GT (kN m2/rad)\n  3.0E3\n", ""}}),
+       statics, input, {"  Cable elements are NOT allowed in the present version !"}},
+      {"riser off the global planes",
+       edited(model, {{"  0.0            0.0  -10.3    0.0       0.0  -10.0",
+                       "  20.0           20.0 -10.3    20.0      20.0 -10.0"},
+                      {"145.0\n", "146.3775\n"}}),
+       statics, input, {"       ** ERROR : RISER ORIENTATION."}},
+      {"current at 45 degrees", edited(model, {{current_levels, "  0.0     45.0       1.0\n  -300.0  45.0       0.2\n"}}),
+       statics, input, {"       ** ERROR : Illegal current direction specified"}},
+      {"levels at 0 and 180 degrees",
+       edited(model, {{current_levels, "  0.0     0.0        1.0\n  -300.0  180.0      0.2\n"}}),
+       statics, input, {"                  3D current is not allowed in PELTOS !"}},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool example_statics = c.model == model && c.statics == statics;
+    std::optional<Statics> own;
+    if (!example_statics) own.emplace(c.model, c.statics);
+    const Statics& s = own ? *own : riser_statics();
+    ASSERT_TRUE(s.ran()) << s.report();
+    const PeltosJob job(c.input, s.system());
+    EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
+    const Lines print = job.print();
+    for (const std::string& l : c.lines) EXPECT_TRUE(has(print, l)) << l << "\n" << job.report();
+    EXPECT_FALSE(has(print, "     VIVEIG not available yet"));
+    EXPECT_EQ(job.kvx().back(), "END       ");
+  }
+}
+
+TEST(VivRiserRun, AWorkArrayTooSmallForTheSystemFileIsRefusedByTheDatabase) {
+  ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
+  for (const char* words : {"2000", "40000", "0", "-5"}) {
+    SCOPED_TRACE(words);
+    const PeltosJob job(edited(example("viv_riser_viv.inp"), {{"3000000", words}}),
+                        riser_statics().system());
+    EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
+    const Lines print = job.print();
+    EXPECT_TRUE(has(print, " *** ERROR return from a  V E K T A  library routine")) << job.report();
+    EXPECT_TRUE(has(print, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***")) << job.report();
+    EXPECT_FALSE(has(print, "     VIVEIG not available yet"));
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::viv_riser_run_test
