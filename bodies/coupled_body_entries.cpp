@@ -23,22 +23,11 @@ void refuse_coupled_entry(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> /*IWA*/, int unit, int& IERR) {
-  NWORK = 0;
-  NCOMP = 0;
-  refuse_coupled_entry("QAVWRK", unit, IERR);
-}
-
 void QAVREA(std::span<std::int32_t> /*ICOMP*/, std::span<std::int32_t> /*IWORK*/,
             std::span<float> /*RWORK*/, std::span<double> /*DWORK*/, int /*NWORK*/, int /*NCOMP*/,
             int /*mode*/, int /*IANAL*/, std::span<std::int32_t> /*regular_words*/, int& /*NSTEP*/,
             int& /*start_word*/, float& /*DT*/, float& /*DTHF*/, float& /*TIME*/,
             float& /*E1_word14*/, int unit, int& IERR) {
-  refuse_coupled_entry("QAVREA", unit, IERR);
-}
-
-void QAVREA(std::span<std::int32_t> /*IWORK*/, std::span<std::int32_t> /*ICOMP*/, int unit,
-            int& IERR) {
   refuse_coupled_entry("QAVREA", unit, IERR);
 }
 
@@ -48,12 +37,6 @@ void QAVWAV(std::span<std::int32_t> /*IWA*/, int /*AUX*/, int /*B*/, int& NWAVE,
   NWAVE = 0;
   NDIFF = 0;
   refuse_coupled_entry("QAVWAV", unit, IERR);
-}
-
-void INICM(std::span<const std::int32_t> /*CURINT*/, std::span<const float> /*CURREA*/,
-           std::span<const std::int32_t> /*CURPTR*/, std::span<const std::int32_t> /*ENVINT*/,
-           int /*ICUR*/, int unit, int& IERR) {
-  refuse_coupled_entry("INICM", unit, IERR);
 }
 
 }  // namespace tendra

@@ -1,6 +1,6 @@
 // Entries of the coupled vessel bodies (the QAVO body models) in the forms
-// that the system generation and the dynamic input call until they call the
-// coupled set-up of bodies/coupled/ directly. These refuse a coupled model by
+// that the dynamic input calls until it calls the coupled set-up of
+// bodies/coupled/ directly. These refuse a coupled model by
 // name (IERR -1, reported), so that no coupled run is taken for a finished
 // one; an uncoupled run never calls them. QAVOPN and the dynamic input's
 // QAVWRK are the set-up's own (bodies/coupled/coupling_files.h).
@@ -12,13 +12,6 @@
 #include "bodies/coupled/coupling_files.h"
 
 namespace tendra {
-
-// Work-array and companion sizes of the coupled program: refused, IERR -1,
-// both sizes 0.
-void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> IWA, int unit, int& IERR);
-
-// Initial data of the coupled run: refused, IERR -1.
-void QAVREA(std::span<std::int32_t> IWORK, std::span<std::int32_t> ICOMP, int unit, int& IERR);
 
 // The dynamic module's form: ICOMP is array 332, IWORK/RWORK/DWORK the views
 // of array 331 (NWORK and NCOMP their lengths). The coupled program may change
@@ -37,10 +30,5 @@ void QAVREA(std::span<std::int32_t> ICOMP, std::span<std::int32_t> IWORK, std::s
 // the coupled program's arrays 331 and 332. Refused, IERR -1, counts 0.
 void QAVWAV(std::span<std::int32_t> IWA, int AUX, int B, int& NWAVE, int& NDIFF,
             std::span<std::int32_t> IWQAVO, std::span<std::int32_t> IPSDMS, int unit, int& IERR);
-
-// Current model of the coupled run: refused, IERR -1.
-void INICM(std::span<const std::int32_t> CURINT, std::span<const float> CURREA,
-           std::span<const std::int32_t> CURPTR, std::span<const std::int32_t> ENVINT, int ICUR,
-           int unit, int& IERR);
 
 }  // namespace tendra

@@ -24,6 +24,9 @@ constexpr int kNirbdy = 50;
 constexpr int kTextBlockWords = 705;  // NTXBDY: library names up to character 2820
 constexpr int kCurrentRecordWords = 72;
 constexpr int kSpareWords = 40000;  // the body program's unstored work space
+constexpr int kBodyIdWords = 2;     // eight characters
+
+std::string body_identifier(int body) { return "BODY" + std::to_string(body); }
 
 // Fills the arrays of one body database in a work array of its own.
 class CouplingDatabase {
@@ -64,6 +67,10 @@ class CouplingDatabase {
   void control() {
     std::span<std::int32_t> k = ints(11, 250);
     auto w = [&](int i) -> std::int32_t& { return k[static_cast<std::size_t>(i - 1)]; };
+    // The unit names of length, time and mass, two words each.
+    put_text(k, 1, "m", 2);
+    put_text(k, 5, "s", 2);
+    put_text(k, 9, "kg", 2);
     w(13) = 90;
     w(14) = kTextBlockWords;
     w(16) = c_.error_flag;
@@ -119,16 +126,23 @@ class CouplingDatabase {
     std::fill(f.begin(), f.end(), pack4("    "));
     put_text(f, 1, "system.inp", 15);
     put_text(f, 16, "ifnsys.vekta", 15);
-    // The identifier tables travel with the database as their image; namespace
-    // 22 holds the names of the controllable items (one name here, no
-    // controllable item refers to it). Built here rather than through the
-    // process-wide identifier store, which a test may be using.
+    // The identifier tables travel with the database as their image;
+    // namespace 1 holds the body identifiers, namespace 22 the names of the
+    // controllable items (one name here, no controllable item refers to it).
+    // Built here rather than through the process-wide identifier store,
+    // which a test may be using.
     constexpr std::int32_t kMarker = 123456789;
     constexpr int kNamespaces = 22, kTextWords = 30;
     std::vector<std::int32_t> image = {kMarker, kNamespaces};
-    for (int k = 1; k <= kNamespaces; ++k) {
+    image.insert(image.end(), {nbody_, kBodyIdWords, nbody_, 0});
+    for (int k = 2; k <= kNamespaces; ++k) {
       const bool used = k == kNamespaces;
       image.insert(image.end(), {used ? 1 : 0, used ? kTextWords : 0, used ? 1 : 0, used ? 1 : 0});
+    }
+    for (int b = 1; b <= nbody_; ++b) {
+      std::vector<std::int32_t> id(kBodyIdWords);
+      pack_text(body_identifier(b), id);
+      image.insert(image.end(), id.begin(), id.end());
     }
     std::vector<std::int32_t> name(kTextWords);
     pack_text("no controllable items", name);
@@ -161,6 +175,7 @@ class CouplingDatabase {
       return ir[static_cast<std::size_t>((body - 1) * kNirbdy + i - 1)];
     };
     for (int b = 1; b <= n; ++b) {
+      put_text(ik, (b - 1) * kNikbdy + 1, body_identifier(b), kBodyIdWords);
       ikw(b, 5) = b == 1 ? 1 : 2;
       ikw(b, 9) = 10 * b;
       ikw(b, 11) = 1 + 36 * (b - 1);

@@ -17,7 +17,8 @@
 //   0.3 rad) and one irregular condition (wind sea code 22, H 4, T 9, one
 //   direction, 20 components);
 //   current condition 1 a three-level profile, condition 2 a current file;
-//   GRAV 9.81, RHOW 1025, RHOA 1.226, DEPTH 350.
+//   GRAV 9.81, RHOW 1025, RHOA 1.226, DEPTH 350; units m, s and kg;
+//   body identifiers BODY1 and BODY2 (body records and namespace 1).
 #pragma once
 
 #include <array>

@@ -10,7 +10,7 @@
 #include "database/numbered_arrays.h"
 #include "environment/current/current_evaluation.h"
 #include "fem/kernels/line_tools.h"
-#include "bodies/coupled_body_entries.h"
+#include "bodies/coupled/current_time_setup.h"
 #include "static_module/riser_generation.h"
 
 namespace tendra {
@@ -22,7 +22,7 @@ constexpr int kCurlev = 53, kCurdir = 54, kCurvel = 55, kCurptr = 363, kCurpos =
 }  // namespace
 
 void QAVENV(std::span<std::int32_t> IWA, std::span<const std::int32_t> CURINT,
-            std::span<const float> CURREA, std::span<const std::int32_t> CURPTR,
+            f1view<const float> CURREA, std::span<const std::int32_t> CURPTR,
             std::span<const std::int32_t> ENVINT, std::span<const float> ENVREA, int& IFLAG,
             int& NLEV, int& ICUR, std::span<std::int32_t> IPTR, std::span<float, 4> ENVREC,
             int unit, int& IERR) {

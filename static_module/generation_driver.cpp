@@ -21,7 +21,9 @@
 #include "environment/current/current_setup.h"
 #include "fem/boundary_changes.h"
 #include "linalg/solver_dispatch.h"
-#include "bodies/coupled_body_entries.h"
+#include "bodies/coupled/coupled_setup.h"
+#include "bodies/coupled/coupling_files.h"
+#include "static_module/coupled_checks.h"
 #include "static_module/coupled_environment.h"
 #include "static_module/current_tables.h"
 #include "static_module/nodal_springs.h"
@@ -41,6 +43,8 @@ constexpr int kAR = 5, kSD = 4;
 constexpr int kIntinp = 11, kReainp = 12, kIdgint = 13, kIdgrea = 14;
 constexpr int kCurlev = 53, kCurdir = 54, kCurvel = 55, kCurptr = 363, kCurpos = 364;
 constexpr int kCurdirKept = 78, kCurvelKept = 77;
+constexpr int kBodyWork = 331, kBodyStarts = 332;
+constexpr int kIqavbo = 329, kTinbod = 330, kSisik = 339;
 constexpr int kLevelBlock = 30;  // levels per profile block of the model database
 
 void put(int unit, const Line& l) {
@@ -62,6 +66,25 @@ std::array<std::int32_t, 2> key_of(std::string_view id) {
   std::string s(id.substr(0, std::min<std::size_t>(id.size(), 8)));
   s.resize(8, ' ');
   return {pack4(s.substr(0, 4)), pack4(s.substr(4, 4))};
+}
+
+// Body array n of the coupled run: array 331 holds the body database, array
+// 332 the start of each of its arrays. Empty when the array has no storage
+// there.
+std::span<std::int32_t> coupled_body_array(std::span<std::int32_t> iwa, int n) {
+  const std::span<std::int32_t> work = int_array(iwa, kBodyWork);
+  const std::span<std::int32_t> starts = int_array(iwa, kBodyStarts);
+  if (n < 1 || static_cast<std::size_t>(n) > starts.size()) return {};
+  const std::int64_t first = starts[static_cast<std::size_t>(n - 1)];
+  const std::int64_t words =
+      static_cast<std::int64_t>(DMSINF(work, n, 1)) * std::max(DMSINF(work, n, 2), 1);
+  if (first < 1 || words < 1 || first + words - 1 > static_cast<std::int64_t>(work.size()))
+    return {};
+  return work.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(words));
+}
+std::span<float> coupled_body_reals(std::span<std::int32_t> iwa, int n) {
+  const std::span<std::int32_t> w = coupled_body_array(iwa, n);
+  return {reinterpret_cast<float*>(w.data()), w.size()};
 }
 
 // The state of one generation run: the work array, the labels, the reports.
@@ -109,6 +132,9 @@ class Generation {
   bool riser_identifier();
   bool single_riser();
   bool coupled_setup();
+  bool coupled_environment();
+  bool coupled_bodies();
+  bool coupled_current_matches();
   bool environment();
   bool current_profile();
   bool generate();
@@ -129,6 +155,9 @@ class Generation {
   int nsbody_ = 0;
   int env_int_ = 0, env_real_ = 0;
   int nlev_ = 0, npoints_ = 0;
+  // The coupled run's environment record for the generation: water depth,
+  // air and water density of the body models, and a constant of theirs.
+  std::array<float, 4> coupled_env_{};
 };
 
 bool Generation::current_variation_check() {
@@ -216,12 +245,12 @@ bool Generation::single_riser() {
   return true;
 }
 
-// Step 9: the coupled vessel-body program's work area. Past the opening of
-// the coupling files the static forms of the body entries refuse by name, so
-// a coupled model stops there.
+// Step 9: the coupled vessel-body program's work area: the body database
+// restored into array 331 with its start table in 332, then the environment
+// and current of the body system.
 bool Generation::coupled_setup() {
   if (nsbody_ <= 0) {
-    return define(332, 1, INSPAR(5), 1332) && define(331, 1, INSPAR(5), 1331);
+    return define(kBodyStarts, 1, INSPAR(5), 1332) && define(kBodyWork, 1, INSPAR(5), 1331);
   }
   if (c_.analysis_type == 2 && c_.ICUVAR == 1) {
     fail(7081);
@@ -239,33 +268,116 @@ bool Generation::coupled_setup() {
     put(unit_, Line().X(7).A("Number of words per REAL    : NWR = ").I(INSPAR(6), 4));
     return false;
   }
-  int istat = 0, ierr = 0;
-  QAVOPN(istat, unit_, ierr);
+  int ierr = 0;
+  QAVOPN(0, unit_, ierr);
   if (ierr < 0) return fail(label_);
-  int nwork = 0, ncomp = 0;
-  QAVWRK(nwork, ncomp, iwa_, unit_, ierr);
+  int nwork = 0, npdms = 0;
+  QAVWRK(0, 0, iwa_, nwork, npdms, unit_, ierr);
   if (ierr < 0) return fail(label_);
-  if (nwork >= static_cast<int>(iwa_.size())) {
+  const int own = DMSHDR(iwa_, 5);
+  if (nwork >= own) {
     fail(label_);
     put(unit_,
         Line().X(7).A("The QAVO work array must be smaller than").A(" the TENDRA work array"));
     put(unit_, Line().X(7).A("QAVO   work array size:").I(nwork, 12));
-    put(unit_,
-        Line().X(7).A("TENDRA work array size:").I(static_cast<std::int64_t>(iwa_.size()), 12));
+    put(unit_, Line().X(7).A("TENDRA work array size:").I(own, 12));
     unit_write(unit_, "");
     text(unit_, "The TENDRA LOSTEG work array size may be set with");
     text(unit_, "the environmental variable TENDRA_LOSTEG_MEM");
     return false;
   }
-  if (!define(332, ncomp, INSPAR(5), 332) || !define(331, nwork, INSPAR(5), 331)) return false;
-  QAVREA(int_array(iwa_, 331), int_array(iwa_, 332), unit_, ierr);
-  if (ierr < 0) return fail(label_);
-  // The body models' environment and the check of the coupled bodies
-  // against the model read the coupled program's work area, whose layout
-  // belongs to the coupled-body program; without it the run stops here.
-  fail(label_);
-  text(unit_, "The coupled vessel-body program is not part of this version.");
-  return false;
+  if (!define(kBodyStarts, npdms, INSPAR(5), 332) || !define(kBodyWork, nwork, INSPAR(5), 331))
+    return false;
+  // The static module has no time values for the body models.
+  int nper = 0, nstper = 0, nstep = 0, start = 0;
+  float dt = 0.0F, dthf = 0.0F, tsim = 0.0F;
+  const std::span<std::int32_t> work = int_array(iwa_, kBodyWork);
+  QAVREA(work, real_view(work), dble_view(work), int_array(iwa_, kBodyStarts), nwork, npdms, 0, 0,
+         nper, nstper, nstep, start, dt, dthf, tsim, unit_, ierr);
+  if (ierr != 0) return fail(label_);
+  return coupled_environment();
+}
+
+// The current and environment of the body system become the run's: its
+// current condition (control word 92) is the current profile, tabulated at
+// its levels.
+bool Generation::coupled_environment() {
+  const std::span<std::int32_t> work = int_array(iwa_, kBodyWork);
+  int npoints = 0, nlev = 0, icur = 0, ierr = 0;
+  QAVENV(iwa_, work, real_view(std::span<const std::int32_t>(work)), int_array(iwa_, kBodyStarts),
+         coupled_body_array(iwa_, 11), coupled_body_reals(iwa_, 12), npoints, nlev, icur, iptr_,
+         coupled_env_, unit_, ierr);
+  if (ierr != 0) return fail(label_);
+  nlev_ = nlev;
+  npoints_ = npoints;
+  c_.ICURIN = icur;
+  return true;
+}
+
+// A restart of a coupled run: the body system's current, tabulated again
+// from the body database of the basis run, must be the one the basis run
+// was generated with.
+bool Generation::coupled_current_matches() {
+  // The tables are made again from the body system's current.
+  int ierr = 0;
+  for (const int n : {kCurpos, kCurptr, kCurvel, kCurdir, kCurlev}) {
+    if (DMSINF(iwa_, n, 3) > 0) DMSREL(iwa_, n, label_, ierr);
+    if (ierr != 0) return fail(label_);
+  }
+  const int points = key(85), levels = key(16), identifier = key(36);
+  if (!coupled_environment()) return false;
+  struct Match {
+    std::string_view what, previous, now;
+    int before, after;
+  };
+  const Match checks[] = {
+      {"Number of points for current definition", "Number of points previous run .. :",
+       "Number of points this run ...... :", points, npoints_},
+      {"Number of levels for current definition", "Number of levels previous run .. :",
+       "Number of levels this run ...... :", levels, nlev_},
+      {"Current identifier for current definition", "Identifier previous run .. :",
+       "Identifier this run ...... :", identifier, c_.ICURIN},
+  };
+  for (const Match& m : checks) {
+    if (m.before == m.after) continue;
+    fail(label_);
+    unit_write_empty(unit_, 3);
+    text(unit_, "*** ERROR ***");
+    text(unit_, m.what);
+    text(unit_, "is not consistent with the previous run");
+    put(unit_, Line().X(7).A(m.previous).I(m.before, 8));
+    put(unit_, Line().X(7).A(m.now).I(m.after, 8));
+    return false;
+  }
+  return true;
+}
+
+// Step 16: the body system checked against the model, and each body's
+// floater model placed at its element end.
+bool Generation::coupled_bodies() {
+  if (nsbody_ <= 0) return true;
+  label_ = 1610;
+  const int IB = word_of(int_array(iwa_, base_ + 5), 1);
+  const int RB = word_of(int_array(iwa_, base_ + 5), 2);
+  // The floater force models of the model database: identifiers, locations
+  // and the rotations and stiffness.
+  if (!fetch(IB + 15, IB + 16, RB + 5)) return fail(label_);
+  // The model database keeps four words per floater identifier, the last
+  // two unused; the placement takes the eight characters, two words each.
+  const std::span<const std::int32_t> stored = int_array(iwa_, IB + 15);
+  std::vector<std::int32_t> ids;
+  for (std::size_t k = 0; k + 1 < stored.size(); k += 4) {
+    ids.insert(ids.end(), {stored[k], stored[k + 1]});
+  }
+  const CoupledRun run{coupled_body_array(iwa_, 11), coupled_body_reals(iwa_, 12),
+                       coupled_body_array(iwa_, 20), coupled_body_array(iwa_, 81)};
+  int ierr = 0;
+  QAVGEN(0, ids, int_array(iwa_, IB + 16), real_array(iwa_, RB + 5),
+         int_array(iwa_, kKeyparArray), int_array(iwa_, 26), int_array(iwa_, 31),
+         int_array(iwa_, 51), real_array(iwa_, 60), run, int_array(iwa_, kIqavbo),
+         double_array(iwa_, kTinbod), real_array(iwa_, kSisik), unit_, ierr);
+  if (ierr != 0) return fail(label_);
+  return true;
 }
 
 // Step 11: the environment named by the input.
@@ -394,7 +506,9 @@ bool Generation::lumped_warning(int key_element, std::string_view first, std::st
 // Steps 14 to 22: the system model.
 bool Generation::generate() {
   label_ = 1050;
-  const auto envr = real_array(iwa_, env_real_);
+  // A coupled run's environment is the body system's.
+  const std::span<const float> envr =
+      nsbody_ > 0 ? std::span<const float>(coupled_env_) : real_array(iwa_, env_real_);
   RiserGenerationInput in;
   in.riser_id = ids_[0];
   in.IRSBAS = base_;
@@ -432,6 +546,7 @@ bool Generation::generate() {
   if (ierr < 0) return fail(label_);
 
   lumped_warning(10, "Use of flex-joints require consistent formulation", "");
+  if (!coupled_bodies()) return false;
 
   label_ = 1615;
   const int IB = word_of(int_array(iwa_, base_ + 5), 1);
@@ -556,7 +671,7 @@ bool Generation::restart() {
     if (ierr < 0) return fail(label_);
   }
   const bool variation = c_.analysis_type == 2 && c_.ICUVAR == 1;
-  bool regenerate = false;
+  const bool regenerate = c_.analysis_type == 1 && c_.ICURIN > 0;
   if (c_.analysis_type == 2) {
     label_ = 1010;
     int ierr = 0;
@@ -571,13 +686,12 @@ bool Generation::restart() {
                      .A("coupled analysis!"));
       return false;
     }
-  } else if (c_.analysis_type == 1 && nsbody_ <= 0 && c_.ICURIN > 0) {
+  } else if (regenerate && nsbody_ <= 0) {
     int ierr = 0;
     for (const int n : {kCurdirKept, kCurvelKept, kCurpos, kCurptr, kCurvel, kCurdir, kCurlev}) {
       DMSREL(iwa_, n, label_, ierr);
       if (ierr != 0) return fail(label_);
     }
-    regenerate = true;
   }
   if (!model_database() || !riser_identifier()) return false;
   if (c_.static_offset && key(18) == kSD) {
@@ -587,7 +701,7 @@ bool Generation::restart() {
     return false;
   }
   if (!variation && !regenerate) return true;
-  if (nsbody_ > 0) return fail(label_);
+  if (nsbody_ > 0) return coupled_current_matches();
   // The positions of the arrays the current generation reads and writes.
   for (int n = 11; n <= kSystemPointerSlots; ++n) {
     const int p = TOCORE(iwa_, n);
@@ -646,9 +760,9 @@ int Generation::run() {
     fail(label_);
     return ierr_;
   }
-  if (!single_riser() || !coupled_setup() || !environment() || !current_profile() || !generate()) {
-    return ierr_;
-  }
+  if (!single_riser() || !coupled_setup()) return ierr_;
+  if (nsbody_ <= 0 && (!environment() || !current_profile())) return ierr_;
+  if (!generate()) return ierr_;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,8 @@
 #include "base/tests/unit_capture.h"
 #include "database/namespaces.h"
 #include "fem/kernels/finite_rotations.h"
-#include "bodies/coupled_body_entries.h"
+#include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupled/time_domain_preparation.h"
 #include "static_module/coupled_checks.h"
 
 namespace tendra::test::coupled_checks_test {
@@ -235,30 +237,35 @@ TEST(CoupledChecks, QavgenChecksThenPlaces) {
   }
 }
 
-// The coupled-body entries refuse by name; the system-data print succeeds
-// with its one line.
+// The body-model routines that a coupled model may still reach and that are
+// not part of the build refuse by name: none of them lets a coupled run go
+// on as if it had succeeded.
 TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
-  std::vector<std::int32_t> iwa(4);
-  const std::vector<std::int32_t> none;
-  int n1 = 5, n2 = 5;
+  force_model_entries_reset();
+  std::vector<std::int32_t> iwa(16, 0);
+  const std::array<std::int32_t, 10> key{};
+  std::vector<float> m(36, 0.0F), none(4, 0.0F);
+  std::array<float, 4> c{};
+  const std::vector<std::int32_t> kdhf(4, 0);
   struct Case {
     const char* name;
     std::function<void(int&)> call;
   };
   const Case cases[] = {
-      {"QAVWRK", [&](int& ierr) { QAVWRK(n1, n2, iwa, kUnit, ierr); }},
-      {"QAVREA", [&](int& ierr) { QAVREA(iwa, iwa, kUnit, ierr); }},
-      {"INICM", [&](int& ierr) { INICM(none, {}, none, none, 1, kUnit, ierr); }},
+      {"INTPRP",
+       [&](int& ierr) { INTPRP(iwa, f1view<float>(), iwa, key, kUnit, kUnit, ierr); }},
+      {"MASDHF", [&](int& ierr) { MASDHF(m, none, kdhf, 1, kUnit, ierr); }},
+      {"MADDHF",
+       [&](int& ierr) { MADDHF(m, none, kdhf, 1, none, none, none, none, none, kUnit, ierr); }},
+      {"CALVMD", [&](int& ierr) { CALVMD(2, 0.5F, none, none, kUnit, c, ierr); }},
   };
-  for (const Case& c : cases) {
+  for (const Case& k : cases) {
     UnitCapture out(kUnit);
     int ierr = 0;
-    c.call(ierr);
-    EXPECT_EQ(ierr, -1) << c.name;
-    const auto lines = out.lines();
-    ASSERT_GE(lines.size(), 2U);
-    EXPECT_EQ(lines[lines.size() - 2], "       Coupled vessel bodies are not built in this version (" +
-                                           std::string(c.name) + "):");
+    k.call(ierr);
+    EXPECT_EQ(ierr, -1) << k.name;
+    EXPECT_EQ(out.lines(), std::vector<std::string>{" " + std::string(k.name) + " not available yet"})
+        << k.name;
   }
 }
 

@@ -11,7 +11,8 @@
 //   time to maximum velocity of 0, a drum radius of 0 or less and a vessel
 //   number below 1: the model reader refuses each;
 // - a winch on a coupled body whose attachment element or end is illegal:
-//   coupled bodies are refused by the system generation;
+//   a coupled model needs the body system's coupling files, which these
+//   jobs do not write;
 // - a connector element among the wound elements: the bar models of these
 //   fixtures cannot carry one (the generation refuses a connector on a
 //   segment without bending stiffness), and no beam winch model is here.

@@ -1,0 +1,431 @@
+// Static runs of an AR system coupled with a rigid vessel body, each losteg
+// run a process of its own: kavrin writes the model database of a system
+// with one floater force model, the coupling-file writer the body system's
+// initial-condition file, and losteg, given that file's name after its own
+// six, restores the body database, checks it against the model, places the
+// body and stores the system; a second process reads the stored arrays
+// back. Damaged or inconsistent body systems stop the generation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/packed_text.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "bodies/coupling_file_writer.h"
+#include "database/numbered_arrays.h"
+#include "database/result_files.h"
+#include "database/secondary_storage.h"
+#include "database/work_array.h"
+#include "input_module/tests/job_text.h"
+#include "static_module/riser_generation.h"
+#include "static_module/tests/losteg_run.h"
+
+namespace tendra::test::coupled_runs_test {
+namespace {
+
+constexpr int kReadPrint = 89;
+constexpr int kGenerationStopped = 5;
+constexpr int kAnalysisStopped = 6;
+
+constexpr std::string_view kHead =
+    "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n";
+
+// The static input: a data check (run type 0) or an analysis (1) of ARBODY.
+// The current profile the input names is not the run's: the body system
+// gives the current.
+std::string static_input(int run_type) {
+  return job({kHead, std::to_string(run_type), " ARBODY 1\nRUN IDENTIFICATION\nSTAT01\n",
+              "ENVIRONMENT REFERENCE IDENTIFIER\nCALM\nSTATIC CONDITION INPUT\n0 1 1.0 1 1\n",
+              "COMPUTATIONAL PROCEDURE\nFEM\nFEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n",
+              "10 50 1.0E-6\nVOLU\nDISP\nEND\n"});
+}
+
+// kavrin's database of the coupled model `model`, written once per model.
+std::string model_database(const std::string& model) {
+  static std::map<std::string, std::unique_ptr<TempDir>> made;
+  std::unique_ptr<TempDir>& dir = made[model];
+  if (!dir) {
+    dir = std::make_unique<TempDir>("coupled_model");
+    std::ofstream(dir->path("model.inp"), std::ios::binary) << model;
+    const int exit = run_program(*dir, TENDRA_KAVRIN_EXE,
+                                 {"model.inp", "kavrin.prt", "model.db"}, "kavrin.txt");
+    EXPECT_EQ(exit, 0) << read_file(dir->path("kavrin.prt"));
+  }
+  return dir->path("model.db");
+}
+
+// One losteg run of the coupled model in a directory of its own: model.db
+// from kavrin, ifnini.vekta from the coupling-file writer (after which
+// `prepare` may change the directory), standard input the six file names
+// and `coupling` (the name of the initial-condition file).
+class CoupledRun {
+ public:
+  CoupledRun(int run_type, const CouplingFixture& fixture = {},
+             const std::function<void(const TempDir&)>& prepare = {},
+             const std::string& model = static_fixture("coupled_ar.inp"),
+             std::string coupling = "ifnini.vekta") {
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << static_input(run_type);
+    std::filesystem::copy_file(model_database(model), dir_.path("model.db"));
+    EXPECT_EQ(write_coupling_files(fixture, dir_.path("ifnini.vekta"), "", ""), 0);
+    if (prepare) prepare(dir_);
+    exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
+                        {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi",
+                         coupling},
+                        "terminal.txt");
+  }
+  // A restart of the run on the static input `statics` (restart.inp, print
+  // file restart.prt, terminal restart.txt) with the run's other files;
+  // returns its exit code.
+  int restart(const std::string& statics) const {
+    std::ofstream(dir_.path("restart.inp"), std::ios::binary) << statics;
+    return run_program(dir_, TENDRA_LOSTEG_EXE,
+                       {"restart.inp", "restart.prt", "model.db", "sys.db", "dump.db", "sta.ffi",
+                        "ifnini.vekta"},
+                       "restart.txt");
+  }
+  int exit_code() const { return exit_; }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+  std::vector<std::string> print_lines() const { return lines_of(read_file(path("job.prt"))); }
+  std::vector<std::string> terminal_lines() const {
+    return lines_of(read_file(path("terminal.txt")));
+  }
+  std::string report() const {
+    return read_file(path("terminal.txt")) + read_file(path("job.prt"));
+  }
+
+ private:
+  TempDir dir_{"coupled_run"};
+  int exit_ = -1;
+};
+
+// `want` as consecutive lines of `lines`.
+bool has_block(const std::vector<std::string>& lines, const std::vector<std::string>& want) {
+  return std::search(lines.begin(), lines.end(), want.begin(), want.end()) != lines.end();
+}
+
+UnitOpen direct_access(int status) {
+  UnitOpen how;
+  how.status = status;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  return how;
+}
+
+// The system file in `path` restored into a work array of this process,
+// with arrays `arrays` fetched.
+class StoredSystem {
+ public:
+  StoredSystem(const std::string& path, std::initializer_list<int> arrays) : wa_(4'000'000) {
+    UnitCapture print(kReadPrint);
+    const int unit = INSPAR(26);
+    unit_close(unit);
+    EXPECT_EQ(unit_open(unit, path, direct_access(kOpenReadOnly)), 0);
+    int ierr = 0;
+    DMSRST(wa_.words(), wa_.size(), unit, INSPAR(3), kReadPrint, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (const int n : arrays) DMSFET(wa_.words(), n, 0, 0, 0, 0, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    unit_close(unit);
+  }
+  std::span<std::int32_t> ints(int n) { return int_array(wa_.words(), n); }
+  std::span<float> reals(int n) { return real_array(wa_.words(), n); }
+  std::span<double> doubles(int n) { return double_array(wa_.words(), n); }
+  int count(int n) { return DMSINF(wa_.words(), n, 1); }
+
+ private:
+  WorkArray wa_;
+};
+
+// Body array n of a body database `words` whose start table is `starts`.
+std::span<const std::int32_t> body_array(std::span<const std::int32_t> words,
+                                         std::span<const std::int32_t> starts, int n) {
+  const auto first = static_cast<std::size_t>(starts[static_cast<std::size_t>(n - 1)]);
+  const auto count = static_cast<std::size_t>(DMSINF(words, n, 1));
+  return words.subspan(first - 1, count);
+}
+
+TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
+  const CoupledRun run(0);
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  // The file-opening log on the terminal.
+  EXPECT_TRUE(has_block(run.terminal_lines(),
+                        {" File opening sequence for QAVO-TENDRA coupling", "",
+                         " TENDRA module LOSTEG", "", " ifnini.vekta - ",
+                         " OPEN STATUS  -OK-  for FILE ifnini.vekta", "",
+                         " - 1 Files open for LOSTEG"}))
+      << read_file(run.path("terminal.txt"));
+  // The texts and the identification box of the initial condition.
+  const std::vector<std::string> lines = run.print_lines();
+  const std::string edge = "     +" + std::string(71, '-') + "+";
+  EXPECT_TRUE(has_block(
+      lines, {"     SYSTEM DESCRIPTION TEXT - TXSYS", "     -------------------------------", "",
+              "     Coupled AR test system: turret moored vessel",
+              "     one riser to the turret"}))
+      << run.report();
+  EXPECT_TRUE(has_block(
+      lines,
+      {edge, "     !   Initial condition is successfully read from :                       !",
+       "     !" + std::string(71, ' ') + "!",
+       "     !   run  5-SEP-2012 14:07  by LOSTEG V3.6.1    linked 24-DEC-2011  9:30 !", edge}));
+
+  StoredSystem sys(run.path("sys.db"), {15, 60, 329, 330, 331, 332, 339});
+  // Body BODY1 at end 2 of element 4 of line 1 (a beam), six coupled dofs,
+  // with words 1 to 4 of its body record: the identifier and two zeros.
+  const std::array<std::int32_t, 11> iqavbo = {4, 2, 2, 6, 1, 1, 4,
+                                               pack4("BODY"), pack4("1   "), 0, 0};
+  ASSERT_EQ(sys.count(329), 11);
+  EXPECT_TRUE(std::equal(iqavbo.begin(), iqavbo.end(), sys.ints(329).begin()));
+  // Turned 180 degrees about z: diag(-1, -1, 1).
+  const std::array<double, 9> tinbod = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+  ASSERT_EQ(sys.count(330), 9);
+  for (std::size_t k = 0; k < 9; ++k) EXPECT_NEAR(sys.doubles(330)[k], tinbod[k], 1E-6) << k;
+  const std::array<float, 6> sisik = {1.0E3F, 2.0E3F, 3.0E3F, 4.0E4F, 5.0E4F, 6.0E4F};
+  ASSERT_EQ(sys.count(339), 6);
+  EXPECT_TRUE(std::equal(sisik.begin(), sisik.end(), sys.reals(339).begin()));
+
+  // The body system's environment and current are the run's: water density
+  // and depth in RKEY, three current levels of condition 1 in KEYPAR.
+  EXPECT_EQ(sys.reals(60)[1], 1025.0F);
+  EXPECT_EQ(sys.reals(60)[4], 350.0F);
+  const auto keypar = sys.ints(15);
+  EXPECT_EQ(keypar[70], 1);  // NSBODY
+  EXPECT_EQ(keypar[15], 3);  // current levels
+  EXPECT_EQ(keypar[35], 1);  // current condition
+  EXPECT_EQ(keypar[84], 1);  // current points
+
+  // Array 331 is the body database as its first free word sizes it, array
+  // 332 the start of each of its 900 array numbers; the body arrays in 331
+  // hold the words the writer put in.
+  const std::vector<std::int32_t> written = coupling_database(CouplingFixture{}, false);
+  EXPECT_EQ(sys.count(332), 900);
+  EXPECT_EQ(sys.count(331), DMSHDR(written, 4));
+  const std::span<const std::int32_t> body = sys.ints(331);
+  const std::span<const std::int32_t> starts = sys.ints(332);
+  std::vector<std::int32_t> written_starts(900, 0);
+  {
+    UnitCapture print(kReadPrint);
+    std::vector<std::int32_t> copy = written;
+    int ierr = 0;
+    CORADA(copy, written_starts, 900, kReadPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  // The set-up writes control words of array 11 (223 among them); the
+  // words it reads stand as written.
+  const auto control = body_array(body, starts, 11);
+  const auto written_control = body_array(written, written_starts, 11);
+  for (const int w : {1, 2, 5, 6, 9, 10, 26, 27, 28, 92, 186, 187, 188}) {
+    EXPECT_EQ(control[static_cast<std::size_t>(w - 1)],
+              written_control[static_cast<std::size_t>(w - 1)])
+        << w;
+  }
+  EXPECT_EQ(control[222], 1);
+  for (const int n : {12, 20, 22, 25, 67, 68, 81}) {
+    const auto mine = body_array(body, starts, n);
+    const auto theirs = body_array(written, written_starts, n);
+    ASSERT_EQ(mine.size(), theirs.size()) << n;
+    EXPECT_TRUE(std::equal(mine.begin(), mine.end(), theirs.begin())) << n;
+  }
+}
+
+TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
+  const CoupledRun run(1);
+  EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
+  EXPECT_TRUE(has_line(run.print_lines(),
+                       " *** DYFORM: coupled vessel bodies present but no body model registered"))
+      << run.report();
+}
+
+// The basis of a restart from the data check `run`: its system file as the
+// dump, and a static results file of run STAT01.
+void restart_basis(const CoupledRun& run) {
+  std::filesystem::copy_file(run.path("sys.db"), run.path("dump.db"),
+                             std::filesystem::copy_options::overwrite_existing);
+  const int unit = INSPAR(22);
+  unit_close(unit);
+  ASSERT_EQ(unit_open(unit, run.path("sta.ffi"), direct_access(kOpenUnknown)), 0);
+  std::vector<std::int32_t> key = {0, 20000, 0, 10, 10, 0, 0, 0, 0, unit};
+  std::vector<std::string> names(10, std::string(6, ' '));
+  names[0] = "ARBODY";
+  names[1] = "STAT01";
+  std::vector<std::int32_t> mfp(2 * 20000, 0);
+  int ierr = 0;
+  PUTKAR(unit, key, names, mfp, 4, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(unit);
+}
+
+// Sets word `word` of body array `n` in array 331 of the system file `path`
+// (332 the starts of the body arrays).
+void patch_body_word(const std::string& path, int n, int word, std::int32_t value) {
+  UnitCapture print(kReadPrint);
+  WorkArray wa(4'000'000);
+  const int unit = INSPAR(26);
+  unit_close(unit);
+  ASSERT_EQ(unit_open(unit, path, direct_access(kOpenOld)), 0);
+  int ierr = 0;
+  DMSRST(wa.words(), wa.size(), unit, INSPAR(3), kReadPrint, 1, ierr);
+  DMSFET(wa.words(), 331, 332, 0, 0, 0, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::int32_t first = int_array(wa.words(), 332)[static_cast<std::size_t>(n - 1)];
+  int_array(wa.words(), 331)[static_cast<std::size_t>(first + word - 2)] = value;
+  DMSSTO(wa.words(), 331, 0, 0, 0, 0, 1, ierr);
+  int rec = INSPAR(3);
+  DMSDMP(wa.words(), unit, rec, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(unit);
+}
+
+// A restart that sets the current up again tabulates the body system's
+// current from the basis run's body database; it must be the current the
+// basis run was generated with.
+TEST(CoupledRuns, RestartFindsTheBasisRunsCurrent) {
+  const std::string input =
+      job({kHead, "2 ARBODY 1\nSTAT01\nRUN IDENTIFICATION\nSTAT02\n",
+           "ENVIRONMENT REFERENCE IDENTIFIER\nCALM\nSTATIC CONDITION INPUT\n0 1 1.0 1 1\n",
+           "FEM ANALYSIS PARAMETERS\n",
+           "LOAD GROUP DATA\n10 50 1.0E-6\nVOLU\nDISP\nEND\n"});
+  {
+    const CoupledRun run(0);
+    ASSERT_EQ(run.exit_code(), 0) << run.report();
+    restart_basis(run);
+    const int exit = run.restart(input);
+    const std::vector<std::string> lines = lines_of(read_file(run.path("restart.prt")));
+    EXPECT_TRUE(has_line(lines, "   RESTART FROM LOAD STEP .............:      1"));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("- GENDAT -"), std::string::npos) << l;
+    EXPECT_NE(exit, kGenerationStopped);
+  }
+  {
+    const CoupledRun run(0);
+    ASSERT_EQ(run.exit_code(), 0) << run.report();
+    // The body system's current profile of the basis run cut to two levels.
+    patch_body_word(run.path("sys.db"), 67, 5, 2);
+    restart_basis(run);
+    EXPECT_EQ(run.restart(input), kGenerationStopped);
+    const std::vector<std::string> lines = lines_of(read_file(run.path("restart.prt")));
+    EXPECT_TRUE(has_block(lines, {"", "", "", "       *** ERROR ***",
+                                  "       Number of levels for current definition",
+                                  "       is not consistent with the previous run",
+                                  "       Number of levels previous run .. :       3",
+                                  "       Number of levels this run ...... :       2"}))
+        << read_file(run.path("restart.prt"));
+  }
+}
+
+// A second floater force model makes two coupled bodies in the model.
+std::string two_floaters() {
+  return replaced(static_fixture("coupled_ar.inp"), "' number of floater force models\n1\n",
+                  "' number of floater force models\n2\nBODY2\n1 1 6 2 0.0 0.0 0.0 0\n");
+}
+
+// Overwrites the four bytes of word `word` (one-based) of `path`.
+void damage_word(const std::string& path, long word, std::int32_t value) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp((word - 1) * 4);
+  f.write(reinterpret_cast<const char*>(&value), 4);
+}
+
+struct BadRun {
+  std::string_view what;
+  CouplingFixture fixture;
+  std::function<void(const TempDir&)> prepare;
+  std::string model;
+  std::string coupling;
+  std::vector<std::string> print;     // consecutive lines of the print file
+  std::vector<std::string> terminal;  // consecutive lines of the terminal
+};
+
+CouplingFixture with_error_flag() {
+  CouplingFixture c;
+  c.error_flag = -1;
+  return c;
+}
+CouplingFixture with_version(int minor) {
+  CouplingFixture c;
+  c.version = {3, 6, minor};
+  return c;
+}
+
+TEST(CoupledRuns, BodySystemsThatCannotBeCoupledStopTheGeneration) {
+  const std::string model = static_fixture("coupled_ar.inp");
+  const std::vector<BadRun> cases = {
+      {"a coupling file that is not there",
+       {},
+       {},
+       model,
+       "missing.vekta",
+       {"   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***",
+        "   *** AT OR NEAR LABEL 1000, IERR =   -2   ***", "",
+        "ERROR OPENING FILE (UNIT  16) :missing.vekta"},
+       {" OPEN STATUS  ERROR for FILE missing.vekta", "", " - 1 Files open for LOSTEG"}},
+      {"the error flag of a failed body run",
+       with_error_flag(),
+       {},
+       model,
+       "ifnini.vekta",
+       {"     *** ERROR FLAG ON INIFIL, JOB ABORTED ***", "",
+        "         FOR IDENTIFICATION OF ERROR :", "         CHECK OUTPUT FILE FROM THE LOSTEG",
+        "         RUN WHERE THIS DATA WHERE GENERATED", "",
+        " *** ERROR RETURN FROM ROUTINE - REAINI",
+        " *** AT OR NEAR LABEL  250, IERR =  -10   ***"},
+       {}},
+      {"a body program version out of range",
+       with_version(100),
+       {},
+       model,
+       "ifnini.vekta",
+       {"     !   run  5-SEP-2012 14:07  by LOSTEG V-------- linked 24-DEC-2011  9:30 !",
+        "     +" + std::string(71, '-') + "+", "",
+        "   *** ERROR RETURN FROM ROUTINE - QAVREA - ***",
+        "   *** AT OR NEAR LABEL 1001, IERR =   -1   ***"},
+       {}},
+      {"two floaters for one body",
+       {},
+       {},
+       two_floaters(),
+       "ifnini.vekta",
+       {"       Mismatch in number of bodies", "", "       QAVO   : NBDY   =    1",
+        "       TENDRA : NSBODY =    2", "", "   *** ERROR RETURN FROM ROUTINE - QAVCHK - ***",
+        "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"},
+       {}},
+      // Word NLA + 1 of the control data: the first free word of the body
+      // database, which sizes the body-system work array.
+      {"damaged control data",
+       {},
+       [](const TempDir& d) { damage_word(d.path("ifnini.vekta"), 1801, -40); },
+       model,
+       "ifnini.vekta",
+       {"QAVO control data: work array size         -40, array count     900", "",
+        "   *** ERROR RETURN FROM ROUTINE - QAVWRK - ***",
+        "   *** AT OR NEAR LABEL  103, IERR =   -1   ***"},
+       {}},
+  };
+  for (const BadRun& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    const CoupledRun run(0, c.fixture, c.prepare, c.model, c.coupling);
+    EXPECT_EQ(run.exit_code(), kGenerationStopped) << run.report();
+    const std::vector<std::string> lines = run.print_lines();
+    EXPECT_TRUE(has_block(lines, c.print)) << run.report();
+    EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - GENDAT - ***"));
+    if (!c.terminal.empty()) {
+      EXPECT_TRUE(has_block(run.terminal_lines(), c.terminal));
+    }
+    EXPECT_EQ(std::filesystem::file_size(run.path("sys.db")), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::coupled_runs_test
