@@ -71,8 +71,10 @@ CrossingBarInput crossing_input(const SysmatInput& in, const ElementOutputs& out
   cb.WPAR = in.WPAR;
   cb.T = out.T;
   cb.X1 = in.X1;
-  cb.V1 = in.V1;
-  cb.V2 = in.V2;
+  // A static formation has no node velocities: the section is at rest.
+  static constexpr std::array<double, 6> at_rest{};
+  cb.V1 = in.V1.size() >= 3 ? in.V1 : std::span<const double>(at_rest);
+  cb.V2 = in.V2.size() >= 3 ? in.V2 : std::span<const double>(at_rest);
   cb.A1 = in.A1;
   cb.A2 = in.A2;
   cb.ELREC = in.ELREC;

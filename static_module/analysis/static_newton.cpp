@@ -999,6 +999,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   // in the step on a stiff vertical spring; the iterations and the final
   // assembly see the contact as it is.
   ctl[kCbTouchdown - 1] = iter == 0 && !r.closing ? 1 : 0;
+  // Surface-crossing sections need the consistent formulation of their
+  // loads; the model's own choice says which the elements get.
+  ctl[kFoLcons - 1] = a.KEYPAR[45];
   // The initial axial forces that the elements release, one per element: a
   // stressfree start has them; a catenary start books a single word and
   // releases none.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -331,6 +332,35 @@ TEST(CatenaryRuns, FiniteElementEquilibriumOfTheExampleKeepsTheTopTension) {
   const int top = catenary.rbegin()->first;
   ASSERT_TRUE(fem.contains(top)) << run.print_file();
   EXPECT_NEAR(fem.at(top), catenary.at(top), 0.01 * catenary.at(top));
+}
+
+// The example's upper section as a surface-crossing CRS4 section of the
+// same mass, volumes, stiffness and drag: wholly submerged, it gives the
+// CRS1 model's equilibrium, and it needs the model's consistent formulation
+// in the static formation (the run stopped on it) and the section at rest
+// (the run crashed on the missing node velocities).
+TEST(CatenaryRuns, ASubmergedCrs4SectionHoldsTheEquilibriumOfItsCrs1Twin) {
+  const std::string crs1 =
+      "NEW COMPONENT CRS1\n  2       20.0         0.0           0.0\n"
+      "  0.140    0.0491       0.0324       0.08\n  1           1    1    0              0\n"
+      "  5.0E5\n  50.0\n  100.0\n  0.0  1.0  0.0  1.0  0.0     0.0     2      0.25\n"
+      "  2000.0                  0.5\n";
+  // 0.128 = rho Cd D / 2 and 0.0503 = rho Ca A of the CRS1 section.
+  const std::string crs4 =
+      "NEW COMPONENT CRS4\n  2       20.0\n  0.140    0.0491       0.0324       0.08\n"
+      "  1           1    1    0\n  5.0E5\n  50.0  50.0\n  100.0\n"
+      "  0.0  0.128  0.128  0.0  0.0  0.0503  0.0503  0.0  0.0  0.0  0.0\n  2000.0  0.5  0.5\n";
+  const ModelRun twin(bundled_example("catenary_riser.inp"), example_analysis(1));
+  const ModelRun run(replace(bundled_example("catenary_riser.inp"), crs1, crs4),
+                     example_analysis(1));
+  ASSERT_EQ(run.kavrin_exit(), 0);
+  ASSERT_EQ(run.exit_code(), kComplete) << run.print_file();
+  const std::map<int, double> want =
+      element_forces(twin.lines(), "   Element  Axial force/", true);
+  const std::map<int, double> got = element_forces(run.lines(), "   Element  Axial force/", true);
+  ASSERT_FALSE(want.empty());
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [e, n] : want) EXPECT_NEAR(got.at(e), n, 1e-4 * std::abs(n)) << e;
 }
 
 // The lines from `from` up to, not including, `to`, without trailing empty
