@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -316,7 +317,7 @@ TEST(TimeIntegrationSetup, SpecifiedMotionWithoutAWaveRunsOnItsOwnPeriod) {
 // A wave case whose wave number cannot be found fails before any constant
 // or control word is set; so do E1 words CCOEFF refuses, a current that
 // cannot be evaluated at the nodes (no current model), and a floating cross
-// section (its coefficients are not built) or one whose data are cut short.
+// section whose offsets have no height or whose data are cut short.
 TEST(TimeIntegrationSetup, FailuresStopBeforeTheirLaterSteps) {
   struct Case {
     const char* what;
@@ -343,7 +344,9 @@ TEST(TimeIntegrationSetup, FailuresStopBeforeTheirLaterSteps) {
          s.CRSINT = {2, 1, 1, 8};
          s.CRSREA = F(200, 0.0f);
        },
-       -1, -1, true, true, " CROSGEN not available yet"},
+       -1, -1, true, true,
+       "     *** NO WATERLINE CUT OF THE OFFSETS: NOB =    2  ZB(1) =    0.0000  ZB(NOB) =    "
+       "0.0000 ***"},
       {"floating section past its data",
        [](RunInputs& s) {
          s.KEYPAR[48] = 1;
@@ -366,7 +369,10 @@ TEST(TimeIntegrationSetup, FailuresStopBeforeTheirLaterSteps) {
     EXPECT_EQ(Lines(lines.end() - static_cast<std::ptrdiff_t>(report.size()), lines.end()), report)
         << k.what;
     if (*k.first_line) {
-      EXPECT_EQ(lines[1], k.first_line) << k.what;
+      const auto written = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return !l.empty(); });
+      ASSERT_NE(written, lines.end()) << k.what;
+      EXPECT_EQ(*written, k.first_line) << k.what;
     }
     EXPECT_EQ(s.CONSTC[0] != -7.0, k.constants_touched) << k.what;
     EXPECT_EQ(s.IPDYN[0] != -3, k.words_set) << k.what;
