@@ -29,25 +29,9 @@ void QAVWRK(int& NWORK, int& NCOMP, std::span<std::int32_t> /*IWA*/, int unit, i
   refuse_coupled_entry("QAVWRK", unit, IERR);
 }
 
-void QAVREA(std::span<std::int32_t> /*ICOMP*/, std::span<std::int32_t> /*IWORK*/,
-            std::span<float> /*RWORK*/, std::span<double> /*DWORK*/, int /*NWORK*/, int /*NCOMP*/,
-            int /*mode*/, int /*IANAL*/, std::span<std::int32_t> /*regular_words*/, int& /*NSTEP*/,
-            int& /*start_word*/, float& /*DT*/, float& /*DTHF*/, float& /*TIME*/,
-            float& /*E1_word14*/, int unit, int& IERR) {
-  refuse_coupled_entry("QAVREA", unit, IERR);
-}
-
 void QAVREA(std::span<std::int32_t> /*IWORK*/, std::span<std::int32_t> /*ICOMP*/, int unit,
             int& IERR) {
   refuse_coupled_entry("QAVREA", unit, IERR);
-}
-
-void QAVWAV(std::span<std::int32_t> /*IWA*/, int /*AUX*/, int /*B*/, int& NWAVE, int& NDIFF,
-            std::span<std::int32_t> /*IWQAVO*/, std::span<std::int32_t> /*IPSDMS*/, int unit,
-            int& IERR) {
-  NWAVE = 0;
-  NDIFF = 0;
-  refuse_coupled_entry("QAVWAV", unit, IERR);
 }
 
 void INICM(std::span<const std::int32_t> /*CURINT*/, std::span<const float> /*CURREA*/,
