@@ -20,8 +20,9 @@ namespace {
 
 // A bundled input as a data check.
 std::string coupled_data_check(std::string_view kind) {
-  std::string text = murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_" +
-                                      std::string(kind) + ".inp");
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path.append("/catenary_riser_").append(kind).append(".inp");
+  std::string text = murval_read_file(path);
   const std::size_t at = text.find("  ANAL  ");
   if (at != std::string::npos) text.replace(at, 8, "  DATA  ");
   return text;
