@@ -27,11 +27,15 @@ namespace tendra {
 // checks riser, environment and static-condition identifiers of `ids`
 // against the static run (in a coupled run field 2 is replaced by the static
 // run's environment). Adjusts D1's time step, step count, length and start
-// word in an uncoupled irregular run; defines arrays 331 and 332. IRUNCO is
-// not used. IERR 0, or negative: -1 body count, old irregular-sea data in a
-// coupled run, a non-integer time-step factor, a failed static run; down to
-// -6 identifier mismatches; -6 a body-model work array too large; -2 a
-// catenary-only static run; else the failing service's status.
+// word in an uncoupled irregular run; defines arrays 331 and 332 and, in a
+// coupled run, restores the body database into them through QAVREA, taking
+// back the time values it fits (C1 words 1 and 2, D1's length, step, step
+// count and start step, D4's series step). IRUNCO is not used. IERR 0, or
+// negative: -1 body count, old irregular-sea data in a coupled run, a
+// non-integer time-step factor, a failed static run; down to -6 identifier
+// mismatches; -6 a body-model work array too large; -2 a catenary-only
+// static run; else the failing service's status (QAVREA: -5 for a linear
+// time-domain analysis, -1 for a failed set-up step).
 void SYSFIL(std::span<std::int32_t> IWA, int IRUNCO, int IANAL, IdentificationList ids, int unit,
             int& IERR);
 
@@ -47,16 +51,19 @@ const SystemFileOutputs& system_file_outputs();
 // Reads the model database (directory base B, normally 600; M is word 6 of
 // control array 6, the highest array in use) for analysis type IANAL (2
 // regular, 3 irregular, 4 frequency-domain interface; given back as it
-// came). auxiliary is passed on to the coupled-run wave routine. Fills the
-// NVES transfer-function identifiers, the run's vessel identifier and the
-// four unit names (six characters each); int_type and real_type are the
-// array database's type codes. IERR 0, or the status that the failure names
-// (-2, -3, -6, -7, -8, -11, minus an array number, the KAVRIN status, a
-// service's status); an identifier missing from the database or found in it
-// twice, a failing coupled-wave routine or a missing TBODY is -1. A regular
-// analysis leaves the model-database arrays B to M - 3 released; the other
-// analyses keep the environment and transfer-function arrays for the
-// irregular-sea generation.
+// came). auxiliary is not used: in a coupled run (KEYPAR word 71 > 0) the
+// body model's wave routine QAVWAV takes the environment over in place of
+// the lookup, entering an irregular sea as environment 1 in the directory
+// arrays B + 11 and B + 12. Fills the NVES transfer-function identifiers,
+// the run's vessel identifier and the four unit names (six characters
+// each); int_type and real_type are the array database's type codes. IERR
+// 0, or the status that the failure names (-2, -3, -6, -7, -8, -11, minus
+// an array number, the KAVRIN status, a service's status); an identifier
+// missing from the database or found in it twice, a failing coupled-wave
+// routine, a missing TBODY or one without a row for each coupled body and
+// vessel is -1. A regular analysis leaves the model-database arrays B to
+// M - 3 released; the other analyses keep the environment and
+// transfer-function arrays for the irregular-sea generation.
 void INPFIL(std::span<std::int32_t> IWA, int auxiliary, int& IANAL, std::string_view IDRIS,
             std::string_view IDENV, int NVES, std::span<std::string> transfer_ids,
             std::string& vessel_id, std::span<std::string, 4> unit_names, int B, int int_type,

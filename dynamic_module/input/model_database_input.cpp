@@ -17,7 +17,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
-#include "bodies/coupled_body_entries.h"
+#include "bodies/coupled/coupled_waves.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
 #include "database/file_damage.h"
@@ -67,8 +67,7 @@ struct ModelDatabaseRead {
   std::span<std::int32_t> IWA;
   int& IERR;
   ArrayViews a;
-  int auxiliary = 0, IANAL = 0, NVES = 0, B = 600, int_type = 1, real_type = 1, M = 0, IRUNCO = 0,
-      unit = 0;
+  int IANAL = 0, NVES = 0, B = 600, int_type = 1, real_type = 1, M = 0, IRUNCO = 0, unit = 0;
   std::string_view IDRIS, IDENV;
   std::span<std::string> transfer_ids;
   std::string* vessel_id = nullptr;
@@ -553,13 +552,14 @@ bool keep_database_environment(ModelDatabaseRead& r) {
 
 bool read_database_environment(ModelDatabaseRead& r) {
   if (r.NSBODY >= 1) {
-    // The coupled body model harmonises the wave input itself.
+    // The coupled body model harmonises the wave input itself; a selected
+    // irregular sea becomes the database's environment 1, its arrays entered
+    // in the directory's environment lists.
     r.label = 2323;
-    int n1 = 0;
-    int n2 = 0;
+    if (!r.a.fetch({331, 332, r.B + 11, r.B + 12}, r.label)) return r.fail(-1);
     int ierr = 0;
-    if (!r.a.fetch({331, 332}, r.label)) return r.fail(-1);
-    QAVWAV(r.IWA, r.auxiliary, r.B, n1, n2, r.a.ints(331), r.a.ints(332), r.unit, ierr);
+    QAVWAV(r.IWA, real_view(r.IWA), dble_view(r.IWA), r.B, r.B + 11, r.B + 12, r.a.ints(331),
+           r.a.reals(331), r.a.ints(332), r.unit, ierr);
     return ierr >= 0 || r.fail(-1);
   }
   r.label = 1021;
@@ -591,6 +591,12 @@ bool prepare_database_vessels(ModelDatabaseRead& r, int& tbody) {
     }
     inp_put(r.unit, Line().X(5).A("Number of vessels defined in KAVRIN, NVES  = ").I(r.NVES, 5));
     return r.fail(-11);
+  }
+  // The vessels' rows follow the coupled bodies' rows in TBODY.
+  const std::int64_t rows = static_cast<std::int64_t>(std::max(r.NSBODY, 0)) + r.NVES;
+  if (DMSINM(r.IWA, "TBODY", 1) < 18 * rows) {
+    file_damage_report(r.unit, "BODY TABLE TBODY SHORTER THAN " + std::to_string(rows) + " ROWS");
+    return r.fail(-1);
   }
   r.label = 1046;
   if (!r.a.fetch({r.B, r.B + 4, r.B + 13, r.B + 16}, r.label)) return r.fail(-1);
@@ -870,13 +876,12 @@ bool build_huxlan_transfer_arrays(ModelDatabaseRead& r) {
 
 }  // namespace
 
-void INPFIL(std::span<std::int32_t> IWA, int auxiliary, int& IANAL, std::string_view IDRIS,
+void INPFIL(std::span<std::int32_t> IWA, int /*auxiliary*/, int& IANAL, std::string_view IDRIS,
             std::string_view IDENV, int NVES, std::span<std::string> transfer_ids,
             std::string& vessel_id, std::span<std::string, 4> unit_names, int B, int int_type,
             int real_type, int M, int IRUNCO, int unit, int& IERR) {
   IERR = 0;
   ModelDatabaseRead r(IWA, unit_names, IERR);
-  r.auxiliary = auxiliary;
   r.IANAL = IANAL;
   r.NVES = NVES;
   r.B = B;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -5,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/array_utils.h"
 #include "base/data_groups.h"
@@ -12,7 +14,8 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
-#include "bodies/coupled_body_entries.h"
+#include "bodies/coupled/coupled_setup.h"
+#include "bodies/coupled/coupling_files.h"
 #include "database/array_views.h"
 #include "database/file_damage.h"
 #include "database/numbered_arrays.h"
@@ -300,20 +303,20 @@ bool define_sysfil_body_arrays(SystemFileRead& s) {
   DEFAL1(s.IWA, 331, s.nwork, INSPAR(5), pos, s.label, ierr);
   if (ierr != 0) return s.fail(ierr);
   if (s.NSBODY <= 0) return true;
-  std::array<std::int32_t, 2> regular{s.in_int(kSysfilC1, 1), s.in_int(kSysfilC1, 2)};
+  int NPER = s.in_int(kSysfilC1, 1);
+  int NSTPPR = s.in_int(kSysfilC1, 2);
   float TIME = s.in_real(kSysfilD1, 1);
   float DT = s.in_real(kSysfilD1, 2);
   float DTHF = s.in_real(kSysfilD4, 1);
   int NSTEP = s.in_int(kSysfilD1, 5);
   int start = s.in_int(kSysfilD1, 6);
-  float e1_word14 = s.in_real(kSysfilE1, 14);
-  QAVREA(s.a.ints(332), s.a.ints(331), s.a.reals(331), s.a.dbls(331), s.nwork, s.ncomp,
-         system_file_state().coupling_mode, s.IANAL, regular, NSTEP, start, DT, DTHF, TIME,
-         e1_word14, s.unit, ierr);
+  QAVREA(s.a.ints(331), s.a.reals(331), s.a.dbls(331), s.a.ints(332), s.nwork, s.ncomp,
+         system_file_state().coupling_mode, s.IANAL, NPER, NSTPPR, NSTEP, start, DT, DTHF, TIME,
+         s.unit, ierr);
   if (ierr != 0) return s.fail(ierr);
   if (s.IANAL == 2) {
-    s.set_int(kSysfilC1, 1, regular[0]);
-    s.set_int(kSysfilC1, 2, regular[1]);
+    s.set_int(kSysfilC1, 1, NPER);
+    s.set_int(kSysfilC1, 2, NSTPPR);
   } else if (s.IANAL == 3 && DT > 0.0F) {
     NSTEP = sysfil_nint(TIME / DT);
     const int N = sysfil_nint(DTHF / DT);
@@ -325,7 +328,6 @@ bool define_sysfil_body_arrays(SystemFileRead& s) {
     system_file_state().subdivision = N;
     print_sysfil_time_step_information(s.unit, DT, DTHF, N, NSTEP);
   }
-  s.set_real(kSysfilE1, 14, e1_word14);
   return true;
 }
 
@@ -361,20 +363,39 @@ bool sysfil_boundary_changes_given(const SystemFileRead& s) {
   return false;
 }
 
+// Arrays 300 to 399 of the system file but those in `left_out`, fetched
+// range by range.
+void fetch_sysfil_upper_arrays(SystemFileRead& s, std::span<const int> left_out, int& ierr) {
+  int first = 300;
+  for (int n = 300; n <= 400 && ierr == 0; ++n) {
+    if (n < 400 && std::find(left_out.begin(), left_out.end(), n) == left_out.end()) continue;
+    if (n - 1 > first) DMSFET(s.IWA, first, -(n - 1), 0, 0, 0, s.label, ierr);
+    if (n - 1 == first) DMSFET(s.IWA, first, 0, 0, 0, 0, s.label, ierr);
+    first = n + 1;
+  }
+}
+
 // Steps 10 and 11: the system arrays of the analysis, the three highest
 // arrays (the bookkeeping of the named arrays) and the key reals.
 bool fetch_sysfil_analysis_arrays(SystemFileRead& s) {
   const bool time_domain = s.IANAL == 2 || s.IANAL == 3;
   const bool nonlinear = time_domain && s.in_int(kSysfilE1, 1) == 2;
+  // The matrices of the equation system are set up anew by the analysis.
+  const bool fresh_matrices = nonlinear && (s.keypar(60) > 0 || sysfil_boundary_changes_given(s));
+  // Arrays 331 and 332 of a coupled run hold the body database that QAVREA
+  // restored; a system file that stored them (a data check) would read its
+  // copies over it.
+  std::vector<int> left_out;
+  if (fresh_matrices) left_out.push_back(323);
+  if (s.NSBODY > 0) left_out.insert(left_out.end(), {331, 332});
   int ierr = 0;
-  if (nonlinear && (s.keypar(60) > 0 || sysfil_boundary_changes_given(s))) {
-    // The matrices of the equation system are set up anew by the analysis.
+  if (fresh_matrices) {
     DMSFET(s.IWA, 16, -24, 26, -42, 0, s.label, ierr);
-    if (ierr == 0) DMSFET(s.IWA, 44, -89, 100, 300, -322, s.label, ierr);
-    if (ierr == 0) DMSFET(s.IWA, 324, -399, 0, 0, 0, s.label, ierr);
+    if (ierr == 0) DMSFET(s.IWA, 44, -89, 100, 0, 0, s.label, ierr);
   } else {
-    DMSFET(s.IWA, 16, -89, 100, 300, -399, s.label, ierr);
+    DMSFET(s.IWA, 16, -89, 100, 0, 0, s.label, ierr);
   }
+  fetch_sysfil_upper_arrays(s, left_out, ierr);
   if (ierr != 0) return s.fail(ierr);
   DMSREL(s.IWA, 368, s.label, ierr);
   if (ierr == 0) DMSREL(s.IWA, 362, s.label, ierr);

@@ -30,8 +30,9 @@ namespace {
 
 // The static analysis' contact fixtures.
 std::string contact_fixture(std::string_view leaf) {
-  return murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) +
-                          "/../../../static_module/tests/fixtures/" + std::string(leaf));
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/../../../static_module/tests/fixtures/").append(leaf);
+  return murval_read_file(path);
 }
 
 // The regular wave of no height that a regular-wave analysis of a still sea

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,18 +18,27 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "bodies/coupled/body_databases.h"
+#include "bodies/coupled/body_storage.h"
+#include "bodies/coupled/coupling_files.h"
+#include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupling_file_writer.h"
 #include "database/array_views.h"
 #include "database/named_arrays.h"
+#include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/release_compact.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "dynamic_module/tests/murval_run.h"
 #include "environment/current/current_evaluation.h"
+#include "environment/current/current_model.h"
 #include "environment/current/current_setup.h"
 
 namespace tendra::test::earlier_module_data_test {
@@ -330,7 +340,7 @@ TEST_F(ModelReaders, IdentifiersThatDifferFromTheStaticRunAreCountedAndListed) {
     const auto lines = d.lines();
     const std::vector<std::string> tail = {
         "IDENTIFIER MISMATCH - ",
-        std::string(51, ' ') + "IDRIS  IDENV  IDSTA",
+        std::string(51, ' ').append("IDRIS  IDENV  IDSTA"),
         "GIVEN IDENTIFIERS FOR RISER SYSTEM (IDRIS),",
         "ENVIRONMENT (IDENV) AND STATIC CONDITION (IDSTA) - " + padded(c.riser) + " " +
             padded(c.env) + " " + padded(c.condition),
@@ -608,10 +618,13 @@ TEST_F(ModelReaders, WaveCaseBeyondTheEnvironmentIsRefused) {
 
 // The wave routine of the coupled bodies and the body table TBODY are
 // needed: without them the model database is not read on (a failure, not a
-// warning).
-TEST_F(ModelReaders, MissingBodyTableOrCoupledWaveRoutineFailsTheRead) {
+// warning). The coupled case has no body database in arrays 331 and 332,
+// so the body model defines no regular wave.
+TEST_F(ModelReaders, MissingBodyTableOrBodyWavesFailTheRead) {
   for (const bool coupled : {true, false}) {
-    DynamicStart d(example_job(), regular_run());
+    Groups g = regular_run();
+    g[1] = {{1, 2, 1}, {}};
+    DynamicStart d(example_job(), g);
     ASSERT_EQ(d.sysfil(2), 0) << d.listing();
     if (coupled) {
       PUTIN1(d.iwa(), 15, 71, 1);
@@ -623,6 +636,9 @@ TEST_F(ModelReaders, MissingBodyTableOrCoupledWaveRoutineFailsTheRead) {
     EXPECT_EQ(d.inpfil(2), -1) << coupled;
     EXPECT_TRUE(d.printed("   *** ERROR RETURN FROM ROUTINE - INPFIL - ***")) << d.listing();
     EXPECT_EQ(d.printed("   *** ERROR RETURN FROM ROUTINE - QAVWAV - ***"), coupled);
+    EXPECT_EQ(d.printed("No regular wave conditions are defined by QAVO"), coupled);
+    // The environment of a coupled run is not looked up in the database.
+    EXPECT_EQ(d.printed("     REGULAR WAVE DATA (from KAVRIN)"), !coupled);
   }
 }
 
@@ -684,6 +700,270 @@ TEST_F(ModelReaders, CurrentOfTheStaticRunReachesTheCurrentModel) {
   EXPECT_NEAR(u, 1.0F, 1e-5F);
   CUREVA(0.0F, 0.0F, -100.0F, 0.0F, u, v, w, iret);
   EXPECT_NEAR(u, 0.5F, 1e-5F);
+}
+
+// ---------------------------------------------------------------------------
+// Coupled bodies: the example's system file with one coupled body (KEYPAR
+// word 71) and the coupling files of the body fixture.
+
+// The coupling files of `c` in a directory of their own, named on standard
+// input in the order the coupled set-up reads them; the units and the body
+// model's process-wide state are given back at the end.
+class CouplingFiles {
+ public:
+  explicit CouplingFiles(const CouplingFixture& c = {}) {
+    EXPECT_EQ(write_coupling_files(c, dir_.path("ifnini.vekta"), dir_.path("ifnpre.vekta"),
+                                   dir_.path("ifntsf.ffi")),
+              0);
+    std::ofstream(dir_.path("stdin.txt")) << dir_.path("ifnini.vekta") << '\n'
+                                          << dir_.path("ifnpre.vekta") << '\n'
+                                          << dir_.path("ifntsf.ffi") << '\n';
+    UnitOpen how;
+    how.status = kOpenOld;
+    unit_close(kUnitStdin);
+    EXPECT_EQ(unit_open(kUnitStdin, dir_.path("stdin.txt"), how), 0);
+  }
+  ~CouplingFiles() {
+    for (const int unit : {kUnitStdin, 16, 17, 18}) unit_close(unit);
+    NSPFRE();
+    body_storage_reset();
+    force_model_entries_reset();
+    current_model_reset();
+  }
+  CouplingFiles(const CouplingFiles&) = delete;
+  CouplingFiles& operator=(const CouplingFiles&) = delete;
+
+ private:
+  TempDir dir_{"coupling_files"};
+  UnitCapture terminal_{kUnitStdout};
+};
+
+// Body array n of the body database in array 331, found through the start
+// table in array 332.
+std::span<std::int32_t> body_array(DynamicStart& d, int n) {
+  const ArrayViews a = d.views();
+  const std::span<std::int32_t> body = a.ints(331);
+  const std::int32_t first = a.ints(332)[static_cast<std::size_t>(n - 1)];
+  if (first < 1) return {};
+  return body.subspan(static_cast<std::size_t>(first - 1),
+                      static_cast<std::size_t>(DMSINF(body, n, 1)));
+}
+
+float body_real(DynamicStart& d, int n, int k) {
+  return std::bit_cast<float>(body_array(d, n)[static_cast<std::size_t>(k - 1)]);
+}
+
+// The job's system file made one of a coupled body.
+std::string coupled_system_file(const StaticJob& job) {
+  const std::string leaf = "sys_coupled.db";
+  murval_coupled_system_file(job.path("sys.db"), job.path(leaf), job.path("model.db"), 1);
+  return leaf;
+}
+
+Groups coupled_eigen_run() {
+  return {{1, {{1, 1, 1}, {}}}};
+}
+
+// The data check's system file holds arrays 331 and 332 of one word each:
+// the body database restored into them is kept, not read over, when the
+// system arrays of the analysis are fetched. The eigenvalue set-up runs the
+// body model's current, and the environment is the body model's.
+TEST_F(ModelReaders, CoupledEigenvalueRunKeepsTheRestoredBodiesAndTheirEnvironment) {
+  const CouplingFiles files;
+  const std::string leaf = coupled_system_file(example_job());
+  DynamicStart d(example_job(), coupled_eigen_run(), leaf);
+  ASSERT_EQ(d.sysfil(1), 0) << d.listing();
+  EXPECT_EQ(system_file_outputs().coupling_mode, 3);
+  EXPECT_EQ(DMSINF(d.iwa(), 332, 1), 900);
+  // GRAV, RHOW, RHOA, DEPTH of the body model; the initial-condition branch
+  // marks the control array.
+  ASSERT_FALSE(body_array(d, 12).empty());
+  EXPECT_EQ(body_real(d, 12, 1), 9.81F);
+  EXPECT_EQ(body_real(d, 12, 4), 350.0F);
+  EXPECT_EQ(body_array(d, 11)[222], 1);
+  // Current condition 1, a profile: 0.8 and 0.1 at its -50 m level.
+  float u = 0, v = 0, w = 0;
+  int iret = 0;
+  CUREVA(0.0F, 0.0F, -50.0F, 0.0F, u, v, w, iret);
+  EXPECT_EQ(iret, 0);
+  EXPECT_FLOAT_EQ(u, 0.8F);
+  EXPECT_FLOAT_EQ(v, 0.1F);
+
+  ASSERT_EQ(d.inpfil(1), 0) << d.listing();
+  const auto c = d.views().reals(130);
+  ASSERT_EQ(c.size(), 10U);
+  EXPECT_EQ(std::vector<float>(c.begin(), c.begin() + 4),
+            (std::vector<float>{350.0F, 1.226F, 1025.0F, 1.88E-6F}));
+  EXPECT_EQ(c[5], 3.1415927F);
+  EXPECT_EQ(c[6], 1.0F);
+  EXPECT_FALSE(d.printed("   *** ERROR RETURN FROM ROUTINE - INPFIL - ***")) << d.listing();
+}
+
+// Every failure of the coupled set-up stops the system-file read with its
+// own report and SYSFIL's: the label of the sizing (1000) or of the body
+// arrays' initial data (1331).
+TEST_F(ModelReaders, CoupledSetUpFailuresStopTheSystemFileRead) {
+  struct Case {
+    const char* what;
+    CouplingFixture fixture;
+    int IANAL;
+    int ITDMET;
+    float DT;
+    int ierr;
+    int label;
+    std::string line;
+  };
+  CouplingFixture no_sea, flagged, version;
+  no_sea.selected_irregular = 0;
+  flagged.error_flag = -1;
+  version.version = {3, 6, 100};
+  const std::vector<Case> cases = {
+      {"nonlinear", {}, 3, 2, 0.1F, -1, 1331, " INTPRP not available yet"},
+      {"linear",
+       {},
+       2,
+       1,
+       0.1F,
+       -5,
+       1331,
+       "Linear dynamic analysis not applicable for coupled analysis"},
+      {"time step", {}, 3, 2, 0.12F, -1, 1331, "       SHOULD BE AN INTEGER"},
+      {"no irregular sea", no_sea, 3, 2, 0.1F, -1, 1000, "No irregular wave condition is selected"},
+      {"error flag", flagged, 1, 0, 0.1F, -1, 1331,
+       "     *** ERROR FLAG ON INIFIL, JOB ABORTED ***"},
+      {"version", version, 1, 0, 0.1F, -1, 1331,
+       "     !   run  5-SEP-2012 14:07  by LOSTEG V-------- linked 24-DEC-2011  9:30 !"},
+  };
+  const std::string leaf = coupled_system_file(example_job());
+  for (const Case& c : cases) {
+    const CouplingFiles files(c.fixture);
+    Groups g = c.IANAL == 3   ? irregular_run(100.0F, c.DT, 0.5F)
+               : c.IANAL == 2 ? regular_run()
+                              : coupled_eigen_run();
+    if (c.IANAL != 1) g[17].ints[0] = c.ITDMET;
+    DynamicStart d(example_job(), g, leaf);
+    EXPECT_EQ(d.sysfil(c.IANAL), c.ierr) << c.what;
+    EXPECT_TRUE(d.printed(c.line)) << c.what << "\n" << d.listing();
+    EXPECT_TRUE(d.printed("   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***")) << c.what;
+    EXPECT_TRUE(d.printed(Line()
+                              .A("   *** AT OR NEAR LABEL ")
+                              .I(c.label, 4)
+                              .A(", IERR =")
+                              .I(c.ierr, 5)
+                              .A("   ***")
+                              .str()))
+        << c.what << "\n"
+        << d.listing();
+  }
+}
+
+// A time-domain run whose body database the set-up has restored from the
+// pregenerated-data file, as the nonlinear set-up leaves it once the
+// bodies' time-domain preparation runs: the system file is read as an
+// uncoupled one, then the coupling files are opened and the database is
+// restored into arrays 331 and 332 by hand.
+void restore_pregenerated_bodies(DynamicStart& d, int IANAL) {
+  PUTIN1(d.iwa(), 15, 71, 1);
+  int ierr = 0;
+  QAVOPN(2, kPrint, ierr);
+  if (ierr == 0) DMSREL(d.iwa(), 331, 1, ierr);
+  if (ierr == 0) DMSREL(d.iwa(), 332, 1, ierr);
+  int nwork = 0, npdms = 0;
+  if (ierr == 0) QAVWRK(2, IANAL, d.iwa(), nwork, npdms, kPrint, ierr);
+  int pos = 0;
+  if (ierr == 0) DEFAL1(d.iwa(), 332, npdms, 1, pos, 1, ierr);
+  if (ierr == 0) DEFAL1(d.iwa(), 331, nwork, 1, pos, 1, ierr);
+  ASSERT_EQ(ierr, 0) << d.listing();
+  std::array<std::int32_t, 10> key{};
+  REA_INIPRE(d.views().ints(331), d.views().ints(332), nwork, key, kPrint, ierr);
+  ASSERT_EQ(ierr, 0) << d.listing();
+}
+
+// The body model's regular wave (amplitude 2, period 10, direction 0.3 rad)
+// moves to the nearest frequency that its series of 4096 steps of 0.5
+// resolves: 205 x 2 pi / 2048, a period of 2048 / 205; 20 series steps a
+// period, so 100 steps a period give the ratio 5.
+TEST_F(ModelReaders, CoupledRegularRunTakesTheBodyModelsWave) {
+  const CouplingFiles files;
+  Groups g = regular_run();
+  g[1] = {{1, 2, 1}, {}};
+  g[5] = {{5, 100, 1, 0}, {}};
+  DynamicStart d(example_job(), g);
+  ASSERT_EQ(d.sysfil(2), 0) << d.listing();
+  restore_pregenerated_bodies(d, 2);
+  ASSERT_EQ(d.inpfil(2), 0) << d.listing();
+  const ArrayViews a = d.views();
+  const auto ipareg = a.ints(133);
+  EXPECT_EQ(std::vector<int>(ipareg.begin(), ipareg.begin() + 8),
+            (std::vector<int>{5, 100, 500, 1, 0, 1, 1, 2}));
+  EXPECT_EQ(ipareg[10], 5);
+  const double period = 2048.0 / 205.0;
+  const auto rpareg = a.reals(134);
+  EXPECT_NEAR(rpareg[0], period, 1e-4);
+  EXPECT_NEAR(rpareg[1], 2.0 * 3.14159265358979 / period, 1e-6);
+  EXPECT_EQ(rpareg[2], 2.0F);
+  EXPECT_EQ(rpareg[3], 0.3F);
+  const auto c = a.reals(130);
+  EXPECT_EQ(c[0], 350.0F);
+  EXPECT_NEAR(c[8], period, 1e-4);
+  // Start-up: 25 s at DT = period / 100.
+  EXPECT_EQ(d.in_int(17, 9), static_cast<int>(std::lround(25.0 / (period / 100.0))));
+  EXPECT_TRUE(d.printed("REGULAR WAVE DATA (from QAVO)")) << d.listing();
+  EXPECT_TRUE(d.printed("Period ..........:       9.9902")) << d.listing();
+  EXPECT_FALSE(d.printed("     REGULAR WAVE DATA (from KAVRIN)"));
+}
+
+// The vessels' rows of TBODY follow one row per coupled body: a table with
+// the vessel's row only has none for the vessel of a coupled run.
+TEST_F(ModelReaders, CoupledRunWithoutTheVesselsBodyRowIsRefused) {
+  const CouplingFiles files;
+  Groups g = regular_run();
+  g[1] = {{1, 2, 1}, {}};
+  g[5] = {{5, 100, 1, 1}, {}};
+  DynamicStart d(example_job(), g);
+  ASSERT_EQ(d.sysfil(2), 0) << d.listing();
+  restore_pregenerated_bodies(d, 2);
+  EXPECT_EQ(d.inpfil(2), -1);
+  EXPECT_TRUE(d.printed("   DAMAGED DATABASE : BODY TABLE TBODY SHORTER THAN 2 ROWS"))
+      << d.listing();
+}
+
+// The body model's irregular condition (wind sea code 22: Hs 4, T 9)
+// becomes environment 1 of the database: its arrays are entered in the
+// directory's environment lists (B + 11, B + 12) where the pre-stochastic
+// generation looks them up, as a JONSWAP sea of peak frequency 2 pi / 9,
+// gamma 1.5475 and alpha 0.010795.
+TEST_F(ModelReaders, CoupledIrregularRunTakesTheBodyModelsSea) {
+  const CouplingFiles files;
+  Groups g = irregular_run(100.0F, 0.1F, 0.5F);
+  g[1] = {{1, 3, 1}, {}};
+  g[9].ints[0] = 3;  // the body model's condition replaces the case
+  g[9].ints[2] = 0;
+  DynamicStart d(example_job(), g);
+  ASSERT_EQ(d.sysfil(3), 0) << d.listing();
+  restore_pregenerated_bodies(d, 3);
+  ASSERT_EQ(d.inpfil(3), 0) << d.listing();
+  const ArrayViews a = d.views();
+  EXPECT_EQ(d.in_int(9, 1), 1);
+  EXPECT_EQ(std::vector<int>({d.in_int(12, 1), d.in_int(12, 2), d.in_int(12, 3)}),
+            (std::vector<int>{2, 1, 0}));
+  const auto ipinp = a.ints(115);
+  EXPECT_EQ(std::vector<int>(ipinp.begin(), ipinp.begin() + 4), (std::vector<int>{1, 1, 0, 0}));
+  const int e = a.ints(611)[0];
+  const int r = a.ints(612)[0];
+  EXPECT_GT(e, 612);
+  EXPECT_EQ(r, e + 3);
+  const auto sea_states = a.ints(e);
+  EXPECT_EQ(std::vector<int>(sea_states.begin(), sea_states.end()), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(a.ints(e + 1)[0], 3);
+  EXPECT_EQ(a.reals(r)[0], 350.0F);
+  const auto spectrum = a.reals(r + 1);
+  ASSERT_EQ(spectrum.size(), 7U);
+  EXPECT_NEAR(spectrum[0], 2.0 * 3.14159265358979 / 9.0, 1e-6);
+  EXPECT_NEAR(spectrum[1], 0.010795, 1e-6);
+  EXPECT_NEAR(spectrum[3], 1.5475, 1e-4);
+  EXPECT_EQ(d.in_int(17, 9), 100);
+  EXPECT_FALSE(d.printed("     IRREGULAR WAVE DATA (from KAVRIN)"));
 }
 
 }  // namespace

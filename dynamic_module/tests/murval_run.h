@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
@@ -110,6 +112,60 @@ inline std::vector<std::int32_t> murval_system_array(const std::string& path, in
   EXPECT_EQ(ierr, 0) << n;
   const std::span<std::int32_t> a = ArrayViews(wa.words()).ints(n);
   return {a.begin(), a.end()};
+}
+
+// A copy at `to` of the system file at `from`, made a system of `bodies`
+// coupled bodies without the body model's lines in it: KEYPAR word 71 gives
+// the count, and the body tables IQAVBO (329, 11 integers a body), TINBOD
+// (330, 9 doubles) and SISIK (339, 6 reals) have their rows, zero. Arrays
+// 331 and 332 are stored with stale words (a body-system work array of 1000
+// words, a start table of 900 entries), as a data check stores the body
+// database it set up. The copy carries the stamp of the model database at
+// `model`.
+inline void murval_coupled_system_file(const std::string& from, const std::string& to,
+                                       const std::string& model, int bodies) {
+  // The system file's arrays are read and written on the unit they were
+  // stored from.
+  const int kSystem = INSPAR(26);
+  constexpr int kModel = 29, kPrint = 78;
+  UnitCapture quiet(kPrint);
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  UnitOpen how;
+  how.status = kOpenOld;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  unit_close(kSystem);
+  unit_close(kModel);
+  ASSERT_EQ(unit_open(kSystem, to, how), 0);
+  how.status = kOpenReadOnly;
+  ASSERT_EQ(unit_open(kModel, model, how), 0);
+  WorkArray wa(2'000'000);
+  int ierr = 0;
+  DMSRST(wa.words(), static_cast<int>(wa.size()), kSystem, INSPAR(3), kPrint, 1, ierr);
+  DMSFET(wa.words(), 15, 0, 0, 0, 0, 1, ierr);
+  PUTIN1(wa.words(), 15, 71, bodies);
+  DMSSTO(wa.words(), 15, 0, 0, 0, 0, 1, ierr);
+  int pos = 0;
+  DEFAL1(wa.words(), 329, 11 * bodies, 1, pos, 1, ierr);
+  DEFAL1(wa.words(), 330, 9 * bodies, 2, pos, 1, ierr);
+  DEFAL1(wa.words(), 339, 6 * bodies, 1, pos, 1, ierr);
+  DEFAL1(wa.words(), 331, 1000, 1, pos, 1, ierr);
+  for (std::int32_t& w : ArrayViews(wa.words()).ints(331)) w = 0x7F7F7F7F;
+  DEFAL1(wa.words(), 332, 900, 1, pos, 1, ierr);
+  for (std::int32_t& w : ArrayViews(wa.words()).ints(332)) w = -1;
+  // Stored anew after the file's last array: the old copies stay where they
+  // are, unused.
+  DMSASG(wa.words(), kSystem, 329, 330, 339, 331, 332, 1, ierr);
+  DMSSTO(wa.words(), 329, 330, 339, 331, 332, 1, ierr);
+  int rec = INSPAR(3);
+  DMSDMP(wa.words(), kSystem, rec, 1, ierr);
+  std::string report;
+  for (const std::string& l : quiet.lines()) report += l + "\n";
+  EXPECT_EQ(ierr, 0) << report;
+  EXPECT_EQ(dms_stamp_from_model(kModel, INSPAR(3), kSystem, INSPAR(3)), 0);
+  unit_close(kSystem);
+  unit_close(kModel);
 }
 
 // Runs `exe` in `dir` with `names` on standard input, one a line, and its

@@ -1,0 +1,112 @@
+// Whole murval data checks of a model with one coupled body: the catenary
+// riser's system file with the body tables of one body added, and the
+// coupling files of the body fixture named on standard input after murval's
+// own files. The eigenvalue analysis sets the bodies up and completes; the
+// time-domain analyses stop in the set-up, the nonlinear one at the bodies'
+// time-domain preparation, the linear one because a coupled model has none.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/tests/temp_dir.h"
+#include "bodies/coupling_file_writer.h"
+#include "dynamic_module/tests/murval_run.h"
+
+namespace tendra::test::coupled_murval_runs_test {
+namespace {
+
+// A bundled input as a data check.
+std::string coupled_data_check(std::string_view kind) {
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path.append("/catenary_riser_").append(kind).append(".inp");
+  std::string text = murval_read_file(path);
+  const std::size_t at = text.find("  ANAL  ");
+  if (at != std::string::npos) text.replace(at, 8, "  DATA  ");
+  return text;
+}
+
+// One run in a directory of its own: the coupled system file, the coupling
+// files (ifnini named `ifnini`, so that a missing one can be asked for), the
+// print file job.prt and the terminal file terminal.txt.
+class CoupledRun {
+ public:
+  CoupledRun(std::string_view kind, const std::string& ifnini = "ifnini.vekta") : dir_("coupled") {
+    const CatenaryStatics& statics = CatenaryStatics::get();
+    EXPECT_EQ(statics.losteg_exit(), 0);
+    murval_coupled_system_file(statics.system(), dir_.path("sys.db"), statics.model(), 1);
+    EXPECT_EQ(write_coupling_files(CouplingFixture{}, dir_.path("ifnini.vekta"),
+                                   dir_.path("ifnpre.vekta"), dir_.path("ifntsf.ffi")),
+              0);
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << coupled_data_check(kind);
+    exit_ = murval_run_program(
+        dir_, TENDRA_MURVAL_EXE,
+        {"job.inp", "job.prt", statics.model(), "sys.db", "job_dmp.db", "job_irr.ffi",
+         "job_dyn.ffi", "job.raf", ifnini, "ifnpre.vekta", "ifntsf.ffi"},
+        "terminal.txt");
+  }
+  int exit_code() const { return exit_; }
+  bool printed(std::string_view leaf, std::string_view line) const {
+    for (const std::string& l : murval_lines_of(murval_read_file(dir_.path(leaf)))) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+  std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+TEST(CoupledMurvalRuns, EigenvalueDataCheckSetsUpTheBodiesAndCompletes) {
+  const CoupledRun run("eigen");
+  ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.text("job.prt");
+  EXPECT_TRUE(run.printed("terminal.txt", " - 3 Files open for MURVAL"));
+  for (const char* line :
+       {"     !   Initial condition is successfully read from :                       !",
+        "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"}) {
+    EXPECT_TRUE(run.printed("job.prt", line)) << line << "\n" << run.text("job.prt");
+  }
+}
+
+TEST(CoupledMurvalRuns, TimeDomainDataChecksStopInTheBodySetUp) {
+  struct Case {
+    const char* kind;
+    const char* ifnini;
+    std::vector<std::string> lines;  // of the print file
+    const char* terminal;            // a line of the terminal file
+  };
+  const Case cases[] = {
+      {"regular",
+       "ifnini.vekta",
+       {" INTPRP not available yet", "   *** ERROR RETURN FROM ROUTINE - QAVREA - ***",
+        "   *** AT OR NEAR LABEL 2001, IERR =   -1   ***"},
+       " - 3 Files open for MURVAL"},
+      {"linear",
+       "ifnini.vekta",
+       {"Linear dynamic analysis not applicable for coupled analysis",
+        "   *** AT OR NEAR LABEL 1331, IERR =   -5   ***"},
+       " - 3 Files open for MURVAL"},
+      {"regular",
+       "absent.vekta",
+       {"   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***"},
+       " - 1 Files open for MURVAL"},
+  };
+  for (const Case& c : cases) {
+    const CoupledRun run(c.kind, c.ifnini);
+    EXPECT_NE(run.exit_code(), 0) << c.kind;
+    for (const std::string& l : c.lines) {
+      EXPECT_TRUE(run.printed("job.prt", l)) << c.kind << ": " << l << "\n" << run.text("job.prt");
+    }
+    EXPECT_TRUE(run.printed("job.prt", "   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***"))
+        << c.kind;
+    EXPECT_TRUE(run.printed("terminal.txt", c.terminal)) << c.kind << "\n"
+                                                         << run.text("terminal.txt");
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::coupled_murval_runs_test
