@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,50 @@ TEST(CoupledMurvalRuns, TimeDomainDataChecksStopInTheBodySetUp) {
     EXPECT_TRUE(run.printed("terminal.txt", c.terminal)) << c.kind << "\n"
                                                          << run.text("terminal.txt");
   }
+}
+
+// The whole chain on one coupled model: kavrin, LOSTEG's data check with the
+// body system's initial-condition file, then MURVAL's eigenvalue data check
+// on the system file LOSTEG stored, with the same coupling files.
+TEST(CoupledMurvalRuns, EigenvalueDataCheckRunsOnTheSystemFileOfLostegsCoupledDataCheck) {
+  const TempDir dir("coupled_chain");
+  std::string model = TENDRA_STATIC_FIXTURE_DIR;
+  model.append("/coupled_ar.inp");
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_read_file(model);
+  std::ofstream(dir.path("static.inp"), std::ios::binary)
+      << "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
+         "0 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
+         "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
+         "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n10 50 1.0E-6\nVOLU\nDISP\nEND\n";
+  ASSERT_EQ(write_coupling_files(CouplingFixture{}, dir.path("ifnini.vekta"),
+                                 dir.path("ifnpre.vekta"), dir.path("ifntsf.ffi")),
+            0);
+  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                               "kavrin.txt"),
+            0)
+      << murval_read_file(dir.path("kavrin.prt"));
+  ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
+                               {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db",
+                                "sta.ffi", "ifnini.vekta"},
+                               "losteg.txt"),
+            0)
+      << murval_read_file(dir.path("losteg.txt")) << murval_read_file(dir.path("losteg.prt"));
+  std::string input = coupled_data_check("eigen");
+  for (const auto& [from, to] : {std::pair{"CATRIS", "ARBODY"}, std::pair{"STORM ", "CALM  "}}) {
+    const std::size_t at = input.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    input.replace(at, std::string_view(from).size(), to);
+  }
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << input;
+  const int exit = murval_run_program(
+      dir, TENDRA_MURVAL_EXE,
+      {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db", "job_irr.ffi", "job_dyn.ffi",
+       "job.raf", "ifnini.vekta", "ifnpre.vekta", "ifntsf.ffi"},
+      "terminal.txt");
+  const std::string print = murval_read_file(dir.path("job.prt"));
+  ASSERT_EQ(exit, 0) << murval_read_file(dir.path("terminal.txt")) << print;
+  EXPECT_NE(print.find("Initial condition is successfully read from"), std::string::npos);
+  EXPECT_NE(print.find("IS SUCCESSFULLY COMPLETED"), std::string::npos) << print;
 }
 
 }  // namespace

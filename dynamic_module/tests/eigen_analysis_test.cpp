@@ -38,8 +38,9 @@ namespace {
 using Edits = MurvalEdits;
 
 std::string fixture_text(std::string_view leaf, const Edits& edits) {
-  return murval_edited(
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/" + std::string(leaf)), edits);
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/").append(leaf);
+  return murval_edited(murval_read_file(path), edits);
 }
 
 class EigenJob {
