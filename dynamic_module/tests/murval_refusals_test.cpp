@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,28 +50,7 @@ bool has_line(const std::string& text, std::string_view line) {
   return false;
 }
 
-// A database file word by word: word k (from 1), entry n of control array
-// c (0 element counts, 4 file records), and word i of array n on the file.
-class DatabaseWords {
- public:
-  explicit DatabaseWords(std::string path) : path_(std::move(path)) {
-    const std::string bytes = murval_read_file(path_);
-    w_.resize(bytes.size() / 4);
-    std::memcpy(w_.data(), bytes.data(), 4 * w_.size());
-  }
-  std::int32_t& word(std::int64_t k) { return w_.at(static_cast<std::size_t>(k - 1)); }
-  std::int32_t& control(int c, int n) { return word(std::int64_t{c} * word(6) + n); }
-  std::int32_t& at(int n, int i) { return word((std::int64_t{control(4, n)} - 1) * 128 + i); }
-  void save() const {
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(w_.data()),
-               static_cast<std::streamsize>(4 * w_.size()));
-  }
-
- private:
-  std::string path_;
-  std::vector<std::int32_t> w_;
-};
+using DatabaseWords = MurvalDatabaseWords;
 
 // The job's model database (job.db) or system file (sys.db) with `damage`.
 std::function<void(const TempDir&)> damaged(std::string_view leaf,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,29 @@ inline std::string murval_read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
+
+// A database file word by word: word k (from 1), entry n of control array
+// c (0 element counts, 4 file records), and word i of array n on the file.
+class MurvalDatabaseWords {
+ public:
+  explicit MurvalDatabaseWords(std::string path) : path_(std::move(path)) {
+    const std::string bytes = murval_read_file(path_);
+    w_.resize(bytes.size() / 4);
+    std::memcpy(w_.data(), bytes.data(), 4 * w_.size());
+  }
+  std::int32_t& word(std::int64_t k) { return w_.at(static_cast<std::size_t>(k - 1)); }
+  std::int32_t& control(int c, int n) { return word(std::int64_t{c} * word(6) + n); }
+  std::int32_t& at(int n, int i) { return word((std::int64_t{control(4, n)} - 1) * 128 + i); }
+  void save() const {
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w_.data()),
+               static_cast<std::streamsize>(4 * w_.size()));
+  }
+
+ private:
+  std::string path_;
+  std::vector<std::int32_t> w_;
+};
 
 inline std::vector<std::string> murval_lines_of(const std::string& text) {
   std::vector<std::string> lines;

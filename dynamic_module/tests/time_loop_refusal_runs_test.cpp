@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -203,31 +202,6 @@ TEST(TimeLoopRefusalRuns, ARestartReachingAKinematicsBlockTheFileLostStopsInThat
   }
 }
 
-// A word-by-word copy of a database file: word i (from 1) of array n, the
-// array's first record taken from the file's control array 4.
-class DatabaseFile {
- public:
-  explicit DatabaseFile(std::string path) : path_(std::move(path)) {
-    const std::string bytes = murval_read_file(path_);
-    w_.resize(bytes.size() / 4);
-    std::memcpy(w_.data(), bytes.data(), 4 * w_.size());
-  }
-  std::int32_t& word(std::int64_t k) { return w_.at(static_cast<std::size_t>(k - 1)); }
-  std::int32_t& at(int n, int i) {
-    const std::int32_t record = word(std::int64_t{4} * word(6) + n);
-    return word((std::int64_t{record} - 1) * 128 + i);
-  }
-  void save() const {
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(w_.data()),
-               static_cast<std::streamsize>(4 * w_.size()));
-  }
-
- private:
-  std::string path_;
-  std::vector<std::int32_t> w_;
-};
-
 TEST(TimeLoopRefusalRuns, ALinearRunOfARiserWithACrs4SegmentStopsBeforeItsArrays) {
   // The catenary riser's system file with the cross-section type of its
   // upper segment made CRS4 (code 9), as a model of that section would
@@ -237,7 +211,7 @@ TEST(TimeLoopRefusalRuns, ALinearRunOfARiserWithACrs4SegmentStopsBeforeItsArrays
   const TempDir dir("crs4_linear");
   std::filesystem::copy_file(statics.system(), dir.path("sys.db"));
   {
-    DatabaseFile sys(dir.path("sys.db"));
+    MurvalDatabaseWords sys(dir.path("sys.db"));
     const int words = sys.at(15, 2);  // of a segment column
     ASSERT_EQ(sys.at(26, words + 13), 1);
     sys.at(26, words + 13) = 9;
