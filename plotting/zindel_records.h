@@ -40,7 +40,7 @@ struct ZindelRecords {
   // device, remote line, unused, remote-changed flag.
   std::array<int, 6> devices{};
   std::array<std::string, 2> device_names{std::string(4, ' '), std::string(4, ' ')};
-  // Plot-specification state; field 2 is the number of title-table rows.
+  // Plot set-up state; field 2 is the number of title-table rows.
   std::array<int, 15> state{};
   std::array<float, 25> view{};
   std::array<int, 6> part_switches{};
