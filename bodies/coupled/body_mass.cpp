@@ -182,9 +182,30 @@ void PRPFOCAL(std::span<std::int32_t> IWA, f1view<float> RWA, std::span<const st
   const int nirbdy = ctl(28);
 
   if (!stor_state().setup_done) {
-    const int nitem = 2 * nbdy + ctl(83) + ctl(57) + ctl(154);
+    const long long item_count = 2LL * nbdy + ctl(83) + ctl(57) + ctl(154);
     const std::span<std::int32_t> cols = array(37, ctl(24) + 1);
-    const int ncols = cols.empty() ? 0 : cols.back() - 1;
+    const long long columns = cols.empty() ? 0 : cols.back() - 1LL;
+    // Every body, item and column has words of its own in the body
+    // database: counts beyond it come from a damaged file and must not size
+    // the storage.
+    const long long room = static_cast<long long>(IWA.size());
+    const auto fits = [room](long long n) { return n >= 0 && n <= room; };
+    if (!fits(nbdy) || !fits(ctl(220)) || !fits(item_count) || !fits(columns)) {
+      IERR = -1;
+      ERRWAR("PRPFOCAL", 290, LPRINT, IERR);
+      unit_write(LPRINT, Line()
+                             .X(5)
+                             .A("*** BODY STORAGE COUNTS OUTSIDE THE BODY DATABASE: BODIES")
+                             .I(nbdy, 11)
+                             .A(" ITEMS")
+                             .I(static_cast<int>(std::clamp<long long>(item_count, -999999999, 999999999)), 11)
+                             .A(" COLUMNS")
+                             .I(static_cast<int>(std::clamp<long long>(columns, -999999999, 999999999)), 11)
+                             .str());
+      return;
+    }
+    const int nitem = static_cast<int>(item_count);
+    const int ncols = static_cast<int>(columns);
     ALLOCATE_STOR(nbdy, ctl(220), nitem, ncols, INSPAR(8), LPRINT, IERR);
     if (IERR < 0) {
       IERR = -1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -218,6 +219,45 @@ TEST_F(CoupledSetUp, DamagedInitialConditionFilesEndInAStatus) {
     NSPFRE();
     body_storage_reset();
   }
+}
+
+// A damaged initial-condition file whose item counts exceed the whole body
+// database: the set-up refuses it before the body storage is sized (it asked
+// for gigabytes).
+TEST_F(CoupledSetUp, StorageCountsBeyondTheBodyDatabaseAreRefused) {
+  const std::string file =
+      (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "oversized_storage_counts.vekta")
+          .string();
+  UnitOpen how;
+  how.status = kOpenOld;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  ASSERT_EQ(unit_open(16, file, how), 0);
+  UnitCapture print(kPrint);
+  std::vector<std::int32_t> module(1300000, 0);
+  int ierr = 0;
+  DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);
+  int nwork = 0, npdms = 0;
+  QAVWRK(0, 0, module, nwork, npdms, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_LE(nwork, 2000000);
+  iwa_.assign(static_cast<std::size_t>(nwork), 0);
+  ipdms_.assign(static_cast<std::size_t>(npdms), 0);
+  const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
+                          static_cast<std::ptrdiff_t>(iwa_.size()));
+  const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
+                           static_cast<std::ptrdiff_t>(iwa_.size() / 2));
+  QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, 0, 0, nper_, nstper_, nstep_, start_, dt_, dthf_,
+         tsim_, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  const Lines lines = print.lines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) {
+                           return l.find("*** BODY STORAGE COUNTS OUTSIDE THE BODY DATABASE") !=
+                                  std::string::npos;
+                         }),
+            lines.end());
 }
 
 }  // namespace
