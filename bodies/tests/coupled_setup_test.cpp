@@ -62,15 +62,38 @@ class CoupledSetUp : public ::testing::Test {
     int nwork = 0, npdms = 0;
     QAVWRK(mode, ianal, module, nwork, npdms, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
+    ierr = restore(nwork, npdms, mode, ianal);
+    printed_ = print.lines();
+    return ierr;
+  }
+  // Sizes the body-system work array for QAVWRK's NWORK and NPDMS and runs
+  // QAVREA on the files opened; its status.
+  int restore(int nwork, int npdms, int mode, int ianal) {
     iwa_.assign(static_cast<std::size_t>(nwork), 0);
     ipdms_.assign(static_cast<std::size_t>(npdms), 0);
     const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
                             static_cast<std::ptrdiff_t>(iwa_.size()));
     const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
                              static_cast<std::ptrdiff_t>(iwa_.size() / 2));
+    int ierr = 0;
     QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, mode, ianal, nper_, nstper_, nstep_, start_, dt_,
            dthf_, tsim_, kPrint, ierr);
-    printed_ = print.lines();
+    return ierr;
+  }
+  // Opens the initial-condition file `file` alone on unit 16 and sizes the
+  // body system for the static module (QAVWRK mode 0): its status, NWORK
+  // and NPDMS.
+  int size_from_file(const std::string& file, int& nwork, int& npdms) {
+    UnitOpen how;
+    how.status = kOpenOld;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    EXPECT_EQ(unit_open(16, file, how), 0);
+    module_.assign(1300000, 0);
+    int ierr = 0;
+    DMSOPN(module_, static_cast<int>(module_.size()), 900, 1, kPrint, ierr);
+    QAVWRK(0, 0, module_, nwork, npdms, kPrint, ierr);
     return ierr;
   }
   std::span<std::int32_t> array(int n) {
@@ -83,7 +106,7 @@ class CoupledSetUp : public ::testing::Test {
   }
 
   TempDir dir_{"coupled_setup"};
-  std::vector<std::int32_t> iwa_, ipdms_;
+  std::vector<std::int32_t> iwa_, ipdms_, module_;
   Lines printed_;
   int nper_ = 0, nstper_ = 0, nstep_ = 0, start_ = 1000;
   float dt_ = 0.1F, dthf_ = 0.0F, tsim_ = 100.0F;
@@ -191,29 +214,12 @@ TEST_F(CoupledSetUp, DamagedInitialConditionFilesEndInAStatus) {
       f.write(reinterpret_cast<const char*>(bad.data()),
               static_cast<std::streamsize>(bad.size() * 4));
     }
-    UnitOpen how;
-    how.status = kOpenOld;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    ASSERT_EQ(unit_open(16, dir_.path("damaged.vekta"), how), 0);
     UnitCapture print(kPrint);
-    std::vector<std::int32_t> module(1300000, 0);
-    int ierr = 0;
-    DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);
     int nwork = 0, npdms = 0;
-    QAVWRK(0, 0, module, nwork, npdms, kPrint, ierr);
+    const int ierr = size_from_file(dir_.path("damaged.vekta"), nwork, npdms);
     EXPECT_LE(ierr, 0);
     if (ierr == 0 && nwork <= 2000000 && npdms <= 2000000) {
-      iwa_.assign(static_cast<std::size_t>(nwork), 0);
-      ipdms_.assign(static_cast<std::size_t>(npdms), 0);
-      const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
-                              static_cast<std::ptrdiff_t>(iwa_.size()));
-      const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
-                               static_cast<std::ptrdiff_t>(iwa_.size() / 2));
-      QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, 0, 0, nper_, nstper_, nstep_, start_, dt_,
-             dthf_, tsim_, kPrint, ierr);
-      EXPECT_LE(ierr, 0);
+      EXPECT_LE(restore(nwork, npdms, 0, 0), 0);
     }
     units_reset();
     NSPFRE();
@@ -228,29 +234,11 @@ TEST_F(CoupledSetUp, StorageCountsBeyondTheBodyDatabaseAreRefused) {
   const std::string file =
       (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "oversized_storage_counts.vekta")
           .string();
-  UnitOpen how;
-  how.status = kOpenOld;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  ASSERT_EQ(unit_open(16, file, how), 0);
   UnitCapture print(kPrint);
-  std::vector<std::int32_t> module(1300000, 0);
-  int ierr = 0;
-  DMSOPN(module, static_cast<int>(module.size()), 900, 1, kPrint, ierr);
   int nwork = 0, npdms = 0;
-  QAVWRK(0, 0, module, nwork, npdms, kPrint, ierr);
-  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(size_from_file(file, nwork, npdms), 0);
   ASSERT_LE(nwork, 2000000);
-  iwa_.assign(static_cast<std::size_t>(nwork), 0);
-  ipdms_.assign(static_cast<std::size_t>(npdms), 0);
-  const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
-                          static_cast<std::ptrdiff_t>(iwa_.size()));
-  const f1view<double> dwa(reinterpret_cast<double*>(iwa_.data()),
-                           static_cast<std::ptrdiff_t>(iwa_.size() / 2));
-  QAVREA(iwa_, rwa, dwa, ipdms_, nwork, npdms, 0, 0, nper_, nstper_, nstep_, start_, dt_, dthf_,
-         tsim_, kPrint, ierr);
-  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(restore(nwork, npdms, 0, 0), -1);
   const Lines lines = print.lines();
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) {
