@@ -87,10 +87,16 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   std::vector<double> sm(static_cast<std::size_t>(std::max(nsky, 1)), 0.0);
   std::vector<double> b(static_cast<std::size_t>(std::max(neq, 1)), 0.0);
   std::vector<double> trans(9 * static_cast<std::size_t>(std::max(nel, 1)), 0.0);
-  std::vector<double> elres;
   std::array<std::int32_t, 6> hyst_flags{};
   std::array<double, 12> hyst_a{}, hyst_b{};
-  std::vector<double> eldat(a.dbls(30).begin(), a.dbls(30).end());
+  // The formation updates element states as it goes; the analysis keeps
+  // the static state, so the formation works on copies.
+  const auto copy_of = [](auto view) { return std::vector(view.begin(), view.end()); };
+  std::vector<double> eldat = copy_of(a.dbls(30)), elres = copy_of(a.dbls(41)),
+                      fstate = copy_of(a.dbls(75)), contact = copy_of(a.dbls(370)),
+                      drag = copy_of(a.dbls(371));
+  std::vector<std::int32_t> isthor = copy_of(a.ints(79));
+  std::vector<float> elong = copy_of(a.reals(80));
 
   FormationModel m;
   m.IFOCTL = request, m.ICTRL = keypar, m.MPAR = mpar;
@@ -100,13 +106,12 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.TCEQ = a.dbls(22), m.ISEGD = a.ints(26), m.RSEGD = a.reals(27);
   m.MPCRS = a.ints(29), m.CRSDAT = a.dbls(374);
   m.ICONAT = a.ints(35), m.IFLX = a.ints(36), m.FDATA = a.dbls(37);
-  m.FSTATE = a.dbls(75);
+  m.FSTATE = fstate;
   m.ELDAT = eldat, m.XREF = a.dbls(65), m.DISP = a.dbls(39), m.XCUR = a.dbls(40);
   m.VEL = rest, m.ACC = rest;
-  m.RKEY = a.reals(60), m.ISTHOR = a.ints(79), m.ELONG = a.reals(80), m.DISPREF = a.dbls(81);
-  m.CONTACT = a.dbls(370);
+  m.RKEY = a.reals(60), m.ISTHOR = isthor, m.ELONG = elong, m.DISPREF = a.dbls(81);
+  m.CONTACT = contact;
   m.AXF = a.dbls(42), m.TRANS = trans;
-  elres.assign(a.dbls(41).begin(), a.dbls(41).end());
   m.ELRES = elres;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
   std::vector<std::int32_t> no_index;
@@ -122,7 +127,7 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.SM = sm, m.B = b;
   m.CONST = constants;
   m.IASKEW = a.ints(72), m.TSKEW = a.dbls(71);
-  m.ISPRIN = a.ints(317), m.RSPRIN = a.dbls(318), m.DRAG = a.dbls(371);
+  m.ISPRIN = a.ints(317), m.RSPRIN = a.dbls(318), m.DRAG = drag;
   const std::span<std::int32_t> grid_head = a.ints(335);
   if (keypar.size() >= 72 && keypar[71] != 0 && grid_head.size() >= 2) {
     m.grid = SeafloorGrid{a.ints(337), a.reals(336), grid_head, grid_head[0], grid_head[1]};
