@@ -205,6 +205,42 @@ TEST(LineCurvature, SkipsCablesTakesSuppressedDofsAsZeroAndPlotsTheAmplitudes) {
   }
 }
 
+TEST(LineCurvature, PlotsTwentyFrequenciesABlock) {
+  // One element, 21 response frequencies: column k holds curvatures k and
+  // 2k at the ends (v''), 3k and 4k (w''), frequency k / 10 Hz.
+  const int NFRQ = 21;
+  std::vector<double> curv(12 * NFRQ, 0.0), omega;
+  std::vector<std::int32_t> idx;
+  for (int k = 1; k <= NFRQ; ++k) {
+    const std::size_t b = 12 * static_cast<std::size_t>(k - 1);
+    curv[b + 2] = k, curv[b + 8] = 2 * k, curv[b + 4] = 3 * k, curv[b + 10] = 4 * k;
+    omega.push_back(2.0 * M_PI * 0.1 * k);
+    idx.push_back(k);
+  }
+  std::vector<std::int32_t> dims(20, 0);
+  dims[1] = 1;
+  dims[16] = NFRQ;
+  const std::vector<float> send{0.0F, 7.5F};
+  UnitCapture out(kPrint);
+  KvxFile kvx(kPrint);
+  int ierr = 0;
+  PLTCRV(curv, omega, idx, send, kvx.ctl, dims, kUnits, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::vector<Block> b = kvx.blocks();
+  ASSERT_EQ(b.size(), 4U);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(b[k].matrix, k < 2 ? "Z-axis curvature" : "Y-axis curvature");
+    EXPECT_EQ(b[k].ylabel, padded(k < 2 ? " (1/m)" : " ( 1/m)"));
+    ASSERT_EQ(b[k].rows.size(), 2U);
+    EXPECT_EQ(b[k].rows[0].size(), k % 2 == 0 ? 21U : 2U);
+  }
+  EXPECT_EQ(b[0].legends.size(), 268U);
+  EXPECT_EQ(b[1].legends, padded("'Arclen' '  2.100 Hz'", 256));
+  EXPECT_EQ(b[0].rows[1][20], 40.0);
+  EXPECT_EQ(b[1].rows[0], (std::vector<double>{0.0, 21.0}));
+  EXPECT_EQ(b[3].rows[1], (std::vector<double>{7.5, 84.0}));
+}
+
 // Cross sections of the curvature route: segment 1 constant, 2 with a
 // tabulated bending stiffness, 3 with a tabulated axial stiffness, 4 both.
 struct Sections {
