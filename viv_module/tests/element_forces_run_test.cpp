@@ -6,8 +6,8 @@
 // the same end forces there.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -37,14 +37,13 @@ using viv_statics::Statics;
 // Neutrally buoyant, set in its stressfree length and in a current too weak
 // to bend it: no axial force anywhere.
 const Statics& slack_riser() {
-  static const Statics s(
-      edited(example("viv_riser.inp"),
-             {{"  0.140    0.0707", "  0.0724675 0.0707"},
-              {"  0.0            0.0  -10.3", "  0.0            0.0  -10.0"},
-              {"15     144.7", "15     145.0"},
-              {"  0.0     0.0        1.0", "  0.0     0.0        0.00005"},
-              {"  -300.0  0.0        0.2", "  -300.0  0.0        0.00005"}}),
-      example("viv_riser_static.inp"));
+  static const Statics s(edited(example("viv_riser.inp"),
+                                {{"  0.140    0.0707", "  0.0724675 0.0707"},
+                                 {"  0.0            0.0  -10.3", "  0.0            0.0  -10.0"},
+                                 {"15     144.7", "15     145.0"},
+                                 {"  0.0     0.0        1.0", "  0.0     0.0        0.00005"},
+                                 {"  -300.0  0.0        0.2", "  -300.0  0.0        0.00005"}}),
+                         example("viv_riser_static.inp"));
   return s;
 }
 
@@ -191,16 +190,16 @@ TEST(ElementForceRoutes, AgreeOnABeamWithoutAxialForce) {
   for (const double l : largest) ASSERT_GT(l, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     EXPECT_NEAR(stiffness.amplitudes[i], curvature.amplitudes[i], 1e-8 * largest[i % 3])
-        << "element " << (i % (3 * stiffness.nel)) / 3 + 1 << ", end " << i / (3 * stiffness.nel) + 1
-        << ", quantity " << i % 3 + 1;
+        << "element " << (i % (3 * stiffness.nel)) / 3 + 1 << ", end "
+        << i / (3 * stiffness.nel) + 1 << ", quantity " << i % 3 + 1;
   }
 }
 
 TEST(ElementForceRoutes, TheStiffnessRouteCarriesTheStaticFixedEndMomentsOnAnInclinedLine) {
   ASSERT_TRUE(catenary().ran()) << catenary().report();
-  const ForceRun run =
-      run_forces(0, catenary(), edited(example("viv_riser_viv.inp"), {{"VIVRIS STAT01 SHEAR", "CATRIS STAT01 STORM"}}),
-                 true);
+  const ForceRun run = run_forces(
+      0, catenary(),
+      edited(example("viv_riser_viv.inp"), {{"VIVRIS STAT01 SHEAR", "CATRIS STAT01 STORM"}}), true);
   ASSERT_EQ(run.ierr, 0) << run.report;
   ASSERT_EQ(run.fixed.size(), static_cast<std::size_t>(run.nel));
   int checked = 0;
