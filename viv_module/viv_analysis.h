@@ -96,6 +96,16 @@ struct VivAnalysis {
 
   // Curvature, forces and stresses, sized from VIVCTL 20, 12 and 14.
   std::vector<double> curvature, forces, stresses;
+
+  // Fatigue, time-series file and drag steps (VIVFAT, crvtsprn, VIVDRG):
+  // the three series blocks of the curvature-based element forces (axial
+  // force, y- and z-bending curvature, VIVCTL(20) values each), and what
+  // VIVFAT leaves: the random phase of each response frequency and the
+  // damage per year of point p at end j of position i, p + NPCS (j - 1 +
+  // 2 (i - 1)).
+  std::vector<double> series_blocks;
+  std::vector<float> fatigue_phases;
+  std::vector<double> fatigue_damage;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,

@@ -13,14 +13,5 @@ void VIVELF(VivAnalysis& run, int& IERR) {
 void ELFCRV(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "ELFCRV", IERR);
 }
-void VIVFAT(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "VIVFAT", IERR);
-}
-void crvtsprn(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "crvtsprn", IERR);
-}
-void VIVDRG(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "VIVDRG", IERR);
-}
 
 }  // namespace tendra
