@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kNfrq = 10;
 constexpr int kQuiet = 91;
+constexpr const char* kPrintName = "/tmp/tendra_fatigue_bench.prt";
+constexpr const char* kKvxName = "/tmp/tendra_fatigue_bench.kvx";
 
 // Ten response frequencies between 1 and 2 rad/s and a complex stress of
 // one point per frequency.
@@ -215,12 +218,12 @@ void BM_FatigueAnalysis16000(benchmark::State& state) {
   vivctl[16] = kNfrq;
   const std::array<std::string, 6> units{"s", "m", "kg", "N", "Pa", "year"};
   UnitOpen how;
-  unit_open(kQuiet, "/dev/null", how);
+  unit_open(kQuiet, kPrintName, how);
   unit_open(kQuiet + 1, "/dev/null", how);
   for (auto _ : state) {
     KVXCTL kvx;
     int ierr = 0;
-    kvx_open(kvx, "/dev/null", kQuiet + 2, "TENDRA module PELTOS", kQuiet, ierr);
+    kvx_open(kvx, kKvxName, kQuiet + 2, "TENDRA module PELTOS", kQuiet, ierr);
     FatigueResult result;
     viv_fatigue(line, table, vivctl, units, kvx, kQuiet, kQuiet + 1, result, ierr);
     kvx_close(kvx, kQuiet, ierr);
@@ -243,8 +246,9 @@ void BM_FatigueAnalysis16000(benchmark::State& state) {
   const auto t2 = std::chrono::steady_clock::now();
   state.counters["CALTSS_s_16000"] = 10 * std::chrono::duration<double>(t1 - t0).count();
   state.counters["FAT02_s_16000"] = 10 * std::chrono::duration<double>(t2 - t1).count();
-  unit_close(kQuiet);
+  unit_close(kQuiet, kCloseDelete);
   unit_close(kQuiet + 1);
+  std::remove(kKvxName);
 }
 BENCHMARK(BM_FatigueAnalysis16000)->Iterations(1)->Unit(benchmark::kSecond);
 

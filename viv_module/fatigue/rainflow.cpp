@@ -28,17 +28,21 @@ void rainflow_heading(int LPRI) {
   unit_write(LPRI, "");
 }
 
+[[gnu::noinline, gnu::cold]] void rainflow_beyond_classes(float range, float DS, int NCLS, int LPRI) {
+  rainflow_heading(LPRI);
+  unit_write(LPRI, "      Stress-range larger than Smax ");
+  unit_write(LPRI, Line().X(2).A("    Smax         = ").PE(NCLS * DS, 10, 3).str());
+  unit_write(LPRI, Line().X(2).A("    Stress range = ").E(range, 10, 3).str());
+}
+
 // Adds `weight` cycles of range |a - b| to its class; false beyond NCLS.
-bool rainflow_count(float a, float b, float DS, int NCLS, double weight, double* cycles,
-                    int LPRI) {
+inline bool rainflow_count(float a, float b, float DS, int NCLS, double weight, double* cycles,
+                           int LPRI) {
   const float range = std::fabs(a - b);
   const float q = range / DS;
   // Truncation of a quotient beyond the int range is itself out of class.
-  if (!(q < static_cast<float>(NCLS))) {
-    rainflow_heading(LPRI);
-    unit_write(LPRI, "      Stress-range larger than Smax ");
-    unit_write(LPRI, Line().X(2).A("    Smax         = ").PE(NCLS * DS, 10, 3).str());
-    unit_write(LPRI, Line().X(2).A("    Stress range = ").E(range, 10, 3).str());
+  if (!(q < static_cast<float>(NCLS))) [[unlikely]] {
+    rainflow_beyond_classes(range, DS, NCLS, LPRI);
     return false;
   }
   cycles[static_cast<int>(q)] += weight;
@@ -62,11 +66,15 @@ void TSRAIN2(std::span<float> EXT, int NEXT, int NCLS, float DS, std::span<doubl
   float* st = EXT.data();
   int top = 0;
   for (int i = 0; i < NEXT; ++i) {
-    st[top++] = st[i];
+    const float d = st[i];
+    st[top++] = d;
     while (top >= 4) {
-      const float a = st[top - 4], b = st[top - 3], c = st[top - 2], d = st[top - 1];
-      const bool closed = a < d ? (a <= c && c <= b && b <= d) : (d <= b && b <= c && c <= a);
-      if (!closed) break;
+      const float a = st[top - 4], b = st[top - 3], c = st[top - 2];
+      // Evaluated without branches: on a random series either outcome is
+      // as likely as the other.
+      const bool rising = (a <= c) & (c <= b) & (b <= d);
+      const bool falling = (d <= b) & (b <= c) & (c <= a);
+      if (!(a < d ? rising : falling)) break;
       if (!rainflow_count(b, c, DS, NCLS, 1.0, cycles, LPRI)) {
         IERR = -1;
         return;
