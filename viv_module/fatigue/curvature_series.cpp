@@ -15,7 +15,7 @@ namespace tendra {
 
 namespace {
 
-std::size_t cz(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t series_at(std::int64_t k) { return static_cast<std::size_t>(k); }
 
 void series_file_warning(int LPRI, std::string_view text) {
   unit_write(LPRI, "");
@@ -66,7 +66,7 @@ void curvature_series_file(const FatigueLine& line, const VIV_GROUP_TABLE& table
   if (!fatigue_line_checked(line, fat.NPCS, "VIVFAT", LPRI, IERR)) return;
   const int NEL = line.NEL, NFRQ = line.NFRQ, NPCS = fat.NPCS;
   const std::int64_t block = 4LL * NEL * NFRQ;
-  if (line.series_blocks.size() < cz(3 * block)) {
+  if (line.series_blocks.size() < series_at(3 * block)) {
     IERR = -1;
     ERRRTN("VIVFAT", 7000, LPRI, IERR);
     unit_write(LPRI, "");
@@ -89,9 +89,9 @@ void curvature_series_file(const FatigueLine& line, const VIV_GROUP_TABLE& table
   VIVCTL[12] = static_cast<std::int32_t>(sigcol);
   VIVCTL[14] = static_cast<std::int32_t>(sigcol);
   try {
-    w.SIGCMP.assign(cz(2 * sigcol), 0.0);
-    w.CSTRS.assign(cz(sigcol), 0.0);
-    w.THICK.assign(cz(NEL), 0.0F);
+    w.SIGCMP.assign(series_at(2 * sigcol), 0.0);
+    w.CSTRS.assign(series_at(sigcol), 0.0);
+    w.THICK.assign(series_at(NEL), 0.0F);
   } catch (const std::bad_alloc&) {
     fatigue_allocation_failure(0, LPRI, IERR);
     finish();
@@ -112,11 +112,11 @@ void curvature_series_file(const FatigueLine& line, const VIV_GROUP_TABLE& table
     return;
   }
   try {
-    w.phases.assign(cz(NFRQ), 0.0F);
-    w.series.assign(3 * cz(len.NT), 0.0F);
-    w.WF.assign(cz(NFRQ), 0.0);
-    w.WP.assign(cz(NFRQ), 0.0);
-    w.WA.assign(cz(NFRQ), 0.0);
+    w.phases.assign(series_at(NFRQ), 0.0F);
+    w.series.assign(3 * series_at(len.NT), 0.0F);
+    w.WF.assign(series_at(NFRQ), 0.0);
+    w.WP.assign(series_at(NFRQ), 0.0);
+    w.WA.assign(series_at(NFRQ), 0.0);
     w.mask = fatigue_selection(line, fat, w.SIGCMP, sigcol, w.CSTRS);
     series_trig_fill(w.trig, len.NT, len.DT, line.omega, NFRQ, line.IDX);
   } catch (const std::bad_alloc&) {
@@ -129,20 +129,20 @@ void curvature_series_file(const FatigueLine& line, const VIV_GROUP_TABLE& table
   unit_write(UNIT, Line().F(len.DT, 15, 5).I(len.NT, 15).str());
   const std::span<float> all(w.series);
   for (int i = 1; i <= NEL; ++i) {
-    const int e = line.elements[cz(i - 1)];
+    const int e = line.elements[series_at(i - 1)];
     for (int j = 1; j <= 2; ++j) {
       bool marked = false;
       for (int p = 1; p <= NPCS; ++p) {
-        marked = marked || w.mask[cz(p - 1 + static_cast<std::int64_t>(NPCS) * ((j - 1) + 2LL * (i - 1)))];
+        marked = marked || w.mask[series_at(p - 1 + static_cast<std::int64_t>(NPCS) * ((j - 1) + 2LL * (i - 1)))];
       }
       if (!marked) continue;
-      unit_write(UNIT, Line().I(e, 15).I(j, 15).F(line.element_arc[cz(2 * (i - 1) + (j - 1))], 15, 5).str());
+      unit_write(UNIT, Line().I(e, 15).I(j, 15).F(line.element_arc[series_at(2 * (i - 1) + (j - 1))], 15, 5).str());
       for (int b = 0; b < 3; ++b) {
-        CALTSS(all.subspan(cz(b) * cz(len.NT), cz(len.NT)), len.NT, e, j, 1, line.omega, NFRQ,
-               line.IDX, line.series_blocks.subspan(cz(b * block), cz(block)), 1, 2, NEL, w.phases,
+        CALTSS(all.subspan(series_at(b) * series_at(len.NT), series_at(len.NT)), len.NT, e, j, 1, line.omega, NFRQ,
+               line.IDX, line.series_blocks.subspan(series_at(b * block), series_at(block)), 1, 2, NEL, w.phases,
                len.DT, w.WF, w.WP, w.WA, w.trig);
       }
-      const std::size_t nt = cz(len.NT);
+      const std::size_t nt = series_at(len.NT);
       for (std::size_t t = 0; t < nt; ++t) {
         unit_write(UNIT, Line().E(all[t], 15, 5).E(all[nt + t], 15, 5).E(all[2 * nt + t], 15, 5).str());
       }

@@ -42,18 +42,18 @@ constexpr std::array<float, 105> kDragCoefficients = {
     1.33F, 0.8F,  0.57F, 0.47F, 0.45F, 0.47F, 0.49F,  // 0.90
 };
 
-std::size_t dz(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t drag_at(std::int64_t k) { return static_cast<std::size_t>(k); }
 
 // Modulus of the projection of node n's complex translations of column c
 // on row `axis` of the element's transformation matrix.
 float drag_amplitude(const DragLine& line, int n, int c, int e, int axis) {
   double re = 0.0, im = 0.0;
-  const int first = line.MADOF[dz(n - 1)];
+  const int first = line.MADOF[drag_at(n - 1)];
   for (int m = 1; m <= 3; ++m) {
-    const int q = line.MEQN[dz(first + m - 2)];
+    const int q = line.MEQN[drag_at(first + m - 2)];
     if (q <= 0) continue;
-    const double t = line.TRACON[dz(9LL * (e - 1) + 3 * (m - 1) + (axis - 1))];
-    const std::size_t at = dz(2LL * line.NEQ * (c - 1) + 2LL * (q - 1));
+    const double t = line.TRACON[drag_at(9LL * (e - 1) + 3 * (m - 1) + (axis - 1))];
+    const std::size_t at = drag_at(2LL * line.NEQ * (c - 1) + 2LL * (q - 1));
     re += t * line.responses[at];
     im += t * line.responses[at + 1];
   }
@@ -73,22 +73,22 @@ void drag_lines(int LPRI, std::initializer_list<std::string_view> lines) {
 }
 
 bool drag_lists_checked(const DragLine& line, int NEL, int NFRQ, int axis, int LPRI, int& IERR) {
-  bool ok = NEL >= 1 && NFRQ >= 0 && axis >= 1 && axis <= 3 && line.nodes.size() >= dz(NEL + 1) &&
-            line.elements.size() >= dz(NEL) && line.IDX.size() >= dz(NFRQ) &&
-            line.element_arc.size() >= dz(2 * NEL);
+  bool ok = NEL >= 1 && NFRQ >= 0 && axis >= 1 && axis <= 3 && line.nodes.size() >= drag_at(NEL + 1) &&
+            line.elements.size() >= drag_at(NEL) && line.IDX.size() >= drag_at(NFRQ) &&
+            line.element_arc.size() >= drag_at(2 * NEL);
   for (int k = 0; ok && k < NFRQ; ++k) {
-    const int c = line.IDX[dz(k)];
-    ok = c >= 1 && line.omega.size() >= dz(c) && line.responses.size() >= dz(2LL * line.NEQ * c) &&
-         line.fhat.size() >= dz(static_cast<std::int64_t>(c) * NEL);
+    const int c = line.IDX[drag_at(k)];
+    ok = c >= 1 && line.omega.size() >= drag_at(c) && line.responses.size() >= drag_at(2LL * line.NEQ * c) &&
+         line.fhat.size() >= drag_at(static_cast<std::int64_t>(c) * NEL);
   }
   for (int i = 0; ok && i < NEL; ++i) {
-    const int e = line.elements[dz(i)];
-    ok = e >= 1 && line.diameter.size() >= dz(e) && line.TRACON.size() >= dz(9LL * e);
+    const int e = line.elements[drag_at(i)];
+    ok = e >= 1 && line.diameter.size() >= drag_at(e) && line.TRACON.size() >= drag_at(9LL * e);
   }
   for (int i = 0; ok && i <= NEL; ++i) {
-    const int n = line.nodes[dz(i)];
-    ok = n >= 1 && line.MADOF.size() >= dz(n) && line.MADOF[dz(n - 1)] >= 1 &&
-         line.MEQN.size() >= dz(line.MADOF[dz(n - 1)] + 2);
+    const int n = line.nodes[drag_at(i)];
+    ok = n >= 1 && line.MADOF.size() >= drag_at(n) && line.MADOF[drag_at(n - 1)] >= 1 &&
+         line.MEQN.size() >= drag_at(line.MADOF[drag_at(n - 1)] + 2);
   }
   if (ok) return true;
   IERR = -1;
@@ -117,7 +117,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
                             const std::array<std::string, 6>& units, int IPRDRG, int LPRI, int& IERR) {
   const int NEL = VIVCTL[1], axis = VIVCTL[9], NFRQ = VIVCTL[16], direction = VIVCTL[17];
   if (!drag_lists_checked(line, NEL, NFRQ, axis, LPRI, IERR)) return;
-  const std::size_t nel = dz(NEL), nf = dz(NFRQ);
+  const std::size_t nel = drag_at(NEL), nf = drag_at(NFRQ);
   std::vector<float> a1, a2, rms1, rms2, method1, method2, inline_factors, mid;
   try {
     a1.assign(nf * nel, 0.0F);
@@ -157,7 +157,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
     mid[i] = 0.5F * (line.element_arc[2 * i] + line.element_arc[2 * i + 1]);
   }
   if (direction != 1 && direction != 2) return;
-  const auto diameter = [&](std::size_t i) { return line.diameter[dz(line.elements[i] - 1)]; };
+  const auto diameter = [&](std::size_t i) { return line.diameter[drag_at(line.elements[i] - 1)]; };
   const auto ratio = [&](std::size_t i, std::size_t k) {
     return 0.5 * (a1[i * nf + k] + a2[i * nf + k]) / diameter(i);
   };
@@ -171,7 +171,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
     for (std::size_t k = 0; k < nf; ++k) {
       const int c = line.IDX[k];
       for (std::size_t i = 0; i < nel; ++i) {
-        const float fh = line.fhat[dz(static_cast<std::int64_t>(c - 1) * NEL) + i];
+        const float fh = line.fhat[drag_at(static_cast<std::int64_t>(c - 1) * NEL) + i];
         CRCIL(fh, static_cast<float>(ratio(i, k)), inline_factors[k * nel + i], LPRI, IERR);
         if (IERR != 0) {
           IERR = -1;
@@ -196,7 +196,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
       for (std::size_t k = 0; k < nf; ++k) {
         const int c = line.IDX[k];
         drag_lines(LPRI, {"", "Results, method 1."});
-        drag_frequency_line(LPRI, c, line.omega[dz(c - 1)]);
+        drag_frequency_line(LPRI, c, line.omega[drag_at(c - 1)]);
         drag_lines(LPRI, {"Element number      Drag ampl. factor"});
         rows(method1, k);
       }
@@ -213,7 +213,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
       for (std::size_t k = 0; k < nf; ++k) {
         const int c = line.IDX[k];
         drag_lines(LPRI, {"", "Results, in-line drag amplification factors."});
-        drag_frequency_line(LPRI, c, line.omega[dz(c - 1)]);
+        drag_frequency_line(LPRI, c, line.omega[drag_at(c - 1)]);
         drag_lines(LPRI, {"Element number      Drag ampl. factor"});
         rows(inline_factors, k);
       }
@@ -240,7 +240,7 @@ void viv_drag_amplification(const DragLine& line, std::span<const std::int32_t> 
                            .A("Drag amplification factor for freq.")
                            .I(c, 3)
                            .A(" (")
-                           .F(line.omega[dz(c - 1)] / kDragTwoPi, 7, 3)
+                           .F(line.omega[drag_at(c - 1)] / kDragTwoPi, 7, 3)
                            .A(" Hz).")
                            .str();
     name.resize(70, ' ');

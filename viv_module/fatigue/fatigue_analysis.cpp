@@ -25,7 +25,7 @@ namespace {
 constexpr double kFatigueTwoPi = 6.283185307179586;
 constexpr double kSecondsPerYear = 31536000.0;
 
-std::size_t ix(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t fatigue_at(std::int64_t k) { return static_cast<std::size_t>(k); }
 
 void fatigue_box(int unit, std::initializer_list<std::string_view> rows) {
   for (const std::string_view r : rows) unit_write(unit, std::string(18, ' ') + std::string(r));
@@ -68,19 +68,19 @@ bool fatigue_line_checked(const FatigueLine& line, int NPCS, std::string_view na
   std::string fault;
   if (nel < 1 || nf < 1 || NPCS < 1) {
     fault = "no elements, response frequencies or cross-section points";
-  } else if (line.elements.size() < ix(nel) || line.IDX.size() < ix(nf) ||
-             line.element_arc.size() < ix(2 * nel)) {
+  } else if (line.elements.size() < fatigue_at(nel) || line.IDX.size() < fatigue_at(nf) ||
+             line.element_arc.size() < fatigue_at(2 * nel)) {
     fault = "element, frequency or arc-length lists shorter than the line";
-  } else if (line.amplitudes.size() < ix(6 * nel * nf) || line.force_records.size() < ix(24 * nel * nf)) {
+  } else if (line.amplitudes.size() < fatigue_at(6 * nel * nf) || line.force_records.size() < fatigue_at(24 * nel * nf)) {
     fault = "force amplitudes or force records shorter than the line";
   } else {
     for (std::int64_t i = 0; i < nel && fault.empty(); ++i) {
-      const int e = line.elements[ix(i)];
-      if (e < 1 || e > nel || line.IASNC.size() < ix(e)) fault = "element number outside the line";
+      const int e = line.elements[fatigue_at(i)];
+      if (e < 1 || e > nel || line.IASNC.size() < fatigue_at(e)) fault = "element number outside the line";
     }
     for (std::int64_t k = 0; k < nf && fault.empty(); ++k) {
-      const int c = line.IDX[ix(k)];
-      if (c < 1 || line.omega.size() < ix(c)) fault = "response column without a frequency";
+      const int c = line.IDX[fatigue_at(k)];
+      if (c < 1 || line.omega.size() < fatigue_at(c)) fault = "response column without a frequency";
     }
   }
   if (fault.empty()) return true;
@@ -105,7 +105,7 @@ bool series_length(const FatigueLine& line, const VivFatigueDamage& fatigue, int
                    SeriesLength& out, int& IERR) {
   double wmax = 0.0, wmin = 100000.0;
   for (int k = 1; k <= line.NFRQ; ++k) {
-    const double w = line.omega[ix(line.IDX[ix(k - 1)] - 1)];
+    const double w = line.omega[fatigue_at(line.IDX[fatigue_at(k - 1)] - 1)];
     wmax = std::max(wmax, w);
     wmin = std::min(wmin, w);
   }
@@ -122,7 +122,7 @@ bool series_length(const FatigueLine& line, const VivFatigueDamage& fatigue, int
     unit_write(LPRI, Line().X(6).A("Time step . . . . . . . .  :").X(1).F(DT, 10, 3).str());
   }
   if (TSLEN == 0.0F) {
-    const double w1 = line.omega[ix(line.IDX[0] - 1)];
+    const double w1 = line.omega[fatigue_at(line.IDX[0] - 1)];
     TSLEN = static_cast<float>(200.0 * (wmax / wmin) * kFatigueTwoPi / w1);
     if (TSLEN < 60.0F) TSLEN = 60.0F;
     unit_write(LPRI, Line().X(6).A("Time series length . . . . :").X(1).F(TSLEN, 10, 3).str());
@@ -165,7 +165,7 @@ void draw_fatigue_phases(int NFRQ, int IRSNO, std::span<float> phases) {
   // the series file would not share their phases.
   if (IRSNO == 0) ranuni_reset();
   int seed = IRSNO;
-  for (int k = 1; k <= NFRQ; ++k) phases[ix(k - 1)] = UNIRAN(0.0F, 6.2831855F, k - 1, seed);
+  for (int k = 1; k <= NFRQ; ++k) phases[fatigue_at(k - 1)] = UNIRAN(0.0F, 6.2831855F, k - 1, seed);
 }
 
 std::vector<char> fatigue_selection(const FatigueLine& line, const VivFatigueDamage& fatigue,
@@ -177,7 +177,7 @@ std::vector<char> fatigue_selection(const FatigueLine& line, const VivFatigueDam
   std::vector<char> mask(npoints, 0);
   const double rfact = fatigue.RFACT;
   for (int i = 1; i <= NEL; ++i) {
-    const int e = line.elements[ix(i - 1)];
+    const int e = line.elements[fatigue_at(i - 1)];
     for (int j = 1; j <= 2; ++j) {
       for (int p = 1; p <= NPCS; ++p) {
         double sum = 0.0;
@@ -185,10 +185,10 @@ std::vector<char> fatigue_selection(const FatigueLine& line, const VivFatigueDam
           const std::int64_t block = (k - 1) * static_cast<std::int64_t>(NEL) + e - 1;
           if (fatigue.NSECT == 0) {
             const std::int64_t c = p + static_cast<std::int64_t>(NPCS) * ((j - 1) + 2 * block);
-            const double re = CSTRS[ix(2 * (c - 1))], im = CSTRS[ix(2 * (c - 1) + 1)];
+            const double re = CSTRS[fatigue_at(2 * (c - 1))], im = CSTRS[fatigue_at(2 * (c - 1) + 1)];
             sum += rfact * std::sqrt(re * re + im * im);
           } else {
-            sum += rfact * SIGCMP[ix((j - 1) * sigcol + 4LL * NPCS * block + 4LL * (p - 1) + 3)];
+            sum += rfact * SIGCMP[fatigue_at((j - 1) * sigcol + 4LL * NPCS * block + 4LL * (p - 1) + 3)];
           }
         }
         measure[point_index(p, j, i, NPCS)] = sum;
@@ -224,7 +224,7 @@ std::vector<char> fatigue_selection(const FatigueLine& line, const VivFatigueDam
       return static_cast<std::size_t>(e) <= rows && line.ISEL[at] == 1;
     };
     for (int i = 1; i <= NEL; ++i) {
-      const int e = line.elements[ix(i - 1)];
+      const int e = line.elements[fatigue_at(i - 1)];
       if (!flag(e, 1)) continue;
       for (int j = 1; j <= 2; ++j) {
         if (flag(e, 1 + j)) mark_end(j, i, all);
@@ -258,10 +258,10 @@ void print_damage_table(const FatigueLine& line, std::span<const double> damage,
   };
   row(line.element_arc[0], end_damage(damage, 1, 1, NPCS));
   for (int i = 2; i <= NEL; ++i) {
-    row(line.element_arc[ix(2 * (i - 1))],
+    row(line.element_arc[fatigue_at(2 * (i - 1))],
         std::max(end_damage(damage, 2, i - 1, NPCS), end_damage(damage, 1, i, NPCS)));
   }
-  row(line.element_arc[ix(2 * NEL - 1)], end_damage(damage, 2, NEL, NPCS));
+  row(line.element_arc[fatigue_at(2 * NEL - 1)], end_damage(damage, 2, NEL, NPCS));
 }
 
 struct LargestDamage {
@@ -289,14 +289,14 @@ void print_largest_damage(const LargestDamage& m, int unit) {
 void print_thickness_warnings(const FatigueLine& line, std::span<const char> uncorrected, int LPRI) {
   const int NEL = line.NEL;
   for (int i = 1; i <= NEL;) {
-    if (!uncorrected[ix(i - 1)]) {
+    if (!uncorrected[fatigue_at(i - 1)]) {
       ++i;
       continue;
     }
-    const int first = line.elements[ix(i - 1)];
+    const int first = line.elements[fatigue_at(i - 1)];
     int k = i;
-    while (k <= NEL && uncorrected[ix(k - 1)]) ++k;
-    const int last = k <= NEL ? line.elements[ix(k - 1)] - 1 : NEL;
+    while (k <= NEL && uncorrected[fatigue_at(k - 1)]) ++k;
+    const int last = k <= NEL ? line.elements[fatigue_at(k - 1)] - 1 : NEL;
     unit_write(LPRI, "");
     unit_write(LPRI, Line().X(6).A("WARNING: Thickness correction omitted for elements").I(first, 8).A(" -").I(last, 8).str());
     i = k;
@@ -325,9 +325,9 @@ void viv_fatigue(const FatigueLine& line, const VIV_GROUP_TABLE& table,
   VIVCTL[14] = static_cast<std::int32_t>(sigcol);
   FatigueWork w;
   try {
-    w.SIGCMP.assign(ix(2 * sigcol), 0.0);
-    w.CSTRS.assign(ix(sigcol), 0.0);
-    w.THICK.assign(ix(NEL), 0.0F);
+    w.SIGCMP.assign(fatigue_at(2 * sigcol), 0.0);
+    w.CSTRS.assign(fatigue_at(sigcol), 0.0);
+    w.THICK.assign(fatigue_at(NEL), 0.0F);
   } catch (const std::bad_alloc&) {
     fatigue_allocation_failure(0, LPRI, IERR);
     return;
@@ -345,17 +345,17 @@ void viv_fatigue(const FatigueLine& line, const VIV_GROUP_TABLE& table,
   }
   SeriesLength len;
   if (!series_length(line, fat, LPRI, len, IERR)) return;
-  const std::size_t npoints = ix(2LL * NPCS * NEL);
+  const std::size_t npoints = fatigue_at(2LL * NPCS * NEL);
   try {
-    w.series.assign(ix(len.NT), 0.0F);
-    w.extremes.assign(ix(len.NT), 0.0F);
-    result.phases.assign(ix(NFRQ), 0.0F);
-    w.WF.assign(ix(NFRQ), 0.0);
-    w.WP.assign(ix(NFRQ), 0.0);
-    w.WA.assign(ix(NFRQ), 0.0);
+    w.series.assign(fatigue_at(len.NT), 0.0F);
+    w.extremes.assign(fatigue_at(len.NT), 0.0F);
+    result.phases.assign(fatigue_at(NFRQ), 0.0F);
+    w.WF.assign(fatigue_at(NFRQ), 0.0);
+    w.WP.assign(fatigue_at(NFRQ), 0.0);
+    w.WA.assign(fatigue_at(NFRQ), 0.0);
     result.damage.assign(npoints, 0.0);
-    w.SNPAR.assign(ix(sn_vector_length(std::max(fat.NOSL, 0))), 0.0);
-    w.uncorrected.assign(ix(NEL), 0);
+    w.SNPAR.assign(fatigue_at(sn_vector_length(std::max(fat.NOSL, 0))), 0.0);
+    w.uncorrected.assign(fatigue_at(NEL), 0);
     w.mask = fatigue_selection(line, fat, w.SIGCMP, sigcol, w.CSTRS);
     series_trig_fill(w.trig, len.NT, len.DT, line.omega, NFRQ, line.IDX);
   } catch (const std::bad_alloc&) {
@@ -369,8 +369,8 @@ void viv_fatigue(const FatigueLine& line, const VIV_GROUP_TABLE& table,
   std::int64_t count = 0;
   float threshold = 0.0F;
   for (int i = 1; i <= NEL; ++i) {
-    const int e = line.elements[ix(i - 1)];
-    const float T = w.THICK[ix(i - 1)];
+    const int e = line.elements[fatigue_at(i - 1)];
+    const float T = w.THICK[fatigue_at(i - 1)];
     double thk = 0.0;
     float rfac = 0.0F;
     PRPFAT(w.SNPAR, thk, rfac, T, fat, LPRI, IERR);
@@ -381,7 +381,7 @@ void viv_fatigue(const FatigueLine& line, const VIV_GROUP_TABLE& table,
     }
     if (T < 1.1754943508222875e-37 || fat.TREF < 2.2250738585072014e-307) {
       w.SNPAR[0] = 2.0;
-      w.uncorrected[ix(i - 1)] = 1;
+      w.uncorrected[fatigue_at(i - 1)] = 1;
     }
     for (int j = 1; j <= 2; ++j) {
       for (int p = 1; p <= NPCS; ++p) {

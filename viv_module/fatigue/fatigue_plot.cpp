@@ -17,7 +17,7 @@ namespace {
 constexpr double kPlotTwoPi = 6.283185307179586;
 constexpr int kPlotChunk = 20;
 
-std::size_t pz(std::int64_t k) { return static_cast<std::size_t>(k); }
+std::size_t plot_at(std::int64_t k) { return static_cast<std::size_t>(k); }
 
 // A label as one list-directed record into 70 characters: a blank, the
 // pieces, blanks.
@@ -68,11 +68,11 @@ struct PlotWriter {
       const int n = std::min(kPlotChunk, NFRQ - first + 1);
       std::string legends = "'Arclen'";
       for (int k = first; k < first + n; ++k) {
-        const double w = OMEGA[pz(IDX[pz(k - 1)] - 1)];
+        const double w = OMEGA[plot_at(IDX[plot_at(k - 1)] - 1)];
         append_legend(legends, Line().X(1).A("'").F(w / kPlotTwoPi, 7, 3).A(" Hz'").str());
       }
-      const std::size_t from = pz(static_cast<std::int64_t>(first - 1) * rows);
-      if (!block(values.subspan(from, pz(static_cast<std::int64_t>(n) * rows)), n, name, ylabel,
+      const std::size_t from = plot_at(static_cast<std::int64_t>(first - 1) * rows);
+      if (!block(values.subspan(from, plot_at(static_cast<std::int64_t>(n) * rows)), n, name, ylabel,
                  padded_legends(legends))) {
         return false;
       }
@@ -97,10 +97,10 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
   const std::string S = trim_trailing(units[4]), life = trim_trailing(units[5]);
   std::vector<float> perfreq, points, deviation, nodes;
   try {
-    perfreq.assign(pz(static_cast<std::int64_t>(rows) * NFRQ), 0.0F);
-    points.assign(pz(static_cast<std::int64_t>(rows) * NPCS), 0.0F);
-    deviation.assign(pz(rows), 0.0F);
-    nodes.assign(pz(NEL + 1), 0.0F);
+    perfreq.assign(plot_at(static_cast<std::int64_t>(rows) * NFRQ), 0.0F);
+    points.assign(plot_at(static_cast<std::int64_t>(rows) * NPCS), 0.0F);
+    deviation.assign(plot_at(rows), 0.0F);
+    nodes.assign(plot_at(NEL + 1), 0.0F);
   } catch (const std::bad_alloc&) {
     IERR = -2;
     ERRRTN("PLTFAT", 7200, LPRI, IERR);
@@ -110,8 +110,8 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
     unit_write(LPRI, "");
     return;
   }
-  PlotWriter out{kvx, ARC.first(pz(rows)), rows, plot_label({"Arc length (", L, ")"}), LPRI, IERR};
-  const auto row = [](int i, int j) { return pz(2 * (i - 1) + (j - 1)); };
+  PlotWriter out{kvx, ARC.first(plot_at(rows)), rows, plot_label({"Arc length (", L, ")"}), LPRI, IERR};
+  const auto row = [](int i, int j) { return plot_at(2 * (i - 1) + (j - 1)); };
   const auto block_of = [&](int e, int k) { return (k - 1) * static_cast<std::int64_t>(NEL) + e - 1; };
 
   if (table.response.IPRINT > 1) {
@@ -126,10 +126,10 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
     for (const Family& f : families) {
       for (int k = 1; k <= NFRQ; ++k) {
         for (int i = 1; i <= NEL; ++i) {
-          const int e = elements[pz(i - 1)];
+          const int e = elements[plot_at(i - 1)];
           for (int j = 1; j <= 2; ++j) {
-            perfreq[pz((k - 1) * static_cast<std::int64_t>(rows)) + row(i, j)] =
-                static_cast<float>(AMP[pz((j - 1) * ampcol + 3 * block_of(e, k) + f.component)]);
+            perfreq[plot_at((k - 1) * static_cast<std::int64_t>(rows)) + row(i, j)] =
+                static_cast<float>(AMP[plot_at((j - 1) * ampcol + 3 * block_of(e, k) + f.component)]);
           }
         }
       }
@@ -139,13 +139,13 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
 
   std::fill(perfreq.begin(), perfreq.end(), 0.0F);
   for (int i = 1; i <= NEL; ++i) {
-    const int e = elements[pz(i - 1)];
+    const int e = elements[plot_at(i - 1)];
     for (int j = 1; j <= 2; ++j) {
       for (int k = 1; k <= NFRQ; ++k) {
-        float& a = perfreq[pz((k - 1) * static_cast<std::int64_t>(rows)) + row(i, j)];
+        float& a = perfreq[plot_at((k - 1) * static_cast<std::int64_t>(rows)) + row(i, j)];
         for (int p = 1; p <= NPCS; ++p) {
           const float s = static_cast<float>(
-              SIGCMP[pz((j - 1) * sigcol + 4LL * NPCS * block_of(e, k) + 4LL * (p - 1) + 3)]);
+              SIGCMP[plot_at((j - 1) * sigcol + 4LL * NPCS * block_of(e, k) + 4LL * (p - 1) + 3)]);
           a = std::max(a, RFACT * s);
         }
       }
@@ -157,23 +157,23 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
   for (int r = 0; r < rows; ++r) {
     double sum = 0.0;
     for (int k = 1; k <= NFRQ; ++k) {
-      const double a = perfreq[pz((k - 1) * static_cast<std::int64_t>(rows) + r)];
+      const double a = perfreq[plot_at((k - 1) * static_cast<std::int64_t>(rows) + r)];
       sum += a * a;
     }
-    deviation[pz(r)] = static_cast<float>(std::sqrt(0.5 * sum));
+    deviation[plot_at(r)] = static_cast<float>(std::sqrt(0.5 * sum));
   }
   if (!out.block(deviation, 1, "Stress standard deviations", stress_label, "'Arclen' 'Stress'")) return;
 
   const std::string damage_label = plot_label({"(1/", life, ")"});
   const auto damage_at = [&](int p, int j, int i) {
-    return DAMAGE[pz(p - 1 + static_cast<std::int64_t>(NPCS) * ((j - 1) + 2LL * (i - 1)))];
+    return DAMAGE[plot_at(p - 1 + static_cast<std::int64_t>(NPCS) * ((j - 1) + 2LL * (i - 1)))];
   };
   if (IOPPR > 0) {
     std::string legends = "'Arclen'";
     for (int p = 1; p <= NPCS; ++p) {
       for (int i = 1; i <= NEL; ++i) {
         for (int j = 1; j <= 2; ++j) {
-          points[pz((p - 1) * static_cast<std::int64_t>(rows)) + row(i, j)] =
+          points[plot_at((p - 1) * static_cast<std::int64_t>(rows)) + row(i, j)] =
               static_cast<float>(damage_at(p, j, i));
         }
       }
@@ -195,13 +195,13 @@ void PLTFAT(std::span<const double> AMP, std::span<const double> OMEGA,
   deviation[0] = static_cast<float>(end_max(1, 1));
   nodes[0] = ARC[0];
   for (int i = 2; i <= NEL; ++i) {
-    deviation[pz(i - 1)] = static_cast<float>(std::max(end_max(2, i - 1), end_max(1, i)));
-    nodes[pz(i - 1)] = ARC[pz(2 * (i - 1))];
+    deviation[plot_at(i - 1)] = static_cast<float>(std::max(end_max(2, i - 1), end_max(1, i)));
+    nodes[plot_at(i - 1)] = ARC[plot_at(2 * (i - 1))];
   }
-  deviation[pz(NEL)] = static_cast<float>(end_max(2, NEL));
-  nodes[pz(NEL)] = ARC[pz(2 * NEL - 1)];
+  deviation[plot_at(NEL)] = static_cast<float>(end_max(2, NEL));
+  nodes[plot_at(NEL)] = ARC[plot_at(2 * NEL - 1)];
   PlotWriter node_out{kvx, nodes, NEL + 1, out.xlabel, LPRI, IERR};
-  node_out.block(std::span<const float>(deviation).first(pz(NEL + 1)), 1, "Max accumulated damage",
+  node_out.block(std::span<const float>(deviation).first(plot_at(NEL + 1)), 1, "Max accumulated damage",
                  damage_label, "'Arclen' 'Maxdam'");
 }
 
