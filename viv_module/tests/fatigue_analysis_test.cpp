@@ -208,6 +208,28 @@ TEST(FatigueDamage, NoDamageNoLargestDamageAndThicknessWarningsPerRun) {
                           "      WARNING: Thickness correction omitted for elements       4 -       4"}));
 }
 
+TEST(FatigueDamage, WithSectionsEveryNodeIsListedAndOnlyFlaggedEndsHaveDamage) {
+  FatigueFixture f(2, {1.0});
+  f.table.fatigue.DT = 0.1F;
+  f.table.fatigue.TSLEN = 200.0F;
+  f.table.fatigue.NSECT = 1;
+  f.flag(2, 1, 0, 1);
+  for (int e = 1; e <= 2; ++e) {
+    for (int j = 1; j <= 2; ++j) f.force(e, 1, j, {0.3, 0.1}, {0.0, 0.0}, {0.0, 0.0});
+  }
+  FatigueRun run(f);
+  ASSERT_EQ(run.IERR, 0);
+  const Lines table = run.print_from("      Arc.len   Acc. Dam.  ");
+  ASSERT_GE(table.size(), 6U);
+  EXPECT_EQ(table[3], "        0.000   0.00000E+00");
+  EXPECT_EQ(table[4], "       10.000   0.00000E+00");
+  EXPECT_EQ(table[5].substr(0, 13), "       20.000");
+  EXPECT_GT(std::stod(table[5].substr(13)), 0.0);
+  for (std::size_t k = 0; k < run.result.damage.size(); ++k) {
+    EXPECT_EQ(run.result.damage[k] > 0.0, k == 12U) << k;  // element 2, end 2, point 1
+  }
+}
+
 TEST(FatiguePhases, EverySeedIncludingZeroDrawsTheSamePhasesAgain) {
   for (const int seed : {0, 1, 12345}) {
     std::vector<float> first(5), again(5), other(3);
