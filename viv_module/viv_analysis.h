@@ -104,6 +104,12 @@ struct VivAnalysis {
   // response frequency) and the three time-series blocks of the curvature
   // route (VIVCTL 20 values each).
   std::vector<double> force_records, force_series;
+
+  // What VIVFAT leaves: the random phase of each response frequency and
+  // the damage per year of point p at end j of position i, p + NPCS (j - 1
+  // + 2 (i - 1)).
+  std::vector<float> fatigue_phases;
+  std::vector<double> fatigue_damage;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,
