@@ -23,9 +23,6 @@ void NOREIG(VivAnalysis& run, int& IERR) {
 void CALEXP(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "CALEXP", IERR);
 }
-void PLTMOD(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "PLTMOD", IERR);
-}
 void VIVRES(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "VIVRES", IERR);
 }
