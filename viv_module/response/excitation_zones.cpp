@@ -394,11 +394,13 @@ namespace {
 bool node_depths(const VivAnalysis& run, const VivLineData& line, std::vector<double>& depth,
                  int& IERR) {
   const ArrayViews a(run.IWA);
-  const int IBOT3D = INGET1(run.IWA, 15, 72);
+  // The 3-D seafloor word also carries the grid's spring law: any nonzero
+  // value means the grid, as the formation reads it.
+  const SeafloorLookup look = seafloor_lookup_options(run.IBTANG, INGET1(run.IWA, 15, 72));
   std::span<const std::int32_t> grid, header;
   std::span<const float> frame;
   int ngx = 0, ngy = 0;
-  if (IBOT3D == 1) {
+  if (look.grid == 1) {
     const std::optional<SeafloorGridShape> shape = stored_seafloor_grid(run.IWA, run.lpri);
     if (!shape) {
       IERR = -1;
@@ -411,10 +413,9 @@ bool node_depths(const VivAnalysis& run, const VivLineData& line, std::vector<do
     grid = a.ints(337);
   }
   depth.assign(static_cast<std::size_t>(std::max(line.NN, 0)), 0.0);
-  if (IBOT3D != 0 && IBOT3D != 1) return true;
   const std::span<const float> botpar = a.reals(344), RKEY = a.reals(60);
   // The flat and sloped bottoms read the environment and slope records.
-  if (RKEY.size() < 7 || (IBOT3D == 0 && std::abs(run.IBTANG) == 2 && botpar.size() < 6)) {
+  if (RKEY.size() < 7 || (look.grid == 0 && look.ibtang == 2 && botpar.size() < 6)) {
     IERR = -1;
     return false;
   }
@@ -422,7 +423,7 @@ bool node_depths(const VivAnalysis& run, const VivLineData& line, std::vector<do
   for (std::size_t n = 0; n < nn; ++n) {
     std::array<double, 3> normal{};
     double Z = 0.0;
-    GETDEP(line.coordinates[n], line.coordinates[nn + n], run.IBTANG, IBOT3D, 0, grid, frame,
+    GETDEP(line.coordinates[n], line.coordinates[nn + n], look.ibtang, look.grid, 0, grid, frame,
            header, ngx, ngy, botpar, RKEY, Z, normal, run.lpri, IERR);
     if (IERR != 0) return false;
     depth[n] = Z;

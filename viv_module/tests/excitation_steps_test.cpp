@@ -21,7 +21,7 @@ constexpr int kPrint = 52;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Five elements of 10 from z = -50 to 0, D = 0.5, in a uniform current of
-// 1 at 10 degrees, in water `depth` deep.
+// 1 at 10 degrees, in water `depth` deep over a flat seafloor at `zbot`.
 struct StepRun {
   hand_model::HandModel model;
   VIV_GROUP_TABLE table;
@@ -29,9 +29,9 @@ struct StepRun {
   VivAnalysis r;
   kvx_blocks::KvxFile kvx{kPrint};
 
-  explicit StepRun(float depth) : r(model.wa.words(), table, 200000, slots, kPrint) {
+  StepRun(float depth, float zbot) : r(model.wa.words(), table, 200000, slots, kPrint) {
     model.build({{1, 1, 1, 1, 1}});
-    model.define(60, std::vector<float>{9.81F, 1025.0F, 0.0F, 0.0F, depth, 9.81F, -depth});
+    model.define(60, std::vector<float>{9.81F, 1025.0F, 0.0F, 0.0F, depth, 9.81F, zbot});
     for (int e = 0; e < 5; ++e) model.dbls(30)[static_cast<std::size_t>(hand_model::kNredat * e)] = 10.0;
     table.control.response_type = 1;
     table.control.water_temperature = 10.0F;
@@ -59,7 +59,7 @@ struct StepRun {
 };
 
 TEST(ExcitationSteps, KeyParametersGiveTheIterationFrequenciesAndPlotThem) {
-  StepRun s(300.0F);
+  StepRun s(300.0F, -300.0F);
   // Re = 0.5 / 1.35e-6 on the default Strouhal curve; f_hat = 0.1 f / St.
   const double St = 0.197 + 0.003 * (0.5 / 1.35e-6 - 3e5) / 2e5;
   s.r.VIVCTL[2] = 3;
@@ -87,28 +87,37 @@ TEST(ExcitationSteps, KeyParametersGiveTheIterationFrequenciesAndPlotThem) {
 }
 
 TEST(ExcitationSteps, ExcitationZonesReadTheWaterDepthAndCountTheExcitedFrequencies) {
-  // Water 35 deep: elements 1 and 2 (first nodes at -50 and -40) lie below
-  // the seafloor.
-  StepRun s(35.0F);
-  s.r.NFREQ = 2;
-  s.r.MODE = {1, 2};
-  s.r.F0 = {1.0, 1.1};
-  s.r.omega = {1.0, 1.1};
-  s.r.mode_shapes.assign(12, 0.5);
-  // Candidate 2 (a0 0.658 at 0.16) outweighs candidate 1 (0.588 at 0.15)
-  // on the same elements and takes them all.
-  s.r.fhat = {0.15F, 0.15F, 0.15F, 0.15F, 0.15F, 0.16F, 0.16F, 0.16F, 0.16F, 0.16F};
-  UnitCapture print(kPrint);
-  int ierr = 7;
-  CALEXP(s.r, ierr);
-  ASSERT_EQ(ierr, 0);
-  EXPECT_EQ(s.r.VIVCTL[10], 1);
-  EXPECT_EQ(s.r.excitation_order, (std::vector<std::int32_t>{2, 0}));
-  EXPECT_EQ(s.r.zone_indicator, (std::vector<std::int32_t>{-1, -1, 2, 2, 2, -1, -1, 0, 0, 0}));
-  EXPECT_NEAR(s.r.excitation_sums[15], 30.0 * 0.25 * 0.658, 1e-6);
-  const std::vector<kvx_blocks::Block> b = s.blocks();
-  ASSERT_EQ(b.size(), 1U);
-  EXPECT_EQ(b[0].matrix.rfind("Corrected non-dimensional frequency, freq.:   2", 0), 0U);
+  // The seafloor 35 below the surface, by the water depth (bottom kind 0)
+  // or by the seafloor level (kind 1): elements 1 and 2 (first nodes at
+  // -50 and -40) lie below it.
+  const struct {
+    int IBTANG;
+    float depth, zbot;
+  } cases[] = {{0, 35.0F, -300.0F}, {1, 300.0F, -35.0F}};
+  for (const auto& c : cases) {
+    StepRun s(c.depth, c.zbot);
+    s.r.IBTANG = c.IBTANG;
+    s.r.NFREQ = 2;
+    s.r.MODE = {1, 2};
+    s.r.F0 = {1.0, 1.1};
+    s.r.omega = {1.0, 1.1};
+    s.r.mode_shapes.assign(12, 0.5);
+    // Candidate 2 (a0 0.658 at 0.16) outweighs candidate 1 (0.588 at 0.15)
+    // on the same elements and takes them all.
+    s.r.fhat = {0.15F, 0.15F, 0.15F, 0.15F, 0.15F, 0.16F, 0.16F, 0.16F, 0.16F, 0.16F};
+    UnitCapture print(kPrint);
+    int ierr = 7;
+    CALEXP(s.r, ierr);
+    ASSERT_EQ(ierr, 0) << c.IBTANG;
+    EXPECT_EQ(s.r.VIVCTL[10], 1);
+    EXPECT_EQ(s.r.excitation_order, (std::vector<std::int32_t>{2, 0}));
+    EXPECT_EQ(s.r.zone_indicator, (std::vector<std::int32_t>{-1, -1, 2, 2, 2, -1, -1, 0, 0, 0}))
+        << c.IBTANG;
+    EXPECT_NEAR(s.r.excitation_sums[15], 30.0 * 0.25 * 0.658, 1e-6);
+    const std::vector<kvx_blocks::Block> b = s.blocks();
+    ASSERT_EQ(b.size(), 1U);
+    EXPECT_EQ(b[0].matrix.rfind("Corrected non-dimensional frequency, freq.:   2", 0), 0U);
+  }
 }
 
 }  // namespace
