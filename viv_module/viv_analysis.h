@@ -97,6 +97,14 @@ struct VivAnalysis {
   // Curvature, forces and stresses, sized from VIVCTL 20, 12 and 14.
   std::vector<double> curvature, forces, stresses;
 
+  // Curvature and element forces (CRVTRE, VIVELF, ELFCRV): `curvature`
+  // holds 12 values per element and response frequency (cleared over
+  // VIVCTL 14 values), `forces` the amplitude array (both ends, 2 VIVCTL 12
+  // values); beside them the force records (24 values per element and
+  // response frequency) and the three time-series blocks of the curvature
+  // route (VIVCTL 20 values each).
+  std::vector<double> force_records, force_series;
+
   // Key parameters (INIVIV) by position: Reynolds number, shedding
   // frequency (Hz), added mass per length of the excited direction and
   // vertical zone (-1 none, 1 lower quarter, 0 middle half, 2 upper
