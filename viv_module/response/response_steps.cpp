@@ -32,9 +32,6 @@ void UPDTAM(VivAnalysis& run, int /*j*/, int& IERR) {
 void CALEXP(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "CALEXP", IERR);
 }
-void PLTMOD(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "PLTMOD", IERR);
-}
 void VIVRES(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "VIVRES", IERR);
 }
