@@ -96,6 +96,24 @@ struct VivAnalysis {
 
   // Curvature, forces and stresses, sized from VIVCTL 20, 12 and 14.
   std::vector<double> curvature, forces, stresses;
+
+  // Key parameters (INIVIV) by position: Reynolds number, shedding
+  // frequency (Hz), added mass per length of the excited direction and
+  // vertical zone (-1 none, 1 lower quarter, 0 middle half, 2 upper
+  // quarter); the nine length-weighted statistics. Excitation zones
+  // (CALEXP): eight sums per iteration frequency, the zone indicator of
+  // each position and frequency (NEL rows, NFREQ columns; -1 out of the
+  // water, 0 excited, 1 f_hat above the range, 2 below it or claimed by a
+  // more dominant frequency) and the frequencies in dominance order, 0
+  // after the excited ones.
+  std::vector<float> reynolds;
+  std::vector<double> shedding;
+  std::vector<float> section_added_mass;
+  std::vector<std::int32_t> vertical_zone;
+  std::array<double, 9> key_statistics{};
+  std::vector<double> excitation_sums;
+  std::vector<std::int32_t> zone_indicator;
+  std::vector<std::int32_t> excitation_order;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,

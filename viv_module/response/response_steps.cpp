@@ -20,15 +20,6 @@ void RAREIG(VivAnalysis& run, int& /*modes*/, int& IERR) {
 void NOREIG(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "NOREIG", IERR);
 }
-void INIVIV(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "INIVIV", IERR);
-}
-void CADMCO(VivAnalysis& run, float /*fhat*/, int /*k*/, float& /*Ca*/, int& IERR) {
-  viv_step_not_available(run, "CADMCO", IERR);
-}
-void UPDTAM(VivAnalysis& run, int /*j*/, int& IERR) {
-  viv_step_not_available(run, "UPDTAM", IERR);
-}
 void CALEXP(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "CALEXP", IERR);
 }
