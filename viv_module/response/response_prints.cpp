@@ -41,8 +41,8 @@ std::complex<double> print_value(std::span<const double> v, int q) {
   return {v[i], v[i + 1]};
 }
 
-int node_equation(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
-                  int node, int j) {
+int node_equation(std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN, int node,
+                  int j) {
   return MEQN[static_cast<std::size_t>(MADOF[static_cast<std::size_t>(node - 1)] - 1 + j - 1)];
 }
 
@@ -104,10 +104,11 @@ void VIVPRI(KVXCTL& kvx, const VivFrequencyReport& rep, std::span<const double> 
   const int shown = rep.shown >= 0 ? rep.shown : rep.N;
   const double hz = rep.omega / static_cast<double>(6.2831855F);
   const auto name = [&](std::string_view head, std::string_view tail, int iter, std::size_t w) {
-    return padded(
-        Line().A(head).I(rep.frequency, 3).A(" (").F(hz, 7, 3).A(tail).I(iter, 3).str(), w);
+    return padded(Line().A(head).I(rep.frequency, 3).A(" (").F(hz, 7, 3).A(tail).I(iter, 3).str(),
+                  w);
   };
-  std::vector<float> moduli(3 * static_cast<std::size_t>(n)), phases(2 * static_cast<std::size_t>(n));
+  std::vector<float> moduli(3 * static_cast<std::size_t>(n)),
+      phases(2 * static_cast<std::size_t>(n));
   std::vector<float> ends(2 * static_cast<std::size_t>(NEL));
   const std::span<const float> arc = node_arc.first(static_cast<std::size_t>(n));
   const std::span<const float> earc = end_arc.first(2 * static_cast<std::size_t>(NEL));
@@ -132,15 +133,14 @@ void VIVPRI(KVXCTL& kvx, const VivFrequencyReport& rep, std::span<const double> 
   if (rep.IPRINT > 1) {
     for (std::size_t k = 0; k < ends.size(); ++k) ends[k] = static_cast<float>(slope[k]);
     if (!b.write(earc, ends, 2 * NEL, std::nullopt, 1,
-                 name("Slope of lift coefficients freq.", " Hz), iter.", shown, 70), xlabel,
-                 "(-)", "'Arclen' 'DCL/DAD'", "SWITCHXY")) {
+                 name("Slope of lift coefficients freq.", " Hz), iter.", shown, 70), xlabel, "(-)",
+                 "'Arclen' 'DCL/DAD'", "SWITCHXY")) {
       return;
     }
     nodal_moduli(F, MADOF, MEQN, nodes, n, moduli);
     nodal_phases(F, MADOF, MEQN, nodes, n, rep.dir, std::span<float>(phases).first(n));
-    if (!b.write(arc, moduli, n, std::nullopt, 3,
-                 name("VIV loads freq.", " Hz), iter.", shown, 70), xlabel,
-                 print_label({"(", force, ")"}), xyz, "SWITCHXY")) {
+    if (!b.write(arc, moduli, n, std::nullopt, 3, name("VIV loads freq.", " Hz), iter.", shown, 70),
+                 xlabel, print_label({"(", force, ")"}), xyz, "SWITCHXY")) {
       return;
     }
   }
@@ -151,10 +151,9 @@ void VIVPRI(KVXCTL& kvx, const VivFrequencyReport& rep, std::span<const double> 
                "SWITCHXY")) {
     return;
   }
-  if (rep.IPRINT > 1 &&
-      !b.write(arc, phases, n, std::nullopt, 2,
-               name("VIV load and resp. phases freq.", " Hz), iter.", shown, 70), xlabel, "(rad)",
-               "'Arclen' 'Load' 'Resp'", "SWITCHXY")) {
+  if (rep.IPRINT > 1 && !b.write(arc, phases, n, std::nullopt, 2,
+                                 name("VIV load and resp. phases freq.", " Hz), iter.", shown, 70),
+                                 xlabel, "(rad)", "'Arclen' 'Load' 'Resp'", "SWITCHXY")) {
     return;
   }
   if (!rep.history) return;
@@ -167,21 +166,34 @@ void VIVPRI(KVXCTL& kvx, const VivFrequencyReport& rep, std::span<const double> 
     ylabel = print_label({"Convergence (", length, ")"});
   }
   if (rep.ILIM == 4) legends = "'Iteration' 'Funb' 'Limit'";
-  const std::string hist_name =
-      padded(Line().A("Convergence for freq.").I(rep.frequency, 3).A(" (").F(hz, 7, 3).A(" Hz), ")
-                 .I(rep.N, 3).A(" iter.").str(), 70);
+  const std::string hist_name = padded(Line()
+                                           .A("Convergence for freq.")
+                                           .I(rep.frequency, 3)
+                                           .A(" (")
+                                           .F(hz, 7, 3)
+                                           .A(" Hz), ")
+                                           .I(rep.N, 3)
+                                           .A(" iter.")
+                                           .str(),
+                                       70);
   if (!b.write(std::nullopt, history.first(3 * static_cast<std::size_t>(rows)), rows, rep.N + 1, 3,
                hist_name, "Iteration", ylabel, padded(legends, 70), "YLOG")) {
     return;
   }
-  const std::string max_name =
-      padded(Line().A("Development of max response amplitude for freq.").I(rep.frequency, 3)
-                 .A(" (").F(hz, 7, 3).A(" Hz), ").I(rep.N, 3).A(" iter.").str(), 80);
+  const std::string max_name = padded(Line()
+                                          .A("Development of max response amplitude for freq.")
+                                          .I(rep.frequency, 3)
+                                          .A(" (")
+                                          .F(hz, 7, 3)
+                                          .A(" Hz), ")
+                                          .I(rep.N, 3)
+                                          .A(" iter.")
+                                          .str(),
+                                      80);
   b.write(history.first(static_cast<std::size_t>(rows)),
-          history.subspan(7 * static_cast<std::size_t>(rows), static_cast<std::size_t>(rows)),
-          rows, rep.N + 1, 1, max_name, "Iteration",
-          print_label({"Max amplitude (", length, ")"}), "'Iteration' 'Max_resp_amp'",
-          std::nullopt);
+          history.subspan(7 * static_cast<std::size_t>(rows), static_cast<std::size_t>(rows)), rows,
+          rep.N + 1, 1, max_name, "Iteration", print_label({"Max amplitude (", length, ")"}),
+          "'Iteration' 'Max_resp_amp'", std::nullopt);
 }
 
 void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
@@ -189,9 +201,8 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
             std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
             std::span<const std::int32_t> elements, std::span<const std::int32_t> nodes,
             std::span<const float> maxima, std::span<const double> T,
-            std::span<const std::int32_t> list,
-            std::span<const float> node_arc, const std::array<std::string, 6>& units, int lpri,
-            int& IERR) {
+            std::span<const std::int32_t> list, std::span<const float> node_arc,
+            const std::array<std::string, 6>& units, int lpri, int& IERR) {
   const std::string length = trimmed_unit(units[1]), time = trimmed_unit(units[0]);
   const std::string xlabel = print_label({"Arc length (", length, ")"});
   const std::string ylen = print_label({"(", length, ")"});
@@ -221,8 +232,8 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
     }
     for (int i = 1; i <= NFRQ; ++i) {
       const std::size_t col = static_cast<std::size_t>(list[static_cast<std::size_t>(i - 1)] - 1);
-      const std::span<const double> r =
-          responses.subspan(2 * static_cast<std::size_t>(NEQ) * col, 2 * static_cast<std::size_t>(NEQ));
+      const std::span<const double> r = responses.subspan(2 * static_cast<std::size_t>(NEQ) * col,
+                                                          2 * static_cast<std::size_t>(NEQ));
       std::complex<double> c;
       for (int j = 1; j <= 3; ++j) {
         const int q = node_equation(MADOF, MEQN, node, j);
@@ -239,7 +250,8 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
     }
   }
   for (std::size_t k = 0; k < snap.size(); ++k) snap[k] = static_cast<float>(snapshots[k]);
-  for (int i = 1; i <= NFRQ; ++i) hz[static_cast<std::size_t>(i - 1)] = static_cast<float>(omega_of(i) / kPrintTwoPi);
+  for (int i = 1; i <= NFRQ; ++i)
+    hz[static_cast<std::size_t>(i - 1)] = static_cast<float>(omega_of(i) / kPrintTwoPi);
 
   BlockWriter b{kvx, "VIVPRN", lpri, IERR};
   const std::span<const float> arc = node_arc.first(nn);
@@ -250,15 +262,18 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
     for (int i = first; i < first + m; ++i) {
       legends += Line().A(" '").F(hz[static_cast<std::size_t>(i - 1)], 7, 3).A(" Hz'").str();
     }
-    if (!b.write(arc, std::span<const float>(amp).subspan(static_cast<std::size_t>(first - 1) * nn, static_cast<std::size_t>(m) * nn),
+    if (!b.write(arc,
+                 std::span<const float>(amp).subspan(static_cast<std::size_t>(first - 1) * nn,
+                                                     static_cast<std::size_t>(m) * nn),
                  n, std::nullopt, m, "Response amplitudes", xlabel, ylen, padded(legends, 256),
                  "SWITCHXY")) {
       return;
     }
   }
-  if (!b.write(maxima.first(static_cast<std::size_t>(NFRQ)), std::span<const float>(hz).first(static_cast<std::size_t>(NFRQ)), NFRQ,
-               std::nullopt, 1, "Max response amplitudes", "(" + length + ")",
-               "Response freq. (Hz)", padded("'Displacement''Displacement'", 256), "SWITCHXY")) {
+  if (!b.write(maxima.first(static_cast<std::size_t>(NFRQ)),
+               std::span<const float>(hz).first(static_cast<std::size_t>(NFRQ)), NFRQ, std::nullopt,
+               1, "Max response amplitudes", "(" + length + ")", "Response freq. (Hz)",
+               padded("'Displacement''Displacement'", 256), "SWITCHXY")) {
     return;
   }
   std::string legends = "'Arclen'";
@@ -289,17 +304,24 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
           print_label({"(", length, "/", time, "**2)"}), "'Arclen' 'Acceleration'", "SWITCHXY");
 }
 
-void WRTRSP(std::span<const double> responses, int n, int NFRQ,
-            std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
-            std::span<const std::int32_t> nodes, std::span<const double> omega, int NEQ,
-            std::span<const std::int32_t> list, int lpri, int& /*IERR*/) {
+void WRTRSP(std::span<const double> responses, int n, int NFRQ, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> nodes,
+            std::span<const double> omega, int NEQ, std::span<const std::int32_t> list, int lpri,
+            int& /*IERR*/) {
   for (int i = 1; i <= NFRQ; ++i) {
     const int f = list[static_cast<std::size_t>(i - 1)];
-    const std::span<const double> r = responses.subspan(
-        2 * static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(f - 1), 2 * static_cast<std::size_t>(NEQ));
+    const std::span<const double> r =
+        responses.subspan(2 * static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(f - 1),
+                          2 * static_cast<std::size_t>(NEQ));
     unit_write(lpri, "");
-    unit_write(lpri, Line().X(5).A("Response at frequency no. :").I(f, 4).A(" (")
-                         .F(omega[static_cast<std::size_t>(f - 1)] / kPrintTwoPi, 7, 3).A(" Hz)").str());
+    unit_write(lpri, Line()
+                         .X(5)
+                         .A("Response at frequency no. :")
+                         .I(f, 4)
+                         .A(" (")
+                         .F(omega[static_cast<std::size_t>(f - 1)] / kPrintTwoPi, 7, 3)
+                         .A(" Hz)")
+                         .str());
     unit_write(lpri, "");
     unit_write(lpri, "     Node no.    X-ampl.       Y-ampl        Z-ampl. ");
     unit_write(lpri, "     " + std::string(48, '-'));

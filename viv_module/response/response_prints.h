@@ -60,15 +60,14 @@ void VIVPRN(KVXCTL& kvx, int NFRQ, int dir, std::span<const double> responses,
             std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
             std::span<const std::int32_t> elements, std::span<const std::int32_t> nodes,
             std::span<const float> maxima, std::span<const double> T,
-            std::span<const std::int32_t> list,
-            std::span<const float> node_arc, const std::array<std::string, 6>& units, int lpri,
-            int& IERR);
+            std::span<const std::int32_t> list, std::span<const float> node_arc,
+            const std::array<std::string, 6>& units, int lpri, int& IERR);
 
 // Prints, per listed response frequency, the X, Y and Z amplitudes of every
 // node along the line whose six dofs are all free. IERR is not set.
-void WRTRSP(std::span<const double> responses, int n, int NFRQ,
-            std::span<const std::int32_t> MADOF, std::span<const std::int32_t> MEQN,
-            std::span<const std::int32_t> nodes, std::span<const double> omega, int NEQ,
-            std::span<const std::int32_t> list, int lpri, int& IERR);
+void WRTRSP(std::span<const double> responses, int n, int NFRQ, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> nodes,
+            std::span<const double> omega, int NEQ, std::span<const std::int32_t> list, int lpri,
+            int& IERR);
 
 }  // namespace tendra

@@ -23,8 +23,5 @@ void NOREIG(VivAnalysis& run, int& IERR) {
 void CALEXP(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "CALEXP", IERR);
 }
-void VIVRES(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "VIVRES", IERR);
-}
 
 }  // namespace tendra

@@ -49,7 +49,8 @@ std::vector<Block> read_blocks(const std::string& path) {
       blocks.back().options = rest;
     } else {
       std::vector<double> v;
-      for (std::size_t p = 0; p + 14 <= rest.size(); p += 14) v.push_back(std::stod(rest.substr(p, 14)));
+      for (std::size_t p = 0; p + 14 <= rest.size(); p += 14)
+        v.push_back(std::stod(rest.substr(p, 14)));
       blocks.back().rows.push_back(v);
     }
   }
@@ -66,7 +67,7 @@ std::string pad(std::string s, std::size_t w) {
 struct Line3 {
   std::vector<std::int32_t> madof{1, 7, 13, 19}, meqn, nodes{1, 2, 3}, elements{1, 2};
   std::vector<float> node_arc{0.0F, 10.0F, 20.0F}, end_arc{0.0F, 10.0F, 10.0F, 20.0F};
-  std::array<std::string, 6> units{pad("s", 20), pad("m", 20), pad("kg", 20),
+  std::array<std::string, 6> units{pad("s", 20), pad("m", 20),  pad("kg", 20),
                                    pad("N", 20), pad("Pa", 20), pad("years", 20)};
   Line3() {
     meqn.assign(6, 0);
@@ -103,8 +104,8 @@ class ResponsePrints : public ::testing::Test {
   TempDir dir_{"viv_prints"};
   Line3 line;
   // Response: node 2 X (3, 4), Z (0, -2); node 3 X (1, 0), Y (0, 1), Z (-1, 0).
-  std::vector<double> x = Line3::vec({{2, 1, 3, 4}, {2, 3, 0, -2}, {3, 1, 1, 0}, {3, 2, 0, 1},
-                                      {3, 3, -1, 0}});
+  std::vector<double> x =
+      Line3::vec({{2, 1, 3, 4}, {2, 3, 0, -2}, {3, 1, 1, 0}, {3, 2, 0, 1}, {3, 3, -1, 0}});
   std::vector<double> F = Line3::vec({{2, 1, 0, 1}, {3, 3, 2, 2}});
   std::vector<double> u = Line3::vec({{2, 1, 1, 0}});
   std::vector<double> cl{0.5, -0.25, 0.125, 1.0}, slope{1, 2, 3, 4};
@@ -155,8 +156,8 @@ TEST_F(ResponsePrints, FinalReportOfAFrequencyWithThePlainPrintSwitch) {
   EXPECT_EQ(b[1].ylabel, pad(" (m)", 70));
   EXPECT_EQ(b[1].legends, "'Arclen' 'X' 'Y' 'Z'");
   // The fixed node has no response; the others their moduli.
-  EXPECT_EQ(b[1].rows, (std::vector<std::vector<double>>{
-                           {0, 0, 0, 0}, {10, 5, 0, 2}, {20, 1, 1, 1}}));
+  EXPECT_EQ(b[1].rows,
+            (std::vector<std::vector<double>>{{0, 0, 0, 0}, {10, 5, 0, 2}, {20, 1, 1, 1}}));
 
   // Eleven rows declared, the five of iterations 0 to 4 written.
   EXPECT_EQ(b[2].matrix, pad("Convergence for freq.  7 (  0.500 Hz),   4 iter.", 70));
