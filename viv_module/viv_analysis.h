@@ -115,6 +115,14 @@ struct VivAnalysis {
   std::vector<std::int32_t> zone_indicator;
   std::vector<std::int32_t> excitation_order;
 
+  // Curvature and element forces (CRVTRE, VIVELF, ELFCRV): `curvature`
+  // holds 12 values per element and response frequency (cleared over
+  // VIVCTL 14 values), `forces` the amplitude array (both ends, 2 VIVCTL 12
+  // values); beside them the force records (24 values per element and
+  // response frequency) and the three time-series blocks of the curvature
+  // route (VIVCTL 20 values each).
+  std::vector<double> force_records, force_series;
+
   // Response analysis (VIVRES): the stiffness matrix of the static state
   // in skyline storage (NSKY terms), as the eigen step forms it.
   std::vector<double> stiffness;

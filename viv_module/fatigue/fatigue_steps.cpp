@@ -4,15 +4,6 @@
 
 namespace tendra {
 
-void CRVTRE(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "CRVTRE", IERR);
-}
-void VIVELF(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "VIVELF", IERR);
-}
-void ELFCRV(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "ELFCRV", IERR);
-}
 void VIVFAT(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "VIVFAT", IERR);
 }

@@ -1,7 +1,8 @@
 // Curvature, element forces, fatigue damage, the curvature and tension
 // time-series file and the drag amplification of the VIV module, as the
-// analysis driver calls them (viv_module/viv_analysis.h). Not built yet:
-// each reports "<name> not available yet" and fails with IERR = -1.
+// analysis driver calls them (viv_module/viv_analysis.h). The fatigue,
+// time-series and drag steps are not built yet: each reports "<name> not
+// available yet" and fails with IERR = -1.
 #pragma once
 
 #include "viv_module/viv_analysis.h"
