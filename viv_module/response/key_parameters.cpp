@@ -11,6 +11,7 @@
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "viv_module/input/property_checks.h"
+#include "viv_module/response/model_plots.h"
 #include "viv_module/response/response_steps.h"
 
 namespace tendra {
@@ -371,9 +372,12 @@ void possible_response_frequencies(std::span<const double> omega, const VivLineD
 
 namespace {
 
-// The plot of the key parameters along the line.
-void plot_key_parameters(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "PLTINI", IERR);
+// The plot of the key parameters along the line; its diameters by position.
+void plot_key_parameters(VivAnalysis& run, const VivLineData& line, int& IERR) {
+  std::vector<double> D(static_cast<std::size_t>(std::max(run.NEL, 0)));
+  for (int k = 1; k <= run.NEL; ++k) D[static_cast<std::size_t>(k - 1)] = line.diameter(k);
+  PLTINI(run.eigenvalues, run.shedding, D, run.normal_current, run.line_coordinates, run.VIVCTL,
+         run.strouhal, run.kvx, run.units, run.node_arc, run.IWA, run.lpri, IERR);
 }
 
 }  // namespace
@@ -404,7 +408,7 @@ void INIVIV(VivAnalysis& run, int& IERR) {
   possible_response_frequencies(std::span<const double>(run.eigenvalues).first(modes), line,
                                 run.strouhal, run.table, run.MODE, run.F0);
   run.VIVCTL[8] = static_cast<std::int32_t>(run.MODE.size());
-  plot_key_parameters(run, IERR);
+  plot_key_parameters(run, line, IERR);
   if (IERR != 0) {
     IERR = -1;
     ERRRTN("INIVIV", 7010, run.lpri, IERR);
