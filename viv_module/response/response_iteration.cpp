@@ -48,6 +48,21 @@ std::array<int, 2> element_nodes(const VivResponseModel& m, int e) {
   return {m.MNPC[iteration_index(p)], m.MNPC[iteration_index(p + 1)]};
 }
 
+// The complex translations of a node in u (0 for a fixed dof).
+std::array<std::complex<double>, 3> node_translations(const VivResponseModel& m,
+                                                      std::span<const double> u, int node) {
+  return {iteration_value(u, translation_equation(m, node, 1)),
+          iteration_value(u, translation_equation(m, node, 2)),
+          iteration_value(u, translation_equation(m, node, 3))};
+}
+
+// Row `row` of T applied to global translations g.
+std::complex<double> row_component(std::span<const double> T,
+                                   const std::array<std::complex<double>, 3>& g, int row) {
+  return T[iteration_index(row)] * g[0] + T[iteration_index(3 + row)] * g[1] +
+         T[iteration_index(6 + row)] * g[2];
+}
+
 // Row `row` of T applied to the complex translations of `node` in u.
 std::complex<double> local_component(const VivResponseModel& m, std::span<const double> u,
                                      std::span<const double> T, int node, int row) {
@@ -190,11 +205,11 @@ void UPDATE(const VivResponseModel& m, VivFrequencyState& s, VivCandidate& c, in
     const double fhat = c.fhat[iteration_index(i)];
     const std::span<const double> T = viv_matrix(m, i);
     const auto [n1, n2] = element_nodes(m, e);
-    const std::complex<double> r1 = local_component(m, s.u, T, n1, row);
-    const std::complex<double> r2 = local_component(m, s.u, T, n2, row);
+    const auto g1 = node_translations(m, s.u, n1), g2 = node_translations(m, s.u, n2);
+    const std::complex<double> r1 = row_component(T, g1, row), r2 = row_component(T, g2, row);
     const double A1 = std::abs(r1), A2 = std::abs(r2);
-    const double A3 = std::abs(local_component(m, s.u, T, n1, other));
-    const double A4 = std::abs(local_component(m, s.u, T, n2, other));
+    const double A3 = std::abs(row_component(T, g1, other));
+    const double A4 = std::abs(row_component(T, g2, other));
     float fsw = 1.0F, flv = 1.0F, fhv = 1.0F;
     std::string model = "VEN";
     if (m.response_type == 1) DMPFAC(table, segment, fsw, flv, fhv, model, m.lpri, IERR);

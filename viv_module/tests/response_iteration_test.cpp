@@ -5,6 +5,7 @@
 // curve fixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -269,6 +270,53 @@ TEST(Soildm, DampingOfPenetratingEndsInSeafloorAxes) {
   int ierr = 0;
   SOILDM(m, sea, alpha2, Cs, ierr);
   EXPECT_NEAR(line.at(Cs, 1, 1), 0.5 * lateral * 1.0, 1e-5);
+}
+
+// ---------------------------------------------------------------- FIXPTN
+
+TEST(Fixptn, AFailedSolveNamesTheEquationOfItsPivot) {
+  // No stiffness, no mass and lift without damping: the dynamic matrix is
+  // zero and the factorisation stops at the pivot of equation 1, node 1's
+  // vertical dof, which the report names.
+  BeamLine line(2, 2.0, [](int, int d) { return d == 3; });
+  VIV_GROUP_TABLE table;
+  table.response.MAX_NITER = 5;
+  table.response.ILIM = 2;
+  table.response.CONLIM = 0.01F;
+  table.response.IPRINT = 1;
+  const VivResponseModel m = line.model(table, kPrint, kConsole);
+  VivFrequencyState s;
+  s.size_for(m, 5);
+  s.start_frequency();
+  for (int k = 0; k < line.neq; ++k) s.u[2 * static_cast<std::size_t>(k)] = 0.01;
+  std::vector<double> F(2 * static_cast<std::size_t>(line.neq)), x(F.size()),
+      Ch(static_cast<std::size_t>(line.nsky));
+  std::vector<std::int32_t> zones(2, 0);
+  std::vector<float> fhat(2, 0.172F);
+  int nextra = 0;
+  VivCandidate c;
+  c.k = 1;
+  c.omega = 2.0;
+  c.F = F;
+  c.x = x;
+  c.Ch = Ch;
+  c.M = line.M;
+  c.zones = zones;
+  c.fhat = fhat;
+  c.NEXTRA = &nextra;
+  UnitCapture out(kPrint), con(kConsole);
+  KVXCTL kvx;
+  int ierr = 0;
+  FIXPTN(m, s, c, kvx, false, ierr);
+  EXPECT_EQ(ierr, -1);
+  const Lines p = out.lines();
+  const auto at = std::find(p.begin(), p.end(), "       Equation number      :       1");
+  ASSERT_NE(at, p.end());
+  EXPECT_EQ(at[1], "       Global node number   :       1");
+  EXPECT_EQ(at[2], "       Local dof            :       3");
+  EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const std::string& l) {
+    return l.find("ERROR RETURN FROM ROUTINE - FIXPTN") != std::string::npos;
+  }));
 }
 
 }  // namespace
