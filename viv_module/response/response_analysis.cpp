@@ -502,7 +502,15 @@ void SOILDM(const VivResponseModel& m, const VivSeafloor& sea, float alpha2, std
       const std::array<double, 3>& n = normal[end];
       std::array<double, 3> e2{n[1] * d[2] - n[2] * d[1], n[2] * d[0] - n[0] * d[2],
                                n[0] * d[1] - n[1] * d[0]};
-      const double l2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+      double l2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+      if (!(l2 > 1.0E-12 * L)) {
+        // A chord along the normal leaves the horizontal axes free: take
+        // the lateral one across global X (across Y when the normal is X).
+        const bool along_x = std::abs(n[0]) > 0.9;
+        e2 = along_x ? std::array<double, 3>{n[2], 0.0, -n[0]}
+                     : std::array<double, 3>{0.0, n[2], -n[1]};
+        l2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+      }
       for (double& v : e2) v /= l2;
       const std::array<double, 3> e1{e2[1] * n[2] - e2[2] * n[1], e2[2] * n[0] - e2[0] * n[2],
                                      e2[0] * n[1] - e2[1] * n[0]};

@@ -58,6 +58,30 @@ TEST(Harmat, ConsistentAndLumpedMass) {
   EXPECT_EQ(A, std::vector<double>(6, 0.0));
 }
 
+// ---------------------------------------------------------------- INIRSP
+
+TEST(Inirsp, ModeScaledToHalfTheMeanDiameterAlongTheVivRow) {
+  // Three nodes moving along Z; candidate 1 has its largest value at node 2
+  // (the first of two equal ones), candidate 2 only at the last node,
+  // which is not searched, and candidate 3 no shape at all: both start at
+  // rest.
+  BeamLine line(2, 2.0, [](int, int d) { return d == 3; });
+  VIV_GROUP_TABLE table;
+  const VivResponseModel m = line.model(table, kPrint, kConsole);
+  const std::vector<double> modes{0.2, -0.8, 0.8, 0.0, 0.0, 0.5, 0.0, 0.0, 0.0};
+  std::vector<std::int32_t> rows(3, 9);
+  int ierr = 0;
+  IMAXCL(rows, modes, 3, 2, 3, kPrint, ierr);
+  EXPECT_EQ(rows, (std::vector<std::int32_t>{2, 0, 0}));
+  std::vector<double> x(3 * 2 * static_cast<std::size_t>(line.neq), 7.0);
+  INIRSP(x, m, modes, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  const double s = 0.5 * 0.5 / 0.8;
+  EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + 6),
+            (std::vector<double>{s * 0.2, 0.0, -s * 0.8, 0.0, s * 0.8, 0.0}));
+  EXPECT_EQ(std::vector<double>(x.begin() + 6, x.end()), std::vector<double>(12, 0.0));
+}
+
 // ---------------------------------------------------------------- GRDUNB
 
 // A rotation by columns whose rows are the local axes.
@@ -256,6 +280,29 @@ TEST(Soildm, DampingOfPenetratingEndsInSeafloorAxes) {
       EXPECT_EQ(line.at(Cs, o + 4, o + 4), 0.0);
     }
     EXPECT_EQ(line.at(Cs, 1, 7), 0.0);
+  }
+  {
+    // A vertical element standing on the bottom: the lateral axis is
+    // taken across global X.
+    BeamLine standing(1, 2.0, [](int, int) { return true; });
+    standing.coordinates = {0.0, 0.0, -100.1, 0.0, 0.0, -98.1};
+    const VivResponseModel ms = standing.model(table, kPrint, kConsole);
+    VivSeafloor sea;
+    sea.IBTANG = -1;
+    sea.NELSTR = 1;
+    sea.RKEY = rkey;
+    std::vector<double> contact(66, 0.0);
+    contact[9] = 0.1;
+    sea.contact = contact;
+    std::vector<double> Cs(static_cast<std::size_t>(standing.nsky), 0.0);
+    int ierr = 0;
+    SOILDM(ms, sea, alpha2, Cs, ierr);
+    ASSERT_EQ(ierr, 0);
+    const double len = 2.0 * 0.1 / (1.9 + 0.1);
+    EXPECT_NEAR(standing.at(Cs, 1, 1), axial * len, 1e-6);
+    EXPECT_NEAR(standing.at(Cs, 2, 2), lateral * len, 1e-6);
+    EXPECT_NEAR(standing.at(Cs, 3, 3), normal * len, 1e-6);
+    EXPECT_EQ(standing.at(Cs, 1, 2), 0.0);
   }
   // Damping below alpha2 times the stiffness adds nothing.
   rkey[12] = 1.0F;
