@@ -59,8 +59,8 @@ bool curvature_blocks(std::span<const double> CURV, std::span<const double> OMEG
     int ierr = 0;
     kvx_prkvx(kvx, SEND.first(rows),
               std::span<const float>(y).subspan(static_cast<std::size_t>(first - 1) * rows),
-              static_cast<int>(rows), std::nullopt, ncol, name, xlabel, ylabel, legends,
-              "SWITCHXY", lpri, ierr);
+              static_cast<int>(rows), std::nullopt, ncol, name, xlabel, ylabel, legends, "SWITCHXY",
+              lpri, ierr);
     if (ierr != 0) {
       IERR = -1;
       ERRRTN("PLTFAT", 7000, lpri, IERR);
@@ -77,8 +77,8 @@ void CRVTRE(std::span<double> CURV, KVXCTL& kvx, int NFRQ, std::span<const doubl
             std::span<const std::int32_t> IDX, std::span<const std::int32_t> DIMS,
             std::span<const std::string, 6> units, int IPRCRV, std::span<const float> SEND,
             int lpri, int& IERR) {
-  const std::size_t clear = std::min<std::size_t>(
-      CURV.size(), static_cast<std::size_t>(std::max(DIMS[13], 0)));
+  const std::size_t clear =
+      std::min<std::size_t>(CURV.size(), static_cast<std::size_t>(std::max(DIMS[13], 0)));
   std::fill_n(CURV.begin(), clear, 0.0);
   // The element's twelve complex displacements.
   std::array<double, 24> u{};

@@ -45,9 +45,8 @@ void stiffness_failure(std::string_view name, int label, int status, int lpri, i
 }  // namespace
 
 void print_element_forces(std::span<const double> AMP, std::span<const std::int32_t> DIMS,
-                          std::span<const std::int32_t> ELEMENTS,
-                          std::span<const std::int32_t> IDX, std::span<const double> OMEGA,
-                          int lpri) {
+                          std::span<const std::int32_t> ELEMENTS, std::span<const std::int32_t> IDX,
+                          std::span<const double> OMEGA, int lpri) {
   const int NEL = DIMS[1], NFRQ = DIMS[16];
   const std::string rule = "  " + std::string(77, '-');
   for (int k = 1; k <= NFRQ; ++k) {
@@ -62,12 +61,15 @@ void print_element_forces(std::span<const double> AMP, std::span<const std::int3
                          .A(" Hz)")
                          .str());
     unit_write(lpri, rule);
-    unit_write(lpri, "  Element      Axial force             Bending - y       "
-                     "      Bending - z      ");
-    unit_write(lpri, "  number          (F)                    (FL)           "
-                     "         (FL)          ");
-    unit_write(lpri, "    (-)    End 1       End 2       End 1       End 2   "
-                     "    End 1       End 2  ");
+    unit_write(lpri,
+               "  Element      Axial force             Bending - y       "
+               "      Bending - z      ");
+    unit_write(lpri,
+               "  number          (F)                    (FL)           "
+               "         (FL)          ");
+    unit_write(lpri,
+               "    (-)    End 1       End 2       End 1       End 2   "
+               "    End 1       End 2  ");
     unit_write(lpri, rule);
     for (int i = 1; i <= NEL; ++i) {
       const int e = ELEMENTS[static_cast<std::size_t>(i - 1)];
@@ -91,8 +93,8 @@ void ELFCRV(std::span<double> AMP, std::span<double> FORCES, std::span<double> S
             std::span<const double> OMEGA, const CrossSections& sections, int IPRELF, int lpri,
             int& IERR) {
   const int NEL = DIMS[1], NFRQ = DIMS[16];
-  const std::size_t block = 4 * static_cast<std::size_t>(std::max(NEL, 0)) *
-                            static_cast<std::size_t>(std::max(NFRQ, 0));
+  const std::size_t block =
+      4 * static_cast<std::size_t>(std::max(NEL, 0)) * static_cast<std::size_t>(std::max(NFRQ, 0));
   std::fill_n(SERIES.begin(), std::min(SERIES.size(), 3 * block), 0.0);
   for (int k = 1; k <= NFRQ; ++k) {
     for (int i = 1; i <= NEL; ++i) {
@@ -106,20 +108,25 @@ void ELFCRV(std::span<double> AMP, std::span<double> FORCES, std::span<double> S
       if (rec[3] != 1) {
         return stiffness_failure("ELFCRV   ", 7100, -2, lpri, IERR, "Varying axial stiffness ");
       }
-      const std::size_t p = static_cast<std::size_t>(sections.MPCRS[static_cast<std::size_t>(seg - 1)] - 1);
+      const std::size_t p =
+          static_cast<std::size_t>(sections.MPCRS[static_cast<std::size_t>(seg - 1)] - 1);
       const double EA = sections.CRSDAT[p], EI = sections.CRSDAT[p + 1];
       const std::span<const double> c =
           CURV.subspan(12 * (static_cast<std::size_t>(k - 1) * NEL + i - 1), 12);
-      const std::size_t at = static_cast<std::size_t>(k - 1) * NEL + static_cast<std::size_t>(e - 1);
+      const std::size_t at =
+          static_cast<std::size_t>(k - 1) * NEL + static_cast<std::size_t>(e - 1);
       for (int end = 0; end < 2; ++end) {
         const std::size_t o = 6 * static_cast<std::size_t>(end);
         const double sign = end == 0 ? -1.0 : 1.0;
-        const std::array<double, 6> v = {EA * c[o],          EA * c[o + 1],
-                                         sign * EI * c[o + 4], sign * EI * c[o + 5],
-                                         sign * EI * c[o + 2], sign * EI * c[o + 3]};
+        const std::array<double, 6> v = {EA * c[o],
+                                         EA * c[o + 1],
+                                         sign * EI * c[o + 4],
+                                         sign * EI * c[o + 5],
+                                         sign * EI * c[o + 2],
+                                         sign * EI * c[o + 3]};
         store_end_forces(e, k, end, NEL, NFRQ, v, FORCES, AMP);
-        const std::array<double, 6> series = {v[0], v[1], sign * c[o + 4], sign * c[o + 5],
-                                              sign * c[o + 2], sign * c[o + 3]};
+        const std::array<double, 6> series = {
+            v[0], v[1], sign * c[o + 4], sign * c[o + 5], sign * c[o + 2], sign * c[o + 3]};
         for (std::size_t b = 0; b < 3; ++b) {
           SERIES[b * block + 4 * at + 2 * static_cast<std::size_t>(end)] = series[2 * b];
           SERIES[b * block + 4 * at + 2 * static_cast<std::size_t>(end) + 1] = series[2 * b + 1];
@@ -181,8 +188,7 @@ void FIXMOM(std::span<double> EMOM, int NELEM, const ElementForceModel& m, int l
     l.hydro = l.gravity;
     std::array<double, 12> g{}, h{};
     if (ierr == 0) {
-      ELCO12(1, 0, l, 1, 0, EMOM.subspan(6 * static_cast<std::size_t>(e - 1), 6), g, h, lpri,
-             ierr);
+      ELCO12(1, 0, l, 1, 0, EMOM.subspan(6 * static_cast<std::size_t>(e - 1), 6), g, h, lpri, ierr);
     }
     if (ierr != 0) {
       IERR = -1;
@@ -193,8 +199,8 @@ void FIXMOM(std::span<double> EMOM, int NELEM, const ElementForceModel& m, int l
 }
 
 void ELFSTF(int e, int k, std::span<const double> RESP, std::span<const double> TK,
-            std::span<const double> EMOM, int NDOF, int NEL, int NFRQ,
-            const ElementForceModel& m, std::span<double> FORCES, std::span<double> AMP) {
+            std::span<const double> EMOM, int NDOF, int NEL, int NFRQ, const ElementForceModel& m,
+            std::span<double> FORCES, std::span<double> AMP) {
   // Real parts in the first half, imaginary parts in the second.
   std::array<double, 24> u{};
   const std::size_t p = static_cast<std::size_t>(m.MPMNPC[static_cast<std::size_t>(e - 1)] - 1);

@@ -76,8 +76,8 @@ void FIXMOM(std::span<double> EMOM, int NELEM, const ElementForceModel& m, int l
 // fixed-end moments subtracted from the real moments; NDOF 12 (6 per node;
 // with 3 per node only the axial forces are delivered).
 void ELFSTF(int e, int k, std::span<const double> RESP, std::span<const double> TK,
-            std::span<const double> EMOM, int NDOF, int NEL, int NFRQ,
-            const ElementForceModel& m, std::span<double> FORCES, std::span<double> AMP);
+            std::span<const double> EMOM, int NDOF, int NEL, int NFRQ, const ElementForceModel& m,
+            std::span<double> FORCES, std::span<double> AMP);
 
 // End forces through the element stiffness: SKGLOB the global stiffness of
 // every element of the model (12 DOFCODE values each, the matrix by columns
@@ -102,8 +102,7 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR);
 // The force table of IPRELF 1: per response frequency the six amplitudes of
 // every element along the line.
 void print_element_forces(std::span<const double> AMP, std::span<const std::int32_t> DIMS,
-                          std::span<const std::int32_t> ELEMENTS,
-                          std::span<const std::int32_t> IDX, std::span<const double> OMEGA,
-                          int lpri);
+                          std::span<const std::int32_t> ELEMENTS, std::span<const std::int32_t> IDX,
+                          std::span<const double> OMEGA, int lpri);
 
 }  // namespace tendra

@@ -18,13 +18,13 @@ namespace tendra {
 
 namespace {
 
-// Words of the system parameters (array 15) and model sizes (array 16).
+// Word w of the system parameters (array 15).
 int force_step_key(std::span<std::int32_t> IWA, int w) {
   return INGET1(IWA, 15, w);
 }
 
-// Slots of the force arrays: the Part's layout indexes by element number,
-// so room is made for the largest element number on the line.
+// Slots of the force arrays: their layout indexes by element number, so
+// room is made for the largest element number on the line.
 std::size_t force_step_slots(const VivAnalysis& r) {
   const std::size_t nel = static_cast<std::size_t>(std::max(r.NEL, 0));
   const std::size_t nresp = static_cast<std::size_t>(std::max(r.NRESP, 0));
@@ -37,8 +37,8 @@ std::size_t force_step_slots(const VivAnalysis& r) {
 
 void size_force_arrays(VivAnalysis& r) {
   const std::size_t slots = force_step_slots(r);
-  const std::size_t per = static_cast<std::size_t>(std::max(r.NEL, 0)) *
-                          static_cast<std::size_t>(std::max(r.NRESP, 0));
+  const std::size_t per =
+      static_cast<std::size_t>(std::max(r.NEL, 0)) * static_cast<std::size_t>(std::max(r.NRESP, 0));
   r.forces.assign(3 * per + 3 * slots, 0.0);
   r.force_records.assign(24 * slots, 0.0);
 }
@@ -142,10 +142,10 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
 
 void CRVTRE(VivAnalysis& r, int& IERR) {
   const ArrayViews a(r.IWA);
-  const std::size_t per = static_cast<std::size_t>(std::max(r.NEL, 0)) *
-                          static_cast<std::size_t>(std::max(r.NRESP, 0));
-  r.curvature.assign(std::max<std::size_t>(12 * per, static_cast<std::size_t>(std::max(r.VIVCTL[13], 0))),
-                     0.0);
+  const std::size_t per =
+      static_cast<std::size_t>(std::max(r.NEL, 0)) * static_cast<std::size_t>(std::max(r.NRESP, 0));
+  r.curvature.assign(
+      std::max<std::size_t>(12 * per, static_cast<std::size_t>(std::max(r.VIVCTL[13], 0))), 0.0);
   const CurvatureModel m{r.elements, r.nodes,    a.ints(20), a.ints(24), a.ints(31),
                          a.ints(26), a.ints(15), a.dbls(30), a.dbls(86)};
   CRVTRE(r.curvature, r.kvx, r.NRESP, r.responses, r.omega, r.NEQ, r.NEL, r.NEL + 1, m, r.IDX,
@@ -155,11 +155,9 @@ void CRVTRE(VivAnalysis& r, int& IERR) {
 void ELFCRV(VivAnalysis& r, int& IERR) {
   const ArrayViews a(r.IWA);
   size_force_arrays(r);
-  r.force_series.assign(3 * static_cast<std::size_t>(std::max(r.VIVCTL[19], 0)) +
-                            4 * force_step_slots(r),
-                        0.0);
-  const CrossSections s{force_step_key(r.IWA, 2), a.ints(31), a.ints(26), a.ints(29),
-                        a.dbls(374)};
+  r.force_series.assign(
+      3 * static_cast<std::size_t>(std::max(r.VIVCTL[19], 0)) + 4 * force_step_slots(r), 0.0);
+  const CrossSections s{force_step_key(r.IWA, 2), a.ints(31), a.ints(26), a.ints(29), a.dbls(374)};
   ELFCRV(r.forces, r.force_records, r.force_series, r.curvature, r.VIVCTL, r.elements, r.IDX,
          r.omega, s, r.table.result_print.IPRELF, r.lpri, IERR);
 }
@@ -175,8 +173,8 @@ void VIVELF(VivAnalysis& r, int& IERR) {
   }
   const ArrayViews a(r.IWA);
   element_forces_by_stiffness(r.forces, r.force_records, r.responses, r.NEQ, sk,
-                              INGET1(r.IWA, 16, 2), force_step_key(r.IWA, 7), r.VIVCTL,
-                              r.elements, r.IDX, r.omega, element_force_model(r, a),
+                              INGET1(r.IWA, 16, 2), force_step_key(r.IWA, 7), r.VIVCTL, r.elements,
+                              r.IDX, r.omega, element_force_model(r, a),
                               r.table.result_print.IPRELF, r.lpri, IERR);
 }
 

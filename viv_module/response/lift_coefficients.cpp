@@ -23,35 +23,33 @@ struct BuiltInLiftCurve {
   std::span<const float> fhat, a0, am, c0, cm;
 };
 
-constexpr std::array<float, 26> kCrossFhat{0.12F,  0.125F, 0.127F, 0.13F, 0.135F, 0.14F, 0.15F,
-                                           0.16F,  0.165F, 0.168F, 0.172F, 0.175F, 0.18F, 0.185F,
-                                           0.19F,  0.2F,   0.21F,  0.22F,  0.23F,  0.24F, 0.25F,
-                                           0.27F,  0.28F,  0.29F,  0.3F,   0.31F};
-constexpr std::array<float, 26> kCrossA0{0.149F, 0.266F, 0.4F,   0.451F, 0.505F, 0.53F, 0.588F,
+constexpr std::array<float, 26> kCrossFhat{0.12F, 0.125F, 0.127F, 0.13F,  0.135F, 0.14F, 0.15F,
+                                           0.16F, 0.165F, 0.168F, 0.172F, 0.175F, 0.18F, 0.185F,
+                                           0.19F, 0.2F,   0.21F,  0.22F,  0.23F,  0.24F, 0.25F,
+                                           0.27F, 0.28F,  0.29F,  0.3F,   0.31F};
+constexpr std::array<float, 26> kCrossA0{0.149F, 0.266F, 0.4F,   0.451F, 0.505F, 0.53F,  0.588F,
                                          0.658F, 0.746F, 0.89F,  0.9F,   0.837F, 0.761F, 0.706F,
                                          0.666F, 0.615F, 0.592F, 0.575F, 0.539F, 0.504F, 0.42F,
                                          0.312F, 0.247F, 0.186F, 0.16F,  0.136F};
-constexpr std::array<float, 26> kCrossAm{0.1F,   0.2F,  0.214F, 0.235F, 0.27F,  0.35F, 0.45F,
-                                         0.5F,   0.5F,  0.46F,  0.43F,  0.4F,   0.4F,  0.4F,
-                                         0.4F,   0.38F, 0.35F,  0.313F, 0.275F, 0.238F, 0.2F,
-                                         0.16F,  0.14F, 0.12F,  0.1F,   0.09F};
-constexpr std::array<float, 26> kCrossC0{0.0F,  0.0F,  0.016F, 0.04F, 0.08F, 0.11F, 0.18F,
-                                         0.24F, 0.3F,  0.35F,  0.4F,  0.2F,  0.1F,  0.0F,
-                                         0.0F,  0.0F,  0.0F,   0.0F,  0.0F,  0.0F,  0.0F,
-                                         0.0F,  0.0F,  0.0F,   0.0F,  0.0F};
-constexpr std::array<float, 26> kCrossCm{0.1F, 0.1F, 0.1F, 0.1F, 0.1F, 0.14F, 0.2F, 0.35F, 0.5F,
+constexpr std::array<float, 26> kCrossAm{
+    0.1F, 0.2F, 0.214F, 0.235F, 0.27F,  0.35F,  0.45F,  0.5F, 0.5F,  0.46F, 0.43F, 0.4F, 0.4F,
+    0.4F, 0.4F, 0.38F,  0.35F,  0.313F, 0.275F, 0.238F, 0.2F, 0.16F, 0.14F, 0.12F, 0.1F, 0.09F};
+constexpr std::array<float, 26> kCrossC0{
+    0.0F, 0.0F, 0.016F, 0.04F, 0.08F, 0.11F, 0.18F, 0.24F, 0.3F, 0.35F, 0.4F, 0.2F, 0.1F,
+    0.0F, 0.0F, 0.0F,   0.0F,  0.0F,  0.0F,  0.0F,  0.0F,  0.0F, 0.0F,  0.0F, 0.0F, 0.0F};
+constexpr std::array<float, 26> kCrossCm{0.1F,  0.1F, 0.1F, 0.1F, 0.1F, 0.14F, 0.2F, 0.35F, 0.5F,
                                          0.78F, 0.8F, 0.7F, 0.4F, 0.3F, 0.2F,  0.1F, 0.1F,  0.1F,
-                                         0.1F, 0.1F, 0.1F, 0.1F, 0.1F, 0.1F,  0.1F, 0.1F};
+                                         0.1F,  0.1F, 0.1F, 0.1F, 0.1F, 0.1F,  0.1F, 0.1F};
 
-constexpr std::array<float, 19> kInlineFhat{0.2F,  0.25F, 0.275F, 0.3F,  0.325F, 0.35F, 0.375F,
-                                            0.4F,  0.425F, 0.45F, 0.5F,  0.55F,  0.6F,  0.65F,
-                                            0.7F,  0.75F, 0.8F,   0.85F, 0.9F};
-constexpr std::array<float, 19> kInlineA0{0.0F,   0.0F,  0.07F, 0.11F,  0.1F,   0.07F, 0.13F,
-                                          0.115F, 0.12F, 0.11F, 0.08F,  0.075F, 0.068F, 0.05F,
-                                          0.035F, 0.028F, 0.0F, 0.0F,   0.0F};
-constexpr std::array<float, 19> kInlineAm{0.0F,  0.0F,  0.05F, 0.07F,  0.06F,  0.045F, 0.05F,
-                                          0.08F, 0.07F, 0.06F, 0.05F,  0.045F, 0.035F, 0.03F,
-                                          0.02F, 0.01F, 0.0F,  0.0F,   0.0F};
+constexpr std::array<float, 19> kInlineFhat{0.2F, 0.25F,  0.275F, 0.3F,  0.325F, 0.35F, 0.375F,
+                                            0.4F, 0.425F, 0.45F,  0.5F,  0.55F,  0.6F,  0.65F,
+                                            0.7F, 0.75F,  0.8F,   0.85F, 0.9F};
+constexpr std::array<float, 19> kInlineA0{0.0F,   0.0F,   0.07F, 0.11F, 0.1F,   0.07F,  0.13F,
+                                          0.115F, 0.12F,  0.11F, 0.08F, 0.075F, 0.068F, 0.05F,
+                                          0.035F, 0.028F, 0.0F,  0.0F,  0.0F};
+constexpr std::array<float, 19> kInlineAm{0.0F,  0.0F,  0.05F, 0.07F, 0.06F,  0.045F, 0.05F,
+                                          0.08F, 0.07F, 0.06F, 0.05F, 0.045F, 0.035F, 0.03F,
+                                          0.02F, 0.01F, 0.0F,  0.0F,  0.0F};
 constexpr std::array<float, 19> kInlineC0{};
 constexpr std::array<float, 19> kInlineCm{0.0F,  0.0F,  0.01F, 0.07F, 0.1F,  0.05F, 0.1F,
                                           0.07F, 0.14F, 0.13F, 0.13F, 0.13F, 0.11F, 0.06F,
@@ -110,7 +108,14 @@ void linex_message(int lpri, std::initializer_list<std::string> lines) {
 }
 
 std::string linex_position(float X, int I, float XXI, int N) {
-  return Line().A("X= ").PE(X, 12, 4).A(" I= ").I(I, 6).A(" XX(I)= ").PE(XXI, 12, 4).A(" N= ")
+  return Line()
+      .A("X= ")
+      .PE(X, 12, 4)
+      .A(" I= ")
+      .I(I, 6)
+      .A(" XX(I)= ")
+      .PE(XXI, 12, 4)
+      .A(" N= ")
       .I(N, 6)
       .str();
 }
@@ -120,7 +125,9 @@ std::string linex_position(float X, int I, float XXI, int N) {
 void linex_outside(std::span<const float> XX, std::span<const float> YY, int N, float X, int e,
                    int o, int option, float beyond, bool lower, float& Y, float& DYDX, int& IERR,
                    int lpri) {
-  const auto at = [](std::span<const float> v, int k) { return v[static_cast<std::size_t>(k - 1)]; };
+  const auto at = [](std::span<const float> v, int k) {
+    return v[static_cast<std::size_t>(k - 1)];
+  };
   const auto end_line = [&](float& slope, float& offset) {
     int ierr = 0;
     LINCOF(at(XX, o), at(YY, o), at(XX, e), at(YY, e), slope, offset, lpri, ierr);
@@ -157,10 +164,11 @@ void linex_outside(std::span<const float> XX, std::span<const float> YY, int N, 
         return;
       }
       IERR = lower ? -1 : -2;
-      linex_message(lpri, {lower ? "X is out of range , Lower side" : "X is out of range , Upper side",
-                           lower ? "Lower side extrapolation not allowed (IEXL=0)"
-                                 : "Upper side extrapolation not allowed (IEXU=0)",
-                           linex_position(X, e, at(XX, e), N)});
+      linex_message(lpri,
+                    {lower ? "X is out of range , Lower side" : "X is out of range , Upper side",
+                     lower ? "Lower side extrapolation not allowed (IEXL=0)"
+                           : "Upper side extrapolation not allowed (IEXU=0)",
+                     linex_position(X, e, at(XX, e), N)});
       return;
     }
     default:
@@ -176,8 +184,8 @@ void linex_outside(std::span<const float> XX, std::span<const float> YY, int N, 
 
 // a0 of a table-format curve at f_hat: linear over the lines' f_hat,
 // extrapolated with the end intervals.
-float table_curve_zero_lift(std::span<const VivLiftTable> lines, std::span<const float> fhat,
-                            int n, float z) {
+float table_curve_zero_lift(std::span<const VivLiftTable> lines, std::span<const float> fhat, int n,
+                            float z) {
   if (n == 1) return lines[0].ad_zero;
   const int k = std::clamp(BRACKT(fhat, n, z), 1, n - 1);
   const float x1 = fhat[static_cast<std::size_t>(k - 1)], x2 = fhat[static_cast<std::size_t>(k)];
@@ -203,8 +211,9 @@ void LIFTCO(int ISEG, const VIV_GROUP_TABLE& table, double D, double FHAT, doubl
   } else if (id > 0) {
     const VivLiftCoefficients& g = table.lift;
     const auto ids = std::span<const std::int32_t>(g.ids);
-    const std::size_t ndef = std::min<std::size_t>(static_cast<std::size_t>(std::max(g.default_count, 0)),
-                                                   std::min(ids.size(), g.default_curves.size()));
+    const std::size_t ndef =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(g.default_count, 0)),
+                              std::min(ids.size(), g.default_curves.size()));
     const std::size_t ntab = std::min<std::size_t>(
         static_cast<std::size_t>(std::max(g.table_count, 0)), g.table_curves.size());
     bool found = false;
@@ -240,12 +249,14 @@ void USRL01(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, doubl
   double a = 0.0;
   if (!lift_amplitude_ratio("USRL01", A, D, a, lpri, IERR)) return;
   const VivDefaultLiftCurve& c = table.lift.default_curves[static_cast<std::size_t>(IPOS - 1)];
-  const std::size_t n = std::min({c.fhat.size(), c.ad_zero.size(), c.ad_max.size(),
-                                  c.cl_max.size(), c.cl_at_zero.size()});
-  const auto first = [n](const std::vector<float>& v) { return std::span<const float>(v).first(n); };
-  parametric_lift({first(c.fhat), first(c.ad_zero), first(c.ad_max), first(c.cl_at_zero),
-                   first(c.cl_max)},
-                  FHAT, a, CL, DCLDAD, A0);
+  const std::size_t n = std::min(
+      {c.fhat.size(), c.ad_zero.size(), c.ad_max.size(), c.cl_max.size(), c.cl_at_zero.size()});
+  const auto first = [n](const std::vector<float>& v) {
+    return std::span<const float>(v).first(n);
+  };
+  parametric_lift(
+      {first(c.fhat), first(c.ad_zero), first(c.ad_max), first(c.cl_at_zero), first(c.cl_max)},
+      FHAT, a, CL, DCLDAD, A0);
 }
 
 void USRL02(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, double D, double& CL,
@@ -279,7 +290,9 @@ void USRL02(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, doubl
 
 void LIFTAB(std::span<const float> XT, std::span<const float> PAR, float X, float& RESULT,
             float VBELOW, float VABOVE, int N, int& IPOS) {
-  const auto at = [](std::span<const float> v, int k) { return v[static_cast<std::size_t>(k - 1)]; };
+  const auto at = [](std::span<const float> v, int k) {
+    return v[static_cast<std::size_t>(k - 1)];
+  };
   if (N < 1 || X < at(XT, 1)) {
     RESULT = VBELOW;
     IPOS = -1;

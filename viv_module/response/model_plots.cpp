@@ -188,8 +188,8 @@ bool pltmod_element_wet(int k, int NEL, std::span<const double> XYZ,
   if (e >= MPMNPC.size()) return true;
   const int from = MPMNPC[e];
   // The last element of the list ends with the list itself.
-  const int to = k < NEL && e + 1 < MPMNPC.size() ? MPMNPC[e + 1]
-                                                  : static_cast<int>(MNPC.size()) + 1;
+  const int to =
+      k < NEL && e + 1 < MPMNPC.size() ? MPMNPC[e + 1] : static_cast<int>(MNPC.size()) + 1;
   for (int i = from; i < to; ++i) {
     if (i < 1 || static_cast<std::size_t>(i) > MNPC.size()) break;
     const int node = MNPC[static_cast<std::size_t>(i - 1)];
@@ -232,8 +232,8 @@ void PLTINI(std::span<const double> /*OMEGA*/, std::span<const double> FSHED,
   int ierr = 0;
   model_plot_block(
       kvx, x, y, NEL, 4,
-      model_plot_name(Line().A("Shedding frequency, diameter, current velocity and ")
-                          .A("Strouhal number")),
+      model_plot_name(
+          Line().A("Shedding frequency, diameter, current velocity and ").A("Strouhal number")),
       model_plot_label({"Arclength (", length, ")"}),
       model_plot_label({"Freq.(Hz) / D (", length, ") / U (", length, "/", time, ")  / St (-)"}),
       " 'Arclen' 'Shed.freq.'  'Diam.' 'Cur.vel.' 'St' ", lpri, ierr);
@@ -288,9 +288,10 @@ void PLTMOD(int NEIG, int NSEL, int n, int NEL, int NFREQ, std::span<const std::
   for (const int k : marked) {
     const std::size_t base = static_cast<std::size_t>(k - 1) * 3 * nn;
     for (std::size_t i = 0; i < 3 * nn; ++i) y[i] = static_cast<float>(SHAPES[base + i]);
-    model_plot_block(kvx, SNODE.first(nn), y, n, 3,
-                     model_plot_name(Line().A("Mode freq.").I(k, 3).A(" (").F(hz(k), 7, 3).A(" Hz)")),
-                     xlabel, length_label, "'Arclen' 'X' 'Y' 'Z'", lpri, ierr);
+    model_plot_block(
+        kvx, SNODE.first(nn), y, n, 3,
+        model_plot_name(Line().A("Mode freq.").I(k, 3).A(" (").F(hz(k), 7, 3).A(" Hz)")), xlabel,
+        length_label, "'Arclen' 'X' 'Y' 'Z'", lpri, ierr);
     if (failed(ierr)) return;
   }
   for (const int k : marked) {
@@ -358,9 +359,9 @@ void PLTMOD(VivAnalysis& r, int& IERR) {
   std::copy_n(r.mode_shapes.begin(), std::min(modes1d.size(), r.mode_shapes.size()),
               modes1d.begin());
   const std::span<const std::int32_t> flags(r.mode_flags);
-  PLTMOD(static_cast<int>(flags.size()), NSEL, n, NEL, NFREQ, flags, shapes, added, omega,
-         r.units, r.kvx, r.node_arc, r.midpoint_arc, modes1d, mode, a.dbls(40), a.ints(17),
-         a.ints(18), r.lpri, IERR);
+  PLTMOD(static_cast<int>(flags.size()), NSEL, n, NEL, NFREQ, flags, shapes, added, omega, r.units,
+         r.kvx, r.node_arc, r.midpoint_arc, modes1d, mode, a.dbls(40), a.ints(17), a.ints(18),
+         r.lpri, IERR);
 }
 
 int model_plot_columns(int NSEL, int NFREQ, std::span<const std::int32_t> MODE) {

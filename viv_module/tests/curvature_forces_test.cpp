@@ -3,9 +3,6 @@
 // cables and suppressed dofs, the curvature plot, the forces from the
 // curvature with their refusals, and the fixed-end moments of the static
 // load in the stiffness route.
-#include "viv_module/fatigue/curvature.h"
-#include "viv_module/fatigue/element_forces.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +15,8 @@
 
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "viv_module/fatigue/curvature.h"
+#include "viv_module/fatigue/element_forces.h"
 #include "viv_module/tests/kvx_blocks.h"
 
 namespace tendra::test::curvature_forces_test {
@@ -30,7 +29,7 @@ using kvx_blocks::padded;
 using Lines = std::vector<std::string>;
 constexpr int kPrint = 74;
 
-const std::array<std::string, 6> kUnits = {padded("s", 20), padded("m", 20),    padded("kg", 20),
+const std::array<std::string, 6> kUnits = {padded("s", 20), padded("m", 20),  padded("kg", 20),
                                            padded("N", 20), padded("Pa", 20), padded("year", 20)};
 
 // Rows of T are the local axes in global components; T is stored by columns.
@@ -78,9 +77,7 @@ TEST(ElementCurvature, FollowsClosedFormFieldsInEveryOrientation) {
   const cplx z = 0.0;
   const Field fields[] = {
       {"rigid translation", {c, a, b, z, z, z, c, a, b, z, z, z}, {z, z, z}},
-      {"rigid rotation about z and y",
-       {z, z, z, z, -b, a, z, a * L, b * L, z, -b, a},
-       {z, z, z}},
+      {"rigid rotation about z and y", {z, z, z, z, -b, a, z, a * L, b * L, z, -b, a}, {z, z, z}},
       {"v = a x^2, w = b x^2, u = c x",
        {z, z, z, z, z, z, c * L, a * L * L, b * L * L, z, -2.0 * b * L, 2.0 * a * L},
        {c, 2.0 * a, 2.0 * b}},
@@ -247,8 +244,8 @@ struct Sections {
   std::vector<std::int32_t> iasnc{1, 1, 1}, isegd, mpcrs{1, 3, 5, 7, 9};
   std::vector<double> crsdat{5.0e5, 4.0e3, 1, 1, 1, 1, 1, 1};
   Sections() {
-    for (const auto& [axial, bending] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0},
-                                         std::pair{3, 2}}) {
+    for (const auto& [axial, bending] :
+         {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 2}}) {
       std::vector<std::int32_t> rec(8, 0);
       rec[0] = 2;
       rec[3] = axial;
@@ -273,7 +270,8 @@ TEST(CurvatureForces, AreTheStiffnessTimesStrainAndCurvaturesWithTheEndSigns) {
     for (int i = 1; i <= NEL; ++i) {
       for (int end = 0; end < 2; ++end) {
         for (int q = 0; q < 3; ++q) {
-          const std::size_t at = static_cast<std::size_t>(12 * ((k - 1) * NEL + i - 1) + 6 * end + 2 * q);
+          const std::size_t at =
+              static_cast<std::size_t>(12 * ((k - 1) * NEL + i - 1) + 6 * end + 2 * q);
           curv[at] = c(k, i, q, end).real();
           curv[at + 1] = c(k, i, q, end).imag();
         }
@@ -312,7 +310,8 @@ TEST(CurvatureForces, AreTheStiffnessTimesStrainAndCurvaturesWithTheEndSigns) {
         // Axial force, then the signed curvatures w'' and v''.
         const cplx ts[3] = {want[0], sign * c(k, i, 2, end), sign * c(k, i, 1, end)};
         for (std::size_t blk = 0; blk < 3; ++blk) {
-          const std::size_t at = blk * 4 * NEL * NFRQ + 4 * slot + 2 * static_cast<std::size_t>(end);
+          const std::size_t at =
+              blk * 4 * NEL * NFRQ + 4 * slot + 2 * static_cast<std::size_t>(end);
           EXPECT_LT(std::abs(cplx(series[at], series[at + 1]) - ts[blk]), 1e-9 * std::abs(ts[blk]));
         }
       }
@@ -331,7 +330,8 @@ TEST(CurvatureForces, AreTheStiffnessTimesStrainAndCurvaturesWithTheEndSigns) {
   EXPECT_EQ(l[7], l[3]);
   // Element 2 first: eps 2e-4 (1 + 0.5i), v'' 11e-4 (1 + 0.5i) and w''
   // 101e-4 (1 + 0.5i) at end 1, twice that at end 2.
-  EXPECT_EQ(l[8], "     2   0.1118E+03  0.2236E+03  0.4517E+02  0.9034E+02  0.4919E+01  0.9839E+01");
+  EXPECT_EQ(l[8],
+            "     2   0.1118E+03  0.2236E+03  0.4517E+02  0.9034E+02  0.4919E+01  0.9839E+01");
   EXPECT_EQ(l[12], "  Local element forces for frequency no. :   2 (  1.000 Hz)");
 }
 
@@ -358,11 +358,10 @@ TEST(CurvatureForces, RefuseVaryingStiffnessBendingFirst) {
     int ierr = 0;
     ELFCRV(amp, forces, series, curv, dims, elements, idx, omega, s.view(), 1, kPrint, ierr);
     EXPECT_EQ(ierr, c.ierr);
-    EXPECT_EQ(out.lines(),
-              (Lines{"", "   *** ERROR RETURN FROM ROUTINE - " + c.name + " - ***",
-                     "   *** AT OR NEAR LABEL " + std::to_string(c.label) + ", IERR =   " +
-                         std::to_string(c.ierr) + "   ***",
-                     "", "", "", "  ERROR: ", "  " + c.what, ""}));
+    EXPECT_EQ(out.lines(), (Lines{"", "   *** ERROR RETURN FROM ROUTINE - " + c.name + " - ***",
+                                  "   *** AT OR NEAR LABEL " + std::to_string(c.label) +
+                                      ", IERR =   " + std::to_string(c.ierr) + "   ***",
+                                  "", "", "", "  ERROR: ", "  " + c.what, ""}));
   }
 }
 
@@ -415,7 +414,8 @@ TEST(StiffnessForces, CarryTheFixedEndMomentsOfTheStaticLoadInTheRealParts) {
   ELFSTF(1, 1, resp, tk, emom, 12, 1, 1, beam.model(), forces, amp);
   const auto row = [&](int j) {
     double s = 0.0;
-    for (std::size_t d = 0; d < 12; ++d) s += tk[static_cast<std::size_t>(12 * (j - 1)) + d] * resp[2 * d + 1];
+    for (std::size_t d = 0; d < 12; ++d)
+      s += tk[static_cast<std::size_t>(12 * (j - 1)) + d] * resp[2 * d + 1];
     return s;
   };
   const std::array<std::pair<std::size_t, int>, 6> where = {
@@ -447,7 +447,8 @@ TEST(StiffnessForces, SmallKernelsTransposeAndTakeWholeGroupsOfThree) {
   TRASQM(a, 3);
   EXPECT_EQ(a, (std::vector<double>{1, 4, 7, 2, 5, 8, 3, 6, 9}));
   const std::vector<double> x{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, y(12, 1.0);
-  for (const auto& [n, sum] : {std::pair{3, 6.0}, std::pair{5, 6.0}, std::pair{12, 78.0}, std::pair{2, 0.0}}) {
+  for (const auto& [n, sum] :
+       {std::pair{3, 6.0}, std::pair{5, 6.0}, std::pair{12, 78.0}, std::pair{2, 0.0}}) {
     EXPECT_EQ(DOTV12(x, y, n), sum) << n;
   }
 }

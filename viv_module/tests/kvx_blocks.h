@@ -55,7 +55,8 @@ inline std::vector<Block> read_blocks(const std::string& path) {
       b.options = rest;
     } else {
       std::vector<double> v;
-      for (std::size_t p = 0; p + 14 <= rest.size(); p += 14) v.push_back(std::stod(rest.substr(p, 14)));
+      for (std::size_t p = 0; p + 14 <= rest.size(); p += 14)
+        v.push_back(std::stod(rest.substr(p, 14)));
       b.rows.push_back(v);
     }
   }

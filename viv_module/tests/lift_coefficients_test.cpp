@@ -66,8 +66,7 @@ struct Lift {
 
 Lift liftco(const VIV_GROUP_TABLE& t, int segment, double D, double fhat, double A) {
   Lift r;
-  LIFTCO(segment, t, D, fhat, A, r.cl, r.slope, r.a0, r.built_in, r.extrapolations, kPrint,
-         r.ierr);
+  LIFTCO(segment, t, D, fhat, A, r.cl, r.slope, r.a0, r.built_in, r.extrapolations, kPrint, r.ierr);
   return r;
 }
 
@@ -126,14 +125,16 @@ TEST(BuiltInLiftCurves, GiveTheTabulatedParameters) {
   const Case cases[] = {
       {"cross flow at A = 0 gives C0", cross, 0.172, 0.0, 1.0, 0.4, 2.0 * (0.8 - 0.4) / 0.43, 0.9},
       {"cross flow at am gives Cm", cross, 0.172, 0.43, 1.0, 0.8, 0.0, 0.9},
-      {"cross flow at a0 gives 0", cross, 0.172, 0.9 * 0.5, 0.5, 0.0, 2.0 * -0.8 / (0.47 * 0.47) * 0.47, 0.9},
+      {"cross flow at a0 gives 0", cross, 0.172, 0.9 * 0.5, 0.5, 0.0,
+       2.0 * -0.8 / (0.47 * 0.47) * 0.47, 0.9},
       {"between two points", cross, 0.1735, 0.0, 1.0, 0.3, 2.0 * (0.75 - 0.3) / 0.415, 0.8685},
       {"the last point", cross, 0.31, 0.09, 1.0, 0.1, 0.0, 0.136},
       {"below the curve", cross, 0.11, 0.0, 1.0, 0.0, 0.0, 0.0},
       {"above the curve", cross, 0.32, 0.0, 1.0, 0.0, 0.0, 0.0},
       {"in line at am", inline_, 0.3, 0.07, 1.0, 0.07, 0.0, 0.11},
       {"in line, zero parameters, some amplitude", inline_, 0.22, 0.05, 1.0, 0.0, 0.0, 0.0},
-      {"in line, no amplitude, no diameter", inline_, 0.425, 0.0, 0.0, 0.0, 2.0 * 0.14 / 0.07, 0.12},
+      {"in line, no amplitude, no diameter", inline_, 0.425, 0.0, 0.0, 0.0, 2.0 * 0.14 / 0.07,
+       0.12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,21 +250,53 @@ TEST(LineInterpolation, ExtrapolatesOrRefusesByItsOptions) {
       {"below, extrapolated", false, 0.0F, 1, 0, 0.0F, 10.0F, 1, 0, {}},
       {"below, end value", false, 0.0F, 2, 0, 10.0F, 0.0F, 1, 0, {}},
       {"below, value below", false, 0.0F, 3, 0, -7.0F, 0.0F, 1, 0, {}},
-      {"below, refused", false, 0.0F, 0, 0, 0.0F, 0.0F, 1, -1,
+      {"below, refused",
+       false,
+       0.0F,
+       0,
+       0,
+       0.0F,
+       0.0F,
+       1,
+       -1,
        {"** Error in routine LINEX **", "X is out of range , Lower side",
         "Lower side extrapolation not allowed (IEXL=0)",
         "X=   0.0000E+00 I=      1 XX(I)=   1.0000E+00 N=      3"}},
-      {"below, undefined", false, 0.0F, 4, 0, 0.0F, 0.0F, 1, -3,
+      {"below, undefined",
+       false,
+       0.0F,
+       4,
+       0,
+       0.0F,
+       0.0F,
+       1,
+       -3,
        {"** Error in routine LINEX **", "Undefined lower side extrapolation parameter",
         "IEXL =      4"}},
       {"beyond, extrapolated", false, 5.0F, 0, 1, -10.0F, -10.0F, 1, 0, {}},
       {"at the last point, refusing", false, 4.0F, 0, 0, 0.0F, -10.0F, 1, 0, {}},
       {"beyond, value above", false, 5.0F, 0, 3, 9.0F, 0.0F, 1, 0, {}},
-      {"beyond, refused", false, 5.0F, 0, 0, 0.0F, 0.0F, 1, -2,
+      {"beyond, refused",
+       false,
+       5.0F,
+       0,
+       0,
+       0.0F,
+       0.0F,
+       1,
+       -2,
        {"** Error in routine LINEX **", "X is out of range , Upper side",
         "Upper side extrapolation not allowed (IEXU=0)",
         "X=   5.0000E+00 I=      3 XX(I)=   4.0000E+00 N=      3"}},
-      {"beyond, undefined", false, 5.0F, 0, -1, 0.0F, 0.0F, 1, -3,
+      {"beyond, undefined",
+       false,
+       5.0F,
+       0,
+       -1,
+       0.0F,
+       0.0F,
+       1,
+       -3,
        {"** Error in routine LINEX **", "Undefined upper side extrapolation parameter",
         "IEXU =     -1"}},
       {"decreasing, inside", true, 3.0F, 0, 0, 10.0F, -10.0F, 0, 0, {}},
@@ -293,10 +326,16 @@ TEST(LineInterpolation, NeedsTwoDistinctAbscissae) {
     Lines message;
   };
   for (const Case& c :
-       {Case{1.0F, 2.0F, 1.0F, 2.0F,
+       {Case{1.0F,
+             2.0F,
+             1.0F,
+             2.0F,
              {"** Error in routine LINCOF **", "Impossible to calculate line coeff. ,",
               "Input points are equal"}},
-        Case{1.0F, 2.0F, 1.0F, 3.0F,
+        Case{1.0F,
+             2.0F,
+             1.0F,
+             3.0F,
              {"** Error in routine LINCOF **", "Impossible to calculate line coeff. ,",
               "X-coord of input points are equal"}}}) {
     UnitCapture out(kPrint);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ using kvx_blocks::padded;
 using Lines = std::vector<std::string>;
 constexpr int kPrint = 73;
 
-const std::array<std::string, 6> kUnits = {padded("s", 20), padded("m", 20),    padded("kg", 20),
+const std::array<std::string, 6> kUnits = {padded("s", 20), padded("m", 20),  padded("kg", 20),
                                            padded("N", 20), padded("Pa", 20), padded("year", 20)};
 
 std::vector<std::string> names(const std::vector<Block>& blocks) {
@@ -84,12 +84,12 @@ TEST(KeyParameterPlots, WriteTheKeyParametersAndOneBlockPerCurrentPosition) {
     std::vector<int> levels;
     std::vector<std::string> names;
   };
-  const std::string key = padded("Shedding frequency, diameter, current velocity and Strouhal number");
-  for (const Case& c :
-       {Case{{}, {key}}, Case{{4}, {key, padded("Current velocity ")}},
-        Case{{3, 2},
-             {key, padded("Current velocity, position     1"),
-              padded("Current velocity, position     2")}}}) {
+  const std::string key =
+      padded("Shedding frequency, diameter, current velocity and Strouhal number");
+  for (const Case& c : {Case{{}, {key}}, Case{{4}, {key, padded("Current velocity ")}},
+                        Case{{3, 2},
+                             {key, padded("Current velocity, position     1"),
+                              padded("Current velocity, position     2")}}}) {
     SCOPED_TRACE(c.levels.size());
     CurrentModel model(c.levels);
     UnitCapture out(kPrint);
@@ -139,10 +139,11 @@ TEST(KeyParameterPlots, RefuseAProfileOfMoreThanThirtyLevels) {
   pltini(model, kvx, ierr);
   EXPECT_EQ(ierr, -1);
   const Lines l = out.lines();
-  EXPECT_EQ(Lines(l.begin() + static_cast<std::ptrdiff_t>(opened), l.end()), (Lines{"", "   *** ERROR RETURN FROM ROUTINE - PLTINI - ***",
-                                "   *** AT OR NEAR LABEL 7000, IERR =   -1   ***", "",
-                                "Number of current levels larger than MXNCUR",
-                                " NCL   =         31", " MXNCUR=         30"}));
+  EXPECT_EQ(Lines(l.begin() + static_cast<std::ptrdiff_t>(opened), l.end()),
+            (Lines{"", "   *** ERROR RETURN FROM ROUTINE - PLTINI - ***",
+                   "   *** AT OR NEAR LABEL 7000, IERR =   -1   ***", "",
+                   "Number of current levels larger than MXNCUR", " NCL   =         31",
+                   " MXNCUR=         30"}));
   const std::vector<Block> b = kvx.blocks();
   ASSERT_EQ(b.size(), 2U);
   EXPECT_EQ(b[1].matrix, padded("Current velocity, position     1"));
@@ -160,10 +161,9 @@ TEST(ExcitationPlots, ClipTheFrequencyAtOneAndSkipCandidatesThatCannotBeExcited)
   PLTEXZ(flags, 3, fhat, {}, 3, 4, omega, kvx.ctl, kUnits, snode, kPrint, ierr);
   EXPECT_EQ(ierr, 0);
   const std::vector<Block> b = kvx.blocks();
-  EXPECT_EQ(names(b),
-            (std::vector<std::string>{
-                padded("Corrected non-dimensional frequency, freq.:   1 (  0.159 Hz)"),
-                padded("Corrected non-dimensional frequency, freq.:   3 (  1.250 Hz)")}));
+  EXPECT_EQ(names(b), (std::vector<std::string>{
+                          padded("Corrected non-dimensional frequency, freq.:   1 (  0.159 Hz)"),
+                          padded("Corrected non-dimensional frequency, freq.:   3 (  1.250 Hz)")}));
   for (const Block& k : b) {
     EXPECT_EQ(k.xlabel, padded(" Arclength (m)"));
     EXPECT_EQ(k.ylabel, padded(" Non-dimensional freq. (-)"));
@@ -214,11 +214,18 @@ TEST(ModePlots, SelectTheFirstModesOrThoseOfTheIterationFrequencies) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"NSEL 3 with two frequencies", 3, {1, 2},
+      {"NSEL 3 with two frequencies",
+       3,
+       {1, 2},
        {"Mode freq.  1 (  0.100 Hz)", "Mode freq.  2 (  0.200 Hz)",
         "Added mass freq.  1 (  0.100 Hz)", "Added mass freq.  2 (  0.200 Hz)", "1D modes"}},
-      {"NSEL 1", 1, {1, 2}, {"Mode freq.  1 (  0.100 Hz)", "Added mass freq.  1 (  0.100 Hz)", "1D modes"}},
-      {"NSEL 0 by the ordinal list", 0, {4, 2},
+      {"NSEL 1",
+       1,
+       {1, 2},
+       {"Mode freq.  1 (  0.100 Hz)", "Added mass freq.  1 (  0.100 Hz)", "1D modes"}},
+      {"NSEL 0 by the ordinal list",
+       0,
+       {4, 2},
        {"Mode freq.  2 (  0.200 Hz)", "Mode freq.  4 (  0.400 Hz)",
         "Added mass freq.  2 (  0.200 Hz)", "Added mass freq.  4 (  0.400 Hz)", "1D modes"}},
       {"NSEL negative", -1, {1, 2}, {"1D modes"}},
@@ -348,11 +355,11 @@ TEST(ModePlots, TheDriverFillsTheOrdinalsBeyondTheIterationFrequencies) {
   EXPECT_EQ(ierr, 0);
   kvx.ctl = r.kvx;
   const std::vector<Block> b = kvx.blocks();
-  ASSERT_EQ(names(b), (std::vector<std::string>{padded("Mode freq.  1 (  0.159 Hz)"),
-                                                padded("Mode freq.  3 (  0.750 Hz)"),
-                                                padded("Added mass freq.  1 (  0.159 Hz)"),
-                                                padded("Added mass freq.  3 (  0.750 Hz)"),
-                                                "1D modes"}));
+  ASSERT_EQ(names(b),
+            (std::vector<std::string>{padded("Mode freq.  1 (  0.159 Hz)"),
+                                      padded("Mode freq.  3 (  0.750 Hz)"),
+                                      padded("Added mass freq.  1 (  0.159 Hz)"),
+                                      padded("Added mass freq.  3 (  0.750 Hz)"), "1D modes"}));
   EXPECT_EQ(b[1].rows[1], (std::vector<double>{10.0, 31.0, 34.0, 37.0}));
   EXPECT_EQ(b[3].column(1), (std::vector<double>{0.7, 0.8}));
 }
