@@ -240,9 +240,8 @@ void print_key_parameters(std::span<const float> Re, std::span<const double> St,
   key_say(lpri,
           " Element   Element     Depth   Current  Cylinder    Reynolds  Strouhal  Shedding");
   key_say(lpri,
-          "  number    length            velocity  diameter      number    number  freq.(Hz)");
-  key_say(lpri,
-          "                              (perp.)");
+          "  number    length            velocity  diameter      number    number freq.(Hz)");
+  key_say(lpri, "                               (perp.)");
   unit_write(lpri, "");
   for (int k = 1; k <= line.NEL; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);

@@ -1,9 +1,11 @@
 // The eigen analysis in the VIV plane, key parameters, added mass,
 // excitation zones, mode plots and the response analysis of the VIV
 // module, as the analysis driver calls them (viv_module/viv_analysis.h).
-// The mode plots are in model_plots.cpp; the others are not built yet: each
-// reports "<name> not available yet" on the print unit and fails with IERR =
-// -1, so that no run passes one as a success.
+// The key parameters, added mass, excitation zones and mode plots are in
+// key_parameters.cpp, added_mass.cpp, excitation_zones.cpp and
+// model_plots.cpp; the others are not built yet: each reports "<name> not
+// available yet" on the print unit and fails with IERR = -1, so that no run
+// passes one as a success.
 #pragma once
 
 #include "viv_module/viv_analysis.h"

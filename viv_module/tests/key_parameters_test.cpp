@@ -234,7 +234,23 @@ TEST(Inikey, ReynoldsStrouhalSheddingAndAddedMassOfTheSubmergedElements) {
     EXPECT_EQ(fs[3], 0.0);
     EXPECT_EQ(added[3], 0.0F);
     const Lines lines = print.lines();
-    EXPECT_TRUE(has(lines, "     SOME KEY PARAMETERS FROM THE INITIAL VIV EVALUATION."));
+    const Lines table{
+        "     Water temperature                  :   10.00    ",
+        "     Kinematic viscosity (interpolated) :  0.1350E-05",
+        "",
+        "",
+        "     SOME KEY PARAMETERS FROM THE INITIAL VIV EVALUATION.",
+        "",
+        "      Element   Element     Depth   Current  Cylinder    Reynolds  Strouhal  Shedding",
+        "       number    length            velocity  diameter      number    number freq.(Hz)",
+        "                                    (perp.)",
+        "",
+        "           11    10.000    35.000    1.0000    0.5000  3.7037E+05    0.1981    0.3961",
+        "           12    20.000    20.000    0.8000    0.2500  1.4815E+05    0.1924    0.6157",
+        "           13    13.000     3.500    0.5000    0.5000  1.8519E+05    0.1943    0.1943",
+        "           14     2.000    -4.000    0.4000    0.5000  0.0000E+00    0.0000    0.0000",
+        ""};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), table.begin(), table.end()), lines.end());
     EXPECT_TRUE(has(lines, "     Explanation of the contents of the table below : "));
   }
 }
