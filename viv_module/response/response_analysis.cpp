@@ -705,7 +705,7 @@ void VIVRES(VivAnalysis& run, int& IERR) {
   if (!response_views(run, v)) {
     unit_write(run.lpri, "");
     unit_write(run.lpri,
-               "  The model or the earlier steps leave the response analysis incomplete data.");
+               "  The response analysis lacks data of the model or of the earlier steps.");
     IERR = -1;
     ERRRTN("VIVRES", 7000, run.lpri, IERR);
     return;
