@@ -115,6 +115,25 @@ void ADDEV7(std::span<const double> EV, std::span<const double> TCEQ,
   unit_write(LPU, "     Detected by subroutine ADDEV7");
 }
 
+void ADDEM7(std::span<const double> EM, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMCEQ,
+            std::span<const std::int32_t> MCEQ, std::span<const std::int32_t> MSKY, int IEL,
+            int NEDOF, int LPU, std::span<double> SM, std::span<std::int32_t> MELEQ, int& IERR) {
+  // ADDEM does the work silently; the report names this entry.
+  ADDEM(EM, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MNPC, MPMCEQ, MCEQ, MSKY, IEL, NEDOF, 0, 0, SM, {},
+        MELEQ, IERR);
+  if (IERR == 0 || LPU <= 0) return;
+  unit_write_empty(LPU, 3);
+  unit_write(LPU, " *** ERROR return from a VEKTA library routine");
+  unit_write(LPU, "");
+  unit_write(LPU, "     Inconsistent control information encountered");
+  unit_write(LPU, "     during assembly of element no." + fmt_i(IEL, 8));
+  unit_write(LPU, "");
+  unit_write(LPU, "     Detected by subroutine ADDEM7");
+}
+
 void MADDEM(int ISOLVR, std::span<const double> EM, std::span<const double> TCEQ,
             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
             std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,

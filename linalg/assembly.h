@@ -27,6 +27,18 @@ void ADDEM(std::span<const double> EM, std::span<const double> TCEQ,
            int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV,
            std::span<std::int32_t> MELEQ, int& IERR);
 
+// ADDEM under its own name: adds the element matrix EM of element IEL into
+// the skyline matrix SM, without right-hand sides (NSV 0). MELEQ (at least
+// NEDOF words) receives the element's equation numbers. IERR 0, or negative
+// after the assembly report "Detected by subroutine ADDEM7" (bad element
+// number or dof count); the caller reports its own label.
+void ADDEM7(std::span<const double> EM, std::span<const double> TCEQ,
+            std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MADOF,
+            std::span<const std::int32_t> MEQN, std::span<const std::int32_t> MPMNPC,
+            std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MPMCEQ,
+            std::span<const std::int32_t> MCEQ, std::span<const std::int32_t> MSKY, int IEL,
+            int NEDOF, int LPU, std::span<double> SM, std::span<std::int32_t> MELEQ, int& IERR);
+
 // Adds the element vector EV of element IEL to the one right-hand side SV;
 // the share of a slave with masters goes to its masters. IERR 0, or negative
 // after an ASMERR report (code 12).

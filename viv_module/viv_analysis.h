@@ -128,6 +128,10 @@ struct VivAnalysis {
   std::vector<double> excitation_sums;
   std::vector<std::int32_t> zone_indicator;
   std::vector<std::int32_t> excitation_order;
+
+  // Response analysis (VIVRES): the stiffness matrix of the static state
+  // in skyline storage (NSKY terms), as the eigen step forms it.
+  std::vector<double> stiffness;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,

@@ -361,5 +361,33 @@ TEST(Addev7, AddsLikeAddevAndReportsUnderItsOwnName) {
   EXPECT_EQ(out.lines(), both);
 }
 
+TEST(Addem7, AddsTheMatrixLikeAddemAndReportsUnderItsOwnName) {
+  ConstrainedModel m(6);
+  Dense a(m.mpar[11], 0.0), sv(3, 0.0), b(m.mpar[11], 0.0);
+  IntVec meleq(10);
+  for (int e = 1; e <= m.mpar[1]; ++e) {
+    ASSERT_EQ(m.addem(e, 0, a, sv), 0);
+    int ierr = 7;
+    ADDEM7(m.matrices[e - 1], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq,
+           m.mceqdf, m.msky, e, static_cast<int>(m.elements[e - 1].size()), kUnit, b, meleq,
+           ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(sv, Dense(3, 0.0));
+
+  UnitCapture out(kUnit);
+  int ierr = 0;
+  ADDEM7(m.matrices[0], m.tceq, m.mpar, m.madof, m.meqn, m.mpmnpc, m.melnod, m.mpmceq, m.mceqdf,
+         m.msky, 9, 3, kUnit, b, meleq, ierr);
+  EXPECT_LT(ierr, 0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{
+                             "", "", "", " *** ERROR return from a VEKTA library routine", "",
+                             "     Inconsistent control information encountered",
+                             "     during assembly of element no.       9", "",
+                             "     Detected by subroutine ADDEM7"}));
+}
+
 }  // namespace
 }  // namespace tendra::assembly_test

@@ -20,8 +20,5 @@ void RAREIG(VivAnalysis& run, int& /*modes*/, int& IERR) {
 void NOREIG(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "NOREIG", IERR);
 }
-void VIVRES(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "VIVRES", IERR);
-}
 
 }  // namespace tendra
