@@ -50,6 +50,8 @@ struct FakeBody {
   std::array<double, 36> perturbed{};
   int conditions = 0, matrices = 0;
   std::vector<std::string> buffer;  // blocks written and read, motions read
+  std::vector<std::string> steps;   // the body steps run, in order
+  bool moorings_fail = false;
 };
 
 FakeBody& fake() {
@@ -88,12 +90,15 @@ void fake_velocities(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<
   const float rz[9] = {c, s, 0.0F, -s, c, 0.0F, 0.0F, 0.0F, 1.0F};
   std::copy(rz, rz + 9, t.begin());
   (void)IWORK;
+  fake().steps.push_back("BODVEL");
   IERR = 0;
 }
 
 void fake_matrices(std::span<std::int32_t> IWORK, f1view<float>, f1view<double> DWORK,
-                   std::span<const std::int32_t> IPDMS, const BodyStepValues&, int, int& IERR) {
+                   std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int,
+                   int& IERR) {
   ++fake().matrices;
+  fake().steps.push_back("SYMATR " + std::to_string(step.mode));
   const std::span<double> d(DWORK.data(), static_cast<std::size_t>(DWORK.size()));
   const auto a706 = fake_array(IWORK, IPDMS, 706, 3);
   std::copy(fake().force.begin(), fake().force.end(), fake_array(d, IPDMS, 709, 18).begin());
@@ -129,9 +134,20 @@ void fake_motion(int IBODY, int ISTEP, std::span<std::int32_t>, f1view<float>, f
   IERR = 0;
 }
 
+template <const char* Name>
 void fake_step(std::span<std::int32_t>, f1view<float>, f1view<double>,
                std::span<const std::int32_t>, const BodyStepValues&, int, int& IERR) {
+  fake().steps.push_back(Name);
   IERR = 0;
+}
+
+constexpr char kState[] = "UPD_STATE", kWaveMotions[] = "PREMO1", kPositions[] = "UPD_PRESC_POS",
+               kWinches[] = "RUNWI";
+
+void fake_moorings(std::span<std::int32_t>, f1view<float>, f1view<double>,
+                   std::span<const std::int32_t>, const BodyStepValues&, int, int& IERR) {
+  fake().steps.push_back("GELIFO");
+  IERR = fake().moorings_fail ? -1 : 0;
 }
 
 // One element joining nodes 1 and 2 (dof counts `dofs`), one coupled body
@@ -165,7 +181,11 @@ struct CoupledElement {
     e.buftsf = fake_write_block;
     e.tsfbuf = fake_read_block;
     e.qavmot = fake_motion;
-    e.upd_state = e.premo1 = fake_step;
+    e.upd_state = fake_step<kState>;
+    e.premo1 = fake_step<kWaveMotions>;
+    e.upd_presc_pos = fake_step<kPositions>;
+    e.runwi = fake_step<kWinches>;
+    e.gelifo = fake_moorings;
     fake() = FakeBody{};
 
     const bool six = dofs[0] == 6 || dofs[1] == 6;
@@ -479,6 +499,47 @@ TEST(BodyInElement, TimeDomainFormationsFollowTheBodyTimeSeriesBlocks) {
   EXPECT_EQ(fe_coupling_state().key[1], 20);
   EXPECT_EQ(fe_coupling_state().table.size(), 40u);
   unit_close(unit);
+}
+
+// The body steps of a formation follow the force summation: the static path
+// refreshes the velocities and forms the static body system; the dynamic
+// path first integrates the body state and adds the wave-frequency motions,
+// and runs the prescribed positions and winches; mooring lines only where
+// the body system has them. A failing mooring line stops the formation.
+TEST(BodyInElement, BodyStepsFollowTheForceSummationMode) {
+  struct Case {
+    int K, positions, moorings;
+    std::vector<std::string> steps;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, {"BODVEL", "SYMATR 2"}},
+      {0, 1, 1, {"BODVEL", "GELIFO", "SYMATR 2"}},
+      {3, 0, 1, {"BODVEL", "GELIFO", "SYMATR 2"}},
+      {2, 0, 0, {"UPD_STATE", "BODVEL", "PREMO1", "SYMATR 3"}},
+      {2, 1, 1,
+       {"UPD_STATE", "BODVEL", "PREMO1", "UPD_PRESC_POS", "RUNWI", "GELIFO", "SYMATR 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("K " + std::to_string(c.K) + ", positions " + std::to_string(c.positions) +
+                 ", moorings " + std::to_string(c.moorings));
+    CoupledElement f({6, 6}, 2, 2, 6, c.K);
+    fe_coupling_state().buffer_known = true;
+    f.ints(11)[152] = c.positions, f.ints(11)[193] = c.moorings;
+    UnitCapture print(kPrint);
+    ASSERT_EQ(f.run(), 0) << ::testing::PrintToString(print.lines());
+    EXPECT_EQ(fake().steps, c.steps);
+  }
+  CoupledElement f({6, 6}, 2, 2, 6, 0);
+  f.ints(11)[193] = 1;
+  fake().moorings_fail = true;
+  UnitCapture print(kPrint);
+  EXPECT_EQ(f.run(), -1);
+  EXPECT_EQ(fake().matrices, 0);
+  EXPECT_EQ(print.lines(),
+            (Lines{"", " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
+                   " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", "",
+                   "   *** ERROR RETURN FROM ROUTINE - TNDQAV - ***",
+                   "   *** AT OR NEAR LABEL 7000, IERR =   -1   ***", ""}));
 }
 
 // A call that only stores the body quantities stops after the body data:
