@@ -19,6 +19,7 @@
 #include "fem/stress_strain_beam.h"
 #include "fem/system_matrices.h"
 #include "linalg/assembly.h"
+#include "database/array_views.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "linalg/skyline_solver.h"
@@ -880,6 +881,14 @@ bool add_contact_elements(Formation& f) {
 }
 
 }  // namespace
+
+CoupledRunArrays coupled_run_arrays(std::span<std::int32_t> IWA) {
+  const ArrayViews v(IWA);
+  CoupledRunArrays c;
+  c.IQAVBO = v.ints(329), c.TINBOD = v.dbls(330), c.SISIK = v.reals(339);
+  c.BODYLOAD = v.dbls(352), c.IWORK = v.ints(331), c.IPDMS = v.ints(332);
+  return c;
+}
 
 std::vector<std::int32_t> formation_record() {
   std::vector<std::int32_t> r(kFormationWords, 0);

@@ -62,6 +62,25 @@ struct ContactElements {
   int tensioner_selector = 0, general_selector = 0;
 };
 
+// The arrays of a run coupled with vessel bodies that the body terms read
+// beside DYFORM's own: the coupling record of each coupled body (IQAVBO,
+// array 329, eleven words each), its 3 x 3 orientation (TINBOD, 330), its
+// six additional static stiffness values (SISIK, 339), the static body-load
+// store (352, twelve values each), and the body-system work array (331) with
+// the start table of its body arrays (332).
+struct CoupledRunArrays {
+  std::span<const std::int32_t> IQAVBO;
+  std::span<const double> TINBOD;
+  std::span<const float> SISIK;
+  std::span<double> BODYLOAD;
+  std::span<std::int32_t> IWORK;
+  std::span<std::int32_t> IPDMS;
+};
+
+// The coupled-run arrays as the work array IWA holds them now; a view is
+// empty for an array without storage.
+CoupledRunArrays coupled_run_arrays(std::span<std::int32_t> IWA);
+
 // Everything DYFORM reads and fills, named after its argument list.
 struct FormationModel {
   std::span<std::int32_t> IFOCTL;        // formation control record (words 15, 36 written)
@@ -114,6 +133,7 @@ struct FormationModel {
   // surface elevation at the nodes (1 per node); empty when not given.
   std::span<const double> RELVEL, WACC, SURF;
   ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
+  CoupledRunArrays coupled;              // vessel bodies (system control word 71)
 };
 
 // Words of a formation control record.

@@ -19,6 +19,13 @@ void entry_not_available(std::string_view name, int LPRINT, int& IERR) {
   IERR = -1;
 }
 
+void run_body_step(BodyStepEntry f, std::string_view name, std::span<std::int32_t> IWORK,
+                   f1view<float> RWORK, f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                   const BodyStepValues& step, int LPRINT, int& IERR) {
+  if (f) return f(IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+  entry_not_available(name, LPRINT, IERR);
+}
+
 }  // namespace
 
 ForceModelEntries& force_model_entries() { return entries_record(); }
@@ -44,6 +51,89 @@ void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, 
             std::span<float, 4> C, int& IERR) {
   if (const auto f = entries_record().calvmd) return f(N, P, X, Y, LPRINT, C, IERR);
   entry_not_available("CALVMD", LPRINT, IERR);
+}
+
+void QAVCND(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
+            std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
+            std::span<const double> XNOD, std::span<const double> XCOR,
+            std::span<const double> VEL, std::span<const double> ACC,
+            std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
+            std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC, int LPRINT,
+            int& IERR) {
+  if (const auto f = entries_record().qavcnd)
+    return f(KANAL, ND, NBDY, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD, STATE,
+             ACCSTA, ACCLOC, LPRINT, IERR);
+  entry_not_available("QAVCND", LPRINT, IERR);
+}
+
+void QAVMOT(int IBODY, int ISTEP, std::span<std::int32_t> IWORK, f1view<float> RWORK,
+            f1view<double> DWORK, std::span<const std::int32_t> IPDMS, int LPRINT, int& IERR) {
+  if (const auto f = entries_record().qavmot)
+    return f(IBODY, ISTEP, IWORK, RWORK, DWORK, IPDMS, LPRINT, IERR);
+  entry_not_available("QAVMOT", LPRINT, IERR);
+}
+
+void BUFTSF(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().buftsf, "BUFTSF", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void TSFBUF(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().tsfbuf, "TSFBUF", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void UPD_STATE(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().upd_state, "UPD_STATE", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void BODVEL(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().bodvel, "BODVEL", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void PREMO1(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().premo1, "PREMO1", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void UPD_PRESC_POS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().upd_presc_pos, "UPD_PRESC_POS", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void RUNWI(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().runwi, "RUNWI", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void GELIFO(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().gelifo, "GELIFO", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void SYMATR(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR) {
+  run_body_step(entries_record().symatr, "SYMATR", IWORK, RWORK, DWORK, IPDMS, step, LPRINT, IERR);
+}
+
+void BODY_STIFFNESS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+                    std::span<const std::int32_t> IPDMS, std::span<float> POS,
+                    std::span<float> A150, std::span<float> T, int NCB, int IBODY, int NE,
+                    std::span<double> K6, int NCOMP, int LPRINT, int& IERR) {
+  if (const auto f = entries_record().body_stiffness)
+    return f(IWORK, RWORK, DWORK, IPDMS, POS, A150, T, NCB, IBODY, NE, K6, NCOMP, LPRINT, IERR);
+  entry_not_available("BODY_STIFFNESS", LPRINT, IERR);
 }
 
 }  // namespace tendra

@@ -1,14 +1,44 @@
-// Entries of the rigid-body force models that the body equation system calls
-// before those models are part of the build: the mass and added mass of a
-// body's distributed hydrodynamic force elements and the level tables of a
-// three-degree-of-freedom body. The force models register their routines in
-// the one entries record; an entry left unset fails by name (IERR -1).
+// Entries of the rigid-body force models that the body equation system and
+// the coupling of the bodies into the finite-element system call before
+// those models are part of the build: the mass and added mass of a body's
+// distributed hydrodynamic force elements, the level tables of a
+// three-degree-of-freedom body, the body conditions, state, motions,
+// time-series buffers, winches, mooring lines, system matrices and
+// perturbation stiffness. The force models register their routines in the
+// one entries record; an entry left unset fails by name (IERR -1).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "base/one_based.h"
+
 namespace tendra {
+
+// What the coupled step hands the body state, motion and force routines
+// beside the body-system work array (IWORK with its real and double views,
+// IPDMS the start table of the body arrays).
+struct BodyStepValues {
+  int mode = 2;            // force summation: 2 static, 3 dynamic
+  float time = 0.0F;       // time of the step
+  float dt = 1.0F;         // time step (mode 3: the body time step)
+  int count = 0;           // stored body steps so far
+  int cycle = 1;           // position in the storage interval
+  int interval = 1;        // storage interval in steps
+  int word9 = 0;           // iteration number within the step
+  int store = 0;           // 1: store the body quantities
+  bool newblk = false;     // a new block of the time-series buffer starts
+  int block = 0;           // time-series buffer block wanted
+  int position = 0;        // position within that block
+  std::span<std::int32_t> key;    // key of the body time-series file
+  std::span<std::int32_t> table;  // its array pointer table
+  std::span<double> work1, work2, work3;  // work areas of the force summation
+};
+
+// A step of the body model over the body-system work array.
+using BodyStepEntry = void (*)(std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                               f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                               const BodyStepValues& step, int LPRINT, int& IERR);
 
 struct ForceModelEntries {
   // 6 x 6 structural mass of the NDHF elements of one body (KDHF, RDHF
@@ -26,6 +56,39 @@ struct ForceModelEntries {
   // ordinate tables of N values in Y) at P.
   void (*calvmd)(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
                  std::span<float, 4> C, int& IERR) = nullptr;
+  // Body conditions from the finite-element nodes the NBDY bodies sit on:
+  // STATE (12 per body), ACCSTA (6), ACCLOC (6 doubles); KANAL the analysis
+  // code, ND the words per node of the node matrices XNOD, XCOR the node
+  // coordinates (3 per node), VEL and ACC by degree of freedom, IQAVBO the
+  // connection records (11 per body), TINBOD the 3 x 3 orientation per body.
+  void (*qavcnd)(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
+                 std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
+                 std::span<const double> XNOD, std::span<const double> XCOR,
+                 std::span<const double> VEL, std::span<const double> ACC,
+                 std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
+                 std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC,
+                 int LPRINT, int& IERR) = nullptr;
+  // The prescribed motions of body IBODY for storage step ISTEP.
+  void (*qavmot)(int IBODY, int ISTEP, std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                 f1view<double> DWORK, std::span<const std::int32_t> IPDMS, int LPRINT,
+                 int& IERR) = nullptr;
+  // Write the current block of the body time-series buffer to its file
+  // (buftsf) and read block step.block back (tsfbuf).
+  BodyStepEntry buftsf = nullptr, tsfbuf = nullptr;
+  // State update, velocities, wave-frequency motions, prescribed positions,
+  // winch controllers, mooring-line forces, and the body system matrices and
+  // force vectors of step.mode (arrays 706 to 710).
+  BodyStepEntry upd_state = nullptr, bodvel = nullptr, premo1 = nullptr,
+                upd_presc_pos = nullptr, runwi = nullptr, gelifo = nullptr, symatr = nullptr;
+  // The 6 x 6 force-model stiffness K6 of body IBODY (NE coupled degrees of
+  // freedom, NCB coupled bodies) by perturbation of its static force model;
+  // POS, A150, T the body arrays 22, 150 and 664, NCOMP word 220 of the
+  // body-system control array.
+  void (*body_stiffness)(std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                         f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                         std::span<float> POS, std::span<float> A150, std::span<float> T,
+                         int NCB, int IBODY, int NE, std::span<double> K6, int NCOMP, int LPRINT,
+                         int& IERR) = nullptr;
 };
 
 ForceModelEntries& force_model_entries();
@@ -43,5 +106,45 @@ void MADDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std
             int LPRINT, int& IERR);
 void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
             std::span<float, 4> C, int& IERR);
+void QAVCND(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
+            std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
+            std::span<const double> XNOD, std::span<const double> XCOR,
+            std::span<const double> VEL, std::span<const double> ACC,
+            std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
+            std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC, int LPRINT,
+            int& IERR);
+void QAVMOT(int IBODY, int ISTEP, std::span<std::int32_t> IWORK, f1view<float> RWORK,
+            f1view<double> DWORK, std::span<const std::int32_t> IPDMS, int LPRINT, int& IERR);
+void BUFTSF(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void TSFBUF(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void UPD_STATE(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+               std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+               int& IERR);
+void BODVEL(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void PREMO1(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void UPD_PRESC_POS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+                   std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+                   int& IERR);
+void RUNWI(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+           std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+           int& IERR);
+void GELIFO(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void SYMATR(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+            std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+            int& IERR);
+void BODY_STIFFNESS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+                    std::span<const std::int32_t> IPDMS, std::span<float> POS,
+                    std::span<float> A150, std::span<float> T, int NCB, int IBODY, int NE,
+                    std::span<double> K6, int NCOMP, int LPRINT, int& IERR);
 
 }  // namespace tendra

@@ -554,6 +554,7 @@ void PRENAT(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
     m.LINI = a.ints(kEigMrlInts), m.LINR = a.reals(kEigMrlReals);
     m.LELEM = a.ints(kEigMrlElements), m.NLIN = key(86);
   }
+  if (key(71) > 0) m.coupled = coupled_run_arrays(IWA);
   int st = 0;
   DYFORM(m, unit, st);
   if (st != 0) return fail(st < 0 ? st : -1);

@@ -592,6 +592,7 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
       return step_failed(r, label, IERR);
     }
   }
+  if (r.key(71) > 0) m.coupled = coupled_run_arrays(r.IWA);
   DYFORM(m, r.unit, IERR);
   if (IERR != 0) return step_failed(r, label, IERR);
   // The pass that forms the forces of a converged state alone (no matrix,

@@ -14,6 +14,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "bodies/coupled/formation_terms.h"
 #include "database/work_array.h"
 #include "dynamic_module/murval.h"
 
@@ -43,6 +44,7 @@ int main() {
   const int term = INSPAR(19);
   int code = 0;
   try {
+    register_body_formation_terms();
     const MurvalSizes sizes = murval_sizes(environment_value("TENDRA_MURVAL_MEM"),
                                            environment_value("TENDRA_MAXIRR_IFNIRR"),
                                            environment_value("TENDRA_MAXDYN_IFNDYN"));

@@ -61,7 +61,7 @@ constexpr int kNodalLoadGroup = 5, kVariationGroup = 12, kOffsetGroup = 13,
 // Words of the assembly control block (formation control of DYFORM).
 constexpr int kCbMode = 1, kCbReference = 2, kCbStiffness = 3, kCbForces = 4,
               kCbPrescribed = 5, kCbHydro = 6, kCbGravity = 7, kCbIteration = 9,
-              kCbFriction = 41, kCbSprings = 44, kCbTouchdown = 56;
+              kCbFriction = 41, kCbSprings = 44, kCbBodyForces = 50, kCbTouchdown = 56;
 
 // Load-type codes of the step parameters.
 constexpr int kVolu = 1, kDisp = 2, kSfor = 3, kCurr = 4, kTens = 5, kRoll = 6, kIstr = 7,
@@ -1026,6 +1026,12 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.CONTACT = a.CONTACT;
   m.ISPRIN = a.ISPRIN, m.RSPRIN = a.RSPRIN;
   if (r.ncur == 1) m.FLOW = a.CURNOD;
+  // Coupled vessel bodies: their static forces go to the rigid-body force
+  // vector, which the load step scales with the floater fraction.
+  if (r.key(71) > 0) {
+    ctl[kCbBodyForces - 1] = 1;
+    m.coupled = coupled_run_arrays(r.IWA);
+  }
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};
   }

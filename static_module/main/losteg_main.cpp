@@ -13,6 +13,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "bodies/coupled/formation_terms.h"
 #include "database/work_array.h"
 #include "static_module/losteg.h"
 
@@ -33,6 +34,7 @@ int main() {
   const int term = INSPAR(19);
   int code = 0;
   try {
+    register_body_formation_terms();
     const LostegSizes sizes = losteg_sizes(environment_value("TENDRA_LOSTEG_MEM"),
                                            environment_value("TENDRA_MAXSTA_IFNSTA"));
     for (const std::string& line : sizes.terminal) unit_write(term, line);

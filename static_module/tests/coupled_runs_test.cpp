@@ -241,12 +241,18 @@ TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
   }
 }
 
+// The first formation couples the body into the line: the body conditions
+// are the first step of the body model, whose force models are not there.
 TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   const CoupledRun run(1);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
-  EXPECT_TRUE(has_line(run.print_lines(),
-                       " *** DYFORM: coupled vessel bodies present but no body model registered"))
-      << run.report();
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_TRUE(has_line(lines, " QAVCND not available yet")) << run.report();
+  for (const std::string_view routine : {"QAVDAT", "TNDQAV", "DYFORM"}) {
+    EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - " + std::string(routine) +
+                                    " - ***"))
+        << routine;
+  }
 }
 
 // The basis of a restart from the data check `run`: its system file as the
