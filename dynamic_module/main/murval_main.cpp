@@ -14,6 +14,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "coupling/link_registration.h"
 #include "database/work_array.h"
 #include "dynamic_module/murval.h"
 
@@ -42,6 +43,7 @@ int main() {
   using namespace tendra;
   const int term = INSPAR(19);
   int code = 0;
+  register_coupling_links();
   try {
     const MurvalSizes sizes = murval_sizes(environment_value("TENDRA_MURVAL_MEM"),
                                            environment_value("TENDRA_MAXIRR_IFNIRR"),
