@@ -1,6 +1,7 @@
 #include "bodies/coupled/time_domain_preparation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <string>
@@ -199,14 +200,10 @@ void prep_reference_positions(const TimeDomainPreparation& s) {
   for (long long c = 0; c < s.ncpl; ++c) {
     if (s.v.word(53, c * nik + 5) != 4) continue;
     const int b1 = s.v.word(53, c * nik + 15), b2 = s.v.word(53, c * nik + 16);
-    const float x1 = s.posini(b1, 1), x2 = s.posini(b2, 1), z1 = s.posini(b1, 3),
-                z2 = s.posini(b2, 3);
-    float zm = 0.5F * (z1 + z2);
-    // A midpoint above the water with a body at or behind the origin is
-    // put at the lower body.
-    if (zm > 0.0F && std::min(x1, x2) <= 0.0F) zm = std::min(z1, z2);
-    place(s.v.word(53, c * nik + 25), 0.5F * (x1 + x2), 0.5F * (s.posini(b1, 2) + s.posini(b2, 2)),
-          zm);
+    const std::array<float, 3> p1 = {s.posini(b1, 1), s.posini(b1, 2), s.posini(b1, 3)};
+    const std::array<float, 3> p2 = {s.posini(b2, 1), s.posini(b2, 2), s.posini(b2, 3)};
+    const std::array<float, 3> r = coupling_reference_point(p1, p2);
+    place(s.v.word(53, c * nik + 25), r[0], r[1], r[2]);
   }
   const long long words = s.ctl(153);
   for (long long r = 0; r < s.ctl(154); ++r) {
@@ -414,6 +411,13 @@ bool prep_external_link(TimeDomainPreparation& s, int& IERR) {
 }
 
 }  // namespace
+
+std::array<float, 3> coupling_reference_point(std::span<const float, 3> P1,
+                                              std::span<const float, 3> P2) {
+  float zm = 0.5F * (P1[2] + P2[2]);
+  if (zm > 0.0F && std::min(P1[0], P2[0]) <= 0.0F) zm = std::min(P1[2], P2[2]);
+  return {0.5F * (P1[0] + P2[0]), 0.5F * (P1[1] + P2[1]), zm};
+}
 
 void CPLRST(int NIKCPL, std::span<std::int32_t> KCPL, int NCPL) {
   for (long long c = 0; c < NCPL; ++c) {

@@ -5,6 +5,7 @@
 // the bodies and the links of the body system to the outside.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -32,5 +33,11 @@ void CPLRST(int NIKCPL, std::span<std::int32_t> KCPL, int NCPL);
 // rest of its NTARGET values 0.
 void TSRSMP(std::span<const float> IN, float SAMP, int NROW, float DT, int NTARGET,
             std::span<float> OUT, int& NOUT);
+
+// The reference point of a coupling of kind 4 between bodies at initial
+// positions P1 and P2 (x, y, z): their midpoint, except that a midpoint
+// above the water with a body at or behind x = 0 is put at the lower body.
+std::array<float, 3> coupling_reference_point(std::span<const float, 3> P1,
+                                              std::span<const float, 3> P2);
 
 }  // namespace tendra

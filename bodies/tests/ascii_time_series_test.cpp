@@ -1,7 +1,7 @@
 // The prescribed time series of the coupled bodies: the column-organised
 // file reader with its head, comments, limits and messages, the scaling,
-// the block storage on the body time-series file, the linear resampling
-// and the reset of the coupling states.
+// the block storage on the body time-series file, the linear resampling,
+// the reset of the coupling states and the reference point of a coupling.
 #include "bodies/coupled/ascii_time_series.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +223,23 @@ TEST(AsciiTimeSeries, CplrstResetsTheStateOfCouplingsOfKinds237) {
     const bool reset = kinds[c] == 2 || kinds[c] == 3 || kinds[c] == 7;
     EXPECT_EQ(kcpl[static_cast<std::size_t>(c * kWords + 21)], reset ? 0 : 9) << kinds[c];
     EXPECT_EQ(kcpl[static_cast<std::size_t>(c * kWords + 20)], 9);
+  }
+}
+
+// The midpoint of two coupled bodies, put at the lower body when it lies
+// above the water and a body stands at or behind x = 0.
+TEST(AsciiTimeSeries, CouplingReferencePointOfTwoBodies) {
+  const struct {
+    std::array<float, 3> p1, p2, point;
+  } cases[] = {
+      {{10, 2, -4}, {30, 6, -2}, {20, 4, -3}},
+      {{10, 2, 4}, {30, 6, 2}, {20, 4, 3}},
+      {{0, 2, 4}, {30, 6, 2}, {15, 4, 2}},
+      {{-10, 0, 1}, {30, 0, 3}, {10, 0, 1}},
+      {{-10, 0, -1}, {30, 0, 0.5F}, {10, 0, -0.25F}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(coupling_reference_point(c.p1, c.p2), c.point) << c.p1[0] << " " << c.p1[2];
   }
 }
 
