@@ -21,7 +21,11 @@ constexpr int kBodyArrays = 900;
 constexpr int kBodyWords = 200000;
 constexpr int kNikbdy = 150;
 constexpr int kNirbdy = 50;
-constexpr int kTextBlockWords = 705;  // NTXBDY: library names up to character 2820
+constexpr int kTextBlockWords = 765;  // NTXBDY: names up to character 3060
+constexpr int kNfixbd = 120;          // fixed words of an IKBDY record before its lists
+constexpr int kSeriesRecord = 60;     // array 657 word 8: words of an array 653 record
+constexpr int kSeriesTable = 400;     // entries of the body time-series file's pointer table
+constexpr int kWindComponents = 3;    // array 650 word 28
 constexpr int kCurrentRecordWords = 72;
 constexpr int kSpareWords = 40000;  // the body program's unstored work space
 constexpr int kBodyIdWords = 2;     // eight characters
@@ -75,6 +79,7 @@ class CouplingDatabase {
     w(14) = kTextBlockWords;
     w(16) = c_.error_flag;
     w(24) = nbody_;
+    w(25) = kNfixbd;
     w(26) = c_.nbdy_override != 0 ? c_.nbdy_override : nbody_;
     w(27) = kNikbdy;
     w(28) = kNirbdy;
@@ -87,7 +92,7 @@ class CouplingDatabase {
     w(73) = 0;
     w(74) = 2;
     w(80) = 10;
-    w(83) = 0;
+    w(83) = c_.force_series.empty() ? 0 : 1;
     w(90) = c_.selected_regular;
     w(91) = c_.selected_irregular;
     w(92) = c_.selected_current;
@@ -96,9 +101,12 @@ class CouplingDatabase {
       w(105 + i) = run[i];
       w(164 + i) = build[i];
     }
+    w(93) = c_.wind_kind != 0 ? 1 : 0;
     w(129) = c_.two_bodies ? 1 : 0;
     w(153) = 0;
     w(154) = 0;
+    w(156) = c_.link_wanted;
+    w(157) = 4711;
     w(186) = c_.version[0];
     w(187) = c_.version[1];
     w(188) = c_.version[2];
@@ -114,7 +122,8 @@ class CouplingDatabase {
   }
 
   void texts() {
-    std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_);
+    const int nxfo = c_.force_series.empty() ? 0 : 1;
+    std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_ + 60 * nxfo);
     std::fill(t.begin(), t.end(), pack4("    "));
     put_text(t, 1, "Coupled AR test system: turret moored vessel", 15);
     put_text(t, 16, "one riser to the turret", 15);
@@ -122,6 +131,9 @@ class CouplingDatabase {
     put_text(t, 46, "Initial condition: calm water equilibrium", 15);
     put_text(t, 61, "written by the coupling file writer", 15);
     put_text(t, 76, "", 15);
+    put_text(t, 271, "localhost", 30);
+    if (!c_.motion_series.empty()) put_text(t, 90 + 736, c_.motion_series, 30);
+    if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, c_.force_series, 30);
     std::span<std::int32_t> f = ints(14, 60);
     std::fill(f.begin(), f.end(), pack4("    "));
     put_text(f, 1, "system.inp", 15);
@@ -167,7 +179,17 @@ class CouplingDatabase {
     std::span<float> rsml = floats(40, 37 * n);
     std::span<std::int32_t> motmod = ints(80, n);
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 47, 51, 52, 53, 92, 93, 94, 157}) ints(a, 1);
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, 1);
+    // One external-force record: a series from file, item NBDY + 1.
+    std::span<std::int32_t> kxfo = ints(47, 5);
+    kxfo[0] = 2;
+    kxfo[3] = n + 1;
+    std::span<float> wico = floats(34, 4 * n);
+    std::span<std::int32_t> iwinpa = ints(69, 5);
+    iwinpa[4] = c_.wind_kind;
+    std::span<float> rwinpa = floats(70, 7);
+    const float winds[5] = {10.0F, 0.12F, 20.0F, 1800.0F, 0.002F};
+    std::copy(winds, winds + 5, rwinpa.begin());
     auto ikw = [&](int body, int i) -> std::int32_t& {
       return ik[static_cast<std::size_t>((body - 1) * kNikbdy + i - 1)];
     };
@@ -191,12 +213,22 @@ class CouplingDatabase {
       ikw(b, 137) = 1;
       ikw(b, 138) = 1;
       ikw(b, 140) = 1;
+      ikw(b, 53) = 4 * (b - 1);
+      wico[static_cast<std::size_t>(4 * (b - 1))] = 30.0F;
       cols[static_cast<std::size_t>(b - 1)] = b;
     }
     cols[static_cast<std::size_t>(n)] = n + 1;
     // Body 1: six degrees of freedom with a given added-mass matrix.
     irw(1, 4) = 1;
     irw(1, 27) = 1;
+    if (!c_.motion_series.empty()) {
+      ikw(1, 5) = 4;
+      ikw(1, 150) = 1;
+    }
+    if (!c_.force_series.empty()) {
+      ikw(1, 77) = 1;
+      ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
+    }
     motmod[0] = 1;
     const float p1[6] = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
     std::copy(p1, p1 + 6, pos.begin());
@@ -272,16 +304,35 @@ class CouplingDatabase {
   }
 
   void series() {
-    std::span<std::int32_t> ctl = ints(650, 25);
+    std::span<std::int32_t> ctl = ints(650, 30);
     ctl[1] = c_.wave_method;
     ctl[2] = 2;
     ctl[14] = 1;
     ctl[15] = c_.series_steps;
     ctl[16] = 10;  // lowest wind-sea grid index
     ctl[18] = 20;  // wind-sea components
+    ctl[7] = c_.wind_kind != 0 ? 2 : 0;
+    ctl[9] = 12345;
+    ctl[27] = kWindComponents;
     std::span<std::int32_t> sim = ints(657, 20);
     sim[1] = c_.last_body_step;
     sim[2] = c_.last_body_step;
+    // The body time series in blocks of nbuf values covering the series.
+    sim[7] = kSeriesRecord;
+    sim[8] = 40;
+    sim[9] = c_.nbuf;
+    sim[10] = c_.nbuf > 0 ? (c_.series_steps + c_.nbuf - 1) / c_.nbuf : 1;
+    sim[11] = c_.nbuf > 0 ? c_.series_steps - (sim[10] - 1) * c_.nbuf : 0;
+    std::span<std::int32_t> a655 = ints(655, 2 * kSeriesRecord * (nbody_ + 1));
+    for (int b = 0; b < nbody_; ++b) {
+      a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 49)] = 1;
+      a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 57)] = 20;
+    }
+    std::span<std::int32_t> a653 = ints(653, kSeriesRecord * nbody_);
+    if (c_.wind_kind != 0) a653[0] = 2;
+    ints(659, 2 * kSeriesTable);
+    floats(716, 4 * kWindComponents * kWindComponents * nbody_);
+    floats(717, (2 * kWindComponents + 2) * nbody_);
     std::span<float> simr = floats(658, 10);
     simr[0] = c_.dthf;
     const float dw = 6.2831855F / (static_cast<float>(c_.series_steps) * c_.dthf);
@@ -333,9 +384,9 @@ int write_time_series_file(const std::string& path) {
   how.formatted = false;
   how.recl_words = kRecordWords;
   if (const int ios = unit_open(unit, path, how); ios != 0) return ios;
-  std::array<std::int32_t, 10> key = {0, 10, 0, 0, 1, 0, 2, 0, 0, unit};
+  std::array<std::int32_t, 10> key = {0, kSeriesTable, 0, 0, 1, 0, 2, 0, 0, unit};
   std::array<std::string, 1> names = {"TSF   "};
-  std::array<std::int32_t, 20> mfp{};
+  std::vector<std::int32_t> mfp(2 * kSeriesTable);
   int ierr = 0;
   PUTKAR(unit, key, names, mfp, 4, ierr);
   const int ios = unit_close(unit, kCloseKeep);

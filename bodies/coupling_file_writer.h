@@ -18,7 +18,11 @@
 //   direction, 20 components);
 //   current condition 1 a three-level profile, condition 2 a current file;
 //   GRAV 9.81, RHOW 1025, RHOA 1.226, DEPTH 350; units m, s and kg;
-//   body identifiers BODY1 and BODY2 (body records and namespace 1).
+//   body identifiers BODY1 and BODY2 (body records and namespace 1);
+//   time series: body 1's force series from 8, its motion series from 20,
+//   blocks of `nbuf` values 40 series apart, 4096 values in all;
+//   wind condition 1: W1..W5 = 10, 0.12, 20, 1800, 0.002, body 1's
+//   reference height 30, three wind components.
 #pragma once
 
 #include <array>
@@ -42,6 +46,11 @@ struct CouplingFixture {
   int last_body_step = 400;    // ifnpre: array 657 word 2
   int wave_method = 1;         // ifnpre: array 650 word 2
   float regular_phase = 0.0F;  // phase of the regular wave, radians
+  int nbuf = 512;              // ifnpre: array 657 word 10, the body time-series block length
+  int link_wanted = 0;         // control word 156: link to an external simulator (1)
+  int wind_kind = 0;           // spectrum kind of wind condition 1 on body 1; 0: no wind model
+  std::string force_series;    // body 1's external force from this file (KXFO kind 2)
+  std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
 };
 
 // The body database of the case: the words of a work array opened with

@@ -249,7 +249,9 @@ void PRPFOCAL(std::span<std::int32_t> IWA, f1view<float> RWA, std::span<const st
         pack_text(names[k], std::span<std::int32_t>(items.STOR_ITEM_NAME_PACKED)
                                 .subspan(k * static_cast<std::size_t>(items.packed_rows), 30));
     }
-    OPEN_USER_LIBS(LTERM, LPRINT, IERR);
+    OPEN_USER_LIBS(tail(43), tail(47), tail(53), a157, KCTRL, NIKBDY, IKBDY, nirbdy,
+                   array(21, static_cast<long long>(nbdy) * nirbdy), nbdy, ctl(57), LTERM, LPRINT,
+                   IERR);
     if (IERR < 0) {
       IERR = -1;
       ERRWAR("PRPFOCAL", 700, LPRINT, IERR);

@@ -12,6 +12,7 @@
 #include "bodies/coupled/body_mass.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupled/integration_parameters.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
@@ -154,19 +155,11 @@ void coupling_element_message(int body, int e, int LPRINT) {
 
 // Static positions (body array 22, 6 per body) back from the body state
 // (array 661, 12 per body).
-bool coupling_positions_from_state(const CouplingBodyArrays& b, int nbdy) {
-  const std::span<float> pos = b.reals(22), state = b.reals(661);
-  if (nbdy <= 0) return true;
-  if (pos.size() < 6 * static_cast<std::size_t>(nbdy) ||
-      state.size() < 12 * static_cast<std::size_t>(nbdy)) {
-    return false;
-  }
-  for (int i = 0; i < nbdy; ++i) {
-    for (int j = 0; j < 6; ++j) {
-      pos[static_cast<std::size_t>(6 * i + j)] = state[static_cast<std::size_t>(12 * i + j)];
-    }
-  }
-  return true;
+bool coupling_positions_from_state(const CouplingBodyArrays& b, int nbdy, int LPRINT) {
+  int status = 0;
+  const std::span<float> state = b.reals(661);
+  STAPOS(nbdy, b.reals(22), state, state, 2, LPRINT, status);
+  return status == 0;
 }
 
 // Each body's structural and added mass (body array 662) from the body-system
@@ -380,7 +373,7 @@ void QAVDAT(int K, int ISTORE, int ND, int NCB, int IBLOCK, int /*NBUF*/, bool N
          b.reals(666), b.reals_as_dbls(673), LPRINT, st);
   if (st < 0) return (void)qavdat_failed(2000, -2, LPRINT, IERR);
   if (K == 3 || K == 0) {
-    if (!coupling_positions_from_state(b, NCB)) return (void)qavdat_failed(2010, -2, LPRINT, IERR);
+    if (!coupling_positions_from_state(b, NCB, LPRINT)) return (void)qavdat_failed(2010, -2, LPRINT, IERR);
   }
   if (K == 3 && !coupling_body_masses(b, LPRINT, st)) {
     return (void)qavdat_failed(2020, -2, LPRINT, IERR);

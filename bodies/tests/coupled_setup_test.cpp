@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/coupling_files.h"
 #include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupled/wind_filter.h"
 #include "bodies/coupling_file_writer.h"
 #include "database/namespaces.h"
 #include "database/numbered_arrays.h"
@@ -101,6 +104,10 @@ class CoupledSetUp : public ::testing::Test {
     return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(first - 1),
                                                  static_cast<std::size_t>(DMSINF(iwa_, n, 1)));
   }
+  std::span<const float> reals(int n) {
+    const std::span<std::int32_t> w = array(n);
+    return {reinterpret_cast<const float*>(w.data()), w.size()};
+  }
   bool printed(const std::string& line) const {
     return std::find(printed_.begin(), printed_.end(), line) != printed_.end();
   }
@@ -131,15 +138,47 @@ TEST_F(CoupledSetUp, EigenvalueAnalysisSetsUpTheSelectedCurrent) {
   EXPECT_FLOAT_EQ(v, 0.1F);
 }
 
-TEST_F(CoupledSetUp, NonlinearTimeDomainFitsTheTimeStepsAndStopsAtThePreparation) {
-  EXPECT_EQ(run(CouplingFixture{}, 2, 3), -1);
+TEST_F(CoupledSetUp, NonlinearTimeDomainFitsTheTimeStepsAndPreparesTheBodies) {
+  ASSERT_EQ(run(CouplingFixture{}, 2, 3), 0);
   EXPECT_EQ(dthf_, 0.5F);
   EXPECT_EQ(start_, 21);
   EXPECT_EQ(nstep_, 1000);
   EXPECT_EQ(array(657)[13], 5);
-  EXPECT_TRUE(printed(" INTPRP not available yet"));
-  EXPECT_TRUE(printed("   *** ERROR RETURN FROM ROUTINE - QAVREA - ***"));
-  EXPECT_TRUE(printed("   *** AT OR NEAR LABEL 2001, IERR =   -1   ***"));
+  EXPECT_TRUE(printed("     == PREPARATION OF TIME DOMAIN SIMULATION =="));
+  // The body starts at rest at its initial position, and the storage is
+  // set up for the time loop with the run's steps.
+  const std::span<const float> pos = reals(22), state = reals(661);
+  ASSERT_EQ(state.size(), 12U);
+  for (std::size_t j = 0; j < 6; ++j) {
+    EXPECT_EQ(state[j], pos[j]) << j;
+    EXPECT_EQ(state[j + 6], 0.0F) << j;
+  }
+  EXPECT_TRUE(stor_state().setup_done);
+  EXPECT_EQ(stor_scalars().mode, 3);
+  EXPECT_EQ(stor_scalars().nstep, array(657)[1] - array(657)[0] + 1);
+  EXPECT_FLOAT_EQ(stor_scalars().dt, 0.5F);
+}
+
+// Fluctuating wind on body 1 (kind 1: two filter states): the mean wind at
+// its reference height 30 from W3 (h / W1)^W2, and the filter of that wind
+// for the body time step in its two blocks of array 716.
+TEST_F(CoupledSetUp, NonlinearTimeDomainInitialisesTheWindOfTheBody) {
+  CouplingFixture f;
+  f.wind_kind = 1;
+  ASSERT_EQ(run(f, 2, 3), 0);
+  const float u = 20.0F * std::pow(30.0F / 10.0F, 0.12F);
+  const std::span<const float> mean = reals(717);
+  EXPECT_FLOAT_EQ(mean[0], u);
+  EXPECT_FLOAT_EQ(mean[2], u);
+  EXPECT_EQ(array(650)[10], array(650)[9]);
+  std::array<float, 4> phi{};
+  std::array<float, 2> gam{};
+  int ierr = 0;
+  INITIALIZE_WIND(1, 2, u, 20.0F, 1800.0F, 0.002F, 0.5F, phi, gam, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const std::span<const float> a716 = reals(716);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(a716[k], phi[k]) << k;
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(a716[18 + k], gam[k]) << k;
 }
 
 TEST_F(CoupledSetUp, LinearTimeDomainIsRefused) {

@@ -15,6 +15,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/formation_terms.h"
+#include "coupling/link_registration.h"
 #include "database/work_array.h"
 #include "dynamic_module/murval.h"
 
@@ -43,6 +44,7 @@ int main() {
   using namespace tendra;
   const int term = INSPAR(19);
   int code = 0;
+  register_coupling_links();
   try {
     register_body_formation_terms();
     const MurvalSizes sizes = murval_sizes(environment_value("TENDRA_MURVAL_MEM"),

@@ -2,12 +2,14 @@
 // riser's system file with the body tables of one body added, or the system
 // file of LOSTEG's data check of a coupled AR model, and the coupling files
 // of the body fixture named on standard input after murval's own files. The
-// eigenvalue analysis sets the bodies up and completes; the time-domain
-// analyses stop in the set-up, the nonlinear one at the bodies' time-domain
-// preparation, the linear one because a coupled model has none.
+// eigenvalue analysis sets the bodies up and completes; the nonlinear
+// time-domain analysis prepares the bodies and stops at the riser's vessel
+// table, the linear one stops in the set-up because a coupled model has
+// none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/tests/temp_dir.h"
 #include "bodies/coupling_file_writer.h"
 #include "dynamic_module/tests/murval_run.h"
@@ -76,28 +79,31 @@ TEST(CoupledMurvalRuns, EigenvalueDataCheckSetsUpTheBodiesAndCompletes) {
   }
 }
 
-TEST(CoupledMurvalRuns, TimeDomainDataChecksStopInTheBodySetUp) {
+TEST(CoupledMurvalRuns, TimeDomainDataChecksStopInOrAfterTheBodySetUp) {
   struct Case {
     const char* kind;
     const char* ifnini;
     std::vector<std::string> lines;  // of the print file
     const char* terminal;            // a line of the terminal file
+    const char* stop;                // the routine whose failure ends the read
   };
   const Case cases[] = {
       {"regular",
        "ifnini.vekta",
-       {" INTPRP not available yet", "   *** ERROR RETURN FROM ROUTINE - QAVREA - ***",
-        "   *** AT OR NEAR LABEL 2001, IERR =   -1   ***"},
-       " - 3 Files open for MURVAL"},
+       {"     == PREPARATION OF TIME DOMAIN SIMULATION =="},
+       " - 3 Files open for MURVAL",
+       "INPFIL"},
       {"linear",
        "ifnini.vekta",
        {"Linear dynamic analysis not applicable for coupled analysis",
         "   *** AT OR NEAR LABEL 1331, IERR =   -5   ***"},
-       " - 3 Files open for MURVAL"},
+       " - 3 Files open for MURVAL",
+       "SYSFIL"},
       {"regular",
        "absent.vekta",
        {"   *** ERROR RETURN FROM ROUTINE - QAVOPN - ***"},
-       " - 1 Files open for MURVAL"},
+       " - 1 Files open for MURVAL",
+       "SYSFIL"},
   };
   for (const Case& c : cases) {
     const CoupledRun run(c.kind, c.ifnini);
@@ -105,8 +111,8 @@ TEST(CoupledMurvalRuns, TimeDomainDataChecksStopInTheBodySetUp) {
     for (const std::string& l : c.lines) {
       EXPECT_TRUE(run.printed("job.prt", l)) << c.kind << ": " << l << "\n" << run.text("job.prt");
     }
-    EXPECT_TRUE(run.printed("job.prt", "   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***"))
-        << c.kind;
+    EXPECT_TRUE(run.printed("job.prt", "   *** ERROR RETURN FROM ROUTINE - " + std::string(c.stop) + " - ***"))
+        << c.kind << "\n" << run.text("job.prt");
     EXPECT_TRUE(run.printed("terminal.txt", c.terminal)) << c.kind << "\n"
                                                          << run.text("terminal.txt");
   }
@@ -152,10 +158,58 @@ class CoupledStatics {
   int exit_ = -1;
 };
 
+// One murval data check on the system file of LOSTEG's coupled data check,
+// in a directory of its own: the bundled input of `kind` for the AR model
+// in calm water with `edits`, the coupling files of `fixture`, `files`
+// (name, text) beside them and `env` set.
+class ChainRun {
+ public:
+  ChainRun(std::string_view kind, const CouplingFixture& fixture,
+           const std::vector<std::pair<std::string, std::string>>& edits,
+           const std::vector<std::pair<std::string, std::string>>& files = {},
+           const std::vector<std::string>& env = {})
+      : dir_("coupled_chain") {
+    const CoupledStatics& statics = CoupledStatics::get();
+    std::filesystem::copy_file(statics.path("model.db"), dir_.path("model.db"));
+    std::filesystem::copy_file(statics.path("sys.db"), dir_.path("sys.db"));
+    EXPECT_EQ(write_coupling_files(fixture, dir_.path("ifnini.vekta"), dir_.path("ifnpre.vekta"),
+                                   dir_.path("ifntsf.ffi")),
+              0);
+    for (const auto& [name, text] : files) std::ofstream(dir_.path(name), std::ios::binary) << text;
+    MurvalEdits all = {{"CATRIS", "ARBODY"}, {"STORM ", "CALM  "}};
+    all.insert(all.end(), edits.begin(), edits.end());
+    std::ofstream(dir_.path("job.inp"), std::ios::binary)
+        << murval_edited(coupled_data_check(kind), all);
+    exit_ = murval_run_program(
+        dir_, TENDRA_MURVAL_EXE,
+        {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db", "job_irr.ffi", "job_dyn.ffi",
+         "job.raf", "ifnini.vekta", "ifnpre.vekta", "ifntsf.ffi"},
+        "terminal.txt", env);
+  }
+  int exit_code() const { return exit_; }
+  std::string print() const { return murval_read_file(dir_.path("job.prt")); }
+  std::string terminal() const { return murval_read_file(dir_.path("terminal.txt")); }
+  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
+  bool printed(std::string_view line, std::string_view leaf = "job.prt") const {
+    const std::vector<std::string> lines = murval_lines_of(murval_read_file(dir_.path(leaf)));
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Lines `lines` stand one after the other in the file.
+  bool printed_block(const std::vector<std::string>& lines, std::string_view leaf = "job.prt") const {
+    const std::vector<std::string> all = murval_lines_of(murval_read_file(dir_.path(leaf)));
+    return std::search(all.begin(), all.end(), lines.begin(), lines.end()) != all.end();
+  }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
 // The whole chain: murval data checks on the system file of LOSTEG's coupled
 // data check, with the three coupling files of `fixture`. The eigenvalue
-// analysis completes; the time-domain ones and faulty body systems stop in
-// the body set-up with their lines.
+// analysis and the nonlinear regular-wave analysis complete; the other
+// time-domain analyses and faulty body systems stop in the body set-up with
+// their lines.
 TEST(CoupledMurvalRuns, DataChecksOnTheSystemFileOfLostegsCoupledDataCheck) {
   const CoupledStatics& statics = CoupledStatics::get();
   ASSERT_EQ(statics.exit_code(), 0) << statics.report();
@@ -173,6 +227,9 @@ TEST(CoupledMurvalRuns, DataChecksOnTheSystemFileOfLostegsCoupledDataCheck) {
   };
   const std::pair<std::string, std::string> dt{"  1      300.0  0.1   NEW",
                                                "  1      300.0  0.12  NEW"};
+  // The body's motions come from the body model, not from the vessel RAOs.
+  const std::pair<std::string, std::string> no_rao{"  5     80      1      1",
+                                                   "  5     80      1      0"};
   const std::vector<Case> cases = {
       {"eigenvalues",
        "eigen",
@@ -181,7 +238,13 @@ TEST(CoupledMurvalRuns, DataChecksOnTheSystemFileOfLostegsCoupledDataCheck) {
        true,
        {"     !   Initial condition is successfully read from :                       !",
         "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"}},
-      {"nonlinear", "regular", {}, {}, false, {" INTPRP not available yet"}},
+      {"nonlinear",
+       "regular",
+       {},
+       {no_rao},
+       true,
+       {"     == PREPARATION OF TIME DOMAIN SIMULATION ==",
+        "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"}},
       {"linear",
        "linear",
        {},
@@ -211,39 +274,192 @@ TEST(CoupledMurvalRuns, DataChecksOnTheSystemFileOfLostegsCoupledDataCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TempDir dir("coupled_chain");
-    std::filesystem::copy_file(statics.path("model.db"), dir.path("model.db"));
-    std::filesystem::copy_file(statics.path("sys.db"), dir.path("sys.db"));
-    ASSERT_EQ(write_coupling_files(c.fixture, dir.path("ifnini.vekta"), dir.path("ifnpre.vekta"),
-                                   dir.path("ifntsf.ffi")),
-              0);
-    std::string input = coupled_data_check(c.kind);
-    std::vector<std::pair<std::string, std::string>> edits = {{"CATRIS", "ARBODY"},
-                                                              {"STORM ", "CALM  "}};
-    edits.insert(edits.end(), c.edits.begin(), c.edits.end());
-    for (const auto& [from, to] : edits) {
-      const std::size_t at = input.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      input.replace(at, from.size(), to);
-    }
-    std::ofstream(dir.path("job.inp"), std::ios::binary) << input;
-    const int exit =
-        murval_run_program(dir, TENDRA_MURVAL_EXE,
-                           {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db", "job_irr.ffi",
-                            "job_dyn.ffi", "job.raf", "ifnini.vekta", "ifnpre.vekta", "ifntsf.ffi"},
-                           "terminal.txt");
-    const std::string print = murval_read_file(dir.path("job.prt"));
+    const ChainRun run(c.kind, c.fixture, c.edits);
     if (c.completes) {
-      EXPECT_EQ(exit, 0) << murval_read_file(dir.path("terminal.txt")) << print;
+      EXPECT_EQ(run.exit_code(), 0) << run.terminal() << run.print();
     } else {
-      EXPECT_NE(exit, 0);
-      EXPECT_NE(print.find("   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***"), std::string::npos)
-          << print;
+      EXPECT_NE(run.exit_code(), 0);
+      EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***")) << run.print();
     }
-    const std::vector<std::string> printed = murval_lines_of(print);
-    for (const std::string& l : c.lines) {
-      EXPECT_NE(std::find(printed.begin(), printed.end(), l), printed.end()) << l << "\n" << print;
+    for (const std::string& l : c.lines) EXPECT_TRUE(run.printed(l)) << l << "\n" << run.print();
+  }
+}
+
+// A column-organised series file: a head among comment lines, then `rows`
+// rows of first.size() values, row k (from 0) holding first[j] + k * (j + 1).
+std::string series_file(int rows, float samp, const std::vector<float>& first) {
+  std::string text = "' series of the coupled runs\n" + std::to_string(first.size()) + "\n' rows\n" +
+                     std::to_string(rows) + "\n" +
+                     Line().F(samp, 8, 4).str() + "\n' x y z rx ry rz\n";
+  for (int k = 0; k < rows; ++k) {
+    Line l;
+    for (std::size_t j = 0; j < first.size(); ++j) l.F(first[j] + static_cast<float>(k * (j + 1)), 12, 4);
+    text += l.str() + "\n";
+  }
+  return text;
+}
+
+// The body time-series file as the run left it, read by this process.
+class SeriesFileReadBack {
+ public:
+  explicit SeriesFileReadBack(const std::string& path) : mfp_(800) {
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    how.direct = true;
+    how.formatted = false;
+    how.recl_words = kRecordWords;
+    unit_close(kUnit);
+    EXPECT_EQ(unit_open(kUnit, path, how), 0);
+    int ierr = 0;
+    GETKAR(kUnit, key_, names_, mfp_, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  ~SeriesFileReadBack() { unit_close(kUnit); }
+  SeriesFileReadBack(const SeriesFileReadBack&) = delete;
+  SeriesFileReadBack& operator=(const SeriesFileReadBack&) = delete;
+  int arrays() const { return key_[0]; }
+  // Array n of the file; empty when it is not stored.
+  std::vector<float> array(int n) {
+    if (mfp_[static_cast<std::size_t>(2 * n - 2)] <= 0) return {};
+    std::vector<float> v(static_cast<std::size_t>(std::max(mfp_[static_cast<std::size_t>(2 * n - 1)], 0)));
+    int ierr = 0;
+    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
+    EXPECT_EQ(ierr, 0) << n;
+    return v;
+  }
+
+ private:
+  static constexpr int kUnit = 18;
+  static constexpr int kPrint = 77;
+  UnitCapture print_{kPrint};
+  std::array<std::int32_t, 10> key_{};
+  std::array<std::string, 1> names_;
+  std::vector<std::int32_t> mfp_;
+};
+
+// Coupled nonlinear data checks with a force series and a motion series of
+// the body on files and fluctuating wind: the preparation reads and echoes
+// both series, warns that the motions start away from the body's position,
+// and stores the series in blocks on the body time-series file, which a
+// second process reads back: the force series as given (its file has the
+// body time step), the motion series with its rotations in radians. Columns
+// beyond the body's six degrees of freedom are not stored (they would
+// overwrite the next series).
+TEST(CoupledMurvalRuns, TimeDomainDataChecksPrepareSeriesAndWind) {
+  const CoupledStatics& statics = CoupledStatics::get();
+  ASSERT_EQ(statics.exit_code(), 0) << statics.report();
+  CouplingFixture f;
+  f.force_series = "force.txt";
+  f.motion_series = "motion.txt";
+  f.wind_kind = 2;
+  // Force rows at the body time step 0.5; motions at 0.25, resampled, the
+  // first x 1 m off the body's 50 m.
+  const std::string motion = series_file(40, 0.25F, {51.0F, 0.0F, 0.0F, 0.573F, -1.146F, 17.19F});
+  const struct {
+    const char* kind;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<float> force;  // first row
+  } runs[] = {{"regular", {{"  5     80      1      1", "  5     80      1      0"}}, {1, 2, 3, 4, 5, 6}},
+              {"irregular", {}, {1, 2, 3, 4, 5, 6, 7, 8}}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.kind);
+    const ChainRun run(r.kind, f, r.edits,
+                       {{"force.txt", series_file(10, 0.5F, r.force)}, {"motion.txt", motion}});
+    EXPECT_EQ(run.exit_code(), 0) << run.terminal() << run.print();
+    EXPECT_TRUE(run.printed_block({"     ===========================================",
+                                   "     == PREPARATION OF TIME DOMAIN SIMULATION =="}))
+        << run.print();
+    EXPECT_TRUE(run.printed_block(
+        {"", "     Force time series read from file: force.txt",
+         "     Number of samples:      10     Time step:  0.500000    ", ""}))
+        << run.print();
+    EXPECT_TRUE(run.printed_block(
+        {"", "     Motion time series read from file: motion.txt",
+         "     Number of samples:      40     Time step:  0.250000    ", ""}))
+        << run.print();
+    const std::vector<std::string> warning = {
+        "",
+        "     *** WARNING",
+        "     Body  1. Position at t=0. read from file with motions",
+        "     differs from position read from \"sys-file\". IDOF =  1",
+        "     Position read from file with motions will be used.",
+        ""};
+    EXPECT_TRUE(run.printed_block(warning)) << run.print();
+    EXPECT_TRUE(run.printed_block(warning, "terminal.txt")) << run.terminal();
+
+    // Force series 8 to 13 (first block at the series number), motions 20
+    // to 25; each of eight blocks counted in the key.
+    SeriesFileReadBack back(run.path("ifntsf.ffi"));
+    EXPECT_EQ(back.arrays(), 12 * 8);
+    EXPECT_TRUE(back.array(14).empty());
+    for (int j = 0; j < 6; ++j) {
+      const std::vector<float> force = back.array(8 + j);
+      ASSERT_EQ(force.size(), 512U) << j;
+      for (int k = 0; k < 10; ++k)
+        EXPECT_FLOAT_EQ(force[static_cast<std::size_t>(k)], 1.0F + static_cast<float>(j + k * (j + 1))) << j;
+      EXPECT_EQ(force[10], 0.0F) << j;
     }
+    // Every other motion sample at the body time step 0.5 s.
+    const std::vector<float> x = back.array(20);
+    EXPECT_FLOAT_EQ(x[0], 51.0F);
+    EXPECT_FLOAT_EQ(x[3], 51.0F + 6.0F);
+    const std::vector<float> yaw = back.array(25);
+    EXPECT_NEAR(yaw[0], 17.19F * 0.01745329F, 1.0E-6F);
+    EXPECT_NEAR(yaw[2], (17.19F + 4.0F * 6.0F) * 0.01745329F, 1.0E-5F);
+  }
+}
+
+// Bad coupled set-ups stop the preparation with their lines: an external
+// link without QUENBAR_PATH, then with it but without the coupling library;
+// a wind spectrum without a filter; a series file with time step 0 or 101
+// values a row; body time-series blocks of no length.
+TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
+  const CoupledStatics& statics = CoupledStatics::get();
+  ASSERT_EQ(statics.exit_code(), 0) << statics.report();
+  CouplingFixture link, wind, series, nbuf;
+  link.link_wanted = 1;
+  wind.wind_kind = 4;
+  series.force_series = "force.txt";
+  nbuf.nbuf = 0;
+  std::string wide = "101\n1\n0.5\n";
+  for (int k = 0; k < 101; ++k) wide += " 1.0";
+  wide += "\n";
+  struct Case {
+    const char* what;
+    CouplingFixture fixture;
+    std::string file;  // force.txt
+    std::vector<std::string> env;
+    std::vector<std::string> lines;  // of the print file
+    int label;                       // of INTPRP's report, 0 for none
+  };
+  const std::vector<Case> cases = {
+      {"link, no path", link, "", {"-u", "QUENBAR_PATH"},
+       {"     QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"}, 0},
+      {"link", link, "", {"QUENBAR_PATH=/opt/quenbar/lib"},
+       {"     QUENBAR_PATH = /opt/quenbar/lib"}, 800},
+      {"wind kind 4", wind, "", {}, {}, 700},
+      {"time step 0", series, series_file(3, 0.0F, {0, 0, 0, 0, 0, 0}), {},
+       {" *** ERROR. Illegal input", "       Time step         =     0.00"}, 400},
+      {"101 values", series, wide, {},
+       {"      Parameter NCMAX  = 100", "      Parameter NSREAD = 101 NOT allowed"}, 400},
+      {"no block length", nbuf, "", {},
+       {"     *** Body time-series block length NBUF =       0 - must be above 0"}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!c.file.empty()) files.emplace_back("force.txt", c.file);
+    const ChainRun run("regular", c.fixture, {{"  5     80      1      1", "  5     80      1      0"}},
+                       files, c.env);
+    EXPECT_NE(run.exit_code(), 0);
+    for (const std::string& l : c.lines) EXPECT_TRUE(run.printed(l)) << l << "\n" << run.print();
+    const bool reported = run.printed(" *** ERROR RETURN FROM ROUTINE - INTPRP");
+    EXPECT_EQ(reported, c.label != 0) << run.print();
+    if (c.label != 0) {
+      EXPECT_TRUE(run.printed(Line().A(" *** AT OR NEAR LABEL ").I(c.label, 4).A(", IERR =   -1   ***").str()))
+          << run.print();
+    }
+    EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - QAVREA - ***")) << run.print();
   }
 }
 

@@ -813,12 +813,14 @@ TEST_F(ModelReaders, CoupledSetUpFailuresStopTheSystemFileRead) {
     int label;
     std::string line;
   };
-  CouplingFixture no_sea, flagged, version;
+  CouplingFixture no_sea, flagged, version, no_blocks;
   no_sea.selected_irregular = 0;
   flagged.error_flag = -1;
   version.version = {3, 6, 100};
+  no_blocks.nbuf = 0;
   const std::vector<Case> cases = {
-      {"nonlinear", {}, 3, 2, 0.1F, -1, 1331, " INTPRP not available yet"},
+      {"no series blocks", no_blocks, 3, 2, 0.1F, -1, 1331,
+       "     *** Body time-series block length NBUF =       0 - must be above 0"},
       {"linear",
        {},
        2,

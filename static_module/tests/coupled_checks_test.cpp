@@ -15,7 +15,6 @@
 #include "database/namespaces.h"
 #include "fem/kernels/finite_rotations.h"
 #include "bodies/coupled/force_model_entries.h"
-#include "bodies/coupled/time_domain_preparation.h"
 #include "static_module/coupled_checks.h"
 
 namespace tendra::test::coupled_checks_test {
@@ -242,8 +241,6 @@ TEST(CoupledChecks, QavgenChecksThenPlaces) {
 // on as if it had succeeded.
 TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
   force_model_entries_reset();
-  std::vector<std::int32_t> iwa(16, 0);
-  const std::array<std::int32_t, 10> key{};
   std::vector<float> m(36, 0.0F), none(4, 0.0F);
   std::array<float, 4> c{};
   const std::vector<std::int32_t> kdhf(4, 0);
@@ -252,8 +249,6 @@ TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
     std::function<void(int&)> call;
   };
   const Case cases[] = {
-      {"INTPRP",
-       [&](int& ierr) { INTPRP(iwa, f1view<float>(), iwa, key, kUnit, kUnit, ierr); }},
       {"MASDHF", [&](int& ierr) { MASDHF(m, none, kdhf, 1, kUnit, ierr); }},
       {"MADDHF",
        [&](int& ierr) { MADDHF(m, none, kdhf, 1, none, none, none, none, none, kUnit, ierr); }},
