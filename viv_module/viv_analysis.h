@@ -96,6 +96,17 @@ struct VivAnalysis {
 
   // Curvature, forces and stresses, sized from VIVCTL 20, 12 and 14.
   std::vector<double> curvature, forces, stresses;
+
+  // Eigen analysis (VIVEIG): the stiffness matrix as formed at the static
+  // state, before its factorisation (NSKY terms); the number of modes of
+  // the last analysis NEIG, their eigenvalues ((rad/s)^2, the solver's
+  // order) and the mode table (per VIV node, global dof 1 to 6 and mode:
+  // nodes by 6 by NEIG). mode_components above holds the first three
+  // columns of each mode's block, for every mode found.
+  std::vector<double> stiffness;
+  int NEIG = 0;
+  std::vector<double> mode_eigenvalues;
+  std::vector<double> mode_table;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,

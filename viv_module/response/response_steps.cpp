@@ -11,15 +11,6 @@ void viv_step_not_available(const VivAnalysis& run, std::string_view name, int& 
   IERR = -1;
 }
 
-void VIVEIG(VivAnalysis& run, int /*frequency_number*/, int& IERR) {
-  viv_step_not_available(run, "VIVEIG", IERR);
-}
-void RAREIG(VivAnalysis& run, int& /*modes*/, int& IERR) {
-  viv_step_not_available(run, "RAREIG", IERR);
-}
-void NOREIG(VivAnalysis& run, int& IERR) {
-  viv_step_not_available(run, "NOREIG", IERR);
-}
 void INIVIV(VivAnalysis& run, int& IERR) {
   viv_step_not_available(run, "INIVIV", IERR);
 }
