@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
@@ -86,16 +88,16 @@ struct EigenResults {
 };
 
 // One VIVADM call in this process with the module's eigen steps. In place of
-// the key parameters it records the results, runs the re-analyses `flags`
-// and ends the run without frequencies (or with every mode in the VIV plane
-// a frequency, when `all_candidates`).
+// the key parameters it records the results, lets `alter` change the model,
+// runs the re-analyses `flags` and ends the run without frequencies (or
+// with every mode in the VIV plane a frequency, when `all_candidates`).
 struct DriverRun {
   int ierr = 99;
   Lines print;
   EigenResults got;
 
   DriverRun(const Statics& statics, const std::string& input, std::vector<int> flags = {},
-            bool all_candidates = false) {
+            bool all_candidates = false, const std::function<void(VivAnalysis&)>& alter = {}) {
     EXPECT_TRUE(statics.ran()) << statics.report();
     VivInputRun in = viv_input_run(input);
     EXPECT_EQ(in.ierr, 0);
@@ -104,6 +106,7 @@ struct DriverRun {
     VivSteps steps = viv_steps();
     steps.INIVIV = [&](VivAnalysis& r, int& e) {
       record(r);
+      if (alter) alter(r);
       const ArrayViews a(r.IWA);
       const bool consistent = INGET1(r.IWA, 15, 46) == 1;
       // Room for the mass matrices of two frequencies.
@@ -284,6 +287,35 @@ TEST(VivEigen, EveryModeInTheVivPlaneACandidateIsTooFewModes) {
   EXPECT_NE(std::find(run.print.begin(), run.print.end(),
                       "    Increase NEIG and NVEC in your PELTOS input file"),
             run.print.end());
+}
+
+TEST(VivEigen, APivotThatFailsTheStabilityTestNamesItsEquationNodeDofAndSupernode) {
+  ASSERT_TRUE(beam_statics().ran()) << beam_statics().report();
+  // The torsion stiffness of the middle element brought down to 1e-12 of
+  // its value: the line above it turns about its axis nearly freely, and the
+  // pivot of the top node's twist, the last equation, keeps 1e-12 of its
+  // diagonal.
+  int records = 0;
+  const auto weaken = [&](VivAnalysis& r) {
+    // Four stiffness values per element, the torsion stiffness last.
+    const std::span<double> crsdat = ArrayViews(r.IWA).dbls(374);
+    double& gt = crsdat[4 * static_cast<std::size_t>(r.elements[29] - 1) + 3];
+    if (gt == 3.0e3) ++records;
+    gt = 3.0e-9;
+  };
+  const DriverRun run(beam_statics(), beam_input(1), {}, false, weaken);
+  ASSERT_EQ(records, 1);
+  EXPECT_EQ(run.ierr, -1);
+  const Lines& p = run.print;
+  const auto head = std::find(p.begin(), p.end(), "   *** ERROR IN BMATRI ***");
+  ASSERT_NE(head, p.end());
+  const int neq = static_cast<int>(run.got.vivctl[0]) * 6 - 8;  // 61 nodes, 8 fixed dofs
+  EXPECT_EQ(*(head + 1),
+            Line().A("    EQUATION").I(neq, 6).A(": NODE").I(61, 6).A(" DOF").I(6, 2).str());
+  EXPECT_EQ(*(head + 2), "    FAILED THE STABILITY TEST");
+  EXPECT_EQ(*(head + 3), "    CORRESPONSDING SUPERNODE:     2");
+  EXPECT_NE(std::find(p.begin(), p.end(), "   *** ERROR RETURN FROM ROUTINE - VIVEIG - ***"),
+            p.end());
 }
 
 TEST(VivEigen, RunsTheAnalysisCannotTakeStopWithTheirLines) {
