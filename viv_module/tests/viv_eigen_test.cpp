@@ -113,8 +113,8 @@ struct DriverRun {
       const std::size_t terms = static_cast<std::size_t>(consistent ? r.NSKY : r.NEQ);
       r.mass.assign(2 * terms, 0.0);
       VIVEIG(r, 1, e);
-      if (e != 0) return;
       got.K = r.stiffness;
+      if (e != 0) return;
       got.M.assign(r.mass.begin(), r.mass.begin() + static_cast<std::ptrdiff_t>(terms));
       const auto msky = a.ints(25);
       got.msky.assign(msky.begin(), msky.begin() + r.NEQ);
@@ -316,6 +316,26 @@ TEST(VivEigen, APivotThatFailsTheStabilityTestNamesItsEquationNodeDofAndSupernod
   EXPECT_EQ(*(head + 3), "    CORRESPONSDING SUPERNODE:     2");
   EXPECT_NE(std::find(p.begin(), p.end(), "   *** ERROR RETURN FROM ROUTINE - VIVEIG - ***"),
             p.end());
+}
+
+TEST(VivEigen, ACrs5CrossSectionIsRefusedBeforeAnyMatrixIsFormed) {
+  ASSERT_TRUE(beam_statics().ran()) << beam_statics().report();
+  // One CRS5 cross section counted in the model's control data; the
+  // stiffness copy marked to show whether a matrix was formed.
+  const auto crs5 = [](VivAnalysis& r) {
+    PUTIN1(r.IWA, 15, 49, 1);
+    r.stiffness.assign(r.stiffness.size(), -1.0);
+  };
+  const DriverRun run(beam_statics(), beam_input(1), {}, false, crs5);
+  EXPECT_EQ(run.ierr, -1);
+  ASSERT_FALSE(run.got.K.empty());
+  EXPECT_EQ(std::count(run.got.K.begin(), run.got.K.end(), -1.0),
+            static_cast<std::ptrdiff_t>(run.got.K.size()));
+  const Lines& p = run.print;
+  const auto refusal =
+      std::find(p.begin(), p.end(), "    CRS5 IS NOT ALLOWED IN EIGEN VALUE ANLYSIS");
+  ASSERT_NE(refusal, p.end());
+  EXPECT_EQ(*(refusal - 2), "   *** AT OR NEAR LABEL 1000, IERR =   -1   ***");
 }
 
 TEST(VivEigen, RunsTheAnalysisCannotTakeStopWithTheirLines) {
