@@ -129,9 +129,17 @@ struct VivAnalysis {
   std::vector<std::int32_t> zone_indicator;
   std::vector<std::int32_t> excitation_order;
 
-  // Response analysis (VIVRES): the stiffness matrix of the static state
-  // in skyline storage (NSKY terms), as the eigen step forms it.
+  // Eigen analysis (VIVEIG): the stiffness matrix as formed at the static
+  // state, before its factorisation (NSKY terms, skyline storage; the
+  // response analysis reads it); the number of modes of
+  // the last analysis NEIG, their eigenvalues ((rad/s)^2, the solver's
+  // order) and the mode table (per VIV node, global dof 1 to 6 and mode:
+  // nodes by 6 by NEIG). mode_components above holds the first three
+  // columns of each mode's block, for every mode found.
   std::vector<double> stiffness;
+  int NEIG = 0;
+  std::vector<double> mode_eigenvalues;
+  std::vector<double> mode_table;
 };
 
 // The steps of the eigen analysis, key parameters, excitation, response,

@@ -443,10 +443,11 @@ void release_eigen_work(EigenRun& r) {
   }
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // PRENAT
 
-// Words of the formation request of the eigenvalue analysis.
 std::vector<std::int32_t> eigen_formation_request(std::span<const std::int32_t> KEYPAR,
                                                   std::span<const std::int32_t> MPAR) {
   std::vector<std::int32_t> q = formation_record();
@@ -468,8 +469,6 @@ std::vector<std::int32_t> eigen_formation_request(std::span<const std::int32_t> 
   set(58, key(101) >= 1 ? 1 : 0);
   return q;
 }
-
-}  // namespace
 
 void PRENAT(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> MPAR,
             std::span<std::int32_t> IWA, std::span<const std::int32_t> IADR,

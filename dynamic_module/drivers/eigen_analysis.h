@@ -11,10 +11,18 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tendra {
 
 inline constexpr int kEigenStartEntries = 399;
+
+// The formation control record (DYFORM) of an eigenvalue analysis: the
+// stiffness and mass matrices at the static state (mode 3), with the
+// model's own mass formulation (KEYPAR 46), contact surfaces, friction and
+// springs as the model has them.
+std::vector<std::int32_t> eigen_formation_request(std::span<const std::int32_t> KEYPAR,
+                                                  std::span<const std::int32_t> MPAR);
 
 // Forms the stiffness (SYSTIF) and mass (SYMASS) matrices at the static
 // state with every prescribed value set to 0 (COEFF changed), and factorises

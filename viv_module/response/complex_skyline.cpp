@@ -286,16 +286,15 @@ void DC_PRESKY(std::span<const double> A, std::span<const double> B, std::span<d
                std::span<double> W, std::span<const std::int32_t> MSKY, int M, int N, int KSA,
                int IFLAG, int LPU, int& IERR) {
   IERR = 0;
-  if (M < 1 || N < 1 || (IFLAG != 1 && IFLAG != -1 && IFLAG != 2 && IFLAG != -2)) {
+  const auto illegal = [&] {
     IERR = -1;
-    if (LPU > 0) {
-      dc_presky_head(LPU);
-      unit_write(
-          LPU,
-          Line().X(5).A("ILLEGAL PARAMETER(S) :  M, N, IFLAG =").I(M, 8).I(N, 8).I(IFLAG, 8).str());
-    }
-    return;
-  }
+    if (LPU <= 0) return;
+    dc_presky_head(LPU);
+    unit_write(
+        LPU,
+        Line().X(5).A("ILLEGAL PARAMETER(S) :  M, N, IFLAG =").I(M, 8).I(N, 8).I(IFLAG, 8).str());
+  };
+  if (M < 1 || N < 1) return illegal();
   const bool skyline = KSA >= 1 && M > 1;
   const std::int32_t* msky = MSKY.data();
   if (skyline) {
@@ -316,6 +315,7 @@ void DC_PRESKY(std::span<const double> A, std::span<const double> B, std::span<d
       return;
     }
   }
+  if (IFLAG != 1 && IFLAG != -1 && IFLAG != 2 && IFLAG != -2) return illegal();
   const double* a = A.data();
   double* w = W.data();
   for (int c = 0; c < N; ++c) {

@@ -1,11 +1,8 @@
 // The eigen analysis in the VIV plane, key parameters, added mass,
 // excitation zones, mode plots and the response analysis of the VIV
-// module, as the analysis driver calls them (viv_module/viv_analysis.h).
-// The key parameters, added mass, excitation zones and mode plots are in
-// key_parameters.cpp, added_mass.cpp, excitation_zones.cpp and
-// model_plots.cpp; the others are not built yet: each reports "<name> not
-// available yet" on the print unit and fails with IERR = -1, so that no run
-// passes one as a success.
+// module, as the analysis driver calls them (viv_module/viv_analysis.h):
+// viv_eigen.cpp, key_parameters.cpp, added_mass.cpp, excitation_zones.cpp,
+// model_plots.cpp and response_analysis.cpp define them.
 #pragma once
 
 #include "viv_module/viv_analysis.h"
@@ -21,8 +18,5 @@ void UPDTAM(VivAnalysis& run, int j, int& IERR);
 void CALEXP(VivAnalysis& run, int& IERR);
 void PLTMOD(VivAnalysis& run, int& IERR);
 void VIVRES(VivAnalysis& run, int& IERR);
-
-// Prints "<name> not available yet" and sets IERR = -1.
-void viv_step_not_available(const VivAnalysis& run, std::string_view name, int& IERR);
 
 }  // namespace tendra

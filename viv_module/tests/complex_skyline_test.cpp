@@ -397,10 +397,11 @@ TEST(DcPresky, RefusedCallsLeaveTheResultAlone) {
   const std::vector<Case> cases = {
       {{1, 3}, 2, 0, 1, -1, "     ILLEGAL PARAMETER(S) :  M, N, IFLAG =       2       0       1"},
       {{1, 3}, 2, 1, 3, -1, "     ILLEGAL PARAMETER(S) :  M, N, IFLAG =       2       1       3"},
+      // The pointers are checked before the operation.
       {{1, 4},
        2,
        1,
-       1,
+       3,
        -2,
        "     MSKY IN ERROR :  I, MSKY(I-1), MSKY(I) =       2       1       4"},
       {{1, 3, 4, 4},

@@ -30,7 +30,7 @@ bool has(const Lines& lines, const std::string& l) {
   return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
 
-TEST(VivRiserRun, PreparesTheModelAndStopsAtTheEigenAnalysis) {
+TEST(VivRiserRun, PreparesTheModelRunsTheEigenAnalysisAndStopsAtTheKeyParameters) {
   ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
   const PeltosJob job(example("viv_riser_viv.inp"), riser_statics().system());
   EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
@@ -41,8 +41,9 @@ TEST(VivRiserRun, PreparesTheModelAndStopsAtTheEigenAnalysis) {
         "  Number of segments in new model ......................    30",
         "                   = MPa                 ", "                   = Years               ",
         "  The riser is vertical. ", "  Total number of segments ..................:   30",
-        "  Total number of nodes .....................:   31",
-        "  Consistent load formulation.  ", "     VIVEIG not available yet",
+        "  Total number of nodes .....................:   31", "  Consistent load formulation.  ",
+        "   NUMBER OF EIGENVALUES COMPUTED :   27",
+        "    Identification of modes in the VIV-active plane:", "     INIVIV not available yet",
         "  Error flag IERR =   -1"}) {
     EXPECT_TRUE(has(print, std::string(l))) << l;
   }
@@ -61,14 +62,17 @@ TEST(VivRiserRun, PreparesTheModelAndStopsAtTheEigenAnalysis) {
     }
   }
   EXPECT_EQ(rows, 30);
-  // The prints of the model preparation, from the rebuild to the first
-  // step not built, against their golden copy (TENDRA_UPDATE_GOLDEN=1
-  // writes it afresh).
-  const auto from = std::find(print.begin(), print.end(),
-                              "  The line - segment - element model given in KAVRIN");
-  const auto to = std::find(from, print.end(), "     VIVEIG not available yet");
+  // The prints of the model preparation, from the rebuild to the
+  // eigenvalue solver's first line, against their golden copy
+  // (TENDRA_UPDATE_GOLDEN=1 writes it afresh).
+  const auto from =
+      std::find(print.begin(), print.end(), "  The line - segment - element model given in KAVRIN");
+  const auto to = std::find_if(from, print.end(), [](const std::string& l) {
+    return l.rfind(" *** WARNING FROM", 0) == 0 ||
+           l == "                    +---------------------------------+";
+  });
   ASSERT_NE(to, print.end());
-  const Lines preparation(from, to + 1);
+  const Lines preparation(from, to);
   const std::string golden = std::string(TENDRA_VIV_GOLDEN_DIR) + "/viv_riser_preparation.prt";
   const char* update = std::getenv("TENDRA_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
@@ -95,34 +99,53 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
   const std::string input = example("viv_riser_viv.inp");
   const std::string current_levels = "  0.0     0.0        1.0\n  -300.0  0.0        0.2\n";
   const Refusal cases[] = {
-      {"identifier mismatch", model, statics, edited(input, {{"VIVRIS STAT01 SHEAR", "VIVRIS STAT01 CALM"}}),
+      {"identifier mismatch",
+       model,
+       statics,
+       edited(input, {{"VIVRIS STAT01 SHEAR", "VIVRIS STAT01 CALM"}}),
        {"IDENTIFIER MISMATCH - ", "   *** ERROR RETURN FROM ROUTINE - SYSFIL - ***"}},
-      {"time series without curvature forces", model, statics,
+      {"time series without curvature forces",
+       model,
+       statics,
        edited(input, {{"4711 0 curvature.ts", "4711 1 curvature.ts"}}),
        {"  IOPFRC must be equal 1 if TSIOPPR = 1"}},
-      {"section properties of three segments", model, statics,
-       edited(input, {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n3\n1 0 0 0 0 0\n2 0 0 0 0 0\n3 0 0 0 0 0\n"}}),
+      {"section properties of three segments",
+       model,
+       statics,
+       edited(input, {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n",
+                       "\n3\n1 0 0 0 0 0\n2 0 0 0 0 0\n3 0 0 0 0 0\n"}}),
        {"  NSEG  =    2", "  NSEGP =    3"}},
-      {"lumped load formulation", model,
+      {"lumped load formulation",
+       model,
        edited(statics, {{"  0       1                          1.0     1      1",
                          "  0       1                          1.0     0      1"}}),
        input,
        {"       Illegal load formulation, always use LCONS = 1       (consistent formulation) "
         "in TENDRA LOSTEG when       running PELTOS!"}},
       {"bar elements",
-       edited(model, {{"  1           1    1    0              0\n", "  1           0    0    0              0\n"},
+       edited(model, {{"  1           1    1    0              0\n",
+                       "  1           0    0    0              0\n"},
                       {"' EI (kN m2)\n  4.0E3\n' GT (kN m2/rad)\n  3.0E3\n", ""}}),
-       statics, input, {"  Cable elements are NOT allowed in the present version !"}},
+       statics,
+       input,
+       {"  Cable elements are NOT allowed in the present version !"}},
       {"riser off the global planes",
        edited(model, {{"  0.0            0.0  -10.3    0.0       0.0  -10.0",
                        "  20.0           20.0 -10.3    20.0      20.0 -10.0"},
                       {"145.0\n", "146.3775\n"}}),
-       statics, input, {"       ** ERROR : RISER ORIENTATION."}},
-      {"current at 45 degrees", edited(model, {{current_levels, "  0.0     45.0       1.0\n  -300.0  45.0       0.2\n"}}),
-       statics, input, {"       ** ERROR : Illegal current direction specified"}},
+       statics,
+       input,
+       {"       ** ERROR : RISER ORIENTATION."}},
+      {"current at 45 degrees",
+       edited(model, {{current_levels, "  0.0     45.0       1.0\n  -300.0  45.0       0.2\n"}}),
+       statics,
+       input,
+       {"       ** ERROR : Illegal current direction specified"}},
       {"levels at 0 and 180 degrees",
        edited(model, {{current_levels, "  0.0     0.0        1.0\n  -300.0  180.0      0.2\n"}}),
-       statics, input, {"                  3D current is not allowed in PELTOS !"}},
+       statics,
+       input,
+       {"                  3D current is not allowed in PELTOS !"}},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,7 +158,7 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
     EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
     const Lines print = job.print();
     for (const std::string& l : c.lines) EXPECT_TRUE(has(print, l)) << l << "\n" << job.report();
-    EXPECT_FALSE(has(print, "     VIVEIG not available yet"));
+    EXPECT_FALSE(has(print, "     INIVIV not available yet"));
     EXPECT_EQ(job.kvx().back(), "END       ");
   }
 }
@@ -150,7 +173,7 @@ TEST(VivRiserRun, AWorkArrayTooSmallForTheSystemFileIsRefusedByTheDatabase) {
     const Lines print = job.print();
     EXPECT_TRUE(has(print, " *** ERROR return from a  V E K T A  library routine")) << job.report();
     EXPECT_TRUE(has(print, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***")) << job.report();
-    EXPECT_FALSE(has(print, "     VIVEIG not available yet"));
+    EXPECT_FALSE(has(print, "     INIVIV not available yet"));
   }
 }
 
