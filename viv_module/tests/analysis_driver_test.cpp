@@ -142,6 +142,14 @@ struct Fakes {
   }
 };
 
+// The example's input with the element forces from the element stiffness
+// and no series file, the steps the fakes' order below expects.
+std::string stiffness_route_input() {
+  return viv_statics::edited(viv_statics::example("viv_riser_viv.inp"),
+                             {{"40 1 1 0 1 2", "40 1 1 0 0 2"},
+                              {"4711 1 curvature.ts", "4711 0 curvature.ts"}});
+}
+
 // One VIVADM call in this process on the example's input (as edited by
 // `edit`) and system file.
 struct DriverRun {
@@ -153,7 +161,7 @@ struct DriverRun {
   DriverRun(Fakes& fakes, bool result_file = true,
             const std::function<void(VIV_GROUP_TABLE&)>& edit = {},
             const viv_statics::Statics& statics = riser_statics(),
-            const std::string& input = viv_statics::example("viv_riser_viv.inp")) {
+            const std::string& input = stiffness_route_input()) {
     EXPECT_TRUE(statics.ran()) << statics.report();
     VivInputRun in = viv_input_run(input);
     EXPECT_EQ(in.ierr, 0);
@@ -258,7 +266,7 @@ const viv_statics::Statics& catenary_statics() {
 TEST(AnalysisDriver, CatenaryRiserLiesInTheXzPlaneWithTheCurrentInIt) {
   Fakes fakes;
   const DriverRun run(fakes, true, {}, catenary_statics(),
-                      viv_statics::edited(viv_statics::example("viv_riser_viv.inp"),
+                      viv_statics::edited(stiffness_route_input(),
                                           {{"VIVRIS STAT01 SHEAR", "CATRIS STAT01 STORM"}}));
   EXPECT_EQ(run.ierr, 0);
   EXPECT_EQ(fakes.calls, kFullOrder);

@@ -1,9 +1,10 @@
 // Whole peltos runs on the vertical riser example, its system file written
-// by kavrin and losteg: the model preparation up to the first step not yet
-// built, and each refusal of a model or input the VIV analysis cannot take,
+// by kavrin and losteg: the whole analysis, from the model preparation to
+// the fatigue damage, and each refusal of a model or input the VIV analysis cannot take,
 // with its lines and the analysis exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -30,10 +31,10 @@ bool has(const Lines& lines, const std::string& l) {
   return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
 
-TEST(VivRiserRun, PreparesTheModelRunsTheEigenAnalysisAndStopsAtTheKeyParameters) {
+TEST(VivRiserRun, TheExampleRunsFromTheModelPreparationToTheFatigueDamage) {
   ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
   const PeltosJob job(example("viv_riser_viv.inp"), riser_statics().system());
-  EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
+  EXPECT_EQ(job.exit_code(), 0) << job.report();
   const Lines print = job.print();
   for (const std::string_view l :
        {"  Number of segments in original model .................     2",
@@ -43,8 +44,8 @@ TEST(VivRiserRun, PreparesTheModelRunsTheEigenAnalysisAndStopsAtTheKeyParameters
         "  The riser is vertical. ", "  Total number of segments ..................:   30",
         "  Total number of nodes .....................:   31", "  Consistent load formulation.  ",
         "   NUMBER OF EIGENVALUES COMPUTED :   27",
-        "    Identification of modes in the VIV-active plane:", "     INIVIV not available yet",
-        "  Error flag IERR =   -1"}) {
+        "    Identification of modes in the VIV-active plane:",
+        "  The program has completed the analysis successfully. "}) {
     EXPECT_TRUE(has(print, std::string(l))) << l;
   }
   // Every element's cross-flow axis along global y in current along x.
@@ -84,6 +85,37 @@ TEST(VivRiserRun, PreparesTheModelRunsTheEigenAnalysisAndStopsAtTheKeyParameters
   ASSERT_FALSE(kvx.empty());
   EXPECT_EQ(kvx.front(), "HEADING   Key results in kurvex format");
   EXPECT_EQ(kvx.back(), "END       ");
+  // Response amplitudes of a riser of 0.3 m diameter locked in to a
+  // moderate current: above the significance threshold, below lock-in's
+  // self-limiting amplitude of about one diameter.
+  const auto applied =
+      std::find(print.begin(), print.end(), "!  APPLIED FREQUENICES              !");
+  ASSERT_NE(applied, print.end());
+  int responses = 0;
+  for (auto it = applied; it != print.end() && it - applied < 20; ++it) {
+    std::istringstream row(*it);
+    int mode = 0, iterations = 0;
+    double frequency = 0.0, amplitude = 0.0;
+    std::string criterion, converged;
+    if (!(row >> mode >> frequency >> criterion >> amplitude >> iterations >> converged)) continue;
+    ++responses;
+    EXPECT_GT(amplitude, 0.01 * 0.3) << *it;
+    EXPECT_LT(amplitude, 1.5 * 0.3) << *it;
+  }
+  EXPECT_GT(responses, 0);
+  // Damage accumulates at the sections chosen for fatigue.
+  const auto damage = std::find(print.begin(), print.end(),
+                                "                  !  ACCUMULATED FATIGUE DAMAGE       !");
+  ASSERT_NE(damage, print.end());
+  double largest = 0.0;
+  for (auto it = damage; it != print.end() && it - damage < 50; ++it) {
+    std::istringstream row(*it);
+    double arc = 0.0, d = 0.0;
+    if (row >> arc >> d) largest = std::max(largest, d);
+  }
+  EXPECT_GT(largest, 0.0);
+  // The curvature and tension series file named in the input.
+  EXPECT_FALSE(job.file("curvature.ts").empty());
 }
 
 // The lines a refused run prints, all of which must appear.
@@ -107,7 +139,7 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
       {"time series without curvature forces",
        model,
        statics,
-       edited(input, {{"4711 0 curvature.ts", "4711 1 curvature.ts"}}),
+       edited(input, {{"40 1 1 0 1 2", "40 1 1 0 0 2"}}),
        {"  IOPFRC must be equal 1 if TSIOPPR = 1"}},
       {"section properties of three segments",
        model,
@@ -158,7 +190,6 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
     EXPECT_EQ(job.exit_code(), kAnalysis) << job.report();
     const Lines print = job.print();
     for (const std::string& l : c.lines) EXPECT_TRUE(has(print, l)) << l << "\n" << job.report();
-    EXPECT_FALSE(has(print, "     INIVIV not available yet"));
     EXPECT_EQ(job.kvx().back(), "END       ");
   }
 }
@@ -173,7 +204,6 @@ TEST(VivRiserRun, AWorkArrayTooSmallForTheSystemFileIsRefusedByTheDatabase) {
     const Lines print = job.print();
     EXPECT_TRUE(has(print, " *** ERROR return from a  V E K T A  library routine")) << job.report();
     EXPECT_TRUE(has(print, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***")) << job.report();
-    EXPECT_FALSE(has(print, "     INIVIV not available yet"));
   }
 }
 

@@ -104,6 +104,8 @@ class PeltosJob {
   int exit_code() const { return exit_; }
   std::vector<std::string> print() const { return lines_of(read_text(dir_.path("job.prt"))); }
   std::vector<std::string> kvx() const { return lines_of(read_text(dir_.path("job.kvx"))); }
+  // A file the run wrote in its directory; empty when there is none.
+  std::string file(const std::string& name) const { return read_text(dir_.path(name)); }
   std::string report() const {
     return read_text(dir_.path("terminal.txt")) + read_text(dir_.path("job.prt"));
   }
