@@ -98,11 +98,17 @@ std::vector<std::optional<FixedEnd>> fixed_end_moments(VivAnalysis& r) {
   return out;
 }
 
+// The example's input without its series file, which only the curvature
+// route can write.
+std::string input_without_series() {
+  return edited(example("viv_riser_viv.inp"), {{"4711 1 curvature.ts", "4711 0 curvature.ts"}});
+}
+
 // The analysis with IOPFRC `route` on `statics` and `input`; the force steps
 // are the module's own. The response column is purely imaginary when
 // `imaginary` is set.
 ForceRun run_forces(int route, const Statics& statics = slack_riser(),
-                    const std::string& input = example("viv_riser_viv.inp"),
+                    const std::string& input = input_without_series(),
                     bool imaginary = false) {
   ForceRun out;
   VivInputRun in = viv_input_run(input);
@@ -199,7 +205,7 @@ TEST(ElementForceRoutes, TheStiffnessRouteCarriesTheStaticFixedEndMomentsOnAnInc
   ASSERT_TRUE(catenary().ran()) << catenary().report();
   const ForceRun run = run_forces(
       0, catenary(),
-      edited(example("viv_riser_viv.inp"), {{"VIVRIS STAT01 SHEAR", "CATRIS STAT01 STORM"}}), true);
+      edited(input_without_series(), {{"VIVRIS STAT01 SHEAR", "CATRIS STAT01 STORM"}}), true);
   ASSERT_EQ(run.ierr, 0) << run.report;
   ASSERT_EQ(run.fixed.size(), static_cast<std::size_t>(run.nel));
   int checked = 0;
