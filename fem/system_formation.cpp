@@ -441,6 +441,23 @@ void prepare_element_work(Formation& f) {
 
 // Element e: end nodes, segment, kind and dofs, and the component records;
 // a connector is set up from its joint.
+// The counts and table of the element's CRS5 general cross section, or
+// none: SYSMAT refuses a CRS5 element whose tables are missing or short.
+void formation_crs5_tables(const FormationModel& m, std::span<const std::int32_t> segment,
+                           SysmatInput& in) {
+  in.CRS5N = {}, in.CRS5T = {};
+  constexpr int kCrs5Type = 10;
+  if (segment.size() < 16 || segment[12] != kCrs5Type) return;
+  const long long g = segment[15];
+  if (g < 1 || 2 * g > static_cast<long long>(m.IPPOFL.size())) return;
+  const long long counts = m.IPPOFL[static_cast<std::size_t>(2 * g - 2)];
+  const long long table = m.IPPOFL[static_cast<std::size_t>(2 * g - 1)];
+  if (counts < 1 || counts + 3 > static_cast<long long>(m.IPOFLO.size())) return;
+  if (table < 1 || table > static_cast<long long>(m.RPOFLO.size())) return;
+  in.CRS5N = m.IPOFLO.subspan(static_cast<std::size_t>(counts - 1), 4);
+  in.CRS5T = m.RPOFLO.subspan(static_cast<std::size_t>(table - 1));
+}
+
 bool set_up_element(Formation& f, int e) {
   const FormationModel& m = f.m;
   CurrentElement& cur = f.cur;
@@ -475,6 +492,7 @@ bool set_up_element(Formation& f, int e) {
     f.hyd = m.RSEGD.subspan(static_cast<std::size_t>(f.nrdats) * (r - 1), f.nrdats);
     cur.table = m.CRSDAT.subspan(m.MPCRS[r - 1] - 1, m.MPCRS[r] - m.MPCRS[r - 1]);
     cur.press = f.hyd[20 - 1];
+    formation_crs5_tables(m, f.icomp, f.in);
   }
   f.ident[1] = f.kind;
   cur.faxg = f.mode == 2 ? m.AXF[e - 1] : (m.AXF.empty() ? 0.0 : m.AXF[0]);

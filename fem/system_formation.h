@@ -134,6 +134,10 @@ struct FormationModel {
   std::span<const double> RELVEL, WACC, SURF;
   ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
   CoupledRunArrays coupled;              // vessel bodies (system control word 71)
+  // CRS5 general cross sections (segment word 16 their number g): starts of
+  // g's counts in IPOFLO and of its table in RPOFLO (IPPOFL, 2 per section).
+  std::span<const std::int32_t> IPPOFL, IPOFLO;
+  std::span<const float> RPOFLO;
 };
 
 // Words of a formation control record.

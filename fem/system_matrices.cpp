@@ -16,6 +16,17 @@ namespace tendra {
 
 namespace {
 
+// Whether the counts (NOB, NSUB, NROLL, NDFS) and the table hold a whole
+// CRS5 general cross section: 2 NOB + 3 + NSUB + NROLL + 3 NSUB NROLL +
+// 9 NDFS values.
+bool crs5_tables_complete(std::span<const std::int32_t> counts, std::span<const float> table) {
+  if (counts.size() < 4) return false;
+  const long long nob = counts[0], nsub = counts[1], nroll = counts[2], ndfs = counts[3];
+  if (nob < 0 || nsub < 1 || nroll < 1 || ndfs < 1) return false;
+  const long long need = 2 * nob + 3 + nsub + nroll + 3 * nsub * nroll + 9 * ndfs;
+  return need <= static_cast<long long>(table.size());
+}
+
 int word(std::span<const std::int32_t> w, int k) {
   return w[k - 1];
 }
@@ -249,6 +260,13 @@ bool crossing_element_mass_and_loads(SystemMatricesCall& c) {
   TabulatedSection section;
   CrossingBarInput cb = crossing_input(in, out, c.type, ctx.integration_points);
   if (c.type == kCrs5) {
+    if (!crs5_tables_complete(in.CRS5N, in.CRS5T)) {
+      c.IERR = -1;
+      c.fail();
+      unit_write(c.unit, "");
+      unit_write(c.unit, "CRS5 CROSS SECTION TABLES MISSING OR INCOMPLETE");
+      return false;
+    }
     section = tabulated_section(in.CRS5N, in.CRS5T);
     cb.section = &section;
     cb.damping = ctx.work;

@@ -61,7 +61,8 @@ struct StepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, INODST, NODRIC, IBCOEL, LINFEM;
   std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IDYNFO, VIVINT;
-  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME;
+  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME, RPOFLO;
+  std::span<std::int32_t> IPPOFL, IPOFLO;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, RINT, RVOL, COOREF, COODEF, TSKEW, FLXROT;
   std::span<double> DISLAS, COORD, SURFEL, TRAMAT, VELOC, DYNDIS, RELVEL, SCRTCH, DELRES;
   std::span<double> DYNLOA, WAVVEL, WAVACC, AXFITE, ACCEL, RTONOD, SPARSE, DISREF, CRSDAT;
@@ -107,6 +108,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.RQAVO = v.dbls(333), a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
   a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335), a.GRIDFRAME = v.reals(336);
+  a.IPPOFL = v.ints(83), a.IPOFLO = v.ints(84), a.RPOFLO = v.reals(85);
   a.IDYNFO = v.ints(201), a.RDYNFO = v.reals(202), a.TENVAR = v.dbls(217);
   a.VIVINT = v.ints(249), a.VIVREAL = v.reals(250), a.VIVDAMP = v.dbls(253);
   a.VIVWORK = v.dbls(254), a.PRESINC = v.dbls(243), a.SKEWEND = v.dbls(244);
@@ -534,6 +536,7 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.MPMNPC = a.MPMNPC, m.MADOF = a.MADOF, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ;
   m.IASNC = a.IASNC, m.INOCOM = a.INOCOM, m.MSTRUC = a.MSOL, m.TCEQ = a.COEFF;
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
+  m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
   m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;

@@ -97,6 +97,18 @@ TEST(Sysmat, RefusedInputsReportTheirLines) {
     want.push_back("LCONS = 1 REQUIRED WHEN CRS3,CRS4 OR CRS5 ARE USED");
     EXPECT_EQ(out.lines(), want);
   }
+  {
+    // A CRS5 element without its tabulated section: refused, not read.
+    Element e;
+    e.icomp[12] = kCrs5;
+    e.ifoctl[kFoLcons - 1] = 1;
+    UnitCapture out(kOut);
+    EXPECT_EQ(e.run(kOut), -1);
+    Lines want = error_block("SYSMAT", 3000, -1);
+    want.push_back("");
+    want.push_back("CRS5 CROSS SECTION TABLES MISSING OR INCOMPLETE");
+    EXPECT_EQ(out.lines(), want);
+  }
 }
 
 // A vertical bar crossing the surface at its mid-height, lower half wet.

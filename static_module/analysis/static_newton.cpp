@@ -87,8 +87,8 @@ struct AnalysisArrays {
   std::span<double> CURNOD, CURFOR, RINT, RVOL, TSKEW, AXFINI, RCUINF, FLXROT, DISLAS, TRACON;
   std::span<double> RQAVO, RESIDU, DISREF, DISINC, STDACO, CRSDAT, COOBND, TROSKW, TSKREF;
   std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT, RSPRIN;
-  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD;
-  std::span<float> GRIDFRAME;
+  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO;
+  std::span<float> GRIDFRAME, RPOFLO;
 };
 
 bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
@@ -97,6 +97,7 @@ bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& fa
   a.MPMNPC = v.required_ints(18), a.MSC = v.required_ints(19), a.MADOF = v.required_ints(20);
   a.MCEQ = v.required_ints(21), a.COEFF = v.required_dbls(22), a.MPMCEQ = v.required_ints(23);
   a.MEQN = v.required_ints(24), a.IASEDA = v.required_ints(26), a.RASEDA = v.required_reals(27);
+  a.IPPOFL = v.ints(83), a.IPOFLO = v.ints(84), a.RPOFLO = v.reals(85);
   a.IPSTFD = v.required_ints(29), a.RAELDA = v.required_dbls(30), a.IASNC = v.required_ints(31);
   a.INOCOM = v.required_ints(33), a.DISTOT = v.required_dbls(39), a.COODEF = v.required_dbls(40);
   a.ELRES = v.required_dbls(41), a.SYLOAD = v.required_dbls(44), a.SYLINC = v.required_dbls(45);
@@ -1016,6 +1017,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.MADOF = a.MADOF, m.MEQN = a.MEQN, m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ;
   m.IASNC = a.IASNC, m.INOCOM = a.INOCOM, m.MSTRUC = a.MSOL, m.TCEQ = a.COEFF;
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
+  m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
   m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;

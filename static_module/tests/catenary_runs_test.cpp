@@ -334,12 +334,13 @@ TEST(CatenaryRuns, FiniteElementEquilibriumOfTheExampleKeepsTheTopTension) {
   EXPECT_NEAR(fem.at(top), catenary.at(top), 0.01 * catenary.at(top));
 }
 
-// The example's upper section as a surface-crossing CRS4 section of the
-// same mass, volumes, stiffness and drag: wholly submerged, it gives the
-// CRS1 model's equilibrium, and it needs the model's consistent formulation
-// in the static formation (the run stopped on it) and the section at rest
-// (the run crashed on the missing node velocities).
-TEST(CatenaryRuns, ASubmergedCrs4SectionHoldsTheEquilibriumOfItsCrs1Twin) {
+// The example's upper section as a surface-crossing CRS4 or CRS5 section
+// of the same mass, volumes, stiffness and drag: wholly submerged, it gives
+// the CRS1 model's equilibrium. CRS4 needs the model's consistent
+// formulation in the static formation (the run stopped on it) and the
+// section at rest (the run crashed on the missing node velocities); CRS5
+// its tabulated section from the system file (the run crashed without it).
+TEST(CatenaryRuns, SubmergedCrs4AndCrs5SectionsHoldTheEquilibriumOfTheirCrs1Twin) {
   const std::string crs1 =
       "NEW COMPONENT CRS1\n  2       20.0         0.0           0.0\n"
       "  0.140    0.0491       0.0324       0.08\n  1           1    1    0              0\n"
@@ -350,17 +351,29 @@ TEST(CatenaryRuns, ASubmergedCrs4SectionHoldsTheEquilibriumOfItsCrs1Twin) {
       "NEW COMPONENT CRS4\n  2       20.0\n  0.140    0.0491       0.0324       0.08\n"
       "  1           1    1    0\n  5.0E5\n  50.0  50.0\n  100.0\n"
       "  0.0  0.128  0.128  0.0  0.0  0.0503  0.0503  0.0  0.0  0.0  0.0\n  2000.0  0.5  0.5\n";
+  // CRS5 takes its buoyancy from the offset points: five points of half an
+  // octagon of the CRS1 section's external area 0.0491 (2 sqrt(2) r^2).
+  const std::string crs5 =
+      "NEW COMPONENT CRS5\n  2       20.0\n  0.140    0.0491       0.0324       0.08\n"
+      "  1           1    1    0\n  5.0E5\n  50.0  50.0\n  100.0\n"
+      "  0.0  0.128  0.128  0.0  0.0503  0.0  0.0  0.0\n  5 30 6 10\n"
+      "  1  0.0       0.131755\n  2  0.093165  0.093165\n  3  0.131755  0.0\n"
+      "  4  0.093165 -0.093165\n  5  0.0      -0.131755\n  2000.0  0.5  0.5\n";
   const ModelRun twin(bundled_example("catenary_riser.inp"), example_analysis(1));
-  const ModelRun run(replace(bundled_example("catenary_riser.inp"), crs1, crs4),
-                     example_analysis(1));
-  ASSERT_EQ(run.kavrin_exit(), 0);
-  ASSERT_EQ(run.exit_code(), kComplete) << run.print_file();
   const std::map<int, double> want =
       element_forces(twin.lines(), "   Element  Axial force/", true);
-  const std::map<int, double> got = element_forces(run.lines(), "   Element  Axial force/", true);
   ASSERT_FALSE(want.empty());
-  ASSERT_EQ(got.size(), want.size());
-  for (const auto& [e, n] : want) EXPECT_NEAR(got.at(e), n, 1e-4 * std::abs(n)) << e;
+  for (const std::string& section : {crs4, crs5}) {
+    SCOPED_TRACE(section.substr(0, 18));
+    const ModelRun run(replace(bundled_example("catenary_riser.inp"), crs1, section),
+                       example_analysis(1));
+    ASSERT_EQ(run.kavrin_exit(), 0);
+    ASSERT_EQ(run.exit_code(), kComplete) << run.print_file();
+    const std::map<int, double> got =
+        element_forces(run.lines(), "   Element  Axial force/", true);
+    ASSERT_EQ(got.size(), want.size());
+    for (const auto& [e, n] : want) EXPECT_NEAR(got.at(e), n, 1e-4 * std::abs(n)) << e;
+  }
 }
 
 // The lines from `from` up to, not including, `to`, without trailing empty
