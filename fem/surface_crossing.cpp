@@ -124,6 +124,12 @@ void WAVREG(int IOPT, std::span<const double> P, double t, std::span<const std::
             std::span<const float> PAR, double R, std::span<double> VEL, std::span<double> ACC,
             double& ETA, std::span<double> NORMAL, double H, int unit, int& IERR) {
   IERR = 0;
+  if (ICTRL.size() < 9 || PAR.size() < 32) {
+    unit_write(unit, " *** WAVREG: no regular-wave data for the surface-crossing element");
+    IERR = -1;
+    ERRRTN("WAVREG", 1000, unit, IERR);
+    return;
+  }
   const double cb = PAR[30], sb = PAR[31];
   const double xp = P[0] * cb + P[1] * sb;
   const double omega = PAR[1], k = PAR[4];

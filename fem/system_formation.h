@@ -138,6 +138,10 @@ struct FormationModel {
   // g's counts in IPOFLO and of its table in RPOFLO (IPPOFL, 2 per section).
   std::span<const std::int32_t> IPPOFL, IPOFLO;
   std::span<const float> RPOFLO;
+  // Regular-wave control words and parameters (arrays 133, 134) that the
+  // surface-crossing elements evaluate per integration point.
+  std::span<const std::int32_t> WCTRL;
+  std::span<const float> WPAR;
 };
 
 // Words of a formation control record.

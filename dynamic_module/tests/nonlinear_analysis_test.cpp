@@ -433,6 +433,49 @@ TEST(NonlinearRuns, RunsTheDriverCannotServeStopBeforeTheFirstStep) {
   }
 }
 
+// The example's upper section as a CRS5 section of five offset points of a
+// circle: the regular-wave run prints the section's two-dimensional added
+// mass and damping before its first step and steps the surface-crossing
+// elements through the wave (the formation lacked the section's tables and
+// the wave and crashed).
+TEST(NonlinearRuns, ACrs5SectionRunsThroughTheRegularWaveAfterItsSectionCoefficients) {
+  const std::string crs1 =
+      "NEW COMPONENT CRS1\n  2       20.0         0.0           0.0\n"
+      "  0.140    0.0491       0.0324       0.08\n  1           1    1    0              0\n"
+      "  5.0E5\n  50.0\n  100.0\n  0.0  1.0  0.0  1.0  0.0     0.0     2      0.25\n"
+      "  2000.0                  0.5\n";
+  const std::string crs5 =
+      "NEW COMPONENT CRS5\n  2       20.0\n  0.140    0.0491       0.0324       0.08\n"
+      "  1           1    1    0\n  5.0E5\n  50.0  50.0\n  100.0\n"
+      "  0.0  0.128  0.128  0.0  0.0503  0.0  0.0  0.0\n  5 30 6 10\n  1  0.0     0.125\n"
+      "  2  0.0884  0.0884\n  3  0.125   0.0\n  4  0.0884 -0.0884\n  5  0.0    -0.125\n"
+      "  2000.0  0.5  0.5\n";
+  TempDir dir("murval_crs5");
+  const std::string model = example_text("catenary_riser.inp");
+  ASSERT_NE(model.find(crs1), std::string::npos);
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_edited(model, {{crs1, crs5}});
+  std::ofstream(dir.path("static.inp"), std::ios::binary)
+      << example_text("catenary_riser_static.inp");
+  ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("losteg.prt"));
+  std::ofstream(dir.path("job.inp"), std::ios::binary)
+      << example_text("catenary_riser_nonlinear.inp");
+  const int code = murval_run_program(dir, TENDRA_MURVAL_EXE,
+                                      {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                       "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                                      "terminal.txt");
+  const std::vector<std::string> lines = murval_lines_of(murval_read_file(dir.path("job.prt")));
+  EXPECT_EQ(code, 0) << murval_read_file(dir.path("terminal.txt"));
+  const auto at = [&](std::string_view l) {
+    return std::find(lines.begin(), lines.end(), l) - lines.begin();
+  };
+  const auto table = at("     ** A D D E D   M A S S   A N D   D A M P I N G **");
+  const auto first_step = at("   STRUCTURAL DAMPING RATIOS  (damping in % of critical)");
+  ASSERT_LT(table, static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_LT(table, first_step);
+  EXPECT_LT(at("         3      0.1250      0.0000"), first_step);
+  EXPECT_LT(at("      - RESULTS ARE FOR WAVE FREQUENCY = 0.628"), first_step);
+}
+
 TEST(NonlinearRuns, IterationTypeFourRunsAsTrueNewtonWithAWarning) {
   NonlinearJob job;
   const std::string type4 = nonlinear_input(
