@@ -19,14 +19,18 @@ namespace {
 
 PlotInterfaceState g_plot_state;
 
-int plot_unit() { return INSPAR(25); }
+int plot_unit() {
+  return INSPAR(25);
+}
 
 void plot_reader_say(int IPRI, const std::string& text) {
   if (IPRI > 0) unit_write(IPRI, text);
 }
 
 // Message lines start after seven blanks.
-std::string plot_reader_msg(std::string_view text) { return "       " + std::string(text); }
+std::string plot_reader_msg(std::string_view text) {
+  return "       " + std::string(text);
+}
 
 void plot_reader_abort_line(int IPRI) {
   plot_reader_say(IPRI, "   *** CURRENT PLOT ABORTED!");
@@ -36,7 +40,7 @@ void plot_reader_report(std::string_view name, int label, int IPRI, int& IERR) {
   if (IPRI > 0) ERRRTN(name, label, IPRI, IERR);
 }
 
-std::int32_t ipcom_word(const PlotInterfaceState& s, int i) {
+std::int32_t reader_ipcom_word(const PlotInterfaceState& s, int i) {
   return s.ipcom[static_cast<std::size_t>(i - 1)];
 }
 
@@ -47,8 +51,8 @@ std::span<T> plot_slot(std::span<T> place, std::int64_t n) {
   return place.first(std::min(want, place.size()));
 }
 
-void keys_not_read(std::string_view name, int label, int IPRI, int& IERR,
-                   std::string_view joint, const std::string& second) {
+void plot_keys_not_read(std::string_view name, int label, int IPRI, int& IERR,
+                        std::string_view joint, const std::string& second) {
   IERR = -1;
   plot_reader_report(name, label, IPRI, IERR);
   plot_reader_say(IPRI, plot_reader_msg(std::string("Key arrays not read for file IFNPLO") +
@@ -61,44 +65,43 @@ void keys_not_read(std::string_view name, int label, int IPRI, int& IERR,
 bool plot_data_ready(std::string_view name, int IPLOT, int not_current, int IPRI, int& IERR) {
   const PlotInterfaceState& s = g_plot_state;
   if (!s.keys_read) {
-    keys_not_read(name, 10, IPRI, IERR, "",
-                  Line().A("No reading of data for plot no").I(IPLOT, 5).str());
+    plot_keys_not_read(name, 10, IPRI, IERR, "",
+                       Line().A("No reading of data for plot no").I(IPLOT, 5).str());
     return false;
   }
   if (!s.plot_initiated || s.current_plot != IPLOT) {
     IERR = not_current;
     plot_reader_report(name, 20, IPRI, IERR);
-    plot_reader_say(IPRI,
-                    plot_reader_msg(Line().A("Error reading plot data for plot no").I(IPLOT, 5).str()));
+    plot_reader_say(
+        IPRI, plot_reader_msg(Line().A("Error reading plot data for plot no").I(IPLOT, 5).str()));
     plot_reader_say(IPRI, plot_reader_msg("Main control data not read for this plot"));
-    plot_reader_say(IPRI, plot_reader_msg(Line()
-                                              .A("('Current' plot is plot no")
-                                              .I(s.current_plot, 5)
-                                              .A(")")
-                                              .str()));
+    plot_reader_say(
+        IPRI,
+        plot_reader_msg(Line().A("('Current' plot is plot no").I(s.current_plot, 5).A(")").str()));
     return false;
   }
   return true;
 }
 
 // Single-precision running sum, as the values were generated.
-void expand_axis(std::span<float> v, float first, float step, std::int64_t n) {
+void expand_plot_axis(std::span<float> v, float first, float step, std::int64_t n) {
   if (v.empty()) return;
   v[0] = first;
-  const std::size_t count = std::min(v.size(), static_cast<std::size_t>(std::max<std::int64_t>(n, 1)));
+  const std::size_t count =
+      std::min(v.size(), static_cast<std::size_t>(std::max<std::int64_t>(n, 1)));
   for (std::size_t k = 1; k < count; ++k) v[k] = v[k - 1] + step;
 }
 
 // Reads one axis (X, Y or Z) into its slot of `nval` values; a single set of
 // storage type 2 is stored as (first value, increment) and expanded.
-bool read_axis(int array, std::span<float> place, int nset, int nval, int storage, int label,
-               int IPRI, int& IERR) {
+bool read_plot_axis(int array, std::span<float> place, int nset, int nval, int storage, int label,
+                    int IPRI, int& IERR) {
   PlotInterfaceState& s = g_plot_state;
   const std::span<float> slot = plot_slot(place, nval);
   if (storage == 2 && nset == 1) {
     std::array<float, 2> pair{};
     GETRAR(plot_unit(), s.mfp, pair, array, 1, IPRI, IERR);
-    if (IERR == 0) expand_axis(slot, pair[0], pair[1], nval);
+    if (IERR == 0) expand_plot_axis(slot, pair[0], pair[1], nval);
   } else {
     GETRAR(plot_unit(), s.mfp, slot, array, 1, IPRI, IERR);
   }
@@ -107,8 +110,8 @@ bool read_axis(int array, std::span<float> place, int nset, int nval, int storag
   return false;
 }
 
-bool read_ints(int array, std::span<std::int32_t> place, std::int64_t n, int label, int IPRI,
-               int& IERR) {
+bool read_plot_ints(int array, std::span<std::int32_t> place, std::int64_t n, int label, int IPRI,
+                    int& IERR) {
   GETIAR(plot_unit(), g_plot_state.mfp, plot_slot(place, n), array, IPRI, IERR);
   if (IERR == 0) return true;
   plot_reader_report("PIREPL", label, IPRI, IERR);
@@ -117,7 +120,7 @@ bool read_ints(int array, std::span<std::int32_t> place, std::int64_t n, int lab
 
 // The points per set must each be at least 1 and together lie within every
 // axis stored value by value, or a curve runs past its values.
-bool points_per_set_fit(std::span<const std::int32_t> npts, int nsetm, int type) {
+bool plot_points_per_set_fit(std::span<const std::int32_t> npts, int nsetm, int type) {
   const PlotInterfaceState& s = g_plot_state;
   std::int64_t sum = 0;
   const std::size_t n = std::min(npts.size(), static_cast<std::size_t>(std::max(nsetm, 0)));
@@ -127,15 +130,15 @@ bool points_per_set_fit(std::span<const std::int32_t> npts, int nsetm, int type)
   }
   const int axes = type == 4 ? 3 : 2;
   for (int a = 0; a < axes; ++a) {
-    const int nval = ipcom_word(s, 4 + 3 * a);
-    const int storage = ipcom_word(s, 5 + 3 * a);
+    const int nval = reader_ipcom_word(s, 4 + 3 * a);
+    const int storage = reader_ipcom_word(s, 5 + 3 * a);
     if (storage != 2 && sum > nval) return false;
   }
   return true;
 }
 
 // "/ Plot: yymmdd hhmm " from the date and time texts.
-std::string reading_stamp() {
+std::string plot_reading_stamp() {
   std::array<std::int32_t, 8> d{};
   std::array<std::int32_t, 8> t{};
   DATTXT(d);
@@ -151,7 +154,9 @@ std::string reading_stamp() {
 
 }  // namespace
 
-PlotInterfaceState& plot_interface_state() { return g_plot_state; }
+PlotInterfaceState& plot_interface_state() {
+  return g_plot_state;
+}
 
 void plot_text_layout(PlotInterfaceState& s, int IPLTTY) {
   for (int i = 1; i <= kPlotTextStrings; ++i) {
@@ -249,12 +254,13 @@ void PIRECO(std::span<std::int32_t> IDTXT, int& NPLOT, int IPRI, int& IERR) {
   IERR = 0;
   const PlotInterfaceState& s = g_plot_state;
   if (!s.keys_read) {
-    keys_not_read("PIRECO", 100, IPRI, IERR, " ", "No reading of plot identification texts");
+    plot_keys_not_read("PIRECO", 100, IPRI, IERR, " ", "No reading of plot identification texts");
     return;
   }
   NPLOT = s.key[7];
-  const std::size_t words = std::min(
-      {IDTXT.size(), static_cast<std::size_t>(std::max(NPLOT, 0)) * kPlotIdWords, s.id_texts.size()});
+  const std::size_t words =
+      std::min({IDTXT.size(), static_cast<std::size_t>(std::max(NPLOT, 0)) * kPlotIdWords,
+                s.id_texts.size()});
   std::copy_n(s.id_texts.begin(), words, IDTXT.begin());
 }
 
@@ -262,25 +268,25 @@ void PIRIPC(int IPLOT, std::span<std::int32_t> IPCOMO, int IPRI, int& IERR) {
   IERR = 0;
   PlotInterfaceState& s = g_plot_state;
   if (!s.keys_read) {
-    keys_not_read("PIRIPC", 100, IPRI, IERR, "",
-                  Line().A("No reading of control data for plot no").I(IPLOT, 5).str());
+    plot_keys_not_read("PIRIPC", 100, IPRI, IERR, "",
+                       Line().A("No reading of control data for plot no").I(IPLOT, 5).str());
     return;
   }
   if (IPLOT < 1 || IPLOT > s.key[7]) {
     IERR = 2;
     plot_reader_report("PIRIPC", 110, IPRI, IERR);
-    plot_reader_say(IPRI,
-                    plot_reader_msg(Line().A("Cannot read control data for plot no").I(IPLOT, 5).str()));
-    plot_reader_say(IPRI, plot_reader_msg(
-                              Line().A("No of plots stored in plot file is").I(s.key[7], 5).str()));
+    plot_reader_say(
+        IPRI, plot_reader_msg(Line().A("Cannot read control data for plot no").I(IPLOT, 5).str()));
+    plot_reader_say(
+        IPRI, plot_reader_msg(Line().A("No of plots stored in plot file is").I(s.key[7], 5).str()));
     return;
   }
   const int array = s.directory[static_cast<std::size_t>(IPLOT - 1)];
   if (array <= 0) {
     IERR = 3;
     plot_reader_report("PIRIPC", 120, IPRI, IERR);
-    plot_reader_say(IPRI,
-                    plot_reader_msg(Line().A("Cannot read control data for plot no").I(IPLOT, 5).str()));
+    plot_reader_say(
+        IPRI, plot_reader_msg(Line().A("Cannot read control data for plot no").I(IPLOT, 5).str()));
     plot_reader_say(IPRI, plot_reader_msg("No data stored for this plot"));
     return;
   }
@@ -302,14 +308,14 @@ void PISEPO(int IPLOT, int& LX, int& LY, int& LZ, int& LNP, int& LSN, int& LMK, 
   LX = LY = LZ = LNP = LSN = LMK = LNUM = LTXT = 0;
   if (!plot_data_ready("PISEPO", IPLOT, -2, IPRI, IERR)) return;
   const PlotInterfaceState& s = g_plot_state;
-  const int type = ipcom_word(s, 1);
-  const int nsetm = ipcom_word(s, 12);
-  const int ntotm = ipcom_word(s, 13);
-  const int setnc = ipcom_word(s, 22);
-  const bool with_npts = ipcom_word(s, 2) == 2;
+  const int type = reader_ipcom_word(s, 1);
+  const int nsetm = reader_ipcom_word(s, 12);
+  const int ntotm = reader_ipcom_word(s, 13);
+  const int setnc = reader_ipcom_word(s, 22);
+  const bool with_npts = reader_ipcom_word(s, 2) == 2;
   const bool with_setno = setnc == 3 || setnc == -3;
-  const bool with_mark = ipcom_word(s, 23) == -1;
-  const bool with_numb = ipcom_word(s, 24) == 2 && ipcom_word(s, 25) == 0;
+  const bool with_mark = reader_ipcom_word(s, 23) == -1;
+  const bool with_numb = reader_ipcom_word(s, 24) == 2 && reader_ipcom_word(s, 25) == 0;
 
   // Counts from the file may be anything; sums are taken in 64 bits.
   const std::int64_t R = std::max(INSPAR(6), 1);
@@ -321,9 +327,9 @@ void PISEPO(int IPLOT, int& LX, int& LY, int& LZ, int& LNP, int& LSN, int& LMK, 
     pos = cursor;
     cursor += n;
   };
-  take(at[0], k, ipcom_word(s, 4));
-  take(at[1], k, ipcom_word(s, 7));
-  if (type == 4) take(at[2], k, ipcom_word(s, 10));
+  take(at[0], k, reader_ipcom_word(s, 4));
+  take(at[1], k, reader_ipcom_word(s, 7));
+  if (type == 4) take(at[2], k, reader_ipcom_word(s, 10));
   std::int64_t free = (k - 1) * R + 1;
   if (with_npts) take(at[3], free, nsetm);
   if (with_setno) take(at[4], free, nsetm);
@@ -335,7 +341,8 @@ void PISEPO(int IPLOT, int& LX, int& LY, int& LZ, int& LNP, int& LSN, int& LMK, 
     IERR = -3;
     plot_reader_report("PISEPO", 500, IPRI, IERR);
     plot_reader_say(
-        IPRI, plot_reader_msg(Line().A("Work array too small for reading plot no").I(s.current_plot, 5).str()));
+        IPRI, plot_reader_msg(
+                  Line().A("Work array too small for reading plot no").I(s.current_plot, 5).str()));
     plot_reader_say(IPRI, plot_reader_msg(Line().A("No of words needed   :").I(free, 10).str()));
     plot_reader_say(IPRI, plot_reader_msg(Line().A("No of words available:").I(LWA, 10).str()));
     return;
@@ -360,42 +367,47 @@ void PIREPL(int IPLOT, std::span<float> X, std::span<float> Y, std::span<float> 
   if (!plot_data_ready("PIREPL", IPLOT, -1, IPRI, IERR)) return;
   PlotInterfaceState& s = g_plot_state;
   const int a = s.directory[static_cast<std::size_t>(IPLOT - 1)];
-  const int type = ipcom_word(s, 1);
-  const int nsetm = ipcom_word(s, 12);
-  const int ntotm = ipcom_word(s, 13);
-  const int setnc = ipcom_word(s, 22);
+  const int type = reader_ipcom_word(s, 1);
+  const int nsetm = reader_ipcom_word(s, 12);
+  const int ntotm = reader_ipcom_word(s, 13);
+  const int setnc = reader_ipcom_word(s, 22);
   auto failed = [&] {
     s.plot_initiated = false;
     plot_reader_abort_line(IPRI);
   };
 
-  if (!read_axis(a + 1, X, ipcom_word(s, 3), ipcom_word(s, 4), ipcom_word(s, 5), -101, IPRI, IERR))
+  if (!read_plot_axis(a + 1, X, reader_ipcom_word(s, 3), reader_ipcom_word(s, 4),
+                      reader_ipcom_word(s, 5), -101, IPRI, IERR))
     return failed();
-  if (!read_axis(a + 2, Y, ipcom_word(s, 6), ipcom_word(s, 7), ipcom_word(s, 8), -102, IPRI, IERR))
+  if (!read_plot_axis(a + 2, Y, reader_ipcom_word(s, 6), reader_ipcom_word(s, 7),
+                      reader_ipcom_word(s, 8), -102, IPRI, IERR))
     return failed();
-  if (type == 4 &&
-      !read_axis(a + 3, Z, ipcom_word(s, 9), ipcom_word(s, 10), ipcom_word(s, 11), -103, IPRI, IERR))
+  if (type == 4 && !read_plot_axis(a + 3, Z, reader_ipcom_word(s, 9), reader_ipcom_word(s, 10),
+                                   reader_ipcom_word(s, 11), -103, IPRI, IERR))
     return failed();
-  if (ipcom_word(s, 2) == 2) {
-    if (!read_ints(a + 4, NPTS, nsetm, -104, IPRI, IERR)) return failed();
-    if (!points_per_set_fit(NPTS, nsetm, type)) {
+  if (reader_ipcom_word(s, 2) == 2) {
+    if (!read_plot_ints(a + 4, NPTS, nsetm, -104, IPRI, IERR)) return failed();
+    if (!plot_points_per_set_fit(NPTS, nsetm, type)) {
       IERR = -4;
       plot_reader_report("PIREPL", -104, IPRI, IERR);
       return failed();
     }
   }
-  if ((setnc == 3 || setnc == -3) && !read_ints(a + 5, ISETNO, nsetm, -105, IPRI, IERR))
+  if ((setnc == 3 || setnc == -3) && !read_plot_ints(a + 5, ISETNO, nsetm, -105, IPRI, IERR))
     return failed();
-  if (ipcom_word(s, 23) == -1 && !read_ints(a + 6, MARK, ntotm, -106, IPRI, IERR)) return failed();
-  if (ipcom_word(s, 24) == 2 && ipcom_word(s, 25) == 0 &&
-      !read_ints(a + 7, NUMB, ntotm, -107, IPRI, IERR))
+  if (reader_ipcom_word(s, 23) == -1 && !read_plot_ints(a + 6, MARK, ntotm, -106, IPRI, IERR))
     return failed();
-  if (!read_ints(a + 8, TEXT, kPlotTextWords, -108, IPRI, IERR)) return failed();
+  if (reader_ipcom_word(s, 24) == 2 && reader_ipcom_word(s, 25) == 0 &&
+      !read_plot_ints(a + 7, NUMB, ntotm, -107, IPRI, IERR))
+    return failed();
+  if (!read_plot_ints(a + 8, TEXT, kPlotTextWords, -108, IPRI, IERR)) return failed();
   // Words 46-50: the second half of string 4.
-  if (TEXT.size() >= 50) pack_text(reading_stamp(), TEXT.subspan(45, 5));
+  if (TEXT.size() >= 50) pack_text(plot_reading_stamp(), TEXT.subspan(45, 5));
 }
 
-int PINTXW() { return kPlotTextWords; }
+int PINTXW() {
+  return kPlotTextWords;
+}
 
 int IFSTNB(std::string_view STRING) {
   const std::size_t p = STRING.find_first_not_of(' ');

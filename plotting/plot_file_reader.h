@@ -15,11 +15,11 @@
 
 namespace tendra {
 
-inline constexpr int kPlotFileSlots = 902;      // 2 + 100 plots of 9 arrays
+inline constexpr int kPlotFileSlots = 902;  // 2 + 100 plots of 9 arrays
 inline constexpr int kPlotFileMaxPlots = 100;
-inline constexpr int kPlotIdWords = 8;          // 32 characters per plot
-inline constexpr int kPlotTextWords = 384;      // picture-text block
-inline constexpr int kPlotControlWords = 128;   // IPCOM
+inline constexpr int kPlotIdWords = 8;         // 32 characters per plot
+inline constexpr int kPlotTextWords = 384;     // picture-text block
+inline constexpr int kPlotControlWords = 128;  // IPCOM
 inline constexpr int kPlotTextStrings = 100;
 
 // The plot-interface state shared by the reader and the writer. One instance

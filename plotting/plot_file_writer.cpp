@@ -28,15 +28,19 @@ void plot_writer_say(int IPRI, const std::string& text) {
   if (IPRI > 0) unit_write(IPRI, text);
 }
 
-std::string plot_writer_msg(std::string_view text) { return "       " + std::string(text); }
+std::string plot_writer_msg(std::string_view text) {
+  return "       " + std::string(text);
+}
 
 void plot_writer_report(std::string_view name, int label, int IPRI, int& IERR) {
   if (IPRI > 0) ERRRTN(name, label, IPRI, IERR);
 }
 
-std::int32_t& ipcom_at(PlotInterfaceState& s, int i) { return s.ipcom[static_cast<std::size_t>(i - 1)]; }
+std::int32_t& writer_ipcom_at(PlotInterfaceState& s, int i) {
+  return s.ipcom[static_cast<std::size_t>(i - 1)];
+}
 
-int ipcom_of(std::span<const std::int32_t> ipcom, int i) {
+int writer_ipcom_of(std::span<const std::int32_t> ipcom, int i) {
   return ipcom[static_cast<std::size_t>(i - 1)];
 }
 
@@ -125,8 +129,8 @@ std::string merge_line(std::string_view TEXT1, const std::string& field, std::st
 // a descriptor, or nothing when the descriptor does not suit the value.
 template <class Field>
 void merge_plot_text(std::string_view name, int ITXTNO, std::string_view TEXT1,
-                     std::string_view TEXT2, std::string_view FMT, std::string_view JUST,
-                     int IPRI, int& IERR, Field field) {
+                     std::string_view TEXT2, std::string_view FMT, std::string_view JUST, int IPRI,
+                     int& IERR, Field field) {
   IERR = 0;
   PIINCH(IPRI, IERR);
   if (IERR < 0) {
@@ -148,7 +152,9 @@ void merge_plot_text(std::string_view name, int ITXTNO, std::string_view TEXT1,
   if (IERR != 0) plot_writer_report(name, 300, IPRI, IERR);
 }
 
-void chcd_line(int IPRI, const std::string& text) { plot_writer_say(IPRI, plot_writer_msg(text)); }
+void chcd_line(int IPRI, const std::string& text) {
+  plot_writer_say(IPRI, plot_writer_msg(text));
+}
 
 constexpr const char* kChcdHeading = "   *** ERROR IN MAIN CONTROL DATA FOR CURRENT PLOT";
 constexpr const char* kChcdZero = "Zero or negative value not legal:";
@@ -174,16 +180,17 @@ void PIINPL(int IPLTTY, int IPRI, int& IERR) {
   IERR = 0;
   PlotInterfaceState& s = plot_interface_state();
   s.ipcom.fill(0);
-  ipcom_at(s, 1) = IPLTTY;
-  for (int w : {3, 5, 6, 8, 12}) ipcom_at(s, w) = 1;
+  writer_ipcom_at(s, 1) = IPLTTY;
+  for (int w : {3, 5, 6, 8, 12}) writer_ipcom_at(s, w) = 1;
   if (IPLTTY == 4) {
-    ipcom_at(s, 9) = 1;
-    ipcom_at(s, 11) = 1;
+    writer_ipcom_at(s, 9) = 1;
+    writer_ipcom_at(s, 11) = 1;
   }
   // Number of text strings of the plot type.
   constexpr std::array<int, 4> kStrings = {30, 32, 34, 35};
-  ipcom_at(s, 21) = IPLTTY >= 1 && IPLTTY <= 4 ? kStrings[static_cast<std::size_t>(IPLTTY - 1)] : 0;
-  ipcom_at(s, 22) = -1;
+  writer_ipcom_at(s, 21) =
+      IPLTTY >= 1 && IPLTTY <= 4 ? kStrings[static_cast<std::size_t>(IPLTTY - 1)] : 0;
+  writer_ipcom_at(s, 22) = -1;
   plot_text_layout(s, IPLTTY);
   s.text.fill(pack4("    "));
   s.id_text.fill(pack4("    "));
@@ -204,7 +211,8 @@ void PLSIPC(int INDEX, int VALUE, int IPRI, int& IERR) {
     plot_writer_say(IPRI, "");
     plot_writer_say(IPRI, "");
     plot_writer_say(IPRI, plot_writer_msg("Plot control data (IPCOM) has dimension 128"));
-    plot_writer_say(IPRI, plot_writer_msg(Line().A("Attempt to change IPCOM(").I(INDEX, 5, 5).A(")").str()));
+    plot_writer_say(
+        IPRI, plot_writer_msg(Line().A("Attempt to change IPCOM(").I(INDEX, 5, 5).A(")").str()));
     PIABRT(IPRI);
     return;
   }
@@ -213,11 +221,12 @@ void PLSIPC(int INDEX, int VALUE, int IPRI, int& IERR) {
     plot_writer_report("PLSIPC", 102, IPRI, IERR);
     plot_writer_say(IPRI, "");
     plot_writer_say(IPRI, "");
-    plot_writer_say(IPRI, plot_writer_msg("IPCOM(1) (plot type) can only be set by routine PIINPL"));
+    plot_writer_say(IPRI,
+                    plot_writer_msg("IPCOM(1) (plot type) can only be set by routine PIINPL"));
     PIABRT(IPRI);
     return;
   }
-  ipcom_at(plot_interface_state(), INDEX) = VALUE;
+  writer_ipcom_at(plot_interface_state(), INDEX) = VALUE;
 }
 
 void PITX01(int ITXTNO, std::string_view TEXT, std::string_view JUST, int IPRI, int& IERR) {
@@ -228,7 +237,7 @@ void PITX01(int ITXTNO, std::string_view TEXT, std::string_view JUST, int IPRI, 
     return;
   }
   PlotInterfaceState& s = plot_interface_state();
-  const int type = ipcom_at(s, 1);
+  const int type = writer_ipcom_at(s, 1);
   const bool string_no = ITXTNO >= 1 && ITXTNO <= kPlotTextStrings;
   const std::size_t k = string_no ? static_cast<std::size_t>(ITXTNO - 1) : 0;
   const int M = ITXTNO == 0 ? 4 * kPlotIdWords : string_no ? 4 * s.text_length[k] : 0;
@@ -258,7 +267,8 @@ void PITX01(int ITXTNO, std::string_view TEXT, std::string_view JUST, int IPRI, 
     plot_writer_say(IPRI, plot_writer_msg(TEXT.substr(0, static_cast<std::size_t>(N))));
     plot_writer_say(IPRI, plot_writer_msg(std::string(static_cast<std::size_t>(M), '-')));
   }
-  char just = JUST.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(JUST[0])));
+  char just =
+      JUST.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(JUST[0])));
   if (just != 'L' && just != 'R' && just != 'C') just = ITXTNO == 0 ? 'L' : s.text_just[k];
   int offset = just == 'R' ? M - N : just == 'C' ? (M - N) / 2 : 0;
   offset = std::max(offset, 0);
@@ -289,10 +299,14 @@ void PITX03(int ITXTNO, std::string_view TEXT1, float RVAL, std::string_view TEX
                   [RVAL](const MergeDescriptor& m) -> std::optional<std::string> {
                     const double x = RVAL;
                     switch (m.kind) {
-                      case 'F': return fmt_f(x, m.w, m.d);
-                      case 'E': return fmt_e(x, m.w, m.d);
-                      case 'P': return fmt_pe(x, m.w, m.d);
-                      default: return std::nullopt;
+                      case 'F':
+                        return fmt_f(x, m.w, m.d);
+                      case 'E':
+                        return fmt_e(x, m.w, m.d);
+                      case 'P':
+                        return fmt_pe(x, m.w, m.d);
+                      default:
+                        return std::nullopt;
                     }
                   });
 }
@@ -300,9 +314,9 @@ void PITX03(int ITXTNO, std::string_view TEXT1, float RVAL, std::string_view TEX
 void PICHCD(std::span<const std::int32_t> IPCOM, std::span<const std::int32_t> NPTS, int IPRI,
             int& IERR) {
   IERR = 0;
-  const int type = ipcom_of(IPCOM, 1);
-  const int mstype = ipcom_of(IPCOM, 2);
-  const int nsetm = ipcom_of(IPCOM, 12);
+  const int type = writer_ipcom_of(IPCOM, 1);
+  const int mstype = writer_ipcom_of(IPCOM, 2);
+  const int nsetm = writer_ipcom_of(IPCOM, 12);
   auto fail = [&](int label) {
     IERR = -1;
     plot_writer_report("PICHCD", label, IPRI, IERR);
@@ -370,11 +384,13 @@ void PICHCD(std::span<const std::int32_t> IPCOM, std::span<const std::int32_t> N
     }
     return true;
   };
-  const int noxset = ipcom_of(IPCOM, 3);
-  const int noyset = ipcom_of(IPCOM, 6);
-  const int nozset = ipcom_of(IPCOM, 9);
-  if (!axis_ok('X', noxset, ipcom_of(IPCOM, 4), ipcom_of(IPCOM, 5), 31, 41, 42, 51)) return done();
-  if (!axis_ok('Y', noyset, ipcom_of(IPCOM, 7), ipcom_of(IPCOM, 8), 61, 71, 72, 81)) return done();
+  const int noxset = writer_ipcom_of(IPCOM, 3);
+  const int noyset = writer_ipcom_of(IPCOM, 6);
+  const int nozset = writer_ipcom_of(IPCOM, 9);
+  if (!axis_ok('X', noxset, writer_ipcom_of(IPCOM, 4), writer_ipcom_of(IPCOM, 5), 31, 41, 42, 51))
+    return done();
+  if (!axis_ok('Y', noyset, writer_ipcom_of(IPCOM, 7), writer_ipcom_of(IPCOM, 8), 61, 71, 72, 81))
+    return done();
   if (type != 4 && nozset != 0) {
     fail(91);
     heading();
@@ -391,8 +407,8 @@ void PICHCD(std::span<const std::int32_t> IPCOM, std::span<const std::int32_t> N
     value_line("No of Z-sets:", nozset, "");
     return done();
   }
-  if (type == 4 &&
-      !axis_ok('Z', nozset, ipcom_of(IPCOM, 10), ipcom_of(IPCOM, 11), 0, 101, 102, 111)) {
+  if (type == 4 && !axis_ok('Z', nozset, writer_ipcom_of(IPCOM, 10), writer_ipcom_of(IPCOM, 11), 0,
+                            101, 102, 111)) {
     return done();
   }
   auto set_counts = [&] {
@@ -400,7 +416,9 @@ void PICHCD(std::span<const std::int32_t> IPCOM, std::span<const std::int32_t> N
     value_line("No of Y-sets:", noyset, "");
     if (type == 4) value_line("No of Z-sets:", nozset, "");
   };
-  auto bad_count = [&](int n, bool zero_ok) { return n != 1 && n != nsetm && !(zero_ok && n == 0); };
+  auto bad_count = [&](int n, bool zero_ok) {
+    return n != 1 && n != nsetm && !(zero_ok && n == 0);
+  };
   if (bad_count(noxset, false) || bad_count(noyset, false) || bad_count(nozset, true)) {
     fail(121);
     heading();
@@ -428,36 +446,34 @@ void PICHCD(std::span<const std::int32_t> IPCOM, std::span<const std::int32_t> N
     fail(125);
     heading();
     value_line("Number of X- and/or Y-sets:", nsetm, "");
-    chcd_line(IPRI, Line().A("Legal range is 1 or").I(type, 2).A(" for plot type").I(type, 2).str());
+    chcd_line(IPRI,
+              Line().A("Legal range is 1 or").I(type, 2).A(" for plot type").I(type, 2).str());
     return done();
   }
   if (mstype == 2 && (noxset != nsetm || noyset != nsetm || (type == 4 && nozset != nsetm))) {
     fail(126);
-    chcd_line(IPRI, Line()
-                        .A("Multi-set storage type:")
-                        .I(mstype, 2)
-                        .A(" (Varying no of points)")
-                        .str());
+    chcd_line(IPRI,
+              Line().A("Multi-set storage type:").I(mstype, 2).A(" (Varying no of points)").str());
     chcd_line(IPRI, type == 4 ? "requires same no of X-, Y- and Z-sets"
                               : "requires same no of X- and Y-sets");
     set_counts();
     return done();
   }
-  const int setnc = ipcom_of(IPCOM, 22);
+  const int setnc = writer_ipcom_of(IPCOM, 22);
   if (setnc < -3 || setnc > 3 || setnc == 0) {
     fail(221);
     heading();
     value_line("Set numbering code:", setnc, " - Legal range is 1-3");
     return done();
   }
-  const int mrkpnt = ipcom_of(IPCOM, 23);
+  const int mrkpnt = writer_ipcom_of(IPCOM, 23);
   if (mrkpnt < -1) {
     fail(231);
     heading();
     value_line("Code for dot marking of points:", mrkpnt, " - Legal range is -1, 0 or positive");
     return done();
   }
-  const int numpol = ipcom_of(IPCOM, 24);
+  const int numpol = writer_ipcom_of(IPCOM, 24);
   if (numpol < 0 || numpol > 2) {
     fail(241);
     heading();
@@ -477,8 +493,10 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
     return;
   }
   PlotInterfaceState& s = plot_interface_state();
-  ipcom_at(s, 12) = std::max({ipcom_at(s, 3), ipcom_at(s, 6), ipcom_at(s, 9)});
-  ipcom_at(s, 13) = std::max({ipcom_at(s, 4), ipcom_at(s, 7), ipcom_at(s, 10)});
+  writer_ipcom_at(s, 12) =
+      std::max({writer_ipcom_at(s, 3), writer_ipcom_at(s, 6), writer_ipcom_at(s, 9)});
+  writer_ipcom_at(s, 13) =
+      std::max({writer_ipcom_at(s, 4), writer_ipcom_at(s, 7), writer_ipcom_at(s, 10)});
   PICHCD(s.ipcom, NPTS, IPRI, IERR);
   if (IERR != 0) {
     plot_writer_report("PISTPL", 80, IPRI, IERR);
@@ -489,11 +507,10 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
   if (plot > s.key[8] || plot > kPlotFileMaxPlots) {
     IERR = -1;
     plot_writer_report("PISTPL", 90, IPRI, IERR);
-    plot_writer_say(IPRI, plot_writer_msg(Line()
-                                              .A("Attempt to store more than")
-                                              .I(s.key[8], 5)
-                                              .A(" arrays in plot file")
-                                              .str()));
+    plot_writer_say(
+        IPRI,
+        plot_writer_msg(
+            Line().A("Attempt to store more than").I(s.key[8], 5).A(" arrays in plot file").str()));
     PIABRT(IPRI);
     return;
   }
@@ -501,9 +518,9 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
     plot_writer_report("PISTPL", label, IPRI, IERR);
     PIABRT(IPRI);
   };
-  const int type = ipcom_at(s, 1);
-  const int nsetm = ipcom_at(s, 12);
-  const int ntotm = ipcom_at(s, 13);
+  const int type = writer_ipcom_at(s, 1);
+  const int nsetm = writer_ipcom_at(s, 12);
+  const int ntotm = writer_ipcom_at(s, 13);
   const int nwpr = INSPAR(6);
   const int A = s.key[0] + 1;
 
@@ -511,7 +528,8 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
   if (IERR != 0) return failed(-100);
   // Storage type 2 holds (first value, increment) per set.
   auto axis_words = [&](int word) {
-    return ipcom_at(s, word + 2) == 2 ? 2 * ipcom_at(s, word) : ipcom_at(s, word + 1);
+    return writer_ipcom_at(s, word + 2) == 2 ? 2 * writer_ipcom_at(s, word)
+                                             : writer_ipcom_at(s, word + 1);
   };
   PUTRAR(s.key, s.mfp, X, A + 1, axis_words(3), nwpr, IPRI, IERR);
   if (IERR != 0) return failed(-101);
@@ -521,19 +539,19 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
     PUTRAR(s.key, s.mfp, Z, A + 3, axis_words(9), nwpr, IPRI, IERR);
     if (IERR != 0) return failed(-103);
   }
-  if (ipcom_at(s, 2) == 2) {
+  if (writer_ipcom_at(s, 2) == 2) {
     PUTIAR(s.key, s.mfp, NPTS, A + 4, nsetm, IPRI, IERR);
     if (IERR != 0) return failed(-104);
   }
-  if (ipcom_at(s, 22) == 3 || ipcom_at(s, 22) == -3) {
+  if (writer_ipcom_at(s, 22) == 3 || writer_ipcom_at(s, 22) == -3) {
     PUTIAR(s.key, s.mfp, ISETNO, A + 5, nsetm, IPRI, IERR);
     if (IERR != 0) return failed(-105);
   }
-  if (ipcom_at(s, 23) == -1) {
+  if (writer_ipcom_at(s, 23) == -1) {
     PUTIAR(s.key, s.mfp, MARK, A + 6, ntotm, IPRI, IERR);
     if (IERR != 0) return failed(-106);
   }
-  if (ipcom_at(s, 24) == 2 && ipcom_at(s, 25) == 0) {
+  if (writer_ipcom_at(s, 24) == 2 && writer_ipcom_at(s, 25) == 0) {
     PUTIAR(s.key, s.mfp, NUMB, A + 7, ntotm, IPRI, IERR);
     if (IERR != 0) return failed(-107);
   }
@@ -554,10 +572,10 @@ void PISTPL(std::span<const float> X, std::span<const float> Y, std::span<const 
 
   plot_writer_say(IPRI, "");
   plot_writer_say(IPRI, "");
-  plot_writer_say(IPRI, plot_writer_msg(Line()
-                                            .A("This data group was also stored on plot file as plot no")
-                                            .I(plot, 4)
-                                            .str()));
+  plot_writer_say(
+      IPRI,
+      plot_writer_msg(
+          Line().A("This data group was also stored on plot file as plot no").I(plot, 4).str()));
   plot_writer_say(IPRI, plot_writer_msg("Identification text: " + unpack_text(s.id_text)));
 }
 

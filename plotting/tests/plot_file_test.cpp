@@ -52,7 +52,8 @@ struct PlotCase {
 std::vector<PlotCase> four_plots() {
   std::vector<PlotCase> p(4);
   // Type 1: one set, X as first value and increment.
-  p[0].ipcom = {{1, 1}, {2, 0}, {3, 1}, {4, 5}, {5, 2}, {6, 1}, {7, 5}, {8, 1}, {12, 1}, {13, 5}, {21, 30}, {22, -1}};
+  p[0].ipcom = {{1, 1}, {2, 0}, {3, 1},  {4, 5},  {5, 2},   {6, 1},
+                {7, 5}, {8, 1}, {12, 1}, {13, 5}, {21, 30}, {22, -1}};
   p[0].changes = {{4, 5}, {5, 2}, {7, 5}};
   p[0].x = {0.0F, 0.5F};
   p[0].y = {1.0F, 2.0F, 3.5F, -4.0F, 5.25F};
@@ -60,7 +61,8 @@ std::vector<PlotCase> four_plots() {
                 {30, "x [m]", "", 221, 15, "x [m]"}};
   p[0].id = "PLOT ONE";
   // Type 2: one X set for two Y sets, numbered sets.
-  p[1].ipcom = {{1, 2}, {2, 1}, {3, 1}, {4, 3}, {5, 1}, {6, 2}, {7, 6}, {8, 1}, {12, 2}, {13, 6}, {21, 32}, {22, 3}};
+  p[1].ipcom = {{1, 2}, {2, 1}, {3, 1},  {4, 3},  {5, 1},   {6, 2},
+                {7, 6}, {8, 1}, {12, 2}, {13, 6}, {21, 32}, {22, 3}};
   p[1].changes = {{2, 1}, {4, 3}, {6, 2}, {7, 6}, {22, 3}};
   p[1].x = {0.0F, 1.0F, 2.0F};
   p[1].y = {10.0F, 11.0F, 12.0F, 20.0F, 21.0F, 22.0F};
@@ -68,16 +70,19 @@ std::vector<PlotCase> four_plots() {
   p[1].texts = {{31, "Tension", "", 236, 15, std::string(53, ' ') + "Tension"}};
   p[1].id = "PLOT TWO";
   // Type 3: three sets of varying length, marked points.
-  p[2].ipcom = {{1, 3}, {2, 2}, {3, 3}, {4, 6}, {5, 1}, {6, 3}, {7, 6}, {8, 1}, {12, 3}, {13, 6}, {21, 34}, {22, -1}, {23, -1}};
+  p[2].ipcom = {{1, 3}, {2, 2},  {3, 3},  {4, 6},   {5, 1},   {6, 3},  {7, 6},
+                {8, 1}, {12, 3}, {13, 6}, {21, 34}, {22, -1}, {23, -1}};
   p[2].changes = {{2, 2}, {3, 3}, {4, 6}, {6, 3}, {7, 6}, {23, -1}};
   p[2].x = {1, 2, 3, 4, 5, 6};
   p[2].y = {6, 5, 4, 3, 2, 1};
   p[2].npts = {2, 3, 1};
   p[2].mark = {1, 0, 2, 0, 3, 0};
-  p[2].texts = {{34, "Moment", "l", 281, 15, "Moment"}, {4, "Riser A", "R", 41, 10, std::string(33, ' ') + "Riser A"}};
+  p[2].texts = {{34, "Moment", "l", 281, 15, "Moment"},
+                {4, "Riser A", "R", 41, 10, std::string(33, ' ') + "Riser A"}};
   p[2].id = "PLOT THREE";
   // Type 4: a 3-D curve with Z as first value and increment, point numbers.
-  p[3].ipcom = {{1, 4}, {2, 0}, {3, 1}, {4, 4}, {5, 1}, {6, 1}, {7, 4}, {8, 1}, {9, 1}, {10, 4}, {11, 2}, {12, 1}, {13, 4}, {21, 35}, {22, -1}, {24, 2}};
+  p[3].ipcom = {{1, 4}, {2, 0},  {3, 1},  {4, 4},  {5, 1},  {6, 1},   {7, 4},   {8, 1},
+                {9, 1}, {10, 4}, {11, 2}, {12, 1}, {13, 4}, {21, 35}, {22, -1}, {24, 2}};
   p[3].changes = {{4, 4}, {7, 4}, {10, 4}, {11, 2}, {24, 2}};
   p[3].x = {0, 1, 2, 3};
   p[3].y = {0, -1, -2, -3};
@@ -103,7 +108,8 @@ Words control_block(const PlotCase& p) {
 Words text_block(const PlotCase& p) {
   Words w(384, pack4("    "));
   for (const PlacedText& t : p.texts) {
-    pack_text(t.stored, std::span(w).subspan(static_cast<std::size_t>(t.start - 1), static_cast<std::size_t>(t.words)));
+    pack_text(t.stored, std::span(w).subspan(static_cast<std::size_t>(t.start - 1),
+                                             static_cast<std::size_t>(t.words)));
   }
   return w;
 }
@@ -202,7 +208,8 @@ class PlotFile : public ::testing::Test {
   // Word index (from 0) of word `w` (from 1) of array n on the file.
   std::size_t array_word(int n, int w) {
     const Words all = file_words();
-    const std::size_t rec = static_cast<std::size_t>(all[static_cast<std::size_t>(kRec + 2 * (n - 1))]);
+    const std::size_t rec =
+        static_cast<std::size_t>(all[static_cast<std::size_t>(kRec + 2 * (n - 1))]);
     return (rec - 1) * kRec + static_cast<std::size_t>(w - 1);
   }
 
@@ -271,7 +278,8 @@ TEST_F(PlotFile, CreatingOverAnOldFileStartsAfresh) {
   const Words expected = expected_file({p});
   const Words all = file_words();
   ASSERT_GE(all.size(), expected.size());
-  EXPECT_EQ(Words(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+  EXPECT_EQ(Words(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
 }
 
 TEST_F(PlotFile, StoringReportsThePlotNumberAndIdentification) {
@@ -317,13 +325,25 @@ TEST_F(PlotFile, ReaderReturnsEachPlotAsWrittenWithSingleSetRowsExpanded) {
     ASSERT_EQ(ierr, 0);
     std::vector<float> rwork(kWork, 99.0F);
     Words iwork(kWork, 99);
-    auto rslot = [&](int at) { return at > 0 ? std::span(rwork).subspan(static_cast<std::size_t>(at - 1)) : std::span<float>(); };
-    auto islot = [&](int at) { return at > 0 ? std::span(iwork).subspan(static_cast<std::size_t>(at - 1)) : std::span<std::int32_t>(); };
-    PIREPL(n, rslot(lx), rslot(ly), rslot(lz), islot(lnp), islot(lsn), islot(lmk), islot(lnum), islot(ltxt), kPrint, ierr);
+    auto rslot = [&](int at) {
+      return at > 0 ? std::span(rwork).subspan(static_cast<std::size_t>(at - 1))
+                    : std::span<float>();
+    };
+    auto islot = [&](int at) {
+      return at > 0 ? std::span(iwork).subspan(static_cast<std::size_t>(at - 1))
+                    : std::span<std::int32_t>();
+    };
+    PIREPL(n, rslot(lx), rslot(ly), rslot(lz), islot(lnp), islot(lsn), islot(lmk), islot(lnum),
+           islot(ltxt), kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const Expanded& e = rows[static_cast<std::size_t>(n - 1)];
-    auto reals = [&](int at, std::size_t k) { return std::vector<float>(rwork.begin() + at - 1, rwork.begin() + at - 1 + static_cast<std::ptrdiff_t>(k)); };
-    auto ints = [&](int at, std::size_t k) { return Words(iwork.begin() + at - 1, iwork.begin() + at - 1 + static_cast<std::ptrdiff_t>(k)); };
+    auto reals = [&](int at, std::size_t k) {
+      return std::vector<float>(rwork.begin() + at - 1,
+                                rwork.begin() + at - 1 + static_cast<std::ptrdiff_t>(k));
+    };
+    auto ints = [&](int at, std::size_t k) {
+      return Words(iwork.begin() + at - 1, iwork.begin() + at - 1 + static_cast<std::ptrdiff_t>(k));
+    };
     EXPECT_EQ(reals(lx, e.x.size()), e.x);
     EXPECT_EQ(reals(ly, e.y.size()), e.y);
     if (!e.z.empty()) {
@@ -352,7 +372,8 @@ TEST_F(PlotFile, ReaderReturnsEachPlotAsWrittenWithSingleSetRowsExpanded) {
 
 TEST_F(PlotFile, SeveralSetsOfStorageTypeTwoKeepTheirPairs) {
   PlotCase p;
-  p.ipcom = {{1, 2}, {2, 1}, {3, 2}, {4, 4}, {5, 2}, {6, 2}, {7, 4}, {8, 1}, {12, 2}, {13, 4}, {21, 32}, {22, -1}};
+  p.ipcom = {{1, 2}, {2, 1}, {3, 2},  {4, 4},  {5, 2},   {6, 2},
+             {7, 4}, {8, 1}, {12, 2}, {13, 4}, {21, 32}, {22, -1}};
   p.changes = {{2, 1}, {3, 2}, {4, 4}, {5, 2}, {6, 2}, {7, 4}};
   p.x = {0.0F, 0.5F, 10.0F, 2.0F};
   p.y = {1, 2, 3, 4};
@@ -382,9 +403,24 @@ TEST_F(PlotFile, WorkArrayLayoutFollowsTheControlWords) {
   const std::vector<Case> cases = {
       {"2-D, no options", {{4, 5}, {7, 6}}, 1, 1, {1, 6, 0, 0, 0, 0, 0, 12}, 396},
       {"set numbers for -3", {{4, 5}, {7, 6}, {22, -3}}, 1, 10, {10, 15, 0, 0, 21, 0, 0, 22}, 406},
-      {"numbers stored only with NUMCOD 0", {{4, 5}, {7, 6}, {24, 2}, {25, 1}}, 1, 1, {1, 6, 0, 0, 0, 0, 0, 12}, 396},
-      {"3-D, marks and numbers", {{4, 2}, {7, 3}, {10, 4}, {23, -1}, {24, 2}}, 4, 1, {1, 3, 6, 0, 0, 10, 14, 18}, 402},
-      {"varying points", {{2, 2}, {3, 2}, {6, 2}, {4, 3}, {7, 3}}, 2, 1, {1, 4, 0, 7, 0, 0, 0, 9}, 393},
+      {"numbers stored only with NUMCOD 0",
+       {{4, 5}, {7, 6}, {24, 2}, {25, 1}},
+       1,
+       1,
+       {1, 6, 0, 0, 0, 0, 0, 12},
+       396},
+      {"3-D, marks and numbers",
+       {{4, 2}, {7, 3}, {10, 4}, {23, -1}, {24, 2}},
+       4,
+       1,
+       {1, 3, 6, 0, 0, 10, 14, 18},
+       402},
+      {"varying points",
+       {{2, 2}, {3, 2}, {6, 2}, {4, 3}, {7, 3}},
+       2,
+       1,
+       {1, 4, 0, 7, 0, 0, 0, 9},
+       393},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -464,11 +500,12 @@ TEST_F(PlotFile, FilesThatAreNotPlotFilesAreRefused) {
     EXPECT_EQ(ierr, -1);
     const Lines out = print.lines();
     const Lines tail(out.end() - 11, out.end());
-    EXPECT_EQ(tail, (report("PIINPF", 211, 11) +
-                        Lines{"       The specified file is probably not a plot file"} +
-                        report("PIRIPC", 100, -1) +
-                        Lines{"       Key arrays not read for file IFNPLO(at least not by routine PIINPF)",
-                              "       No reading of control data for plot no    1"}));
+    EXPECT_EQ(tail,
+              (report("PIINPF", 211, 11) +
+               Lines{"       The specified file is probably not a plot file"} +
+               report("PIRIPC", 100, -1) +
+               Lines{"       Key arrays not read for file IFNPLO(at least not by routine PIINPF)",
+                     "       No reading of control data for plot no    1"}));
   }
 }
 
@@ -493,7 +530,8 @@ TEST_F(PlotFile, ControlBlocksOutsideTheStoredPlotsAreWarnings) {
     const Lines out = print.lines();
     char first[64];
     std::snprintf(first, sizeof first, "       Cannot read control data for plot no%5d", c.plot);
-    EXPECT_EQ(Lines(out.end() - 6, out.end()), (report("PIRIPC", c.label, c.status) + Lines{first, c.second}));
+    EXPECT_EQ(Lines(out.end() - 6, out.end()),
+              (report("PIRIPC", c.label, c.status) + Lines{first, c.second}));
   }
   // A second opening without PIRSET keeps the first file's state.
   int mode = 2;
@@ -555,10 +593,18 @@ TEST_F(PlotFile, DamagedPlotDataIsRefusedAtTheArrayItConcerns) {
     // The word after the refused array's place is untouched.
     auto at = [](auto& v, int pos) { return v[static_cast<std::size_t>(pos - 1)]; };
     switch (c.label) {
-      case -101: EXPECT_EQ(at(rwork, lx + 4), 99.0F); break;
-      case -102: EXPECT_EQ(at(rwork, ly + 5), 99.0F); break;
-      case -104: EXPECT_EQ(at(iwork, lmk), 99); break;
-      default: EXPECT_EQ(at(iwork, ltxt), 99); break;
+      case -101:
+        EXPECT_EQ(at(rwork, lx + 4), 99.0F);
+        break;
+      case -102:
+        EXPECT_EQ(at(rwork, ly + 5), 99.0F);
+        break;
+      case -104:
+        EXPECT_EQ(at(iwork, lmk), 99);
+        break;
+      default:
+        EXPECT_EQ(at(iwork, ltxt), 99);
+        break;
     }
     // The plot must be read again before its data.
     PIREPL(3, r(lx), r(ly), {}, i(lnp), {}, i(lmk), {}, i(ltxt), kPrint, ierr);
@@ -588,9 +634,9 @@ TEST(PlotTextPositions, FirstAndLastNonBlank) {
     std::string s;
     int first, last;
   };
-  for (const Case& c : {Case{"", 0, 0}, Case{"          ", 0, 0}, Case{"         X", 10, 10},
-                        Case{"X", 1, 1}, Case{"  AB CD   ", 3, 7},
-                        Case{std::string(99, ' ') + "Z", 100, 100}}) {
+  for (const Case& c :
+       {Case{"", 0, 0}, Case{"          ", 0, 0}, Case{"         X", 10, 10}, Case{"X", 1, 1},
+        Case{"  AB CD   ", 3, 7}, Case{std::string(99, ' ') + "Z", 100, 100}}) {
     EXPECT_EQ(IFSTNB(c.s), c.first) << '"' << c.s << '"';
     EXPECT_EQ(ILSTNB(c.s), c.last) << '"' << c.s << '"';
   }

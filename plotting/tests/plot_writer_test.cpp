@@ -57,7 +57,8 @@ class PlotWriter : public ::testing::Test {
   // Characters of picture-text string `start` (word) over `words` words.
   static std::string stored(int start, int words) {
     const auto& t = plot_interface_state().text;
-    return unpack_text(std::span(t).subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(words)));
+    return unpack_text(
+        std::span(t).subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(words)));
   }
 };
 
@@ -66,14 +67,24 @@ TEST_F(PlotWriter, ControlWordsOutsideTheBlockOrThePlotTypeAreRefused) {
     int index, status, label;
     Lines message;
   };
-  for (const Case& c : {Case{129, -1, 101, {"       Plot control data (IPCOM) has dimension 128", "       Attempt to change IPCOM(00129)"}},
-                        Case{0, -1, 101, {"       Plot control data (IPCOM) has dimension 128", "       Attempt to change IPCOM(00000)"}},
-                        Case{1, -2, 102, {"       IPCOM(1) (plot type) can only be set by routine PIINPL"}}}) {
+  for (const Case& c :
+       {Case{129,
+             -1,
+             101,
+             {"       Plot control data (IPCOM) has dimension 128",
+              "       Attempt to change IPCOM(00129)"}},
+        Case{0,
+             -1,
+             101,
+             {"       Plot control data (IPCOM) has dimension 128",
+              "       Attempt to change IPCOM(00000)"}},
+        Case{1, -2, 102, {"       IPCOM(1) (plot type) can only be set by routine PIINPL"}}}) {
     PIINPL(1, kPrint, ierr);
     fresh();
     PLSIPC(c.index, 5, kPrint, ierr);
     EXPECT_EQ(ierr, c.status);
-    EXPECT_EQ(fresh(), (error_block("PLSIPC", c.label, c.status) + Lines{"", ""} + c.message + Lines{kAbort}));
+    EXPECT_EQ(fresh(), (error_block("PLSIPC", c.label, c.status) + Lines{"", ""} + c.message +
+                        Lines{kAbort}));
     // The plot is no longer initiated.
     PLSIPC(2, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
@@ -96,7 +107,8 @@ TEST_F(PlotWriter, InitiatingSetsTheDefaultControlWordsOfTheType) {
     const auto& w = plot_interface_state().ipcom;
     std::array<int, 10> got{};
     int k = 0;
-    for (int i : {1, 3, 5, 6, 8, 9, 11, 12, 21, 22}) got[static_cast<std::size_t>(k++)] = w[static_cast<std::size_t>(i - 1)];
+    for (int i : {1, 3, 5, 6, 8, 9, 11, 12, 21, 22})
+      got[static_cast<std::size_t>(k++)] = w[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(got, expected[static_cast<std::size_t>(type - 1)]) << type;
     EXPECT_EQ(plot_interface_state().current_plot, 7);
   }
@@ -144,9 +156,10 @@ TEST_F(PlotWriter, TooLongTextsAreCutAndUnusedStringsAbortThePlot) {
   const std::string ninety = std::string(45, 'A') + std::string(45, 'B');
   PITX01(1, ninety, "C", kPrint, ierr);
   EXPECT_EQ(ierr, 2);
-  EXPECT_EQ(fresh(), (error_block("PITX01", 102, 2) +
-                         Lines{"       Too long text for string no    1, plot type    1 - string truncated",
-                               "       " + ninety, "       " + std::string(80, '-')}));
+  EXPECT_EQ(fresh(),
+            (error_block("PITX01", 102, 2) +
+             Lines{"       Too long text for string no    1, plot type    1 - string truncated",
+                   "       " + ninety, "       " + std::string(80, '-')}));
   EXPECT_EQ(stored(1, 20), ninety.substr(0, 80));
 
   struct Case {
@@ -176,9 +189,9 @@ TEST_F(PlotWriter, MergedTextsAndFormatErrors) {
   PITX02(2, "A", 1, "B", "F8.2", "", kPrint, ierr);
   EXPECT_EQ(ierr, -5006);
   EXPECT_EQ(fresh(), (error_block("PITX02", 200, -5006) +
-                         Lines{"       Error in variable format used for merging plot text",
-                               "       Format specification   : (A,F8.2,A)  ",
-                               "       Fortran run time status: -5006"}));
+                      Lines{"       Error in variable format used for merging plot text",
+                            "       Format specification   : (A,F8.2,A)  ",
+                            "       Fortran run time status: -5006"}));
   // A merged text for a string the plot type does not use.
   PITX03(31, "A", 1.0F, "B", "F4.1", "", kPrint, ierr);
   EXPECT_EQ(ierr, -1);
@@ -196,24 +209,37 @@ TEST_F(PlotWriter, MergedValuesAgreeWithGfortran) {
     std::string fmt, text1, text2;
   };
   const std::vector<Case> cases = {
-      {false, 150, "I4", "ABCDEFG ", "XY"},      {false, -42, "I6", "N=", " units"},
-      {false, 123456, "I3", "wide ", "!"},        {false, 0, "I1", "", ""},
-      {false, -7, "i5", "lower ", ""},           {false, 12, "I 4", "blank ", ""},
-      {false, 3, "I0", "min ", "."},             {true, 1.5, "1PE12.4", "V= ", "m"},
-      {true, -0.000123, "E10.3", "E ", ""},       {true, 2.0 / 3.0, "F8.5", "F ", "s"},
-      {true, 1234.5, "F4.1", "over ", ""},        {true, 1e-30, "1PE9.2", "tiny ", ""},
-      {true, 7.25, "F0.2", "min ", ""},           {true, 99999.0, "E8.2", "", ""},
-      {true, -3.75, "f6.2", "", ""},              {true, 1.5, "I5", "A", "B"},
-      {false, 5, "F8.2", "A", "B"},              {false, 5, "X4", "A", "B"},
-      {false, 5, "I", "A", "B"},                 {true, 1.5, "F10", "A", "B"},
-      {true, 1.5, "Q3", "A", "B"},               {false, 5, "I200", "A", "B"},
-      {false, 5, "I4", std::string(98, 'L'), "B"}, {false, 5, "I4", "TEN CHARS ", std::string(90, 'B')},
+      {false, 150, "I4", "ABCDEFG ", "XY"},
+      {false, -42, "I6", "N=", " units"},
+      {false, 123456, "I3", "wide ", "!"},
+      {false, 0, "I1", "", ""},
+      {false, -7, "i5", "lower ", ""},
+      {false, 12, "I 4", "blank ", ""},
+      {false, 3, "I0", "min ", "."},
+      {true, 1.5, "1PE12.4", "V= ", "m"},
+      {true, -0.000123, "E10.3", "E ", ""},
+      {true, 2.0 / 3.0, "F8.5", "F ", "s"},
+      {true, 1234.5, "F4.1", "over ", ""},
+      {true, 1e-30, "1PE9.2", "tiny ", ""},
+      {true, 7.25, "F0.2", "min ", ""},
+      {true, 99999.0, "E8.2", "", ""},
+      {true, -3.75, "f6.2", "", ""},
+      {true, 1.5, "I5", "A", "B"},
+      {false, 5, "F8.2", "A", "B"},
+      {false, 5, "X4", "A", "B"},
+      {false, 5, "I", "A", "B"},
+      {true, 1.5, "F10", "A", "B"},
+      {true, 1.5, "Q3", "A", "B"},
+      {false, 5, "I200", "A", "B"},
+      {false, 5, "I4", std::string(98, 'L'), "B"},
+      {false, 5, "I4", "TEN CHARS ", std::string(90, 'B')},
   };
   std::string input;
   for (const Case& c : cases) {
     char head[64];
     if (c.real) {
-      std::snprintf(head, sizeof head, "R %08X %s", std::bit_cast<std::uint32_t>(static_cast<float>(c.value)), c.fmt.c_str());
+      std::snprintf(head, sizeof head, "R %08X %s",
+                    std::bit_cast<std::uint32_t>(static_cast<float>(c.value)), c.fmt.c_str());
     } else {
       std::snprintf(head, sizeof head, "I %d %s", static_cast<int>(c.value), c.fmt.c_str());
     }
@@ -272,38 +298,112 @@ TEST_F(PlotWriter, ControlBlockChecksStopAtTheFirstFailure) {
     Lines lines;
   };
   const std::vector<Case> cases = {
-      {"a set without points", 2, {{2, 2}, {3, 2}, {6, 2}, {4, 4}, {7, 4}}, {3, 0}, 5,
-       {I, "       No of points in X/Y/(Z) set no    2:       0", "       (Total no of sets:    2)"}},
+      {"a set without points",
+       2,
+       {{2, 2}, {3, 2}, {6, 2}, {4, 4}, {7, 4}},
+       {3, 0},
+       5,
+       {I, "       No of points in X/Y/(Z) set no    2:       0",
+        "       (Total no of sets:    2)"}},
       {"plot type", 5, {}, {}, 11, {H, "       Plot type =    5 - Legal range is 1-4"}},
-      {"storage set type", 1, {{2, 3}}, {}, 21, {H, "       Multi storage set type =    3 - Legal range is 0-2"}},
+      {"storage set type",
+       1,
+       {{2, 3}},
+       {},
+       21,
+       {H, "       Multi storage set type =    3 - Legal range is 0-2"}},
       {"no X sets", 1, {{3, 0}}, {}, 31, {H, Z, "       No of X-sets:    0"}},
       {"no X points", 1, {{4, 0}}, {}, 41, {Z, "       No of points in X-array:       0"}},
-      {"fewer Y points than sets", 2, {{2, 1}, {6, 2}, {4, 2}, {7, 1}}, {}, 72,
-       {"       Total no of Y-points is less than no of Y-sets", "       No of points in Y-array:       1",
-        "       No of Y-sets           :    2"}},
-      {"Y storage type", 1, {{8, 3}}, {}, 81, {H, "       Storage type for Y:    3 - Legal range is 1-2"}},
-      {"Z sets on a 2-D plot", 1, {{9, 1}}, {}, 91,
+      {"fewer Y points than sets",
+       2,
+       {{2, 1}, {6, 2}, {4, 2}, {7, 1}},
+       {},
+       72,
+       {"       Total no of Y-points is less than no of Y-sets",
+        "       No of points in Y-array:       1", "       No of Y-sets           :    2"}},
+      {"Y storage type",
+       1,
+       {{8, 3}},
+       {},
+       81,
+       {H, "       Storage type for Y:    3 - Legal range is 1-2"}},
+      {"Z sets on a 2-D plot",
+       1,
+       {{9, 1}},
+       {},
+       91,
        {H, I, "       Plot type   :    1 (2D)", "       No of Z-sets:    1"}},
-      {"no Z sets on a 3-D plot", 4, {{9, 0}}, {}, 92,
+      {"no Z sets on a 3-D plot",
+       4,
+       {{9, 0}},
+       {},
+       92,
        {H, Z, "       Plot type   :    4 (3D)", "       No of Z-sets:    0"}},
-      {"Z storage type", 4, {{11, 0}}, {}, 111, {H, "       Storage type for Z:    0 - Legal range is 1-2"}},
-      {"set counts", 3, {{2, 1}, {3, 2}, {6, 3}, {4, 3}, {7, 3}}, {}, 121,
+      {"Z storage type",
+       4,
+       {{11, 0}},
+       {},
+       111,
+       {H, "       Storage type for Z:    0 - Legal range is 1-2"}},
+      {"set counts",
+       3,
+       {{2, 1}, {3, 2}, {6, 3}, {4, 3}, {7, 3}},
+       {},
+       121,
        {H, I, "       No of X-sets:    2", "       No of Y-sets:    3"}},
-      {"one set only", 1, {{6, 2}, {7, 2}}, {}, 123,
-       {H, I, "       Multi-set storage type:    0 (One set only)", "       Number of sets        :    2"}},
-      {"more than one set", 1, {{2, 1}}, {}, 124,
-       {H, I, "       Multi-set storage type:    1 (More than one set)", "       Number of sets        :    1"}},
-      {"three sets on a type-2 plot", 2, {{2, 1}, {3, 3}, {6, 3}, {4, 6}, {7, 6}}, {}, 125,
-       {H, "       Number of X- and/or Y-sets:    3", "       Legal range is 1 or 2 for plot type 2"}},
-      {"two sets on a type-3 plot", 3, {{2, 1}, {3, 2}, {6, 2}, {4, 6}, {7, 6}}, {}, 125,
-       {H, "       Number of X- and/or Y-sets:    2", "       Legal range is 1 or 3 for plot type 3"}},
-      {"varying points need as many X as Y sets", 4, {{2, 2}, {3, 1}, {6, 2}, {9, 2}, {4, 4}, {7, 4}, {10, 4}}, {2, 2}, 126,
-       {"       Multi-set storage type: 2 (Varying no of points)", "       requires same no of X-, Y- and Z-sets",
-        "       No of X-sets:    1", "       No of Y-sets:    2", "       No of Z-sets:    2"}},
-      {"set numbering", 1, {{22, 4}}, {}, 221, {H, "       Set numbering code:    4 - Legal range is 1-3"}},
-      {"dot marking", 1, {{23, -2}}, {}, 231,
+      {"one set only",
+       1,
+       {{6, 2}, {7, 2}},
+       {},
+       123,
+       {H, I, "       Multi-set storage type:    0 (One set only)",
+        "       Number of sets        :    2"}},
+      {"more than one set",
+       1,
+       {{2, 1}},
+       {},
+       124,
+       {H, I, "       Multi-set storage type:    1 (More than one set)",
+        "       Number of sets        :    1"}},
+      {"three sets on a type-2 plot",
+       2,
+       {{2, 1}, {3, 3}, {6, 3}, {4, 6}, {7, 6}},
+       {},
+       125,
+       {H, "       Number of X- and/or Y-sets:    3",
+        "       Legal range is 1 or 2 for plot type 2"}},
+      {"two sets on a type-3 plot",
+       3,
+       {{2, 1}, {3, 2}, {6, 2}, {4, 6}, {7, 6}},
+       {},
+       125,
+       {H, "       Number of X- and/or Y-sets:    2",
+        "       Legal range is 1 or 3 for plot type 3"}},
+      {"varying points need as many X as Y sets",
+       4,
+       {{2, 2}, {3, 1}, {6, 2}, {9, 2}, {4, 4}, {7, 4}, {10, 4}},
+       {2, 2},
+       126,
+       {"       Multi-set storage type: 2 (Varying no of points)",
+        "       requires same no of X-, Y- and Z-sets", "       No of X-sets:    1",
+        "       No of Y-sets:    2", "       No of Z-sets:    2"}},
+      {"set numbering",
+       1,
+       {{22, 4}},
+       {},
+       221,
+       {H, "       Set numbering code:    4 - Legal range is 1-3"}},
+      {"dot marking",
+       1,
+       {{23, -2}},
+       {},
+       231,
        {H, "       Code for dot marking of points:   -2 - Legal range is -1, 0 or positive"}},
-      {"numbering selection", 1, {{24, 3}}, {}, 241,
+      {"numbering selection",
+       1,
+       {{24, 3}},
+       {},
+       241,
        {H, "       Point/element numbering selection:    3 - Legal range is 0-2"}},
   };
   for (const Case& c : cases) {
@@ -334,7 +434,7 @@ TEST_F(PlotWriter, NoMoreThanOneHundredPlots) {
   PISTPL(v, v, {}, {}, {}, {}, {}, kPrint, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(fresh(), (error_block("PISTPL", 90, -1) +
-                         Lines{"       Attempt to store more than  100 arrays in plot file", kAbort}));
+                      Lines{"       Attempt to store more than  100 arrays in plot file", kAbort}));
 }
 
 }  // namespace
