@@ -589,17 +589,15 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 
 // The basis run's time-domain loads go on in the restart from the state
 // its dump holds: segment lengths, temperatures and pressures depend on
-// the time alone. A boundary change that frees a held node, or a winch
-// point that passed a node before the restart, does not give the motion of
-// one run after it, and the imported flow needs the flow-data file's group
-// and reading position, which stay with the basis run's process: such a
-// restart stops before its first step.
+// the time alone; the boundary changes are applied by their times (a
+// change that the basis run's final pass applied already is applied again
+// to the same state, which it leaves as it is); the winches go on from
+// their records and line tables. The imported flow needs the flow-data
+// file's group and reading position, which stay with the basis run's
+// process: such a restart stops before its first step.
 bool nondyn_restart_loads(NonlinearRun& r) {
   const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
-  if (whole && r.time_loads[kTdlBoundaryFlag] == 0 && r.time_loads[kTdlWinchFlag] == 0 &&
-      r.flow_option != 2) {
-    return true;
-  }
+  if (whole && r.flow_option != 2) return true;
   unit_write(r.unit, "");
   unit_write(r.unit, " Time domain loading in a restart not available yet");
   return r.fail(-1);
@@ -780,11 +778,14 @@ bool nondyn_open_current_file(NonlinearRun& r) {
 }
 
 // A model with contact elements sets its equation system up anew whenever
-// a contact element moves to other nodes. The matrix arrays are set up here,
-// after every other array of the run, so that their release in a step moves
-// no array the step works on.
-bool nondyn_contact_profile(NonlinearRun& r) {
-  if (r.keypar(60) <= 0 && r.keypar(101) <= 0 && r.keypar(70) <= 0) return true;
+// a contact element moves to other nodes, and so do boundary changes and a
+// winch point passing a node. The matrix arrays are set up here, after
+// every other array of the run, so that their release in a step moves no
+// array the step works on: a restart finds them low among the arrays of
+// its dump.
+bool nondyn_matrix_arrays_last(NonlinearRun& r) {
+  const bool topology = r.time_loads[kTdlBoundaryFlag] != 0 || r.time_loads[kTdlWinchFlag] != 0;
+  if (r.keypar(60) <= 0 && r.keypar(101) <= 0 && r.keypar(70) <= 0 && !topology) return true;
   r.label = 1500;
   const ArrayViews v = r.a();
   std::array<std::int32_t, 3> places{};
@@ -850,7 +851,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
   } else {
     r.tA = r.tB = 0.0;
   }
-  return nondyn_contact_profile(r) && r.refresh_start();
+  return nondyn_matrix_arrays_last(r) && r.refresh_start();
 }
 
 // ---------------------------------------------------------------------------

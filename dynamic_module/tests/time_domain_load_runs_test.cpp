@@ -7,8 +7,7 @@
 // / k - 1) with k the stress-free length's factor; freed at one end under
 // a force that keeps its tension, the line grows with its temperature; a node fixed by a
 // boundary change stays where it is under a force, and once released
-// settles to the string's deflection F L / (4 T); a restart of a run with
-// boundary changes is refused. A vertical cable on a
+// settles to the string's deflection F L / (4 T). A vertical cable on a
 // fixed winch: the length hauled in is the speed times the run's duration,
 // and the tension follows the cable's stress-free length outside, hauling
 // in and paying out again.
@@ -143,23 +142,6 @@ TEST(TimeDomainLoadRuns, AHeldLineTakesUpEachChangeOfItsStressFreeLengthInItsTen
       EXPECT_NEAR(N[e], expected, 1e-3 * std::abs(N0[0] - expected)) << "element " << e + 1;
     }
   }
-}
-
-TEST(TimeDomainLoadRuns, ARestartOfARunWithBoundaryChangesStopsBeforeItsFirstStep) {
-  // A restart would go on from the dump without the equation system of the
-  // changed boundaries: it is refused. (The restart's own input may not
-  // give the group.)
-  LoadJob& job = string_job();
-  ASSERT_TRUE(job.ok());
-  const std::string fixed =
-      "TIME DOMAIN LOADING\nBOUN 1\n  0.0\n  1  1  21  0\n  0  1  1  1  0  0  0\n";
-  ASSERT_EQ(job.run("loaded", string_input(20, 0.05, 1.0, fixed)), 0);
-  const std::string restart =
-      "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
-      "  REST    REGU   STRING  CALM   STAT01  NOIRR   TDL002\n"
-      "RESTART PARAMETERS MURVAL\n  20  0  TDL001  1\nEND\n";
-  EXPECT_NE(job.run("again", restart, "loaded"), 0);
-  EXPECT_TRUE(job.printed("again", " Time domain loading in a restart not available yet"));
 }
 
 TEST(TimeDomainLoadRuns, ALineFreedAtOneEndUnderItsTensionGrowsWithItsTemperature) {
