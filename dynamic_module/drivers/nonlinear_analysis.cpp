@@ -124,6 +124,8 @@ struct NonlinearRun {
   int Lmax = 0;
   bool subdivision = false;
   int flow_option = 0, dynamic_current = 0, hla = 0, visual_code = 0;
+  // A winch point passed a node since the step's state was saved.
+  bool winch_topology = false;
   bool separated = false, rayleigh = false;
   // Regular waves.
   int NPER = 0, NSTPPR = 0, IWAVE = 0, IMOTD = 0, ILAST = 0;
@@ -1213,8 +1215,9 @@ bool nondyn_boundary_changes(NonlinearRun& r, double T) {
 }
 bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
-  int st = 0;
-  run_time_domain_winches(r.IWA, T, h, r.unit, st);
+  int st = 0, topology = 0;
+  run_time_domain_winches(r.IWA, T, h, topology, r.unit, st);
+  if (topology != 0) r.winch_topology = true;
   return (st == 0 || r.fail(st)) && r.refresh_start();
 }
 bool nondyn_winch_feed(NonlinearRun& r) {
@@ -1277,6 +1280,19 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
     }
     g.L += 1;
     nondyn_save(r, 3, g);
+    // The state came back with the node status of the step's start: a
+    // winch point that passed a node in the attempt given up left the
+    // equation system of its new status behind.
+    if (r.winch_topology) {
+      int st = 0;
+      restore_time_domain_topology(r.IWA, r.unit, st);
+      if (st != 0 || !r.refresh_start()) {
+        if (st != 0) r.fail(st);
+        r.aborted = true;
+        return r.IERR;
+      }
+      r.winch_topology = false;
+    }
   }
 }
 
@@ -1320,6 +1336,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     g.E_work = g.E;
     g.r_work = g.r;
     g.S = 0;
+    r.winch_topology = false;
     if (r.subdivision && !final_pass) {
       nondyn_save(r, istep == r.first ? 1 : 2, g);
       g.S = g.Lmax > 0 ? 1 : 0;
