@@ -50,6 +50,7 @@
 #include "fem/system_formation.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
+#include "dynamic_module/input/flow_data_import.h"
 #include "environment/current/current_setup.h"
 
 namespace tendra {
@@ -589,17 +590,42 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 // ---------------------------------------------------------------------------
 // Restart.
 
+// A restart of imported flow reads the flow-data file that its own input
+// names again (group IMPOFLOWDATA) up to where its basis run stopped: one
+// call a step, as the basis run's predictor passes made them, gives the
+// sets it held and their reading position. (Subdivided steps, or another
+// time step earlier in the chain, made other calls, which read otherwise
+// only where sets lie closer than a step.)
+bool nondyn_flow_reading_position(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  const std::span<const std::int32_t> mrl = v.ints(365);
+  const int nmrl = r.keypar(86);
+  const std::size_t last_word = 4 * static_cast<std::size_t>(std::max(nmrl, 0)) - 1;
+  if (nmrl < 1 || mrl.size() <= last_word) {
+    unit_write(r.unit, " *** NONDYN: the main riser line tables are not in core");
+    return r.fail(-1);
+  }
+  const int nflow = mrl[last_word] - mrl[2] + 1;
+  for (int k = 1; k < r.first; ++k) {
+    int st = 0;
+    GETSLG(k * r.DT, nflow, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  return true;
+}
+
 // The basis run's time-domain loads go on in the restart from the state
 // its dump holds: segment lengths, temperatures and pressures depend on
 // the time alone; the boundary changes are applied by their times (a
 // change that the basis run's final pass applied already is applied again
 // to the same state, which it leaves as it is); the winches go on from
 // their records and line tables. The imported flow needs the flow-data
-// file's group and reading position, which stay with the basis run's
-// process: such a restart stops before its first step.
+// file's name, which the basis run read on its own: a restart whose input
+// does not name it again stops before its first step.
 bool nondyn_restart_loads(NonlinearRun& r) {
   const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
-  if (whole && r.flow_option != 2) return true;
+  const bool flow = r.flow_option != 2 || !flow_data_input().file_name.empty();
+  if (whole && flow) return r.flow_option != 2 || nondyn_flow_reading_position(r);
   unit_write(r.unit, "");
   unit_write(r.unit, " Time domain loading in a restart not available yet");
   return r.fail(-1);

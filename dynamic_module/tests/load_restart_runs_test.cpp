@@ -6,9 +6,9 @@
 // whose file gives its first profile only after the restart; the string's
 // mid node fixed and released by boundary changes at and after the restart
 // point; a cable hauled in and paid out by its winch, whose point passes
-// nodes before and after the restart point. A restart of a run with
-// imported flow, whose file the basis run read on its own, stops before its
-// first step.
+// nodes before and after the restart point; a riser with imported flow,
+// whose restart reads the file its input names again. A restart of
+// imported flow that does not name the file stops before its first step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,9 +241,14 @@ void expect_refused(const RestartJob& job, int exit_code, const std::string& nam
   }
 }
 
-TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
-  // The flow-data file's group and its reading position belong to the
-  // basis run's process: the restart cannot go on with them.
+TEST(LoadRestartRuns, ARestartOfImportedFlowReadsTheFileItsInputNamesToWhereItsBasisRunStopped) {
+  // The hanging riser with fluid coming into its lowest 20 m and flowing
+  // there; 20 s in one run, or 10 s and a restart for 50 more steps, whose
+  // input names the flow-data file again. The file is read a set a step:
+  // sets close before the restart point leave the basis run reading the set
+  // after it, which the restart must read alike. A restart that does not
+  // name the file stops before its first step: the name belonged to the
+  // basis run's process.
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
   const RestartJob job(
       murval_read_file(fixtures + "/hanging_riser.inp"),
@@ -251,25 +256,44 @@ TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
                     {{"Taut string", "Hanging riser"}, {"  1       STRING", "  1       RISER "}}));
   ASSERT_TRUE(job.ok());
   job.write("flow.dat",
-            "Fluid in the lowest 20 m\nTIME 1.0\n1 4 0.0 0.0\nTIME 30.0\n1 4 10.0 0.0\n"
-            "TIME 100.0\n1 4 10.0 0.0\nEND\n");
-  ASSERT_EQ(job.run("flow",
-                    "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
-                    "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
-                    "REGULAR WAVE ANALYSIS\n  1  50  0  2\n"
-                    "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  10.0\n"
-                    "  0.0  0.0  0.0  0.0  0.0  0.0\n"
-                    "REGWAV PRINT OPTIONS\n  0  0  0\n"
-                    "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
-                    "  2  1  5  0.01  0.0  0  0  0  1\n"
-                    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
-                    "IMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n"),
+            "Fluid in the lowest 20 m\nTIME 1.0\n1 4 0.0 0.0\nTIME 6.0\n1 4 10.0 0.0\n"
+            "TIME 8.0\n1 4 10.0 1.0\nTIME 9.0\n1 4 8.0 2.0\nTIME 14.0\n1 4 5.0 2.0\n"
+            "TIME 100.0\n1 4 5.0 2.0\nEND\n");
+  const auto input = [](int steps) {
+    std::ostringstream in;
+    in << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
+       << "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
+       << "REGULAR WAVE ANALYSIS\n  1  " << steps << "  0  2\n"
+       << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << steps * 0.2
+       << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
+       << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+       << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
+       << "  2  1  5  0.01  0.0  0  0  0  1\n"
+       << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+       << "IMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n";
+    return in.str();
+  };
+  // The restart's parameters open its time-domain section (change option
+  // 1) for the flow group.
+  const std::string again =
+      murval_edited(restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
+                    {{"  50  0  FLO001", "  50  1  FLO001"}});
+  ASSERT_EQ(job.run("whole", input(100)), 0);
+  ASSERT_EQ(job.run("flow", input(50)), 0);
+  ASSERT_EQ(job.run("again",
+                    murval_edited(again, {{"\nEND\n", "\nIMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n"}}),
+                    "flow"),
             0);
+  expect_same<double>(job, "flow", "whole", kDisplacements, 1e-9, 1e-3);
+  expect_same<double>(job, "flow", "whole", kVelocities, 1e-9, 1e-4);
+  expect_same<double>(job, "flow", "whole", kElementResults, 1e-9, 1.0);
+
+  ASSERT_EQ(job.run("unnamed", input(50)), 0);
   expect_refused(
       job,
-      job.run("again", restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
-              "flow"),
-      "again");
+      job.run("unnamed_again",
+              restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50), "unnamed"),
+      "unnamed_again");
 }
 
 TEST(LoadRestartRuns, ARestartGoesOnWithTheWinchesOfItsBasisRun) {
