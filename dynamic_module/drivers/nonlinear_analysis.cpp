@@ -50,6 +50,7 @@
 #include "fem/system_formation.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
+#include "dynamic_module/input/flow_data_import.h"
 #include "environment/current/current_setup.h"
 
 namespace tendra {
@@ -124,6 +125,8 @@ struct NonlinearRun {
   int Lmax = 0;
   bool subdivision = false;
   int flow_option = 0, dynamic_current = 0, hla = 0, visual_code = 0;
+  // A winch point passed a node since the step's state was saved.
+  bool winch_topology = false;
   bool separated = false, rayleigh = false;
   // Regular waves.
   int NPER = 0, NSTPPR = 0, IWAVE = 0, IMOTD = 0, ILAST = 0;
@@ -587,19 +590,42 @@ bool nondyn_fresh_start(NonlinearRun& r) {
 // ---------------------------------------------------------------------------
 // Restart.
 
+// A restart of imported flow reads the flow-data file that its own input
+// names again (group IMPOFLOWDATA) up to where its basis run stopped: one
+// call a step, as the basis run's predictor passes made them, gives the
+// sets it held and their reading position. (Subdivided steps, or another
+// time step earlier in the chain, made other calls, which read otherwise
+// only where sets lie closer than a step.)
+bool nondyn_flow_reading_position(NonlinearRun& r) {
+  const ArrayViews v = r.a();
+  const std::span<const std::int32_t> mrl = v.ints(365);
+  const int nmrl = r.keypar(86);
+  const std::size_t last_word = 4 * static_cast<std::size_t>(std::max(nmrl, 0)) - 1;
+  if (nmrl < 1 || mrl.size() <= last_word) {
+    unit_write(r.unit, " *** NONDYN: the main riser line tables are not in core");
+    return r.fail(-1);
+  }
+  const int nflow = mrl[last_word] - mrl[2] + 1;
+  for (int k = 1; k < r.first; ++k) {
+    int st = 0;
+    GETSLG(k * r.DT, nflow, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  return true;
+}
+
 // The basis run's time-domain loads go on in the restart from the state
 // its dump holds: segment lengths, temperatures and pressures depend on
-// the time alone. A boundary change that frees a held node, or a winch
-// point that passed a node before the restart, does not give the motion of
-// one run after it, and the imported flow needs the flow-data file's group
-// and reading position, which stay with the basis run's process: such a
-// restart stops before its first step.
+// the time alone; the boundary changes are applied by their times (a
+// change that the basis run's final pass applied already is applied again
+// to the same state, which it leaves as it is); the winches go on from
+// their records and line tables. The imported flow needs the flow-data
+// file's name, which the basis run read on its own: a restart whose input
+// does not name it again stops before its first step.
 bool nondyn_restart_loads(NonlinearRun& r) {
   const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
-  if (whole && r.time_loads[kTdlBoundaryFlag] == 0 && r.time_loads[kTdlWinchFlag] == 0 &&
-      r.flow_option != 2) {
-    return true;
-  }
+  const bool flow = r.flow_option != 2 || !flow_data_input().file_name.empty();
+  if (whole && flow) return r.flow_option != 2 || nondyn_flow_reading_position(r);
   unit_write(r.unit, "");
   unit_write(r.unit, " Time domain loading in a restart not available yet");
   return r.fail(-1);
@@ -780,11 +806,14 @@ bool nondyn_open_current_file(NonlinearRun& r) {
 }
 
 // A model with contact elements sets its equation system up anew whenever
-// a contact element moves to other nodes. The matrix arrays are set up here,
-// after every other array of the run, so that their release in a step moves
-// no array the step works on.
-bool nondyn_contact_profile(NonlinearRun& r) {
-  if (r.keypar(60) <= 0 && r.keypar(101) <= 0 && r.keypar(70) <= 0) return true;
+// a contact element moves to other nodes, and so do boundary changes and a
+// winch point passing a node. The matrix arrays are set up here, after
+// every other array of the run, so that their release in a step moves no
+// array the step works on: a restart finds them low among the arrays of
+// its dump.
+bool nondyn_matrix_arrays_last(NonlinearRun& r) {
+  const bool topology = r.time_loads[kTdlBoundaryFlag] != 0 || r.time_loads[kTdlWinchFlag] != 0;
+  if (r.keypar(60) <= 0 && r.keypar(101) <= 0 && r.keypar(70) <= 0 && !topology) return true;
   r.label = 1500;
   const ArrayViews v = r.a();
   std::array<std::int32_t, 3> places{};
@@ -850,7 +879,7 @@ bool nondyn_common_setup(NonlinearRun& r) {
   } else {
     r.tA = r.tB = 0.0;
   }
-  return nondyn_contact_profile(r) && r.refresh_start();
+  return nondyn_matrix_arrays_last(r) && r.refresh_start();
 }
 
 // ---------------------------------------------------------------------------
@@ -1212,8 +1241,9 @@ bool nondyn_boundary_changes(NonlinearRun& r, double T) {
 }
 bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
-  int st = 0;
-  run_time_domain_winches(r.IWA, T, h, r.unit, st);
+  int st = 0, topology = 0;
+  run_time_domain_winches(r.IWA, T, h, topology, r.unit, st);
+  if (topology != 0) r.winch_topology = true;
   return (st == 0 || r.fail(st)) && r.refresh_start();
 }
 bool nondyn_winch_feed(NonlinearRun& r) {
@@ -1276,6 +1306,19 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
     }
     g.L += 1;
     nondyn_save(r, 3, g);
+    // The state came back with the node status of the step's start: a
+    // winch point that passed a node in the attempt given up left the
+    // equation system of its new status behind.
+    if (r.winch_topology) {
+      int st = 0;
+      restore_time_domain_topology(r.IWA, r.unit, st);
+      if (st != 0 || !r.refresh_start()) {
+        if (st != 0) r.fail(st);
+        r.aborted = true;
+        return r.IERR;
+      }
+      r.winch_topology = false;
+    }
   }
 }
 
@@ -1319,6 +1362,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     g.E_work = g.E;
     g.r_work = g.r;
     g.S = 0;
+    r.winch_topology = false;
     if (r.subdivision && !final_pass) {
       nondyn_save(r, istep == r.first ? 1 : 2, g);
       g.S = g.Lmax > 0 ? 1 : 0;

@@ -17,8 +17,10 @@ namespace {
 
 // What decides whether a slot is saved: KEYPAR words, the slug-flow option
 // of the step record, or nothing.
-enum class SaveWhen { always, never, keypar41, keypar52, keypar53, keypar71, keypar77, keypar83,
-                      bodies_or_vessels, slug_flow, constants };
+enum class SaveWhen {
+  always, never, keypar41, keypar52, keypar53, keypar55, keypar71, keypar77, keypar83,
+  bodies_or_vessels, slug_flow, constants
+};
 
 struct SaveSlot {
   int array;  // numbered array (of the body work area for body slots); 0 unused
@@ -61,7 +63,7 @@ constexpr std::array<SaveSlot, kSlots> kDblSlots = {{
     {191, SaveWhen::always},      {205, SaveWhen::keypar77},  {217, SaveWhen::always},
     {225, SaveWhen::keypar53},    {226, SaveWhen::bodies_or_vessels},
     {238, SaveWhen::keypar53},    {240, SaveWhen::keypar53},  {242, SaveWhen::keypar53},
-    {244, SaveWhen::keypar41},    {0, SaveWhen::never},       {348, SaveWhen::always},
+    {244, SaveWhen::keypar41},    {312, SaveWhen::keypar55},  {348, SaveWhen::always},
     {246, SaveWhen::keypar83},    {30, SaveWhen::always},     {378, SaveWhen::always},
     {384, SaveWhen::always},      {340, SaveWhen::always},    {353, SaveWhen::always},
     {311, SaveWhen::always},      {318, SaveWhen::always},    {75, SaveWhen::always},
@@ -81,6 +83,7 @@ bool save_slot_applies(SaveWhen when, std::span<const std::int32_t> KEYPAR,
     case SaveWhen::keypar41: return key(41) > 0;
     case SaveWhen::keypar52: return key(52) > 0;
     case SaveWhen::keypar53: return key(53) > 0;
+    case SaveWhen::keypar55: return key(55) > 0;
     case SaveWhen::keypar71: return key(71) > 0;
     case SaveWhen::keypar77: return key(77) > 0;
     case SaveWhen::keypar83: return key(83) > 0;

@@ -32,8 +32,9 @@ void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<std::int32_t> TABLE, int unit, int& IERR);
 
 // The arrays that STPSAV saves, in slot order, as the array database holds
-// them when the binding is made. Slots that are never used (single 2,
-// double 25) and arrays without storage are empty.
+// them when the binding is made. The slot that is never used (single 2)
+// and arrays without storage are empty; double slot 25 keeps the winch line
+// table (array 312), whose entries a winch point passing a node changes.
 struct StepSaveArrays {
   std::array<std::span<std::int32_t>, 7> ints;   // integer slots 1-7
   std::span<float> dref;                         // single slot 1 (array 80)

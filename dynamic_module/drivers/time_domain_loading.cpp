@@ -740,8 +740,8 @@ void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double
   if (IERR == 0 && DMSHDR(IWA, 4) != before) tdl_new_base_coefficients(IWA);
 }
 
-void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int unit,
-                             int& IERR) {
+void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int& ITOPO,
+                             int unit, int& IERR) {
   TdlBoundaryArrays b;
   tdl_bind_boundaries(IWA, b);
   const ArrayViews v(IWA);
@@ -759,8 +759,25 @@ void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, in
                v.ints(kTdlWinchInts), v.dbls(kTdlWinchReals), v.dbls(kTdlWinchLine),
                v.ints(kTdiWinchPointers), v.dbls(kTdiWinchTable), T, H, changed, unit, IERR);
   if (IERR != 0) return;
-  if (changed != 0) tdl_new_base_coefficients(IWA);
+  if (changed != 0) {
+    tdl_new_base_coefficients(IWA);
+    ITOPO = -1;
+  }
   tdl_feed(IWA, 1, unit, IERR);
+}
+
+void restore_time_domain_topology(std::span<std::int32_t> IWA, int unit, int& IERR) {
+  IERR = 0;
+  TdlBoundaryArrays b;
+  tdl_bind_boundaries(IWA, b);
+  // The static mode fills the rigid-link coefficients alone: the velocity
+  // copies came back with the restored state.
+  rebuild_equation_system(IWA, 1, b.m, unit, IERR);
+  if (IERR != 0) return;
+  const ArrayViews v(IWA);
+  const std::span<const double> base = v.dbls(kTdlDcoeff);
+  const std::span<double> coeff = v.dbls(kTdlCoeff);
+  std::copy_n(base.begin(), std::min(base.size(), coeff.size()), coeff.begin());
 }
 
 void feed_time_domain_winches(std::span<std::int32_t> IWA, int unit, int& IERR) {

@@ -51,9 +51,17 @@ void change_time_domain_boundaries(std::span<std::int32_t> IWA, double T, double
 // The winches run over the sub-step of length H ending at T (ADM_RUNWINCH
 // from the speed tables 208 and 209), then the feed of the step taken off
 // the winch nodes (TENUPD mode 1). A winch point passing a node sets the
-// equation system and array 158 up again. IERR as ADM_RUNWINCH's.
-void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int unit,
-                             int& IERR);
+// equation system and array 158 up again and ITOPO to -1 (else ITOPO is
+// left). IERR as ADM_RUNWINCH's.
+void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, int& ITOPO,
+                             int unit, int& IERR);
+
+// After a step's state was restored from its save areas: the equation
+// system set up again for the node status table as restored, and the
+// constraint coefficients (array 22) taken from their restored base (array
+// 158), when a winch point passed a node in the attempt given up. IERR as
+// the set-up's (kMisplacedProfile for a profile not at the free region).
+void restore_time_domain_topology(std::span<std::int32_t> IWA, int unit, int& IERR);
 
 // The winches' new feed added after the prescribed motions of the sub-step
 // are set (TENUPD mode 0). IERR as TENUPD's.

@@ -3,9 +3,12 @@
 // pressure expansion, whose segment length, temperature or internal
 // pressure changes over a window that the restart cuts in two, on a time
 // step that single precision does not hold; the catenary riser in a current
-// whose file gives its first profile only after the restart. A restart of a
-// run with imported flow, whose file the basis run read on its own, or with
-// winch runs stops before its first step.
+// whose file gives its first profile only after the restart; the string's
+// mid node fixed and released by boundary changes at and after the restart
+// point; a cable hauled in and paid out by its winch, whose point passes
+// nodes before and after the restart point; a riser with imported flow,
+// whose restart reads the file its input names again. A restart of
+// imported flow that does not name the file stops before its first step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +24,8 @@
 namespace tendra::test::load_restart_runs_test {
 namespace {
 
-constexpr int kVelocities = 146, kDisplacements = 147, kElementResults = 157, kElementData = 30;
+constexpr int kVelocities = 146, kDisplacements = 147, kElementResults = 157, kElementData = 30,
+              kWinchValues = 311;
 constexpr int kCurrentLevels = 53, kCurrentDirections = 54, kCurrentSpeeds = 55,
               kCurrentStore = 200;
 
@@ -150,6 +154,46 @@ TEST(LoadRestartRuns, ARestartGoesOnWithTheSegmentTemperatureAndPressureChangesO
   }
 }
 
+TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes) {
+  // The string's mid node under a transverse force of 0.1 kN, fixed and
+  // released by boundary changes; 20 s in one run, or 10 s and a restart for
+  // 200 more steps. A change due in the step after the basis run's end is
+  // applied by the basis run's final pass and again by the restart's first
+  // step; the others fall after the restart point.
+  const RestartJob job(
+      expanding_string(),
+      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string_static.inp"));
+  ASSERT_TRUE(job.ok());
+  const auto change = [](const std::string& time, const std::string& codes) {
+    return "  " + time + "\n  1  1  21  0\n  " + codes + "\n";
+  };
+  const std::string fix = "0  1  1  1  0  0  0", free = "0  0  0  0  0  0  0";
+  struct Case {
+    std::string name, changes;
+  };
+  const std::vector<Case> cases = {
+      {"at_the_end", "BOUN 2\n" + change("0.0", fix) + change("10.05", free)},
+      {"after", "BOUN 2\n" + change("0.0", fix) + change("12.0", free)},
+      {"fixed_after", "BOUN 2\n" + change("11.0", fix) + change("15.0", free)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string groups =
+        "DYNAMIC NODAL FORCES\n  1  NOFILE\n"
+        "  1  1  21  2  GLOBAL  1  0.0  1.0E5  0.1  0.0  0.0\n"
+        "TIME DOMAIN LOADING\n" + c.changes;
+    ASSERT_EQ(job.run(c.name + "_whole", string_input(400, groups)), 0);
+    ASSERT_EQ(job.run(c.name, string_input(200, groups)), 0);
+    ASSERT_EQ(job.run(c.name + "_again",
+                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 200), c.name),
+              0);
+    // The released node swings about the string's deflection, 6 cm.
+    expect_same<double>(job, c.name, c.name + "_whole", kDisplacements, 1e-9, 0.01);
+    expect_same<double>(job, c.name, c.name + "_whole", kVelocities, 1e-9, 1e-3);
+    expect_same<double>(job, c.name, c.name + "_whole", kElementResults, 1e-9, 1.0);
+  }
+}
+
 TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) {
   // The catenary riser in its regular wave and the model's current for 40 s,
   // or for 20 s and a restart for 160 more steps. The file's first profile
@@ -197,9 +241,14 @@ void expect_refused(const RestartJob& job, int exit_code, const std::string& nam
   }
 }
 
-TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
-  // The flow-data file's group and its reading position belong to the
-  // basis run's process: the restart cannot go on with them.
+TEST(LoadRestartRuns, ARestartOfImportedFlowReadsTheFileItsInputNamesToWhereItsBasisRunStopped) {
+  // The hanging riser with fluid coming into its lowest 20 m and flowing
+  // there; 20 s in one run, or 10 s and a restart for 50 more steps, whose
+  // input names the flow-data file again. The file is read a set a step:
+  // sets close before the restart point leave the basis run reading the set
+  // after it, which the restart must read alike. A restart that does not
+  // name the file stops before its first step: the name belonged to the
+  // basis run's process.
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
   const RestartJob job(
       murval_read_file(fixtures + "/hanging_riser.inp"),
@@ -207,32 +256,53 @@ TEST(LoadRestartRuns, ARestartOfARunWithImportedFlowStopsBeforeItsFirstStep) {
                     {{"Taut string", "Hanging riser"}, {"  1       STRING", "  1       RISER "}}));
   ASSERT_TRUE(job.ok());
   job.write("flow.dat",
-            "Fluid in the lowest 20 m\nTIME 1.0\n1 4 0.0 0.0\nTIME 30.0\n1 4 10.0 0.0\n"
-            "TIME 100.0\n1 4 10.0 0.0\nEND\n");
-  ASSERT_EQ(job.run("flow",
-                    "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
-                    "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
-                    "REGULAR WAVE ANALYSIS\n  1  50  0  2\n"
-                    "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  10.0\n"
-                    "  0.0  0.0  0.0  0.0  0.0  0.0\n"
-                    "REGWAV PRINT OPTIONS\n  0  0  0\n"
-                    "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
-                    "  2  1  5  0.01  0.0  0  0  0  1\n"
-                    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
-                    "IMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n"),
+            "Fluid in the lowest 20 m\nTIME 1.0\n1 4 0.0 0.0\nTIME 6.0\n1 4 10.0 0.0\n"
+            "TIME 8.0\n1 4 10.0 1.0\nTIME 9.0\n1 4 8.0 2.0\nTIME 14.0\n1 4 5.0 2.0\n"
+            "TIME 100.0\n1 4 5.0 2.0\nEND\n");
+  const auto input = [](int steps) {
+    std::ostringstream in;
+    in << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
+       << "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
+       << "REGULAR WAVE ANALYSIS\n  1  " << steps << "  0  2\n"
+       << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << steps * 0.2
+       << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
+       << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+       << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
+       << "  2  1  5  0.01  0.0  0  0  0  1\n"
+       << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+       << "IMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n";
+    return in.str();
+  };
+  // The restart's parameters open its time-domain section (change option
+  // 1) for the flow group.
+  const std::string again =
+      murval_edited(restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
+                    {{"  50  0  FLO001", "  50  1  FLO001"}});
+  ASSERT_EQ(job.run("whole", input(100)), 0);
+  ASSERT_EQ(job.run("flow", input(50)), 0);
+  ASSERT_EQ(job.run("again",
+                    murval_edited(again, {{"\nEND\n", "\nIMPORT FLOW DATA\n  0 REPL flow.dat\nEND\n"}}),
+                    "flow"),
             0);
+  expect_same<double>(job, "flow", "whole", kDisplacements, 1e-9, 1e-3);
+  expect_same<double>(job, "flow", "whole", kVelocities, 1e-9, 1e-4);
+  expect_same<double>(job, "flow", "whole", kElementResults, 1e-9, 1.0);
+
+  ASSERT_EQ(job.run("unnamed", input(50)), 0);
   expect_refused(
       job,
-      job.run("again", restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50),
-              "flow"),
-      "again");
+      job.run("unnamed_again",
+              restart_input("Hanging riser", "RISER   CALM   STAT01", "FLO001", 50), "unnamed"),
+      "unnamed_again");
 }
 
-TEST(LoadRestartRuns, ARestartOfARunWithWinchRunsStopsBeforeItsFirstStep) {
-  // A winch point that passed a node before a restart leaves the restart on
-  // another motion than one run's, so a restart of winch runs is refused,
-  // whether a node passed or not. The cable of the fixtures on its fixed
-  // winch, its anchor on vessel 1.
+TEST(LoadRestartRuns, ARestartGoesOnWithTheWinchesOfItsBasisRun) {
+  // The cable of the fixtures on its fixed winch, its anchor on vessel 1,
+  // its elements 5 m long; 40 s in one run, or 20 s and a restart for 400
+  // more steps. The winch reaches its speed of 0.5 m/s at 10 s: hauling in,
+  // its point passes a node at 15 s, before the restart point, and two more
+  // after it; hauling in until 16 s and paying out from 22 s to 30 s, it
+  // passes a node before the restart and reverses at 26 s, after it.
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
   const RestartJob job(murval_edited(murval_read_file(fixtures + "/winch_cable.inp"),
                                      {{"  2      1     1       0     0       0     0",
@@ -243,16 +313,32 @@ TEST(LoadRestartRuns, ARestartOfARunWithWinchRunsStopsBeforeItsFirstStep) {
                                        "  2  0.0  0.0  0.0\n  1  NONE  0.0  0.0  -100.1  0.0\n"}}),
                        murval_read_file(fixtures + "/winch_cable_static.inp"));
   ASSERT_TRUE(job.ok());
-  ASSERT_EQ(job.run("winch", murval_edited(string_input(200,
-                                                        "TIME DOMAIN LOADING\nWINC 1\n"
-                                                        "  1  1.0  31.0  -0.35\n"),
-                                           {{"Taut string", "Winch cable"}, {"STRING", "ARCAB "}})),
-            0);
-  expect_refused(
-      job,
-      job.run("again", restart_input("Winch cable", "ARCAB   CALM   STAT01", "TDL001", 200),
-              "winch"),
-      "again");
+  struct Case {
+    std::string name, runs;
+  };
+  const std::vector<Case> cases = {
+      {"haul", "WINC 1\n  1  0.0  60.0  -0.5\n"},
+      {"haul_pay", "WINC 2\n  1  0.0  16.0  -0.5\n  1  22.0  30.0  0.5\n"},
+  };
+  const auto input = [](int steps, const std::string& runs) {
+    return murval_edited(string_input(steps, "TIME DOMAIN LOADING\n" + runs),
+                         {{"Taut string", "Winch cable"}, {"STRING", "ARCAB "}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(job.run(c.name + "_whole", input(800, c.runs)), 0);
+    ASSERT_EQ(job.run(c.name, input(400, c.runs)), 0);
+    ASSERT_EQ(job.run(c.name + "_again",
+                      restart_input("Winch cable", "ARCAB   CALM   STAT01", "TDL001", 400), c.name),
+              0);
+    expect_same<double>(job, c.name, c.name + "_whole", kDisplacements, 1e-9, 3.0);
+    expect_same<double>(job, c.name, c.name + "_whole", kVelocities, 1e-9, 1e-3);
+    expect_same<double>(job, c.name, c.name + "_whole", kElementResults, 1e-9, 1.0);
+    // The nominal lengths at the winch point, and the winch's length,
+    // speed and length rates.
+    expect_same<double>(job, c.name, c.name + "_whole", kElementData, 1e-12, 1.0);
+    expect_same<double>(job, c.name, c.name + "_whole", kWinchValues, 1e-9, 1.0);
+  }
 }
 
 }  // namespace

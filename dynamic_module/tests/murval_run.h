@@ -226,8 +226,11 @@ inline int murval_run_statics(const TempDir& dir) {
 // The taut string fixture with its second support on a motionless vessel 1
 // (`after_vessel` follows the vessel's line) and `elements` elements.
 inline std::string murval_string_on_vessel(int elements, const std::string& after_vessel = "") {
+  // The path is built by appending, which compiles without a bounds warning.
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/taut_string.inp");
   return murval_edited(
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string.inp"),
+      murval_read_file(path),
       {{"  2      1     2       0     0       0     0", "  2      1     2       1     0       0     0"},
        {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
         "  2      1     1   1   1   0    0    0    GLOBAL  NO"},

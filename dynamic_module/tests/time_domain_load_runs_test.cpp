@@ -7,11 +7,11 @@
 // / k - 1) with k the stress-free length's factor; freed at one end under
 // a force that keeps its tension, the line grows with its temperature; a node fixed by a
 // boundary change stays where it is under a force, and once released
-// settles to the string's deflection F L / (4 T); a restart of a run with
-// boundary changes is refused. A vertical cable on a
+// settles to the string's deflection F L / (4 T). A vertical cable on a
 // fixed winch: the length hauled in is the speed times the run's duration,
 // and the tension follows the cable's stress-free length outside, hauling
-// in and paying out again.
+// in and paying out again; steps split in two while the winch point passes
+// a node end as half steps do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ const double kOutside = static_cast<double>(9.81F) * static_cast<double>(1.025F)
 constexpr int kElements = 40;
 constexpr int kElementData = 30, kElementResults = 157, kStaticResults = 41, kCoordinates = 138,
               kStaticCoordinates = 40;
-constexpr int kWinchValues = 311;
+constexpr int kWinchValues = 311, kDisplacements = 147, kVelocities = 146;
 
 // kavrin and losteg on `model` and `statics` once per job; murval runs in
 // the same folder.
@@ -143,23 +143,6 @@ TEST(TimeDomainLoadRuns, AHeldLineTakesUpEachChangeOfItsStressFreeLengthInItsTen
       EXPECT_NEAR(N[e], expected, 1e-3 * std::abs(N0[0] - expected)) << "element " << e + 1;
     }
   }
-}
-
-TEST(TimeDomainLoadRuns, ARestartOfARunWithBoundaryChangesStopsBeforeItsFirstStep) {
-  // A restart would go on from the dump without the equation system of the
-  // changed boundaries: it is refused. (The restart's own input may not
-  // give the group.)
-  LoadJob& job = string_job();
-  ASSERT_TRUE(job.ok());
-  const std::string fixed =
-      "TIME DOMAIN LOADING\nBOUN 1\n  0.0\n  1  1  21  0\n  0  1  1  1  0  0  0\n";
-  ASSERT_EQ(job.run("loaded", string_input(20, 0.05, 1.0, fixed)), 0);
-  const std::string restart =
-      "MURVAL CONTROL INFORMATION 3.6\nTaut string\nRestart\nAnalysis run\n"
-      "  REST    REGU   STRING  CALM   STAT01  NOIRR   TDL002\n"
-      "RESTART PARAMETERS MURVAL\n  20  0  TDL001  1\nEND\n";
-  EXPECT_NE(job.run("again", restart, "loaded"), 0);
-  EXPECT_TRUE(job.printed("again", " Time domain loading in a restart not available yet"));
 }
 
 TEST(TimeDomainLoadRuns, ALineFreedAtOneEndUnderItsTensionGrowsWithItsTemperature) {
@@ -290,6 +273,47 @@ TEST(TimeDomainLoadRuns, AWinchHaulsInAndPaysOutItsSpeedTimesTheRunsDurationAndT
     EXPECT_NEAR(S, expected_S, 1e-4 * kFree);
     const double tension = kEA * (kSpan / expected_S - 1.0);
     EXPECT_NEAR(weighted / S, tension, 3e-3 * tension);
+  }
+}
+
+TEST(TimeDomainLoadRuns, StepsSplitInTwoWhileTheWinchPointPassesNodesEndAsHalfStepsDo) {
+  // Forced subdivision computes each step whole, gives it up and computes
+  // it again as two half steps: the winch point passing a node in the step
+  // given up must leave nothing behind. The cable of the winch runs above,
+  // hauled in at 0.5 m/s (a node passes at 15 s), and hauled in and paid
+  // out again (the winch reverses at 26 s); steps of 0.05 s split in two
+  // against steps of 0.025 s.
+  LoadJob& job = winch_job();
+  ASSERT_TRUE(job.ok());
+  struct Case {
+    std::string name, runs;
+    int steps;
+  };
+  const std::vector<Case> cases = {
+      {"haul", "WINC 1\n  1  0.0  60.0  -0.5\n", 420},
+      {"haul_pay", "WINC 2\n  1  0.0  16.0  -0.5\n  1  22.0  30.0  0.5\n", 600},
+  };
+  const auto input = [](int steps, double dt, const std::string& runs, const std::string& ivarst) {
+    return murval_edited(string_input(steps, dt, 0.2, "TIME DOMAIN LOADING\n" + runs),
+                         {{"Taut string", "Winch cable"},
+                          {"STRING", "ARCAB "},
+                          {"1.0E-9   1   0   0", "1.0E-9   1   " + ivarst + "   0"}});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(job.run(c.name + "_half", input(2 * c.steps, 0.025, c.runs, "0")), 0);
+    ASSERT_EQ(job.run(c.name + "_split", input(c.steps, 0.05, c.runs, "-1")), 0);
+    for (const int n : {kDisplacements, kVelocities, kElementResults, kElementData, kWinchValues}) {
+      const std::vector<double> got = job.dumped(c.name + "_split", n);
+      const std::vector<double> want = job.dumped(c.name + "_half", n);
+      ASSERT_EQ(got.size(), want.size()) << "array " << n;
+      double size = 0.0, diff = 0.0;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        size = std::max(size, std::abs(want[i]));
+        diff = std::max(diff, std::abs(got[i] - want[i]));
+      }
+      EXPECT_LE(diff, 1e-9 * size) << "array " << n;
+    }
   }
 }
 
