@@ -117,8 +117,8 @@ struct ElementGeometry {
   std::vector<float> ELSTA_, ELEND_;       // (e, i, c), c = 1..3 (x, y, z)
   // Edge lines of the element last processed for each body: NEDGP(i)
   // points (at most nseg + 2), EDGE1/EDGE2(k, c, i), c = 1..3 (x, y, z).
-  std::vector<int> NEDGP_;                 // (i)
-  std::vector<float> EDGE1_, EDGE2_;       // (k, c, i)
+  std::vector<int> NEDGP_;            // (i)
+  std::vector<float> EDGE1_, EDGE2_;  // (k, c, i)
 
   int& ELTYP(int e, int i) { return ELTYP_[ei(e, i)]; }
   int& NESEG(int e, int i) { return NESEG_[ei(e, i)]; }

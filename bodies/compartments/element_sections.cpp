@@ -20,7 +20,9 @@ ElementSideCut& element_side_cut() {
 constexpr int kMaxEdgeCrossings = 110;
 constexpr int kMaxSectionLevels = 300;
 
-std::size_t element_slot(int k) { return static_cast<std::size_t>(k - 1); }
+std::size_t element_slot(int k) {
+  return static_cast<std::size_t>(k - 1);
+}
 
 // Appends to the work polygon; a section that would not fit in it is cut
 // short rather than written past its end.
@@ -35,7 +37,9 @@ void element_append(WorkPolygon& w, float u, float v) {
 // steps of 2.5 degrees of the eccentric angle, starting at the bottom.
 void element_ellipse_section(ElementGeometry& g, int e, int i, float x, WorkPolygon& w) {
   const int n = g.NESEG(e, i);
-  const auto column = [&](float& first) { return std::span<const float>(&first, static_cast<std::size_t>(n)); };
+  const auto column = [&](float& first) {
+    return std::span<const float>(&first, static_cast<std::size_t>(n));
+  };
   const std::span<const float> pos = column(g.SEGPOS(1, e, i));
   const float yc = TABINT(n, pos, column(g.SEGCEN(1, e, i, 2)), x);
   const float zc = TABINT(n, pos, column(g.SEGCEN(1, e, i, 3)), x);
@@ -93,8 +97,8 @@ int element_edge_crossings(ElementGeometry& g, int i, int axis, float x,
 
 // The segments and the levels interpolated between them, about 145 over
 // the element's length; false when the segments span less than 0.001.
-bool element_levels(ElementGeometry& g, int e, int i, std::array<SectionLevel, kMaxSectionLevels>& L,
-                    int& nl) {
+bool element_levels(ElementGeometry& g, int e, int i,
+                    std::array<SectionLevel, kMaxSectionLevels>& L, int& nl) {
   const int n = g.NESEG(e, i);
   nl = 0;
   if (n < 1) return false;
@@ -133,7 +137,8 @@ float element_half_chord(const SectionLevel& l, float x) {
 
 // Axes y and z: up one side of the stack of levels from crossing to
 // crossing and back down the other.
-void element_stack_section(int axis, float x, int nc, const std::array<float, kMaxEdgeCrossings>& YL,
+void element_stack_section(int axis, float x, int nc,
+                           const std::array<float, kMaxEdgeCrossings>& YL,
                            const std::array<float, kMaxEdgeCrossings>& ZL,
                            const std::array<SectionLevel, kMaxSectionLevels>& L, int nl,
                            WorkPolygon& w) {
@@ -222,7 +227,9 @@ void element_extent(CompartmentData& d, int IST) {
 
 }  // namespace
 
-void set_element_side_cut(ElementSideCut cut) { element_side_cut() = cut; }
+void set_element_side_cut(ElementSideCut cut) {
+  element_side_cut() = cut;
+}
 
 void ELMSEC(int I, int IST, const std::array<int, 6>& NDEF, int E, bool USED) {
   CompartmentData& d = cmp();

@@ -11,7 +11,9 @@
 namespace tendra::compartment {
 namespace {
 
-std::size_t surface_slot(int i) { return static_cast<std::size_t>(i - 1); }
+std::size_t surface_slot(int i) {
+  return static_cast<std::size_t>(i - 1);
+}
 
 // A point measured against the plane's trace in y = 0: the foot (xp, zp) of
 // its (x, z) on the trace and its signed distance d from the trace line,

@@ -49,8 +49,10 @@ void set_element(int axis, const std::vector<Segment>& segs, float widen = 0.001
   const auto on_axis = [&](const Segment& q, float p) {
     return axis == 2 ? std::array<float, 3>{q.c2, p, q.c3} : std::array<float, 3>{q.c2, q.c3, p};
   };
-  put(1, on_axis(segs.front(), segs.front().pos - widen), on_axis(segs.front(), segs.front().pos - widen));
-  put(n + 2, on_axis(segs.back(), segs.back().pos + widen), on_axis(segs.back(), segs.back().pos + widen));
+  put(1, on_axis(segs.front(), segs.front().pos - widen),
+      on_axis(segs.front(), segs.front().pos - widen));
+  put(n + 2, on_axis(segs.back(), segs.back().pos + widen),
+      on_axis(segs.back(), segs.back().pos + widen));
   for (int s = 1; s <= n; ++s) {
     const Segment& q = segs[static_cast<std::size_t>(s - 1)];
     if (axis == 2)
@@ -81,7 +83,8 @@ void expect_closed_without_repeats(const std::vector<std::array<float, 2>>& p) {
   ASSERT_GE(p.size(), 2U);
   EXPECT_EQ(p.front(), p.back());
   for (std::size_t k = 0; k + 1 < p.size(); ++k)
-    EXPECT_FALSE(std::fabs(p[k][0] - p[k + 1][0]) < 1e-6F && std::fabs(p[k][1] - p[k + 1][1]) < 1e-6F)
+    EXPECT_FALSE(std::fabs(p[k][0] - p[k + 1][0]) < 1e-6F &&
+                 std::fabs(p[k][1] - p[k + 1][1]) < 1e-6F)
         << "vertex " << k + 1 << " repeated";
 }
 
@@ -251,6 +254,31 @@ TEST(ElementSection, EdgeCases) {
   EXPECT_EQ(p, (std::vector<std::array<float, 2>>{{0, 2}, {1, 0}, {2, 1}, {0, 2}}));
   EXPECT_EQ(d.SUMIN_[1], 0.0F);
   EXPECT_EQ(d.SVMAX_[1], 2.0F);
+}
+
+TEST(ElementSection, EdgeLinesOfEveryBodyHaveTheirOwnSlots) {
+  compartment_data_reset();
+  allocate_compartment_arrays(3, 2, 2);
+  ElementGeometry& g = cmp().elements;
+  float value = 0.0F;
+  for (int i = 1; i <= 2; ++i) {
+    g.NEDGP(i) = 10 + i;
+    for (int c = 1; c <= 3; ++c)
+      for (int k = 1; k <= 5; ++k) {
+        g.EDGE1(k, c, i) = ++value;
+        g.EDGE2(k, c, i) = -value;
+      }
+  }
+  value = 0.0F;
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(g.NEDGP(i), 10 + i);
+    for (int c = 1; c <= 3; ++c)
+      for (int k = 1; k <= 5; ++k) {
+        ++value;
+        EXPECT_EQ(g.EDGE1(k, c, i), value);
+        EXPECT_EQ(g.EDGE2(k, c, i), -value);
+      }
+  }
 }
 
 struct SideCutCall {

@@ -24,13 +24,18 @@ using Crossings = std::vector<std::array<float, 2>>;  // (u, v) per point
 Vec cross(const Vec& a, const Vec& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double norm(const Vec& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-Vec sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double norm(const Vec& a) {
+  return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+}
+Vec sub(const Vec& a, const Vec& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
 void set_triangle(TriangleSet& T, int i, const std::array<Vec, 3>& v) {
   for (int k = 1; k <= 3; ++k)
     for (int c = 1; c <= 3; ++c)
-      T.T(i, c, k) = static_cast<float>(v[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c - 1)]);
+      T.T(i, c, k) =
+          static_cast<float>(v[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c - 1)]);
 }
 
 struct FlatResult {
@@ -89,13 +94,23 @@ TEST(FreeSurfaceTriangles, MomentsOfSingleTrianglesInHorizontalAndHeeledPlanes) 
     double moment, mean;
   };
   const Case cases[] = {
-      {"horizontal plane z = 2", {0, 0, 1, 2}, {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}}, 1.0 / 12, 1.0 / 3},
+      {"horizontal plane z = 2",
+       {0, 0, 1, 2},
+       {{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}},
+       1.0 / 12,
+       1.0 / 3},
       // Distances across the heeled plane are y sqrt(1.25).
-      {"heeled plane 0.5 y + z = 0", {0, 0.5, 1, 0}, {{{0, 0, 0}, {1, 0, 0}, {0, 1, -0.5}}}, 0.11646,
+      {"heeled plane 0.5 y + z = 0",
+       {0, 0.5, 1, 0},
+       {{{0, 0, 0}, {1, 0, 0}, {0, 1, -0.5}}},
+       0.11646,
        0.37268},
-      {"below the centre plane", {0, 0, 1, 0}, {{{0, -1, 0}, {2, -1, 0}, {0, -3, 0}}},
+      {"below the centre plane",
+       {0, 0, 1, 0},
+       {{{0, -1, 0}, {2, -1, 0}, {0, -3, 0}}},
        // A/6 (d1^2 + d2^2 + d3^2 + d1 d2 + d2 d3 + d3 d1) with d = -1, -1, -3
-       2.0 / 6.0 * (1 + 1 + 9 + 1 + 3 + 3), -5.0 / 3.0},
+       2.0 / 6.0 * (1 + 1 + 9 + 1 + 3 + 3),
+       -5.0 / 3.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,15 +240,23 @@ TEST(FreeSurface, RectanglesGiveAreaCentroidAndBothSecondMoments) {
   const std::array<double, 8> rect{40, 5, 0, 3, 10.0 * 64 / 12, 0, 4.0 * 1000 / 12, 5};
   const Case cases[] = {
       {"two stations", {0, 10}, {{{2, 3}, {-2, 3}}, {{-2, 3}, {2, 3}}}, rect},
-      {"four stations, crossings unsorted", {0, 2.5F, 7, 10},
-       {{{2, 3}, {-2, 3}}, {{2, 3}, {-2, 3}}, {{-2, 3}, {2, 3}}, {{2, 3}, {-2, 3}}}, rect},
-      {"three points use the first and last", {0, 10},
-       {{{2, 3}, {0.5F, 3}, {-2, 3}}, {{-2, 3}, {1, 3}, {2, 3}}}, rect},
+      {"four stations, crossings unsorted",
+       {0, 2.5F, 7, 10},
+       {{{2, 3}, {-2, 3}}, {{2, 3}, {-2, 3}}, {{-2, 3}, {2, 3}}, {{2, 3}, {-2, 3}}},
+       rect},
+      {"three points use the first and last",
+       {0, 10},
+       {{{2, 3}, {0.5F, 3}, {-2, 3}}, {{-2, 3}, {1, 3}, {2, 3}}},
+       rect},
       // Off the centre plane: y from 1 to 5, mean 3, the transverse moment
       // about the surface's own centroid line.
-      {"off centre", {0, 10}, {{{1, 3}, {5, 3}}, {{1, 3}, {5, 3}}}, {40, 5, 3, 3, 10.0 * 64 / 12, 3, 4000.0 / 12, 5}},
+      {"off centre",
+       {0, 10},
+       {{{1, 3}, {5, 3}}, {{1, 3}, {5, 3}}},
+       {40, 5, 3, 3, 10.0 * 64 / 12, 3, 4000.0 / 12, 5}},
       // Two pieces at both stations: y in [-3, -1] and [1, 3].
-      {"two pieces", {0, 10},
+      {"two pieces",
+       {0, 10},
        {{{-3, 3}, {-1, 3}, {1, 3}, {3, 3}}, {{-3, 3}, {-1, 3}, {1, 3}, {3, 3}}},
        {40, 5, 0, 3, 2.0 * 10 * (8.0 / 12 + 2 * 4), 0, 4000.0 / 12, 5}},
   };
@@ -302,7 +325,8 @@ TEST(FreeSurface, EllipticSurfaceApproachesItsClosedFormMoments) {
 
 // A box tank of length L, breadth B and height H, every station cut by the
 // liquid plane as the compartment evaluation cuts it.
-std::array<float, 8> box_free_surface(double L, double B, double H, const std::array<double, 4>& pl) {
+std::array<float, 8> box_free_surface(double L, double B, double H,
+                                      const std::array<double, 4>& pl) {
   compartment_data_reset();
   CompartmentData& d = cmp();
   d.FSPLN = pl;
@@ -340,7 +364,8 @@ TEST(FreeSurface, BoxTankCutByAHeeledOrTrimmedPlane) {
     // The longitudinal words measure the swapped coordinates against the
     // same plane, which is the moment about x = L/2 only for a level
     // surface.
-    std::array<double, 8> want{L * w, L / 2, 0, 3, L * w * w * w / 12, 0, w * L * L * L / 12, L / 2};
+    std::array<double, 8> want{L * w, L / 2, 0, 3, L * w * w * w / 12, 0, w * L * L * L / 12,
+                               L / 2};
     if (heel != 0.0) {
       want[6] = out[6];
       want[7] = out[7];
