@@ -61,6 +61,10 @@ void allocate_compartment_arrays(int NSEG, int NELEM, int NBODY) {
   g.SEGHW_.assign(2 * sei, 0.0F);
   g.ELSTA_.assign(3 * ei, 0.0F);
   g.ELEND_.assign(3 * ei, 0.0F);
+  const auto edge = static_cast<std::size_t>(g.nseg + 2) * 3 * static_cast<std::size_t>(g.nbody);
+  g.NEDGP_.assign(static_cast<std::size_t>(g.nbody), 0);
+  g.EDGE1_.assign(edge, 0.0F);
+  g.EDGE2_.assign(edge, 0.0F);
   cmp().vertex_limit = 25;
 }
 

@@ -115,6 +115,10 @@ struct ElementGeometry {
   std::vector<float> SEGPOS_;              // (s, e, i)
   std::vector<float> SEGCEN_, SEGHW_;      // (s, e, i, c), c = 2, 3
   std::vector<float> ELSTA_, ELEND_;       // (e, i, c), c = 1..3 (x, y, z)
+  // Edge lines of the element last processed for each body: NEDGP(i)
+  // points (at most nseg + 2), EDGE1/EDGE2(k, c, i), c = 1..3 (x, y, z).
+  std::vector<int> NEDGP_;            // (i)
+  std::vector<float> EDGE1_, EDGE2_;  // (k, c, i)
 
   int& ELTYP(int e, int i) { return ELTYP_[ei(e, i)]; }
   int& NESEG(int e, int i) { return NESEG_[ei(e, i)]; }
@@ -125,6 +129,9 @@ struct ElementGeometry {
   float& SEGHW(int s, int e, int i, int c) { return SEGHW_[seic(s, e, i, c)]; }
   float& ELSTA(int e, int i, int c) { return ELSTA_[eic(e, i, c)]; }
   float& ELEND(int e, int i, int c) { return ELEND_[eic(e, i, c)]; }
+  int& NEDGP(int i) { return NEDGP_[static_cast<std::size_t>(i - 1)]; }
+  float& EDGE1(int k, int c, int i) { return EDGE1_[kci(k, c, i)]; }
+  float& EDGE2(int k, int c, int i) { return EDGE2_[kci(k, c, i)]; }
 
  private:
   std::size_t ei(int e, int i) const { return static_cast<std::size_t>((e - 1) + nelem * (i - 1)); }
@@ -136,6 +143,9 @@ struct ElementGeometry {
   }
   std::size_t eic(int e, int i, int c) const {
     return ei(e, i) + static_cast<std::size_t>(nelem * nbody * (c - 1));
+  }
+  std::size_t kci(int k, int c, int i) const {
+    return static_cast<std::size_t>((k - 1) + (nseg + 2) * ((c - 1) + 3 * (i - 1)));
   }
 };
 
