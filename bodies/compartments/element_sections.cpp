@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bodies/compartments/compartment_data.h"
+#include "bodies/compartments/hull_polygon.h"
 #include "bodies/compartments/near_equality.h"
 #include "bodies/compartments/planar_primitives.h"
 #include "bodies/compartments/station_table.h"
@@ -12,8 +13,12 @@
 namespace tendra::compartment {
 namespace {
 
+void element_side_cut_by_cmpsid(int M, int K, const std::array<int, 6>& NUM, int J, bool ICL) {
+  CMPSID(M, K, NUM, 0, J, false, 0.0F, false, 0.0F, ICL, false);
+}
+
 ElementSideCut& element_side_cut() {
-  static ElementSideCut cut = nullptr;
+  static ElementSideCut cut = element_side_cut_by_cmpsid;
   return cut;
 }
 
@@ -228,7 +233,7 @@ void element_extent(CompartmentData& d, int IST) {
 }  // namespace
 
 void set_element_side_cut(ElementSideCut cut) {
-  element_side_cut() = cut;
+  element_side_cut() = cut != nullptr ? cut : element_side_cut_by_cmpsid;
 }
 
 void ELMSEC(int I, int IST, const std::array<int, 6>& NDEF, int E, bool USED) {
@@ -251,7 +256,7 @@ void ELMSEC(int I, int IST, const std::array<int, 6>& NDEF, int E, bool USED) {
     element_stack_section(axis, x, nc, YL, ZL, levels, nl, w);
   }
   element_rotate_start(w);
-  if (g.IDEF(E, I) > 0 && element_side_cut() != nullptr) {
+  if (g.IDEF(E, I) > 0) {
     for (int K = 1; K <= 4; ++K) element_side_cut()(g.IDEF(E, I), K, NDEF, IST, USED);
   }
   element_extent(d, IST);

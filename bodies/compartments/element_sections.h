@@ -6,12 +6,10 @@
 
 namespace tendra::compartment {
 
-// The cut of the work polygon back to side K (1..4) of definition row M,
-// as CMPSID makes it with no crossing points recorded (station J, the
-// caller's centre-line flag ICL, no override breadths). ELMSEC reaches it
-// through this hook, which the code owning the side cuts installs; without
-// one an element with a definition row keeps its uncut section. nullptr
-// removes the hook.
+// The cut of the work polygon back to side K (1..4) of definition row M:
+// CMPSID with no crossing points recorded (station J, the caller's
+// centre-line flag ICL, no override breadths) unless a test sets another;
+// nullptr goes back to CMPSID.
 using ElementSideCut = void (*)(int M, int K, const std::array<int, 6>& NUM, int J, bool ICL);
 void set_element_side_cut(ElementSideCut cut);
 

@@ -7,6 +7,7 @@
 #include "base/units.h"
 #include "bodies/compartments/compartment_data.h"
 #include "bodies/compartments/near_equality.h"
+#include "bodies/compartments/station_insertion.h"
 
 namespace tendra::compartment {
 namespace {
@@ -105,7 +106,7 @@ void surface_sort_crossings(CompartmentData& d, int j) {
   if (n < 2 || n > kMaxCrossings) return;
   std::array<float, kMaxCrossings> u{};
   for (int k = 1; k <= n; ++k) u[surface_slot(k)] = d.cross.PA(j, 1, k);
-  std::sort(u.begin(), u.begin() + n);
+  SORTUP(n, u);
   for (int k = 1; k <= n; ++k) d.cross.PA(j, 1, k) = u[surface_slot(k)];
 }
 
