@@ -509,50 +509,16 @@ void PRENAT(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
   // A structure at rest: no velocities or accelerations enter.
   const std::vector<double> rest(static_cast<std::size_t>(std::max(12, ndof)), 0.0);
   std::vector<double> constants(64, 0.0);
-  std::array<std::int32_t, 6> hyst_flags{};
-  std::array<double, 12> hyst_a{}, hyst_b{};
   std::fill(EKT.begin(), EKT.end(), 0.0);
 
-  FormationModel m;
-  m.IFOCTL = request, m.ICTRL = KEYPAR, m.MPAR = MPAR;
-  m.MNPC = a.ints(kEigMnpc), m.MPMNPC = a.ints(kEigMpmnpc), m.MADOF = a.ints(kEigMadof);
-  m.MEQN = a.ints(kEigMeqn), m.MPMCEQ = a.ints(kEigMpmceq), m.MCEQ = a.ints(kEigMceq);
-  m.IASNC = a.ints(kEigIasnc), m.INOCOM = a.ints(kEigInocom), m.MSTRUC = a.ints(kEigMsol);
-  m.TCEQ = COEFF, m.ISEGD = a.ints(kEigIaseda), m.RSEGD = a.reals(kEigRaseda);
-  m.MPCRS = a.ints(kEigIpstfd), m.CRSDAT = a.dbls(kEigCrsdat);
-  m.ICONAT = a.ints(kEigIconb), m.IFLX = a.ints(kEigIconf2), m.FDATA = a.dbls(kEigStdaco);
-  m.FSTATE = a.dbls(kEigFlxrot);
-  m.ELDAT = RAELDA, m.XREF = COOREF, m.DISP = DISTOT, m.XCUR = COODEF;
-  m.VEL = rest, m.ACC = rest;
+  EigenFormationStore store;
+  FormationModel m = eigen_formation_model(a, request, KEYPAR, MPAR, rest, store);
+  // The arrays the driver hands over: supports zeroed, the static state.
+  m.TCEQ = COEFF, m.ELDAT = RAELDA, m.XREF = COOREF, m.DISP = DISTOT, m.XCUR = COODEF;
   m.RKEY = RKEY, m.ISTHOR = ISTHOR, m.ELONG = DREF, m.DISPREF = DISLAS;
-  m.CONTACT = a.dbls(kEigSeafloorState);
   m.AXF = AXFCAT, m.TRANS = TRAMAT, m.ELRES = ELRES;
-  m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
-  // Per element the start of its ten hydrodynamic coefficients (drag and
-  // added mass); a model without them gets zeros.
-  const int nel = eigen_word(MPAR, 2);
-  std::vector<std::int32_t> no_index;
-  std::vector<double> no_coefficients;
-  m.IPAIR = a.ints(kEigHydroIndex), m.COEF = a.dbls(kEigHydroCoefficients);
-  if (m.IPAIR.size() < 2 * static_cast<std::size_t>(nel) || m.COEF.empty()) {
-    no_index.assign(2 * static_cast<std::size_t>(nel), 0);
-    for (int e = 0; e < nel; ++e) no_index[2 * static_cast<std::size_t>(e) + 1] = 10 * e + 1;
-    no_coefficients.assign(10 * static_cast<std::size_t>(nel), 0.0);
-    m.IPAIR = no_index, m.COEF = no_coefficients;
-  }
-  m.SM = SYSTIF, m.B = RINT, m.MASS = SYMASS, m.BODYF = a.dbls(kEigRqavo);
+  m.SM = SYSTIF, m.B = RINT, m.MASS = SYMASS;
   m.CONST = constants;
-  m.IASKEW = a.ints(kEigIaskew), m.TSKEW = a.dbls(kEigTskew);
-  m.ISPRIN = a.ints(kEigSprings), m.RSPRIN = a.dbls(kEigSpringReals), m.DRAG = a.dbls(kEigDrag);
-  const std::span<std::int32_t> grid_head = a.ints(kEigGridHead);
-  if (key(72) != 0 && grid_head.size() >= 2) {
-    m.grid = SeafloorGrid{a.ints(kEigGridDepths), a.reals(kEigGridFrame), grid_head, grid_head[0],
-                          grid_head[1]};
-  }
-  if (key(86) > 0) {
-    m.LINI = a.ints(kEigMrlInts), m.LINR = a.reals(kEigMrlReals);
-    m.LELEM = a.ints(kEigMrlElements), m.NLIN = key(86);
-  }
   if (key(71) > 0) m.coupled = coupled_run_arrays(IWA);
   int st = 0;
   DYFORM(m, unit, st);

@@ -9,9 +9,13 @@
 // in units of its element size, 0 for an array without storage).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "fem/system_formation.h"
 
 namespace tendra {
 
@@ -23,6 +27,63 @@ inline constexpr int kEigenStartEntries = 399;
 // springs as the model has them.
 std::vector<std::int32_t> eigen_formation_request(std::span<const std::int32_t> KEYPAR,
                                                   std::span<const std::int32_t> MPAR);
+
+// What an eigenvalue formation keeps beside its FormationModel: the
+// hysteresis state and, for a model without hydrodynamic element blocks,
+// zero coefficient pairs and coefficients.
+struct EigenFormationStore {
+  std::array<std::int32_t, 6> hyst_flags{};
+  std::array<double, 12> hyst_a{}, hyst_b{};
+  std::vector<std::int32_t> no_index;
+  std::vector<double> no_coefficients;
+};
+
+// The formation model of an eigenvalue analysis at the static state from
+// the numbered arrays of `a` (ints, reals and dbls by array number): the
+// model, its static state with the line at rest (VEL and ACC `rest`), each
+// element's hydrodynamic coefficients with the added mass written into
+// them (zeros for a model without them), body forces, skew systems,
+// springs, drag chains, the seafloor grid and the main riser lines. SM, B,
+// MASS and CONST are the caller's.
+template <class Arrays>
+FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
+                                     std::span<const std::int32_t> KEYPAR,
+                                     std::span<const std::int32_t> MPAR,
+                                     std::span<const double> rest, EigenFormationStore& s) {
+  const auto key = [&](int w) { return KEYPAR[static_cast<std::size_t>(w - 1)]; };
+  FormationModel m;
+  m.IFOCTL = request, m.ICTRL = KEYPAR, m.MPAR = MPAR;
+  m.MNPC = a.ints(17), m.MPMNPC = a.ints(18), m.MADOF = a.ints(20), m.MCEQ = a.ints(21);
+  m.TCEQ = a.dbls(22), m.MPMCEQ = a.ints(23), m.MEQN = a.ints(24), m.MSTRUC = a.ints(25);
+  m.ISEGD = a.ints(26), m.RSEGD = a.reals(27), m.MPCRS = a.ints(29), m.ELDAT = a.dbls(30);
+  m.IASNC = a.ints(31), m.INOCOM = a.ints(33), m.ICONAT = a.ints(35), m.IFLX = a.ints(36);
+  m.FDATA = a.dbls(37), m.DISP = a.dbls(39), m.XCUR = a.dbls(40), m.ELRES = a.dbls(41);
+  m.AXF = a.dbls(42), m.RKEY = a.reals(60), m.XREF = a.dbls(65), m.FSTATE = a.dbls(75);
+  m.ISTHOR = a.ints(79), m.ELONG = a.reals(80), m.DISPREF = a.dbls(81), m.TRANS = a.dbls(141);
+  m.IPPOFL = a.ints(83), m.IPOFLO = a.ints(84), m.RPOFLO = a.reals(85);
+  m.CONTACT = a.dbls(370), m.CRSDAT = a.dbls(374);
+  m.VEL = rest, m.ACC = rest;
+  m.IHFLAG = s.hyst_flags, m.STA = s.hyst_a, m.STB = s.hyst_b;
+  const int nel = std::max(MPAR[1], 0);
+  m.IPAIR = a.ints(390), m.COEF = a.dbls(392);
+  if (m.IPAIR.size() < 2 * static_cast<std::size_t>(nel) || m.COEF.empty()) {
+    s.no_index.assign(2 * static_cast<std::size_t>(nel), 0);
+    for (int e = 0; e < nel; ++e) s.no_index[2 * static_cast<std::size_t>(e) + 1] = 10 * e + 1;
+    s.no_coefficients.assign(10 * static_cast<std::size_t>(std::max(nel, 1)), 0.0);
+    m.IPAIR = s.no_index, m.COEF = s.no_coefficients;
+  }
+  m.BODYF = a.dbls(333);
+  m.IASKEW = a.ints(72), m.TSKEW = a.dbls(71);
+  m.ISPRIN = a.ints(317), m.RSPRIN = a.dbls(318), m.DRAG = a.dbls(371);
+  const std::span<std::int32_t> grid_head = a.ints(335);
+  if (key(72) != 0 && grid_head.size() >= 2) {
+    m.grid = SeafloorGrid{a.ints(337), a.reals(336), grid_head, grid_head[0], grid_head[1]};
+  }
+  if (key(86) > 0) {
+    m.LINI = a.ints(365), m.LINR = a.reals(366), m.LELEM = a.ints(367), m.NLIN = key(86);
+  }
+  return m;
+}
 
 // Forms the stiffness (SYSTIF) and mass (SYMASS) matrices at the static
 // state with every prescribed value set to 0 (COEFF changed), and factorises

@@ -170,7 +170,6 @@ void BMATRI(std::span<std::int32_t> IWA, std::span<double> MASS, std::span<doubl
   for (const int n : {kEigMnpc, kEigMpmnpc, kEigMadof, kEigMeqn}) a.required_ints(n);
   if (!a.ok()) return fail(-1);
   const int neq = eig_word(MPAR, 11), nsky = eig_word(MPAR, 12), ndof = eig_word(MPAR, 3);
-  const int nel = eig_word(MPAR, 2);
   const bool consistent = eig_word(KEYPAR, 46) != 0;
   if (SYSTIF.size() < static_cast<std::size_t>(nsky) ||
       KCOPY.size() < static_cast<std::size_t>(nsky) ||
@@ -185,48 +184,10 @@ void BMATRI(std::span<std::int32_t> IWA, std::span<double> MASS, std::span<doubl
   // The load vector is formed too; the model's internal forces stay as the
   // statics left them.
   std::vector<double> loads(static_cast<std::size_t>(std::max({neq, ndof, 1})), 0.0);
-  std::array<std::int32_t, 6> hyst_flags{};
-  std::array<double, 12> hyst_a{}, hyst_b{};
-
-  FormationModel m;
-  m.IFOCTL = request, m.ICTRL = KEYPAR, m.MPAR = MPAR;
-  m.MNPC = a.ints(kEigMnpc), m.MPMNPC = a.ints(kEigMpmnpc), m.MADOF = a.ints(kEigMadof);
-  m.MEQN = a.ints(kEigMeqn), m.MPMCEQ = a.ints(kEigMpmceq), m.MCEQ = a.ints(kEigMceq);
-  m.IASNC = a.ints(kEigIasnc), m.INOCOM = a.ints(kEigInocom), m.MSTRUC = MSOL;
-  m.TCEQ = a.dbls(kEigCoeff), m.ISEGD = a.ints(kEigIaseda), m.RSEGD = a.reals(kEigRaseda);
-  m.MPCRS = a.ints(kEigIpstfd), m.CRSDAT = a.dbls(kEigCrsdat);
-  m.ICONAT = a.ints(kEigIconb), m.IFLX = a.ints(kEigIconf2), m.FDATA = a.dbls(kEigStdaco);
-  m.FSTATE = a.dbls(kEigFlxrot);
-  m.ELDAT = a.dbls(kEigRaelda), m.XREF = a.dbls(kEigCooref), m.DISP = a.dbls(kEigDistot);
-  m.XCUR = a.dbls(kEigCoodef), m.VEL = rest, m.ACC = rest;
-  m.RKEY = a.reals(kEigRkey), m.ISTHOR = a.ints(kEigIsthor), m.ELONG = a.reals(kEigDref);
-  m.DISPREF = a.dbls(kEigDislas), m.CONTACT = a.dbls(kEigSeafloorState);
-  m.AXF = a.dbls(kEigAxfcat), m.TRANS = a.dbls(kEigTramat), m.ELRES = a.dbls(kEigElres);
-  m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
-  // The hydrodynamic coefficients of each element, with the added mass that
-  // the frequency iteration writes; a model without them gets zeros.
-  std::vector<std::int32_t> no_index;
-  std::vector<double> no_coefficients;
-  m.IPAIR = a.ints(kEigHydroIndex), m.COEF = a.dbls(kEigHydroCoefficients);
-  if (m.IPAIR.size() < 2 * static_cast<std::size_t>(std::max(nel, 0)) || m.COEF.empty()) {
-    no_index.assign(2 * static_cast<std::size_t>(std::max(nel, 0)), 0);
-    for (int e = 0; e < nel; ++e) no_index[2 * static_cast<std::size_t>(e) + 1] = 10 * e + 1;
-    no_coefficients.assign(10 * static_cast<std::size_t>(std::max(nel, 1)), 0.0);
-    m.IPAIR = no_index, m.COEF = no_coefficients;
-  }
-  m.SM = SYSTIF, m.B = loads, m.MASS = MASS, m.BODYF = a.dbls(kEigRqavo);
+  EigenFormationStore store;
+  FormationModel m = eigen_formation_model(a, request, KEYPAR, MPAR, rest, store);
+  m.MSTRUC = MSOL, m.SM = SYSTIF, m.B = loads, m.MASS = MASS;
   m.CONST = constants;
-  m.IASKEW = a.ints(kEigIaskew), m.TSKEW = a.dbls(kEigTskew);
-  m.ISPRIN = a.ints(kEigSprings), m.RSPRIN = a.dbls(kEigSpringReals), m.DRAG = a.dbls(kEigDrag);
-  const std::span<std::int32_t> grid_head = a.ints(kEigGridHead);
-  if (eig_word(KEYPAR, 72) != 0 && grid_head.size() >= 2) {
-    m.grid = SeafloorGrid{a.ints(kEigGridDepths), a.reals(kEigGridFrame), grid_head, grid_head[0],
-                          grid_head[1]};
-  }
-  if (eig_word(KEYPAR, 86) > 0) {
-    m.LINI = a.ints(kEigMrlInts), m.LINR = a.reals(kEigMrlReals);
-    m.LELEM = a.ints(kEigMrlElements), m.NLIN = eig_word(KEYPAR, 86);
-  }
   int st = 0;
   DYFORM(m, lpri, st);
   if (st != 0) return fail(st);
