@@ -24,6 +24,13 @@ float axes_box_value(std::span<const float> boxes, int chart, int word) {
   return i < boxes.size() ? boxes[i] : 0.0f;
 }
 
+// The six viewport values of a chart (fewer where VPTS ends).
+std::span<const float> axes_chart_viewport(std::span<const float> VPTS, int chart) {
+  const std::size_t at = static_cast<std::size_t>(6 * (chart - 1));
+  return at < VPTS.size() ? VPTS.subspan(at, std::min<std::size_t>(6, VPTS.size() - at))
+                          : std::span<const float>{};
+}
+
 float axes_chart_value(std::span<const float> values, int chart) {
   const std::size_t i = static_cast<std::size_t>(chart - 1);
   return i < values.size() ? values[i] : 0.0f;
@@ -47,8 +54,8 @@ void axes_legal_line(int lunto, const char* text, int value) {
 void axes_range_lines(int lunto, char axis, int type, float vmin, float vmax, float step) {
   const std::string a(1, axis);
   axes_line(lunto, " ITYP" + a + "        " + a + "MIN        " + a + "MAX       " + a + "STEP");
-  axes_line(lunto, " " + fmt_i(type, 5) + fmt_e(vmin, 12, 4) + fmt_e(vmax, 12, 4) +
-                       fmt_e(step, 12, 4));
+  axes_line(lunto,
+            " " + fmt_i(type, 5) + fmt_e(vmin, 12, 4) + fmt_e(vmax, 12, 4) + fmt_e(step, 12, 4));
 }
 
 bool axes_range_illegal(int itypx, int itypy, float xmin, float xmax, float xstep, float ymin,
@@ -213,13 +220,10 @@ void DRWCSS(int IDENT, int ICOLOR, int ITYPX, int ITYPY, int NCS, std::span<cons
   int failed = 0;
   for (int k = 1; k <= NCS; ++k) {
     int ierr = 0;
-    const std::size_t at = static_cast<std::size_t>(6 * (k - 1));
-    const std::span<const float> vp =
-        at < VPTS.size() ? VPTS.subspan(at, std::min<std::size_t>(6, VPTS.size() - at))
-                         : std::span<const float>{};
-    DRWCS(ITYPX, ITYPY, vp, axes_chart_value(XMIN, k), axes_chart_value(XMAX, k), axes_chart_value(XSTEP, k),
-          NSUBX, axes_chart_value(YMIN, k), axes_chart_value(YMAX, k), axes_chart_value(YSTEP, k), NSUBY, LUNTO,
-          ierr);
+    const std::span<const float> vp = axes_chart_viewport(VPTS, k);
+    DRWCS(ITYPX, ITYPY, vp, axes_chart_value(XMIN, k), axes_chart_value(XMAX, k),
+          axes_chart_value(XSTEP, k), NSUBX, axes_chart_value(YMIN, k), axes_chart_value(YMAX, k),
+          axes_chart_value(YSTEP, k), NSUBY, LUNTO, ierr);
     if (ierr != 0) ++failed;
   }
   gkit::KSGCLS();
@@ -250,9 +254,8 @@ void DRWGRD(int ITYPX, int ITYPY, int NPARTX, int NPARTY, int IVISX, int IVISY,
 
 void DRWGRS(int IDENT, int ICOLOR, int ITYPX, int ITYPY, int NPARTX, int NPARTY, int IVISX,
             int IVISY, int NCS, std::span<const float> VPTS, std::span<const float> XMIN,
-            std::span<const float> XMAX, std::span<const float> XSTEP,
-            std::span<const float> YMIN, std::span<const float> YMAX,
-            std::span<const float> YSTEP, int& IERR, int LUNTO) {
+            std::span<const float> XMAX, std::span<const float> XSTEP, std::span<const float> YMIN,
+            std::span<const float> YMAX, std::span<const float> YSTEP, int& IERR, int LUNTO) {
   IERR = 0;
   if (NCS < 1 || (NPARTX < 1 && NPARTY < 1) ||
       (!grid_style_legal(IVISX) && !grid_style_legal(IVISY)) || !axes_type_legal(ITYPX) ||
@@ -274,13 +277,10 @@ void DRWGRS(int IDENT, int ICOLOR, int ITYPX, int ITYPY, int NPARTX, int NPARTY,
   int failed = 0;
   for (int k = 1; k <= NCS; ++k) {
     int ierr = 0;
-    const std::size_t at = static_cast<std::size_t>(6 * (k - 1));
-    const std::span<const float> vp =
-        at < VPTS.size() ? VPTS.subspan(at, std::min<std::size_t>(6, VPTS.size() - at))
-                         : std::span<const float>{};
+    const std::span<const float> vp = axes_chart_viewport(VPTS, k);
     DRWGRD(ITYPX, ITYPY, NPARTX, NPARTY, IVISX, IVISY, vp, axes_chart_value(XMIN, k),
-           axes_chart_value(XMAX, k), axes_chart_value(XSTEP, k), axes_chart_value(YMIN, k), axes_chart_value(YMAX, k),
-           axes_chart_value(YSTEP, k), LUNTO, ierr);
+           axes_chart_value(XMAX, k), axes_chart_value(XSTEP, k), axes_chart_value(YMIN, k),
+           axes_chart_value(YMAX, k), axes_chart_value(YSTEP, k), LUNTO, ierr);
     if (ierr < 0) ++failed;
   }
   gkit::KSGCLS();
