@@ -146,7 +146,7 @@ struct Fakes {
 // and no series file, the steps the fakes' order below expects.
 std::string stiffness_route_input() {
   return viv_statics::edited(viv_statics::example("viv_riser_viv.inp"),
-                             {{"40 1 1 0 1 2", "40 1 1 0 0 2"},
+                             {{"100 1 2 0 1 1", "100 1 2 0 0 2"},
                               {"4711 1 curvature.ts", "4711 0 curvature.ts"}});
 }
 

@@ -118,6 +118,39 @@ TEST(VivRiserRun, TheExampleRunsFromTheModelPreparationToTheFatigueDamage) {
   EXPECT_FALSE(job.file("curvature.ts").empty());
 }
 
+// The largest response amplitude under "APPLIED FREQUENICES", 0 when none.
+double largest_applied_amplitude(const Lines& print) {
+  const auto applied =
+      std::find(print.begin(), print.end(), "!  APPLIED FREQUENICES              !");
+  double largest = 0.0;
+  for (auto it = applied; it != print.end() && it - applied < 20; ++it) {
+    std::istringstream row(*it);
+    int mode = 0, iterations = 0;
+    double frequency = 0.0, amplitude = 0.0;
+    std::string criterion, converged;
+    if (row >> mode >> frequency >> criterion >> amplitude >> iterations >> converged) {
+      largest = std::max(largest, amplitude);
+    }
+  }
+  return largest;
+}
+
+// The fixed-point and the Newton iteration of the response reach the same
+// largest amplitude on the example.
+TEST(VivRiserRun, FixedPointAndNewtonIterationsAgreeOnTheLargestAmplitude) {
+  ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
+  const std::string input = example("viv_riser_viv.inp");
+  const PeltosJob fixed_point(input, riser_statics().system());
+  const PeltosJob newton(edited(input, {{"100 1 2 0 1 1", "100 1 2 0 1 2"}}),
+                         riser_statics().system());
+  ASSERT_EQ(fixed_point.exit_code(), 0) << fixed_point.report();
+  ASSERT_EQ(newton.exit_code(), 0) << newton.report();
+  const double a = largest_applied_amplitude(fixed_point.print());
+  const double b = largest_applied_amplitude(newton.print());
+  ASSERT_GT(a, 0.0);
+  EXPECT_NEAR(b, a, 0.02 * a);
+}
+
 // The lines a refused run prints, all of which must appear.
 struct Refusal {
   const char* what;
@@ -139,7 +172,7 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
       {"time series without curvature forces",
        model,
        statics,
-       edited(input, {{"40 1 1 0 1 2", "40 1 1 0 0 2"}}),
+       edited(input, {{"100 1 2 0 1 1", "100 1 2 0 0 1"}}),
        {"  IOPFRC must be equal 1 if TSIOPPR = 1"}},
       {"section properties of three segments",
        model,
