@@ -151,6 +151,24 @@ TEST(VivRiserRun, FixedPointAndNewtonIterationsAgreeOnTheLargestAmplitude) {
   EXPECT_NEAR(b, a, 0.02 * a);
 }
 
+// A current of a centimetre a second excites no mode of the riser: the run
+// ends normally after the key parameters and writes no VIV results.
+TEST(VivRiserRun, ACurrentThatExcitesNothingEndsTheRunWithoutResults) {
+  const Statics calm(edited(example("viv_riser.inp"),
+                            {{"  0.0     0.0        1.0\n  -300.0  0.0        0.2\n",
+                              "  0.0     0.0        0.01\n  -300.0  0.0        0.002\n"}}),
+                     example("viv_riser_static.inp"));
+  ASSERT_TRUE(calm.ran()) << calm.report();
+  const PeltosJob job(example("viv_riser_viv.inp"), calm.system());
+  EXPECT_EQ(job.exit_code(), 0) << job.report();
+  const Lines print = job.print();
+  EXPECT_TRUE(has(print, "    No frequencies will be excited for this current condition."))
+      << job.report();
+  EXPECT_TRUE(has(print, "  The program has completed the analysis successfully. "));
+  EXPECT_FALSE(has(print, "!  APPLIED FREQUENICES              !"));
+  EXPECT_TRUE(job.file("viv.ffi").empty());
+}
+
 // The lines a refused run prints, all of which must appear.
 struct Refusal {
   const char* what;
