@@ -169,6 +169,31 @@ TEST(VivRiserRun, ACurrentThatExcitesNothingEndsTheRunWithoutResults) {
   EXPECT_TRUE(job.file("viv.ffi").empty());
 }
 
+// A narrow excitation zone leaves most of the riser to hydrodynamic damping,
+// which a large damping factor and structural damping make heavy: no
+// amplitude reaches the threshold, the run ends normally after its box and
+// writes no VIV results.
+TEST(VivRiserRun, AHeavilyDampedRiserEndsWithoutSignificantVivAndWithoutResults) {
+  ASSERT_TRUE(riser_statics().ran()) << riser_statics().report();
+  const PeltosJob job(
+      edited(example("viv_riser_viv.inp"),
+             {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n2\n1 1 0 0 1 0\n2 1 0 0 1 0\n"},
+              {"RESPONSE ANALYSIS PARAMETERS",
+               "PROPERTY EXCITATION ZONE\n1\n1 narrow 0.125 0.127\nPROPERTY DAMPING FACTORS\n"
+               "1 0\n1 heavy 1000.0 1000.0 1000.0\nRESPONSE ANALYSIS PARAMETERS"},
+              {"0.005 1.0E-2 100 1 2 0 1 1", "0.9 1.0E-2 100 1 2 0 1 1"}}),
+      riser_statics().system());
+  EXPECT_EQ(job.exit_code(), 0) << job.report();
+  const Lines print = job.print();
+  for (const std::string_view l :
+       {"!  No significant VIV occur         !", "!  are less than <    0.30000E-02   !",
+        "  The program has completed the analysis successfully. "}) {
+    EXPECT_TRUE(has(print, std::string(l))) << l << "\n" << job.report();
+  }
+  EXPECT_EQ(largest_applied_amplitude(print), 0.0);
+  EXPECT_TRUE(job.file("viv.ffi").empty());
+}
+
 // The lines a refused run prints, all of which must appear.
 struct Refusal {
   const char* what;
