@@ -56,7 +56,7 @@ void curve_line(int lunto, const std::string& text) {
   if (lunto >= 1) unit_write(lunto, text);
 }
 
-// The run-specification warning of one routine with its list of values.
+// The warning on runs out of range of one routine with its list of values.
 void curve_warning(int lunto, const char* routine,
                    std::initializer_list<std::pair<const char*, int>> values) {
   curve_line(lunto, "");

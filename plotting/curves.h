@@ -10,7 +10,7 @@
 // have one entry per chart. Warnings go to the message unit LUNTO.
 //
 // A plot whose curves or sets would run past the end of X, Y or Z (or of
-// NPTS) draws nothing and gets the run-specification warning, so that no
+// NPTS) draws nothing and gets the warning on runs out of range, so that no
 // value beyond those stored is read.
 #pragma once
 
@@ -22,7 +22,7 @@ namespace tendra::zindel {
 
 // 2-D main curves into kit segment IDENT. ANIM draws the groups of a
 // snapshot plot one after the other, T seconds apart, the previous group
-// redrawn in colour 4. IERR 0, or 1 for the run-specification warning
+// redrawn in colour 4. IERR 0, or 1 for the warning on runs out of range
 // (nothing drawn).
 void PLT2DC(int IDENT, int ICOLOR, int NCS, std::span<const float> X, std::span<const float> Y,
             std::span<const float> WNC, std::span<const float> XMIN, std::span<const float> XMAX,
@@ -37,7 +37,7 @@ void PLT3DC(int IDENT, int ICOLOR, std::span<const float> X, std::span<const flo
             std::span<const std::int32_t> IPCOM, int LUNTO, int& IERR);
 
 // 2-D additional information. IERR 9 when the plot asks for none (no
-// segment); 0 otherwise, also after the run-specification warning, when
+// segment); 0 otherwise, also after the warning on runs out of range, when
 // nothing is drawn.
 void PLTINF(int IDENT, int ICOLOR, int NCS, std::span<const float> WNC, std::span<const float> X,
             std::span<const float> Y, std::span<const float> XMIN, std::span<const float> XMAX,
@@ -48,7 +48,7 @@ void PLTINF(int IDENT, int ICOLOR, int NCS, std::span<const float> WNC, std::spa
             std::span<const std::int32_t> IPCOM, int LUNTO, int& IERR);
 
 // 3-D additional information. IERR 9 when the plot asks for none, 1 for the
-// run-specification warning (nothing drawn), else 0.
+// warning on runs out of range (nothing drawn), else 0.
 void PLTIN3(int IDENT, int ICOLOR, std::span<const float> X, std::span<const float> Y,
             std::span<const float> Z, std::span<const std::int32_t> ISETNO,
             std::span<const std::int32_t> MARK, std::span<const std::int32_t> NUMB,

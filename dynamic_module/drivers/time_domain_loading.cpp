@@ -72,7 +72,7 @@ int tdi_word(std::span<const std::int32_t> s, int w) {
 
 // One load entry of the E13 block: its integer words from the type
 // word on and its real values.
-struct TdiSpec {
+struct TdiEntry {
   std::span<const std::int32_t> ints;
   std::span<const float> reals;
   int code() const { return tdi_word(ints, 1); }
@@ -86,8 +86,8 @@ struct TdiSpec {
 
 // Load entry i (from 1) of the block; false when its pairs point outside
 // the stored words.
-bool tdi_spec(std::span<const std::int32_t> E13I, std::span<const float> E13R, int i,
-              TdiSpec& s) {
+bool tdi_entry(std::span<const std::int32_t> E13I, std::span<const float> E13R, int i,
+              TdiEntry& s) {
   const int p = tdi_word(E13I, 3 + 2 * (i - 1)), n = tdi_word(E13I, 4 + 2 * (i - 1));
   const int q = tdi_word(E13I, 27 + 2 * (i - 1)), m = tdi_word(E13I, 28 + 2 * (i - 1));
   if (p < 1 || n < 1 || tdi_at(p - 1 + n) > E13I.size() || q < 1 || m < 0 ||
@@ -123,7 +123,7 @@ void tdi_separate_file(int unit, std::string_view what) {
   tdi_line(unit, "file not included in present version");
 }
 
-bool tdi_segments(TdiRun& r, const TdiSpec& s) {
+bool tdi_segments(TdiRun& r, const TdiEntry& s) {
   r.label = 2007;
   const int n = s.count();
   if (!r.define(kTdiSegInts, kTdiSegWords * static_cast<long long>(n), INSPAR(5)) ||
@@ -142,7 +142,7 @@ bool tdi_segments(TdiRun& r, const TdiSpec& s) {
 }
 
 // Temperature (ISECT 1) or flow (2) records through INITAP.
-bool tdi_temperature_flow(TdiRun& r, const TdiSpec& s, bool temperature) {
+bool tdi_temperature_flow(TdiRun& r, const TdiEntry& s, bool temperature) {
   r.label = temperature ? 2008 : 2009;
   const int n = s.count();
   const long long capacity = static_cast<long long>(n) * std::max(r.KEY69, 1);
@@ -176,7 +176,7 @@ bool tdi_temperature_flow(TdiRun& r, const TdiSpec& s, bool temperature) {
   return true;
 }
 
-bool tdi_boundary(TdiRun& r, const TdiSpec& s) {
+bool tdi_boundary(TdiRun& r, const TdiEntry& s) {
   r.label = 2010;
   const long long n = s.count();
   if (!r.define(kTdiBoundInts, kBoundaryChangeWords * n, INSPAR(5)) ||
@@ -196,7 +196,7 @@ bool tdi_boundary(TdiRun& r, const TdiSpec& s) {
 
 // The VIV result file is opened as an existing file and read only: a
 // misspelt name must not leave an empty file behind that is then read.
-bool tdi_viv(TdiRun& r, const TdiSpec& s) {
+bool tdi_viv(TdiRun& r, const TdiEntry& s) {
   r.label = 2011;
   if (!r.define(kTdiVivPlot, 1, INSPAR(6)) || !r.define(kTdiVivSeed, 2, INSPAR(5))) return false;
   const ArrayViews v = r.a();
@@ -231,7 +231,7 @@ bool tdi_viv(TdiRun& r, const TdiSpec& s) {
   return false;
 }
 
-bool tdi_winch(TdiRun& r, const TdiSpec& s) {
+bool tdi_winch(TdiRun& r, const TdiEntry& s) {
   r.label = 2007;
   if (s.file_flag() != 0) {
     tdi_separate_file(r.unit, "Winch run");
@@ -370,10 +370,10 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
             std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR) {
   IERR = 0;
   TdiRun r{IWA, IPTAB, DT, KEY6, KEY69, unit};
-  const int nspec = tdi_word(E13I, 2);
-  for (int i = 1; i <= std::min(nspec, 12); ++i) {
-    TdiSpec s;
-    if (!tdi_spec(E13I, E13R, i, s)) {
+  const int nentries = tdi_word(E13I, 2);
+  for (int i = 1; i <= std::min(nentries, 12); ++i) {
+    TdiEntry s;
+    if (!tdi_entry(E13I, E13R, i, s)) {
       tdi_line(unit, "PROGRAMMING ERROR! Time domain loading block is damaged");
       IERR = -1;
       ERRRTN("INITDL", 2000, unit, IERR);
@@ -683,10 +683,10 @@ bool restart_time_domain_loads(std::span<std::int32_t> IWA, std::span<std::int32
     FLAGS[tdi_at(flag)] = 1;
     whole = whole && arrays;
   };
-  const int nspec = std::min(tdi_word(e13, 2), 12);
-  for (int i = 1; i <= nspec; ++i) {
-    TdiSpec s;
-    if (!tdi_spec(e13, e13r, i, s)) return false;
+  const int nentries = std::min(tdi_word(e13, 2), 12);
+  for (int i = 1; i <= nentries; ++i) {
+    TdiEntry s;
+    if (!tdi_entry(e13, e13r, i, s)) return false;
     switch (s.code()) {
       case kTdiSegment: {
         const int n = tdi_word(keypar, 83);

@@ -380,7 +380,7 @@ TEST_F(Information, PointAndElementNumbersCountAcrossSets) {
   }
 }
 
-TEST_F(Information, NothingAskedGivesNineAndBadSpecificationsOnlyWarn) {
+TEST_F(Information, NothingAskedGivesNineAndBadRunsOnlyWarn) {
   Plot none;
   EXPECT_EQ(pltinf(none), 9);
   const Reals x = {0, 1}, y = {0, 1}, z = {0, 1};

@@ -379,16 +379,16 @@ void PRIMSL(std::span<const std::int32_t> INODST, std::span<const std::int32_t> 
   unit_write(lpri, "");
 }
 
-void EXPEIG(std::span<const double> X, std::span<const std::int32_t> MEQN, std::span<double> SPEC,
+void EXPEIG(std::span<const double> X, std::span<const std::int32_t> MEQN, std::span<double> PRESC,
             int NDOF, bool zero, std::span<double> R) {
-  if (zero) std::fill(SPEC.begin(), SPEC.end(), 0.0);
+  if (zero) std::fill(PRESC.begin(), PRESC.end(), 0.0);
   for (int d = 1; d <= NDOF; ++d) {
     const int q = MEQN[d - 1];
     double v = 0.0;
     if (q > 0) {
       v = X[q - 1];
-    } else if (q < 0 && static_cast<std::size_t>(-q) <= SPEC.size()) {
-      v = SPEC[-q - 1];
+    } else if (q < 0 && static_cast<std::size_t>(-q) <= PRESC.size()) {
+      v = PRESC[-q - 1];
     }
     R[d - 1] = v;
   }
@@ -396,10 +396,10 @@ void EXPEIG(std::span<const double> X, std::span<const std::int32_t> MEQN, std::
 
 void RIGEIG(std::span<const double> X, std::span<const std::int32_t> MEQN,
             std::span<const std::int32_t> MADOF, std::span<const std::int32_t> INODST,
-            std::span<const std::int32_t> NODRIC, int NRICON, std::span<double> SPEC, int NDOF,
+            std::span<const std::int32_t> NODRIC, int NRICON, std::span<double> PRESC, int NDOF,
             std::span<double> R, int lpri, int& IERR) {
   IERR = 0;
-  std::fill(SPEC.begin(), SPEC.end(), 0.0);
+  std::fill(PRESC.begin(), PRESC.end(), 0.0);
   const NodeStatusTable<const std::int32_t> status(INODST);
   const int nnod = static_cast<int>(MADOF.size()) - 1;
   for (int k = 1; k <= NRICON; ++k) {
@@ -421,12 +421,12 @@ void RIGEIG(std::span<const double> X, std::span<const std::int32_t> MEQN,
     if (nm == 6 && ns == 6) std::copy_n(values.begin() + 3, 3, taken.begin() + 3);
     for (int i = 0; i < std::min(ns, 6); ++i) {
       const int q = MEQN[static_cast<std::size_t>(MADOF[slave - 1] - 1 + i)];
-      if (q < 0 && static_cast<std::size_t>(-q) <= SPEC.size()) {
-        SPEC[-q - 1] = taken[static_cast<std::size_t>(i)];
+      if (q < 0 && static_cast<std::size_t>(-q) <= PRESC.size()) {
+        PRESC[-q - 1] = taken[static_cast<std::size_t>(i)];
       }
     }
   }
-  EXPEIG(X, MEQN, SPEC, NDOF, false, R);
+  EXPEIG(X, MEQN, PRESC, NDOF, false, R);
 }
 
 void SELEIG(VivAnalysis& run, int flag, int& IERR) {
@@ -449,12 +449,12 @@ void SELEIG(VivAnalysis& run, int flag, int& IERR) {
   if (flag == 0) print_eigenvalue_table(run, EVL, ERR);
 
   const int ndof = eig_word(MPAR, 3), neq = eig_word(MPAR, 11);
-  std::vector<double> R, SPEC;
+  std::vector<double> R, PRESC;
   try {
     R.assign(static_cast<std::size_t>(std::max(ndof, 1)), 0.0);
     int slaves = 0;
     for (int d = 0; d < ndof; ++d) slaves = std::max(slaves, -MEQN[static_cast<std::size_t>(d)]);
-    SPEC.assign(static_cast<std::size_t>(slaves), 0.0);
+    PRESC.assign(static_cast<std::size_t>(slaves), 0.0);
   } catch (const std::bad_alloc&) {
     IERR = -1;
     ERRRTN("SELEIG", 7100, lpri, IERR);
@@ -479,13 +479,13 @@ void SELEIG(VivAnalysis& run, int flag, int& IERR) {
   for (int k = 1; k <= neig; ++k) {
     const std::span<const double> x = EVEC.subspan(static_cast<std::size_t>(k - 1) * neq, neq);
     if (nricon > 0) {
-      RIGEIG(x, MEQN, MADOF, INODST, NODRIC, nricon, SPEC, ndof, R, lpri, IERR);
+      RIGEIG(x, MEQN, MADOF, INODST, NODRIC, nricon, PRESC, ndof, R, lpri, IERR);
       if (IERR != 0) {
         ERRRTN("SELEIG", 7000, lpri, IERR);
         return;
       }
     } else {
-      EXPEIG(x, MEQN, SPEC, ndof, true, R);
+      EXPEIG(x, MEQN, PRESC, ndof, true, R);
     }
     for (int p = 1; p <= nn; ++p) {
       const int node = run.nodes[static_cast<std::size_t>(p - 1)];

@@ -46,18 +46,18 @@ void PRIMSL(std::span<const std::int32_t> INODST, std::span<const std::int32_t> 
             int lpri);
 
 // One eigenvector X (equation order) over the NDOF global dofs in R: X(q) for
-// equation q > 0, 0 for q = 0, SPEC(|q|) for a prescribed or slave dof
-// (q < 0). With `zero` SPEC is cleared first.
-void EXPEIG(std::span<const double> X, std::span<const std::int32_t> MEQN, std::span<double> SPEC,
+// equation q > 0, 0 for q = 0, PRESC(|q|) for a prescribed or slave dof
+// (q < 0). With `zero` PRESC is cleared first.
+void EXPEIG(std::span<const double> X, std::span<const std::int32_t> MEQN, std::span<double> PRESC,
             int NDOF, bool zero, std::span<double> R);
 
 // EXPEIG after the slave dofs of the rigid connections have taken their
-// masters' values in SPEC: translations from a master of three or six dofs,
+// masters' values in PRESC: translations from a master of three or six dofs,
 // rotations when both have six (a six-dof slave of a three-dof master keeps
 // rotations 0). IERR -1 after a report for a connection outside the model.
 void RIGEIG(std::span<const double> X, std::span<const std::int32_t> MEQN,
             std::span<const std::int32_t> MADOF, std::span<const std::int32_t> INODST,
-            std::span<const std::int32_t> NODRIC, int NRICON, std::span<double> SPEC, int NDOF,
+            std::span<const std::int32_t> NODRIC, int NRICON, std::span<double> PRESC, int NDOF,
             std::span<double> R, int lpri, int& IERR);
 
 // For the modes marked +1, in mode order: OMEGA(n) = sqrt(lambda) (0 for a

@@ -399,9 +399,9 @@ TEST(EigenvectorExpansion, PrescribedDofsReadZeroAndRigidSlavesTheirMasters) {
       node(5, 4, 0, 4, 3);
   const std::vector<std::int32_t> slaves = {2, 3, 4};
   const std::vector<double> x = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::vector<double> spec(16, 99.0), r(25, -1.0);
+  std::vector<double> presc(16, 99.0), r(25, -1.0);
   int ierr = 0;
-  RIGEIG(x, meqn, madof, status, slaves, 3, spec, 25, r, -1, ierr);
+  RIGEIG(x, meqn, madof, status, slaves, 3, presc, 25, r, -1, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(r, (std::vector<double>{1, 2, 3, 4, 5, 6,  // master
                                     1, 2, 3, 4, 5, 6,  // six-dof slave of a six-dof master
@@ -410,14 +410,14 @@ TEST(EigenvectorExpansion, PrescribedDofsReadZeroAndRigidSlavesTheirMasters) {
                                     7, 8, 9,           // that master
                                     0}));              // prescribed
   // Without rigid connections every prescribed or slave dof reads zero.
-  std::fill(spec.begin(), spec.end(), 99.0);
-  EXPEIG(x, meqn, spec, 25, true, r);
+  std::fill(presc.begin(), presc.end(), 99.0);
+  EXPEIG(x, meqn, presc, 25, true, r);
   EXPECT_EQ(r, (std::vector<double>{1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0,
                                     0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 0}));
   // A connection to a node outside the model is refused.
   const std::vector<std::int32_t> stray = {9};
   UnitCapture out(71);
-  RIGEIG(x, meqn, madof, status, stray, 1, spec, 25, r, 71, ierr);
+  RIGEIG(x, meqn, madof, status, stray, 1, presc, 25, r, 71, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_NE(out.lines().size(), 0u);
 }
