@@ -145,7 +145,9 @@ FreeRead free_token(std::string_view buf, std::string_view& token) {
   return FreeRead::value;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 FreeRead read_int(std::string_view buf, std::int32_t& value) {
   std::string_view t;
@@ -174,8 +176,7 @@ long long real_order(std::string_view mantissa, long long exponent) {
   long long order = 0;
   for (std::size_t k = 0; k < mantissa.size(); ++k) {
     if (k == point || mantissa[k] == '0') continue;
-    order = k < whole ? static_cast<long long>(whole - k) - 1
-                      : -static_cast<long long>(k - point);
+    order = k < whole ? static_cast<long long>(whole - k) - 1 : -static_cast<long long>(k - point);
     break;
   }
   return order + exponent;
@@ -221,8 +222,8 @@ FreeRead read_real(std::string_view buf, float& value) {
   plain += 'e';
   plain += std::to_string(exponent);
   float v = 0.0F;
-  const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), v,
-                                   std::chars_format::scientific);
+  const auto res =
+      std::from_chars(plain.data(), plain.data() + plain.size(), v, std::chars_format::scientific);
   if (res.ec == std::errc::result_out_of_range) {
     // Too large for single precision is unreadable; too small is zero.
     if (real_order(mantissa, exponent) >= 0) return FreeRead::bad;
@@ -265,11 +266,17 @@ void VORX_BEGIN(int& CAP) {
   b.MSGPOS = 1;
 }
 
-void VORX_PUT_INT(std::int32_t VALUE) { put_item(fmt_i(VALUE, 8)); }
+void VORX_PUT_INT(std::int32_t VALUE) {
+  put_item(fmt_i(VALUE, 8));
+}
 
-void VORX_PUT_REAL(float VALUE) { put_item(fmt_f(VALUE, 20, 5)); }
+void VORX_PUT_REAL(float VALUE) {
+  put_item(fmt_f(VALUE, 20, 5));
+}
 
-void VORX_PUT_TEXT(std::string_view TEXT) { put_item(TEXT); }
+void VORX_PUT_TEXT(std::string_view TEXT) {
+  put_item(TEXT);
+}
 
 void VORX_END_RECORD() {
   MessageBuilder& b = builder();
@@ -290,10 +297,13 @@ void VORX_LENGTH(int& LEN) {
 
 void VORX_COPY_MESSAGE(std::span<char> DEST, int N) {
   const MessageBuilder& b = builder();
-  const std::size_t n = static_cast<std::size_t>(std::clamp<long long>(N, 0, static_cast<long long>(DEST.size())));
-  const std::size_t m = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(b.MSGPOS - 2, 0)));
+  const std::size_t n =
+      static_cast<std::size_t>(std::clamp<long long>(N, 0, static_cast<long long>(DEST.size())));
+  const std::size_t m =
+      std::min<std::size_t>(n, static_cast<std::size_t>(std::max(b.MSGPOS - 2, 0)));
   std::copy_n(b.MSGBUF.data(), m, DEST.data());
-  std::fill(DEST.begin() + static_cast<std::ptrdiff_t>(m), DEST.begin() + static_cast<std::ptrdiff_t>(n), ' ');
+  std::fill(DEST.begin() + static_cast<std::ptrdiff_t>(m),
+            DEST.begin() + static_cast<std::ptrdiff_t>(n), ' ');
 }
 
 void VORX_STORE_REPLY(std::string_view REPLY, int N, int& IERR) {
@@ -362,15 +372,21 @@ void VORX_SKIP_FIELD(int& IERR) {
   IERR = 0;
 }
 
-void VORX_REWIND_REPLY() { reader().CURFLD = 1; }
+void VORX_REWIND_REPLY() {
+  reader().CURFLD = 1;
+}
 
-void VORX_FIELD_COUNT(int& COUNT) { COUNT = reader().NFIELD; }
+void VORX_FIELD_COUNT(int& COUNT) {
+  COUNT = reader().NFIELD;
+}
 
 void vorx_codec_reset() {
   builder() = MessageBuilder{};
   reader() = ReplyReader{};
 }
 
-int vorx_message_capacity() { return builder().MSGCAP; }
+int vorx_message_capacity() {
+  return builder().MSGCAP;
+}
 
 }  // namespace tendra

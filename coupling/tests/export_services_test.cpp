@@ -22,9 +22,7 @@ struct Tube {
   double ro() const { return D / 2; }
   double ri() const { return D / 2 - T; }
   double area() const { return std::numbers::pi * (ro() * ro() - ri() * ri()); }
-  double inertia() const {
-    return std::numbers::pi / 4 * (std::pow(ro(), 4) - std::pow(ri(), 4));
-  }
+  double inertia() const { return std::numbers::pi / 4 * (std::pow(ro(), 4) - std::pow(ri(), 4)); }
   double modulus() const { return inertia() / ro(); }
 
   // Lame: sigma_theta, sigma_r = a +- b / r^2.
@@ -36,7 +34,9 @@ struct Tube {
     const double i2 = ri() * ri(), o2 = ro() * ro();
     return (pi - pe) * i2 * o2 / (o2 - i2);
   }
-  double hoop(double pi, double pe, double r) const { return lame_a(pi, pe) + lame_b(pi, pe) / (r * r); }
+  double hoop(double pi, double pe, double r) const {
+    return lame_a(pi, pe) + lame_b(pi, pe) / (r * r);
+  }
   double radial(double pi, double pe, double r) const {
     return lame_a(pi, pe) - lame_b(pi, pe) / (r * r);
   }
@@ -56,8 +56,9 @@ std::array<double, 9> exact_point(const Tube& t, const Loads& l, double theta, d
   const double tQ = 2 / t.area() * (l.QA * std::sin(theta) - l.QB * std::cos(theta));
   const double sx = sN + sM, tau = tT + tQ;
   const double sh = t.hoop(l.PI, l.PE, r), sr = t.radial(l.PI, l.PE, r);
-  const double se = std::sqrt(0.5 * ((sx - sh) * (sx - sh) + (sh - sr) * (sh - sr) + (sr - sx) * (sr - sx)) +
-                              3 * tau * tau);
+  const double se =
+      std::sqrt(0.5 * ((sx - sh) * (sx - sh) + (sh - sr) * (sh - sr) + (sr - sx) * (sr - sx)) +
+                3 * tau * tau);
   return {sN, tT, sM, sx, tQ, tau, se, sh, sr};
 }
 

@@ -142,10 +142,10 @@ TEST_F(VorxCodec, ReplySplitsAtCommasUpToItsLastStar) {
   };
   const Case cases[] = {
       {"A,1,2.5*          ", {"A", "1", "2.5"}},
-      {"A,1,2.5   ", {"A", "1", "2.5"}},      // no "*": all N characters
-      {"*X,1", {"*X", "1"}},                   // position 1 is never a terminator
-      {"A,B*C*", {"A", "B*C"}},                // the last "*" wins
-      {"A , B,C ,*", {"A", " B", "C ,"}},     // a final comma stays in the last field
+      {"A,1,2.5   ", {"A", "1", "2.5"}},   // no "*": all N characters
+      {"*X,1", {"*X", "1"}},               // position 1 is never a terminator
+      {"A,B*C*", {"A", "B*C"}},            // the last "*" wins
+      {"A , B,C ,*", {"A", " B", "C ,"}},  // a final comma stays in the last field
       {"P,Q,*", {"P", "Q,"}},
   };
   for (const Case& c : cases) {
@@ -213,12 +213,21 @@ TEST_F(VorxCodec, IntegerFieldsReadInFreeFormat) {
     std::int32_t value;  // -77 = unchanged
   };
   const Case cases[] = {
-      {"12", 0, 12},           {"  -34  ", 0, -34},     {"+5", 0, 5},
-      {"12 34", 0, 12},        {"8/", 0, 8},            {"/", 0, -77},
-      {"   ", 0, -77},         {"2147483647", 0, 2147483647},
+      {"12", 0, 12},
+      {"  -34  ", 0, -34},
+      {"+5", 0, 5},
+      {"12 34", 0, 12},
+      {"8/", 0, 8},
+      {"/", 0, -77},
+      {"   ", 0, -77},
+      {"2147483647", 0, 2147483647},
       {"-2147483648", 0, -2147483647 - 1},
-      {"2147483648", -2, -77}, {"-2147483649", -2, -77}, {"ABC", -2, -77},
-      {"1.5", -2, -77},        {"12A", -2, -77},        {"-", -2, -77},
+      {"2147483648", -2, -77},
+      {"-2147483649", -2, -77},
+      {"ABC", -2, -77},
+      {"1.5", -2, -77},
+      {"12A", -2, -77},
+      {"-", -2, -77},
       {"99999999999999999999999", -2, -77},
   };
   for (const Case& c : cases) {
