@@ -67,11 +67,14 @@ struct StorageScalars {
 };
 
 // Allocated sizes and reallocation marks of the three groups (0 = bodies,
-// 1 = items, 2 = columns), and the flag that the libraries have been opened.
+// 1 = items, 2 = columns), the flag that the libraries have been opened, and
+// the single-output switch (the library opener's messages go to the print
+// unit only).
 struct StorageState {
   int size[3] = {0, 0, 0};
   bool marked[3] = {false, false, false};
   bool setup_done = false;
+  bool single_output = false;
 };
 
 StorageBodies& stor_bodies();
