@@ -586,6 +586,11 @@ std::string text_argument(std::string_view text) {
 
 int logical(std::int32_t value) { return (value & 1) != 0 ? 1 : 0; }
 
+// The first SIZE bytes of a text buffer, never more than it holds.
+std::span<char> first_bytes(std::span<char> text, std::int32_t size) {
+  return text.first(std::min<std::size_t>(static_cast<std::size_t>(std::max(size, 0)), text.size()));
+}
+
 // Handles, sizes and flags: the value itself, or -1 with the negative result in IERR.
 void value_result(int result, std::int32_t& VALUE, std::int32_t& IERR) {
   if (result >= 0) {
@@ -1315,12 +1320,11 @@ void HLAF_INQUIREAO(const std::int32_t& OBJECT, const std::int32_t& ATTRIBUTE,
 void HLAF_REQTIMEADV(const double& TIME, std::int32_t& IERR) { IERR = requestTimeAdvance(TIME); }
 
 void HLAF_GETERROR(std::span<char> TEXT, const std::int32_t& SIZE, std::int32_t& IERR) {
-  IERR = getErrorMessageBuf(TEXT.first(std::clamp<std::size_t>(SIZE < 0 ? 0 : SIZE, 0, TEXT.size())));
+  IERR = getErrorMessageBuf(first_bytes(TEXT, SIZE));
 }
 
 void HLAF_GETDETAILEDERROR(std::span<char> TEXT, const std::int32_t& SIZE, std::int32_t& IERR) {
-  IERR = getDetailedErrorMessageBuf(
-      TEXT.first(std::clamp<std::size_t>(SIZE < 0 ? 0 : SIZE, 0, TEXT.size())));
+  IERR = getDetailedErrorMessageBuf(first_bytes(TEXT, SIZE));
 }
 
 void HLAF_INITVORXCOM(std::string_view HOST, const std::int32_t& PORT, std::int32_t& IERR) {

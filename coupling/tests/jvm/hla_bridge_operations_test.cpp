@@ -88,6 +88,9 @@ class HlaBridgeFederation : public ::testing::Test {
 
 TEST_F(HlaBridgeFederation, OwnObjectsGoOutAsPublishedRegisteredAndUpdated) {
   std::int32_t ierr = 99;
+  HLAF_SUBSCRIBECA(body, std::array<std::int32_t, 2>{position, velocity},
+                   std::array<std::int32_t, 2>{3, 3}, 2, ierr);
+  EXPECT_EQ(ierr, 0);
   // A name registered again is another object.
   std::int32_t again = -9;
   HLAF_REGISTEROBJ(c_text("Thruster1"), force, again, ierr);
@@ -142,7 +145,8 @@ TEST_F(HlaBridgeFederation, OwnObjectsGoOutAsPublishedRegisteredAndUpdated) {
 
   const std::string t = s(thruster);
   EXPECT_EQ(hooks.journal(),
-            (Lines{"register " + s(again) + " " + s(force) + " \"Thruster1\"",
+            (Lines{"subscribe " + s(body) + " " + s(position) + ":3 " + s(velocity) + ":3",
+                   "register " + s(again) + " " + s(force) + " \"Thruster1\"",
                    "update " + t + " " + s(attack_point) + " 1.25 3 3 1.0 -2.5 3.0",
                    "update " + t + " " + s(force_values) + " 1.25 3 6 1.0 2.0 3.0 4.0 5.0 6.0",
                    "update " + t + " " + s(i_info) + " 1.25 1 1 -7",
