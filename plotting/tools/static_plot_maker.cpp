@@ -5,6 +5,7 @@
 // elevation z against x, and the axial force against the arc length at the
 // element midpoints, both along the elements in their order. Exit 0 when
 // the plot file is written, 1 otherwise (with a line on standard error).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,7 +24,7 @@ constexpr int kStaticUnit = 21;
 constexpr int kPlotUnit = 14;  // the plot file's own unit, recorded in its key
 constexpr int kMessages = 6;
 constexpr int kControlWords = 20;
-constexpr int kKeyparWords = 100;
+constexpr int kKeyparWords = 12;
 
 struct StaticState {
   std::vector<double> coordinates;  // x, y, z per node
@@ -53,7 +54,11 @@ std::string read_static_state(const std::string& path, StaticState& s) {
   std::vector<std::int32_t> mfp(static_cast<std::size_t>(2 * key[1]), 0);
   GETKAR(kStaticUnit, key, ids, mfp, 3, ierr);
   if (ierr < 0) return "the static results file's table cannot be read";
-  std::vector<std::int32_t> control(kControlWords), keypar(kKeyparWords);
+  const auto length = [&](int n) {
+    return n >= 1 && n <= key[1] ? std::max(mfp[static_cast<std::size_t>(2 * n - 1)], 0) : 0;
+  };
+  std::vector<std::int32_t> control(static_cast<std::size_t>(std::max(length(1), kControlWords)));
+  std::vector<std::int32_t> keypar(static_cast<std::size_t>(std::max(length(2), kKeyparWords)));
   GETIAR(kStaticUnit, mfp, control, 1, kMessages, ierr);
   if (ierr != 0) return "no control record on the static results file";
   GETIAR(kStaticUnit, mfp, keypar, 2, kMessages, ierr);
@@ -62,16 +67,13 @@ std::string read_static_state(const std::string& path, StaticState& s) {
   s.nres = keypar[11];
   if (ntot == 0) return "no steps on the static results file (a catenary analysis alone)";
   if (nnod < 1 || s.nres < 1) return "no nodes or element results on the static results file";
-  const auto length = [&](int n) {
-    return n >= 1 && n <= key[1] ? mfp[static_cast<std::size_t>(2 * n - 1)] : 0;
-  };
-  s.mnpc.assign(static_cast<std::size_t>(std::max(length(6), 0)), 0);
+  s.mnpc.assign(static_cast<std::size_t>(length(6)), 0);
   GETIAR(kStaticUnit, mfp, s.mnpc, 6, kMessages, ierr);
   if (ierr != 0 || s.mnpc.size() < 2) return "no element connectivity on the static results file";
   s.coordinates.assign(static_cast<std::size_t>(3 * nnod), 0.0);
   GETDAR(kStaticUnit, mfp, s.coordinates, 3 * ntot + 13, 2, kMessages, ierr);
   if (ierr != 0) return "the last step's coordinates are not stored (a data check?)";
-  s.results.assign(static_cast<std::size_t>(std::max(length(3 * ntot + 14), 0)), 0.0);
+  s.results.assign(static_cast<std::size_t>(length(3 * ntot + 14)), 0.0);
   GETDAR(kStaticUnit, mfp, s.results, 3 * ntot + 14, 2, kMessages, ierr);
   if (ierr != 0) return "the last step's element results are not stored";
   unit_close(kStaticUnit);
