@@ -110,8 +110,12 @@ void picture_axis_scales(PictureBuild& b, std::span<const std::int32_t> ipcom,
   const int mstype = control_word(ipcom, 2);
   const int noxset = control_word(ipcom, 3), noyset = control_word(ipcom, 6);
   const int nsetm = control_word(ipcom, 12), ntotm = control_word(ipcom, 13);
+  // The working tables hold three charts; other counts are refused by the
+  // drawing routines.
+  const int charts = std::clamp(b.ncs, 0, 3);
+  if (charts == 0) return;
   int ix = 1, iy = 1;
-  for (int k = 1; k <= b.ncs; ++k) {
+  for (int k = 1; k <= charts; ++k) {
     const std::size_t c = static_cast<std::size_t>(k - 1);
     const auto count = [&](int values) {
       if (b.plot_type <= 1) return values;
@@ -136,10 +140,10 @@ void picture_axis_scales(PictureBuild& b, std::span<const std::int32_t> ipcom,
     if (noyset != 1) iy += ny;
   }
   const auto common = [&](std::array<float, 3>& lo, std::array<float, 3>& hi) {
-    const float l = *std::min_element(lo.begin(), lo.begin() + b.ncs);
-    const float h = *std::max_element(hi.begin(), hi.begin() + b.ncs);
-    std::fill(lo.begin(), lo.begin() + b.ncs, l);
-    std::fill(hi.begin(), hi.begin() + b.ncs, h);
+    const float l = *std::min_element(lo.begin(), lo.begin() + charts);
+    const float h = *std::max_element(hi.begin(), hi.begin() + charts);
+    std::fill(lo.begin(), lo.begin() + charts, l);
+    std::fill(hi.begin(), hi.begin() + charts, h);
   };
   if (state[11] == 1) common(b.xmin, b.xmax);
   if (state[12] == 1) common(b.ymin, b.ymax);
@@ -459,7 +463,7 @@ void DIVVPT(int IDIV, int IROT, std::span<const float> AREA, std::span<float> BO
 }
 
 void UNIVPT(std::span<float> BOX, std::span<const float> BOXES, int N) {
-  const int n = std::clamp(N, 1, 6);
+  const int n = std::clamp(N, 1, std::min(6, static_cast<int>(BOXES.size() / 6)));
   std::vector<float> lows, highs;
   for (int k = 0; k < n; ++k) {
     lows.push_back(BOXES[static_cast<std::size_t>(6 * k + 2)]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "base/units.h"
+#include "command_processor/qdl_devices.h"
 #include "database/result_files.h"
 #include "plotting/plot_file_reader.h"
 #include "plotting/plot_file_writer.h"
@@ -155,6 +157,119 @@ TEST(ZindelRuns, EachPlotTypeIsDrawnOnThePostScriptDevice) {
   EXPECT_EQ(count_of(boxes, "%%BoundingBox: 0 0 0 0"), 0) << boxes;
 }
 
+// A gray page rendered by Ghostscript: width, height and one byte a pixel,
+// rows from the top.
+struct GrayPage {
+  int width = 0, height = 0;
+  std::string pixels;
+  // Whether a pixel within `reach` of (x, y) is dark.
+  bool dark_near(double x, double y, int reach = 2) const {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const long px = std::lround(x) + dx, py = std::lround(y) + dy;
+        if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        if (static_cast<unsigned char>(pixels[static_cast<std::size_t>(py * width + px)]) < 128)
+          return true;
+      }
+    return false;
+  }
+};
+
+GrayPage read_pgm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  // Header tokens: magic, width, height, largest value; "#" starts a
+  // comment line.
+  const auto token = [&in] {
+    std::string t;
+    while (in >> t && t.starts_with('#')) std::getline(in, t);
+    return t;
+  };
+  GrayPage page;
+  token();
+  page.width = std::stoi(token());
+  page.height = std::stoi(token());
+  token();
+  in.get();
+  page.pixels.resize(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height));
+  in.read(page.pixels.data(), static_cast<std::streamsize>(page.pixels.size()));
+  return page;
+}
+
+TEST(ZindelRuns, ThePostScriptPageShowsTheFrameAndTheCurveWhereTheLayoutPutsThem) {
+  if (std::string(TENDRA_GHOSTSCRIPT).empty()) GTEST_SKIP() << "no Ghostscript";
+  TempDir dir("zindel_pgm");
+  write_fixture(dir.path("fixture.plo"));
+  const ZindelRun run = run_zindel(
+      dir, "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE 1\nREMOTE-PLOT\nSTOP\n");
+  ASSERT_EQ(run.exit_code, 0) << run.transcript;
+  constexpr double kDpi = 72.0;
+  const std::string render = "'" TENDRA_GHOSTSCRIPT "' -q -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r72 "
+                             "-sOutputFile='" + dir.path("page.pgm") + "' '" +
+                             dir.path("ps-meta.dat") + "'";
+  ASSERT_EQ(std::system(render.c_str()), 0);
+  const GrayPage page = read_pgm(dir.path("page.pgm"));
+  ASSERT_GT(page.width, page.height);
+  // Page units are heights of the page; y upwards from its bottom.
+  const double unit = page.height * 72.0 / kDpi;
+  const auto px = [&](double u) { return u * unit; };
+  const auto py = [&](double v) { return page.height - v * unit; };
+  const double aspect = static_cast<double>(page.width) / page.height;
+  // The one chart of the plot area: 0.15-0.95 of its width, 0.15-0.85 of
+  // its height; the parabola y = x^2 over axes of 0-10 and 0-100.
+  std::array<float, 6> box = {0.0f, static_cast<float>(aspect), 0.0f, 1.0f, 0.0f, 0.0f};
+  std::array<float, 6> area{};
+  qdl::PLTARE(box, area);
+  // PLTARE leaves in `box` the page the frame is drawn round.
+  for (const auto& [u, v] : {std::pair{box[0], box[2]}, std::pair{box[1], box[2]},
+                             std::pair{box[0], box[3]}, std::pair{box[1], box[3]}})
+    EXPECT_TRUE(page.dark_near(px(u), py(v))) << "frame corner " << u << " " << v;
+  const double w = area[1] - area[0], h = area[3] - area[2];
+  const double cx0 = area[0] + 0.15 * w, cx1 = area[0] + 0.95 * w;
+  const double cy0 = area[2] + 0.15 * h, cy1 = area[2] + 0.85 * h;
+  for (const double x : {1.5, 3.5, 5.0, 6.5, 8.5}) {
+    const double y = x * x;
+    EXPECT_TRUE(page.dark_near(px(cx0 + x / 10.0 * (cx1 - cx0)), py(cy0 + y / 100.0 * (cy1 - cy0))))
+        << "curve at x = " << x;
+  }
+  // A place inside the chart away from the curve and the grid stays light.
+  EXPECT_FALSE(page.dark_near(px(cx0 + 0.1 * (cx1 - cx0)), py(cy0 + 0.6 * (cy1 - cy0))));
+}
+
+TEST(ZindelRuns, TheFileCommandsKeepThePrintFileAndStorePicturesOnAPseudoFile) {
+  TempDir dir("zindel_files");
+  write_fixture(dir.path("fixture.plo"));
+  const ZindelRun run = run_zindel(dir,
+                                   "OPEN-PRINT-FILE zindel.lis\n"
+                                   "OPEN-PLOT-FILE fixture.plo\n"
+                                   "OPEN-GPGS-FILE \"pictures.qdl\"\n"
+                                   "SELECT-PICTURE 2\nSTORE-PLOT\n"
+                                   "OPEN-GPGS-FILE pictures.qdl\n"
+                                   "LIST-FILE-CONTENT GP\n"
+                                   "LIST-FILE-CONTENT PL\n"
+                                   "PRINT-QDL-STATUS\n"
+                                   "LIST-OPEN-FILES\n"
+                                   "CLOSE-PRINT-FILE\n"
+                                   "PRINT-QDL-STATUS\n"
+                                   "STOP\n");
+  EXPECT_EQ(run.exit_code, 0) << run.transcript;
+  for (const std::string line :
+       {" Print file ............ ", " Plot file ............. ", " GPGS pseudo file ...... ",
+        "*   WARNING IN RETURN FROM ROUTINE -PRICMD- IERR =   1",
+        "    NO PRINT FILE IS OPENED JERR =   1"})
+    EXPECT_NE(run.transcript.find(line), std::string::npos) << line << "\n" << run.transcript;
+  for (const std::string name : {"/zindel.lis ", "/fixture.plo ", "/pictures.qdl "})
+    EXPECT_NE(run.transcript.find(name), std::string::npos) << name;
+  // Opening the pseudo-file again ends and closes it first: the stored
+  // picture is in its directory.
+  EXPECT_NE(run.transcript.find("FIXTURE TYPE 2"), std::string::npos) << run.transcript;
+  const std::string print = read_whole(dir.path("zindel.lis"));
+  EXPECT_NE(print.find("     CONTENT OF   T E N D R A   PRINT FILE\n"), std::string::npos);
+  // The plot listing went to the print file, the book-keeping after it.
+  EXPECT_NE(print.find("   1: FIXTURE TYPE 1"), std::string::npos) << print;
+  EXPECT_NE(print.find("FIXTURE TYPE 2"), print.rfind("FIXTURE TYPE 2")) << print;
+  EXPECT_GT(std::filesystem::file_size(dir.path("pictures.qdl")), 0u);
+}
+
 TEST(ZindelRuns, BadRunsEndWithTheirMessagesAndExitCode) {
   struct Case {
     std::string what, script;
@@ -205,6 +320,21 @@ TEST(ZindelRuns, AThreeDimensionalPlotWithoutZSetsIsRefused) {
                                                                          << run.transcript;
   // The failure is the picture's alone: the next one is built.
   EXPECT_EQ(count_of(run.transcript, "*** ERROR DETECTED WHEN EXECUTING COMMAND"), 1);
+}
+
+TEST(PlotMaker, FilesWithoutAStaticStepAreRefusedWithALine) {
+  TempDir dir("zindel_maker");
+  write_fixture(dir.path("fixture.plo"));
+  std::ofstream(dir.path("text.ffi")) << "not a result file\n";
+  for (const std::string input : {"missing.ffi", "text.ffi", "fixture.plo"}) {
+    const std::string command = "'" TENDRA_PLOT_MAKER_EXE "' '" + dir.path(input) + "' '" +
+                                dir.path("out.plo") + "' > '" + dir.path("maker.out") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << input;
+    EXPECT_NE(read_whole(dir.path("maker.out")).find("zindel_plot_maker: "), std::string::npos)
+        << input;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out.plo"))) << input;
+  }
 }
 
 TEST(ZindelRuns, WithoutACommandDefinitionFileTheStartEnds) {
