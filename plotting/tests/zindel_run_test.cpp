@@ -242,6 +242,7 @@ TEST(ZindelRuns, TheFileCommandsKeepThePrintFileAndStorePicturesOnAPseudoFile) {
                                    "OPEN-PRINT-FILE zindel.lis\n"
                                    "OPEN-PLOT-FILE fixture.plo\n"
                                    "OPEN-GPGS-FILE \"pictures.qdl\"\n"
+                                   "ASSIGN-PICTURE-PARTS ON ON OFF ON ON ON\n"
                                    "SELECT-PICTURE 2\nSTORE-PLOT\n"
                                    "OPEN-GPGS-FILE pictures.qdl\n"
                                    "LIST-FILE-CONTENT GP\n"
@@ -254,6 +255,7 @@ TEST(ZindelRuns, TheFileCommandsKeepThePrintFileAndStorePicturesOnAPseudoFile) {
   EXPECT_EQ(run.exit_code, 0) << run.transcript;
   for (const std::string line :
        {" Print file ............ ", " Plot file ............. ", " GPGS pseudo file ...... ",
+        "*   WARNING IN RETURN FROM ROUTINE -PSFCMD- IERR =   2\n\n    NO CURRENT PICTURE SPECIFIED",
         "*   WARNING IN RETURN FROM ROUTINE -PRICMD- IERR =   1",
         "    NO PRINT FILE IS OPENED JERR =   1"})
     EXPECT_NE(run.transcript.find(line), std::string::npos) << line << "\n" << run.transcript;
