@@ -155,6 +155,38 @@ TEST_F(FrameTest, TheFrameDrawsTheBorderTheBandLinesAndBothWords) {
                                "    VALUE OF -LUNTO- ............ = 71"}));
 }
 
+TEST_F(FrameTest, PictureTextsTakeTheUserTitlesAndOneCaptionPairPerChart) {
+  std::vector<std::int32_t> text(384, pack4("    "));
+  pack_text("STORED TITLE", std::span<std::int32_t>(text).subspan(0, 3));
+  pack_text("STORED TWO", std::span<std::int32_t>(text).subspan(20, 3));
+  for (const int caption : {206, 221, 236, 251})
+    pack_text("CAPTION " + std::to_string(caption),
+              std::span<std::int32_t>(text).subspan(static_cast<std::size_t>(caption - 1), 3));
+  std::array<std::int32_t, 310> utitle{};
+  utitle.fill(pack4("    "));
+  pack_text("USER TITLE", std::span<std::int32_t>(utitle).subspan(0, 3));
+  pack_text("NOT USED", std::span<std::int32_t>(utitle).subspan(20, 2));
+  auto titles = zindel::title_table();
+  titles[0].defined = 1;  // row 2 keeps its stored text
+  const std::array<float, 6> page = {0.0f, 1.4f, 0.0f, 1.0f, 0.0f, 0.0f};
+  const std::array<float, 6> area = {0.0f, 1.2f, 0.1f, 0.9f, 0.0f, 0.0f};
+  const std::array<float, 12> charts = {0.2f, 1.1f, 0.5f, 0.8f, 0, 0, 0.2f, 1.1f, 0.2f, 0.4f, 0, 0};
+  const std::array<int, 15> state = {0, 35, 0, 1, 2};
+  int ierr = 9;
+  zindel::PLTTXT(1, 1, text, utitle, titles, charts, page, area, state, kMessages, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::string> drawn;
+  for (const std::string& t : lines_of(display_list(), "TEXT")) {
+    const std::string quoted = t.substr(t.find('\'') + 1);
+    if (quoted != "'") drawn.push_back(quoted.substr(0, quoted.size() - 1));
+  }
+  // A one-chart picture: the captions under and over chart 1 only.
+  EXPECT_EQ(drawn, (Lines{"USER TITLE", "STORED TWO", "CAPTION 206", "CAPTION 221"}));
+  // The block holds the user's title now, without end markers.
+  EXPECT_EQ(unpack_text(std::span<const std::int32_t>(text).subspan(0, 4)), "USER TITLE      ");
+  EXPECT_EQ(unpack_text(std::span<const std::int32_t>(text).subspan(20, 4)), "STORED TWO      ");
+}
+
 // A plot of one set of n points on a line, its control words and data.
 struct TestPlot {
   std::array<std::int32_t, 128> ipcom{};
