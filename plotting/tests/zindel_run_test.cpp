@@ -272,6 +272,24 @@ TEST(ZindelRuns, TheFileCommandsKeepThePrintFileAndStorePicturesOnAPseudoFile) {
   EXPECT_GT(std::filesystem::file_size(dir.path("pictures.qdl")), 0u);
 }
 
+TEST(ZindelRuns, WithAutoDisplayOffOnlyDisplayPlotShowsThePicture) {
+  struct Case {
+    std::string script;
+    bool shown;
+  };
+  for (const Case& c : {Case{"SELECT-PICTURE 1\n", true},
+                        Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\n", false},
+                        Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\nDISPLAY-PLOT\n", true}}) {
+    TempDir dir("zindel_auto");
+    write_fixture(dir.path("fixture.plo"));
+    const ZindelRun run = run_zindel(dir, "OPEN-PLOT-FILE fixture.plo\n" + c.script + "STOP\n");
+    EXPECT_EQ(run.exit_code, 0) << run.transcript;
+    // The display device's list: the frame's lines once drawn.
+    const std::string list = read_whole(dir.path("log-meta.dat"));
+    EXPECT_EQ(list.find("\nLINE ") != std::string::npos, c.shown) << c.script;
+  }
+}
+
 TEST(ZindelRuns, BadRunsEndWithTheirMessagesAndExitCode) {
   struct Case {
     std::string what, script;
