@@ -220,7 +220,8 @@ void PRICMD(ZindelRecords& r, int& IERR) {
   if (name.empty() || name == kTerminal) {
     IERR = 1;
     file_line(zindel_terminal(r), "");
-    file_line(zindel_terminal(r), "*   WARNING IN RETURN FROM ROUTINE -PRICMD- IERR =" + fmt_i(IERR, 4));
+    file_line(zindel_terminal(r),
+              "*   WARNING IN RETURN FROM ROUTINE -PRICMD- IERR =" + fmt_i(IERR, 4));
     return;
   }
   const int unit = r.units[10];

@@ -56,7 +56,8 @@ int select_picture(ZindelRecords& r) {
   r.state[8] = n;
   int jerr = 0;
   PIRIPC(n, r.ipcom, lunto, jerr);
-  if (jerr != 0) return picture_failure(r, "PLTCMD", -3, "    READING RUN SPECIFICATIONS FAILED ", jerr);
+  if (jerr != 0)
+    return picture_failure(r, "PLTCMD", -3, "    READING RUN SPECIFICATIONS FAILED ", jerr);
   int lx = 0, ly = 0, lz = 0, lnp = 0, lsn = 0, lmk = 0, lnum = 0, ltxt = 0, ifree = 1;
   PISEPO(n, lx, ly, lz, lnp, lsn, lmk, lnum, ltxt, ifree, static_cast<int>(r.work.size()), lunto,
          jerr);
@@ -93,7 +94,8 @@ int select_picture(ZindelRecords& r) {
   const PlotData data{x, y, z, npts, setno, mark, numb, text};
   int picture = 0;
   PLTDPT(picture, r.page, r.area, 0, r.ipcom, r.part_colours, r.state, r.view, data,
-         std::span<const std::int32_t>(r.identification).subspan(static_cast<std::size_t>(8 * (n - 1)), 8),
+         std::span<const std::int32_t>(r.identification)
+             .subspan(static_cast<std::size_t>(8 * (n - 1)), 8),
          r.title_text, r.titles, r.units, jerr);
   if (jerr != 0) {
     return picture_failure(r, "PLTCMD", -6,
@@ -116,7 +118,8 @@ int remote_plot(ZindelRecords& r) {
   int remote = r.devices[2];
   if (r.devices[5] == 1) {
     qdl::INIDEV(remote, r.device_names[1], r.devices[3], 2, "Tendra ZINDEL", lunto, jerr);
-    if (jerr != 0) return picture_failure(r, "PSECMD", -2, "    OPENING OF PERIPHERIAL FILE FAILED ", jerr);
+    if (jerr != 0)
+      return picture_failure(r, "PSECMD", -2, "    OPENING OF PERIPHERIAL FILE FAILED ", jerr);
     r.devices[2] = remote;
     r.devices[5] = 0;
   } else {
@@ -129,7 +132,8 @@ int remote_plot(ZindelRecords& r) {
   const int charts = r.state[3];
   if (charts >= 1 && charts <= 3) l.layout = 10 * charts + 1;
   DIVVPT(l.layout, 0, area, l.chart_boxes, lunto, jerr);
-  if (jerr != 0) return picture_failure(r, "PSECMD", -3, "    GETTING FRAME COORDINATES FAILED ", jerr);
+  if (jerr != 0)
+    return picture_failure(r, "PSECMD", -3, "    GETTING FRAME COORDINATES FAILED ", jerr);
 
   const int segments = qdl::NSEGPC(qdl::CURPIC(jerr));
   const auto place = [&](int segment, std::span<const float> box, int last) {
@@ -153,7 +157,8 @@ int remote_plot(ZindelRecords& r) {
   }
   qdl::DSPPCB(r.qdl_work, lunto, jerr);
   gkit::KDVACT(remote, r.state[7]);
-  if (jerr != 0) return picture_failure(r, "PSECMD", -1, "    DISPLAYING CURRENT PICTURE FAILED ", jerr);
+  if (jerr != 0)
+    return picture_failure(r, "PSECMD", -1, "    DISPLAYING CURRENT PICTURE FAILED ", jerr);
   gkit::KDVSEL(r.devices[0]);
   return 0;
 }
@@ -167,7 +172,8 @@ int store_plot(ZindelRecords& r) {
   if (jerr != 0) return picture_failure(r, "PSECMD", -5, "    CHECKING PSEUDO-FILE FAILED ", jerr);
   int stored = 0;
   qdl::WRIPSF(r.qdl_work, stored, r.units[12], lunto, jerr);
-  if (jerr != 0) return picture_failure(r, "PSECMD", -6, "    STORING CURRENT PICTURE FAILED ", jerr);
+  if (jerr != 0)
+    return picture_failure(r, "PSECMD", -6, "    STORING CURRENT PICTURE FAILED ", jerr);
   return 0;
 }
 

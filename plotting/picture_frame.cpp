@@ -166,7 +166,8 @@ void PLTTXT(int IDENT, int ICOLOR, std::span<std::int32_t> TEXT,
   frame_draw_text(TEXT, 41, 10, px1 + 0.03f, py2 - 3.0f * ch);
   frame_draw_text(TEXT, 31, 10, px2 - 0.53f, py2 - 2.0f * ch);
   frame_draw_text(TEXT, 51, 10, px2 - 0.53f, py2 - 3.0f * ch);
-  for (int k = 0; k < 3; ++k) frame_draw_text(TEXT, 61 + 15 * k, 15, ax1 + 0.37f, ay1 - (k + 1) * ch);
+  for (int k = 0; k < 3; ++k)
+    frame_draw_text(TEXT, 61 + 15 * k, 15, ax1 + 0.37f, ay1 - (k + 1) * ch);
   for (int i = 1; i <= 20; ++i)
     frame_draw_text(TEXT, 106 + 5 * (i - 1), 5, ax2 + 0.015f, ay2 - 1.5f * ch * i);
   for (int k = 0; k < nocrv; ++k) {

@@ -84,16 +84,26 @@ bool picture_words_legal(std::span<const std::int32_t> ipcom, int nodim) {
   const int isetnc = control_word(ipcom, 22), numpol = control_word(ipcom, 24);
   const int mrkpnt = control_word(ipcom, 23), ntotm = control_word(ipcom, 13);
   return mstype >= 0 && mstype <= 2 && ipltty >= 1 && ipltty <= 4 && control_word(ipcom, 6) >= 1 &&
-         control_word(ipcom, 3) >= 1 && isetnc >= -3 && isetnc <= 3 && numpol >= 0 &&
-         numpol <= 2 && mrkpnt >= -1 && mrkpnt <= ntotm &&
-         (nodim != 3 || control_word(ipcom, 9) >= 1);
+         control_word(ipcom, 3) >= 1 && isetnc >= -3 && isetnc <= 3 && numpol >= 0 && numpol <= 2 &&
+         mrkpnt >= -1 && mrkpnt <= ntotm && (nodim != 3 || control_word(ipcom, 9) >= 1);
 }
 
 void picture_words_warning(int lunto, std::span<const std::int32_t> ipcom) {
-  static const std::array<std::pair<const char*, int>, 15> kWords = {
-      {{"IPLTTY", 1}, {"MSTYPE", 2}, {"NOXSET", 3}, {"NOXVAL", 4}, {"NOYSET", 6},
-       {"NOYVAL", 7}, {"NOZSET", 9}, {"NOZVAL", 10}, {"NSETM ", 12}, {"NTOTM ", 13},
-       {"NOCHRS", 21}, {"ISETNC", 22}, {"MRKPNT", 23}, {"NUMPOL", 24}, {"NUMCOD", 25}}};
+  static const std::array<std::pair<const char*, int>, 15> kWords = {{{"IPLTTY", 1},
+                                                                      {"MSTYPE", 2},
+                                                                      {"NOXSET", 3},
+                                                                      {"NOXVAL", 4},
+                                                                      {"NOYSET", 6},
+                                                                      {"NOYVAL", 7},
+                                                                      {"NOZSET", 9},
+                                                                      {"NOZVAL", 10},
+                                                                      {"NSETM ", 12},
+                                                                      {"NTOTM ", 13},
+                                                                      {"NOCHRS", 21},
+                                                                      {"ISETNC", 22},
+                                                                      {"MRKPNT", 23},
+                                                                      {"NUMPOL", 24},
+                                                                      {"NUMCOD", 25}}};
   picture_line(lunto, "");
   picture_line(lunto, "*   WARNING IN RETURN FROM ROUTINE -PLTDPT- ");
   picture_line(lunto, "");
@@ -128,14 +138,14 @@ void picture_axis_scales(PictureBuild& b, std::span<const std::int32_t> ipcom,
     const int nx = count(control_word(ipcom, 4));
     int n = 0;
     std::span<const float> run = picture_run(data.x, ix, nx, n);
-    AXSRNG(dmin, dmax, view.subspan(0, 2), run, n,
-           std::span<float>(b.main_window).subspan(0, 2), b.lunto, ierr);
+    AXSRNG(dmin, dmax, view.subspan(0, 2), run, n, std::span<float>(b.main_window).subspan(0, 2),
+           b.lunto, ierr);
     gkit::KGSCAL(dmin, dmax, 6, b.xmin[c], b.xmax[c], b.xstep[c]);
     if (noxset != 1) ix += nx;
     const int ny = count(control_word(ipcom, 7));
     run = picture_run(data.y, iy, ny, n);
-    AXSRNG(dmin, dmax, view.subspan(2, 2), run, n,
-           std::span<float>(b.main_window).subspan(2, 2), b.lunto, ierr);
+    AXSRNG(dmin, dmax, view.subspan(2, 2), run, n, std::span<float>(b.main_window).subspan(2, 2),
+           b.lunto, ierr);
     gkit::KGSCAL(dmin, dmax, 4, b.ymin[c], b.ymax[c], b.ystep[c]);
     if (noyset != 1) iy += ny;
   }
@@ -249,15 +259,14 @@ int picture_build(PictureBuild& b, int& idpic, std::span<const float> page,
   if (code != 0) return code;
 
   if (b.nodim == 2) {
-    code = picture_segment(b, 3, "Coordinate systems", area_box, area_box, colours,
-                           {-12, -13, -14}, "    GENERATING COORDINATE SYSTEM SEGMENT FAILED ",
-                           [&](int id, int colour) {
-                             int e = 0;
-                             DRWCSS(id, colour, 0, 0, b.ncs, b.chart_viewports, b.xmin, b.xmax,
-                                    b.xstep, 5, b.ymin, b.ymax, b.ystep,
-                                    b.plot_type == 1 ? 5 : 0, lunto, e);
-                             return e;
-                           });
+    code = picture_segment(
+        b, 3, "Coordinate systems", area_box, area_box, colours, {-12, -13, -14},
+        "    GENERATING COORDINATE SYSTEM SEGMENT FAILED ", [&](int id, int colour) {
+          int e = 0;
+          DRWCSS(id, colour, 0, 0, b.ncs, b.chart_viewports, b.xmin, b.xmax, b.xstep, 5, b.ymin,
+                 b.ymax, b.ystep, b.plot_type == 1 ? 5 : 0, lunto, e);
+          return e;
+        });
   } else {
     Box win3{}, vp3{};
     CSBOX3(win3, vp3, area, 0.5f);
@@ -326,8 +335,7 @@ int picture_build(PictureBuild& b, int& idpic, std::span<const float> page,
                            } else {
                              SETVEW(view);
                              b.view_set = true;
-                             PLT3DC(id, colour, data.x, data.y, data.z, data.npts, ipcom, lunto,
-                                    e);
+                             PLT3DC(id, colour, data.x, data.y, data.z, data.npts, ipcom, lunto, e);
                            }
                            return e;
                          });
@@ -354,10 +362,10 @@ int picture_build(PictureBuild& b, int& idpic, std::span<const float> page,
 }  // namespace
 
 void PLTDPT(int& IDPIC, std::span<const float> PAGE, std::span<const float> AREA, int IROT,
-            std::span<const std::int32_t> IPCOM, std::span<const int> ICOLOR,
-            std::span<int> STATE, std::span<float> VIEW, const PlotData& DATA,
-            std::span<const std::int32_t> IDTEXT, std::span<const std::int32_t> UTITLE,
-            std::span<const TitleRow> ITITLE, std::span<const std::int32_t> UNITS, int& IERR) {
+            std::span<const std::int32_t> IPCOM, std::span<const int> ICOLOR, std::span<int> STATE,
+            std::span<float> VIEW, const PlotData& DATA, std::span<const std::int32_t> IDTEXT,
+            std::span<const std::int32_t> UTITLE, std::span<const TitleRow> ITITLE,
+            std::span<const std::int32_t> UNITS, int& IERR) {
   IERR = 0;
   PictureBuild b;
   b.lunto = UNITS[1];

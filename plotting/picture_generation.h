@@ -27,10 +27,10 @@ struct PlotData {
 // control words are out of range (no picture); negative: the step that
 // failed (segments recorded so far stay).
 void PLTDPT(int& IDPIC, std::span<const float> PAGE, std::span<const float> AREA, int IROT,
-            std::span<const std::int32_t> IPCOM, std::span<const int> ICOLOR,
-            std::span<int> STATE, std::span<float> VIEW, const PlotData& DATA,
-            std::span<const std::int32_t> IDTEXT, std::span<const std::int32_t> UTITLE,
-            std::span<const TitleRow> ITITLE, std::span<const std::int32_t> UNITS, int& IERR);
+            std::span<const std::int32_t> IPCOM, std::span<const int> ICOLOR, std::span<int> STATE,
+            std::span<float> VIEW, const PlotData& DATA, std::span<const std::int32_t> IDTEXT,
+            std::span<const std::int32_t> UTITLE, std::span<const TitleRow> ITITLE,
+            std::span<const std::int32_t> UNITS, int& IERR);
 
 // Centres the first NNOD points in place; VMAX and VMIN = +/- half the
 // diagonal of their bounding box; XC = YC = ZC = 0. IERR -1: NNOD < 1.

@@ -8,8 +8,8 @@
 #include "base/packed_text.h"
 #include "base/units.h"
 #include "command_processor/kit/graphics_kit.h"
-#include "command_processor/parameter_extraction.h"
 #include "command_processor/messages.h"
+#include "command_processor/parameter_extraction.h"
 #include "command_processor/pseudo_buffer.h"
 #include "command_processor/qdl_devices.h"
 #include "plotting/zindel_commands.h"
@@ -75,8 +75,8 @@ int define_picture_title(ZindelRecords& r) {
   std::array<std::int32_t, kTitleBufferWords> buffer{};
   buffer.fill(pack4("    "));
   int jerr = 0;
-  cmdproc::EXTPIH(buffer, 4 * kTitleBufferWords, r.icom[0], r.word_values, r.positions, r.counts,
-                  2, jerr);
+  cmdproc::EXTPIH(buffer, 4 * kTitleBufferWords, r.icom[0], r.word_values, r.positions, r.counts, 2,
+                  jerr);
   cmdproc::IIFEHR("EXTPIH", jerr, zindel_terminal(r), 4 * kTitleBufferWords, 2);
   if (jerr != 0) return definition_extraction_failed(r, jerr);
   // A row outside the title table would write past the title text area.
@@ -86,7 +86,8 @@ int define_picture_title(ZindelRecords& r) {
   }
   TitleRow& t = r.titles[static_cast<std::size_t>(row - 1)];
   for (int w = 0; w < t.words && w < kTitleBufferWords; ++w)
-    r.title_text[static_cast<std::size_t>(t.first_word - 1 + w)] = buffer[static_cast<std::size_t>(w)];
+    r.title_text[static_cast<std::size_t>(t.first_word - 1 + w)] =
+        buffer[static_cast<std::size_t>(w)];
   t.defined = 1;
   return 0;
 }

@@ -112,6 +112,8 @@ StrokeLetter stroke_build(std::vector<StrokeOutline> outlines, std::vector<int> 
   return letter;
 }
 
+// The outlines read best as tables of corners, one letter to a block.
+// clang-format off
 StrokeLetter stroke_design(char c) {
   const auto ellipse = [](double cx, double cy, double rx, double ry, int n) {
     return stroke_arc(cx, cy, rx, ry, 270.0, 270.0 - 360.0 * (n - 1) / n, n);
@@ -244,10 +246,13 @@ StrokeLetter stroke_design(char c) {
   }
 }
 
+// clang-format on
+
 const std::array<StrokeLetter, 26>& stroke_font() {
   static const std::array<StrokeLetter, 26> font = [] {
     std::array<StrokeLetter, 26> f;
-    for (int i = 0; i < 26; ++i) f[static_cast<std::size_t>(i)] = stroke_design(static_cast<char>('A' + i));
+    for (int i = 0; i < 26; ++i)
+      f[static_cast<std::size_t>(i)] = stroke_design(static_cast<char>('A' + i));
     return f;
   }();
   return font;

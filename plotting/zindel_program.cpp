@@ -65,9 +65,9 @@ bool program_apply_default(ZindelRecords& r, int i, int j, const std::string& te
   const auto head = [&](std::string_view h) { return text.compare(0, h.size(), h) == 0; };
   if (program_command(i, "OPEN-PRINT-FILE") || program_command(i, "OPEN-PLOT-FILE") ||
       program_command(i, "OPEN-GPGS-FILE")) {
-    const int entry = program_command(i, "OPEN-PRINT-FILE") ? 0
+    const int entry = program_command(i, "OPEN-PRINT-FILE")  ? 0
                       : program_command(i, "OPEN-PLOT-FILE") ? 1
-                                                              : 2;
+                                                             : 2;
     if (!blank) r.file_names[static_cast<std::size_t>(entry)] = fixed_width(text, kFileNameLength);
   } else if (program_command(i, "LIST-FILE-CONTENT")) {
     if (head("PR")) r.state[6] = 1;
@@ -279,8 +279,8 @@ void zindel_failure(const ZindelRecords& r, std::string_view routine, int ierr,
                     std::string_view reason, int jerr) {
   const int lunto = zindel_terminal(r);
   unit_write(lunto, "");
-  unit_write(lunto, "*** ERROR IN RETURN FROM ROUTINE -" + std::string(routine) + "- IERR =" +
-                        fmt_i(ierr, 4));
+  unit_write(lunto, "*** ERROR IN RETURN FROM ROUTINE -" + std::string(routine) +
+                        "- IERR =" + fmt_i(ierr, 4));
   if (reason.empty()) return;
   unit_write(lunto, "");
   unit_write(lunto, std::string(reason) + "JERR =" + fmt_i(jerr, 4));
@@ -350,7 +350,8 @@ void PRMDFL(int ICMD, int IPAR, std::string& TEXT, float& VALUE, int& ISTAT) {
     return;
   }
   for (int k = 0; k < count; ++k)
-    TEXT.replace(static_cast<std::size_t>(4 * k), 4, fixed_width(set.items[static_cast<std::size_t>(first + k)], 4));
+    TEXT.replace(static_cast<std::size_t>(4 * k), 4,
+                 fixed_width(set.items[static_cast<std::size_t>(first + k)], 4));
 }
 
 void INITCD(ZindelRecords& r, int& IERR) {

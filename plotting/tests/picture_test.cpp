@@ -1,8 +1,6 @@
 // Picture generation on the kit's LOG device: the chart layouts, the box
 // helpers, the centring of 3-D models, the frame with its logo, the end
 // markers of picture texts, and the pictures PLTDPT builds or refuses.
-#include "plotting/picture_generation.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +14,7 @@
 #include "command_processor/pseudo_buffer.h"
 #include "command_processor/qdl_support.h"
 #include "plotting/picture_frame.h"
+#include "plotting/picture_generation.h"
 #include "plotting/tests/chart_log_fixture.h"
 
 namespace tendra::test::picture_test {
@@ -34,10 +33,10 @@ TEST(ChartLayout, OneToThreeChartsTakeTheirShareOfTheArea) {
     int idiv;
     std::vector<std::array<float, 4>> boxes;
   };
-  for (const Case& c : {Case{11, {{1.3f, 2.9f, 1.5f, 8.5f}}},
-                        Case{21, {{1.3f, 2.9f, 5.75f, 8.5f}, {1.3f, 2.9f, 2.0f, 4.75f}}},
-                        Case{31, {{1.3f, 2.9f, 7.0f, 8.5f}, {1.3f, 2.9f, 4.5f, 6.0f},
-                                  {1.3f, 2.9f, 2.0f, 3.5f}}}}) {
+  for (const Case& c :
+       {Case{11, {{1.3f, 2.9f, 1.5f, 8.5f}}},
+        Case{21, {{1.3f, 2.9f, 5.75f, 8.5f}, {1.3f, 2.9f, 2.0f, 4.75f}}},
+        Case{31, {{1.3f, 2.9f, 7.0f, 8.5f}, {1.3f, 2.9f, 4.5f, 6.0f}, {1.3f, 2.9f, 2.0f, 3.5f}}}}) {
     std::array<float, 18> boxes{};
     int ierr = 9;
     zindel::DIVVPT(c.idiv, 0, area, boxes, kMessages, ierr);
@@ -216,9 +215,7 @@ struct TestPlot {
       z.push_back(0.0f);
     }
   }
-  zindel::PlotData data() {
-    return {x, y, z, {}, {}, {}, {}, text};
-  }
+  zindel::PlotData data() { return {x, y, z, {}, {}, {}, {}, text}; }
 };
 
 class PictureTest : public ChartLogTest {
@@ -242,8 +239,8 @@ class PictureTest : public ChartLogTest {
   int build(TestPlot& p, int& picture) {
     int ierr = 99;
     const std::array<std::int32_t, 8> id{};
-    zindel::PLTDPT(picture, page, area, 0, p.ipcom, colours, state, view, p.data(), id,
-                   title_text, titles, units, ierr);
+    zindel::PLTDPT(picture, page, area, 0, p.ipcom, colours, state, view, p.data(), id, title_text,
+                   titles, units, ierr);
     return ierr;
   }
   std::array<float, 6> page = {0.0f, 1.4f, 0.0f, 1.0f, 0.0f, 0.0f};
@@ -313,8 +310,7 @@ TEST_F(PictureTest, AGridTypeOtherThanOneOrTwoLeavesTheFirstPictureWithoutGridSt
   int picture = 0;
   EXPECT_EQ(build(p, picture), -17);
   const Lines m = messages();
-  EXPECT_NE(std::find(m.begin(), m.end(),
-                      "*** ERROR IN RETURN FROM ROUTINE -PLTDPT- IERR = -17"),
+  EXPECT_NE(std::find(m.begin(), m.end(), "*** ERROR IN RETURN FROM ROUTINE -PLTDPT- IERR = -17"),
             m.end());
   // The segments built before the grid stay.
   EXPECT_EQ(qdl::NSEGPC(picture), 3);

@@ -43,7 +43,8 @@ ZindelRun run_zindel(const TempDir& dir, const std::string& script,
   std::ofstream(dir.path("script.in"), std::ios::binary) << script;
   const std::string command = "cd '" + dir.dir().string() +
                               "' && env -u TENDRA_PLO_VOKA -u TENDRA_PLO_LOGO TENDRA_HOME='" +
-                              home + "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
+                              home +
+                              "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
                               "' < script.in > transcript.out 2>&1";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_whole(dir.path("transcript.out"))};
@@ -141,8 +142,9 @@ TEST(ZindelRuns, EachPlotTypeIsDrawnOnThePostScriptDevice) {
   EXPECT_EQ(run.exit_code, 0) << run.transcript;
   EXPECT_EQ(count_of(run.transcript, "ERROR"), 0) << run.transcript;
   // Two plots a line: number, colon and the 32 characters of each text.
-  EXPECT_NE(run.transcript.find("   1: FIXTURE TYPE 1" + std::string(18, ' ') + "     2: FIXTURE TYPE 2"),
-            std::string::npos)
+  EXPECT_NE(
+      run.transcript.find("   1: FIXTURE TYPE 1" + std::string(18, ' ') + "     2: FIXTURE TYPE 2"),
+      std::string::npos)
       << run.transcript;
   EXPECT_NE(run.transcript.find("of your picture file ps-meta.dat"), std::string::npos);
   const std::string ps = read_whole(dir.path("ps-meta.dat"));
@@ -199,13 +201,14 @@ TEST(ZindelRuns, ThePostScriptPageShowsTheFrameAndTheCurveWhereTheLayoutPutsThem
   if (std::string(TENDRA_GHOSTSCRIPT).empty()) GTEST_SKIP() << "no Ghostscript";
   TempDir dir("zindel_pgm");
   write_fixture(dir.path("fixture.plo"));
-  const ZindelRun run = run_zindel(
-      dir, "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE 1\nREMOTE-PLOT\nSTOP\n");
+  const ZindelRun run =
+      run_zindel(dir, "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE 1\nREMOTE-PLOT\nSTOP\n");
   ASSERT_EQ(run.exit_code, 0) << run.transcript;
   constexpr double kDpi = 72.0;
-  const std::string render = "'" TENDRA_GHOSTSCRIPT "' -q -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r72 "
-                             "-sOutputFile='" + dir.path("page.pgm") + "' '" +
-                             dir.path("ps-meta.dat") + "'";
+  const std::string render = "'" TENDRA_GHOSTSCRIPT
+                             "' -q -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r72 "
+                             "-sOutputFile='" +
+                             dir.path("page.pgm") + "' '" + dir.path("ps-meta.dat") + "'";
   ASSERT_EQ(std::system(render.c_str()), 0);
   const GrayPage page = read_pgm(dir.path("page.pgm"));
   ASSERT_GT(page.width, page.height);
@@ -255,7 +258,8 @@ TEST(ZindelRuns, TheFileCommandsKeepThePrintFileAndStorePicturesOnAPseudoFile) {
   EXPECT_EQ(run.exit_code, 0) << run.transcript;
   for (const std::string line :
        {" Print file ............ ", " Plot file ............. ", " GPGS pseudo file ...... ",
-        "*   WARNING IN RETURN FROM ROUTINE -PSFCMD- IERR =   2\n\n    NO CURRENT PICTURE SPECIFIED",
+        "*   WARNING IN RETURN FROM ROUTINE -PSFCMD- IERR =   2\n\n    NO CURRENT PICTURE "
+        "SPECIFIED",
         "*   WARNING IN RETURN FROM ROUTINE -PRICMD- IERR =   1",
         "    NO PRINT FILE IS OPENED JERR =   1"})
     EXPECT_NE(run.transcript.find(line), std::string::npos) << line << "\n" << run.transcript;
@@ -277,9 +281,9 @@ TEST(ZindelRuns, WithAutoDisplayOffOnlyDisplayPlotShowsThePicture) {
     std::string script;
     bool shown;
   };
-  for (const Case& c : {Case{"SELECT-PICTURE 1\n", true},
-                        Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\n", false},
-                        Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\nDISPLAY-PLOT\n", true}}) {
+  for (const Case& c :
+       {Case{"SELECT-PICTURE 1\n", true}, Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\n", false},
+        Case{"SET-AUTO-DISPLAY OFF\nSELECT-PICTURE 1\nDISPLAY-PLOT\n", true}}) {
     TempDir dir("zindel_auto");
     write_fixture(dir.path("fixture.plo"));
     const ZindelRun run = run_zindel(dir, "OPEN-PLOT-FILE fixture.plo\n" + c.script + "STOP\n");
@@ -297,18 +301,25 @@ TEST(ZindelRuns, BadRunsEndWithTheirMessagesAndExitCode) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"input ending inside a command", "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE\n", 4,
+      {"input ending inside a command",
+       "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE\n",
+       4,
        {"*** ERROR DETECTED WHEN READING COMMAND"}},
-      {"a plot beyond those stored", "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE 5\nSTOP\n", 4,
+      {"a plot beyond those stored",
+       "OPEN-PLOT-FILE fixture.plo\nSELECT-PICTURE 5\nSTOP\n",
+       4,
        {"*** ERROR IN RETURN FROM ROUTINE -PLTCMD- IERR =  -2",
         "    PICTURE IDENTIFIER OUT OF RANGE JERR =   0",
         "*** ERROR IN RETURN FROM ROUTINE -EXECMD- IERR =  -5",
         "*** ERROR DETECTED WHEN EXECUTING COMMAND"}},
-      {"a damaged plot file", "OPEN-PLOT-FILE damaged.plo\nSTOP\n", 4,
+      {"a damaged plot file",
+       "OPEN-PLOT-FILE damaged.plo\nSTOP\n",
+       4,
        {"*** ERROR IN RETURN FROM ROUTINE -FHDCMD- IERR =  -5",
         "    FILE HANDLING COMMAND FAILED JERR =  -5"}},
       {"an unknown display driver",
-       "OPEN-PLOT-FILE fixture.plo\nSET-DISPLAY-DEVICE XYZ\nSELECT-PICTURE 1\nSTOP\n", 4,
+       "OPEN-PLOT-FILE fixture.plo\nSET-DISPLAY-DEVICE XYZ\nSELECT-PICTURE 1\nSTOP\n",
+       4,
        {"    SETTING DISPLAY-DEVICE FAILED JERR =  -2",
         "*   WARNING IN RETURN FROM ROUTINE -PLTCMD- ", "    DISPLAY DEVICE IS NOT GIVEN,      "}},
   };
@@ -321,7 +332,7 @@ TEST(ZindelRuns, BadRunsEndWithTheirMessagesAndExitCode) {
     EXPECT_EQ(run.exit_code, c.exit_code) << run.transcript;
     for (const std::string& line : c.lines)
       EXPECT_NE(run.transcript.find("\n" + line + "\n"), std::string::npos) << line << "\n"
-                                                                           << run.transcript;
+                                                                            << run.transcript;
   }
 }
 
@@ -337,7 +348,7 @@ TEST(ZindelRuns, AThreeDimensionalPlotWithoutZSetsIsRefused) {
         "*** ERROR IN RETURN FROM ROUTINE -PLTCMD- IERR =  -6",
         "    GENERATING OF PLOT TYPE 4 FAILED JERR =   1"})
     EXPECT_NE(run.transcript.find("\n" + line + "\n"), std::string::npos) << line << "\n"
-                                                                         << run.transcript;
+                                                                          << run.transcript;
   // The failure is the picture's alone: the next one is built.
   EXPECT_EQ(count_of(run.transcript, "*** ERROR DETECTED WHEN EXECUTING COMMAND"), 1);
 }

@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     x.push_back(static_cast<float>(node(b, 0)));
     z.push_back(static_cast<float>(node(b, 2)));
     last = b;
-    const double l = std::hypot(node(b, 0) - node(a, 0), node(b, 1) - node(a, 1),
-                                node(b, 2) - node(a, 2));
+    const double l =
+        std::hypot(node(b, 0) - node(a, 0), node(b, 1) - node(a, 1), node(b, 2) - node(a, 2));
     arc.push_back(static_cast<float>(length + l / 2.0));
     length += l;
     const std::size_t r = e * static_cast<std::size_t>(s.nres);
@@ -136,28 +136,28 @@ int main(int argc, char** argv) {
   how.formatted = false;
   how.recl_words = kRecordWords;
   std::remove(argv[2]);
-  if (unit_open(kPlotUnit, argv[2], how) != 0) return refuse(std::string("cannot create ") + argv[2]);
+  if (unit_open(kPlotUnit, argv[2], how) != 0)
+    return refuse(std::string("cannot create ") + argv[2]);
   PIRSET();
   int mode = 3, ierr = 0;
   PIINPF(mode, kMessages, ierr);
   if (ierr != 0) return refuse("the plot file cannot be started");
-  const bool ok =
-      write_plot(1, x, z,
-                 {{0, "STATIC CONFIGURATION"},
-                  {1, "STATIC CONFIGURATION OF THE LINE"},
-                  {2, "LOSTEG STATIC RESULTS"},
-                  {6, "Elevation z against horizontal x"},
-                  {9, "Last static step"},
-                  {29, "x (L)"},
-                  {30, "z (L)"}}) &&
-      write_plot(1, arc, force,
-                 {{0, "STATIC AXIAL FORCE"},
-                  {1, "AXIAL FORCE ALONG THE LINE"},
-                  {2, "LOSTEG STATIC RESULTS"},
-                  {6, "Axial force at the element midpoints"},
-                  {9, "Last static step"},
-                  {29, "Arc length (L)"},
-                  {30, "Axial force (F)"}});
+  const bool ok = write_plot(1, x, z,
+                             {{0, "STATIC CONFIGURATION"},
+                              {1, "STATIC CONFIGURATION OF THE LINE"},
+                              {2, "LOSTEG STATIC RESULTS"},
+                              {6, "Elevation z against horizontal x"},
+                              {9, "Last static step"},
+                              {29, "x (L)"},
+                              {30, "z (L)"}}) &&
+                  write_plot(1, arc, force,
+                             {{0, "STATIC AXIAL FORCE"},
+                              {1, "AXIAL FORCE ALONG THE LINE"},
+                              {2, "LOSTEG STATIC RESULTS"},
+                              {6, "Axial force at the element midpoints"},
+                              {9, "Last static step"},
+                              {29, "Arc length (L)"},
+                              {30, "Axial force (F)"}});
   unit_close(kPlotUnit);
   if (!ok) return refuse("a plot could not be stored");
   return 0;
