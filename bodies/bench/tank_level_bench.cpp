@@ -45,8 +45,8 @@ struct Body {
   explicit Body(int nparts) {
     const auto parts = tank_parts(nparts);
     itdm = {2, 1, 1, 0, 0, 0, nparts, 9, 0, 1};
-    rtdm = {0, 0, 0, 0, 0, 1.0E6F, 0, 0, 1.025F, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1,
-            0, 0, 0, 0, -1};
+    rtdm = {0, 0, 0, 0, 0, 1.0E6F, 0, 0, 1.025F, 0, 0, 0, 0, 1,
+            0, 0, 0, 1, 0, 0,      0, 1, 0,      0, 0, 0, -1};
     for (const auto& p : parts) rtdm.insert(rtdm.end(), p.begin(), p.end());
     const float d = 3.1415927F / 180.0F;
     state = {0, 0, 0, 10.0F * d, -2.0F * d, 0};
@@ -110,11 +110,13 @@ double plain_volume(const TankGeometryCache& c, const std::array<double, 4>& P) 
       double cy = 0.0, cz = 0.0;
       for (int p = 0; p < n; ++p) {
         const int q = (p + 1) % n;
-        const double cr = out[static_cast<std::size_t>(2 * p)] * out[static_cast<std::size_t>(2 * q + 1)] -
-                          out[static_cast<std::size_t>(2 * q)] * out[static_cast<std::size_t>(2 * p + 1)];
+        const double cr =
+            out[static_cast<std::size_t>(2 * p)] * out[static_cast<std::size_t>(2 * q + 1)] -
+            out[static_cast<std::size_t>(2 * q)] * out[static_cast<std::size_t>(2 * p + 1)];
         area += cr;
         cy += cr * (out[static_cast<std::size_t>(2 * p)] + out[static_cast<std::size_t>(2 * q)]);
-        cz += cr * (out[static_cast<std::size_t>(2 * p + 1)] + out[static_cast<std::size_t>(2 * q + 1)]);
+        cz += cr *
+              (out[static_cast<std::size_t>(2 * p + 1)] + out[static_cast<std::size_t>(2 * q + 1)]);
       }
       area /= 2.0;
       benchmark::DoNotOptimize(cy);

@@ -16,7 +16,9 @@
 //   CMPTHN -> THINWP      CMPCLP -> CLIPHP      CMPINX -> VOLINT
 //   CMPRST -> RSTGEO      CMPEQ  -> RNEAR       CMPINT -> RLINT
 //   CMPLIM -> CMPEXT      CMPIST -> STAADD      CMPHSC -> HULSEC
-//   CMPCYS -> ELMSEC      CMPSID -> CMPSID      CMPVOL -> CMPGEO
+//   CMPCYS -> ELMSEC      CMPSID -> CMPSID
+//   CMPVOL carries the central compartment routine's sequence for a tank
+//   component (tank_volumes.h).
 #pragma once
 
 #include <array>

@@ -163,10 +163,10 @@ void EDGPTS(int I, int E) {
   }
 }
 
-void CMPEXT(int I, int MODE, float& XLO, float& XHI, std::array<int, 6>& NDEF, float& Z1,
-            float& Z2, float ARG8, int& STA, int& STF, float& XF, float& XA, float& OFFSET,
-            bool& F14, bool& F15, bool& F16, bool& F17, bool& F18, bool& F19, int E, float& Y1,
-            float& Y2, float& LEVEL, bool USED, bool CACHED) {
+void CMPEXT(int I, int MODE, float& XLO, float& XHI, std::array<int, 6>& NDEF, float& Z1, float& Z2,
+            float ARG8, int& STA, int& STF, float& XF, float& XA, float& OFFSET, bool& F14,
+            bool& F15, bool& F16, bool& F17, bool& F18, bool& F19, int E, float& Y1, float& Y2,
+            float& LEVEL, bool USED, bool CACHED) {
   (void)ARG8;
   CompartmentData& d = cmp();
   ElementGeometry& g = d.elements;

@@ -43,9 +43,9 @@ void EDGPTS(int I, int E);
 // 0 for an end evaluated from its boundary, else -1. CACHED returns the
 // mode's cached record of (E, I) instead. Flags 14 to 19 come back false,
 // OFFSET and LEVEL 0; ARG8 is not read.
-void CMPEXT(int I, int MODE, float& XLO, float& XHI, std::array<int, 6>& NDEF, float& Z1,
-            float& Z2, float ARG8, int& STA, int& STF, float& XF, float& XA, float& OFFSET,
-            bool& F14, bool& F15, bool& F16, bool& F17, bool& F18, bool& F19, int E, float& Y1,
-            float& Y2, float& LEVEL, bool USED, bool CACHED);
+void CMPEXT(int I, int MODE, float& XLO, float& XHI, std::array<int, 6>& NDEF, float& Z1, float& Z2,
+            float ARG8, int& STA, int& STF, float& XF, float& XA, float& OFFSET, bool& F14,
+            bool& F15, bool& F16, bool& F17, bool& F18, bool& F19, int E, float& Y1, float& Y2,
+            float& LEVEL, bool USED, bool CACHED);
 
 }  // namespace tendra::compartment

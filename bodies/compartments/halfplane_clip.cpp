@@ -53,11 +53,16 @@ HalfPlaneForm halfplane_form(const HalfPlaneLine& l, int MODE) {
 int halfplane_side(const HalfPlaneForm& f, float x, float y) {
   const HalfPlaneLine& l = f.l;
   switch (f.kind) {
-    case 1: return halfplane_compare(f.MODE, x, static_cast<float>(l.x0));
-    case 2: return halfplane_compare(f.MODE, y, static_cast<float>(l.y0));
-    case 3: return halfplane_compare(f.MODE, y, static_cast<float>(l.y0 - f.s * l.x0 + f.s * x));
-    case 4: return halfplane_compare(f.MODE, x, static_cast<float>(l.x0 - f.s * l.y0 + f.s * y));
-    default: return -1;
+    case 1:
+      return halfplane_compare(f.MODE, x, static_cast<float>(l.x0));
+    case 2:
+      return halfplane_compare(f.MODE, y, static_cast<float>(l.y0));
+    case 3:
+      return halfplane_compare(f.MODE, y, static_cast<float>(l.y0 - f.s * l.x0 + f.s * x));
+    case 4:
+      return halfplane_compare(f.MODE, x, static_cast<float>(l.x0 - f.s * l.y0 + f.s * y));
+    default:
+      return -1;
   }
 }
 

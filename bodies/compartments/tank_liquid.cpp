@@ -43,9 +43,11 @@ float word(std::span<const float> R, int k) {
 bool tank_mass_change(std::span<const float> R, int D, float t, int& kprev, float& dm) {
   const float rho = word(R, 9), t0 = word(R, 10);
   const std::span<const float> T = R.subspan(11, static_cast<std::size_t>(D));
-  const std::span<const float> Q = R.subspan(static_cast<std::size_t>(11 + D),
-                                             static_cast<std::size_t>(D));
-  const auto at = [](std::span<const float> s, int k) { return s[static_cast<std::size_t>(k - 1)]; };
+  const std::span<const float> Q =
+      R.subspan(static_cast<std::size_t>(11 + D), static_cast<std::size_t>(D));
+  const auto at = [](std::span<const float> s, int k) {
+    return s[static_cast<std::size_t>(k - 1)];
+  };
   if (D == 1) {
     dm = rho * at(Q, 1) * (t - t0);
     return true;
@@ -77,12 +79,8 @@ void tank_print_centre(int unit, int IBODY, int n, float volume, std::span<const
                        .F(volume, 10, 3)
                        .str());
   unit_write(unit, "     Calculated COG of liquid in BODY system");
-  unit_write(unit, Line()
-                       .A("     Xb, Yb, Zb : ")
-                       .F(c[0], 12, 5)
-                       .F(c[1], 12, 5)
-                       .F(c[2], 12, 5)
-                       .str());
+  unit_write(unit,
+             Line().A("     Xb, Yb, Zb : ").F(c[0], 12, 5).F(c[1], 12, 5).F(c[2], 12, 5).str());
 }
 
 void getcog_trim_message(int LUNIT, int tank, float trim) {
@@ -164,8 +162,8 @@ void TDMASS(int IBODY, int NTDM, int NPMAX, float TIME, std::span<const float> R
     }
     std::array<float, 3> centre = {word(R, 1), word(R, 2), word(R, 3)};
     if (tank_int(ITDM, t, 1) == 2) {
-      const std::span<const int> IT = ITDM.subspan(static_cast<std::size_t>(kTankIntegers * (t - 1)),
-                                                   kTankIntegers);
+      const std::span<const int> IT =
+          ITDM.subspan(static_cast<std::size_t>(kTankIntegers * (t - 1)), kTankIntegers);
       GETCOG(STATE, NTDM, NPMAX, ROT, IT, R, LUNIT, IERR);
       if (IERR < 0) {
         IERR = -1;
@@ -225,11 +223,21 @@ void GETCOG(std::span<const float> STATE, int NTDM, int NPMAX, std::span<const f
   float trim = 0.0F, heel = 0.0F;
   bool axes = false;
   switch (code) {
-    case -1: trim = -pitch, heel = roll; break;
-    case -2: trim = roll, heel = pitch; break;
-    case -3: trim = pitch, heel = -roll; break;
-    case -4: trim = -roll, heel = -pitch; break;
-    default: axes = true; break;
+    case -1:
+      trim = -pitch, heel = roll;
+      break;
+    case -2:
+      trim = roll, heel = pitch;
+      break;
+    case -3:
+      trim = pitch, heel = -roll;
+      break;
+    case -4:
+      trim = -roll, heel = -pitch;
+      break;
+    default:
+      axes = true;
+      break;
   }
   if (axes || std::fabs(trim) > kTrimLimit) getcog_angles_from_axes(ROT, A, trim, heel);
   if (std::fabs(trim) > kTrimLimit) {
@@ -256,15 +264,15 @@ void GETCOG(std::span<const float> STATE, int NTDM, int NPMAX, std::span<const f
     const float x = word(P, 3), y = word(P, 4), z = word(P, 5);
     if (kind == 2) {
       const float L = word(P, 7), B = word(P, 8), H = word(P, 9);
-      const std::array<float, 7> box = {x - L / 2.0F, x + L / 2.0F, z,          B / 2.0F - y,
+      const std::array<float, 7> box = {x - L / 2.0F, x + L / 2.0F,    z,   B / 2.0F - y,
                                         z + H,        -(y + B / 2.0F), 0.0F};
       std::copy(box.begin(), box.end(), q);
     } else if (kind == 1) {
       const float c = word(P, 6), L = word(P, 7);
       const float r1 = word(P, 8) / 2.0F, r2 = word(P, 9) / 2.0F;
       const bool along_y = static_cast<int>(c) == 2;
-      const std::array<float, 7> cyl = {x, along_y ? -(y + L) : -y, z, c, L,
-                                        along_y ? r2 : r1, along_y ? r1 : r2};
+      const std::array<float, 7> cyl = {
+          x, along_y ? -(y + L) : -y, z, c, L, along_y ? r2 : r1, along_y ? r1 : r2};
       std::copy(cyl.begin(), cyl.end(), q);
     } else {
       IERR = -1;
@@ -286,16 +294,17 @@ void GETCOG(std::span<const float> STATE, int NTDM, int NPMAX, std::span<const f
   c[1] = -c[1];
   std::array<float, 3> ac{};
   MXVEC(A, c, ac);
-  for (int k = 0; k < 3; ++k) word(RT, 22 + 2 * D + k) = word(RT, 1 + k) + ac[static_cast<std::size_t>(k)];
+  for (int k = 0; k < 3; ++k)
+    word(RT, 22 + 2 * D + k) = word(RT, 1 + k) + ac[static_cast<std::size_t>(k)];
 }
 
 void CAMASS(float X, float Y, float Z, float M, std::span<float> A, int LUNIT, int& IERR) {
   // Blocks by columns: M11 = I, M21 = S, M12 = -S, M22 = J, with S the
   // cross-product matrix of r and J the point inertia about the origin.
   std::array<float, 36> P = {
-      1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F, 1.0F,
-      0.0F, Z, -Y, -Z, 0.0F, X, Y, -X, 0.0F,
-      0.0F, -Z, Y, Z, 0.0F, -X, -Y, X, 0.0F,
+      1.0F,          0.0F,   0.0F,   0.0F,   1.0F,          0.0F,   0.0F,   0.0F,   1.0F,
+      0.0F,          Z,      -Y,     -Z,     0.0F,          X,      Y,      -X,     0.0F,
+      0.0F,          -Z,     Y,      Z,      0.0F,          -X,     -Y,     X,      0.0F,
       Y * Y + Z * Z, -X * Y, -X * Z, -X * Y, X * X + Z * Z, -Y * Z, -X * Z, -Y * Z, X * X + Y * Y};
   CONMUL(P, 36, M, LUNIT, IERR);
   if (IERR < 0) {

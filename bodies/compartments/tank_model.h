@@ -26,8 +26,7 @@ void CALCCOG5(int ITANK, int NTDM, int IFIRST, int NPLIM, int NPORT, float RMASS
 // The model builder and evaluator behind CALCCOG5, without checks.
 void CMPTDM(int ITANK, int NPMAX, int NTDM, int IFIRST, int NPLIM, int NPORT,
             std::span<const int> ITYPE, std::span<const int> IADD, std::span<const float> POSDIM,
-            float RMASS, float RHO, float TRIM, float HEEL, std::span<float> CENTRE,
-            float& VOLUME);
+            float RMASS, float RHO, float TRIM, float HEEL, std::span<float> CENTRE, float& VOLUME);
 
 // Sizes the per-tank tables and the element geometry for NTDM tanks of at
 // most NPMAX parts; nothing when they are sized already.

@@ -258,8 +258,8 @@ void CMPVOL(int ITANK, int J, float& V, float& CX, float& CY, float& CZ, std::ar
   TankLibrary& lib = tank_library();
   TankRecord& t = lib.tank(ITANK);
   const bool cylinder = ICYL == -1;
-  TankGeometryCache& c = (cylinder ? t.cylinders : t.components)[static_cast<std::size_t>(J - 1)]
-                             .geometry;
+  TankGeometryCache& c =
+      (cylinder ? t.cylinders : t.components)[static_cast<std::size_t>(J - 1)].geometry;
   if (!c.cached) {
     if (cylinder)
       tank_build_cylinder(ITANK, J, c);

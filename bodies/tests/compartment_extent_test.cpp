@@ -1,3 +1,5 @@
+#include "bodies/compartments/compartment_extent.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "bodies/compartments/compartment_data.h"
-#include "bodies/compartments/compartment_extent.h"
 
 namespace tendra::compartment_extent_test {
 namespace {
@@ -90,9 +91,9 @@ TEST(CompartmentSection, NearestStationDecidesAndAnEmptySectionHasNoCentroid) {
   };
   // Outer side 9 caps the breadth at station 1.
   const float b = half_breadth(50.0F);
-  for (const Case& c : {Case{24.0F, 50.0F, 6.5F, 0.0F}, Case{25.0F, 50.0F, 6.5F, 0.0F},
-                        Case{26.0F, 10.0F * (b - 4.0F), (b + 4.0F) / 2.0F, 0.0F},
-                        Case{99.0F, 0.0F, 0.0F, 0.0F}}) {
+  for (const Case& c :
+       {Case{24.0F, 50.0F, 6.5F, 0.0F}, Case{25.0F, 50.0F, 6.5F, 0.0F},
+        Case{26.0F, 10.0F * (b - 4.0F), (b + 4.0F) / 2.0F, 0.0F}, Case{99.0F, 0.0F, 0.0F, 0.0F}}) {
     SCOPED_TRACE(c.x);
     float area = -1.0F, cu = -1.0F, cv = -1.0F;
     CMPSEC(c.x, area, cu, cv, ndef, false, false, 0.0F, 1, false, false, 0.0F, false);

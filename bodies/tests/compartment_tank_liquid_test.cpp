@@ -54,12 +54,12 @@ struct Tables {
     }
   }
   float real(int tank, int k) const {
-    return rtdm[static_cast<std::size_t>(itdm[static_cast<std::size_t>(10 * (tank - 1) + 2)] +
-                                         k - 2)];
+    return rtdm[static_cast<std::size_t>(itdm[static_cast<std::size_t>(10 * (tank - 1) + 2)] + k -
+                                         2)];
   }
   float& real(int tank, int k) {
-    return rtdm[static_cast<std::size_t>(itdm[static_cast<std::size_t>(10 * (tank - 1) + 2)] +
-                                         k - 2)];
+    return rtdm[static_cast<std::size_t>(itdm[static_cast<std::size_t>(10 * (tank - 1) + 2)] + k -
+                                         2)];
   }
   int& integer(int tank, int k) { return itdm[static_cast<std::size_t>(10 * (tank - 1) + k - 1)]; }
 };
@@ -146,23 +146,23 @@ TEST_F(TankLiquid, StepAcrossSeveralTableTimesTakesEachIntervalAtItsRate) {
 }
 
 TEST_F(TankLiquid, ClipResetsTheIntervalAndTimeBeforeTheTableFails) {
-  Tables t({make_tank(1, 1, {0, 0, 0}, 0.0F, 51.0F, 1.0F, 0.5F, 50.0F, {0.0F, 1.0F}, {4.0F, 1.0F})});
+  Tables t(
+      {make_tank(1, 1, {0, 0, 0}, 0.0F, 51.0F, 1.0F, 0.5F, 50.0F, {0.0F, 1.0F}, {4.0F, 1.0F})});
   t.integer(1, 6) = 1;
   Body b(0.0F, 0.0F);
   ASSERT_EQ(tdmass(b, t, 0.9F), 0);
   EXPECT_EQ(t.real(1, 11), 51.0F);
   EXPECT_EQ(t.integer(1, 6), 0);
 
-  Tables late({make_tank(1, 1, {0, 0, 0}, 0.0F, 100.0F, 1.0F, 2.0F, 50.0F, {1.0F, 3.0F},
-                         {1.0F, 1.0F}),
-               make_tank(1, 2, {0, 0, 0}, 0.0F, 100.0F, 1.0F, 0.0F, 50.0F, {1.0F, 3.0F},
-                         {1.0F, 1.0F})});
+  Tables late(
+      {make_tank(1, 1, {0, 0, 0}, 0.0F, 100.0F, 1.0F, 2.0F, 50.0F, {1.0F, 3.0F}, {1.0F, 1.0F}),
+       make_tank(1, 2, {0, 0, 0}, 0.0F, 100.0F, 1.0F, 0.0F, 50.0F, {1.0F, 3.0F}, {1.0F, 1.0F})});
   UnitCapture out(77);
   Body c(0.0F, 0.0F);
   EXPECT_EQ(tdmass(c, late, 0.5F, 2, 0, 77), -1);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                             "", " *** ERROR RETURN FROM ROUTINE - TDMASS",
-                             " *** AT OR NEAR LABEL 1100, IERR =   -1   ***", ""}));
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{"", " *** ERROR RETURN FROM ROUTINE - TDMASS",
+                                      " *** AT OR NEAR LABEL 1100, IERR =   -1   ***", ""}));
 }
 
 TEST_F(TankLiquid, PointMassMatrixGivesTheKineticEnergyOfThePoint) {
@@ -200,7 +200,8 @@ TEST_F(TankLiquid, WeightInBodyAxesWithItsMomentAboutTheOrigin) {
   // Global (0, 0, -w) in body axes is -w times the third row of R.
   const std::array<float, 3> down = {-b.rot[2], -b.rot[5], -b.rot[8]};
   const double w = 15.0 * g;
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[static_cast<std::size_t>(k)], w * down[static_cast<std::size_t>(k)], 1e-4 * w);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(f[static_cast<std::size_t>(k)], w * down[static_cast<std::size_t>(k)], 1e-4 * w);
   // Moments: sum of r x (m g down).
   const std::array<std::array<double, 4>, 2> tanks = {{{2, -1, 3, 10}, {-4, 0, 1, 5}}};
   std::array<double, 3> mom{};
@@ -210,7 +211,8 @@ TEST_F(TankLiquid, WeightInBodyAxesWithItsMomentAboutTheOrigin) {
     mom[1] += wk * (tk[2] * down[0] - tk[0] * down[2]);
     mom[2] += wk * (tk[0] * down[1] - tk[1] * down[0]);
   }
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[static_cast<std::size_t>(3 + k)], mom[static_cast<std::size_t>(k)], 1e-3);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(f[static_cast<std::size_t>(3 + k)], mom[static_cast<std::size_t>(k)], 1e-3);
   // No tanks: zero.
   f.fill(7.0F);
   FOTDM(b.rot, BodyTanks{1, 2}, 0, t.itdm, t.rtdm, g, f, 6, ierr);
@@ -249,15 +251,17 @@ TEST_F(TankLiquid, BodyWithAFixedAndAComputedTankGetsBothPointMassesAndWeights) 
   EXPECT_EQ(lines[1], "     Body  1  Total volume of TDM  2 = " +
                           std::string(Line().F(t.real(2, 6) / 1.025F, 10, 3).str()));
   EXPECT_EQ(lines[2], "     Calculated COG of liquid in BODY system");
-  EXPECT_EQ(lines[3], "     Xb, Yb, Zb : " +
-                          Line().F(c2[0], 12, 5).F(c2[1], 12, 5).F(c2[2], 12, 5).str());
+  EXPECT_EQ(lines[3],
+            "     Xb, Yb, Zb : " + Line().F(c2[0], 12, 5).F(c2[1], 12, 5).F(c2[2], 12, 5).str());
   // Mass matrix: dry plus the two point masses.
   std::array<float, 36> expect{};
   std::copy(b.masbdy.begin() + 72, b.masbdy.end(), expect.begin());
   int ierr = 0;
   CAMASS(10.0F, 0.0F, 2.0F, 40.0F, expect, 6, ierr);
   CAMASS(c2[0], c2[1], c2[2], t.real(2, 11), expect, 6, ierr);
-  for (int k = 0; k < 36; ++k) EXPECT_NEAR(b.masbdy[static_cast<std::size_t>(k)], expect[static_cast<std::size_t>(k)], 1e-3F) << k;
+  for (int k = 0; k < 36; ++k)
+    EXPECT_NEAR(b.masbdy[static_cast<std::size_t>(k)], expect[static_cast<std::size_t>(k)], 1e-3F)
+        << k;
   EXPECT_NEAR(mass_entry(b.masbdy, 0, 0), 100.0F + 40.0F + t.real(2, 11), 1e-3F);
   // Weight of both.
   std::array<float, 6> f{};
@@ -281,8 +285,8 @@ TEST_F(TankLiquid, AxisCodesAgreeWithTheDirectionMatrix) {
   const std::array<float, 9> mycode = {0, -1, 0, 1, 0, 0, 0, 0, 1};
   const float d = static_cast<float>(kPi / 180.0);
   const std::vector<Case> cases = {
-      {-1, I, 6 * d, -4 * d},     {-1, I, -12 * d, 7 * d},  {-3, minus, 6 * d, -4 * d},
-      {-3, minus, -9 * d, 3 * d}, {-2, ycode, 7 * d, 0.0F}, {-2, ycode, 0.0F, -5 * d},
+      {-1, I, 6 * d, -4 * d},     {-1, I, -12 * d, 7 * d},   {-3, minus, 6 * d, -4 * d},
+      {-3, minus, -9 * d, 3 * d}, {-2, ycode, 7 * d, 0.0F},  {-2, ycode, 0.0F, -5 * d},
       {-4, mycode, 7 * d, 0.0F},  {-4, mycode, 0.0F, 5 * d},
   };
   for (const Case& c : cases) {
@@ -290,9 +294,9 @@ TEST_F(TankLiquid, AxisCodesAgreeWithTheDirectionMatrix) {
     std::array<std::array<float, 3>, 2> centres{};
     for (int path = 0; path < 2; ++path) {
       tank_library_reset();
-      TankData tank = make_tank(2, 1, {1, 2, 3}, 0.0F, 5000.0F, 1.0F, 0.0F, 300.0F, {0.0F}, {0.0F},
-                                path == 0 ? c.code : 0,
-                                {{2, 1, 0.0F, 0.0F, -4.0F, 0.0F, 20.0F, 10.0F, 8.0F}});
+      TankData tank =
+          make_tank(2, 1, {1, 2, 3}, 0.0F, 5000.0F, 1.0F, 0.0F, 300.0F, {0.0F}, {0.0F},
+                    path == 0 ? c.code : 0, {{2, 1, 0.0F, 0.0F, -4.0F, 0.0F, 20.0F, 10.0F, 8.0F}});
       std::copy(c.A.begin(), c.A.end(), tank.reals.begin() + 13);
       Tables t({tank});
       Body b(c.roll, c.pitch);
@@ -320,16 +324,15 @@ TEST_F(TankLiquid, TrimBeyondTheLimitFailsWithItsMessage) {
       continue;
     }
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(out.lines(),
-              (std::vector<std::string>{
-                  "", "     *** ERROR ***",
-                  "     Abs. value of TRIM of TDM-tank can not exceed  89.00 degrees.",
-                  "     Current trim of TDM-tank  2 is  89.50 degrees.", "",
-                  "     Modify orientation of TANK x-axis", "",
-                  " *** ERROR RETURN FROM ROUTINE - GETCOG",
-                  " *** AT OR NEAR LABEL  100, IERR =   -1   ***", "",
-                  "", " *** ERROR RETURN FROM ROUTINE - TDMASS",
-                  " *** AT OR NEAR LABEL 1100, IERR =   -1   ***", ""}));
+    EXPECT_EQ(out.lines(), (std::vector<std::string>{
+                               "", "     *** ERROR ***",
+                               "     Abs. value of TRIM of TDM-tank can not exceed  89.00 degrees.",
+                               "     Current trim of TDM-tank  2 is  89.50 degrees.", "",
+                               "     Modify orientation of TANK x-axis", "",
+                               " *** ERROR RETURN FROM ROUTINE - GETCOG",
+                               " *** AT OR NEAR LABEL  100, IERR =   -1   ***", "", "",
+                               " *** ERROR RETURN FROM ROUTINE - TDMASS",
+                               " *** AT OR NEAR LABEL 1100, IERR =   -1   ***", ""}));
   }
 }
 

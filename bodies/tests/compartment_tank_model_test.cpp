@@ -55,8 +55,8 @@ Evaluation evaluate(const Model& m, int first, float mass, float rho, float trim
                     int tank = 1) {
   Evaluation e;
   e.volume = 1.0E12F;
-  CALCCOG5(tank, 2, first, 5, m.nport(), mass, rho, 5, trim, heel, m.itype, m.iadd, m.pos,
-           e.centre, e.volume, 6, e.ierr);
+  CALCCOG5(tank, 2, first, 5, m.nport(), mass, rho, 5, trim, heel, m.itype, m.iadd, m.pos, e.centre,
+           e.volume, 6, e.ierr);
   return e;
 }
 
@@ -143,7 +143,8 @@ TEST_F(TankModel, UprightBoxHalfFullAndEmptyAndFull) {
     double cz;
   };
   bool first = true;
-  for (const Case& c : {Case{0.5F, -7.5}, Case{0.25F, -8.75}, Case{0.0F, -10.0}, Case{1.0F, -5.0}}) {
+  for (const Case& c :
+       {Case{0.5F, -7.5}, Case{0.25F, -8.75}, Case{0.0F, -10.0}, Case{1.0F, -5.0}}) {
     SCOPED_TRACE(c.fill);
     const Evaluation e = evaluate(m, first ? 0 : 1, c.fill * 2000.0F * 2.0F, 2.0F, 0.0F, 0.0F);
     first = false;
@@ -163,7 +164,8 @@ TEST_F(TankModel, HeeledAndTrimmedRectangularTankMovesItsCentreToTheLowSide) {
   struct Case {
     float trim, heel;
   };
-  for (const Case& c : {Case{0.0F, 10.0F}, Case{0.0F, -20.0F}, Case{3.0F, 0.0F}, Case{-5.0F, 0.0F}}) {
+  for (const Case& c :
+       {Case{0.0F, 10.0F}, Case{0.0F, -20.0F}, Case{3.0F, 0.0F}, Case{-5.0F, 0.0F}}) {
     SCOPED_TRACE(testing::Message() << "trim " << c.trim << " heel " << c.heel);
     tank_library_reset();
     // Across the heel the breadth is B, along the trim the length.
@@ -289,12 +291,14 @@ TEST_F(TankModel, SetUpWritesNamedPlanesLabelsAndComponentKinds) {
                  box(-20.0F, 20.0F, -3.0F, 1.0F, -12.0F, 0.0F)});
   ASSERT_EQ(evaluate(m, 0, 0.0F, 1.0F, 0.0F, 0.0F).ierr, 0);
   const compartment::CompartmentData& d = compartment::cmp();
-  const std::vector<std::vector<std::string>> rows = {{"x1  ", "x2  ", "z1  ", "y2  ", "z2  ", "y1  "},
-                                                      {"x3  ", "x4  ", "z3  ", "y3  ", "z4  ", "cl  "},
-                                                      {"x3  ", "x4  ", "z3  ", "y4  ", "z4  ", "cl  "}};
+  const std::vector<std::vector<std::string>> rows = {
+      {"x1  ", "x2  ", "z1  ", "y2  ", "z2  ", "y1  "},
+      {"x3  ", "x4  ", "z3  ", "y3  ", "z4  ", "cl  "},
+      {"x3  ", "x4  ", "z3  ", "y4  ", "z4  ", "cl  "}};
   for (int row = 1; row <= 3; ++row)
     for (int k = 1; k <= 6; ++k)
-      EXPECT_EQ(std::string(d.CMPDEF(row, k)), rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(k - 1)])
+      EXPECT_EQ(std::string(d.CMPDEF(row, k)),
+                rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(k - 1)])
           << "row " << row << " text " << k;
   const auto pos = [](const std::array<float, compartment::kPositionTableSize>& a) {
     return std::vector<float>(a.begin(), a.begin() + 4);
@@ -402,13 +406,14 @@ TEST_F(TankModel, BadTankDataIsRefusedWithItsMessageAndLabel) {
     UnitCapture out(77);
     const Model m(c.parts);
     Evaluation e;
-    CALCCOG5(1, 1, 0, 5, m.nport(), c.mass, c.rho, 5, 0.0F, 0.0F, m.itype, m.iadd, m.pos,
-             e.centre, e.volume, 77, e.ierr);
+    CALCCOG5(1, 1, 0, 5, m.nport(), c.mass, c.rho, 5, 0.0F, 0.0F, m.itype, m.iadd, m.pos, e.centre,
+             e.volume, 77, e.ierr);
     EXPECT_EQ(e.ierr, -1);
-    EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                               "", "         *** ERROR ***. " + c.message, "",
-                               " *** ERROR RETURN FROM ROUTINE - CALCCOG5",
-                               " *** AT OR NEAR LABEL  " + std::to_string(c.label) + ", IERR =  -1"}));
+    EXPECT_EQ(out.lines(),
+              (std::vector<std::string>{
+                  "", "         *** ERROR ***. " + c.message, "",
+                  " *** ERROR RETURN FROM ROUTINE - CALCCOG5",
+                  " *** AT OR NEAR LABEL  " + std::to_string(c.label) + ", IERR =  -1"}));
   }
   // Five parts and a mass of 0 are fine.
   tank_library_reset();
