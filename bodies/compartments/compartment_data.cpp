@@ -65,6 +65,14 @@ void allocate_compartment_arrays(int NSEG, int NELEM, int NBODY) {
   g.NEDGP_.assign(static_cast<std::size_t>(g.nbody), 0);
   g.EDGE1_.assign(edge, 0.0F);
   g.EDGE2_.assign(edge, 0.0F);
+  g.XAFT_.assign(static_cast<std::size_t>(g.nbody), 0.0F);
+  g.XFWD_.assign(static_cast<std::size_t>(g.nbody), 0.0F);
+  ExtentCaches& c = cmp().extents;
+  c.nelem = g.nelem;
+  c.nbody = g.nbody;
+  c.mode1.assign(ei, ExtentRecord{});
+  c.mode2.assign(static_cast<std::size_t>(kDefinitionRows) * static_cast<std::size_t>(g.nbody),
+                 ExtentRecord{});
   cmp().vertex_limit = 25;
 }
 

@@ -16,7 +16,9 @@
 //   CMPTHN -> THINWP      CMPCLP -> CLIPHP      CMPINX -> VOLINT
 //   CMPRST -> RSTGEO      CMPEQ  -> RNEAR       CMPINT -> RLINT
 //   CMPLIM -> CMPEXT      CMPIST -> STAADD      CMPHSC -> HULSEC
-//   CMPCYS -> ELMSEC      CMPSID -> CMPSID      CMPVOL -> CMPGEO
+//   CMPCYS -> ELMSEC      CMPSID -> CMPSID
+//   CMPVOL carries the central compartment routine's sequence for a tank
+//   component (tank_volumes.h).
 #pragma once
 
 #include <array>
@@ -119,6 +121,9 @@ struct ElementGeometry {
   // points (at most nseg + 2), EDGE1/EDGE2(k, c, i), c = 1..3 (x, y, z).
   std::vector<int> NEDGP_;            // (i)
   std::vector<float> EDGE1_, EDGE2_;  // (k, c, i)
+  // Aft and forward x boundary of the element last processed in mode 1 of
+  // the extent routine, per body.
+  std::vector<float> XAFT_, XFWD_;  // (i)
 
   int& ELTYP(int e, int i) { return ELTYP_[ei(e, i)]; }
   int& NESEG(int e, int i) { return NESEG_[ei(e, i)]; }
@@ -132,6 +137,8 @@ struct ElementGeometry {
   int& NEDGP(int i) { return NEDGP_[static_cast<std::size_t>(i - 1)]; }
   float& EDGE1(int k, int c, int i) { return EDGE1_[kci(k, c, i)]; }
   float& EDGE2(int k, int c, int i) { return EDGE2_[kci(k, c, i)]; }
+  float& XAFT(int i) { return XAFT_[static_cast<std::size_t>(i - 1)]; }
+  float& XFWD(int i) { return XFWD_[static_cast<std::size_t>(i - 1)]; }
 
  private:
   std::size_t ei(int e, int i) const { return static_cast<std::size_t>((e - 1) + nelem * (i - 1)); }
@@ -146,6 +153,31 @@ struct ElementGeometry {
   }
   std::size_t kci(int k, int c, int i) const {
     return static_cast<std::size_t>((k - 1) + (nseg + 2) * ((c - 1) + 3 * (i - 1)));
+  }
+};
+
+// What the extent routine keeps of one (item, body) for its cached calls:
+// the x range, the (y, z) or centroid at both ends, the end positions and
+// statuses, the status flags 14, 15, 18, 19 and the definition numbers.
+struct ExtentRecord {
+  float xlo = 0.0F, xhi = 0.0F;
+  float y1 = 0.0F, y2 = 0.0F, z1 = 0.0F, z2 = 0.0F;
+  float xaft = 0.0F, xfwd = 0.0F;  // mode 1: XAFT, XFWD; mode 2: end positions
+  int sta = 0, stf = 0;
+  std::array<bool, 4> flags{};  // 14, 15, 18, 19
+  std::array<int, 6> ndef{};
+};
+
+// The two extent caches: mode 1 per (element, body), mode 2 per
+// (definition row, body).
+struct ExtentCaches {
+  int nelem = 0, nbody = 0;
+  std::vector<ExtentRecord> mode1, mode2;
+  ExtentRecord& element(int e, int i) {
+    return mode1[static_cast<std::size_t>((e - 1) + nelem * (i - 1))];
+  }
+  ExtentRecord& definition(int e, int i) {
+    return mode2[static_cast<std::size_t>((e - 1) + kDefinitionRows * (i - 1))];
   }
 };
 
@@ -190,6 +222,7 @@ struct CompartmentData {
   std::array<std::array<std::array<char, 4>, kDefinitionTexts>, kDefinitionRows> CMPDEF_{};
   std::array<float, kPositionTableSize> XPOS_{}, YPOS_{}, ZPOS_{};
   ElementGeometry elements;
+  ExtentCaches extents;
   WorkPolygon poly;
   ClipLine clip;
   CrossingList cross;

@@ -1,5 +1,8 @@
 #include "bodies/compartments/halfplane_clip.h"
 
+#include <array>
+#include <span>
+
 #include "bodies/compartments/compartment_data.h"
 #include "bodies/compartments/near_equality.h"
 #include "bodies/compartments/planar_primitives.h"
@@ -20,32 +23,60 @@ int halfplane_compare(int MODE, float w, float c) {
   return across ? 3 - MODE : MODE - 2;
 }
 
-int halfplane_side(const HalfPlaneLine& l, int MODE, float x, float y) {
+// The line's form decided once per clip: its sides are then read for every
+// vertex without repeating the tests.
+struct HalfPlaneForm {
+  HalfPlaneLine l;
+  int MODE = 0;
+  int kind = 0;  // 0 no side, 1 compare x with x0, 2 compare y with y0, 3 y on the line, 4 x
+  double s = 0.0;
+};
+
+HalfPlaneForm halfplane_form(const HalfPlaneLine& l, int MODE) {
   const bool level = MODE == 1 || MODE == 3;
   const bool across = MODE == 2 || MODE == 4;
+  HalfPlaneForm f{l, MODE, 0, 0.0};
   if (RNEAR(static_cast<float>(l.dx), 0.0F)) {
-    return across ? halfplane_compare(MODE, x, static_cast<float>(l.x0)) : -1;
+    f.kind = across ? 1 : 0;
+  } else if (RNEAR(static_cast<float>(l.dy), 0.0F)) {
+    f.kind = level ? 2 : 0;
+  } else if (level) {
+    f.kind = 3;
+    f.s = l.dy / l.dx;
+  } else if (across) {
+    f.kind = 4;
+    f.s = l.dx / l.dy;
   }
-  if (RNEAR(static_cast<float>(l.dy), 0.0F)) {
-    return level ? halfplane_compare(MODE, y, static_cast<float>(l.y0)) : -1;
-  }
-  if (level) {
-    const double s = l.dy / l.dx;
-    return halfplane_compare(MODE, y, static_cast<float>(l.y0 - s * l.x0 + s * x));
-  }
-  if (across) {
-    const double s = l.dx / l.dy;
-    return halfplane_compare(MODE, x, static_cast<float>(l.x0 - s * l.y0 + s * y));
-  }
-  return -1;
+  return f;
 }
 
-// Output count of a clip against l, without writing anything.
-int halfplane_output_count(const WorkPolygon& w, const HalfPlaneLine& l, int MODE) {
-  int prev = halfplane_side(l, MODE, w.XW(1), w.YW(1));
+int halfplane_side(const HalfPlaneForm& f, float x, float y) {
+  const HalfPlaneLine& l = f.l;
+  switch (f.kind) {
+    case 1:
+      return halfplane_compare(f.MODE, x, static_cast<float>(l.x0));
+    case 2:
+      return halfplane_compare(f.MODE, y, static_cast<float>(l.y0));
+    case 3:
+      return halfplane_compare(f.MODE, y, static_cast<float>(l.y0 - f.s * l.x0 + f.s * x));
+    case 4:
+      return halfplane_compare(f.MODE, x, static_cast<float>(l.x0 - f.s * l.y0 + f.s * y));
+    default:
+      return -1;
+  }
+}
+
+int halfplane_side(const HalfPlaneLine& l, int MODE, float x, float y) {
+  return halfplane_side(halfplane_form(l, MODE), x, y);
+}
+
+// Output count of a clip from the sides of the vertices, without writing
+// anything.
+int halfplane_output_count(std::span<const signed char> side, int NW) {
+  int prev = side[0];
   int count = prev < 0 ? 1 : 0;
-  for (int j = 1; j <= w.NW; ++j) {
-    const int cur = halfplane_side(l, MODE, w.XW(j), w.YW(j));
+  for (int j = 1; j <= NW; ++j) {
+    const int cur = side[static_cast<std::size_t>(j - 1)];
     if (cur == 1)
       count += prev == -1 ? 2 : 1;
     else if (cur == 0)
@@ -96,10 +127,15 @@ void CLIPHP(float X1, float Y1, float X2, float Y2, int MODE, int& IST, int LIST
   }
   const HalfPlaneLine line{X1, Y1, static_cast<double>(X2) - X1, static_cast<double>(Y2) - Y1};
   const bool record = LISTM == 1;
+  const HalfPlaneForm form = halfplane_form(line, MODE);
+  std::array<signed char, kWorkPolygonSize> side{};
+  for (int j = 1; j <= w.NW; ++j)
+    side[static_cast<std::size_t>(j - 1)] =
+        static_cast<signed char>(halfplane_side(form, w.XW(j), w.YW(j)));
   // Counted before anything is written: the output buffer and the crossing
   // list are fixed arrays.
   if ((record && (K < 1 || K > kMaxStations)) ||
-      halfplane_output_count(w, line, MODE) > kWorkPolygonSize) {
+      halfplane_output_count(side, w.NW) > kWorkPolygonSize) {
     IST = -5;
     return;
   }
@@ -125,13 +161,13 @@ void CLIPHP(float X1, float Y1, float X2, float Y2, int MODE, int& IST, int LIST
     d.cross.PA(K, 2, m) = y;
   };
 
-  int prev = SIDEHP(MODE, 1);
+  int prev = side[0];
   // Slot 1 is kept for the last point when the polygon starts outside, so
   // that the result closes again.
   const bool close = prev < 0;
   if (close) n = 1;
   for (int j = 1; j <= w.NW; ++j) {
-    const int cur = SIDEHP(MODE, j);
+    const int cur = side[static_cast<std::size_t>(j - 1)];
     if (cur == 1) {
       if (prev == -1) {
         EDGEHP(j - 1, c.XI, c.YI);

@@ -4,14 +4,6 @@
 
 namespace tendra::compartment {
 
-bool RNEAR(float A, float B) {
-  constexpr float kZero = 1e-10F;
-  constexpr float kTol = 1e-6F;
-  if (std::fabs(A) < kZero) return std::fabs(B) < kTol;
-  if (std::fabs(B) < kZero) return std::fabs(A) < kTol;
-  return std::fabs(A - B) < kTol;
-}
-
 bool DNEAR(double A, double B) {
   constexpr double kTol = static_cast<double>(1e-10F);
   if (std::fabs(A) < kTol) return std::fabs(B) < kTol;

@@ -83,21 +83,30 @@ std::array<double, 5> volume_poly_product(const std::array<double, 3>& a,
           a[1] * b[2] + a[2] * b[1], a[2] * b[2]};
 }
 
-// The parabolas through points j..j+2 integrated over interval k.
-VolumeEstimate volume_parabola(const VolumePoints& p, int j, int k) {
-  const std::array<double, 3> xs = {p.x[j], p.x[j + 1], p.x[j + 2]};
+// The parabolas of area, y and z through points j..j+2.
+struct VolumeParabola {
   std::array<double, 3> ca{}, cy{}, cz{};
-  PARAB3(xs, {p.a[j], p.a[j + 1], p.a[j + 2]}, ca);
-  PARAB3(xs, {p.y[j], p.y[j + 1], p.y[j + 2]}, cy);
-  PARAB3(xs, {p.z[j], p.z[j + 1], p.z[j + 2]}, cz);
+};
+
+VolumeParabola volume_parabola_through(const VolumePoints& p, int j) {
+  const std::array<double, 3> xs = {p.x[j], p.x[j + 1], p.x[j + 2]};
+  VolumeParabola q;
+  PARAB3(xs, {p.a[j], p.a[j + 1], p.a[j + 2]}, q.ca);
+  PARAB3(xs, {p.y[j], p.y[j + 1], p.y[j + 2]}, q.cy);
+  PARAB3(xs, {p.z[j], p.z[j + 1], p.z[j + 2]}, q.cz);
+  return q;
+}
+
+// A parabola integrated over interval k.
+VolumeEstimate volume_parabola(const VolumePoints& p, const VolumeParabola& q, int k) {
   const double x1 = p.x[k];
   const double x2 = p.x[k + 1];
-  const double w = volume_poly_integral(ca, x1, x2);
+  const double w = volume_poly_integral(q.ca, x1, x2);
   if (w <= 0.0) return {0.0, 0.0, 0.0, 0.0};
-  const std::array<double, 4> xa = {0.0, ca[0], ca[1], ca[2]};
+  const std::array<double, 4> xa = {0.0, q.ca[0], q.ca[1], q.ca[2]};
   return {w, volume_poly_integral(xa, x1, x2),
-          volume_poly_integral(volume_poly_product(ca, cy), x1, x2),
-          volume_poly_integral(volume_poly_product(ca, cz), x1, x2)};
+          volume_poly_integral(volume_poly_product(q.ca, q.cy), x1, x2),
+          volume_poly_integral(volume_poly_product(q.ca, q.cz), x1, x2)};
 }
 
 }  // namespace
@@ -153,15 +162,28 @@ void VOLINT(float XA, float XF, float YA, float YF, float ZA, float ZF, float& V
   for (int k = 2; k <= p.n; ++k)
     if (RNEAR(p.x[k], p.x[k - 1])) p.x[k] += 0.0005F;
 
+  // Each parabola serves the interval after its first point and the one
+  // after its middle point: decided and fitted once.
+  std::array<bool, kMaxVolumePoints + 1> eligible{};
+  std::array<VolumeParabola, kMaxVolumePoints + 1> parabola{};
+  if (!trapezoids) {
+    for (int j = 1; j + 2 <= p.n; ++j) {
+      eligible[static_cast<std::size_t>(j)] = volume_parabola_eligible(p, j);
+      if (eligible[static_cast<std::size_t>(j)])
+        parabola[static_cast<std::size_t>(j)] = volume_parabola_through(p, j);
+    }
+  }
   float sv = 0.0F, sx = 0.0F, sy = 0.0F, sz = 0.0F;
   for (int k = 1; k <= p.n - 1; ++k) {
-    const VolumeEstimate back = k >= 2 && !trapezoids && volume_parabola_eligible(p, k - 1)
-                                    ? volume_parabola(p, k - 1, k)
+    const auto back_j = static_cast<std::size_t>(k - 1);
+    const auto fwd_j = static_cast<std::size_t>(k);
+    const VolumeEstimate back = k >= 2 && !trapezoids && eligible[back_j]
+                                    ? volume_parabola(p, parabola[back_j], k)
                                     : volume_trapezoid(p, k);
     VolumeEstimate add = back;
     if (!trapezoids) {
-      const VolumeEstimate fwd = k + 1 < p.n && volume_parabola_eligible(p, k)
-                                     ? volume_parabola(p, k, k)
+      const VolumeEstimate fwd = k + 1 < p.n && eligible[fwd_j]
+                                     ? volume_parabola(p, parabola[fwd_j], k)
                                      : volume_trapezoid(p, k);
       for (std::size_t m = 0; m < 4; ++m) add[m] = (back[m] + fwd[m]) / 2.0;
     }
