@@ -85,7 +85,8 @@ struct LiftInterval {
   float at(std::span<const float> PAR) const {
     if (!inside) return 0.0F;
     if (j == 0) return PAR[PAR.size() - 1];
-    const float p1 = PAR[static_cast<std::size_t>(j - 2)], p2 = PAR[static_cast<std::size_t>(j - 1)];
+    const float p1 = PAR[static_cast<std::size_t>(j - 2)],
+                p2 = PAR[static_cast<std::size_t>(j - 1)];
     return p1 + (p2 - p1) * t;
   }
 };
@@ -103,7 +104,8 @@ LiftInterval lift_interval(std::span<const float> XT, float X, bool sorted) {
     if (j > n) j = 0;
   } else {
     for (int k = 2; k <= n && j == 0; ++k) {
-      if (XT[static_cast<std::size_t>(k - 2)] <= X && X < XT[static_cast<std::size_t>(k - 1)]) j = k;
+      if (XT[static_cast<std::size_t>(k - 2)] <= X && X < XT[static_cast<std::size_t>(k - 1)])
+        j = k;
     }
   }
   r.j = j;

@@ -246,9 +246,9 @@ struct Sections {
   std::vector<std::int32_t> iasnc{1, 1, 1}, isegd, mpcrs{1, 3, 5, 7, 9, 11};
   std::vector<double> crsdat{5.0e5, 4.0e3, 1, 1, 1, 1, 1, 1, 1, 1};
   Sections() {
-    for (const auto& [axial, iej, ipress] : {std::tuple{1, 1, 0}, std::tuple{1, 1, 1},
-                                             std::tuple{2, 1, 0}, std::tuple{3, 1, 2},
-                                             std::tuple{1, 2, 0}}) {
+    for (const auto& [axial, iej, ipress] :
+         {std::tuple{1, 1, 0}, std::tuple{1, 1, 1}, std::tuple{2, 1, 0}, std::tuple{3, 1, 2},
+          std::tuple{1, 2, 0}}) {
       std::vector<std::int32_t> rec(8, 0);
       rec[0] = 2;
       rec[3] = axial;

@@ -20,8 +20,11 @@
 #include "base/install_params.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "database/array_views.h"
 #include "database/result_files.h"
+#include "database/secondary_storage.h"
 #include "database/tests/child_run.h"
+#include "database/work_array.h"
 #include "viv_module/tests/viv_statics.h"
 
 namespace tendra::test::viv_result_import_test {
@@ -43,9 +46,10 @@ constexpr int kPrint = 57;
 // VIV analysis reads only the current.
 const Statics& riser_in_a_wave() {
   static const Statics s(
-      edited(example("viv_riser.inp"),
-             {{"  300.0  0          0        1", "  300.0  0          1        1"},
-              {"NEW CURRENT STATE", "REGULAR WAVE DATA\n  1  0.5  10.0  0.0\n'\nNEW CURRENT STATE"}}),
+      edited(
+          example("viv_riser.inp"),
+          {{"  300.0  0          0        1", "  300.0  0          1        1"},
+           {"NEW CURRENT STATE", "REGULAR WAVE DATA\n  1  0.5  10.0  0.0\n'\nNEW CURRENT STATE"}}),
       example("viv_riser_static.inp"));
   return s;
 }
@@ -187,6 +191,28 @@ std::string murval_input() {
          "END\n";
 }
 
+// The single-precision array n of the work array murval dumped at `path`.
+std::vector<float> dumped_reals(const std::string& path, int n) {
+  constexpr int kDumpUnit = 27, kWords = 4'000'000;
+  UnitCapture quiet(kPrint);
+  unit_close(kDumpUnit);
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  EXPECT_EQ(unit_open(kDumpUnit, path, how), 0);
+  WorkArray wa(kWords);
+  int ierr = 0;
+  DMSRST(wa.words(), kWords, kDumpUnit, INSPAR(3), kPrint, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  DMSFET(wa.words(), n, 0, 0, 0, 0, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::span<float> v = ArrayViews(wa.words()).reals(n);
+  unit_close(kDumpUnit);
+  return {v.begin(), v.end()};
+}
+
 TEST(VivResultImport, AMurvalRunTakesTheLoadsAndTheAddedMassOfThePeltosRun) {
   const Statics& s = riser_in_a_wave();
   ASSERT_TRUE(s.ran()) << s.report();
@@ -195,13 +221,12 @@ TEST(VivResultImport, AMurvalRunTakesTheLoadsAndTheAddedMassOfThePeltosRun) {
   std::filesystem::copy_file(viv_job().path("viv.ffi"), dir.path("viv.ffi"),
                              std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dir.path("murval.inp"), std::ios::binary) << murval_input();
-  const int exit = viv_statics::run_program(
-      dir, TENDRA_MURVAL_EXE,
-      {"murval.inp", "murval.prt", "model.db", "sys.db", "murval_dmp.db", "murval_irr.ffi",
-       "murval_dyn.ffi", "murval.raf"},
-      "murval.txt");
-  const std::string report =
-      read_text(dir.path("murval.txt")) + read_text(dir.path("murval.prt"));
+  const int exit =
+      viv_statics::run_program(dir, TENDRA_MURVAL_EXE,
+                               {"murval.inp", "murval.prt", "model.db", "sys.db", "murval_dmp.db",
+                                "murval_irr.ffi", "murval_dyn.ffi", "murval.raf"},
+                               "murval.txt");
+  const std::string report = read_text(dir.path("murval.txt")) + read_text(dir.path("murval.prt"));
   ASSERT_EQ(exit, 0) << report;
 
   // The added mass of the dominating frequency, the one of the largest
@@ -220,7 +245,8 @@ TEST(VivResultImport, AMurvalRunTakesTheLoadsAndTheAddedMassOfThePeltosRun) {
   }
   const std::vector<double> added_mass = file.doubles(4 * nresp + 13 + dominant);
   const Lines print = lines_of(read_text(dir.path("murval.prt")));
-  const auto table = std::find(print.begin(), print.end(), "     Added mass coefficients from PELTOS:");
+  const auto table =
+      std::find(print.begin(), print.end(), "     Added mass coefficients from PELTOS:");
   ASSERT_NE(table, print.end()) << report;
   int rows = 0;
   for (auto it = table + 1; it != print.end() && it - table < 200; ++it) {
@@ -238,6 +264,25 @@ TEST(VivResultImport, AMurvalRunTakesTheLoadsAndTheAddedMassOfThePeltosRun) {
         << *it;
   }
   EXPECT_EQ(rows, static_cast<int>(added_mass.size()));
+
+  // Every frequency's load (all are selected): per equation a record of
+  // five values whose third is the modulus of the file's complex load and
+  // whose fourth is the file's frequency.
+  const std::vector<float> omega = file.reals(12);
+  const std::vector<float> records = dumped_reals(dir.path("murval_dmp.db"), 250);
+  const std::size_t neq = file.doubles(nresp + 14).size() / 2;
+  ASSERT_EQ(records.size(), 5 * neq * static_cast<std::size_t>(nresp));
+  for (int i = 1; i <= nresp; ++i) {
+    const std::vector<double> load = file.doubles(nresp + 13 + i);
+    ASSERT_EQ(load.size(), 2 * neq);
+    for (std::size_t q = 0; q < neq; ++q) {
+      const float* r = &records[5 * ((static_cast<std::size_t>(i) - 1) * neq + q)];
+      const double modulus = std::abs(std::complex<double>(load[2 * q], load[2 * q + 1]));
+      ASSERT_NEAR(r[2], modulus, 1e-6 * modulus + 1e-30)
+          << "frequency " << i << ", equation " << q + 1;
+      ASSERT_EQ(r[3], omega[static_cast<std::size_t>(i - 1)]) << i;
+    }
+  }
 }
 
 }  // namespace

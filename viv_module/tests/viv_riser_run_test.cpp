@@ -264,12 +264,11 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
       {"damping from a lift curve that lifts in the damping zones",
        model,
        statics,
-       edited(input,
-              {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n2\n1 0 0 1 1 0\n2 0 0 1 1 0\n"},
-               {"RESPONSE ANALYSIS PARAMETERS",
-                "PROPERTY DAMPING FACTORS\n0 1\n1 lifting 1.0\n"
-                "PROPERTY LIFT COEFFICIENT\n1 0\n1 lifting 2\n"
-                "0.0 2.0 0.5 1.0 0.5\n20.0 2.0 0.5 1.0 0.5\nRESPONSE ANALYSIS PARAMETERS"}}),
+       edited(input, {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n2\n1 0 0 1 1 0\n2 0 0 1 1 0\n"},
+                      {"RESPONSE ANALYSIS PARAMETERS",
+                       "PROPERTY DAMPING FACTORS\n0 1\n1 lifting 1.0\n"
+                       "PROPERTY LIFT COEFFICIENT\n1 0\n1 lifting 2\n"
+                       "0.0 2.0 0.5 1.0 0.5\n20.0 2.0 0.5 1.0 0.5\nRESPONSE ANALYSIS PARAMETERS"}}),
        {"   *** ERROR RETURN FROM ROUTINE - ELDMAT - ***", "  Lift curves in damping zone",
         "  The Lift coefficient used is larger than zero", "  Check lift curve for segment    1",
         "   *** ERROR RETURN FROM ROUTINE - VIVRES - ***"}},
