@@ -102,7 +102,9 @@ void ELFCRV(std::span<double> AMP, std::span<double> FORCES, std::span<double> S
       const int seg = sections.IASNC[static_cast<std::size_t>(e - 1)];
       const std::span<const std::int32_t> rec = sections.ISEGD.subspan(
           static_cast<std::size_t>(sections.NIDATS) * (seg - 1), sections.NIDATS);
-      if (rec[6] != 0) {
+      // A moment-curvature table (word 6 above 1) has no EI after EA either:
+      // its first curvature would be taken for it.
+      if (rec[6] != 0 || rec[5] > 1) {
         return stiffness_failure("ELFCRV   ", 7150, -3, lpri, IERR, "Varying bending stiffness ");
       }
       if (rec[3] != 1) {

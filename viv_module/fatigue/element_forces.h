@@ -22,8 +22,9 @@
 namespace tendra {
 
 // The cross sections ELFCRV reads: per element its segment IASNC, per
-// segment its record of NIDATS words in ISEGD (word 4: 1 constant EA, word 7:
-// 0 constant EI) and its first value MPCRS in CRSDAT (EA, then EI).
+// segment its record of NIDATS words in ISEGD (word 4: 1 constant EA, word 6:
+// above 1 a moment-curvature table, word 7: 0 EI independent of pressure) and
+// its first value MPCRS in CRSDAT (EA, then EI).
 struct CrossSections {
   int NIDATS = 0;
   std::span<const std::int32_t> IASNC, ISEGD, MPCRS;
@@ -36,7 +37,8 @@ struct CrossSections {
 // ELEMENTS the line's element numbers, IDX and OMEGA (rad/s) the response
 // columns and their frequencies, DIMS word 2 NEL and word 17 NFRQ. With
 // IPRELF 1 the force table is printed. IERR -3 (label 7150) for a section
-// of varying bending stiffness, -2 (7100) for varying axial stiffness.
+// of varying bending stiffness (pressure-dependent or tabulated), -2 (7100)
+// for varying axial stiffness.
 void ELFCRV(std::span<double> AMP, std::span<double> FORCES, std::span<double> SERIES,
             std::span<const double> CURV, std::span<const std::int32_t> DIMS,
             std::span<const std::int32_t> ELEMENTS, std::span<const std::int32_t> IDX,

@@ -75,18 +75,55 @@ bool lift_amplitude_ratio(std::string_view name, double A, double D, double& a, 
   return true;
 }
 
+// Where LIFTAB places X in XT(1..n), found once for all the parameters of a
+// curve: below or above the table (`inside` false), at its last point (j 0),
+// or in the first interval x(j - 1) <= X < x(j) with the fraction t of it.
+struct LiftInterval {
+  bool inside = false;
+  int j = 0;
+  float t = 0.0F;
+  float at(std::span<const float> PAR) const {
+    if (!inside) return 0.0F;
+    if (j == 0) return PAR[PAR.size() - 1];
+    const float p1 = PAR[static_cast<std::size_t>(j - 2)],
+                p2 = PAR[static_cast<std::size_t>(j - 1)];
+    return p1 + (p2 - p1) * t;
+  }
+};
+
+// `sorted`: XT is known to increase, so that the first interval holding X
+// is the one below the first point above X.
+LiftInterval lift_interval(std::span<const float> XT, float X, bool sorted) {
+  LiftInterval r;
+  const int n = static_cast<int>(XT.size());
+  if (n < 1 || X < XT[0] || X > XT[static_cast<std::size_t>(n - 1)]) return r;
+  r.inside = true;
+  int j = 0;
+  if (sorted) {
+    j = static_cast<int>(std::upper_bound(XT.begin(), XT.end(), X) - XT.begin()) + 1;
+    if (j > n) j = 0;
+  } else {
+    for (int k = 2; k <= n && j == 0; ++k) {
+      if (XT[static_cast<std::size_t>(k - 2)] <= X && X < XT[static_cast<std::size_t>(k - 1)])
+        j = k;
+    }
+  }
+  r.j = j;
+  if (j > 0) {
+    const float x1 = XT[static_cast<std::size_t>(j - 2)], x2 = XT[static_cast<std::size_t>(j - 1)];
+    r.t = (X - x1) / (x2 - x1);
+  }
+  return r;
+}
+
 // Cl and its slope from the four parameters of a parametric curve at f_hat:
-// a0 as interpolated, the parameters 0 outside the curve's f_hat range.
+// a0 as interpolated, the parameters 0 outside the curve's f_hat range. The
+// values are LIFTAB's, its table scan done once for the four parameters
+// since this runs for both ends of every element in every iteration.
 void parametric_lift(const BuiltInLiftCurve& c, double FHAT, double a, double& CL, double& DCLDAD,
-                     double& A0) {
-  const int n = static_cast<int>(c.fhat.size());
-  const float f = static_cast<float>(FHAT);
-  float a0 = 0.0F, am = 0.0F, cm = 0.0F, c0 = 0.0F;
-  int where = 0;
-  LIFTAB(c.fhat, c.a0, f, a0, 0.0F, 0.0F, n, where);
-  LIFTAB(c.fhat, c.am, f, am, 0.0F, 0.0F, n, where);
-  LIFTAB(c.fhat, c.cm, f, cm, 0.0F, 0.0F, n, where);
-  LIFTAB(c.fhat, c.c0, f, c0, 0.0F, 0.0F, n, where);
+                     double& A0, bool sorted) {
+  const LiftInterval at = lift_interval(c.fhat, static_cast<float>(FHAT), sorted);
+  const float a0 = at.at(c.a0), am = at.at(c.am), cm = at.at(c.cm), c0 = at.at(c.c0);
   LIFPAR(c0, cm, am, a0, a, CL, DCLDAD);
   A0 = a0;
 }
@@ -240,7 +277,7 @@ void DEFLIF(double D, double FHAT, double A, double& CL, double& A0, double& DCL
   IBUILT = -1;
   double a = 0.0;
   if (!lift_amplitude_ratio("DEFLIF", A, D, a, lpri, IERR)) return;
-  parametric_lift(built_in_lift_curve(kind), FHAT, a, CL, DCLDAD, A0);
+  parametric_lift(built_in_lift_curve(kind), FHAT, a, CL, DCLDAD, A0, true);
 }
 
 void USRL01(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, double D, double& CL,
@@ -256,7 +293,7 @@ void USRL01(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, doubl
   };
   parametric_lift(
       {first(c.fhat), first(c.ad_zero), first(c.ad_max), first(c.cl_at_zero), first(c.cl_max)},
-      FHAT, a, CL, DCLDAD, A0);
+      FHAT, a, CL, DCLDAD, A0, false);
 }
 
 void USRL02(const VIV_GROUP_TABLE& table, int IPOS, double FHAT, double A, double D, double& CL,

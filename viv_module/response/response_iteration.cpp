@@ -250,7 +250,6 @@ void HARMAT(std::span<double> A, std::span<double> coupling_complex, std::span<c
             std::span<const std::int32_t> MSKY, int /*lpri*/, int& IERR) {
   IERR = 0;
   const std::size_t nsky = static_cast<std::size_t>(NSKY);
-  std::fill_n(A.begin(), 2 * nsky, 0.0);
   const std::size_t ncp = static_cast<std::size_t>(NEQ) * static_cast<std::size_t>(ncoupling);
   std::fill_n(coupling_complex.begin(), 2 * ncp, 0.0);
   const double w = omega, w2 = omega * omega, a1 = alpha1, a2 = alpha2;
@@ -270,6 +269,10 @@ void HARMAT(std::span<double> A, std::span<double> coupling_complex, std::span<c
       A[2 * t] -= w2 * mass;
       if (a1 != 0.0) A[2 * t + 1] -= a1 * w * mass;
     }
+  } else {
+    // Both formulations above write every term; clearing first would be a
+    // second pass over the largest array of the iteration.
+    std::fill_n(A.begin(), 2 * nsky, 0.0);
   }
   for (std::size_t t = 0; t < ncp; ++t) {
     coupling_complex[2 * t] = coupling[t];

@@ -238,18 +238,22 @@ TEST(LineCurvature, PlotsTwentyFrequenciesABlock) {
   EXPECT_EQ(b[3].rows[1], (std::vector<double>{7.5, 84.0}));
 }
 
-// Cross sections of the curvature route: segment 1 constant, 2 with a
-// tabulated bending stiffness, 3 with a tabulated axial stiffness, 4 both.
+// Cross sections of the curvature route (axial code, bending code, pressure
+// dependency): segment 1 constant, 2 with a pressure-dependent bending
+// stiffness, 3 with a tabulated axial stiffness, 4 both, 5 with a
+// moment-curvature table.
 struct Sections {
-  std::vector<std::int32_t> iasnc{1, 1, 1}, isegd, mpcrs{1, 3, 5, 7, 9};
-  std::vector<double> crsdat{5.0e5, 4.0e3, 1, 1, 1, 1, 1, 1};
+  std::vector<std::int32_t> iasnc{1, 1, 1}, isegd, mpcrs{1, 3, 5, 7, 9, 11};
+  std::vector<double> crsdat{5.0e5, 4.0e3, 1, 1, 1, 1, 1, 1, 1, 1};
   Sections() {
-    for (const auto& [axial, bending] :
-         {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 2}}) {
+    for (const auto& [axial, iej, ipress] :
+         {std::tuple{1, 1, 0}, std::tuple{1, 1, 1}, std::tuple{2, 1, 0}, std::tuple{3, 1, 2},
+          std::tuple{1, 2, 0}}) {
       std::vector<std::int32_t> rec(8, 0);
       rec[0] = 2;
       rec[3] = axial;
-      rec[6] = bending;
+      rec[5] = iej;
+      rec[6] = ipress;
       isegd.insert(isegd.end(), rec.begin(), rec.end());
     }
   }
@@ -344,7 +348,8 @@ TEST(CurvatureForces, RefuseVaryingStiffnessBendingFirst) {
   };
   for (const Case& c : {Case{2, -3, "ELFCRV   ", 7150, "Varying bending stiffness "},
                         Case{3, -2, "ELFCRV   ", 7100, "Varying axial stiffness "},
-                        Case{4, -3, "ELFCRV   ", 7150, "Varying bending stiffness "}}) {
+                        Case{4, -3, "ELFCRV   ", 7150, "Varying bending stiffness "},
+                        Case{5, -3, "ELFCRV   ", 7150, "Varying bending stiffness "}}) {
     SCOPED_TRACE(c.segment);
     Sections s;
     s.iasnc = {1, c.segment};

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/tests/temp_dir.h"
@@ -95,9 +96,10 @@ class KvxFile {
 };
 
 // `text` blank-padded to `width`.
-inline std::string padded(std::string text, std::size_t width = 70) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
+inline std::string padded(std::string_view text, std::size_t width = 70) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
 }
 
 }  // namespace tendra::test::kvx_blocks

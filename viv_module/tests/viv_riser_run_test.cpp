@@ -259,6 +259,19 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
        statics,
        input,
        {"                  3D current is not allowed in PELTOS !"}},
+      // A user curve that lifts 0.5 at rest over f_hat 0 to 20: the damping
+      // zones' elements find a positive lift in their first iteration.
+      {"damping from a lift curve that lifts in the damping zones",
+       model,
+       statics,
+       edited(input, {{"\n2\n1 0 0 0 0 0\n2 0 0 0 0 0\n", "\n2\n1 0 0 1 1 0\n2 0 0 1 1 0\n"},
+                      {"RESPONSE ANALYSIS PARAMETERS",
+                       "PROPERTY DAMPING FACTORS\n0 1\n1 lifting 1.0\n"
+                       "PROPERTY LIFT COEFFICIENT\n1 0\n1 lifting 2\n"
+                       "0.0 2.0 0.5 1.0 0.5\n20.0 2.0 0.5 1.0 0.5\nRESPONSE ANALYSIS PARAMETERS"}}),
+       {"   *** ERROR RETURN FROM ROUTINE - ELDMAT - ***", "  Lift curves in damping zone",
+        "  The Lift coefficient used is larger than zero", "  Check lift curve for segment    1",
+        "   *** ERROR RETURN FROM ROUTINE - VIVRES - ***"}},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

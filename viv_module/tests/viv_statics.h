@@ -74,6 +74,8 @@ class Statics {
                           "losteg.txt");
   }
   std::string system() const { return dir_.path("sys.db"); }
+  // The folder of the model database (model.db) and the system file.
+  const TempDir& folder() const { return dir_; }
   bool ran() const { return kavrin_ == 0 && losteg_ == 0; }
   std::string report() const {
     return read_text(dir_.path("kavrin.txt")) + read_text(dir_.path("losteg.txt"));
@@ -104,6 +106,7 @@ class PeltosJob {
   int exit_code() const { return exit_; }
   std::vector<std::string> print() const { return lines_of(read_text(dir_.path("job.prt"))); }
   std::vector<std::string> kvx() const { return lines_of(read_text(dir_.path("job.kvx"))); }
+  std::string path(const std::string& name) const { return dir_.path(name); }
   // A file the run wrote in its directory; empty when there is none.
   std::string file(const std::string& name) const { return read_text(dir_.path(name)); }
   std::string report() const {
