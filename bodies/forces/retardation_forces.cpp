@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "base/rotation_tables.h"
 
@@ -12,17 +13,37 @@ namespace {
 
 std::size_t sz(int i) { return static_cast<std::size_t>(i); }
 
-// Dot product of n contiguous singles in eight independent partial sums,
-// which the compiler can keep in vector registers.
-float dot(const float* a, const float* b, int n) {
-  std::array<float, 8> s{};
+// Eight singles in one vector of GCC's vector extension: two SSE registers
+// by default, one AVX register in the AVX2 clone below.
+using Floats8 = float __attribute__((vector_size(32)));
+
+// s += a(0..7) * b(0..7).
+inline void add_products8(Floats8& s, const float* a, const float* b) {
+  Floats8 x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  s += x * y;
+}
+
+// Dot product of n contiguous singles in two vectors of eight partial sums,
+// so that the additions do not wait for each other; where the processor has
+// AVX2, a clone chosen at load time uses the wider registers.
+__attribute__((target_clones("avx2", "default"))) float dot(const float* a, const float* b,
+                                                            int n) {
+  Floats8 s0 = {}, s1 = {};
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int k = 0; k < 8; ++k) s[sz(k)] += a[i + k] * b[i + k];
+  for (; i + 16 <= n; i += 16) {
+    add_products8(s0, a + i, b + i);
+    add_products8(s1, a + i + 8, b + i + 8);
   }
-  float tail = 0.0F;
-  for (; i < n; ++i) tail += a[i] * b[i];
-  return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7])) + tail;
+  if (i + 8 <= n) {
+    add_products8(s0, a + i, b + i);
+    i += 8;
+  }
+  s0 += s1;
+  float sum = ((s0[0] + s0[4]) + (s0[1] + s0[5])) + ((s0[2] + s0[6]) + (s0[3] + s0[7]));
+  for (; i < n; ++i) sum += a[i] * b[i];
+  return sum;
 }
 
 bool history_step(int ITER, int NEWSTEP) { return ITER == 0 && NEWSTEP == 1; }
