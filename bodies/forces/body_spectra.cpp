@@ -20,7 +20,9 @@ BodySpectrumRecord record;
 // Feet per metre of the Bretschneider evaluators, which work in feet.
 constexpr float kFoot = 0.3048F;
 
-int trunc_int(float x) { return static_cast<int>(x); }
+int trunc_int(float x) {
+  return static_cast<int>(x);
+}
 
 // One evaluator ready for a grid: whether its parameters describe a sea,
 // the limits lo_w, hi_w of its significant range and the ordinate at w.
@@ -153,9 +155,13 @@ void coverage_warning(int LUNIT, int nmax, float DW, float WMIN) {
 
 }  // namespace
 
-BodySpectrumRecord body_spectrum_record() { return record; }
+BodySpectrumRecord body_spectrum_record() {
+  return record;
+}
 
-void body_spectrum_reset() { record = BodySpectrumRecord{}; }
+void body_spectrum_reset() {
+  record = BodySpectrumRecord{};
+}
 
 void SISPEC(std::span<float> S, int& N, float& WMIN, float& WMAX, float& DW,
             std::span<const float> PAR, float g, int ICODE, int NTAB, float PI, int LUNIT,
@@ -260,8 +266,8 @@ void WAMSPC(int IWASP, int& NFREQ, std::span<const float> PAR, int IEVAL, int& I
       if (ratio <= 3.6F) {
         gamma = 5.0F;
       } else if (ratio < 5.0F) {
-        gamma = std::exp(3.484F * (1.0F - 0.1975F * (0.036F - 0.0056F * ratio) * tp * tp * tp *
-                                              tp / (hs * hs)));
+        gamma = std::exp(
+            3.484F * (1.0F - 0.1975F * (0.036F - 0.0056F * ratio) * tp * tp * tp * tp / (hs * hs)));
       }
       jonswap(hs, tp, gamma);
       break;
@@ -333,29 +339,21 @@ void WANSPC(int NTAB, int NSPEC, std::span<const float> FREQ, std::span<const fl
 }
 
 void wave_selection_refusal(int IREW, int IIRW, int LUNIT) {
-  unit_write(LUNIT, Line()
-                        .X(7)
-                        .A("ERROR in wave parameters, IREW = ")
-                        .I(IREW, 5)
-                        .A(" IIRW = ")
-                        .I(IIRW, 5)
-                        .str());
+  unit_write(
+      LUNIT,
+      Line().X(7).A("ERROR in wave parameters, IREW = ").I(IREW, 5).A(" IIRW = ").I(IIRW, 5).str());
   unit_write(LUNIT, Line().X(7).A("One of the parameters must be > 0 and the other = 0").str());
 }
 
 bool wave_record_refused(int NDIR1, int NFREQ, int LUNIT) {
   if (NDIR1 < 1) {
-    unit_write(LUNIT, Line()
-                          .X(7)
-                          .A("NDIR1 = ")
-                          .I(NDIR1, 5)
-                          .A(" Number of direction(s) for wind sea ")
-                          .str());
+    unit_write(
+        LUNIT,
+        Line().X(7).A("NDIR1 = ").I(NDIR1, 5).A(" Number of direction(s) for wind sea ").str());
     unit_write(LUNIT, Line().X(7).A("description must be > 0 ").str());
   }
   if (NFREQ < 1) {
-    unit_write(LUNIT,
-               Line().X(7).A("No. of frequencies = ").I(NFREQ, 5).A(" must be > 0 ").str());
+    unit_write(LUNIT, Line().X(7).A("No. of frequencies = ").I(NFREQ, 5).A(" must be > 0 ").str());
   }
   return NDIR1 < 1 || NFREQ < 1;
 }

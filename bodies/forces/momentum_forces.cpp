@@ -42,7 +42,8 @@ void AMNTUM(std::span<const float> M11, std::span<const float> M21, std::span<co
             std::span<float> VR, int IOPTQ, int LUNIT, int& IERR) {
   bool added = false;
   for (auto block : {A11, A12, A21, A22}) {
-    for (int k = 0; k < 9; ++k) added = added || std::fabs(block[static_cast<std::size_t>(k)]) >= 1.0E-5F;
+    for (int k = 0; k < 9; ++k)
+      added = added || std::fabs(block[static_cast<std::size_t>(k)]) >= 1.0E-5F;
   }
   Vec3 c{};
   if ((added || IOPTQ == 1) && ICUSTA > 0) {
@@ -56,7 +57,9 @@ void AMNTUM(std::span<const float> M11, std::span<const float> M21, std::span<co
     u[2] = 0.0F;
     MTXVEC(GAMMA, u, c);
   }
-  for (int k = 0; k < 3; ++k) VR[static_cast<std::size_t>(k)] = VELLOC[static_cast<std::size_t>(k)] - c[static_cast<std::size_t>(k)];
+  for (int k = 0; k < 3; ++k)
+    VR[static_cast<std::size_t>(k)] =
+        VELLOC[static_cast<std::size_t>(k)] - c[static_cast<std::size_t>(k)];
   const auto w = VELLOC.subspan(3, 3);
   const Vec3 ps = two_blocks(M11, VR, M12, w), ls = two_blocks(M21, VR, M22, w);
   const Vec3 pa = two_blocks(A11, VR, A12, w), la = two_blocks(A21, VR, A22, w);

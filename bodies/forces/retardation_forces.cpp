@@ -11,7 +11,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t sz(int i) { return static_cast<std::size_t>(i); }
+std::size_t sz(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 // Eight singles in one vector of GCC's vector extension: two SSE registers
 // by default, one AVX register in the AVX2 clone below.
@@ -28,8 +30,7 @@ inline void add_products8(Floats8& s, const float* a, const float* b) {
 // Dot product of n contiguous singles in two vectors of eight partial sums,
 // so that the additions do not wait for each other; where the processor has
 // AVX2, a clone chosen at load time uses the wider registers.
-__attribute__((target_clones("avx2", "default"))) float dot(const float* a, const float* b,
-                                                            int n) {
+__attribute__((target_clones("avx2", "default"))) float dot(const float* a, const float* b, int n) {
   Floats8 s0 = {}, s1 = {};
   int i = 0;
   for (; i + 16 <= n; i += 16) {
@@ -46,7 +47,9 @@ __attribute__((target_clones("avx2", "default"))) float dot(const float* a, cons
   return sum;
 }
 
-bool history_step(int ITER, int NEWSTEP) { return ITER == 0 && NEWSTEP == 1; }
+bool history_step(int ITER, int NEWSTEP) {
+  return ITER == 0 && NEWSTEP == 1;
+}
 
 // Stores V(1..6) in slot POS of the six history columns.
 void store_velocity(std::span<float> history, int POS, int NBUF, std::span<const float> V) {
@@ -73,8 +76,8 @@ void retardation_terms(int NTERM, std::span<const std::int32_t> TERMS, std::span
     const int L = TERMS[sz(4 * t + 2)], OFS = TERMS[sz(4 * t + 3)];
     // Without a K0 there is no kernel; its cache slot would be K0 itself.
     if (L < 1) continue;
-    F[sz(I - 1)] += convolution(KERNEL, L, OFS, OFS + L, V[sz(J - 1)],
-                                &HISTORY[sz((J - 1) * NBUF)], POS, NBUF, new_sums, DT);
+    F[sz(I - 1)] += convolution(KERNEL, L, OFS, OFS + L, V[sz(J - 1)], &HISTORY[sz((J - 1) * NBUF)],
+                                POS, NBUF, new_sums, DT);
   }
   const std::array<float, 3> force = {F[0], F[1], F[2]}, moment = {F[3], F[4], F[5]};
   MTXVEC(T, force, F.first(3));
@@ -134,11 +137,10 @@ void HCPCNV(int IFLAG, float DT, std::span<const std::int32_t> REC, std::span<fl
 
 void HCPFOR(int NIKBDY, std::span<const std::int32_t> IKBDY, int IB, int /*IWREC*/, int NWREC,
             int NREC, std::span<const std::int32_t> KHCPL, std::span<const std::int32_t> /*KHCPL2*/,
-            std::span<float> KERNEL, std::span<const std::int32_t> PTRS,
-            std::span<float> HISTORY, std::span<const float> VELLOC, std::span<float> F, int ITER,
-            int NEWSTEP, std::span<const float> STATE, std::span<const float> T, float DT,
-            int& FOUND, int NCODE, std::span<const std::int32_t> SOURCE,
-            std::span<const float> POSINI) {
+            std::span<float> KERNEL, std::span<const std::int32_t> PTRS, std::span<float> HISTORY,
+            std::span<const float> VELLOC, std::span<float> F, int ITER, int NEWSTEP,
+            std::span<const float> STATE, std::span<const float> T, float DT, int& FOUND, int NCODE,
+            std::span<const std::int32_t> SOURCE, std::span<const float> POSINI) {
   std::fill(F.begin(), F.begin() + 6, 0.0F);
   FOUND = 0;
   int rec = -1, other = 0, flag = 0;
@@ -159,8 +161,8 @@ void HCPFOR(int NIKBDY, std::span<const std::int32_t> IKBDY, int IB, int /*IWREC
   // one and its angular velocities are taken as they are.
   const bool relative = SOURCE[sz((s - 1) * 2 * NCODE + (8 - 1) * 2 + 1)] == 1;
   const auto state_s = STATE.subspan(sz(12 * (s - 1)), 12);
-  const std::array<float, 3> angles = {
-      state_s[3], state_s[4], relative ? state_s[5] - POSINI[sz(6 * (s - 1) + 5)] : 0.0F};
+  const std::array<float, 3> angles = {state_s[3], state_s[4],
+                                       relative ? state_s[5] - POSINI[sz(6 * (s - 1) + 5)] : 0.0F};
   std::array<float, 6> sc{};
   std::array<float, 9> Ts{};
   EULMTS(angles, sc, Ts);

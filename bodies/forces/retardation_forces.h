@@ -44,13 +44,12 @@ void RETFRH(int NTERM, std::span<const std::int32_t> TERMS, std::span<float> KER
 // body), of which s2 of code 8 says whether the other body's heading is
 // relative to its initial one. FOUND = 1 when the force was formed. IWREC
 // and KHCPL2 are not read.
-void HCPFOR(int NIKBDY, std::span<const std::int32_t> IKBDY, int IB, int IWREC, int NWREC,
-            int NREC, std::span<const std::int32_t> KHCPL, std::span<const std::int32_t> KHCPL2,
-            std::span<float> KERNEL, std::span<const std::int32_t> PTRS,
-            std::span<float> HISTORY, std::span<const float> VELLOC, std::span<float> F, int ITER,
-            int NEWSTEP, std::span<const float> STATE, std::span<const float> T, float DT,
-            int& FOUND, int NCODE, std::span<const std::int32_t> SOURCE,
-            std::span<const float> POSINI);
+void HCPFOR(int NIKBDY, std::span<const std::int32_t> IKBDY, int IB, int IWREC, int NWREC, int NREC,
+            std::span<const std::int32_t> KHCPL, std::span<const std::int32_t> KHCPL2,
+            std::span<float> KERNEL, std::span<const std::int32_t> PTRS, std::span<float> HISTORY,
+            std::span<const float> VELLOC, std::span<float> F, int ITER, int NEWSTEP,
+            std::span<const float> STATE, std::span<const float> T, float DT, int& FOUND, int NCODE,
+            std::span<const std::int32_t> SOURCE, std::span<const float> POSINI);
 
 // Convolution of one coupling record (REC, its words from 1) with the other
 // body's velocities V and history (NBUF slots, current slot POS): F(j) =

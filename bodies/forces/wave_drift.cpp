@@ -165,8 +165,8 @@ bool tabulated_drift(const DriftInput& in, float s, float& F, float& TP, int& IE
     float beta = ANGRED(s + in.PAR[static_cast<std::size_t>(NTAB + l)]);
     int n = in.NFREQ, status = 0;
     float wmin = 0.0F, wmax = 0.0F;
-    const auto column =
-        in.PAR.subspan(static_cast<std::size_t>(NTAB + NDIR1 + l * NTAB), static_cast<std::size_t>(NTAB));
+    const auto column = in.PAR.subspan(static_cast<std::size_t>(NTAB + NDIR1 + l * NTAB),
+                                       static_cast<std::size_t>(NTAB));
     WANSPC(NTAB, 1, in.PAR, column, n, in.S, in.DW, wmin, wmax, in.LUNIT, status);
     if (status < 0) {
       IERR = -1;
@@ -199,9 +199,8 @@ void WAVF2A(int ICODE, int IMETH, int IREW, int IIRW, int NREW, std::span<const 
             std::span<const std::int32_t> IRW, std::span<const float> PAR,
             std::span<const float> SPREAD, int NFREQ, std::span<float> S, float DW,
             std::span<float> WORK, std::span<float> COEF, int NDRDIR, int NFRQ,
-            std::span<const float> DRDIR, std::span<const float> FREQ,
-            std::span<const float> TABLE, float g, float PSI, float DH, float& F, float& dF,
-            float& TP, int LUNIT, int& IERR) {
+            std::span<const float> DRDIR, std::span<const float> FREQ, std::span<const float> TABLE,
+            float g, float PSI, float DH, float& F, float& dF, float& TP, int LUNIT, int& IERR) {
   if (ICODE == 0) return;
   if (ICODE < 0 || ICODE > 3) {
     unit_write(LUNIT, Line().X(7).A("ICODE = ").I(ICODE, 5).A(" Computation code ").str());
@@ -243,8 +242,8 @@ void WAVF2A(int ICODE, int IMETH, int IREW, int IIRW, int NREW, std::span<const 
     drift_trailer(LUNIT);
     return;
   }
-  const DriftInput in{IMETH, IREW, NREW, NFREQ, NDRDIR, NFRQ, REGULAR, IRW, PAR, SPREAD,
-                      DRDIR, FREQ,  TABLE, S, WORK, COEF, DW, g, LUNIT};
+  const DriftInput in{IMETH, IREW, NREW,  NFREQ, NDRDIR, NFRQ, REGULAR, IRW, PAR,  SPREAD,
+                      DRDIR, FREQ, TABLE, S,     WORK,   COEF, DW,      g,   LUNIT};
   // Drift at the heading, a step DH above it and a step below it.
   const float shifts[3] = {-PSI, -(PSI + DH), DH - PSI};
   float Fk[3] = {0.0F, 0.0F, 0.0F};
@@ -272,8 +271,8 @@ void INWADD(int NPER, std::span<const float> TABLE, float TP, std::span<float> B
   const float x[1] = {TP};
   for (int k = 0; k < 6; ++k) {
     int check = 0, status = 0;
-    const auto column = TABLE.subspan(static_cast<std::size_t>((k + 1) * NPER),
-                                      static_cast<std::size_t>(NPER));
+    const auto column =
+        TABLE.subspan(static_cast<std::size_t>((k + 1) * NPER), static_cast<std::size_t>(NPER));
     LININT(column, B.subspan(static_cast<std::size_t>(k), 1), TABLE, x, NPER, 1, check, LUNIT,
            status);
     if (status < 0) {

@@ -24,9 +24,8 @@ void WAVF2A(int ICODE, int IMETH, int IREW, int IIRW, int NREW, std::span<const 
             std::span<const std::int32_t> IRW, std::span<const float> PAR,
             std::span<const float> SPREAD, int NFREQ, std::span<float> S, float DW,
             std::span<float> WORK, std::span<float> COEF, int NDRDIR, int NFRQ,
-            std::span<const float> DRDIR, std::span<const float> FREQ,
-            std::span<const float> TABLE, float g, float PSI, float DH, float& F, float& dF,
-            float& TP, int LUNIT, int& IERR);
+            std::span<const float> DRDIR, std::span<const float> FREQ, std::span<const float> TABLE,
+            float g, float PSI, float DH, float& F, float& dF, float& TP, int LUNIT, int& IERR);
 
 // B(k), k = 1..6: the drift-damping coefficients of the table (NPER
 // increasing periods, then six columns of NPER values) at the period TP,

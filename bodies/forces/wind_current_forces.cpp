@@ -29,7 +29,9 @@ constexpr float kTol = 1.0E-5F;
 // Header words before the coefficient table of the quadratic current.
 constexpr std::size_t kHeader = 3;
 
-std::size_t sz(int i) { return static_cast<std::size_t>(i); }
+std::size_t sz(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 // Coefficient of column `col` (1..6) of the table at the direction beta by
 // method IMETH; false after a failure (reported by the routine itself).
@@ -50,8 +52,7 @@ bool coefficient(float beta, int NDIR, std::span<const float> TABLE, int col, in
     const float x[1] = {beta};
     float y[1] = {0.0F};
     float d[2] = {0.0F, 0.0F};
-    SPLIN3(NDIR, NDIR, dirs, column, HELP, s1, sn, 1, 0.0F, 0.0F, -1, 1, 1, x, y, d, LUNIT,
-           status);
+    SPLIN3(NDIR, NDIR, dirs, column, HELP, s1, sn, 1, 0.0F, 0.0F, -1, 1, 1, x, y, d, LUNIT, status);
     value = y[0];
   }
   return status >= 0;
@@ -62,7 +63,9 @@ bool reading_method_refused(int IMETH, int NDIR, int NWORK, int LUNIT) {
   if (IMETH == 1) return false;
   if (IMETH != 2) {
     unit_write_empty(LUNIT, 2);
-    unit_write(LUNIT, Line().A(" *** ERROR, INTERPOLATION METHOD IS ").I(IMETH, 6).A(" SHOULD BE 1 OR 2").str());
+    unit_write(
+        LUNIT,
+        Line().A(" *** ERROR, INTERPOLATION METHOD IS ").I(IMETH, 6).A(" SHOULD BE 1 OR 2").str());
     return true;
   }
   if (NWORK < 2 * NDIR) {
@@ -79,7 +82,9 @@ bool reading_method_refused(int IMETH, int NDIR, int NWORK, int LUNIT) {
 }
 
 // Direction of the flow (vx, vy) relative to the heading psi, in [0, 2 pi).
-float relative_direction(float vx, float vy, float psi) { return ANGRED(ATAN2S(vy, vx) - psi); }
+float relative_direction(float vx, float vy, float psi) {
+  return ANGRED(ATAN2S(vy, vx) - psi);
+}
 
 }  // namespace
 
@@ -189,7 +194,8 @@ void cross_flow_integrals(float vs, float r, float p, float q, float& force, flo
   const float p2 = p * p, q2 = q * q, p3 = p2 * p, q3 = q2 * q, p4 = p2 * p2, q4 = q2 * q2;
   if (!split) {
     force = vs * vs * (p + q) + vs * r * (q2 - p2) + r * r * (p3 + q3) / 3.0F;
-    moment = vs * vs * (q2 - p2) / 2.0F + 2.0F * vs * r * (p3 + q3) / 3.0F + r * r * (q4 - p4) / 4.0F;
+    moment =
+        vs * vs * (q2 - p2) / 2.0F + 2.0F * vs * r * (p3 + q3) / 3.0F + r * r * (q4 - p4) / 4.0F;
     if (vs < 0.0F) {
       force = -force;
       moment = -moment;
@@ -198,8 +204,8 @@ void cross_flow_integrals(float vs, float r, float p, float q, float& force, flo
   }
   const float a = vs + r * q, b = vs - r * p;
   force = (a * a * a + b * b * b) / (3.0F * r);
-  moment = vs * vs * (q2 + p2) / 2.0F + 2.0F * vs * r * (q3 - p3) / 3.0F + r * r * (q4 + p4) / 4.0F -
-           vs * vs * vs * vs / (6.0F * r * r);
+  moment = vs * vs * (q2 + p2) / 2.0F + 2.0F * vs * r * (q3 - p3) / 3.0F +
+           r * r * (q4 + p4) / 4.0F - vs * vs * vs * vs / (6.0F * r * r);
   if (r < 0.0F) {
     force = -force;
     moment = -moment;
@@ -218,15 +224,16 @@ void cross_flow_dump(float BETA, float V, float R, int NDIR, std::span<const flo
   PRNVAL("COF(1)", TABLE[0], LUNIT, status);
   PRNVAL("COF(2)", TABLE[1], LUNIT, status);
   PRNVAL("COF(3)", TABLE[2], LUNIT, status);
-  const std::array<NamedInt, 5> ints = {
-      NamedInt{"NDIR  ", NDIR}, NamedInt{"IMETH ", IMETH}, NamedInt{"IMODEL", IMODEL},
-      NamedInt{"      ", 0}, NamedInt{"      ", 0}};
+  const std::array<NamedInt, 5> ints = {NamedInt{"NDIR  ", NDIR}, NamedInt{"IMETH ", IMETH},
+                                        NamedInt{"IMODEL", IMODEL}, NamedInt{"      ", 0},
+                                        NamedInt{"      ", 0}};
   DBGINT(ints, LUNIT, status);
   const auto t = TABLE.subspan(kHeader);
   PRIRAR("DIR   ", NDIR, t.first(sz(NDIR)), LUNIT, status);
   static constexpr const char* kNames[6] = {"COF1  ", "COF2  ", "COF3  ",
                                             "COF4  ", "COF5  ", "COF6  "};
-  for (int k = 1; k <= 6; ++k) PRIRAR(kNames[k - 1], NDIR, t.subspan(sz(k * NDIR), sz(NDIR)), LUNIT, status);
+  for (int k = 1; k <= 6; ++k)
+    PRIRAR(kNames[k - 1], NDIR, t.subspan(sz(k * NDIR), sz(NDIR)), LUNIT, status);
 }
 
 // The direction kept 0.1 away from the zero crossings of sin.

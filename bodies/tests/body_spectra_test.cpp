@@ -2,6 +2,8 @@
 // peak of A w^-5 exp(-B/w^4) in closed form, the automatic frequency range,
 // the spectrum type mapping, spreading weights and direction averages, the
 // characteristic period, and the refusals and warnings as whole lines.
+#include "bodies/forces/body_spectra.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
-#include "bodies/forces/body_spectra.h"
 #include "bodies/forces/directional_spreading.h"
 #include "environment/waves/spectra.h"
 
@@ -65,7 +66,9 @@ TEST(BodySpectra, PiersonMoskowitzAndPlainJonswapMeetTheClosedForms) {
   const Case cases[] = {
       {1, {float(hs), float(t1)}, 173.0 * hs * hs / std::pow(t1, 4), 691.0 / std::pow(t1, 4)},
       {2, {float(hs)}, 0.0081 * kG * kG, 3.11 / (hs * hs)},
-      {3, {float(wp), float(alpha), float(beta), 1.0F, 0.07F, 0.09F}, alpha * kG * kG,
+      {3,
+       {float(wp), float(alpha), float(beta), 1.0F, 0.07F, 0.09F},
+       alpha * kG * kG,
        beta * std::pow(wp, 4)},
   };
   for (const Case& c : cases) {
@@ -135,11 +138,11 @@ TEST(BodySpectra, SpectrumEvaluationRefusalsAndCoverageWarning) {
     std::vector<float> par(8, 1.0F);
     SISPEC(g.S, g.N, g.WMIN, g.WMAX, g.DW, par, kG, 10, 0, kPi, kPrint, g.ierr);
     EXPECT_EQ(g.ierr, -1);
-    EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                               "", "   *** ERROR RETURN FROM ROUTINE - SISPEC - ***",
-                               "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", "", "", "", "",
-                               "      ***   ERROR IN SISPEC   ***",
-                               "      IMPROPER SPECTRUM CODE :   10"}));
+    EXPECT_EQ(out.lines(),
+              (std::vector<std::string>{"", "   *** ERROR RETURN FROM ROUTINE - SISPEC - ***",
+                                        "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", "", "",
+                                        "", "", "      ***   ERROR IN SISPEC   ***",
+                                        "      IMPROPER SPECTRUM CODE :   10"}));
   }
   {
     UnitCapture out(kPrint);
@@ -149,10 +152,10 @@ TEST(BodySpectra, SpectrumEvaluationRefusalsAndCoverageWarning) {
     std::vector<float> par = {4.0F, 8.0F};
     SISPEC(g.S, g.N, g.WMIN, g.WMAX, g.DW, par, kG, 1, 0, kPi, kPrint, g.ierr);
     EXPECT_EQ(g.ierr, -1);
-    EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                               "", "   *** ERROR RETURN FROM ROUTINE - SISPEC - ***",
-                               "   *** AT OR NEAR LABEL  200, IERR =   -1   ***", "",
-                               "      INCONSISTENT SIGNS OF PARAMETERS WMIN AND WMAX"}));
+    EXPECT_EQ(out.lines(),
+              (std::vector<std::string>{"", "   *** ERROR RETURN FROM ROUTINE - SISPEC - ***",
+                                        "   *** AT OR NEAR LABEL  200, IERR =   -1   ***", "",
+                                        "      INCONSISTENT SIGNS OF PARAMETERS WMIN AND WMAX"}));
   }
   {
     // 20 frequencies of 0.05 rad/s cover 1.0 of a range 0.15 .. 3.14.
@@ -184,14 +187,14 @@ TEST(BodySpectra, TypeCodesMapOntoEvaluators) {
     std::array<float, 6> epar;
   };
   const auto jonswap = [](float hs, float tp, float gamma) {
-    return std::array<float, 6>{2.0F * kPi / tp,
-                                5.061F * hs * hs * (1.0F - 0.287F * std::log(gamma)) /
-                                    std::pow(tp, 4.0F),
-                                1.25F, gamma, 0.07F, 0.09F};
+    return std::array<float, 6>{
+        2.0F * kPi / tp, 5.061F * hs * hs * (1.0F - 0.287F * std::log(gamma)) / std::pow(tp, 4.0F),
+        1.25F,           gamma,
+        0.07F,           0.09F};
   };
   // Tp / sqrt(Hs) of 3.6, 5.0 and 4.3 with Hs = 4.
-  const float g43 = std::exp(3.484F * (1.0F - 0.1975F * (0.036F - 0.0056F * 4.3F) *
-                                                 std::pow(8.6F, 4.0F) / 16.0F));
+  const float g43 = std::exp(
+      3.484F * (1.0F - 0.1975F * (0.036F - 0.0056F * 4.3F) * std::pow(8.6F, 4.0F) / 16.0F));
   const Case cases[] = {
       {11, {3.0F}, 2, {3.0F, 0, 0, 0, 0, 0}},
       {12, {3.0F, 7.0F}, 1, {3.0F, 7.0F, 0, 0, 0, 0}},
@@ -213,7 +216,8 @@ TEST(BodySpectra, TypeCodesMapOntoEvaluators) {
     WAMSPC(c.iwasp, n, par, 0, code, kG, S, dw, wmin, wmax, epar, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(code, c.code) << c.iwasp;
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(epar[i], c.epar[i], 1e-5F * std::fabs(c.epar[i]) + 1e-9F) << c.iwasp << " " << i;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(epar[i], c.epar[i], 1e-5F * std::fabs(c.epar[i]) + 1e-9F) << c.iwasp << " " << i;
     EXPECT_TRUE(out.lines().empty());
   }
 }
@@ -240,9 +244,10 @@ TEST(BodySpectra, TypeMappingRefusesUnknownCodesAndWarnsOfOtherUnits) {
     if (iwasp == 12) {
       EXPECT_TRUE(out.lines().empty());
     } else {
-      EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                                 " *** WARNING FROM WAMSPC - SPECTRUM TYPE IWASP =  " +
-                                 std::to_string(iwasp) + " ASSUMES METRES AND SECONDS, G =  32.170    "}));
+      EXPECT_EQ(out.lines(),
+                (std::vector<std::string>{
+                    " *** WARNING FROM WAMSPC - SPECTRUM TYPE IWASP =  " + std::to_string(iwasp) +
+                    " ASSUMES METRES AND SECONDS, G =  32.170    "}));
     }
   }
 }
@@ -319,8 +324,8 @@ TEST(BodySpectra, DirectionAverageOfTablesInDirection) {
   EXPECT_NEAR(result[1], 3.0F, 1e-5F);
   // Linear table about a main direction of 3: the symmetric weights give
   // the value there.
-  UNDIR(1, 21, std::vector<float>{3.0F, 2.0F}, 1, nf, nd, drdir, linear, 1, result, 1, work,
-        kPrint, ierr);
+  UNDIR(1, 21, std::vector<float>{3.0F, 2.0F}, 1, nf, nd, drdir, linear, 1, result, 1, work, kPrint,
+        ierr);
   EXPECT_NEAR(result[0], 3.0F, 1e-4F);
   EXPECT_NEAR(result[1], 6.0F, 2e-4F);
   // Long-crested on a table from -pi: the direction reduced to [0, 2 pi) is
@@ -330,8 +335,8 @@ TEST(BodySpectra, DirectionAverageOfTablesInDirection) {
   for (int k = 0; k < nf; ++k) {
     for (int i = 0; i < nd; ++i) linear[k * nd + i] = (1.0F + k) * from_minus_pi[i];
   }
-  UNDIR(0, 1, std::vector<float>{-1.0F, 0.0F}, 1, nf, nd, from_minus_pi, linear, 1, result, 1,
-        work, kPrint, ierr);
+  UNDIR(0, 1, std::vector<float>{-1.0F, 0.0F}, 1, nf, nd, from_minus_pi, linear, 1, result, 1, work,
+        kPrint, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(result[0], -1.0F, 1e-5F);
   EXPECT_NEAR(result[1], -2.0F, 1e-5F);
@@ -373,7 +378,7 @@ TEST(BodySpectra, CharacteristicPeriodOfRegularAndIrregularSeas) {
   int ierr = 0;
   // Regular: the period of the first largest amplitude.
   const std::vector<float> regular = {1.0F, 3.0F, 3.0F, 2.0F, 5.0F, 6.0F, 7.0F, 8.0F,
-                                      0, 0, 0, 0, 0, 0, 0, 0};
+                                      0,    0,    0,    0,    0,    0,    0,    0};
   const std::vector<std::int32_t> none(14, 0);
   WAVETP(1, 0, 4, regular, none, {}, 200, S, 0.02F, kG, TP, kPrint, ierr);
   EXPECT_EQ(TP, 6.0F);
@@ -390,9 +395,9 @@ TEST(BodySpectra, CharacteristicPeriodOfRegularAndIrregularSeas) {
   record[4] = 100;
   record[8] = 4;
   record[12] = 2;
-  const std::vector<float> table = {0.4F, 0.6F, 0.8F, 1.0F, 0.0F, 1.0F,
-                                    1.0F, 3.0F, 1.0F, 0.5F,  // peak at 0.6
-                                    0.5F, 1.0F, 3.0F, 1.0F};  // peak at 0.8
+  const std::vector<float> table = {0.4F, 0.6F, 0.8F, 1.0F, 0.0F,
+                                    1.0F, 1.0F, 3.0F, 1.0F, 0.5F,  // peak at 0.6
+                                    0.5F, 1.0F, 3.0F, 1.0F};       // peak at 0.8
   WAVETP(0, 1, 0, {}, record, table, 200, S, 0.1F, kG, TP, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_NEAR(TP, 2.0F * kPi / 0.8F, 1e-4F);
@@ -409,10 +414,16 @@ TEST(BodySpectra, WaveSelectionRefusals) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {1, 2, 1, 10,
+      {1,
+       2,
+       1,
+       10,
        {"       ERROR in wave parameters, IREW =     1 IIRW =     2",
         "       One of the parameters must be > 0 and the other = 0"}},
-      {0, 1, 0, 10,
+      {0,
+       1,
+       0,
+       10,
        {"       NDIR1 =     0 Number of direction(s) for wind sea ",
         "       description must be > 0 "}},
       {0, 1, 1, 0, {"       No. of frequencies =     0 must be > 0 "}},
@@ -445,8 +456,8 @@ TEST(BodySpectra, ResampledTableCoversItsFrequenciesOnTheGrid) {
   EXPECT_FLOAT_EQ(wmin, 0.3F);
   EXPECT_FLOAT_EQ(wmax, 1.1F);
   EXPECT_NEAR(S[0], 1.0F + (0.3F - 0.33F) / 0.17F, 1e-5F);  // extrapolated
-  EXPECT_EQ(S[1], 0.0F);  // extrapolated below 0
-  EXPECT_EQ(S[2 * 8], 0.0F);  // negative interpolated values are 0
+  EXPECT_EQ(S[1], 0.0F);                                    // extrapolated below 0
+  EXPECT_EQ(S[2 * 8], 0.0F);                                // negative interpolated values are 0
   EXPECT_NEAR(S[2 * 8 + 1], 2.0F + (1.1F - 1.02F) / 0.52F, 1e-5F);
 }
 

@@ -46,15 +46,15 @@ TEST(LineCharacteristics, ParabolicReadingUsesThePointBelowAndTwoFromXUp) {
     double expected;
   };
   const Case cases[] = {
-      {0.0F, yy[0]},          // X = XX(1): points 1-3
-      {0.5F, p(1, 0.5)},      // interval 1: points 1-3
-      {1.0F, yy[1]},          // X = XX(2): points 1-3
-      {1.7F, p(2, 1.7)},      // interval 2: points 2-4
-      {2.8F, p(3, 2.8)},      // interval 3: points 3-5
-      {4.0F, p(3, 4.0)},      // last interval: the last three points
-      {4.5F, yy[4]},          // X = XX(N)
-      {-0.5F, yy[0] - 0.5 * (yy[1] - yy[0])},                    // first segment extrapolated
-      {5.5F, yy[4] + (yy[4] - yy[3]) / 1.5 * 1.0},               // last segment extrapolated
+      {0.0F, yy[0]},                                // X = XX(1): points 1-3
+      {0.5F, p(1, 0.5)},                            // interval 1: points 1-3
+      {1.0F, yy[1]},                                // X = XX(2): points 1-3
+      {1.7F, p(2, 1.7)},                            // interval 2: points 2-4
+      {2.8F, p(3, 2.8)},                            // interval 3: points 3-5
+      {4.0F, p(3, 4.0)},                            // last interval: the last three points
+      {4.5F, yy[4]},                                // X = XX(N)
+      {-0.5F, yy[0] - 0.5 * (yy[1] - yy[0])},       // first segment extrapolated
+      {5.5F, yy[4] + (yy[4] - yy[3]) / 1.5 * 1.0},  // last segment extrapolated
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(parint(c.x, xx, yy), c.expected, 2e-5 * (1.0 + std::fabs(c.expected))) << c.x;
@@ -126,8 +126,8 @@ TEST(LineCharacteristics, DampingLawLinearisesSubLinearPowersBelowTheRateLimit) 
       {0.05F, 0.5F, 0.1F, ZeroRateRule::zero_force, Cd * std::sqrt(0.1) / 0.1 * 0.05},
       {0.4F, 0.5F, 0.1F, ZeroRateRule::zero_force, Cd * std::sqrt(0.4)},
       {-0.4F, 0.5F, 0.1F, ZeroRateRule::zero_force, -Cd * std::sqrt(0.4)},
-      {0.1F, 0.5F, 0.1F, ZeroRateRule::zero_force, Cd * std::sqrt(0.1)},  // continuous at VL
-      {0.05F, 2.0F, 1.0F, ZeroRateRule::zero_force, Cd * 0.05 * 0.05},    // n >= 1: never
+      {0.1F, 0.5F, 0.1F, ZeroRateRule::zero_force, Cd * std::sqrt(0.1)},    // continuous at VL
+      {0.05F, 2.0F, 1.0F, ZeroRateRule::zero_force, Cd * 0.05 * 0.05},      // n >= 1: never
       {0.05F, 0.5F, 0.0F, ZeroRateRule::zero_force, Cd * std::sqrt(0.05)},  // VL = 0: off
       {0.0F, 0.5F, 0.1F, ZeroRateRule::zero_force, 0.0},
       {0.0F, 0.5F, 0.0F, ZeroRateRule::floored_rate, Cd * std::sqrt(1.0e-8)},
@@ -169,8 +169,8 @@ TEST(LineCharacteristics, ReadingFollowsTheInterpolationOptionPerColumn) {
 TEST(LineCharacteristics, FailedReadingIsPassedOn) {
   const std::vector<float> X = {0.0F, 2.0F, 1.0F};  // not increasing: LININT refuses it
   const std::vector<float> F = {0.0F, 1.0F, 2.0F};
-  LineCharacteristic curve{X, F, F, 3, 1, LinearReading::linint, 1.0F, 0.0F,
-                           ZeroRateRule::zero_force};
+  LineCharacteristic curve{
+      X, F, F, 3, 1, LinearReading::linint, 1.0F, 0.0F, ZeroRateRule::zero_force};
   CharacteristicReading got;
   int ierr = 0;
   UnitCapture out(kPrint);

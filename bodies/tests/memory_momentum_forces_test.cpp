@@ -46,7 +46,8 @@ struct Memory {
 std::vector<float> sinusoid_history(int NBUF) {
   std::vector<float> h(6 * static_cast<std::size_t>(NBUF));
   for (int j = 0; j < 6; ++j) {
-    for (int s = 0; s < NBUF; ++s) h[static_cast<std::size_t>(j * NBUF + s)] = std::sin(0.07F * s + j);
+    for (int s = 0; s < NBUF; ++s)
+      h[static_cast<std::size_t>(j * NBUF + s)] = std::sin(0.07F * s + j);
   }
   return h;
 }
@@ -70,7 +71,7 @@ std::array<double, 6> direct_force(const Memory& mem, const std::vector<float>& 
   std::array<double, 6> F{};
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 3; ++k) {
-      F[i] -= T[3 * i + k] * G[k];          // T^T
+      F[i] -= T[3 * i + k] * G[k];  // T^T
       F[3 + i] -= T[3 * i + k] * G[3 + k];
     }
   }

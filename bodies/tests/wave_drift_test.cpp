@@ -51,8 +51,8 @@ Drift wavf2a(int icode, const DriftTable& t, int irew, int iirw, const std::vect
   const std::vector<float> spread = {0.6F, 2.0F};
   WAVF2A(icode, 1, irew, iirw, static_cast<int>(regular.size() / 4), regular, record, par, spread,
          kNfreq, S, 0.01F, work, coef, static_cast<int>(t.dirs.size()),
-         static_cast<int>(t.freqs.size()), t.dirs, t.freqs, t.values, kG, psi, dh, d.F, d.dF,
-         d.TP, kPrint, d.ierr);
+         static_cast<int>(t.freqs.size()), t.dirs, t.freqs, t.values, kG, psi, dh, d.F, d.dF, d.TP,
+         kPrint, d.ierr);
   return d;
 }
 
@@ -65,10 +65,8 @@ TEST(WaveDrift, RegularWaveAtATabulatedPointGivesAmplitudeSquaredTimesTheCoeffic
   const DriftTable t(0.5F, 3.0F, -1.0F);
   // Two components: amplitudes, periods, phases, directions (global).
   const float psi = 0.25F;
-  const std::vector<float> regular = {1.5F,        2.0F,
-                                      2.0F * kPi / 0.6F, 2.0F * kPi / 1.4F,
-                                      0.3F,        1.0F,
-                                      psi + kPi / 8.0F, psi + 3.0F * kPi / 8.0F};
+  const std::vector<float> regular = {1.5F, 2.0F, 2.0F * kPi / 0.6F, 2.0F * kPi / 1.4F,
+                                      0.3F, 1.0F, psi + kPi / 8.0F,  psi + 3.0F * kPi / 8.0F};
   const Drift d = wavf2a(1, t, 1, 0, regular, {}, {}, psi);
   ASSERT_EQ(d.ierr, 0);
   const float D1 = t.values[2 * 5 + 1], D2 = t.values[6 * 5 + 3];
@@ -118,8 +116,7 @@ TEST(WaveDrift, TabulatedSpectraAddTheirDirections) {
   record[8] = 3;   // frequencies
   record[12] = 2;  // directions
   // Frequencies, directions, then one triangle spectrum per direction.
-  const std::vector<float> par = {0.5F, 1.0F, 1.5F, 0.2F, 1.0F,
-                                  0.0F, 2.0F, 0.0F, 0.0F, 1.0F, 0.0F};
+  const std::vector<float> par = {0.5F, 1.0F, 1.5F, 0.2F, 1.0F, 0.0F, 2.0F, 0.0F, 0.0F, 1.0F, 0.0F};
   const Drift d = wavf2a(1, t, 0, 1, {}, record, par, 0.0F);
   ASSERT_EQ(d.ierr, 0);
   // Areas 1.0 and 0.5 at directions 0.2 and 1.0.
@@ -146,13 +143,16 @@ TEST(WaveDrift, RefusedComputationCodesAndDirections) {
     int label;
   };
   const Case cases[] = {
-      {4, kDH,
+      {4,
+       kDH,
        {"       ICODE =     4 Computation code ", "", "       must  be : -1 < ICODE < 4 "},
        100},
-      {-1, kDH,
+      {-1,
+       kDH,
        {"       ICODE =    -1 Computation code ", "", "       must  be : -1 < ICODE < 4 "},
        100},
-      {3, 0.0F,
+      {3,
+       0.0F,
        {"       ICODE =     3 Derivation code ", "",
         "       > 1 means derivation w.r. vessel heading",
         "        direction increment = .00000E+00 out of order"},

@@ -74,8 +74,8 @@ TEST_F(WindCurrentForces, CurrentAlongTheBodyAxisReadsTheColumnsAtZero) {
   // velocity: a body moving with the current feels none.
   state[6] = 1.5F;
   const std::array<int, 2> relative = {2, 1};
-  FOCURR(1, 0.0F, 0, opt, t1.ndir, t1.values, 2, relative, t2.ndir, t2.values, state, help, 64,
-         F1, F2, 0, kPrint, ierr);
+  FOCURR(1, 0.0F, 0, opt, t1.ndir, t1.values, 2, relative, t2.ndir, t2.values, state, help, 64, F1,
+         F2, 0, kPrint, ierr);
   for (int k = 0; k < 6; ++k) {
     EXPECT_EQ(F1[k], 0.0F);
     EXPECT_EQ(F2[k], 0.0F);
@@ -85,8 +85,8 @@ TEST_F(WindCurrentForces, CurrentAlongTheBodyAxisReadsTheColumnsAtZero) {
 TEST_F(WindCurrentForces, WindIsLookedUpAtItsDirectionRelativeToTheHeading) {
   const Table t;
   std::vector<float> state(12, 0.0F), F(6);
-  state[5] = 0.3F;   // heading
-  state[6] = 4.0F;   // the body's own velocity, ignored by option 1
+  state[5] = 0.3F;                                  // heading
+  state[6] = 4.0F;                                  // the body's own velocity, ignored by option 1
   const float alpha = 0.3F - 10.0F * kPi / 180.0F;  // from 10 degrees below the heading
   int ierr = 0;
   // (U, 0) in the wind's axes; option 1 with linear reading.
@@ -122,10 +122,11 @@ TEST_F(WindCurrentForces, SplineReadingAndItsHelpArray) {
   UnitCapture out(kPrint);
   DRAGFO(0.3F, 2.0F, t.ndir, t.values, 2, 1, F, help, 2 * t.ndir - 1, kPrint, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                             "", "", " *** ERROR, DIMENSION OF HELP ARRAY IS     33 SHOULD BE     34",
-                             "", " *** ERROR RETURN FROM ROUTINE - DRAGFO",
-                             " *** AT OR NEAR LABEL  200, IERR =   -1   ***", ""}));
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{
+                "", "", " *** ERROR, DIMENSION OF HELP ARRAY IS     33 SHOULD BE     34", "",
+                " *** ERROR RETURN FROM ROUTINE - DRAGFO",
+                " *** AT OR NEAR LABEL  200, IERR =   -1   ***", ""}));
 }
 
 // Integral over [-p, q] of f by Simpson's rule in double precision, split at
@@ -142,13 +143,13 @@ TEST(CrossFlowIntegrals, ClosedFormsMatchQuadratureInEverySignCase) {
     float vs, r, p, q;
   };
   const Case cases[] = {
-      {1.0F, 0.0F, 20.0F, 80.0F},    {-1.0F, 0.0F, 20.0F, 80.0F},   // no yaw rate
-      {1.0F, 0.01F, 20.0F, 80.0F},   {-1.0F, -0.01F, 20.0F, 80.0F}, // same sign, no change
-      {1.0F, 0.2F, 20.0F, 80.0F},    {-1.0F, -0.2F, 20.0F, 80.0F},  // same sign, change aft
-      {1.0F, -0.005F, 20.0F, 80.0F}, {-1.0F, 0.005F, 20.0F, 80.0F}, // opposite, no change
-      {1.0F, -0.05F, 20.0F, 80.0F},  {-1.0F, 0.05F, 20.0F, 80.0F},  // opposite, change fore
-      {0.0F, 0.1F, 0.0F, 100.0F},    {0.0F, -0.1F, 0.0F, 100.0F},   // vs = 0 at the aft end
-      {0.0F, 0.1F, 30.0F, 70.0F},    {0.0F, -0.1F, 30.0F, 70.0F},   // vs = 0 inside
+      {1.0F, 0.0F, 20.0F, 80.0F},    {-1.0F, 0.0F, 20.0F, 80.0F},    // no yaw rate
+      {1.0F, 0.01F, 20.0F, 80.0F},   {-1.0F, -0.01F, 20.0F, 80.0F},  // same sign, no change
+      {1.0F, 0.2F, 20.0F, 80.0F},    {-1.0F, -0.2F, 20.0F, 80.0F},   // same sign, change aft
+      {1.0F, -0.005F, 20.0F, 80.0F}, {-1.0F, 0.005F, 20.0F, 80.0F},  // opposite, no change
+      {1.0F, -0.05F, 20.0F, 80.0F},  {-1.0F, 0.05F, 20.0F, 80.0F},   // opposite, change fore
+      {0.0F, 0.1F, 0.0F, 100.0F},    {0.0F, -0.1F, 0.0F, 100.0F},    // vs = 0 at the aft end
+      {0.0F, 0.1F, 30.0F, 70.0F},    {0.0F, -0.1F, 30.0F, 70.0F},    // vs = 0 inside
       {0.0F, 0.0F, 30.0F, 70.0F},
   };
   for (const Case& c : cases) {
