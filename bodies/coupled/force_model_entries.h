@@ -1,6 +1,6 @@
 // Entries of the rigid-body force models that the body equation system and
-// the coupling of the bodies into the finite-element system call before
-// those models are part of the build: the mass and added mass of a body's
+// the coupling of the bodies into the finite-element system call, so that
+// tests can put fakes in their place: the mass and added mass of a body's
 // distributed hydrodynamic force elements, the level tables of a
 // three-degree-of-freedom body, the body conditions, state, motions,
 // time-series buffers, winches, mooring lines, system matrices and

@@ -190,14 +190,15 @@ void PREMO1(float DT, int IT, int ISTEP, int K, int NSUB, int NRAMP, int NSTO, i
       return fail("PREMO1", 520, LPRINT, IERR);
     }
     const std::span<const float> st = STATE.subspan(12 * at(b - 1), 12);
-    const int ndir = NDIR[at(5 * (b - 1) + 1)];
-    const std::span<const float> dirs = DIRS.subspan(at((5LL * (b - 1) + 1) * LDDIR));
     std::array<float, 6> s1{}, s2v{}, s3{};
     const int failed = read_samples(fetch, s1, s2v, s3, [&](int row, std::span<float> v) {
       int rst = 0;
       if (s2 == 1) {
         store_values(2, store, code, b, row, 1, v, LPRINT, rst);
       } else {
+        // Response set 2 of the body: its heading count and list.
+        const int ndir = NDIR[at(5 * (b - 1) + 1)];
+        const std::span<const float> dirs = DIRS.subspan(at((5LL * (b - 1) + 1) * LDDIR));
         INTBUF(st[5], v, ndir, dirs, code, b, row, store, LPRINT, rst);
       }
       return rst >= 0;
@@ -265,12 +266,23 @@ void UPD_STATE(int NIKBDY, std::span<const std::int32_t> IKBDY, float DT, float 
       j = IT - 1;
       B = tau + 1.0F;
     }
+    // At the last step with IT = 2 the row before IT - 1 lies outside the
+    // window and the row after IT is not stored: the motion continues
+    // along the line through rows 1 and 2.
+    const bool line = j == 1;
+    if (line) {
+      j = 2;
+      B = tau;
+    }
     std::array<std::array<float, 6>, 3> rows{};
     constexpr std::array<int, 3> labels{1100, 1110, 1120};
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < (line ? 2 : 3); ++r) {
       int st = 0;
       store_values(2, store, 29, b, j - 1 + r, 1, rows[at(r)], LPRINT, st);
       if (st < 0) return fail("UPD_STATE", labels[at(r)], LPRINT, IERR);
+    }
+    if (line) {
+      for (std::size_t i = 0; i < 6; ++i) rows[2][i] = 2.0F * rows[1][i] - rows[0][i];
     }
     const std::span<float> s = STATE.subspan(12 * at(b - 1), 12);
     for (std::size_t i = 0; i < 6; ++i) {

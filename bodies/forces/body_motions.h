@@ -56,8 +56,9 @@ void PREMO1(float DT, int IT, int ISTEP, int K, int NSUB, int NRAMP, int NSTO, i
 // Position and velocity (STATE 1-6 and 7-12) of each body that follows its
 // recorded low-frequency motion (IKBDY word 5 = 4, word 150 = 1), from the
 // parabola through three stored rows of code 29 around IT at sub-step K.
-// ILAST is the step number at which the row after IT is not yet stored.
-// IERR -1 on a failed read (labels 1100-1120), including NSTO < 3.
+// ILAST is the step number at which the row after IT is not yet stored;
+// there, with IT = 2, the motion goes on along the line through rows 1 and
+// 2. IERR -1 on a failed read (labels 1100-1120), including NSTO < 3.
 void UPD_STATE(int NIKBDY, std::span<const std::int32_t> IKBDY, float DT, float DTSUB, int K,
                int ISTEP, int ILAST, int IT, int NSTO, std::span<const std::int32_t> DIRECTORY,
                std::span<const std::int32_t> IDS, int NCODES, int NBDY, std::span<float> STORE,

@@ -130,23 +130,29 @@ void first_order_motions(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
                    IERR)) {
     return;
   }
-  // The store and the response headings only when a body has motions.
+  // The store only when a body has motions, the response headings only
+  // when one takes them from the responses.
   ComponentStore s;
   std::span<const std::int32_t> ndir;
   std::span<const float> dirs;
   int ld = 0;
-  bool any = false;
+  bool any = false, responses = false;
   for (int b = 0; b < nb; ++b) {
-    any = any || a.ints(653)[static_cast<std::size_t>(b * ncodes + 30)] > 0;
+    const auto r = static_cast<std::size_t>(b) * static_cast<std::size_t>(ncodes);
+    if (a.ints(653)[r + 30] <= 0) continue;
+    any = true;
+    responses = responses || a.ints(655)[2 * r + 61] != 1;
   }
   if (any) {
     bool stored = false;
     s = run_store(a, stored);
+    if (!arrays_hold("PREMO1", "651, 652, 660", stored, LPRINT, IERR)) return;
+  }
+  if (responses) {
     ndir = a.ints(685);
     dirs = a.reals(686);
     ld = nb > 0 ? static_cast<int>(dirs.size() / (5U * static_cast<std::size_t>(nb))) : 0;
-    if (!arrays_hold("PREMO1", "651, 652, 660, 685, 686",
-                     stored && holds(ndir, 5LL * nb) && ld >= 1, LPRINT, IERR)) {
+    if (!arrays_hold("PREMO1", "685, 686", holds(ndir, 5LL * nb) && ld >= 1, LPRINT, IERR)) {
       return;
     }
   }

@@ -397,6 +397,25 @@ TEST(BodyMotions, RecordedMotionReproducesAQuadraticAndItsSlope) {
     }
     for (int i = 12; i < 24; ++i) EXPECT_EQ(state[i], 7.0F);
   }
+
+  // The last step at IT = 2 has no row before the window to read: the
+  // motion goes on along rows 1 and 2, exact for a straight line. Row 3,
+  // not yet stored, does not matter.
+  for (int i = 0; i < 6; ++i) {
+    for (int row = 1; row <= nsto; ++row) {
+      store.at(29, 1, i + 1, row) = row <= 2 ? 2.0F - 0.5F * i + 0.25F * dt * (row - 1) : 1e6F;
+    }
+  }
+  std::vector<float> state(24, 7.0F);
+  int ierr = 3;
+  UPD_STATE(nik, ikbdy, dt, dt / 4, 3, last, last, 2, nsto, store.directory, store.ids, kCodes, 2,
+            store.values, state, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const float t = dt + dt / 2;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(state[i], 2.0F - 0.5F * i + 0.25F * t, 1e-6);
+    EXPECT_NEAR(state[6 + i], 0.25F, 1e-6);
+  }
 }
 
 }  // namespace

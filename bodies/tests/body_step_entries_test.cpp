@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,11 +55,17 @@ class BodySystem {
     define(11, 300), define(20, 2 * kNik), define(651, static_cast<int>(dir.size()));
     define(652, items_), define(654, kCodes), define(657, 20), define(660, items_ * kNsto);
     define(661, 24), define(666, 12), define(667, 12), define(684, 24);
+    define(80, 2), define(653, 2 * kCodes), define(655, 4 * kCodes), define(664, 18);
+    define(665, 12), define(714, 18), define(715, 12), define(718, 12);
+    // ACCLOC is read as doubles: its real array must start on a double.
+    if (next_ % 2 == 0) define(1, 1);
+    define(673, 24);
     EXPECT_EQ(ierr, 0);
     ints(11)[25] = 2, ints(11)[26] = kNik;
     ints(20)[kNik + 4] = 2;
     std::copy(dir.begin(), dir.end(), ints(651).begin());
     std::copy(ids.begin(), ids.end(), ints(652).begin());
+    ints(657)[1] = 99, ints(657)[4] = 10;
     ints(657)[7] = kCodes, ints(657)[8] = items_, ints(657)[9] = kNsto;
     // Paging flags: 3 both ways, 2 out only, 1 in only.
     for (const auto& [code, flag] : std::vector<std::array<int, 2>>{{29, 3}, {30, 2}, {31, 1}, {32, 3}, {33, 3}, {7, 2}}) {
@@ -86,6 +93,12 @@ class BodySystem {
     entry(wa_.words(), real_view(wa_.words()), dble_view(wa_.words()), ipdms_, step, kPrint, ierr);
     return ierr;
   }
+  // Array 673 as doubles; empty when it does not start on a double.
+  std::span<double> accloc() {
+    const auto w = ints(673);
+    if ((w.data() - wa_.words().data()) % 2 != 0) return {};
+    return {reinterpret_cast<double*>(w.data()), w.size() / 2};
+  }
   int results(int body, int row) {
     int ierr = 3;
     QAVMOT(body, row, wa_.words(), real_view(wa_.words()), dble_view(wa_.words()), ipdms_, kPrint,
@@ -99,6 +112,7 @@ class BodySystem {
     DEFAL1(wa_.words(), n, count, 1, iadr, n, ierr);
     ASSERT_EQ(ierr, 0) << n;
     ipdms_[static_cast<std::size_t>(n - 1)] = iadr;
+    next_ = iadr + count;
     const auto w = wa_.words().subspan(static_cast<std::size_t>(iadr - 1), static_cast<std::size_t>(count));
     std::fill(w.begin(), w.end(), 0);
   }
@@ -106,6 +120,7 @@ class BodySystem {
   WorkArray wa_{200'000};
   std::vector<std::int32_t> ipdms_ = std::vector<std::int32_t>(900, 0);
   int items_ = 0;
+  int next_ = 1;  // word after the last array defined
 };
 
 // Item of code index c (29, 30, 31, 32, 33 as 0..4) of body b, value i
@@ -262,6 +277,62 @@ TEST(BodyStepEntries, PagingStopsAtArraysNotBookedOnTheFile) {
     EXPECT_EQ(lines[lines.size() - 3], " *** ERROR RETURN FROM ROUTINE - TSFBUF");
   }
   unit_close(unit);
+}
+
+TEST(BodyStepEntries, RecordedStateTakesTheStepFromTheCoupledStep) {
+  // Body 1 follows its recorded motion (code 29, a quadratic in time over
+  // the stored steps); the step's buffer position is IT, its cycle
+  // position the sub-step of its storage interval.
+  BodySystem sys;
+  sys.ints(20)[4] = 4, sys.ints(20)[149] = 1;
+  const float dt = 0.5F;
+  for (int i = 0; i < 6; ++i) {
+    for (int s = 1; s <= kNsto; ++s) {
+      const float t = dt * static_cast<float>(s - 1);
+      sys.stored(item(1, 0, i), s) = 1.0F + i + 0.2F * t * t;
+    }
+  }
+  BodyStepValues step;
+  step.mode = 3, step.dt = dt, step.count = 12, step.position = 2, step.cycle = 2;
+  step.interval = 4;
+  ASSERT_EQ(sys.call(force_model_entries().upd_state, step), 0);
+  const float t = dt + dt / 4;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(sys.reals(661)[i], 1.0F + i + 0.2F * t * t, 1e-5);
+    EXPECT_NEAR(sys.reals(661)[6 + i], 0.4F * t, 1e-4);
+  }
+  for (int i = 12; i < 24; ++i) EXPECT_EQ(sys.reals(661)[i], 0.0F);
+}
+
+TEST(BodyStepEntries, FirstOrderMotionsAddToTheTotalsOfTheirBody) {
+  // Body 1 takes its motions from the store, body 2 has none. Storage
+  // step 3, the first sub-step, after the ramp.
+  BodySystem sys;
+  ASSERT_FALSE(sys.accloc().empty());
+  sys.ints(653)[30] = 1;
+  sys.ints(655)[2 * 30 + 1] = 1;
+  for (int b = 0; b < 2; ++b) {
+    sys.reals(661)[12 * b + 2] = 5.0F;
+    sys.reals(664)[9 * b] = sys.reals(664)[9 * b + 4] = sys.reals(664)[9 * b + 8] = 1.0F;
+    sys.reals(667)[6 * b] = 2.0F;
+    sys.accloc()[6 * b + 1] = 0.25;
+  }
+  for (int i = 0; i < 6; ++i) sys.stored(item(1, 2, i), 3) = 0.1F * (i + 1);
+  BodyStepValues step;
+  step.mode = 3, step.dt = 1.0F, step.count = 40, step.position = 3, step.cycle = 1;
+  step.interval = 2;
+  ASSERT_EQ(sys.call(force_model_entries().premo1, step), 0);
+  const std::span<float> statot = sys.reals(684);
+  EXPECT_FLOAT_EQ(statot[0], 0.1F);
+  EXPECT_FLOAT_EQ(statot[2], 5.3F);
+  EXPECT_FLOAT_EQ(statot[5], 0.6F);
+  EXPECT_FLOAT_EQ(statot[12 + 2], 5.0F);
+  EXPECT_FLOAT_EQ(statot[12 + 5], 0.0F);
+  EXPECT_FLOAT_EQ(sys.reals(718)[1], 0.25F);
+  EXPECT_FLOAT_EQ(sys.reals(718)[7], 0.25F);
+  EXPECT_FLOAT_EQ(sys.reals(715)[6], 2.0F);
+  EXPECT_NEAR(sys.reals(714)[0], std::cos(0.6F) * std::cos(0.5F), 1e-6);
+  EXPECT_EQ(sys.reals(714)[9], 1.0F);
 }
 
 TEST(BodyStepEntries, MissingBodyArraysAreRefusedByName) {
