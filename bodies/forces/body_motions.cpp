@@ -182,7 +182,8 @@ void PREMO1(float DT, int IT, int ISTEP, int K, int NSUB, int NRAMP, int NSTO, i
   const ComponentStore store{DIRECTORY, IDS, NCODES, NSTO, STORE};
   for (int b = 1; b <= NBDY; ++b) {
     const long long rec = static_cast<long long>(b - 1) * NCODES;
-    if (ISW[at(rec + code - 1)] <= 0) continue;
+    // A run with fewer switch codes has no first-order motions.
+    if (NCODES < code || ISW[at(rec + code - 1)] <= 0) continue;
     const int s2 = ISRC[at(2 * rec + 2 * (code - 1) + 1)];
     SampleFetch fetch;
     if (!sample_fetch(IT, K, NSTO, fetch)) {

@@ -120,7 +120,7 @@ void first_order_motions(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   IERR = 0;
   const BodyArrays a{IWORK, IPDMS};
   const int nb = a.nbdy(), ncodes = a.word(657, 8);
-  const bool ok = ncodes >= 31 && holds(a.ints(653), 1LL * ncodes * nb) &&
+  const bool ok = holds(a.ints(653), 1LL * ncodes * nb) &&
                   holds(a.ints(655), 2LL * ncodes * nb) && holds(a.reals(661), 12LL * nb) &&
                   holds(a.reals(664), 9LL * nb) && holds(a.reals(667), 6LL * nb) &&
                   a.reals_as_dbls(673).size() >= 6U * static_cast<std::size_t>(nb) &&
@@ -137,7 +137,7 @@ void first_order_motions(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   std::span<const float> dirs;
   int ld = 0;
   bool any = false, responses = false;
-  for (int b = 0; b < nb; ++b) {
+  for (int b = 0; b < nb && ncodes >= 31; ++b) {
     const auto r = static_cast<std::size_t>(b) * static_cast<std::size_t>(ncodes);
     if (a.ints(653)[r + 30] <= 0) continue;
     any = true;

@@ -305,6 +305,19 @@ TEST(BodyMotions, OneSubStepTakesTheStoredSampleWithoutRates) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(w.veltot[6 + i], w.velloc[6 + i]);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(w.acctot[6 + i], static_cast<float>(w.accloc[6 + i]));
 
+  // A run whose switch table stops before code 31 has no such motions.
+  {
+    WaveMotions none(1, 4);
+    int ierr = 3;
+    PREMO1(2.0F, 3, 50, 1, 1, 10, 4, 30, 1, none.ndir, none.dirs, 2, none.isw, none.isrc,
+           none.store.directory, none.store.ids, none.state, none.gamma, none.gamtot, 0,
+           none.store.values, none.statot, none.veltot, none.velloc, none.accloc, none.acctot,
+           kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(none.statot, none.state);
+    EXPECT_EQ(none.gamtot, none.gamma);
+  }
+
   // At the start of the ramp the motions are 0, and stored so.
   ASSERT_EQ(w.run(3, 1, 1, 1, 10, 1), 0);
   expect_totals(w, 0, {}, {});
