@@ -369,8 +369,8 @@ void QAVDAT(int K, int ISTORE, int ND, int NCB, int IBLOCK, int /*NBUF*/, bool N
   IERR = 0;
   const CouplingBodyArrays b{IWORK, RWORK, DWORK, IPDMS};
   int st = 0;
-  QAVCND(K, ND, NCB, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD, b.reals(661),
-         b.reals(666), b.reals_as_dbls(673), LPRINT, st);
+  call_qavcnd(K, ND, NCB, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD,
+              b.reals(661), b.reals(666), b.reals_as_dbls(673), LPRINT, st);
   if (st < 0) return (void)qavdat_failed(2000, -2, LPRINT, IERR);
   if (K == 3 || K == 0) {
     if (!coupling_positions_from_state(b, NCB, LPRINT)) return (void)qavdat_failed(2010, -2, LPRINT, IERR);

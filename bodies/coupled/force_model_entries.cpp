@@ -4,13 +4,14 @@
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "bodies/forces/body_step_entries.h"
 
 namespace tendra {
 
 namespace {
 
 ForceModelEntries& entries_record() {
-  static ForceModelEntries entries;
+  static ForceModelEntries entries = built_force_model_entries();
   return entries;
 }
 
@@ -30,7 +31,7 @@ void run_body_step(BodyStepEntry f, std::string_view name, std::span<std::int32_
 
 ForceModelEntries& force_model_entries() { return entries_record(); }
 
-void force_model_entries_reset() { entries_record() = ForceModelEntries{}; }
+void force_model_entries_reset() { entries_record() = built_force_model_entries(); }
 
 void MASDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
             int NDHF, int LPRINT, int& IERR) {
@@ -53,13 +54,13 @@ void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, 
   entry_not_available("CALVMD", LPRINT, IERR);
 }
 
-void QAVCND(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
-            std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
-            std::span<const double> XNOD, std::span<const double> XCOR,
-            std::span<const double> VEL, std::span<const double> ACC,
-            std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
-            std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC, int LPRINT,
-            int& IERR) {
+void call_qavcnd(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
+                 std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
+                 std::span<const double> XNOD, std::span<const double> XCOR,
+                 std::span<const double> VEL, std::span<const double> ACC,
+                 std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
+                 std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC,
+                 int LPRINT, int& IERR) {
   if (const auto f = entries_record().qavcnd)
     return f(KANAL, ND, NBDY, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD, STATE,
              ACCSTA, ACCLOC, LPRINT, IERR);

@@ -1,11 +1,11 @@
 // Entries of the rigid-body force models that the body equation system and
-// the coupling of the bodies into the finite-element system call before
-// those models are part of the build: the mass and added mass of a body's
+// the coupling of the bodies into the finite-element system call, so that
+// tests can put fakes in their place: the mass and added mass of a body's
 // distributed hydrodynamic force elements, the level tables of a
 // three-degree-of-freedom body, the body conditions, state, motions,
 // time-series buffers, winches, mooring lines, system matrices and
-// perturbation stiffness. The force models register their routines in the
-// one entries record; an entry left unset fails by name (IERR -1).
+// perturbation stiffness. The entries record starts with the routines of the
+// force models that are built; an entry left unset fails by name (IERR -1).
 #pragma once
 
 #include <cstdint>
@@ -93,7 +93,7 @@ struct ForceModelEntries {
 
 ForceModelEntries& force_model_entries();
 
-// All entries unset; for tests.
+// The entries back to the built routines; for tests.
 void force_model_entries_reset();
 
 // The entries as the body equation system calls them; an unset entry writes
@@ -106,13 +106,14 @@ void MADDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std
             int LPRINT, int& IERR);
 void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
             std::span<float, 4> C, int& IERR);
-void QAVCND(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
-            std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
-            std::span<const double> XNOD, std::span<const double> XCOR,
-            std::span<const double> VEL, std::span<const double> ACC,
-            std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
-            std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC, int LPRINT,
-            int& IERR);
+// The body conditions (QAVCND) through the record.
+void call_qavcnd(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,
+                 std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
+                 std::span<const double> XNOD, std::span<const double> XCOR,
+                 std::span<const double> VEL, std::span<const double> ACC,
+                 std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
+                 std::span<float> STATE, std::span<float> ACCSTA, std::span<double> ACCLOC,
+                 int LPRINT, int& IERR);
 void QAVMOT(int IBODY, int ISTEP, std::span<std::int32_t> IWORK, f1view<float> RWORK,
             f1view<double> DWORK, std::span<const std::int32_t> IPDMS, int LPRINT, int& IERR);
 void BUFTSF(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,

@@ -242,16 +242,26 @@ TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
 }
 
 // The first formation couples the body into the line: the body conditions
-// are the first step of the body model, whose force models are not there.
+// come from the line's end node and the body velocities from its state;
+// the body system matrices are the first step of the body model that is
+// not there.
 TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   const CoupledRun run(1);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
   const std::vector<std::string> lines = run.print_lines();
-  EXPECT_TRUE(has_line(lines, " QAVCND not available yet")) << run.report();
-  for (const std::string_view routine : {"QAVDAT", "TNDQAV", "DYFORM"}) {
+  EXPECT_TRUE(has_block(lines, {" SYMATR not available yet", "",
+                                " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
+                                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
+      << run.report();
+  for (const std::string_view routine : {"TNDQAV", "DYFORM"}) {
     EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - " + std::string(routine) +
                                     " - ***"))
         << routine;
+  }
+  for (const std::string& l : lines) {
+    for (const std::string_view passed : {"QAVCND", "BODVEL", "QAVDAT"}) {
+      EXPECT_EQ(l.find(passed), std::string::npos) << l;
+    }
   }
 }
 
