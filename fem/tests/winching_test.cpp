@@ -289,6 +289,43 @@ TEST(RunWinch, PayOutAndHaulInRoundTrip) {
   }
 }
 
+// A dynamic pay-out whose winch point moves the winch node inward: 0.45 of
+// element 2 is outside, taken up so far by element 3 (1.45 in use, node 4
+// at 3.45), and 0.1 more is paid out. Element 3 gets back its full length,
+// element 2 takes the 0.55 outside, the released node 3 goes where both
+// have the same strain, and the length outside grows by the 0.1 paid out.
+TEST(RunWinch, PayOutPastANodeHandsTheLengthOutsideToTheElementAtTheWinchPoint) {
+  WinchLine w;
+  w.rw[8] = 2.0, w.rw[9] = 1.55, w.rw[11] = 1.0, w.iw[18] = 1;
+  w.eldat[13 * 1 + 11] = 0.55, w.eldat[13 * 2 + 11] = 1.45;
+  for (int n = 4; n <= kEl + 1; ++n) w.xcur[3 * (n - 1)] += 0.45;
+  const auto outside = [&] {
+    const V use = w.words(12);
+    return use[2] + use[3] + use[4] + use[5] + (w.iw[14] == 1 ? use[1] : 0.0);
+  };
+  const double before = outside();
+  ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {1.0}), 0);
+  ASSERT_EQ(w.iw[12], 2);
+  ASSERT_EQ(w.iw[14], 1);
+  EXPECT_EQ(w.iw[16], 1);
+  EXPECT_NEAR(w.rw[9], 1.45, 1e-12);
+  EXPECT_NEAR(outside(), before + 0.1, 1e-12);
+  const V full = w.words(11), use = w.words(12);
+  EXPECT_NEAR(use[2], full[2], 1e-12);
+  EXPECT_NEAR(use[1], 0.55, 1e-12);
+  // The line table keeps the winch length at the end of the element inside.
+  EXPECT_NEAR(w.b3[0], 1.45, 1e-12);
+  EXPECT_NEAR(full[0], 1.45, 1e-12);
+  EXPECT_NEAR(full[1], 0.55, 1e-12);
+  // Node 2 at the winch point carries the condition; node 3 is free, on the
+  // line between it and node 4.
+  EXPECT_NEAR(w.xcur[3], 2.0, 1e-12);
+  const double x3 = w.xcur[6], x4 = w.xcur[9];
+  EXPECT_NEAR((x3 - 2.0) / use[1], (x4 - x3) / use[2], 1e-12);
+  EXPECT_EQ(w.istnod[10 * 1], 1);
+  EXPECT_EQ(w.istnod[10 * 2], 4);
+}
+
 // Hauling an element of a type that may not be wound into the winch.
 TEST(RunWinch, IllegalElementEntersTheWinch) {
   WinchLine w;
