@@ -3,8 +3,8 @@
 // water kinematics): a faulty group stops the input with its message and a
 // non-zero exit, a sound one is read and echoed, after which the run stops
 // where the model or the analysis cannot take it, never reporting success;
-// the dynamic current and the moonpool columns change the run as they
-// should.
+// the dynamic current, the moonpool columns, fluid in the riser and a
+// growing segment change the run as they should.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,8 +359,8 @@ END
 )";
 
 // The hanging riser through kavrin and losteg once; its nonlinear runs of
-// 40 s of still water in steps of 0.2 s with the internal-flow groups
-// `groups`, in the same folder.
+// 40 s of still water in steps of 0.2 s with the groups `groups`, in the
+// same folder.
 class HangingRiserRuns {
  public:
   static const HangingRiserRuns& get() {
@@ -371,8 +371,9 @@ class HangingRiserRuns {
   // The run's exit code; the axial force of each of the 20 elements at its
   // end less the static one (at the element's middle, the first word of
   // the element results).
-  int run(const std::string& name, const std::string& groups,
-          std::vector<double>& tension) const {
+  // Internal-flow loads are on (INDINT 2) unless `flow` is false.
+  int run(const std::string& name, const std::string& groups, std::vector<double>& tension,
+          bool flow = true) const {
     std::ofstream(dir_.path(name + ".inp"), std::ios::binary)
         << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
            "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
@@ -381,8 +382,8 @@ class HangingRiserRuns {
            "  0.0  0.0  0.0  0.0  0.0  0.0\n"
            "REGWAV PRINT OPTIONS\n  0  0  0\n"
            "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
-           "  2  1  5  0.01  0.0  0  0  0  1\n"
-           "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+        << (flow ? "  2" : "  1") << "  1  5  0.01  0.0  0  0  0  1\n"
+        << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
         << groups << "END\n";
     const int code = murval_run_program(
         dir_, TENDRA_MURVAL_EXE,
@@ -454,6 +455,29 @@ TEST(SpecialLoadRuns, ImportedFlowWeightHangsFromTheElementsAboveIt) {
   std::vector<double> tension;
   ASSERT_EQ(job.run("flow", "IMPORT FLOW DATA\n  0 REPL flow.dat\n", tension), 0);
   expect_fluid_weight_below(tension, 0.0, 20.0);
+}
+
+// The riser's one segment grows by 0.025 m/s from 1 s to 21 s: each element
+// gets its share of the 0.5 m, so the node s metres below the top sinks by
+// 0.5 s / 100 (the strain under the riser's weight is of order 1e-4), and
+// the free end, node 1, by the whole 0.5 m.
+TEST(SpecialLoadRuns, AGrowingSegmentLowersTheHangingRisersFreeEndByRateTimesDuration) {
+  const HangingRiserRuns& job = HangingRiserRuns::get();
+  ASSERT_TRUE(job.statics_ok());
+  std::vector<double> tension;
+  ASSERT_EQ(job.run("segment", "TIME DOMAIN LOADING\nSEGV 1\n  1  1  1.0  21.0  0.025\n", tension,
+                    false),
+            0)
+      << murval_read_file(job.path("segment.prt"));
+  const std::vector<double> x0 = murval_dumped_array(job.path("segment_dmp.db"), 40);
+  const std::vector<double> x = murval_dumped_array(job.path("segment_dmp.db"), 138);
+  ASSERT_EQ(x.size(), 3U * 21);
+  ASSERT_EQ(x0.size(), x.size());
+  for (std::size_t n = 0; n < 21; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_NEAR(x[3 * n + 2] - x0[3 * n + 2], -0.5 * (100.0 - 5.0 * n) / 100.0, 0.01 * 0.5);
+    EXPECT_NEAR(x[3 * n], x0[3 * n], 1e-6);
+  }
 }
 
 }  // namespace
