@@ -1,7 +1,8 @@
 // Winch runs on a straight line of six unit elements: the dynamic velocity
 // ramp, the length limits and the line release, a run across two element
 // boundaries, a drum too small for its elements, an element that may not be
-// wound, the wound nodes on the drum, and a pay-out hauled back in.
+// wound, the wound nodes on the drum, a pay-out hauled back in, a pay-out
+// past a node, and the nodes of a winch on a floater.
 #include "fem/winching.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct WinchLine {
   I mnpc, mpmnpc, madof, meqn, mpmceq = {1}, istnod = I(10 * (kEl + 1), 0), supflg = I(kEl + 1, 0);
   V eldat = V(13 * kEl, 0.0), xref, xcur, disp = V(3 * (kEl + 1), 0.0), suprec = V(12 * (kEl + 1));
   V attrec = V(6 * (kEl + 1)), cst = V(50, 0.0), offset = V(3 * (kEl + 1)), coef = {0.0};
-  I iw = I(kWinchWords, 0);
+  I iw = I(kWinchWords, 0), ifloat = I(11, 0);
   V rw = V(kWinchValues, 0.0), b1, b2 = V(kEl, 0.0), b3;
   WinchLine() {
     for (int e = 1; e <= kEl; ++e) {
@@ -58,7 +59,7 @@ struct WinchLine {
   }
   WinchModel model() {
     WinchModel m;
-    m.NREDAT = 13, m.NNODIS = 3, m.MNPC = mnpc, m.MPMNPC = mpmnpc, m.MADOF = madof;
+    m.NREDAT = 13, m.NNODIS = 3, m.IFLOAT = ifloat, m.MNPC = mnpc, m.MPMNPC = mpmnpc, m.MADOF = madof;
     m.MEQN = meqn, m.MPMCEQ = mpmceq, m.ELDAT = eldat, m.XREF = xref, m.SUPREC = suprec;
     m.SUPFLG = supflg, m.XCUR = xcur, m.ISTNOD = istnod, m.DISP = disp, m.ATTREC = attrec;
     m.CONST = cst, m.OFFSET = offset, m.COEF = coef;
@@ -324,6 +325,57 @@ TEST(RunWinch, PayOutPastANodeHandsTheLengthOutsideToTheElementAtTheWinchPoint) 
   EXPECT_NEAR((x3 - 2.0) / use[1], (x4 - x3) / use[2], 1e-12);
   EXPECT_EQ(w.istnod[10 * 1], 1);
   EXPECT_EQ(w.istnod[10 * 2], 4);
+}
+
+// A winch on floater 1, whose element 6 ends (end 2) at its master node 7,
+// free. Hauling in at 6 m/s for 0.1 s brings node 4 to the winch point:
+// the winch node and the nodes wound behind it hang on node 7, each with
+// its offset from it. Paying out at 1 m/s within the element moves the
+// winch node by B^T (dL, 0, 0), puts node 2 at the winch point and keeps
+// every status; the two nodes' offsets follow them.
+TEST(RunWinch, FloaterWinchNodesHangOnTheFloatersMasterNode) {
+  const auto offset_ok = [](const WinchLine& w, int n) {
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(w.offset[3 * (n - 1) + k] - (w.xcur[3 * (n - 1) + k] - w.xcur[18 + k])) > 1e-12) {
+        return false;
+      }
+    }
+    return true;
+  };
+  {
+    WinchLine w;
+    w.iw[6] = 2, w.iw[7] = 1, w.ifloat[0] = 6, w.ifloat[2] = 2;
+    w.rw[6] = 10.0, w.rw[7] = 0.0, w.rw[8] = 2.0, w.rw[11] = -6.0;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {-6.0}), 0);
+    ASSERT_EQ(w.iw[12], 4);
+    ASSERT_EQ(w.iw[14], 3);
+    EXPECT_NEAR(w.xcur[9], 2.0, 1e-12);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(w.istnod[10 * (n - 1)], 3) << n;
+      EXPECT_EQ(w.istnod[10 * (n - 1) + 1], 7) << n;
+      EXPECT_EQ(w.istnod[10 * (n - 1) + 4], 2) << n;
+      EXPECT_TRUE(n == 4 || offset_ok(w, n)) << n;
+    }
+    EXPECT_EQ(w.istnod[10 * 6], 4);
+  }
+  {
+    WinchLine w;
+    w.iw[6] = 2, w.iw[7] = 1, w.ifloat[0] = 6, w.ifloat[2] = 2, w.iw[18] = 1;
+    w.rw[8] = 2.0, w.rw[11] = 1.0;
+    const I status = w.istnod;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {1.0}), 0);
+    ASSERT_EQ(w.iw[12], 3);
+    ASSERT_EQ(w.iw[14], 2);
+    EXPECT_NEAR(w.rw[58], -0.1, 1e-12);
+    EXPECT_NEAR(w.xcur[6], 2.0 - 0.1, 1e-12);
+    EXPECT_NEAR(w.xcur[3], 2.0, 1e-12);
+    EXPECT_EQ(w.istnod, status);
+    EXPECT_TRUE(offset_ok(w, 3));
+    EXPECT_TRUE(offset_ok(w, 2));
+    // Node 1 follows on the drum, its arc the part of element 2 still
+    // inside: 1 - 0.9 of its full length.
+    EXPECT_NEAR(distance(w, 1, 2), 0.1, 1e-12);
+  }
 }
 
 // Hauling an element of a type that may not be wound into the winch.
