@@ -466,9 +466,9 @@ TEST(SpecialLoadRuns, AGrowingSegmentLowersTheHangingRisersFreeEndByRateTimesDur
   const HangingRiserRuns& job = HangingRiserRuns::get();
   ASSERT_TRUE(job.statics_ok());
   std::vector<double> tension;
-  ASSERT_EQ(job.run("segment", "TIME DOMAIN LOADING\nSEGV 1\n  1  1  1.0  21.0  0.025\n", tension,
-                    false),
-            0)
+  ASSERT_EQ(
+      job.run("segment", "TIME DOMAIN LOADING\nSEGV 1\n  1  1  1.0  21.0  0.025\n", tension, false),
+      0)
       << murval_read_file(job.path("segment.prt"));
   const std::vector<double> x0 = murval_dumped_array(job.path("segment_dmp.db"), 40);
   const std::vector<double> x = murval_dumped_array(job.path("segment_dmp.db"), 138);
@@ -506,11 +506,10 @@ class CurrentOffsetJob {
        << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
        << kCurrentGroup << "END\n";
     std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << in.str();
-    return murval_run_program(
-        dir_, TENDRA_MURVAL_EXE,
-        {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db", name + "_irr.ffi",
-         name + "_dyn.ffi", name + ".raf"},
-        name + ".txt");
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
+                               name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
+                              name + ".txt");
   }
   std::vector<double> dumped(const std::string& name, int n) const {
     return murval_dumped_array(dir_.path(name + "_dmp.db"), n);
@@ -527,13 +526,13 @@ class CurrentOffsetJob {
          {"  1.188E-6\nEND\n",
           "  1.188E-6\nNEW CURRENT STATE\n  1  2  0\n  0.0  0.0  0.5\n  -300.0  0.0  0.5\nEND\n"}});
     const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << murval_edited(
-        murval_read_file(fixtures + "/taut_string_static.inp"),
-        {{"Taut string", "Hanging riser"},
-         {"  1       STRING", "  1       RISER "},
-         {"  0       0       1.0", "  0       1       1.0"},
-         {"VOLU\nDISP\n", "VOLU\nDISP\nCURR\n"},
-         {"  5      50     1.0E-6", "  10     50     1.0E-6"}});
+    std::ofstream(dir_.path("static.inp"), std::ios::binary)
+        << murval_edited(murval_read_file(fixtures + "/taut_string_static.inp"),
+                         {{"Taut string", "Hanging riser"},
+                          {"  1       STRING", "  1       RISER "},
+                          {"  0       0       1.0", "  0       1       1.0"},
+                          {"VOLU\nDISP\n", "VOLU\nDISP\nCURR\n"},
+                          {"  5      50     1.0E-6", "  10     50     1.0E-6"}});
     ok_ = murval_run_statics(dir_) == 0;
   }
   TempDir dir_;

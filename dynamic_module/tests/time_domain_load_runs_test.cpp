@@ -281,8 +281,9 @@ TEST(TimeDomainLoadRuns, AWinchHaulsInAndPaysOutItsSpeedTimesTheRunsDurationAndT
     // The tension to what the length's tolerance allows, dN = EA H / S^2 dS,
     // and half as much again.
     const double tension = kEA * (kSpan / expected_S - 1.0);
-    EXPECT_NEAR(weighted / S, tension,
-                std::max(3e-3 * tension, 1.5 * kEA * kSpan / (expected_S * expected_S) * c.tolerance));
+    EXPECT_NEAR(
+        weighted / S, tension,
+        std::max(3e-3 * tension, 1.5 * kEA * kSpan / (expected_S * expected_S) * c.tolerance));
   }
 }
 

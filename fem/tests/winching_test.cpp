@@ -59,7 +59,8 @@ struct WinchLine {
   }
   WinchModel model() {
     WinchModel m;
-    m.NREDAT = 13, m.NNODIS = 3, m.IFLOAT = ifloat, m.MNPC = mnpc, m.MPMNPC = mpmnpc, m.MADOF = madof;
+    m.NREDAT = 13, m.NNODIS = 3, m.IFLOAT = ifloat, m.MNPC = mnpc, m.MPMNPC = mpmnpc,
+    m.MADOF = madof;
     m.MEQN = meqn, m.MPMCEQ = mpmceq, m.ELDAT = eldat, m.XREF = xref, m.SUPREC = suprec;
     m.SUPFLG = supflg, m.XCUR = xcur, m.ISTNOD = istnod, m.DISP = disp, m.ATTREC = attrec;
     m.CONST = cst, m.OFFSET = offset, m.COEF = coef;
@@ -336,7 +337,8 @@ TEST(RunWinch, PayOutPastANodeHandsTheLengthOutsideToTheElementAtTheWinchPoint) 
 TEST(RunWinch, FloaterWinchNodesHangOnTheFloatersMasterNode) {
   const auto offset_ok = [](const WinchLine& w, int n) {
     for (int k = 0; k < 3; ++k) {
-      if (std::abs(w.offset[3 * (n - 1) + k] - (w.xcur[3 * (n - 1) + k] - w.xcur[18 + k])) > 1e-12) {
+      if (std::abs(w.offset[3 * (n - 1) + k] - (w.xcur[3 * (n - 1) + k] - w.xcur[18 + k])) >
+          1e-12) {
         return false;
       }
     }
