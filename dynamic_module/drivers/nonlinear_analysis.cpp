@@ -461,9 +461,8 @@ bool nondyn_storage_setup(NonlinearRun& r) {
     return static_cast<std::size_t>(std::max(count, 0)) * per;
   };
   for (const auto& [n, size] :
-       {std::pair{kNlDistot, n_of(nnod, nvn)}, std::pair{kNlDyndis, n_of(nnod, nvn)},
-        std::pair{kNlElres, n_of(nel, nve)}, std::pair{kNlDisenv, n_of(nnod, 24)},
-        std::pair{kNlForenv, n_of(nel, 144)}}) {
+       {std::pair{kNlDistot, n_of(nnod, nvn)}, std::pair{kNlElres, n_of(nel, nve)},
+        std::pair{kNlDisenv, n_of(nnod, 24)}, std::pair{kNlForenv, n_of(nel, 144)}}) {
     if (v.dbls(n).size() < size) {
       report_array_not_in_core(r.unit, "NONDYN", n);
       return r.fail(-1);
