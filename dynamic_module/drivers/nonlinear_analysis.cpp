@@ -454,19 +454,11 @@ bool nondyn_special_loads(NonlinearRun& r) {
 bool nondyn_storage_setup(NonlinearRun& r) {
   const int nnod = r.mpar(1), nel = r.mpar(2), nvn = r.keypar(7), nve = r.keypar(12);
   int st = 0;
-  // The statistics start from the static state; a system file without one
-  // (a data check's) holds these arrays short or not at all.
-  const ArrayViews v = r.a();
-  const auto n_of = [](int count, int per) {
-    return static_cast<std::size_t>(std::max(count, 0)) * per;
-  };
-  for (const auto& [n, size] :
-       {std::pair{kNlDistot, n_of(nnod, nvn)}, std::pair{kNlElres, n_of(nel, nve)},
-        std::pair{kNlDisenv, n_of(nnod, 24)}, std::pair{kNlForenv, n_of(nel, 144)}}) {
-    if (v.dbls(n).size() < size) {
-      report_array_not_in_core(r.unit, "NONDYN", n);
-      return r.fail(-1);
-    }
+  // The statistics start from the static displacements; a system file
+  // without a static state (a data check's) does not hold them.
+  if (r.a().dbls(kNlDistot).size() < static_cast<std::size_t>(std::max(nnod, 0)) * nvn) {
+    report_array_not_in_core(r.unit, "NONDYN", kNlDistot);
+    return r.fail(-1);
   }
   r.statistics_step = 0;
   STAWIN(r.a().dbls(kNlDistot), r.a().dbls(kNlDisenv), r.a().dbls(kNlDyndis),
