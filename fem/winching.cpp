@@ -305,6 +305,31 @@ void move_winch_node(WinchRun& w) {
   }
 }
 
+// A dynamic pay-out that moved the winch node inward. Until now the
+// element beyond the old winch node took up all the line paid out since
+// that node came to the winch point; the old winch node, released, sits at
+// the winch point with nothing between it and the new one. Left so, the
+// element now at the winch point is slack with no length and the released
+// node carries the line's tension alone. The element beyond gets back its
+// full length and hands the rest to the element at the winch point, and
+// the old winch node goes on the chord between the new winch node and the
+// outer node so that the two elements share it as their lengths do.
+void hand_back_paid_out_length(WinchRun& w) {
+  const int mold = w.mold;
+  if (mold + 1 > w.NWEL || w.old_node < 1) return;
+  const int ep = w.elem(mold + 1), em = w.elem(mold);
+  const double l = w.eld(ep, 11);
+  w.eld(em, 12) += std::max(0.0, w.eld(ep, 12) - l);
+  w.eld(ep, 12) = l;
+  const int qp = w.s == -1 ? w.node1(ep) : w.node2(ep);
+  const double* xq = w.xof(qp);
+  const double* xw = w.xof(w.node);
+  const double F = l / (l + w.eld(em, 12));
+  double x[3];
+  for (int k = 0; k < 3; ++k) x[k] = xq[k] + F * (xw[k] - xq[k]);
+  w.place(w.old_node, x);
+}
+
 // The lengths of the elements at the winch point and of the line table.
 void adjust_winch_point_elements(WinchRun& w) {
   const int n = w.n, mold = w.mold, NWEL = w.NWEL;
@@ -322,6 +347,7 @@ void adjust_winch_point_elements(WinchRun& w) {
   // length, and the line table follows. (An element entering keeps the table:
   // it is already consistent with the winch length.)
   const bool left = w.change == 1 && w.new_node && mold >= 1;
+  if (left && w.dynamic && w.dir == 1) hand_back_paid_out_length(w);
   if (left) {
     const int e2 = w.elem(mold);
     w.eld(e2, 11) = w.eld(e2, 12);

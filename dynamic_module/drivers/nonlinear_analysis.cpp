@@ -454,6 +454,12 @@ bool nondyn_special_loads(NonlinearRun& r) {
 bool nondyn_storage_setup(NonlinearRun& r) {
   const int nnod = r.mpar(1), nel = r.mpar(2), nvn = r.keypar(7), nve = r.keypar(12);
   int st = 0;
+  // The statistics start from the static displacements; a system file
+  // without a static state (a data check's) does not hold them.
+  if (r.a().dbls(kNlDistot).size() < static_cast<std::size_t>(std::max(nnod, 0)) * nvn) {
+    report_array_not_in_core(r.unit, "NONDYN", kNlDistot);
+    return r.fail(-1);
+  }
   r.statistics_step = 0;
   STAWIN(r.a().dbls(kNlDistot), r.a().dbls(kNlDisenv), r.a().dbls(kNlDyndis),
          r.a().dbls(kNlElres), r.a().dbls(kNlForenv), r.a().dbls(kNlElres), nnod, nel, nvn, nve,

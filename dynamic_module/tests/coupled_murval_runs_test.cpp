@@ -463,5 +463,22 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
   }
 }
 
+// A nonlinear analysis, not a data check, on the system file of LOSTEG's
+// coupled data check: the file holds no static state to start from, and the
+// run stops at the first array of it with its number, before any step.
+TEST(CoupledMurvalRuns, AnAnalysisOnADataChecksSystemFileStopsForTheMissingStaticState) {
+  const CoupledStatics& statics = CoupledStatics::get();
+  ASSERT_EQ(statics.exit_code(), 0) << statics.report();
+  const ChainRun run(
+      "regular", CouplingFixture{},
+      {{"  5     80      1      1", "  5     80      1      0"}, {"  DATA  ", "  ANAL  "}});
+  EXPECT_EQ(run.exit_code(), 1) << run.terminal() << run.print();
+  EXPECT_TRUE(run.printed_block({" *** NONDYN: array   39 is not in core", "",
+                                 "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"}))
+      << run.print();
+  EXPECT_FALSE(
+      run.printed("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"));
+}
+
 }  // namespace
 }  // namespace tendra::test::coupled_murval_runs_test

@@ -3,14 +3,15 @@
 // water kinematics): a faulty group stops the input with its message and a
 // non-zero exit, a sound one is read and echoed, after which the run stops
 // where the model or the analysis cannot take it, never reporting success;
-// the dynamic current and the moonpool columns change the run as they
-// should.
+// the dynamic current, the moonpool columns, fluid in the riser and a
+// growing segment change the run as they should.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -359,8 +360,8 @@ END
 )";
 
 // The hanging riser through kavrin and losteg once; its nonlinear runs of
-// 40 s of still water in steps of 0.2 s with the internal-flow groups
-// `groups`, in the same folder.
+// 40 s of still water in steps of 0.2 s with the groups `groups`, in the
+// same folder.
 class HangingRiserRuns {
  public:
   static const HangingRiserRuns& get() {
@@ -371,8 +372,9 @@ class HangingRiserRuns {
   // The run's exit code; the axial force of each of the 20 elements at its
   // end less the static one (at the element's middle, the first word of
   // the element results).
-  int run(const std::string& name, const std::string& groups,
-          std::vector<double>& tension) const {
+  // Internal-flow loads are on (INDINT 2) unless `flow` is false.
+  int run(const std::string& name, const std::string& groups, std::vector<double>& tension,
+          bool flow = true) const {
     std::ofstream(dir_.path(name + ".inp"), std::ios::binary)
         << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nInternal flow\nAnalysis run\n"
            "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   FLO001\n"
@@ -381,8 +383,8 @@ class HangingRiserRuns {
            "  0.0  0.0  0.0  0.0  0.0  0.0\n"
            "REGWAV PRINT OPTIONS\n  0  0  0\n"
            "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.0\n"
-           "  2  1  5  0.01  0.0  0  0  0  1\n"
-           "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+        << (flow ? "  2" : "  1") << "  1  5  0.01  0.0  0  0  0  1\n"
+        << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
         << groups << "END\n";
     const int code = murval_run_program(
         dir_, TENDRA_MURVAL_EXE,
@@ -454,6 +456,109 @@ TEST(SpecialLoadRuns, ImportedFlowWeightHangsFromTheElementsAboveIt) {
   std::vector<double> tension;
   ASSERT_EQ(job.run("flow", "IMPORT FLOW DATA\n  0 REPL flow.dat\n", tension), 0);
   expect_fluid_weight_below(tension, 0.0, 20.0);
+}
+
+// The riser's one segment grows by 0.025 m/s from 1 s to 21 s: each element
+// gets its share of the 0.5 m, so the node s metres below the top sinks by
+// 0.5 s / 100 (the strain under the riser's weight is of order 1e-4), and
+// the free end, node 1, by the whole 0.5 m.
+TEST(SpecialLoadRuns, AGrowingSegmentLowersTheHangingRisersFreeEndByRateTimesDuration) {
+  const HangingRiserRuns& job = HangingRiserRuns::get();
+  ASSERT_TRUE(job.statics_ok());
+  std::vector<double> tension;
+  ASSERT_EQ(
+      job.run("segment", "TIME DOMAIN LOADING\nSEGV 1\n  1  1  1.0  21.0  0.025\n", tension, false),
+      0)
+      << murval_read_file(job.path("segment.prt"));
+  const std::vector<double> x0 = murval_dumped_array(job.path("segment_dmp.db"), 40);
+  const std::vector<double> x = murval_dumped_array(job.path("segment_dmp.db"), 138);
+  ASSERT_EQ(x.size(), 3U * 21);
+  ASSERT_EQ(x0.size(), x.size());
+  for (std::size_t n = 0; n < 21; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_NEAR(x[3 * n + 2] - x0[3 * n + 2], -0.5 * (100.0 - 5.0 * n) / 100.0, 0.01 * 0.5);
+    EXPECT_NEAR(x[3 * n], x0[3 * n], 1e-6);
+  }
+}
+
+// The hanging riser in a uniform current of 0.5 m/s towards x through kavrin
+// and losteg once, in a folder of its own.
+class CurrentOffsetJob {
+ public:
+  static const CurrentOffsetJob& get() {
+    static const CurrentOffsetJob job;
+    return job;
+  }
+  bool statics_ok() const { return ok_; }
+  // A murval run of `steps` steps of 0.2 s with mass-proportional damping
+  // 0.5 and the current file cur.dat holding `profiles`.
+  int run(const std::string& name, int steps, const std::string& profiles) const {
+    std::ofstream(dir_.path("cur.dat"), std::ios::binary) << profiles;
+    std::ostringstream in;
+    in << "MURVAL CONTROL INFORMATION 3.6\nHanging riser\nCurrent\nAnalysis run\n"
+       << "  ANAL    REGU   RISER   CALM   STAT01  NOIRR   CUR001\n"
+       << "REGULAR WAVE ANALYSIS\n  1  " << steps << "  0  2\n"
+       << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << steps * 0.2
+       << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
+       << "REGWAV PRINT OPTIONS\n  0  0  0\n"
+       << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.5  0.0\n"
+       << "  1  1  5  0.01  0.0  0  0  0  1\n"
+       << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+       << kCurrentGroup << "END\n";
+    std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << in.str();
+    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
+                              {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
+                               name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
+                              name + ".txt");
+  }
+  std::vector<double> dumped(const std::string& name, int n) const {
+    return murval_dumped_array(dir_.path(name + "_dmp.db"), n);
+  }
+  std::string print(const std::string& name) const {
+    return murval_read_file(dir_.path(name + ".prt"));
+  }
+
+ private:
+  CurrentOffsetJob() : dir_("murval_current_offset") {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << murval_edited(
+        std::string(kHangingRiser),
+        {{"  300.0  0          0        0", "  300.0  0          0        1"},
+         {"  1.188E-6\nEND\n",
+          "  1.188E-6\nNEW CURRENT STATE\n  1  2  0\n  0.0  0.0  0.5\n  -300.0  0.0  0.5\nEND\n"}});
+    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary)
+        << murval_edited(murval_read_file(fixtures + "/taut_string_static.inp"),
+                         {{"Taut string", "Hanging riser"},
+                          {"  1       STRING", "  1       RISER "},
+                          {"  0       0       1.0", "  0       1       1.0"},
+                          {"VOLU\nDISP\n", "VOLU\nDISP\nCURR\n"},
+                          {"  5      50     1.0E-6", "  10     50     1.0E-6"}});
+    ok_ = murval_run_statics(dir_) == 0;
+  }
+  TempDir dir_;
+  bool ok_ = false;
+};
+
+// The current file turns the static current round, to 0.5 m/s towards -x,
+// by 20 s and keeps it so: the riser swings over and settles where losteg
+// would put it in that current, the mirror image of its static offset (1 %
+// of the offset).
+TEST(SpecialLoadRuns, ACurrentFileOfOneProfileSettlesTheRiserWhereTheStaticCurrentPutsIt) {
+  const CurrentOffsetJob& job = CurrentOffsetJob::get();
+  ASSERT_TRUE(job.statics_ok());
+  ASSERT_EQ(job.run("turned", 1000, "1\n2 20.0\n180.0 0.5 0.0\n180.0 0.5 -300.0\n"), 0)
+      << job.print("turned");
+  const std::vector<double> x = job.dumped("turned", 138), x0 = job.dumped("turned", 40);
+  ASSERT_EQ(x.size(), 3U * 21);
+  ASSERT_EQ(x0.size(), x.size());
+  // Node 1 is the free end; the top hangs from x = 0.
+  const double offset = x0[0];
+  EXPECT_GT(offset, 1.0);
+  for (std::size_t n = 0; n < 21; ++n) {
+    SCOPED_TRACE(n + 1);
+    EXPECT_NEAR(x[3 * n], -x0[3 * n], 0.01 * offset);
+    EXPECT_NEAR(x[3 * n + 2], x0[3 * n + 2], 0.01 * offset);
+  }
 }
 
 }  // namespace

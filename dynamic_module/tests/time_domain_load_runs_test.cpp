@@ -232,8 +232,11 @@ TEST(TimeDomainLoadRuns, AWinchHaulsInAndPaysOutItsSpeedTimesTheRunsDurationAndT
   // the stress-free length outside falls as dS/dt = -v S / H while the line
   // is straight: S = S0 exp(-L / H) after a net length L hauled in, and the
   // mean tension is EA (H / S - 1). Hauling 6 m passes the winch point over
-  // a node; paying 3 m out again brings it back into the element. A1 = 1
-  // lets each run settle before the end.
+  // a node; paying 3 m out again brings it back into the element. Hauling 8 m
+  // at 0.5 m/s passes the node and half the next element; paying 5 m out
+  // again passes the node once more, from the other side. Each passing may
+  // miss one step's travel of the length outside. A1 = 1 lets each run
+  // settle before the end.
   LoadJob& job = winch_job();
   ASSERT_TRUE(job.ok());
   constexpr double kSpan = 100.1, kFree = 100.0;
@@ -241,10 +244,14 @@ TEST(TimeDomainLoadRuns, AWinchHaulsInAndPaysOutItsSpeedTimesTheRunsDurationAndT
     std::string name, runs;
     int steps;
     double hauled;  // net length hauled in
+    double tolerance;  // of the stress-free length outside
   };
   const std::vector<Case> cases = {
-      {"haul", "WINC 1\n  1  1.0  61.0  -0.1\n", 1600, 6.0},
-      {"haul_pay", "WINC 2\n  1  1.0  61.0  -0.1\n  1  71.0  101.0  0.1\n", 2400, 3.0},
+      {"haul", "WINC 1\n  1  1.0  61.0  -0.1\n", 1600, 6.0, 1e-4 * kFree},
+      {"haul_pay", "WINC 2\n  1  1.0  61.0  -0.1\n  1  71.0  101.0  0.1\n", 2400, 3.0,
+       1e-4 * kFree},
+      {"haul_pay_past", "WINC 2\n  1  0.0  16.0  -0.5\n  1  22.0  36.0  0.5\n", 1100, 3.0,
+       1.5 * 0.5 * 0.05},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,9 +277,13 @@ TEST(TimeDomainLoadRuns, AWinchHaulsInAndPaysOutItsSpeedTimesTheRunsDurationAndT
       weighted += data[nd * e] * results[nr * e];
     }
     const double expected_S = kFree * std::exp(-c.hauled / kSpan);
-    EXPECT_NEAR(S, expected_S, 1e-4 * kFree);
+    EXPECT_NEAR(S, expected_S, c.tolerance);
+    // The tension to what the length's tolerance allows, dN = EA H / S^2 dS,
+    // and half as much again.
     const double tension = kEA * (kSpan / expected_S - 1.0);
-    EXPECT_NEAR(weighted / S, tension, 3e-3 * tension);
+    EXPECT_NEAR(
+        weighted / S, tension,
+        std::max(3e-3 * tension, 1.5 * kEA * kSpan / (expected_S * expected_S) * c.tolerance));
   }
 }
 

@@ -1,7 +1,8 @@
 // Winch runs on a straight line of six unit elements: the dynamic velocity
 // ramp, the length limits and the line release, a run across two element
 // boundaries, a drum too small for its elements, an element that may not be
-// wound, the wound nodes on the drum, and a pay-out hauled back in.
+// wound, the wound nodes on the drum, a pay-out hauled back in, a pay-out
+// past a node, and the nodes of a winch on a floater.
 #include "fem/winching.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ struct WinchLine {
   I mnpc, mpmnpc, madof, meqn, mpmceq = {1}, istnod = I(10 * (kEl + 1), 0), supflg = I(kEl + 1, 0);
   V eldat = V(13 * kEl, 0.0), xref, xcur, disp = V(3 * (kEl + 1), 0.0), suprec = V(12 * (kEl + 1));
   V attrec = V(6 * (kEl + 1)), cst = V(50, 0.0), offset = V(3 * (kEl + 1)), coef = {0.0};
-  I iw = I(kWinchWords, 0);
+  I iw = I(kWinchWords, 0), ifloat = I(11, 0);
   V rw = V(kWinchValues, 0.0), b1, b2 = V(kEl, 0.0), b3;
   WinchLine() {
     for (int e = 1; e <= kEl; ++e) {
@@ -58,7 +59,8 @@ struct WinchLine {
   }
   WinchModel model() {
     WinchModel m;
-    m.NREDAT = 13, m.NNODIS = 3, m.MNPC = mnpc, m.MPMNPC = mpmnpc, m.MADOF = madof;
+    m.NREDAT = 13, m.NNODIS = 3, m.IFLOAT = ifloat, m.MNPC = mnpc, m.MPMNPC = mpmnpc,
+    m.MADOF = madof;
     m.MEQN = meqn, m.MPMCEQ = mpmceq, m.ELDAT = eldat, m.XREF = xref, m.SUPREC = suprec;
     m.SUPFLG = supflg, m.XCUR = xcur, m.ISTNOD = istnod, m.DISP = disp, m.ATTREC = attrec;
     m.CONST = cst, m.OFFSET = offset, m.COEF = coef;
@@ -286,6 +288,95 @@ TEST(RunWinch, PayOutAndHaulInRoundTrip) {
         }
       }
     }
+  }
+}
+
+// A dynamic pay-out whose winch point moves the winch node inward: 0.45 of
+// element 2 is outside, taken up so far by element 3 (1.45 in use, node 4
+// at 3.45), and 0.1 more is paid out. Element 3 gets back its full length,
+// element 2 takes the 0.55 outside, the released node 3 goes where both
+// have the same strain, and the length outside grows by the 0.1 paid out.
+TEST(RunWinch, PayOutPastANodeHandsTheLengthOutsideToTheElementAtTheWinchPoint) {
+  WinchLine w;
+  w.rw[8] = 2.0, w.rw[9] = 1.55, w.rw[11] = 1.0, w.iw[18] = 1;
+  w.eldat[13 * 1 + 11] = 0.55, w.eldat[13 * 2 + 11] = 1.45;
+  for (int n = 4; n <= kEl + 1; ++n) w.xcur[3 * (n - 1)] += 0.45;
+  const auto outside = [&] {
+    const V use = w.words(12);
+    return use[2] + use[3] + use[4] + use[5] + (w.iw[14] == 1 ? use[1] : 0.0);
+  };
+  const double before = outside();
+  ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {1.0}), 0);
+  ASSERT_EQ(w.iw[12], 2);
+  ASSERT_EQ(w.iw[14], 1);
+  EXPECT_EQ(w.iw[16], 1);
+  EXPECT_NEAR(w.rw[9], 1.45, 1e-12);
+  EXPECT_NEAR(outside(), before + 0.1, 1e-12);
+  const V full = w.words(11), use = w.words(12);
+  EXPECT_NEAR(use[2], full[2], 1e-12);
+  EXPECT_NEAR(use[1], 0.55, 1e-12);
+  // The line table keeps the winch length at the end of the element inside.
+  EXPECT_NEAR(w.b3[0], 1.45, 1e-12);
+  EXPECT_NEAR(full[0], 1.45, 1e-12);
+  EXPECT_NEAR(full[1], 0.55, 1e-12);
+  // Node 2 at the winch point carries the condition; node 3 is free, on the
+  // line between it and node 4.
+  EXPECT_NEAR(w.xcur[3], 2.0, 1e-12);
+  const double x3 = w.xcur[6], x4 = w.xcur[9];
+  EXPECT_NEAR((x3 - 2.0) / use[1], (x4 - x3) / use[2], 1e-12);
+  EXPECT_EQ(w.istnod[10 * 1], 1);
+  EXPECT_EQ(w.istnod[10 * 2], 4);
+}
+
+// A winch on floater 1, whose element 6 ends (end 2) at its master node 7,
+// free. Hauling in at 6 m/s for 0.1 s brings node 4 to the winch point:
+// the winch node and the nodes wound behind it hang on node 7, each with
+// its offset from it. Paying out at 1 m/s within the element moves the
+// winch node by B^T (dL, 0, 0), puts node 2 at the winch point and keeps
+// every status; the two nodes' offsets follow them.
+TEST(RunWinch, FloaterWinchNodesHangOnTheFloatersMasterNode) {
+  const auto offset_ok = [](const WinchLine& w, int n) {
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(w.offset[3 * (n - 1) + k] - (w.xcur[3 * (n - 1) + k] - w.xcur[18 + k])) >
+          1e-12) {
+        return false;
+      }
+    }
+    return true;
+  };
+  {
+    WinchLine w;
+    w.iw[6] = 2, w.iw[7] = 1, w.ifloat[0] = 6, w.ifloat[2] = 2;
+    w.rw[6] = 10.0, w.rw[7] = 0.0, w.rw[8] = 2.0, w.rw[11] = -6.0;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {-6.0}), 0);
+    ASSERT_EQ(w.iw[12], 4);
+    ASSERT_EQ(w.iw[14], 3);
+    EXPECT_NEAR(w.xcur[9], 2.0, 1e-12);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(w.istnod[10 * (n - 1)], 3) << n;
+      EXPECT_EQ(w.istnod[10 * (n - 1) + 1], 7) << n;
+      EXPECT_EQ(w.istnod[10 * (n - 1) + 4], 2) << n;
+      EXPECT_TRUE(n == 4 || offset_ok(w, n)) << n;
+    }
+    EXPECT_EQ(w.istnod[10 * 6], 4);
+  }
+  {
+    WinchLine w;
+    w.iw[6] = 2, w.iw[7] = 1, w.ifloat[0] = 6, w.ifloat[2] = 2, w.iw[18] = 1;
+    w.rw[8] = 2.0, w.rw[11] = 1.0;
+    const I status = w.istnod;
+    ASSERT_EQ(w.run(2, 0.0, 0.1, 0.1, {0.0}, {1.0}), 0);
+    ASSERT_EQ(w.iw[12], 3);
+    ASSERT_EQ(w.iw[14], 2);
+    EXPECT_NEAR(w.rw[58], -0.1, 1e-12);
+    EXPECT_NEAR(w.xcur[6], 2.0 - 0.1, 1e-12);
+    EXPECT_NEAR(w.xcur[3], 2.0, 1e-12);
+    EXPECT_EQ(w.istnod, status);
+    EXPECT_TRUE(offset_ok(w, 3));
+    EXPECT_TRUE(offset_ok(w, 2));
+    // Node 1 follows on the drum, its arc the part of element 2 still
+    // inside: 1 - 0.9 of its full length.
+    EXPECT_NEAR(distance(w, 1, 2), 0.1, 1e-12);
   }
 }
 
