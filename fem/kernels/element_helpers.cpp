@@ -82,6 +82,8 @@ void CROVAR(double EPS, double CURV2, double CURV3, double PRESS, double TWIST,
   }
 
   // Bending block: axis 3 only for the section kinds with two bending axes.
+  // The stored block holds both axes' values whatever the kind (a symmetric
+  // section repeats its axis-2 values), so the positions do not depend on it.
   const int naxes = (KIND == 2 || KIND == 9 || KIND == 10) ? 2 : 1;
   const double curv[2] = {CURV2, CURV3};
   double* mom[2] = {&MOM2, &MOM3};
@@ -90,43 +92,61 @@ void CROVAR(double EPS, double CURV2, double CURV3, double PRESS, double TWIST,
   const bool table_ok = IEJ >= 2 && (IPRESS == 0 || IPRESS >= 2);
   if (IEJ == 1 && IPRESS == 0) {
     for (int a = 0; a < naxes; ++a) {
-      *ei[a] = TABLE[p++];
+      *ei[a] = TABLE[p + a];
       *mom[a] = *ei[a] * curv[a];
     }
+    p += 2;
     if (IEXTRA == 1) {
       MOM3 = TABLE[p];
-      p += 3;
+      p += 2;
     }
   } else if (IEJ == 1 && IPRESS == 1) {
-    const std::size_t p0 = p + 2 * static_cast<std::size_t>(naxes);
+    // EI0 and dEI/dp of each axis, then the reference pressure and the
+    // second pressure of the slopes.
+    const std::size_t p0 = p + 4;
     const double dp = PRESS - TABLE[p0];
     for (int a = 0; a < naxes; ++a) {
       *ei[a] = TABLE[p + 2 * a] + dp * TABLE[p + 2 * a + 1];
       *mom[a] = *ei[a] * curv[a];
     }
-    p = p0 + 1;
+    p = p0 + 2;
     if (IEXTRA == 1) {
       for (int a = 0; a < naxes; ++a) {
-        const double f0 = TABLE[p], f1 = TABLE[p + 1];
-        p += 2;
+        const double f0 = TABLE[p + 2 * a], f1 = TABLE[p + 2 * a + 1];
         if (dir[a] == -1 || dir[a] == 1) *mom[a] -= dir[a] * (dp * f1 - f0);
       }
+      p += 4;
     }
+  } else if (table_ok && IPRESS == 0) {
+    // The curvatures, then the moments about axis 2 and about axis 3; a
+    // symmetric section with hysteresis memory keeps its deduced strains and
+    // stresses and the reference ring after them.
+    const std::size_t n = static_cast<std::size_t>(IEJ);
+    for (int a = 0; a < naxes; ++a) {
+      double m = 0.0, slope = 0.0;
+      const double k = std::abs(curv[a]);
+      int ierr = 0;
+      LINT1(block(TABLE, p, IEJ), block(TABLE, p + n * (1 + a), IEJ), IEJ, IEJ, k, m, slope, unit,
+            ierr);
+      if (ierr < 0) {
+        IERR = -1;
+        ERRRTN("CROVAR", 1200, unit, IERR);
+        return;
+      }
+      *mom[a] = sign_of(curv[a]) * m;
+      *ei[a] = slope;
+    }
+    p += IEXTRA == 1 ? 5 * n + 3 : 3 * n;
   } else if (table_ok) {
     for (int a = 0; a < naxes; ++a) {
       const double k = std::abs(curv[a]);
       double m = 0.0, slope = 0.0;
       int ierr = 0;
-      if (IPRESS == 0) {
-        ierr = table_value(TABLE, p, IEJ, k, m, slope, unit) ? 0 : -1;
-        p += 2 * static_cast<std::size_t>(IEJ);
-      } else {
-        double dpress = 0.0;
-        LINT2(block(TABLE, p, IEJ), block(TABLE, p + IEJ, IPRESS),
-              block(TABLE, p + IEJ + IPRESS, IEJ * IPRESS), IEJ, IEJ, IPRESS, 0, k, PRESS, m, slope,
-              dpress, unit, ierr);
-        p += static_cast<std::size_t>(IEJ) + IPRESS + static_cast<std::size_t>(IEJ) * IPRESS;
-      }
+      double dpress = 0.0;
+      LINT2(block(TABLE, p, IEJ), block(TABLE, p + IEJ, IPRESS),
+            block(TABLE, p + IEJ + IPRESS, IEJ * IPRESS), IEJ, IEJ, IPRESS, 0, k, PRESS, m, slope,
+            dpress, unit, ierr);
+      p += static_cast<std::size_t>(IEJ) + IPRESS + static_cast<std::size_t>(IEJ) * IPRESS;
       if (ierr < 0) {
         IERR = -1;
         ERRRTN("CROVAR", 1200, unit, IERR);

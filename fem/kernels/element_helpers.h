@@ -14,9 +14,10 @@ void FSTPOS(int N, std::span<const double> V, double& OUT, int unit, int& IERR);
 
 // Section forces and tangent stiffnesses from the strains, reading the
 // table in the order axial (code IEA), bending (IEJ, IPRESS), torsion (IGT).
-// The moment about axis 3 is formed for section kinds 2, 9 and 10 only;
-// IEXTRA 1 reads the moment-jump values of the bending block; IDIR2 and
-// IDIR3 sign the pressure jump of each axis. Outputs of an absent block are
+// The bending block holds both axes' values for every kind (a symmetric
+// section repeats them); the moment about axis 3 is formed for section kinds
+// 2, 9 and 10 only; IEXTRA 1 reads the moment-jump values of the bending
+// block; IDIR2 and IDIR3 sign the pressure jump of each axis. Outputs of an absent block are
 // not set. IERR -1 with a report under "CROVAR" (labels 1100 axial, 1200
 // bending, 1300 torsion) for codes out of range; unchanged otherwise.
 void CROVAR(double EPS, double CURV2, double CURV3, double PRESS, double TWIST,

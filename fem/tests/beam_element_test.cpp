@@ -302,12 +302,16 @@ TEST(BeamElement, TabulatedHysteresisTangentMatchesCentralDifferences) {
   b.place();
   std::vector<std::int32_t> iseg(25, 0);
   iseg[3] = iseg[4] = 1, iseg[5] = 3, iseg[7] = 1, iseg[12] = 1, iseg[24] = 4;
-  V table(17, 0.0);
+  // Laid out as the system data store it: the curve (curvatures, moments
+  // about y and z), the hysteresis curve and hardening, the reference ring,
+  // then the torsion stiffness.
+  V table(20, 0.0);
   table[0] = b.EA;
   table[1] = 0.0, table[2] = 0.5, table[3] = 1.0, table[4] = 0.0, table[5] = 500.0;
-  table[6] = 600.0, table[7] = b.GJ;
+  table[6] = 600.0, table[7] = 0.0, table[8] = 500.0, table[9] = 600.0;
   table[10] = 0.0, table[11] = 0.5, table[12] = 1.0;
   table[13] = 0.0, table[14] = 500.0, table[15] = 600.0, table[16] = 0.5;
+  table[17] = 1.0, table[18] = 0.0006283185, table[19] = b.GJ;
   V dirs;
   for (int i = 0; i < 4; ++i) {
     const double a = 0.5 * std::numbers::pi * i + 0.3;
@@ -341,7 +345,7 @@ TEST(BeamElement, FrictionHysteresisSticksThenSlides) {
   const double EI = 100.0, Mj = 1.0, L0 = 2.0;
   std::vector<std::int32_t> iseg(25, 0), flags(6, 0);
   iseg[3] = iseg[4] = iseg[5] = 1, iseg[7] = 1, iseg[12] = 1;
-  const V table = {1.0e4, EI, Mj, 0.0, 0.0, 50.0};
+  const V table = {1.0e4, EI, EI, Mj, Mj, 50.0};
   const V id = {1, 0, 0, 0, 1, 0, 0, 0, 1}, e(3, 0.0), X1(3, 0.0), X2 = {L0, 0, 0};
   struct Case {
     double r;                       // 9 EI |dkappa| / Mj

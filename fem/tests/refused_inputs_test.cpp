@@ -58,9 +58,9 @@ int beam(double length, int iea) {
   const V id = {1, 0, 0, 0, 1, 0, 0, 0, 1}, e(3, 0.0);
   V r(20), T(9), K(144), F(12), C(144), st(12, 0.0), h;
   int ierr = 0;
-  BEAM(0, 1, 1, 0, 1, 1, 0.0, 0, 2.0, id, V{1.0, 1.0, 1.0}, iseg, 0.0f, id, id, e, V{length, 0, 0},
-       e, e, e, e, 0.0, r, 0.0, T, K, F, flags, st, st, 0.0, 0, 1.0, C, 0, V(3, 0.0), h, h, 0,
-       kUnit, ierr);
+  BEAM(0, 1, 1, 0, 1, 1, 0.0, 0, 2.0, id, V{1.0, 1.0, 1.0, 1.0}, iseg, 0.0f, id, id, e,
+       V{length, 0, 0}, e, e, e, e, 0.0, r, 0.0, T, K, F, flags, st, st, 0.0, 0, 1.0, C, 0,
+       V(3, 0.0), h, h, 0, kUnit, ierr);
   return ierr;
 }
 

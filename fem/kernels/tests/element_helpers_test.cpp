@@ -54,33 +54,48 @@ TEST(Crovar, LinearAndTabulatedLawsReadTheTableInOrder) {
   EXPECT_DOUBLE_EQ(o.m3, -6.0);
   EXPECT_DOUBLE_EQ(o.t, 1.5);
   EXPECT_EQ(o.gt, 5.0);
-  // One bending axis: axis 3 untouched, the torsion value follows directly.
-  o = run({100.0, 20.0, 5.0}, 1, 1, 1, 0, 0, 1, 0.0, 0.1, 0.2, 0.0, 1.0);
+  // A symmetric section (kind 1) as the system data store it: its bending
+  // stiffness twice, the torsion value after both; axis 3 untouched.
+  o = run({100.0, 20.0, 20.0, 5.0}, 1, 1, 1, 0, 0, 1, 0.0, 0.1, 0.2, 0.0, 1.0);
+  EXPECT_EQ(o.ei2, 20.0);
   EXPECT_EQ(o.ei3, -1.0);
   EXPECT_EQ(o.gt, 5.0);
-  // Moment jump: the moment about axis 3 is the next value, two skipped.
-  o = run({100.0, 20.0, 7.0, 0.0, 0.0, 5.0}, 1, 1, 1, 0, 1, 1, 0.0, 0.1, 0.2, 0.0, 1.0);
+  // Moment jump: the stored jump value (also twice) is returned about axis 3.
+  o = run({100.0, 20.0, 20.0, 7.0, 7.0, 5.0}, 1, 1, 1, 0, 1, 1, 0.0, 0.1, 0.2, 0.0, 1.0);
   EXPECT_EQ(o.m3, 7.0);
   EXPECT_EQ(o.gt, 5.0);
-  // Pressure-dependent bending: EI = EI0 + (p - p0) dEI/dp; the jump
-  // (p - p0) F1 - F0 signed by the axis's direction flag.
-  o = run({100.0, 20.0, 0.5, 30.0, 1.0, 10.0, 2.0, 0.1, 3.0, 0.2, 5.0}, 1, 1, 1, 1, 1, 2, 0.0, 0.1,
-          0.1, 14.0, 0.0, 1, 0);
+  // Pressure-dependent bending: EI = EI0 + (p - p0) dEI/dp with p0 after both
+  // axes' pairs and the second pressure after p0.
+  o = run({100.0, 20.0, 0.5, 30.0, 1.0, 10.0, 12.0, 5.0}, 1, 1, 1, 1, 0, 2, 0.0, 0.1, 0.1, 14.0,
+          0.0);
   EXPECT_DOUBLE_EQ(o.ei2, 22.0);
   EXPECT_DOUBLE_EQ(o.ei3, 34.0);
-  EXPECT_DOUBLE_EQ(o.m2, 2.2 - (4.0 * 0.1 - 2.0));
   EXPECT_DOUBLE_EQ(o.m3, 3.4);
   EXPECT_EQ(o.gt, 5.0);
+  // A symmetric section's jump (p - p0) F1 - F0 signed by the direction flag;
+  // its pair follows the pressures twice.
+  o = run({100.0, 20.0, 0.5, 20.0, 0.5, 10.0, 12.0, 2.0, 0.1, 2.0, 0.1, 5.0}, 1, 1, 1, 1, 1, 1,
+          0.0, 0.1, 0.1, 14.0, 0.0, 1, 0);
+  EXPECT_DOUBLE_EQ(o.ei2, 22.0);
+  EXPECT_DOUBLE_EQ(o.m2, 2.2 - (4.0 * 0.1 - 2.0));
+  EXPECT_EQ(o.gt, 5.0);
   // Tables: strain-force, curvature-moment by magnitude with the sign put
-  // back, twist-torque; slopes of the segments.
-  o = run({0.0, 0.01, 0.02, 0.0, 100.0, 150.0, 0.0, 1.0, 0.0, 10.0, 0.0, 2.0, 0.0, 4.0}, 3, 2, 2, 0,
-          0, 1, 0.015, -0.5, 0.0, 0.0, 1.5);
+  // back (the curvatures shared, the moments about axes 2 and 3 after them),
+  // twist-torque; slopes of the segments.
+  o = run({0.0, 0.01, 0.02, 0.0, 100.0, 150.0, 0.0, 1.0, 0.0, 10.0, 0.0, 10.0, 0.0, 2.0, 0.0, 4.0},
+          3, 2, 2, 0, 0, 1, 0.015, -0.5, 0.0, 0.0, 1.5);
   EXPECT_DOUBLE_EQ(o.n, 125.0);
   EXPECT_DOUBLE_EQ(o.ea, 5000.0);
   EXPECT_DOUBLE_EQ(o.m2, -5.0);
   EXPECT_DOUBLE_EQ(o.ei2, 10.0);
   EXPECT_DOUBLE_EQ(o.t, 3.0);
   EXPECT_DOUBLE_EQ(o.gt, 2.0);
+  // Two bending axes share the curvatures.
+  o = run({100.0, 0.0, 1.0, 0.0, 10.0, 0.0, 30.0, 5.0}, 1, 1, 2, 0, 0, 2, 0.0, -0.5, 0.2, 0.0, 1.0);
+  EXPECT_DOUBLE_EQ(o.m2, -5.0);
+  EXPECT_DOUBLE_EQ(o.m3, 6.0);
+  EXPECT_DOUBLE_EQ(o.ei3, 30.0);
+  EXPECT_EQ(o.gt, 5.0);
 }
 
 // Bilinear law: first yield (1, 1), hardening slope 0.1 (point (11, 2)).
