@@ -368,6 +368,13 @@ bool bind_tcp_client() {
 
 jstring new_string(const char* text) { return env()->NewStringUTF(text); }
 
+// The Java text of `text`; a failure is reported under `failure`.
+Local<jstring> java_string(const char* text, std::string_view failure) {
+  const jstring j = new_string(text);
+  if (j == nullptr) reportJniError(failure);
+  return Local<jstring>(j);
+}
+
 // A Java int array of the first n values of a caller's array; null (the
 // failure reported under text) when it cannot be made.
 jintArray new_int_array(std::span<const std::int32_t> values, int n, const std::string& text) {
@@ -415,11 +422,8 @@ int call_with_two_lists(jmethodID method, std::string_view name, int handle,
 int call_with_name(jmethodID method, std::string_view name, const char* text, int handle) {
   if (!checkAmbassadorBound()) return -2;
   const std::string prefix(name);
-  Local<jstring> j(new_string(text));
-  if (!j) {
-    reportJniError(prefix + " - NewStringUTF");
-    return -2;
-  }
+  const Local<jstring> j = java_string(text, prefix + " - NewStringUTF");
+  if (!j) return -2;
   const jint r =
       env()->CallIntMethod(bridge().ambassador, method, j.get(), static_cast<jint>(handle));
   return int_result(r, prefix + " - CallIntMethod");
@@ -652,21 +656,12 @@ int joinFederation(const char* host, int port, const char* federation, const cha
     setBridgeError("HLA state error", "Call to 'joinFederation' illegal in 'dummyHLA mode'");
     return -2;
   }
-  Local<jstring> j1(new_string(host));
-  if (!j1) {
-    reportJniError("joinFederation - NewStringUTF 1");
-    return -2;
-  }
-  Local<jstring> j2(new_string(federation));
-  if (!j2) {
-    reportJniError("joinFederation - NewStringUTF 2");
-    return -2;
-  }
-  Local<jstring> j3(new_string(federate));
-  if (!j3) {
-    reportJniError("joinFederation - NewStringUTF 3");
-    return -2;
-  }
+  const Local<jstring> j1 = java_string(host, "joinFederation - NewStringUTF 1");
+  if (!j1) return -2;
+  const Local<jstring> j2 = java_string(federation, "joinFederation - NewStringUTF 2");
+  if (!j2) return -2;
+  const Local<jstring> j3 = java_string(federate, "joinFederation - NewStringUTF 3");
+  if (!j3) return -2;
   const jint r = env()->CallIntMethod(s.ambassador, s.methods.join, j1.get(),
                                       static_cast<jint>(port), j2.get(), j3.get(),
                                       static_cast<jdouble>(time));
@@ -680,16 +675,10 @@ int joinFederationDummy(const char* recording, const char* federation, int flag,
     setBridgeError("HLA state error", "Call to 'joinFederationDummy' illegal in 'HLA mode'");
     return -2;
   }
-  Local<jstring> j1(new_string(recording));
-  if (!j1) {
-    reportJniError("joinFederation - NewStringUTF 1");
-    return -2;
-  }
-  Local<jstring> j2(new_string(federation));
-  if (!j2) {
-    reportJniError("joinFederation - NewStringUTF 2");
-    return -2;
-  }
+  const Local<jstring> j1 = java_string(recording, "joinFederation - NewStringUTF 1");
+  if (!j1) return -2;
+  const Local<jstring> j2 = java_string(federation, "joinFederation - NewStringUTF 2");
+  if (!j2) return -2;
   const jint r = env()->CallIntMethod(s.ambassador, s.methods.join_dummy, j1.get(), j2.get(),
                                       static_cast<jint>(flag), static_cast<jdouble>(time));
   return int_result(r, "joinFederation - CallIntMethod");
@@ -734,11 +723,8 @@ double getLogicalTime() {
 
 int synchronizationPointAchieved(const char* label) {
   if (!checkAmbassadorBound()) return -2;
-  Local<jstring> j(new_string(label));
-  if (!j) {
-    reportJniError("synchronizationPointAchived - NewStringUTF");
-    return -2;
-  }
+  const Local<jstring> j = java_string(label, "synchronizationPointAchived - NewStringUTF");
+  if (!j) return -2;
   const jint r = env()->CallIntMethod(bridge().ambassador, bridge().methods.sync, j.get());
   return int_result(r, "synchronizationPointAcheived - CallIntMethod");
 }
@@ -750,11 +736,8 @@ int resignFederate() {
 
 int getClassHandle(const char* name) {
   if (!checkAmbassadorBound()) return -2;
-  Local<jstring> j(new_string(name));
-  if (!j) {
-    reportJniError("getClassHandle - NewStringUTF");
-    return -2;
-  }
+  const Local<jstring> j = java_string(name, "getClassHandle - NewStringUTF");
+  if (!j) return -2;
   const jint r =
       env()->CallIntMethod(bridge().ambassador, bridge().methods.get_class_handle, j.get());
   return int_result(r, "getClassHandle - CallIntMethod");
@@ -762,11 +745,8 @@ int getClassHandle(const char* name) {
 
 int getClassAttributeHandle(int classHandle, const char* name) {
   if (!checkAmbassadorBound()) return -2;
-  Local<jstring> j(new_string(name));
-  if (!j) {
-    reportJniError("getClassAttributeHandle - NewStringUTF");
-    return -2;
-  }
+  const Local<jstring> j = java_string(name, "getClassAttributeHandle - NewStringUTF");
+  if (!j) return -2;
   const jint r = env()->CallIntMethod(bridge().ambassador,
                                       bridge().methods.get_class_attribute_handle,
                                       static_cast<jint>(classHandle), j.get());
@@ -1004,11 +984,8 @@ std::optional<std::string> getDetailedErrorMessage() {
 int initVORXCommunication(const char* host, int port) {
   auto& s = bridge();
   if (!checkAmbassadorBound()) return -2;
-  Local<jstring> j(new_string(host));
-  if (!j) {
-    reportJniError("initVORXCommunication - NewStringUTF 1");
-    return -2;
-  }
+  const Local<jstring> j = java_string(host, "initVORXCommunication - NewStringUTF 1");
+  if (!j) return -2;
   Local<jobject> client(
       env()->NewObject(s.tcp_client_class, s.tcp_client_new, j.get(), static_cast<jint>(port)));
   if (env()->ExceptionCheck()) {
