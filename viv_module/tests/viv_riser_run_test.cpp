@@ -272,6 +272,16 @@ TEST(VivRiserRun, ModelsAndInputsTheAnalysisCannotTakeAreRefused) {
        {"   *** ERROR RETURN FROM ROUTINE - ELDMAT - ***", "  Lift curves in damping zone",
         "  The Lift coefficient used is larger than zero", "  Check lift curve for segment    1",
         "   *** ERROR RETURN FROM ROUTINE - VIVRES - ***"}},
+      // Bending stiffness rising with the internal pressure: the static state
+      // is found, the element forces from curvature cannot take it.
+      {"element forces of a pressure-dependent bending stiffness",
+       edited(model, {{"  1           1    1    0              0\n",
+                       "  1           1    1    1              0\n"},
+                      {"' EI (kN m2)\n  4.0E3\n", "' EI (kN m2)\n  4.0E3 0.0 4.4E3 1.0E4\n"}}),
+       statics,
+       input,
+       {"   *** ERROR RETURN FROM ROUTINE - ELFCRV    - ***", "  Varying bending stiffness ",
+        "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***"}},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);
