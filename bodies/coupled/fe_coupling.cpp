@@ -44,7 +44,7 @@ struct CouplingBodyArrays {
 
   long long start(int n) const {
     return n >= 1 && n <= static_cast<int>(ipdms.size()) ? ipdms[static_cast<std::size_t>(n - 1)]
-                                                          : 0;
+                                                         : 0;
   }
   long long count(int n) const { return DMSINF(iwork, n, 1); }
   std::span<std::int32_t> ints(int n) const { return coupling_slice(iwork, start(n), count(n)); }
@@ -149,8 +149,13 @@ bool coupling_element(int e, std::span<const std::int32_t> MNPC,
 }
 
 void coupling_element_message(int body, int e, int LPRINT) {
-  unit_write(LPRINT, Line().A(" *** TNDQAV: coupled body").I(body, 5).A(" names element")
-                         .I(e, 8).A(" which the model does not hold").str());
+  unit_write(LPRINT, Line()
+                         .A(" *** TNDQAV: coupled body")
+                         .I(body, 5)
+                         .A(" names element")
+                         .I(e, 8)
+                         .A(" which the model does not hold")
+                         .str());
 }
 
 // Static positions (body array 22, 6 per body) back from the body state
@@ -198,8 +203,8 @@ bool coupling_body_masses(const CouplingBodyArrays& b, int LPRINT, int& IERR) {
            tail(std::span<const float>(rdhf), w(84)),
            tail(std::span<const std::int32_t>(kdhf), w(83)), w(82),
            tail(std::span<const float>(a94), w(140)), cg, mass,
-           tail(std::span<const float>(a92), w(137)), tail(std::span<const float>(a93), w(138)),
-           n, coupling_slice(std::span<const float>(rsml), w(70), 22 + 5LL * std::max(n, 0)), p,
+           tail(std::span<const float>(a92), w(137)), tail(std::span<const float>(a93), w(138)), n,
+           coupling_slice(std::span<const float>(rsml), w(70), 22 + 5LL * std::max(n, 0)), p,
            ir[34], i, LPRINT, IERR);
     if (IERR < 0) return false;
   }
@@ -230,8 +235,8 @@ bool coupling_store_static(const CouplingBodyArrays& b, int LPRINT, int& IERR) {
 }
 
 // The body time-series buffer of a time-domain formation.
-bool coupling_time_series(const CouplingBodyArrays& b, int ISTORE, int IBLOCK, int IPOS,
-                          int LPRINT, int& IERR) {
+bool coupling_time_series(const CouplingBodyArrays& b, int ISTORE, int IBLOCK, int IPOS, int LPRINT,
+                          int& IERR) {
   FeCouplingState& s = fe_coupling_state();
   int st = 0;
   if (!s.buffer_known) {
@@ -282,7 +287,9 @@ FeCouplingState& fe_coupling_state() {
   return state;
 }
 
-void fe_coupling_reset() { fe_coupling_state() = FeCouplingState{}; }
+void fe_coupling_reset() {
+  fe_coupling_state() = FeCouplingState{};
+}
 
 void PUT_BODY_BLOCK(std::span<double> EM, std::span<const double> BLK, int NEDOF, int NE,
                     int IPOS) {
@@ -361,19 +368,19 @@ void QAVTND(int K, int IFLGA, int IFLGB, int IFLGC, int IFLGM, int IFLGK, int NE
 void QAVDAT(int K, int ISTORE, int ND, int NCB, int IBLOCK, int /*NBUF*/, bool NEWBLK, int IPOS,
             float /*TIME*/, std::span<const std::int32_t> MNPC,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
-            std::span<const double> XNOD, std::span<const double> XCOR,
-            std::span<const double> VEL, std::span<const double> ACC,
-            std::span<const std::int32_t> IQAVBO, std::span<const double> TINBOD,
-            std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
-            std::span<const std::int32_t> IPDMS, int LPRINT, int& IERR) {
+            std::span<const double> XNOD, std::span<const double> XCOR, std::span<const double> VEL,
+            std::span<const double> ACC, std::span<const std::int32_t> IQAVBO,
+            std::span<const double> TINBOD, std::span<std::int32_t> IWORK, f1view<float> RWORK,
+            f1view<double> DWORK, std::span<const std::int32_t> IPDMS, int LPRINT, int& IERR) {
   IERR = 0;
   const CouplingBodyArrays b{IWORK, RWORK, DWORK, IPDMS};
   int st = 0;
-  call_qavcnd(K, ND, NCB, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD,
-              b.reals(661), b.reals(666), b.reals_as_dbls(673), LPRINT, st);
+  call_qavcnd(K, ND, NCB, MNPC, MPMNPC, MADOF, XNOD, XCOR, VEL, ACC, IQAVBO, TINBOD, b.reals(661),
+              b.reals(666), b.reals_as_dbls(673), LPRINT, st);
   if (st < 0) return (void)qavdat_failed(2000, -2, LPRINT, IERR);
   if (K == 3 || K == 0) {
-    if (!coupling_positions_from_state(b, NCB, LPRINT)) return (void)qavdat_failed(2010, -2, LPRINT, IERR);
+    if (!coupling_positions_from_state(b, NCB, LPRINT))
+      return (void)qavdat_failed(2010, -2, LPRINT, IERR);
   }
   if (K == 3 && !coupling_body_masses(b, LPRINT, st)) {
     return (void)qavdat_failed(2020, -2, LPRINT, IERR);
@@ -393,8 +400,8 @@ void QAVDAT(int K, int ISTORE, int ND, int NCB, int IBLOCK, int /*NBUF*/, bool N
 void QAVO_BODY(int MODE, bool NEWBLK, int /*IMASS*/, int ISKIP, std::span<std::int32_t> IWORK,
                f1view<float> RWORK, f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
                float TIME, int NSTORED, float DT, int ITER, int IPOS, int ICYCLE, int INTERVAL,
-               int ISTORE, std::span<double> W1, std::span<double> W2, std::span<double> W3,
-               int NW, int LPRINT, int& IERR) {
+               int ISTORE, std::span<double> W1, std::span<double> W2, std::span<double> W3, int NW,
+               int LPRINT, int& IERR) {
   IERR = 0;
   const CouplingBodyArrays b{IWORK, RWORK, DWORK, IPDMS};
   const std::span<std::int32_t> control = b.ints(11);
@@ -480,8 +487,8 @@ void QAVO_STIFFNESS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<d
     if (rec.empty() || !coupling_element(rec[0], MNPC, MPMNPC, MADOF, el)) return fail();
     const int type = rec[1], end = rec[2], ne = rec[3];
     int st = 0;
-    BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, b.reals(22), b.reals(150), b.reals(664), NCB, c,
-                   ne, s.K6, ncomp, LPRINT, st);
+    BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, b.reals(22), b.reals(150), b.reals(664), NCB, c, ne,
+                   s.K6, ncomp, LPRINT, st);
     if (st < 0) return fail();
     int nedof = type == 1 ? 6 : 12;
     if (ne < 1 || ne > nedof / 2) return fail();
@@ -501,6 +508,107 @@ void QAVO_STIFFNESS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<d
   }
 }
 
+namespace {
+
+// Time and buffer position of the body quantities of a step.
+struct StepPosition {
+  int count = 0, interval = 1;
+  float dt = 1.0F, time = 0.0F;
+  bool newblk = false;
+};
+
+// The step's position in the body time-series buffer (time-domain steps,
+// ICTL word 1 = 2); false, reported, when the buffer has no length.
+bool step_position(std::span<const std::int32_t> ICTL, std::span<const double> CONST,
+                   const CouplingBodyArrays& b, FeCouplingState& s, StepPosition& at, int LPRINT) {
+  const auto w = [&](int k) { return ICTL[static_cast<std::size_t>(k - 1)]; };
+  s.block = 0, s.nbuf = 0, s.position = 0, s.cycle = 1;
+  if (w(1) != 2) return true;
+  at.interval = std::max(w(47), 1);
+  at.count = w(46);
+  if (at.interval != 1 && w(49) > at.interval && w(49) % at.interval != 0) ++at.count;
+  const int interval = at.interval, count = at.count;
+  const std::span<std::int32_t> a657 = b.ints(657);
+  s.nbuf = a657.size() >= 10 ? a657[9] : 0;
+  if (s.nbuf <= 0) {
+    unit_write(LPRINT,
+               Line().A(" *** TNDQAV: body time-series buffer length NBUF =").I(s.nbuf, 10).str());
+    return false;
+  }
+  s.block = (count + s.nbuf - 1) / s.nbuf;
+  s.position = count <= s.nbuf ? count : (count % s.nbuf == 0 ? s.nbuf : count % s.nbuf);
+  s.cycle = w(49) % interval == 0 ? interval : w(49) % interval;
+  at.dt = static_cast<float>(CONST[25]);
+  at.time = static_cast<float>(w(49)) * at.dt;
+  at.newblk = s.cycle == 1 && w(9) == 0 && w(53) == 0;
+  return true;
+}
+
+// The static forces are kept for the load ramp of the time domain, which
+// takes the bodies smoothly from them to the dynamic forces; false,
+// reported, when the store is missing.
+bool keep_or_ramp_static_load(std::span<const std::int32_t> ICTL, std::span<double> stored,
+                              FeCouplingState& s, int LPRINT) {
+  const auto w = [&](int k) { return ICTL[static_cast<std::size_t>(k - 1)]; };
+  const bool keep = w(50) == 1 && w(1) == 0, ramp = w(1) == 2 && w(49) < w(25);
+  if (!keep && !ramp) return true;
+  if (stored.empty()) {
+    unit_write(LPRINT, " *** TNDQAV: the static body-load store is not in core");
+    return false;
+  }
+  if (keep) std::copy_n(s.C.begin(), 12, stored.begin());
+  if (ramp) {
+    const double f = RAMPFA(w(25), w(49), 4);
+    for (std::size_t i = 0; i < 12; ++i) s.C[i] = stored[i] + f * (s.C[i] - stored[i]);
+  }
+  return true;
+}
+
+// The element's inertia forces Ma = M a from the nodes' accelerations.
+void inertia_forces(std::span<const double> ACC, const CouplingElement& el, int ndn,
+                    FeCouplingState& s) {
+  for (int i = 0; i < ndn; ++i) {
+    s.acc[static_cast<std::size_t>(i)] = ACC[static_cast<std::size_t>(el.dof1 - 1 + i)];
+    s.acc[static_cast<std::size_t>(ndn + i)] = ACC[static_cast<std::size_t>(el.dof2 - 1 + i)];
+  }
+  for (int i = 0; i < s.nedof; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < s.nedof; ++j) {
+      sum += s.M[static_cast<std::size_t>(j * s.nedof + i)] * s.acc[static_cast<std::size_t>(j)];
+    }
+    s.Ma[static_cast<std::size_t>(i)] = sum;
+  }
+}
+
+// Node axes: every vector is turned with the matrices, so that a vector
+// formed without the matrix is assembled in the axes of its nodes too.
+void turn_to_node_axes(int K, bool stiffness, bool mass_wanted, const CouplingElement& el,
+                       std::span<const std::int32_t> IASKEW, std::span<const double> TSKEW,
+                       FeCouplingState& s) {
+  ADELMS(1, stiffness ? 1 : 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.F, s.K);
+  ADELMS(2, 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.B, s.K);
+  ADELMS(2, 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.C, s.K);
+  if (K > 0) ADELMS(1, mass_wanted ? 1 : 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.Ma, s.M);
+}
+
+// A bar's matrices and vectors expanded to its nodes' dof counts; false
+// when the expansion failed.
+bool expand_bar(int K, bool stiffness, bool mass_wanted, const CouplingElement& el,
+                FeCouplingState& s, int LPRINT) {
+  const int nexp = el.d1 == 6 && el.d2 == 6 ? 12 : 9;
+  int st = 0;
+  ELEXPA(1, stiffness ? 1 : 0, el.d1, el.d2, nexp, s.K, s.F, LPRINT, st);
+  for (std::array<double, 12>* v : {&s.A, &s.B, &s.C}) {
+    if (st == 0) ELEXPA(2, 0, el.d1, el.d2, nexp, s.K, *v, LPRINT, st);
+  }
+  if (st == 0 && K > 0) ELEXPA(1, mass_wanted ? 1 : 0, el.d1, el.d2, nexp, s.M, s.Ma, LPRINT, st);
+  if (st != 0) return false;
+  s.nedof = nexp;
+  return true;
+}
+
+}  // namespace
+
 void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MNPC,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MADOF,
@@ -514,8 +622,8 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
             std::span<const double> VEL, std::span<const double> ACC,
             std::span<const std::int32_t> IQAVBO, std::span<std::int32_t> IWORK,
             f1view<float> RWORK, f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
-            std::span<const double> TINBOD, std::span<double> BODYF,
-            std::span<const float> SISIK, int LPRINT, int& IERR) {
+            std::span<const double> TINBOD, std::span<double> BODYF, std::span<const float> SISIK,
+            int LPRINT, int& IERR) {
   IERR = 0;
   FeCouplingState& s = fe_coupling_state();
   const CouplingBodyArrays b{IWORK, RWORK, DWORK, IPDMS};
@@ -528,29 +636,11 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
   const int K = w(1);
   const int ncb = std::max(key(71), 0);
 
-  // Time and buffer position of the body quantities.
-  int count = 0, interval = 1;
-  float dt = 1.0F, time = 0.0F;
-  bool newblk = false;
-  s.block = 0, s.nbuf = 0, s.position = 0, s.cycle = 1;
-  if (K == 2) {
-    interval = std::max(w(47), 1);
-    count = w(46);
-    if (interval != 1 && w(49) > interval && w(49) % interval != 0) ++count;
-    const std::span<std::int32_t> a657 = b.ints(657);
-    s.nbuf = a657.size() >= 10 ? a657[9] : 0;
-    if (s.nbuf <= 0) {
-      unit_write(LPRINT, Line().A(" *** TNDQAV: body time-series buffer length NBUF =")
-                             .I(s.nbuf, 10).str());
-      return fail(7005, -5);
-    }
-    s.block = (count + s.nbuf - 1) / s.nbuf;
-    s.position = count <= s.nbuf ? count : (count % s.nbuf == 0 ? s.nbuf : count % s.nbuf);
-    s.cycle = w(49) % interval == 0 ? interval : w(49) % interval;
-    dt = static_cast<float>(CONST[25]);
-    time = static_cast<float>(w(49)) * dt;
-    newblk = s.cycle == 1 && w(9) == 0 && w(53) == 0;
-  }
+  StepPosition at;
+  if (!step_position(ICTL, CONST, b, s, at, LPRINT)) return fail(7005, -5);
+  const int count = at.count, interval = at.interval;
+  const float dt = at.dt, time = at.time;
+  const bool newblk = at.newblk;
   if (key(46) != 1) {
     coupling_lumped_mass_message(LPRINT);
     return fail(7100, -10);
@@ -571,8 +661,8 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
 
   if (K == 0 || K == 3) s.mode = 2;
   if (K == 2) s.mode = 3;
-  QAVO_BODY(s.mode, newblk, w(11), 0, IWORK, RWORK, DWORK, IPDMS, time, count, dt, w(9),
-            s.position, s.cycle, interval, w(43), s.w1, s.w2, s.w3, 6, LPRINT, st);
+  QAVO_BODY(s.mode, newblk, w(11), 0, IWORK, RWORK, DWORK, IPDMS, time, count, dt, w(9), s.position,
+            s.cycle, interval, w(43), s.w1, s.w2, s.w3, 6, LPRINT, st);
   if (st < 0) return fail(7000, -1);
 
   const std::span<float> a661 = b.reals(661), a664 = b.reals(664);
@@ -581,7 +671,8 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
   const std::array<float, 6> no_static_stiffness{};
   const bool mass_wanted = w(11) == 1;
   for (int c = 1; c <= ncb; ++c) {
-    const std::span<const std::int32_t> rec = IQAVBO.subspan(11 * static_cast<std::size_t>(c - 1), 11);
+    const std::span<const std::int32_t> rec =
+        IQAVBO.subspan(11 * static_cast<std::size_t>(c - 1), 11);
     if (w(3) == 1) std::fill(s.E.begin(), s.E.end(), 0.0);
     if (w(4) == 1) {
       std::fill(s.F.begin(), s.F.end(), 0.0);
@@ -613,50 +704,26 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
     const auto mass = coupling_slice(std::span<const double>(a707), m0, 36);
     if (state.empty() || T.empty() || force.empty() || stiff.empty() ||
         (mass_wanted && mass.empty())) {
-      unit_write(LPRINT, Line().A(" *** TNDQAV: body arrays 661, 664, 706, 707, 709, 710 do not"
-                                  " hold coupled body").I(c, 5).str());
+      unit_write(LPRINT, Line()
+                             .A(" *** TNDQAV: body arrays 661, 664, 706, 707, 709, 710 do not"
+                                " hold coupled body")
+                             .I(c, 5)
+                             .str());
       return fail(7006, -6);
     }
-    const auto sisik =
-        SISIK.size() >= 6 * static_cast<std::size_t>(c)
-            ? SISIK.subspan(6 * static_cast<std::size_t>(k), 6)
-            : std::span<const float>(no_static_stiffness);
-    QAVTND(K, w(7), w(6), w(50), w(11), w(3), s.nedof, ne, end, state, T, force, stiff, mass,
-           s.A, s.B, s.C, s.K, s.M, sisik, LPRINT, st);
+    const auto sisik = SISIK.size() >= 6 * static_cast<std::size_t>(c)
+                           ? SISIK.subspan(6 * static_cast<std::size_t>(k), 6)
+                           : std::span<const float>(no_static_stiffness);
+    QAVTND(K, w(7), w(6), w(50), w(11), w(3), s.nedof, ne, end, state, T, force, stiff, mass, s.A,
+           s.B, s.C, s.K, s.M, sisik, LPRINT, st);
     if (st < 0) return fail(7006, -6);
 
     // The static forces are kept for the load ramp of the time domain,
     // which takes the bodies smoothly from them to the dynamic forces.
-    const auto stored = coupling_slice(BODYLOAD, 12 * k + 1, 12);
-    if (w(50) == 1 && K == 0) {
-      if (stored.empty()) {
-        unit_write(LPRINT, " *** TNDQAV: the static body-load store is not in core");
-        return fail(7006, -6);
-      }
-      std::copy_n(s.C.begin(), 12, stored.begin());
+    if (!keep_or_ramp_static_load(ICTL, coupling_slice(BODYLOAD, 12 * k + 1, 12), s, LPRINT)) {
+      return fail(7006, -6);
     }
-    if (K == 2 && w(49) < w(25)) {
-      if (stored.empty()) {
-        unit_write(LPRINT, " *** TNDQAV: the static body-load store is not in core");
-        return fail(7006, -6);
-      }
-      const double f = RAMPFA(w(25), w(49), 4);
-      for (std::size_t i = 0; i < 12; ++i) s.C[i] = stored[i] + f * (s.C[i] - stored[i]);
-    }
-
-    if (K == 2 && w(4) == 1) {
-      for (int i = 0; i < ndn; ++i) {
-        s.acc[static_cast<std::size_t>(i)] = ACC[static_cast<std::size_t>(el.dof1 - 1 + i)];
-        s.acc[static_cast<std::size_t>(ndn + i)] = ACC[static_cast<std::size_t>(el.dof2 - 1 + i)];
-      }
-      for (int i = 0; i < s.nedof; ++i) {
-        double sum = 0.0;
-        for (int j = 0; j < s.nedof; ++j) {
-          sum += s.M[static_cast<std::size_t>(j * s.nedof + i)] * s.acc[static_cast<std::size_t>(j)];
-        }
-        s.Ma[static_cast<std::size_t>(i)] = sum;
-      }
-    }
+    if (K == 2 && w(4) == 1) inertia_forces(ACC, el, ndn, s);
     if (K == 2 && w(9) == 0) {
       const std::size_t nd = static_cast<std::size_t>(std::max(key(7), 0));
       const auto node = [&](int n) {
@@ -673,23 +740,12 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
 
     // Node axes: every vector is turned with the matrices, so that a vector
     // formed without the matrix is assembled in the axes of its nodes too.
-    if (key(41) > 0) {
-      ADELMS(1, w(3) == 1 ? 1 : 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.F, s.K);
-      ADELMS(2, 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.B, s.K);
-      ADELMS(2, 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.C, s.K);
-      if (K > 0) ADELMS(1, mass_wanted ? 1 : 0, s.nedof, el.n1, el.n2, 0, IASKEW, TSKEW, s.Ma, s.M);
-    }
+    if (key(41) > 0) turn_to_node_axes(K, w(3) == 1, mass_wanted, el, IASKEW, TSKEW, s);
     // A bar whose nodes carry six dofs assembles through the nodes' own
     // dof counts.
-    if (type == 1 && (el.d1 == 6 || el.d2 == 6)) {
-      const int nexp = el.d1 == 6 && el.d2 == 6 ? 12 : 9;
-      ELEXPA(1, w(3) == 1 ? 1 : 0, el.d1, el.d2, nexp, s.K, s.F, LPRINT, st);
-      for (std::array<double, 12>* v : {&s.A, &s.B, &s.C}) {
-        if (st == 0) ELEXPA(2, 0, el.d1, el.d2, nexp, s.K, *v, LPRINT, st);
-      }
-      if (st == 0 && K > 0) ELEXPA(1, mass_wanted ? 1 : 0, el.d1, el.d2, nexp, s.M, s.Ma, LPRINT, st);
-      if (st != 0) return fail(7010, -2);
-      s.nedof = nexp;
+    if (type == 1 && (el.d1 == 6 || el.d2 == 6) &&
+        !expand_bar(K, w(3) == 1, mass_wanted, el, s, LPRINT)) {
+      return fail(7010, -2);
     }
     const int nedof = s.nedof;
     const std::size_t nm = static_cast<std::size_t>(nedof * nedof);
@@ -714,8 +770,8 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
       int option = K == 1 ? MPAR[8] : 1;
       if (w(5) != 1) option = 0;
       st = 0;
-      MADDEM(key(75), s.E, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MNPC, MPMCEQ, MCEQ, MSTRUC, el.e,
-             nedof, LPRINT, option, SM, RHS, st);
+      MADDEM(key(75), s.E, TCEQ, MPAR, MADOF, MEQN, MPMNPC, MNPC, MPMCEQ, MCEQ, MSTRUC, el.e, nedof,
+             LPRINT, option, SM, RHS, st);
       if (st != 0) return fail(7020, -3);
       if (K == 3) {
         // The mass carries no prescribed-displacement terms to the load.
