@@ -90,7 +90,11 @@ void DRWFRM(int IDENT, int ICOLOR, std::span<const float> FRMC, int LUNTO, int& 
   int ignored = 0;  // a missing logo still gets its frame
   LOGO(logo, 10, LUNTO, ignored);
   STRKTX(logo, ILSTNB(logo), kFrameLetterHeight);
-  gkit::KMOV2(px2 - 0.22f, py1 + 0.01f, 0);
+  // The name's letters are wider than the corner left for it: it is moved
+  // left so that it ends inside the border instead of being cut off.
+  const float name_x =
+      std::min(px2 - 0.22f, px2 - 0.01f - stroke_text_width("TENDRA", 6, kFrameLetterHeight));
+  gkit::KMOV2(name_x, py1 + 0.01f, 0);
   STRKTX("TENDRA", 6, kFrameLetterHeight);
   gkit::KSGCLS();
 }

@@ -271,20 +271,44 @@ const StrokeLetter& stroke_letter(char C) {
   return stroke_font()[static_cast<std::size_t>(C - 'A')];
 }
 
-void STRKTX(std::string_view TEXT, int N, float HEIGHT) {
-  float scale = HEIGHT * kStrokeScalePerHeight;
+namespace {
+
+// The part of TEXT(1:N) that is drawn: up to the first blank.
+std::string_view stroke_word(std::string_view TEXT, int N) {
   const int n = std::clamp(N, 0, static_cast<int>(TEXT.size()));
   const std::string_view head = TEXT.substr(0, static_cast<std::size_t>(n));
   const std::size_t blank = head.find(' ');
   const int count = blank != std::string_view::npos && static_cast<int>(blank) + 1 < n
                         ? static_cast<int>(blank) + 1
                         : static_cast<int>(head.size());
-  const std::string_view word = head.substr(0, static_cast<std::size_t>(count));
+  return head.substr(0, static_cast<std::size_t>(count));
+}
+
+float stroke_advance(std::string_view word) {
   float width = 0.0f;
   for (char c : word) {
     if (const char cap = stroke_capital(c)) width += stroke_letter(cap).advance;
   }
-  if (width > kStrokeWidestWord) scale = scale * kStrokeWidestWord / width;
+  return width;
+}
+
+// Page units per letter unit for WORD at HEIGHT.
+float stroke_scale(std::string_view word, float HEIGHT) {
+  const float scale = HEIGHT * kStrokeScalePerHeight;
+  const float width = stroke_advance(word);
+  return width > kStrokeWidestWord ? scale * kStrokeWidestWord / width : scale;
+}
+
+}  // namespace
+
+float stroke_text_width(std::string_view TEXT, int N, float HEIGHT) {
+  const std::string_view word = stroke_word(TEXT, N);
+  return stroke_advance(word) * stroke_scale(word, HEIGHT);
+}
+
+void STRKTX(std::string_view TEXT, int N, float HEIGHT) {
+  const std::string_view word = stroke_word(TEXT, N);
+  const float scale = stroke_scale(word, HEIGHT);
   for (char c : word) {
     const char cap = stroke_capital(c);
     if (cap == 0) continue;

@@ -30,6 +30,9 @@ const StrokeLetter& stroke_letter(char C);
 // is shrunk to that width.
 void STRKTX(std::string_view TEXT, int N, float HEIGHT);
 
+// The page width that STRKTX(TEXT, N, HEIGHT) draws.
+float stroke_text_width(std::string_view TEXT, int N, float HEIGHT);
+
 // One stroke: pen-up move (XMOVES(1), YMOVES(1)), the N steps as one
 // relative polyline, pen-up move (XMOVES(2), YMOVES(2)), all times SCALE.
 void STKDRW(std::span<const float> XSTEPS, std::span<const float> YSTEPS, int N,

@@ -17,6 +17,7 @@ namespace {
 using namespace detail;
 
 constexpr double kTickLength = 0.008;  // window units
+constexpr float kNumberSize = 0.8f;  // tick numbers, relative to the text size
 
 struct ChartAxis {
   double p0 = 0.0, p1 = 1.0;
@@ -189,10 +190,12 @@ void KGLINA() {
   const int style = current_style();
   if (style != kStyleSolid) emit_style(kStyleSolid);
   // Numbers hang centred from their tick: below the X axis, and left of
-  // the Y axis when its texts run downwards.
+  // the Y axis when its texts run downwards. They are smaller than the
+  // texts, so that a caption placed under the chart's end clears them.
   std::array<float, 5> text{};
   KTXINQ({}, text);
   KTXJUS(0.5f, 1.0f);
+  KCHSIZ(kNumberSize * text[0], kNumberSize * text[1]);
   auto p = at(a.p0, base);
   emit_move(p[0], p[1]);
   p = at(a.p1, base);
@@ -217,6 +220,7 @@ void KGLINA() {
       }
   });
   KTXJUS(text[3], text[4]);
+  KCHSIZ(text[0], text[1]);
   if (style != kStyleSolid) emit_style(style);
 }
 

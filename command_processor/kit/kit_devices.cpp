@@ -186,8 +186,12 @@ class PostScriptDriver : public PagedDriver {
  protected:
   void prolog() {
     write("/TK_L { newpath moveto lineto stroke } bind def");
-    write("/TK_T { /tk_jy exch def /tk_jx exch def /tk_s exch def /tk_z exch def /tk_a exch def");
-    write("  gsave translate tk_a rotate /Helvetica findfont tk_z scalefont setfont");
+    // A text wider than its character cells (tk_w, the cell width times its
+    // length) is condensed to them, so that texts placed by their cell size
+    // do not run into one another.
+    write("/TK_T { /tk_jy exch def /tk_jx exch def /tk_s exch def /tk_w exch def /tk_z exch def");
+    write("  /tk_a exch def gsave translate tk_a rotate /Helvetica findfont tk_z scalefont setfont");
+    write("  tk_s stringwidth pop dup tk_w gt { tk_w exch div 1 scale } { pop } ifelse");
     write("  tk_s stringwidth pop tk_jx mul neg tk_z tk_jy mul neg moveto tk_s show grestore } bind def");
     write("/TK_M { newpath 0 360 arc stroke } bind def");
   }
@@ -224,7 +228,9 @@ class PostScriptDriver : public PagedDriver {
     // Helvetica's capitals are about 0.72 of its size: the size makes the
     // capital height the character height asked for.
     write(ps_number(pt(t.x)) + " " + ps_number(pt(t.y)) + " " + ps_number(t.angle) + " " +
-          ps_number(pt(t.height) / 0.72) + " " + ps_string(t.text) + " " + ps_number(t.jx) + " " +
+          ps_number(pt(t.height) / 0.72) + " " +
+          ps_number(pt(t.width) * static_cast<double>(t.text.size())) + " " +
+          ps_string(t.text) + " " + ps_number(t.jx) + " " +
           ps_number(t.jy * 0.72) + " TK_T");
   }
   void put_marker(double x, double y, int type, double size, int pen) override {

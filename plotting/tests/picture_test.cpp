@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,14 @@ TEST_F(FrameTest, TheFrameDrawsTheBorderTheBandLinesAndBothWords) {
   const std::size_t quolmera = 37 + 18 + 30 + 38 + 18 + 6 + 12 + 12 + 16 + 7 + 8 + 3;
   const std::size_t tendra = 8 + 12 + 10 + 14 + 9 + 16 + 7 + 8 + 3;
   EXPECT_EQ(lines.size(), 7 + quolmera + tendra);
+  // Both words stay inside the border: the product name's letters need
+  // more than the 0.22 left for it at the right.
+  for (const std::string& line : lines) {
+    std::istringstream in(line.substr(5));
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    in >> x0 >> y0 >> x1 >> y1;
+    for (float x : {x0, x1}) EXPECT_TRUE(x >= 0.0f && x <= 1.4f) << line;
+  }
   EXPECT_TRUE(messages().empty());
   reopen_device();
   zindel::DRWFRM(0, 1, frame, kMessages, ierr);
