@@ -16,6 +16,7 @@
 // Built and run by scripts/fuzz.
 // Libraries: linalg fem/kernels environment seafloor fem bodies coupling dynamic_module input_module static_module
 // Link options: -Wl,--wrap=_ZN6tendra8stop_runEi
+// Replay mutants: 1
 #include <algorithm>
 #include <array>
 #include <cstddef>
