@@ -460,6 +460,21 @@ TEST(FixedElongation, CouplingPointEndsCountTheirPaidOutLengths) {
   EXPECT_NEAR(v.res[2], v.res[0], 1e-3F);
 }
 
+TEST(FixedElongation, CouplingWarnsUnderItsOwnNameAndCounter) {
+  element_law_warnings_reset();
+  element_law_warnings().FOELM1 = 100;  // the positioning lines' warnings are spent
+  const std::vector<MovingBody> bodies = {MovingBody::at({0, 0, 0}), MovingBody::at({0, 20.5F, 0})};
+  CouplingLine c(1, 2, {0, 0, 0}, {0, 0, 0});
+  UnitCapture out(kPrint);
+  const Visit v = focpl1(c, BodyTables(bodies), 1);
+  EXPECT_NEAR(v.res[0], 2050.0F, 1e-2F);
+  EXPECT_EQ(out.lines(), std::vector<std::string>{
+                             " WARNING - FIXEd ELONgation COUPling  Distance      20.50 => Lin. "
+                             "extrapolation"});
+  EXPECT_EQ(element_law_warnings().FOCPL1, 1);
+  element_law_warnings_reset();
+}
+
 TEST(FixedElongation, CouplingRefusesEqualEndBodiesAndWrongTypes) {
   const BodyTables t({MovingBody::at({0, 0, 0}), MovingBody::at({1, 0, 0})});
   struct Case {
