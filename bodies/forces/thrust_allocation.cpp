@@ -18,10 +18,10 @@ std::size_t sz(long long i) {
   return static_cast<std::size_t>(i);
 }
 
-// Word w (from 1) of the record at `offset`: word offset + w of the table.
+// Word w (from 1) of the record that starts at word `first` (from 1).
 template <class T>
-T word(std::span<const T> a, std::int32_t offset, int w) {
-  return a[sz(static_cast<long long>(offset) + w - 1)];
+T word(std::span<const T> a, std::int32_t first, int w) {
+  return a[sz(static_cast<long long>(first) + w - 2)];
 }
 
 // The allocation's state kept between calls, for all bodies of the run:
@@ -210,7 +210,7 @@ void THRCMD(std::span<const std::int32_t> KTHR, std::span<const float> RTHR,
       const float T = std::sqrt(thrust * thrust + direction * direction);
       float a = ATAN2S(direction, thrust);
       if (M > 0) {
-        const std::size_t lower = sz(static_cast<long long>(ir) + 15 + 3 * K + 3 * L);
+        const std::size_t lower = sz(static_cast<long long>(ir) + 15 + 3 * K + 3 * L - 1);
         float moved_to = a;
         int moved = 0;
         FORBZN(M, RTHR.subspan(lower, sz(M)), RTHR.subspan(lower + sz(M), sz(M)), a, moved_to,

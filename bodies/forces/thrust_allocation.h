@@ -5,10 +5,9 @@
 // direction for an azimuthing thruster) with forbidden sectors, thrust limits
 // and a limit on the total thrust. Single precision; matrices by columns.
 //
-// Thruster records are reached through the body's index lists, as the body
-// system description holds them: IKTHR(j) and IRTHR(j) are the offsets of
-// thruster j's records, word w of them being KTHR(IKTHR(j) + w) and
-// RTHR(IRTHR(j) + w). The allocation work array ALLWRK holds 15 NC reals, NC = 2 MAXTHR:
+// Thruster records are reached through index lists: IKTHR(j) and IRTHR(j)
+// are the words (from 1) of KTHR and RTHR at which thruster j's records
+// start. The allocation work array ALLWRK holds 15 NC reals, NC = 2 MAXTHR:
 // B (3 x NC), the weights W (NC), the preferred forces f0 (NC), the
 // allocated forces and then the commands (NC: thrust at 2j-1, direction at
 // 2j), B^T, B^T M^-1 and diag(W) B^T M^-1 (NC x 3 each).

@@ -1,6 +1,6 @@
 // Test helper: the KTHR and RTHR records of thrusters laid out as the body
 // system description holds them, one thruster after another with the index
-// lists of their offsets.
+// lists of their first words.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct ThrusterData {
 struct ThrusterSet {
   std::vector<std::int32_t> KTHR;
   std::vector<float> RTHR;
-  std::vector<std::int32_t> IKTHR, IRTHR;  // offsets: word w at offset + w
+  std::vector<std::int32_t> IKTHR, IRTHR;  // first words, from 1
 };
 
 inline void add_thruster(ThrusterSet& set, const ThrusterData& d) {
@@ -70,8 +70,8 @@ inline void add_thruster(ThrusterSet& set, const ThrusterData& d) {
     at(16 + 3 * K + 3 * L + i) = d.lower[static_cast<std::size_t>(i)];
     at(16 + 3 * K + 3 * L + M + i) = d.upper[static_cast<std::size_t>(i)];
   }
-  set.IKTHR.push_back(static_cast<std::int32_t>(set.KTHR.size()));
-  set.IRTHR.push_back(static_cast<std::int32_t>(set.RTHR.size()));
+  set.IKTHR.push_back(static_cast<std::int32_t>(set.KTHR.size() + 1));
+  set.IRTHR.push_back(static_cast<std::int32_t>(set.RTHR.size() + 1));
   set.KTHR.insert(set.KTHR.end(), k.begin(), k.end());
   set.RTHR.insert(set.RTHR.end(), r.begin(), r.end());
 }
