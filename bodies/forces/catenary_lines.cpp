@@ -192,14 +192,16 @@ void FOCAT(float TIME, int IELEM, std::span<std::int32_t> KELM, std::span<float>
   int status = 0;
   float d1 = 0.0F, d2 = 0.0F;
   float T = 0.0F, phi = 0.0F, C = 0.0F, R = 0.0F;
-  LINT2(XT, ZT, table(O), NX, NX, NZ, NZ, XH, ZV, T, d1, d2, LUNIT, status);
-  if (status >= 0)
-    LINT2(XT, ZT, table(O + 2 * A), NX, NX, NZ, NZ, XH, ZV, phi, d1, d2, LUNIT, status);
+  // Tension, angle and, for the dynamic model, damping and restoring.
+  auto read = [&](long long first, float& value) {
+    if (status < 0) return;
+    LINT2(XT, ZT, table(first), NX, NX, NZ, NZ, XH, ZV, value, d1, d2, LUNIT, status);
+  };
+  read(O, T);
+  read(O + 2 * A, phi);
   if (KIND == 2) {
-    if (status >= 0) LINT2(XT, ZT, table(O + A), NX, NX, NZ, NZ, XH, ZV, C, d1, d2, LUNIT, status);
-    if (status >= 0) {
-      LINT2(XT, ZT, table(O + 3 * A), NX, NX, NZ, NZ, XH, ZV, R, d1, d2, LUNIT, status);
-    }
+    read(O + A, C);
+    read(O + 3 * A, R);
   }
   if (status < 0) {
     fail(110, IELEM, IBODY, LUNIT, IERR);
