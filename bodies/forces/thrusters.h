@@ -24,7 +24,8 @@ namespace tendra {
 // the dynamic path (IPATH 3) the force is published to the thruster's
 // federation object when EXP2 = 1, or EXP1 = 1 and its own export flag
 // (KTHR word 9) is 1; G is the body's rotation matrix. IERR = -1 when the
-// thruster update or the federation fails (reported as "FOTHR ").
+// thruster update (label 1000) or the federation (label 2000) fails,
+// reported as "FOTHR ".
 void FOTHR(std::span<const std::int32_t> KTHR, std::span<float> RTHR,
            std::span<const float> COMMANDS, std::span<float> F, std::span<float> PAIR, float DT,
            std::span<const float> G, int IPATH, int IDP, int IBODY, int JTHR, int EXP1, int EXP2,
