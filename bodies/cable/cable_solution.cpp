@@ -264,6 +264,16 @@ void QAVO_CASANA(int IPRINT, CableLineSystem& sys, const CableTransfer& transfer
   }
   IERR = 0;
   ITTOT = 0;
+  // Without iterations the increments would only assemble and the start
+  // shape would pass for a solution.
+  if (lc.maxit < 1) {
+    if (LUNIT > 0) {
+      report(LUNIT, "** Error in routine QAVO_CASANA **");
+      write_indented(LUNIT, "Maximum number of iterations below 1: MAXIT =" + fmt_i(lc.maxit, 5));
+    }
+    IERR = -1;
+    return;
+  }
   int iter = 0;
   int status = 0;
   CABSOL(IPRINT, sys, transfer, lc, set, iter, status, LUNIT);

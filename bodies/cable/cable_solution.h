@@ -95,7 +95,7 @@ struct ArtificialStiffness {
 };
 
 // Solves the system in place for its first load case. ITTOT: iterations.
-// IERR 0; -1 the load case failed; -2 per-node current whose level count
+// IERR 0; -1 the load case failed or allows no iterations (maxit < 1); -2 per-node current whose level count
 // differs from the node count (LCUR and NCUR are normalised in sys).
 void QAVO_CASANA(int IPRINT, CableLineSystem& sys, const CableTransfer& transfer,
                  const CableLoadCase& lc, const CableSettings& set, int& ITTOT, int& IERR,
