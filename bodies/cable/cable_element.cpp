@@ -159,13 +159,13 @@ void LOCAFX(double q, double L0, double EA, double X, double Z, double acc, int 
   double e_prev = 0.0;
   bool converged = false;
   for (int it = 1; it <= kMaxIterations; ++it) {
-    double Xc = 0.0, Zc = 0.0;
-    CATSPN(H, V, q, L0, EA, H2, V2, Xc, Zc);
+    double Xc = 0.0, Zc = 0.0, T1 = 0.0, T2 = 0.0;
+    catenary_span(H, V, q, L0, EA, H2, V2, Xc, Zc, T1, T2);
     const double dX = X - Xc;
     const double dZ = Z - Zc;
     e_prev = e;
     e = std::sqrt(dX * dX + dZ * dZ);
-    CATFLX(q, L0, EA, X, H, V, H2, V2, F11, F12, F21, F22);
+    catenary_flexibility(q, L0, EA, X, H, V, V2, T1, T2, F11, F12, F21, F22);
     det = F11 * F22 - F21 * F12;
     H += (F22 * dX - F12 * dZ) / det;
     V += (F11 * dZ - F21 * dX) / det;

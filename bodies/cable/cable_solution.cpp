@@ -141,10 +141,7 @@ void BCAFE3(CableLineSystem& sys, const CableTransfer& transfer, const CableSett
       IERR = -1;
       return;
     }
-    const std::size_t nfree = sys.ieqn.size() < 3 * static_cast<std::size_t>(sys.nnod)
-                                  ? sys.ieqn.size()
-                                  : 3 * static_cast<std::size_t>(sys.nnod);
-    for (std::size_t g = 0; g < nfree; ++g) {
+    for (std::size_t g = 0; g < 3 * static_cast<std::size_t>(sys.nnod); ++g) {
       const int e = sys.ieqn[g];
       if (e > 0) sys.coord[g] += R[static_cast<std::size_t>(e) - 1];
     }

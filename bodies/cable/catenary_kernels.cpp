@@ -43,18 +43,12 @@ void CATST1(double q, double L0, double EA, double l, double& H) {
   H = 1.0 / (y - a * kThird);
 }
 
-void CATSPN(double& H1, double& V1, double w, double L0, double EA, double& H2, double& V2,
-            double& X, double& Z) {
-  const bool mirrored = w < 0.0;
-  if (mirrored) {
-    H1 = -H1;
-    V1 = -V1;
-  }
-  const double a = std::abs(w);
+void catenary_span(double H1, double V1, double a, double L0, double EA, double& H2, double& V2,
+                   double& X, double& Z, double& T1, double& T2) {
   H2 = -H1;
   V2 = a * L0 - V1;
-  const double T1 = std::sqrt(H1 * H1 + V1 * V1);
-  const double T2 = std::sqrt(H2 * H2 + V2 * V2);
+  T1 = std::sqrt(H1 * H1 + V1 * V1);
+  T2 = std::sqrt(H2 * H2 + V2 * V2);
   const double S = T1 + T2;
   const double r = a * L0 / S;
   if (r < kWeightless) {
@@ -68,38 +62,40 @@ void CATSPN(double& H1, double& V1, double w, double L0, double EA, double& H2, 
     const double len = L0 * (1.0 + S / (2.0 * EA)) * (1.0 - (c * r) * (c * r) / 6.0);
     X = c * len;
     Z = s * len;
+    return;
+  }
+  Z = ((T2 - T1) / a) * (1.0 + S / (2.0 * EA));
+  double R;
+  if (V2 / T2 <= -kSteep && V1 / T1 >= kSteep) {
+    R = (T1 + V1) / (T2 - V2);
   } else {
-    Z = ((T2 - T1) / a) * (1.0 + S / (2.0 * EA));
-    double R;
-    if (V2 / T2 <= -kSteep && V1 / T1 >= kSteep) {
-      R = (T1 + V1) / (T2 - V2);
-    } else {
-      // T1 - V1 cancels when the upper end hangs almost straight down.
-      double d = T1 - V1;
-      if (d <= 1.0E-14 * T1) d = 1.0E-14 * T1;
-      R = (T2 + V2) / d;
-    }
-    X = -H1 * (L0 / EA + std::log(R) / a);
+    // T1 - V1 cancels when the upper end hangs almost straight down.
+    double d = T1 - V1;
+    if (d <= 1.0E-14 * T1) d = 1.0E-14 * T1;
+    R = (T2 + V2) / d;
   }
-  if (mirrored) {
-    H1 = -H1;
-    V1 = -V1;
-    H2 = -H1;
-    V2 = w * L0 - V1;
-    X = -X;
-    Z = -Z;
+  X = -H1 * (L0 / EA + std::log(R) / a);
+}
+
+void CATSPN(double& H1, double& V1, double w, double L0, double EA, double& H2, double& V2,
+            double& X, double& Z) {
+  double T1 = 0.0, T2 = 0.0;
+  if (w >= 0.0) {
+    catenary_span(H1, V1, w, L0, EA, H2, V2, X, Z, T1, T2);
+    return;
   }
+  // A buoyant element is the mirror image of the heavy one.
+  catenary_span(-H1, -V1, -w, L0, EA, H2, V2, X, Z, T1, T2);
+  H2 = -H1;
+  V2 = w * L0 - V1;
+  X = -X;
+  Z = -Z;
 }
 
 void CATFLX(double w, double L0, double EA, double Xs, double H1, double V1, double H2, double V2,
             double& F11, double& F12, double& F21, double& F22) {
-  const double T1 = std::sqrt(H1 * H1 + V1 * V1);
-  const double T2 = std::sqrt(H2 * H2 + V2 * V2);
-  const double sv = (V1 / T1 + V2 / T2) / w;
-  F11 = sv + Xs / H1;
-  F12 = H1 * (1.0 / T2 - 1.0 / T1) / w;
-  F21 = F12;
-  F22 = -(sv + L0 / EA);
+  catenary_flexibility(w, L0, EA, Xs, H1, V1, V2, std::sqrt(H1 * H1 + V1 * V1),
+                       std::sqrt(H2 * H2 + V2 * V2), F11, F12, F21, F22);
 }
 
 void TABSRC(std::span<const double> xx, int n, double x, int& j) {

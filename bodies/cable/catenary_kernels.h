@@ -27,6 +27,22 @@ void CATST1(double q, double L0, double EA, double l, double& H);
 void CATSPN(double& H1, double& V1, double w, double L0, double EA, double& H2, double& V2,
             double& X, double& Z);
 
+// CATSPN for w > 0 that also returns the end tensions T1 and T2, which the
+// element iteration reuses for the flexibility.
+void catenary_span(double H1, double V1, double w, double L0, double EA, double& H2, double& V2,
+                   double& X, double& Z, double& T1, double& T2);
+
+// CATFLX from the end tensions T1 and T2 that catenary_span gave.
+inline void catenary_flexibility(double w, double L0, double EA, double Xs, double H1, double V1,
+                                 double V2, double T1, double T2, double& F11, double& F12,
+                                 double& F21, double& F22) {
+  const double sv = (V1 / T1 + V2 / T2) / w;
+  F11 = sv + Xs / H1;
+  F12 = H1 * (1.0 / T2 - 1.0 / T1) / w;
+  F21 = F12;
+  F22 = -(sv + L0 / EA);
+}
+
 // Flexibility of CATSPN: F11 = dX/dH1, F12 = F21 = dX/dV1 = dZ/dH1, F22 =
 // dZ/dV1, from the forces that CATSPN took and returned and Xs, the
 // horizontal projection that enters F11 (the required one in the element
