@@ -8,6 +8,7 @@
 // (reference 1), each with the copy of its band and right-hand side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -128,28 +129,39 @@ void BM_CableSolver(benchmark::State& state) {
       ++solutions;
     }
   }
-  // Shares, timed apart: one solution against as many element passes and
-  // band solutions as it iterated.
+  // Shares, timed apart on the first line, the best of five: one solution
+  // against as many element passes and band solutions as it iterated.
   using clock = std::chrono::steady_clock;
+  const auto seconds = [](clock::time_point t) {
+    return std::chrono::duration<double>(clock::now() - t).count();
+  };
   Line& l = lines[0];
-  move_fairlead(l);
-  const auto t0 = clock::now();
-  const int it = solve(l);
-  const double t_solve = std::chrono::duration<double>(clock::now() - t0).count();
   BandSystem bs{l.sys.neq, l.sys.nbw, l.band, l.rhs};
-  const auto t1 = clock::now();
-  for (int k = 0; k < it; ++k) {
-    int ierr = 0;
-    CABSK3(1, 1, 1, 0, nel, l.sel, l.icrs, l.ea, bs, l.qel, l.inod, l.coord, 1.0E-16, l.ieqn,
-           l.elfor, {}, 0, ierr);
+  double t_solve = 1e30, t_elements = 1e30, t_band = 1e30;
+  for (int rep = 0; rep < 5; ++rep) {
+    move_fairlead(l);
+    auto t = clock::now();
+    const int it = solve(l);
+    t_solve = std::min(t_solve, seconds(t));
+    t = clock::now();
+    for (int k = 0; k < it; ++k) {
+      int ierr = 0;
+      CABSK3(1, 1, 1, 0, nel, l.sel, l.icrs, l.ea, bs, l.qel, l.inod, l.coord, 1.0E-16, l.ieqn,
+             l.elfor, {}, 0, ierr);
+    }
+    t_elements = std::min(t_elements, seconds(t));
+    // The band as the element pass left it, restored before each solution
+    // (the copies are timed with it).
+    const std::vector<double> K = l.band, r = l.rhs;
+    t = clock::now();
+    for (int k = 0; k < it; ++k) {
+      std::copy(K.begin(), K.end(), l.band.begin());
+      std::copy(r.begin(), r.end(), l.rhs.begin());
+      int iop = 2, ierr = 0;
+      BANDEC(l.band, l.rhs, 5e-10, l.sys.neq, 6, 1, 0, iop, ierr);
+    }
+    t_band = std::min(t_band, seconds(t));
   }
-  const double t_elements = std::chrono::duration<double>(clock::now() - t1).count();
-  const auto t2 = clock::now();
-  for (int k = 0; k < it; ++k) {
-    int iop = 2, ierr = 0;
-    BANDEC(l.band, l.rhs, 5e-10, l.sys.neq, 6, 1, 0, iop, ierr);
-  }
-  const double t_band = std::chrono::duration<double>(clock::now() - t2).count();
   state.counters["iterations_per_line"] =
       static_cast<double>(iterations) / static_cast<double>(solutions);
   state.counters["time_per_element"] = benchmark::Counter(

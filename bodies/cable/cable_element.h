@@ -2,7 +2,7 @@
 // element iteration in the catenary plane, the end forces and tangent
 // stiffness in global axes, and the assembly of all elements of a line system
 // into its band system. Forces are those acting on the element; the
-// stiffness is their derivative with respect to the node positions.
+// stiffness is their derivative by the node positions.
 #pragma once
 
 #include <array>
