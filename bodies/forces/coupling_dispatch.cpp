@@ -7,7 +7,10 @@
 #include "base/error_stack.h"
 #include "base/units.h"
 #include "bodies/forces/branching_wires.h"
+#include "bodies/forces/bumpers.h"
 #include "bodies/forces/coupling_elements.h"
+#include "bodies/forces/fenders.h"
+#include "bodies/forces/force_elongation.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/lift_lines.h"
 #include "bodies/forces/simple_wires.h"
@@ -34,7 +37,7 @@ void not_available(std::string_view name, int LUNIT, int& IERR) {
 }  // namespace
 
 void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<double> /*DWA*/,
-           std::span<const std::int32_t> /*IPDMS*/, int /*ITER*/, int IBODY, int ICPL,
+           std::span<const std::int32_t> /*IPDMS*/, int ITER, int IBODY, int ICPL,
            std::span<const float> STATE, std::span<const float> VELB,
            std::span<const float> ACC, std::span<std::int32_t> KCPL, std::span<float> RCPL,
            std::span<const float> VELLOC, std::span<std::int32_t> KJNT, std::span<float> RJNT,
@@ -58,8 +61,11 @@ void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<
   }
 
   if (IPRINT >= 1) {
+    // A failed fetch is kept in IERR; the element still runs.
+    int status = 0;
     IDENT1.assign(8, ' ');
-    NSPGET(ICPL, IDENT1, coupling_namespace, IERR);
+    NSPGET(ICPL, IDENT1, coupling_namespace, status);
+    if (status < 0) IERR = status;
     if (type == 3) {
       IDENT2.assign(8, ' ');
       INT2CH(IDENT2, KREC.subspan(6, 2), 2);
@@ -67,14 +73,16 @@ void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<
       const int other = KREC[14] != IBODY ? KREC[14] : KREC[15];
       if (other != IBODY) {
         IDENT2.assign(8, ' ');
-        NSPGET(other, IDENT2, body_namespace, IERR);
+        NSPGET(other, IDENT2, body_namespace, status);
+        if (status < 0) IERR = status;
       }
     }
   }
 
   switch (type) {
     case 1:
-      not_available("FOCPL1", LUNIT, IERR);
+      FOCPL1(IBODY, IPRINT, IDENT2, STATE, VELB, KREC, RREC, GAMMA, LPT, KPNT, RPNT, TIME, CPLFOR,
+             EXP1, EXP2, MODULE, ICPL, LUNIT, IERR);
       break;
     case 2:
       FOCPL2(IBODY, IPRINT, IDENT2, STATE, KREC, RREC, GAMMA, TIME, ICPL, EXP1, LPT, KPNT, RPNT,
@@ -98,10 +106,12 @@ void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<
       not_available("FOCPL4", LUNIT, IERR);
       break;
     case 5:
-      not_available("FOCPL5", LUNIT, IERR);
+      FOCPL5(ITER, IBODY, KREC[14], KREC[15], STATE, VELB, KREC, RREC, GAMMA, EXP1, EXP2, MODULE,
+             ICPL, CPLFOR, LUNIT, IERR);
       break;
     case 6:
-      not_available("FOCPL6", LUNIT, IERR);
+      FOCPL6(IBODY, KREC[14], KREC[15], STATE, VELB, KREC, RREC, GAMMA, EXP1, EXP2, MODULE, ICPL,
+             CPLFOR, LUNIT, IERR);
       break;
     case 7:
       FOCPL7(IBODY, IPRINT, IDENT2, ICPL, GRAVRHO, PERIOD, STATE, KREC, RREC, ICUSTA, LPT, KPNT,

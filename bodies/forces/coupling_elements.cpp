@@ -1,9 +1,11 @@
 #include "bodies/forces/coupling_elements.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "bodies/federation_port.h"
 #include "database/namespaces.h"
 
 namespace tendra {
@@ -52,11 +54,13 @@ void other_end_identifier(int IBODY, const ElementEnd& end1, const ElementEnd& e
   }
   if (end == nullptr) return;
   IDENT.assign(8, ' ');
+  int status = 0;
   if (end->point >= 1) {
-    NSPGET(point_record(KPNT, LPT, end->point).identifier(), IDENT, point_namespace, IERR);
+    NSPGET(point_record(KPNT, LPT, end->point).identifier(), IDENT, point_namespace, status);
   } else {
-    NSPGET(end->body, IDENT, body_namespace, IERR);
+    NSPGET(end->body, IDENT, body_namespace, status);
   }
+  if (status < 0) IERR = status;
 }
 
 void body_axes_result(std::span<float> CPLFOR, std::span<const float> G, const Vec3& arm) {
@@ -81,12 +85,23 @@ void write_run_to_zero_length(int element, int LUNIT) {
                                      70));
 }
 
-int export_coupling_element(int /*element*/, std::span<const double> /*nodes*/,
-                            std::span<const float> /*results*/, int LUNIT) {
-  // The federation port is registered by the coupling library; without it
-  // an export cannot succeed.
-  unit_write(LUNIT, " UPDATE_DP_ATTRIBUTE: coupling library not present");
-  return -1;
+int export_coupling_element(int element, std::span<const double> nodes,
+                            std::span<const float> results, int LUNIT) {
+  int status = 0;
+  const float factor = hla_force_factor(LUNIT, status);
+  const std::span<double> node_table = hla_node_table(LUNIT, status);
+  const std::span<double> element_table = hla_element_table(LUNIT, status);
+  const int object = hla_object(HobjTable::HOBJ_COUPLING, element, 1, LUNIT, status);
+  if (status != 0) return -1;
+  if (nodes.size() <= node_table.size() && results.size() <= element_table.size()) {
+    std::copy(nodes.begin(), nodes.end(), node_table.begin());
+    // The federation exchanges newtons.
+    for (std::size_t k = 0; k < results.size(); ++k)
+      element_table[k] = static_cast<double>(results[k]) * factor;
+  }
+  publish_slender_system(object, static_cast<int>(nodes.size() / 3),
+                         static_cast<int>(results.size()), LUNIT, status);
+  return status;
 }
 
 }  // namespace tendra
