@@ -1,14 +1,15 @@
 #include "bodies/forces/coupling_dispatch.h"
 
 #include <algorithm>
-#include <string_view>
+#include <cstddef>
 
 #include "base/array_utils.h"
 #include "base/error_stack.h"
-#include "base/units.h"
+#include "base/one_based.h"
 #include "bodies/forces/branching_wires.h"
 #include "bodies/forces/bumpers.h"
 #include "bodies/forces/coupling_elements.h"
+#include "bodies/forces/external_coupling.h"
 #include "bodies/forces/fenders.h"
 #include "bodies/forces/force_elongation.h"
 #include "bodies/forces/force_components.h"
@@ -28,16 +29,10 @@ constexpr int kNikcplWord = 59;
 constexpr int kIcustaWord = 92;
 constexpr int kLptWord = 153;
 
-// Element types whose routines this build does not hold fail clearly.
-void not_available(std::string_view name, int LUNIT, int& IERR) {
-  unit_write(LUNIT, " " + std::string(name) + " not available yet");
-  IERR = -1;
-}
-
 }  // namespace
 
-void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<double> /*DWA*/,
-           std::span<const std::int32_t> /*IPDMS*/, int ITER, int IBODY, int ICPL,
+void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> DWA,
+           std::span<const std::int32_t> IPDMS, int ITER, int IBODY, int ICPL,
            std::span<const float> STATE, std::span<const float> VELB,
            std::span<const float> ACC, std::span<std::int32_t> KCPL, std::span<float> RCPL,
            std::span<const float> VELLOC, std::span<std::int32_t> KJNT, std::span<float> RJNT,
@@ -46,7 +41,7 @@ void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<
            std::span<const float> GAMMA, float TIME, std::span<float> CPLWRK,
            std::span<float> CPLFOR, int NFCOMP, int NBDY, std::span<float> FCOMP,
            std::string& IDENT1, std::string& IDENT2, int IPRINT, std::span<const float> GRAVRHO,
-           float PERIOD, int MODULE, int EXP1, int EXP2, int /*IEXT*/, int LUNIT, int& IERR) {
+           float PERIOD, int MODULE, int EXP1, int EXP2, std::span<const std::int32_t> RANGES, int LUNIT, int& IERR) {
   const int NCPL = IDIM[at(kNcplWord - 1)];
   const int NW = IDIM[at(kNikcplWord - 1)];
   const int ICUSTA = IDIM[at(kIcustaWord - 1)];
@@ -103,7 +98,11 @@ void FOCPL(std::span<std::int32_t> /*IWA*/, std::span<float> /*RWA*/, std::span<
       break;
     }
     case 4:
-      not_available("FOCPL4", LUNIT, IERR);
+      FOCPL4(IWA, f1view<float>(RWA.data(), static_cast<std::ptrdiff_t>(RWA.size())),
+             f1view<double>(DWA.data(), static_cast<std::ptrdiff_t>(DWA.size())), IPDMS, IDIM,
+             RANGES, IBODY, IPRINT, IDENT2, ICPL, GRAVRHO, PERIOD, STATE, KREC, RREC, LPT, KPNT,
+             RPNT, NIRBDY, IRBDY, VELB, ACC, GAMMA, VELLOC, TIME,
+             CPLWRK.subspan(at(11LL * (ICPL - 1)), 11), CPLFOR, EXP1, EXP2, MODULE, LUNIT, IERR);
       break;
     case 5:
       FOCPL5(ITER, IBODY, KREC[14], KREC[15], STATE, VELB, KREC, RREC, GAMMA, EXP1, EXP2, MODULE,

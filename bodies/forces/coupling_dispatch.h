@@ -15,9 +15,9 @@ namespace tendra {
 // 5-10) to component 18 of IBODY in FCOMP. The element physics runs at the
 // visit of the lower-numbered end body; the other end's visit returns the
 // stored force. IWA, RWA, DWA and IPDMS (the work-array views and array
-// start table), ITER and IEXT are handed to the types that use them. VELB
-// are the velocities of the summation, VELLOC the bodies' own; IDIM is the
-// body-system dimension array; GRAVRHO holds gravity and water density;
+// start table), ITER and the user-routine parameter-range table RANGES are
+// handed to the types that use them. VELB are the velocities of the
+// summation, VELLOC the bodies' own; IDIM is the body-system dimension array; GRAVRHO holds gravity and water density;
 // PERIOD is 0 in the static path. With IPRINT >= 1 IDENT1 receives the
 // element's identifier and IDENT2 the name of the other end or the branch
 // point (8 characters each). IERR = -1 (FCOMP unchanged) on a type outside
@@ -32,6 +32,7 @@ void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> 
            std::span<const float> GAMMA, float TIME, std::span<float> CPLWRK,
            std::span<float> CPLFOR, int NFCOMP, int NBDY, std::span<float> FCOMP,
            std::string& IDENT1, std::string& IDENT2, int IPRINT, std::span<const float> GRAVRHO,
-           float PERIOD, int MODULE, int EXP1, int EXP2, int IEXT, int LUNIT, int& IERR);
+           float PERIOD, int MODULE, int EXP1, int EXP2, std::span<const std::int32_t> RANGES,
+           int LUNIT, int& IERR);
 
 }  // namespace tendra

@@ -228,17 +228,30 @@ TEST(CouplingDispatch, TypeOutsideTheKnownOnesIsRefused) {
   }
 }
 
-TEST(CouplingDispatch, UserLibraryElementsAreNotAvailableYet) {
-  CouplingSystem sys(2);
-  sys.LUNIT = kPrint;
-  const int n = sys.add_element({{5, 4}, {15, 1}, {16, 2}}, std::vector<float>(20, 0.0F));
-  sys.finish();
-  UnitCapture out(kPrint);
-  std::array<float, 10> r{};
-  EXPECT_EQ(sys.visit(1, n, r), -1);
-  const auto lines = out.lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], " FOCPL4 not available yet");
+// Each type reaches its own routine, which names itself in the report.
+TEST(CouplingDispatch, EachTypeReachesItsRoutine) {
+  struct Case {
+    int type;
+    const char* routine;
+    int label;
+  };
+  const Case cases[] = {{1, "FOCPL1", 110}, {2, "FOCPL2", 110}, {4, "FOCPL4", 110},
+                        {7, "FOCPL7", 110}};
+  for (const Case& c : cases) {
+    CouplingSystem sys(2);
+    sys.LUNIT = kPrint;
+    const int n = sys.add_element({{5, c.type}, {15, 1}, {16, 1}, {19, 1}, {27, 2}, {28, 2}},
+                                  std::vector<float>(40, 0.0F));
+    sys.finish();
+    UnitCapture out(kPrint);
+    std::array<float, 10> r{};
+    EXPECT_EQ(sys.visit(1, n, r), -1) << c.routine;
+    const auto lines = out.lines();
+    ASSERT_EQ(lines.size(), 8u) << c.routine;
+    EXPECT_EQ(lines[1], std::string(" *** ERROR RETURN FROM ROUTINE - ") + c.routine);
+    EXPECT_EQ(lines[2], " *** AT OR NEAR LABEL  110, IERR =   -1   ***") << c.routine;
+    EXPECT_EQ(lines[5], " *** ERROR RETURN FROM ROUTINE - FOCPL");
+  }
 }
 
 TEST(CouplingDispatch, SegmentVisitAddsOnlyToItsOwnBody) {

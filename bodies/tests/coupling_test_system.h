@@ -139,7 +139,7 @@ class CouplingSystem {
     const std::array<float, 2> gravrho = {GRAV, RHOW};
     FOCPL({}, {}, {}, {}, ITER, b, n, STATE, VEL, ACC, KCPL, RCPL, VEL, KJNT, RJNT, IDIM, KPNT,
           RPNT, NIRBDY, IRBDY, GAMMA, TIME, CPLWRK, CPLFOR, NFCOMP, NBDY, FCOMP, IDENT1, IDENT2,
-          IPRINT, gravrho, PERIOD, MODULE, EXP1, EXP2, 0, LUNIT, ierr);
+          IPRINT, gravrho, PERIOD, MODULE, EXP1, EXP2, RANGES, LUNIT, ierr);
     return ierr;
   }
 
@@ -168,7 +168,7 @@ class CouplingSystem {
   int LUNIT = 6;
   float GRAV = 9.81F, RHOW = 1.025F;
   std::vector<float> STATE, GAMMA, VEL, ACC, FCOMP, RCPL, RJNT, RPNT, CPLWRK;
-  std::vector<std::int32_t> KCPL, KJNT, KPNT, IDIM, IRBDY;
+  std::vector<std::int32_t> KCPL, KJNT, KPNT, IDIM, IRBDY, RANGES;
   std::string IDENT1 = "--------", IDENT2 = "--------";
 
  private:

@@ -12,6 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "bodies/forces/lift_lines.h"
 #include "bodies/tests/coupling_test_system.h"
+#include "bodies/tests/recording_federation_port.h"
 #include "environment/current/current_model.h"
 
 namespace tendra::test::lift_lines_test {
@@ -335,6 +336,27 @@ TEST(LiftLine, UnconnectedLineExertsNoForce) {
   for (int k = 0; k < 10; ++k) {
     EXPECT_EQ(top[k], 0.0F) << k;
     EXPECT_EQ(bottom[k], 0.0F) << k;
+  }
+}
+
+TEST(LiftLine, ExportsBothEndsAndTheMiddle) {
+  for (const int connected : {2, 0}) {
+    DryLine d(std::map<int, int>{{28, connected}});
+    RecordingFederationPort hla;
+    hla.factor = 1000.0F;
+    hla.objects[{HobjTable::HOBJ_COUPLING, d.n, 1}] = 61;
+    std::array<float, 10> top{}, bottom{};
+    ASSERT_EQ(d.sys.visit(1, d.n, top, 1.0F, 3, 0, 0.0F, 0, 1), 0);
+    ASSERT_EQ(d.sys.visit(2, d.n, bottom, 1.0F, 3, 0, 0.0F, 0, 1), 0);
+    EXPECT_EQ(hla.sends, std::vector<int>{61});
+    const auto nodes = hla.last_update(61, HLA_NODE_COORDINATES);
+    std::vector<double> want = {0, 0, 50, 0, 0, 10, 0, 0, 30};
+    if (connected == 0) want.assign(9, 0.0);
+    EXPECT_EQ(nodes, want) << connected;
+    const auto results = hla.last_update(61, HLA_ELEMENT_RESULTS);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NEAR(results[0], 1000.0 * top[0], 0.1) << connected;
+    EXPECT_NEAR(results[1], 1000.0 * bottom[0], 0.1) << connected;
   }
 }
 
