@@ -176,9 +176,13 @@ Vec3 coordinate_search(BranchSearch& s, bool first, float dz, const Vec3& start,
 
 }  // namespace
 
-int branch_point_warning_count() { return warnings().count; }
+int branch_point_warning_count() {
+  return warnings().count;
+}
 
-void branch_point_warnings_reset() { warnings() = WarningRecord{}; }
+void branch_point_warnings_reset() {
+  warnings() = WarningRecord{};
+}
 
 void BPFORC(int N, std::span<const std::int32_t> KJREC, int NW, std::span<const std::int32_t> KCPL,
             std::span<const float> RCPL, std::span<const float> SA, std::span<const float> P,
@@ -211,8 +215,7 @@ void BPFORC(int N, std::span<const std::int32_t> KJREC, int NW, std::span<const 
       const auto words = segment_words(KCPL, NW, KJREC[at(6 + i - 1)]);
       const auto R = segment_reals(RCPL, words);
       if (TIME > R[14]) {
-        D = SL0[s] == 0.0F ? 0.0F
-                           : R[10] * (len - SL0[s] - R[15]) / ((TIME - R[14]) * SL0[s]);
+        D = SL0[s] == 0.0F ? 0.0F : R[10] * (len - SL0[s] - R[15]) / ((TIME - R[14]) * SL0[s]);
       } else {
         D = R[16];
       }
@@ -264,13 +267,13 @@ void BPPOS(std::span<float> P, int N, std::span<const float> SA, std::span<const
   for (std::size_t k = 0; k < 3; ++k) P[k] += 0.5F * dP[k];
 }
 
-void FOCPL3(int ICPL, int IBODY, std::span<const float> STATE, std::span<std::int32_t> KCPL,
-            int NW, std::span<float> RCPL, std::span<std::int32_t> KJREC,
-            std::span<float> RJPOS, std::span<const float> GAMMA, float TIME, int EXP1, int EXP2,
-            int LPT, std::span<const std::int32_t> KPNT, std::span<const float> RPNT, int MODULE,
+void FOCPL3(int ICPL, int IBODY, std::span<const float> STATE, std::span<std::int32_t> KCPL, int NW,
+            std::span<float> RCPL, std::span<std::int32_t> KJREC, std::span<float> RJPOS,
+            std::span<const float> GAMMA, float TIME, int EXP1, int EXP2, int LPT,
+            std::span<const std::int32_t> KPNT, std::span<const float> RPNT, int MODULE,
             std::span<float> SK, std::span<float> SL0, std::span<float> ST, std::span<float> SLEN,
-            std::span<float> SA, std::span<float> SE, std::span<float> SU,
-            std::span<float> CPLFOR, int LUNIT, int& IERR) {
+            std::span<float> SA, std::span<float> SE, std::span<float> SU, std::span<float> CPLFOR,
+            int LUNIT, int& IERR) {
   auto fail = [&] {
     IERR = -1;
     ERRWAR("FOCPL3", 100, LUNIT, IERR);
@@ -355,9 +358,8 @@ void FOCPL3(int ICPL, int IBODY, std::span<const float> STATE, std::span<std::in
         }
         const float t_old = R[14], e_old = R[15];
         if (TIME > t_old) {
-          R[16] = ST[s] >= 1.0F && SL0[s] != 0.0F
-                      ? R[10] * (e - e_old) / ((TIME - t_old) * SL0[s])
-                      : 0.0F;
+          R[16] = ST[s] >= 1.0F && SL0[s] != 0.0F ? R[10] * (e - e_old) / ((TIME - t_old) * SL0[s])
+                                                  : 0.0F;
           R[15] = e;
           R[14] = TIME;
         }

@@ -20,13 +20,13 @@ namespace tendra {
 // writes CPLFOR from the segment's stored force. IERR = -1 on a wrong type,
 // a segment paid in to zero length, a singular tangent stiffness or a
 // failed export (each reported at label 100).
-void FOCPL3(int ICPL, int IBODY, std::span<const float> STATE, std::span<std::int32_t> KCPL,
-            int NW, std::span<float> RCPL, std::span<std::int32_t> KJREC,
-            std::span<float> RJPOS, std::span<const float> GAMMA, float TIME, int EXP1, int EXP2,
-            int LPT, std::span<const std::int32_t> KPNT, std::span<const float> RPNT, int MODULE,
+void FOCPL3(int ICPL, int IBODY, std::span<const float> STATE, std::span<std::int32_t> KCPL, int NW,
+            std::span<float> RCPL, std::span<std::int32_t> KJREC, std::span<float> RJPOS,
+            std::span<const float> GAMMA, float TIME, int EXP1, int EXP2, int LPT,
+            std::span<const std::int32_t> KPNT, std::span<const float> RPNT, int MODULE,
             std::span<float> SK, std::span<float> SL0, std::span<float> ST, std::span<float> SLEN,
-            std::span<float> SA, std::span<float> SE, std::span<float> SU,
-            std::span<float> CPLFOR, int LUNIT, int& IERR);
+            std::span<float> SA, std::span<float> SE, std::span<float> SU, std::span<float> CPLFOR,
+            int LUNIT, int& IERR);
 
 // Segment forces of the N segments of a branch point with the point at P:
 // per segment the length SLEN, the unit vector SU from its end point to P

@@ -11,8 +11,8 @@
 #include "bodies/forces/coupling_elements.h"
 #include "bodies/forces/external_coupling.h"
 #include "bodies/forces/fenders.h"
-#include "bodies/forces/force_elongation.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/forces/force_elongation.h"
 #include "bodies/forces/lift_lines.h"
 #include "bodies/forces/simple_wires.h"
 #include "database/namespaces.h"
@@ -33,15 +33,15 @@ constexpr int kLptWord = 153;
 
 void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> DWA,
            std::span<const std::int32_t> IPDMS, int ITER, int IBODY, int ICPL,
-           std::span<const float> STATE, std::span<const float> VELB,
-           std::span<const float> ACC, std::span<std::int32_t> KCPL, std::span<float> RCPL,
-           std::span<const float> VELLOC, std::span<std::int32_t> KJNT, std::span<float> RJNT,
-           std::span<const std::int32_t> IDIM, std::span<const std::int32_t> KPNT,
-           std::span<float> RPNT, int NIRBDY, std::span<const std::int32_t> IRBDY,
-           std::span<const float> GAMMA, float TIME, std::span<float> CPLWRK,
-           std::span<float> CPLFOR, int NFCOMP, int NBDY, std::span<float> FCOMP,
-           std::string& IDENT1, std::string& IDENT2, int IPRINT, std::span<const float> GRAVRHO,
-           float PERIOD, int MODULE, int EXP1, int EXP2, std::span<const std::int32_t> RANGES, int LUNIT, int& IERR) {
+           std::span<const float> STATE, std::span<const float> VELB, std::span<const float> ACC,
+           std::span<std::int32_t> KCPL, std::span<float> RCPL, std::span<const float> VELLOC,
+           std::span<std::int32_t> KJNT, std::span<float> RJNT, std::span<const std::int32_t> IDIM,
+           std::span<const std::int32_t> KPNT, std::span<float> RPNT, int NIRBDY,
+           std::span<const std::int32_t> IRBDY, std::span<const float> GAMMA, float TIME,
+           std::span<float> CPLWRK, std::span<float> CPLFOR, int NFCOMP, int NBDY,
+           std::span<float> FCOMP, std::string& IDENT1, std::string& IDENT2, int IPRINT,
+           std::span<const float> GRAVRHO, float PERIOD, int MODULE, int EXP1, int EXP2,
+           std::span<const std::int32_t> RANGES, int LUNIT, int& IERR) {
   const int NCPL = IDIM[at(kNcplWord - 1)];
   const int NW = IDIM[at(kNikcplWord - 1)];
   const int ICUSTA = IDIM[at(kIcustaWord - 1)];
@@ -90,7 +90,8 @@ void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> 
       const auto JREC = KJNT.subspan(at(static_cast<long long>(S + 6) * (joint - 1)), at(S + 6));
       const auto JPOS = RJNT.subspan(at(3LL * joint - 3), 3);
       const auto v = [&](int first, int count) {
-        return CPLWRK.subspan(at(static_cast<long long>(first) * S), at(static_cast<long long>(count) * S));
+        return CPLWRK.subspan(at(static_cast<long long>(first) * S),
+                              at(static_cast<long long>(count) * S));
       };
       FOCPL3(ICPL, IBODY, STATE, KCPL, NW, RCPL, JREC, JPOS, GAMMA, TIME, EXP1, EXP2, LPT, KPNT,
              RPNT, MODULE, v(0, 1), v(1, 1), v(2, 1), v(3, 1), v(4, 1), v(5, 3), v(8, 3), CPLFOR,
@@ -114,8 +115,8 @@ void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> 
       break;
     case 7:
       FOCPL7(IBODY, IPRINT, IDENT2, ICPL, GRAVRHO, PERIOD, STATE, KREC, RREC, ICUSTA, LPT, KPNT,
-             RPNT, NIRBDY, IRBDY, VELB, ACC, GAMMA, VELLOC, TIME, CPLFOR, EXP1, EXP2, MODULE,
-             LUNIT, IERR);
+             RPNT, NIRBDY, IRBDY, VELB, ACC, GAMMA, VELLOC, TIME, CPLFOR, EXP1, EXP2, MODULE, LUNIT,
+             IERR);
       break;
     default:
       break;

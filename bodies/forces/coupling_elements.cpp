@@ -81,8 +81,8 @@ void write_run_to_zero_length(int element, int LUNIT) {
   NSPGET(element, ident, coupling_namespace, status);
   unit_write(LUNIT, "");
   unit_write(LUNIT, " " + padded("*** ERROR, Winch of coupling <" + ident +
-                                         "> has been run to far (RLEN=0)",
-                                     70));
+                                     "> has been run to far (RLEN=0)",
+                                 70));
 }
 
 int export_coupling_element(int element, std::span<const double> nodes,

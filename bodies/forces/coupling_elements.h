@@ -30,13 +30,25 @@ namespace coupling_geometry {
 
 using Vec3 = std::array<float, 3>;
 
-inline std::size_t at(long long i) { return static_cast<std::size_t>(i); }
+inline std::size_t at(long long i) {
+  return static_cast<std::size_t>(i);
+}
 
-inline Vec3 add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-inline Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline Vec3 scale(float s, const Vec3& a) { return {s * a[0], s * a[1], s * a[2]}; }
-inline float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline float norm(const Vec3& a) { return std::sqrt(dot(a, a)); }
+inline Vec3 add(const Vec3& a, const Vec3& b) {
+  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+inline Vec3 sub(const Vec3& a, const Vec3& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+inline Vec3 scale(float s, const Vec3& a) {
+  return {s * a[0], s * a[1], s * a[2]};
+}
+inline float dot(const Vec3& a, const Vec3& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline float norm(const Vec3& a) {
+  return std::sqrt(dot(a, a));
+}
 inline Vec3 cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
@@ -48,7 +60,9 @@ inline void store3(std::span<float> v, long long first, const Vec3& a) {
 }
 
 // Position (STATE words 1-3) and rotation matrix of body b.
-inline Vec3 body_origin(std::span<const float> STATE, int b) { return load3(STATE, 12LL * (b - 1)); }
+inline Vec3 body_origin(std::span<const float> STATE, int b) {
+  return load3(STATE, 12LL * (b - 1));
+}
 inline std::span<const float> body_rotation(std::span<const float> GAMMA, int b) {
   return GAMMA.subspan(at(9LL * (b - 1)), 9);
 }

@@ -186,15 +186,15 @@ void LIFTL(std::span<const float> PA, std::span<const float> VA, std::span<const
           LLVINT(S[2], std::span<const float>(DVSf.data(), 2), zG, zero, centre[2], ud, mag);
           LLVINT(S[2], std::span<const float>(WSf.data(), 2), L.p[2],
                  std::span<const float>(WLf.data(), 2), centre[2], uw, mag);
-          const float td = std::fabs(S[2] - zG) < 1.0E-10F ? 0.0F : (S[2] - centre[2]) / (S[2] - zG);
+          const float td =
+              std::fabs(S[2] - zG) < 1.0E-10F ? 0.0F : (S[2] - centre[2]) / (S[2] - zG);
           const float tw =
               std::fabs(S[2] - L.p[2]) < 1.0E-10F ? 0.0F : (S[2] - centre[2]) / (S[2] - L.p[2]);
           const Vec3 u = {ud[0] + uw[0], ud[1] + uw[1],
                           DVSf[2] * (1.0F - td) + WSf[2] + tw * (WLf[2] - WSf[2])};
           Vec3 cur{};
-          if (ICUSTA > 0 &&
-              !body_current(centre[0], centre[1], centre[2], TIME, cur[0], cur[1], cur[2], 5,
-                            LUNIT)) {
+          if (ICUSTA > 0 && !body_current(centre[0], centre[1], centre[2], TIME, cur[0], cur[1],
+                                          cur[2], 5, LUNIT)) {
             IERR = -1;
             ERRWAR("LIFTL", 1010, LUNIT, IERR);
             return;
@@ -268,8 +268,8 @@ void FOCPL7(int IBODY, int IPRINT, std::string& IDENT2, int ICPL, std::span<cons
 
   bool pending = false;
   if (IBODY != hi) {
-    float L0 = R(20) + winch_end_length(KPNT, RPNT, LPT, K(29)) +
-               winch_end_length(KPNT, RPNT, LPT, K(30));
+    float L0 =
+        R(20) + winch_end_length(KPNT, RPNT, LPT, K(29)) + winch_end_length(KPNT, RPNT, LPT, K(30));
     if (L0 / R(20) < 0.01F) L0 = 0.01F * R(20);
     const float d = norm(sub(P1, P2));
     if (K(18) == 2 && TIME < R(1)) return;
@@ -362,7 +362,8 @@ void FOCPL7(int IBODY, int IPRINT, std::string& IDENT2, int ICPL, std::span<cons
       }
     }
     const std::array<float, 2> results = {R(9), R(13)};
-    if (export_coupling_element(ICPL, nodes, results, LUNIT) != 0) return fail(pending ? 300 : 3000);
+    if (export_coupling_element(ICPL, nodes, results, LUNIT) != 0)
+      return fail(pending ? 300 : 3000);
   }
 }
 

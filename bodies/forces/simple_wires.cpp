@@ -235,8 +235,8 @@ void GUIDPT(std::span<const float> A, std::span<const float> B, std::span<const 
     IFLAG = 1;
   }
   o -= r;
-  const Vec3 q = std::fabs(o) < 1.0E-5F ? scale(0.5F, add(ap, bp))
-                                        : sub(ap, scale(r / o, sub(bp, ap)));
+  const Vec3 q =
+      std::fabs(o) < 1.0E-5F ? scale(0.5F, add(ap, bp)) : sub(ap, scale(r / o, sub(bp, ap)));
   store3(Q, 0, q);
   const Vec3 dq = sub(q, c), da = sub(a, c);
   DQC = dot(dq, dq) < 1.0E-8F ? 0.0F : norm(dq);
@@ -346,7 +346,8 @@ void FOCPL2(int IBODY, int IPRINT, std::string& IDENT2, std::span<const float> S
       const auto G = body_rotation(GAMMA, g.body);
       const Vec3 local = turn_back(G, F);
       const Vec3 moment = cross(load3(RPNT, g.z + 13), local);
-      const auto off = static_cast<long long>(fcomp_offset(g.body, force_component::coupling, NFCOMP));
+      const auto off =
+          static_cast<long long>(fcomp_offset(g.body, force_component::coupling, NFCOMP));
       for (long long k = 0; k < 3; ++k) {
         FCOMP[at(off + k)] += local[at(k)];
         FCOMP[at(off + 3 + k)] += moment[at(k)];

@@ -2,6 +2,8 @@
 // segment, slack segments, winches that pay a segment in completely, a
 // breaking segment that switches its branch point off, the warning of a
 // search that does not converge, and the Newton step's refusal.
+#include "bodies/forces/branching_wires.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
-#include "bodies/forces/branching_wires.h"
 #include "bodies/tests/coupling_test_system.h"
 #include "bodies/tests/recording_federation_port.h"
 
@@ -66,8 +67,8 @@ struct BranchSystem {
     for (int b = 1; b <= sys.NBDY; ++b) {
       for (int n = 1; n <= sys.NCPL; ++n) {
         if (sys.kword(n, 16) != b) continue;
-        EXPECT_EQ(sys.visit(b, n, res[static_cast<std::size_t>(n - 1)], TIME, EXP2 ? 3 : 2, 0,
-                            0.0F, 0, EXP2),
+        EXPECT_EQ(sys.visit(b, n, res[static_cast<std::size_t>(n - 1)], TIME, EXP2 ? 3 : 2, 0, 0.0F,
+                            0, EXP2),
                   0);
       }
     }
@@ -143,7 +144,8 @@ TEST_F(BranchPoint, SlackSegmentsLeaveAPlacedPointWhereItIs) {
 // 13.33 and sinks until the upper segments carry the lower one's pull.
 TEST_F(BranchPoint, FirstPlacementStartsFromTheMeanAndSinksUntilCarried) {
   const float EA = 1000.0F;
-  BranchSystem b(2, {{1, {-5, 0, 20}, EA, 8.0F}, {1, {5, 0, 20}, EA, 8.0F}, {2, {0, 0, 0}, EA, 5.0F}});
+  BranchSystem b(2,
+                 {{1, {-5, 0, 20}, EA, 8.0F}, {1, {5, 0, 20}, EA, 8.0F}, {2, {0, 0, 0}, EA, 5.0F}});
   const auto res = b.evaluate(0.0F);
   const auto P = b.position();
   // Vertical balance on the axis, found by bisection in double precision.

@@ -49,7 +49,7 @@ V3 cross(const V3& a, const V3& b) {
 // element that acts on it, in element order. Returns the results by
 // (body, element).
 std::map<std::pair<int, int>, std::array<float, 10>> visit_all(CouplingSystem& sys,
-                                                                float TIME = 0.0F) {
+                                                               float TIME = 0.0F) {
   std::fill(sys.FCOMP.begin(), sys.FCOMP.end(), 0.0F);
   std::map<std::pair<int, int>, std::array<float, 10>> res;
   for (int b = 1; b <= sys.NBDY; ++b) {
@@ -97,7 +97,7 @@ struct FourBodies {
     R[3] = 1;
     R[4] = 2;  // a1
     R[6] = -1;
-    R[8] = 1;  // a2
+    R[8] = 1;                                                   // a2
     const std::vector<float> tab = {0, 100, 0, 0, 1000, 0, 0};  // X(2), P, F(2), C(2)
     std::copy(tab.begin(), tab.end(), R.begin() + 14);
     return sys.add_element({{5, 1}, {15, 1}, {16, 2}, {17, 2}, {19, 1}, {20, 1}, {22, 1}}, R);
@@ -105,13 +105,19 @@ struct FourBodies {
   int wire(int b1, int b2, std::vector<float> guide = {}) {
     std::vector<float> R(20, 0.0F);
     R[1] = 1.0E20F;
-    R[2] = 0.5F;  // a1
+    R[2] = 0.5F;   // a1
     R[7] = -0.5F;  // a2
     R[12] = 1000.0F;
     R[14] = 20.0F;
     R.insert(R.end(), guide.begin(), guide.end());
-    return sys.add_element({{5, 2}, {15, b1}, {16, b2}, {19, 1}, {27, 2}, {28, 2},
-                            {31, guide.empty() ? 0 : 1}, {32, 1}},
+    return sys.add_element({{5, 2},
+                            {15, b1},
+                            {16, b2},
+                            {19, 1},
+                            {27, 2},
+                            {28, 2},
+                            {31, guide.empty() ? 0 : 1},
+                            {32, 1}},
                            R);
   }
   // The fender of body 3 faces body 1; the contact point of body 1 lies 0.5
@@ -235,8 +241,8 @@ TEST(CouplingDispatch, EachTypeReachesItsRoutine) {
     const char* routine;
     int label;
   };
-  const Case cases[] = {{1, "FOCPL1", 110}, {2, "FOCPL2", 110}, {4, "FOCPL4", 110},
-                        {7, "FOCPL7", 110}};
+  const Case cases[] = {
+      {1, "FOCPL1", 110}, {2, "FOCPL2", 110}, {4, "FOCPL4", 110}, {7, "FOCPL7", 110}};
   for (const Case& c : cases) {
     CouplingSystem sys(2);
     sys.LUNIT = kPrint;
@@ -289,8 +295,8 @@ TEST(CouplingDispatch, IdentifiersForThePrint) {
   R[1] = 1.0E20F;
   R[12] = 1000.0F;
   R[14] = 90.0F;
-  const int n = sys.add_element({{5, 2}, {15, 1}, {16, 2}, {19, 1}, {27, 2}, {28, 2}}, R,
-                                "MOORING1");
+  const int n =
+      sys.add_element({{5, 2}, {15, 1}, {16, 2}, {19, 1}, {27, 2}, {28, 2}}, R, "MOORING1");
   sys.finish();
   std::array<float, 10> r{};
   ASSERT_EQ(sys.visit(1, n, r), 0);  // no print: the buffers stay

@@ -143,12 +143,8 @@ class CouplingSystem {
     return ierr;
   }
 
-  std::int32_t& kword(int n, int w) {
-    return KCPL[static_cast<std::size_t>(NW * (n - 1) + w - 1)];
-  }
-  float& rword(int n, int w) {
-    return RCPL[static_cast<std::size_t>(kword(n, 6) + w - 2)];
-  }
+  std::int32_t& kword(int n, int w) { return KCPL[static_cast<std::size_t>(NW * (n - 1) + w - 1)]; }
+  float& rword(int n, int w) { return RCPL[static_cast<std::size_t>(kword(n, 6) + w - 2)]; }
   float& point_real(int p, int k) {  // real Z+k of point p
     return RPNT[static_cast<std::size_t>(KPNT[static_cast<std::size_t>(LPT * (p - 1))] - 1 + k)];
   }

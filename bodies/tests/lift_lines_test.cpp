@@ -1,6 +1,8 @@
 // Lift lines: end forces of a straight elastic line against the hanging-bar
 // solution, the weight and drag it hands to its ends, slack lines, and the
 // element's connection, release and refusals as the summation sees them.
+#include "bodies/forces/lift_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
-#include "bodies/forces/lift_lines.h"
 #include "bodies/tests/coupling_test_system.h"
 #include "bodies/tests/recording_federation_port.h"
 #include "environment/current/current_model.h"
@@ -27,8 +28,8 @@ struct LineData {
   float D = 0.05F, EA = 4.0E5F, L0 = 99.9F, w = 0.1F, r = 0.87F, Cn = 1.2F, Ct = 0.0F;
   std::vector<float> reals() const {
     std::vector<float> R(29, 0.0F);
-    R[0] = 0.0F;      // release time
-    R[1] = 1.0E20F;   // force limit
+    R[0] = 0.0F;     // release time
+    R[1] = 1.0E20F;  // force limit
     R[16] = D;
     R[17] = EA / (kPiQuarter * D * D);
     R[18] = 1.0F;
@@ -68,12 +69,30 @@ TEST(LiftLineVectorInterpolation, DirectionAndMagnitudeAlongTheHeight) {
   };
   const Case cases[] = {
       {"ends at one height: the mean", 0.0F, 0.0F, 3.0F, {1, 0}, {0, 1}, {0.5F, 0.5F}, 0.70710677F},
-      {"halfway: direction of the mean, mean magnitude", 0.0F, -10.0F, -5.0F, {3, 0}, {0, 4},
-       {2.1F, 2.8F}, 3.5F},
+      {"halfway: direction of the mean, mean magnitude",
+       0.0F,
+       -10.0F,
+       -5.0F,
+       {3, 0},
+       {0, 4},
+       {2.1F, 2.8F},
+       3.5F},
       {"at the first end", 0.0F, -10.0F, 0.0F, {3, 0}, {0, 4}, {3.0F, 0.0F}, 3.0F},
-      {"cancelling ends, nearer a", 0.0F, -3.0F, -1.0F, {1, 0}, {-2, 0}, {4.0F / 3, 0.0F},
+      {"cancelling ends, nearer a",
+       0.0F,
+       -3.0F,
+       -1.0F,
+       {1, 0},
+       {-2, 0},
+       {4.0F / 3, 0.0F},
        4.0F / 3},
-      {"cancelling ends, nearer b", 0.0F, -3.0F, -2.0F, {2, 0}, {-1, 0}, {-4.0F / 3, 0.0F},
+      {"cancelling ends, nearer b",
+       0.0F,
+       -3.0F,
+       -2.0F,
+       {2, 0},
+       {-1, 0},
+       {-4.0F / 3, 0.0F},
        4.0F / 3},
       {"vanishing nearer end", 0.0F, -3.0F, 0.0F, {0, 0}, {1, 0}, {0.0F, 0.0F}, 0.0F},
   };
@@ -123,8 +142,8 @@ TEST(LiftLine, TautLineAboveTheWaterPullsAlongItself) {
   EXPECT_NEAR(f.b[0], Tb, 0.05F);
   EXPECT_NEAR(f.a[0], Tb + weight, 0.05F);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(f.b[k + 1], f.b[0] * e[k], 1e-3F) << k;    // lower end towards the upper
-    EXPECT_NEAR(f.a[k + 1], -f.a[0] * e[k], 1e-3F) << k;   // upper end towards the lower
+    EXPECT_NEAR(f.b[k + 1], f.b[0] * e[k], 1e-3F) << k;   // lower end towards the upper
+    EXPECT_NEAR(f.a[k + 1], -f.a[0] * e[k], 1e-3F) << k;  // upper end towards the lower
   }
 }
 
@@ -188,8 +207,8 @@ TEST_F(LiftLineInCurrent, EndForcesSumToWeightAndCrossFlowDrag) {
     R[2] = 0;  // end 1 at 10 below body 1
     R[4] = -10.0F;
     R[7] = -10.0F;  // end 2 at 10 below body 2
-    const int n = sys.add_element(
-        {{5, 7}, {15, 1}, {16, 2}, {19, 1}, {20, 30}, {27, 2}, {28, 2}}, R);
+    const int n =
+        sys.add_element({{5, 7}, {15, 1}, {16, 2}, {19, 1}, {20, 30}, {27, 2}, {28, 2}}, R);
     sys.finish();
     std::array<float, 10> top{}, bottom{};
     ASSERT_EQ(sys.visit(1, n, top, 0.0F, 3, 0, period), 0);
@@ -287,7 +306,7 @@ TEST(LiftLine, PendingEndConnectsOnceTheLineIsNotStretched) {
   ASSERT_EQ(d.sys.visit(1, d.n, top, 2.0F), 0);
   ASSERT_EQ(d.sys.visit(2, d.n, bottom, 2.0F), 0);
   EXPECT_EQ(d.sys.kword(d.n, 27), 2);
-  EXPECT_EQ(bottom[0], 0.0F);               // slack: the lower end is free
+  EXPECT_EQ(bottom[0], 0.0F);                 // slack: the lower end is free
   EXPECT_NEAR(top[3], -0.1F * 38.0F, 1e-4F);  // the upper end holds the weight
 }
 
@@ -300,7 +319,10 @@ TEST(LiftLine, RefusedRecordsAndGeometry) {
     std::vector<std::string> first_lines;
   };
   const Case cases[] = {
-      {"ends at one height", {}, {0, 0, 50}, 300,
+      {"ends at one height",
+       {},
+       {0, 0, 50},
+       300,
        {"", " *** ERROR, vertical dist. is too small" + std::string(22, ' ')}},
       {"equal end bodies", {{16, 1}}, {0, 0, 10}, 110, {}},
   };
@@ -311,16 +333,16 @@ TEST(LiftLine, RefusedRecordsAndGeometry) {
     std::array<float, 10> res{};
     EXPECT_EQ(d.sys.visit(1, d.n, res, 1.0F), -1) << c.what;
     auto expected = c.first_lines;
-    const std::vector<std::string> tail = {
-        "",
-        " *** ERROR RETURN FROM ROUTINE - FOCPL7",
-        " *** AT OR NEAR LABEL " + std::string(c.label == 300 ? " 300" : " 110") +
-            ", IERR =   -1   ***",
-        "",
-        "",
-        " *** ERROR RETURN FROM ROUTINE - FOCPL",
-        " *** AT OR NEAR LABEL    0, IERR =   -1   ***",
-        ""};
+    const std::vector<std::string> tail = {"",
+                                           " *** ERROR RETURN FROM ROUTINE - FOCPL7",
+                                           " *** AT OR NEAR LABEL " +
+                                               std::string(c.label == 300 ? " 300" : " 110") +
+                                               ", IERR =   -1   ***",
+                                           "",
+                                           "",
+                                           " *** ERROR RETURN FROM ROUTINE - FOCPL",
+                                           " *** AT OR NEAR LABEL    0, IERR =   -1   ***",
+                                           ""};
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(out.lines(), expected) << c.what;
   }

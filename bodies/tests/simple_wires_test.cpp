@@ -2,6 +2,8 @@
 // the wire (force along the bisector, the path length over the ring), a ring
 // the wire end is pulled into and out of, connection and release, winches
 // that pay the wire in completely, and the export of the wire's path.
+#include "bodies/forces/simple_wires.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
-#include "bodies/forces/simple_wires.h"
 #include "bodies/tests/coupling_test_system.h"
 #include "bodies/tests/recording_federation_port.h"
 
@@ -49,7 +50,9 @@ std::map<int, int> wire_words(int body1, int body2, std::map<int, int> extra = {
   return w;
 }
 
-float norm(const std::array<float, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float norm(const std::array<float, 3>& v) {
+  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 TEST(SimpleWire, TensionPullsTheEndsTogetherAndTheHigherVisitGetsTheStoredForce) {
   CouplingSystem sys(2);
@@ -147,8 +150,8 @@ TEST(SimpleWire, EndPulledThroughAFreeRingEntersAndLeavesIt) {
   sys.LUNIT = kPrint;
   sys.place(2, {20, 0, 0});
   const int p = sys.add_point(3, {5, 0, 0}, {0.5F, 1, 0, 0}, "RING-A");
-  const int n = sys.add_element(wire_words(1, 2, {{31, 1}}),
-                                wire_reals(1000.0F, 10.0F, {}, {}, {{p, -2}}));
+  const int n =
+      sys.add_element(wire_words(1, 2, {{31, 1}}), wire_reals(1000.0F, 10.0F, {}, {}, {{p, -2}}));
   sys.finish();
   UnitCapture out(kPrint);
   struct Step {
@@ -159,10 +162,10 @@ TEST(SimpleWire, EndPulledThroughAFreeRingEntersAndLeavesIt) {
   };
   const float over_ring = std::sqrt(0.09F + 0.01F) + 15.0F;
   const Step steps[] = {
-      {1.0F, {3, 0, 0}, -2.0F, 17.0F},            // far from the ring: stays free
-      {2.0F, {4.7F, 0, 0.1F}, 2.0F, over_ring},   // at the ring, wire through it
-      {3.0F, {3, 0, 0}, 2.0F, 17.0F},             // runs over the ring
-      {4.0F, {5.3F, 0, 0.1F}, -2.0F, 0.0F},       // back out on the far side
+      {1.0F, {3, 0, 0}, -2.0F, 17.0F},           // far from the ring: stays free
+      {2.0F, {4.7F, 0, 0.1F}, 2.0F, over_ring},  // at the ring, wire through it
+      {3.0F, {3, 0, 0}, 2.0F, 17.0F},            // runs over the ring
+      {4.0F, {5.3F, 0, 0.1F}, -2.0F, 0.0F},      // back out on the far side
   };
   for (const Step& s : steps) {
     sys.place(1, s.end1);
@@ -178,8 +181,8 @@ TEST(SimpleWire, EndPulledThroughAFreeRingEntersAndLeavesIt) {
     }
   }
   const std::vector<std::string> want = {
-      "", guide_line("RING-A", " ENTERING coupling", n, "        2.000"),
-      "", guide_line("RING-A", "  LEAVING coupling", n, "        4.000")};
+      "", guide_line("RING-A", " ENTERING coupling", n, "        2.000"), "",
+      guide_line("RING-A", "  LEAVING coupling", n, "        4.000")};
   EXPECT_EQ(out.lines(), want);
 }
 
