@@ -244,5 +244,73 @@ TEST(DpClosedLoop, OtherThrustersTakeTheShareOfAFailedOne) {
               worst, v.thrust(2), v.thrust(3), v.thrust(4));
 }
 
+TEST(DpClosedLoop, ModelBasedControllerHoldsTheLowFrequencyMotionOnly) {
+  Vessel v(2);
+  v.kdyn[5] = 1;  // bias model
+  v.s = {2.0, -1.0, 0.05, 0.0, 0.0, 0.0};
+  v.wave_amp = 0.5;
+  v.wave_yaw = 0.01;
+  v.wave_w = 0.7;
+  const auto r = [&v](int w) -> float& { return v.rdyn[static_cast<std::size_t>(w - 1)]; };
+  // Model: linear damping 2 D U = 200 in surge and sway, the masses, and
+  // PD gains on the estimates (restoring gains negative).
+  r(16) = r(17) = 1.0F;
+  r(19) = r(20) = 100.0F;
+  r(21) = 1.0F;
+  r(25) = r(26) = float(kMass);
+  r(27) = float(kInertia);
+  r(28) = r(29) = float(-kMass * kWn * kWn);
+  r(30) = float(-kInertia * kWn * kWn);
+  r(31) = r(32) = float(-(2 * kZeta * kWn * kMass - kDamp));
+  r(33) = float(-(2 * kZeta * kWn * kInertia - kYawDamp));
+  // Observer gains per unit time (position, velocity, bias, wave position,
+  // wave velocity), placed for poles at -0.08, 0.12 rad/s (damping 0.7) and
+  // 0.6 rad/s (damping 0.3) of the surge and yaw models.
+  const double surge[5] = {0.064992, 0.0159936, 1.152, 0.343008, 0.0195264};
+  const double yaw[5] = {0.27584, 0.028992, 115.2, 0.33216, 0.088128};
+  for (int g = 0; g < 5; ++g) {
+    r(34 + 3 * g) = r(35 + 3 * g) = float(surge[g]);
+    r(36 + 3 * g) = float(yaw[g]);
+  }
+  const float wbar = 0.6F;
+  v.cw(25) = v.cw(26) = v.cw(27) = wbar;
+
+  double lf_error = 0.0, wmin = 1e9, wmax = -1e9;
+  float qlo = 1e9F, qhi = -1e9F;
+  double settled = 0.0;
+  while (v.t < 600.0 - 1e-9) {
+    v.step();
+    ASSERT_FALSE(HasFatalFailure());
+    if (v.istep > 21) {
+      for (int i = 25; i <= 27; ++i) {
+        wmin = std::min(wmin, double(v.cw(i)));
+        wmax = std::max(wmax, double(v.cw(i)));
+      }
+    }
+    if (v.offset() > 0.1) settled = v.t;
+    if (v.t > 500.0) {
+      // E 1-2 are advanced to the next step: compare with the body now.
+      lf_error = std::max(lf_error, std::hypot(v.cw(10) - v.s[0], v.cw(11) - v.s[1]));
+      qlo = std::min(qlo, v.Q[0]);
+      qhi = std::max(qhi, v.Q[0]);
+    }
+  }
+  EXPECT_LT(lf_error, 0.1) << "the estimate follows the body, not the waves of 0.5 m";
+  EXPECT_LT(settled, 400.0);
+  EXPECT_LT(v.offset(), 0.1);
+  EXPECT_LT(v.imbalance(), 0.05 * std::hypot(kCurrent[0], kCurrent[1]));
+  // A PD law on the raw measurement would swing the surge thrust by about
+  // 2 (kp + kd w) A = 290 N.
+  EXPECT_LT(qhi - qlo, 60.0F);
+  EXPECT_GE(wmin, 0.4 * wbar - 1e-6);
+  EXPECT_LE(wmax, 1.25 * wbar + 1e-6);
+  const double werr = std::abs(v.cw(25) - 0.7);
+  EXPECT_LT(werr, 0.01) << "surge frequency moves from 0.6 to 0.7";
+  std::printf(
+      "kind 2: within 0.1 m after %.1f s; LF estimate error %.3f m; surge thrust swing %.1f N;"
+      " frequencies %.5f %.5f %.5f (wave 0.7), band seen %.3f..%.3f\n",
+      settled, lf_error, qhi - qlo, v.cw(25), v.cw(26), v.cw(27), wmin, wmax);
+}
+
 }  // namespace
 }  // namespace tendra::test::dp_closed_loop_test
