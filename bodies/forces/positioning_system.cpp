@@ -1,5 +1,6 @@
 #include "bodies/forces/positioning_system.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -53,7 +54,12 @@ struct Evaluation {
   }
   bool store_failed(int CODE, int FIRST_ID, std::span<float> VALUES, int LABEL) {
     label = LABEL;
-    store_values(1, store, CODE, IBDY, step.ROW, FIRST_ID, VALUES, LUNIT, IERR);
+    // The store moves at most 16 identifiers a call.
+    for (std::size_t k = 0; k < VALUES.size(); k += 16) {
+      const std::size_t n = std::min<std::size_t>(16, VALUES.size() - k);
+      store_values(1, store, CODE, IBDY, step.ROW, FIRST_ID + static_cast<int>(k),
+                   VALUES.subspan(k, n), LUNIT, IERR);
+    }
     return failed();
   }
   std::span<std::int32_t> kthr(int j) { return S.KTHR.subspan(at(S.IKTHR[at(j)])); }
