@@ -1,5 +1,6 @@
 #include "bodies/forces/thrusters.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -7,7 +8,7 @@
 #include "base/array_utils.h"
 #include "base/error_stack.h"
 #include "base/rotation_tables.h"
-#include "base/units.h"
+#include "bodies/federation_port.h"
 #include "environment/waves/wave_utils.h"
 
 namespace tendra {
@@ -16,6 +17,23 @@ namespace {
 
 std::size_t sz(int i) {
   return static_cast<std::size_t>(i);
+}
+
+// Force and moment of the thruster in global axes and in newtons, to its
+// ExternalForce object; STATUS nonzero when the federation refuses.
+void publish_thruster(std::span<const float> G, std::span<const float> F, int IBODY, int JTHR,
+                      int LUNIT, int& STATUS) {
+  std::array<float, 6> global{};
+  MXVEC(G, F.first(3), std::span<float>(global).first(3));
+  MXVEC(G, F.subspan(3, 3), std::span<float>(global).subspan(3, 3));
+  const float factor = hla_force_factor(LUNIT, STATUS);
+  const int object = hla_object(HobjTable::HOBJ_THRUSTER, JTHR, IBODY, LUNIT, STATUS);
+  const int attribute = hla_attribute(HLA_FORCE_FORCE, LUNIT, STATUS);
+  if (STATUS != 0) return;
+  std::array<double, 6> values{};
+  for (std::size_t i = 0; i < 6; ++i) values[i] = static_cast<double>(global[i]) * factor;
+  update_dp_attribute(object, attribute, values, LUNIT, STATUS);
+  if (STATUS == 0) send_obj_updates(object, LUNIT, STATUS);
 }
 
 }  // namespace
@@ -46,12 +64,13 @@ void FOTHR(std::span<const std::int32_t> KTHR, std::span<float> RTHR,
   F[1] = T * std::sin(a);
   F[2] = 0.0F;
   VCROSS(RTHR.subspan(1, 3), F.first(3), F.subspan(3, 3));
-  (void)G;
-  (void)IBODY;
   if (IPATH == 3 && (EXP2 == 1 || (EXP1 == 1 && KTHR[8] == 1))) {
-    unit_write(LUNIT, " FOTHR: federation export of thrusters not available");
-    IERR = -1;
-    ERRWAR("FOTHR ", 2000, LUNIT, IERR);
+    int status = 0;
+    publish_thruster(G, F, IBODY, JTHR, LUNIT, status);
+    if (status != 0) {
+      IERR = -1;
+      ERRWAR("FOTHR ", 2000, LUNIT, IERR);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "bodies/tests/recording_federation_port.h"
 #include "bodies/tests/thruster_records.h"
 
 namespace tendra::test::thrusters_test {
@@ -201,6 +202,64 @@ TEST(Thrusters, DirectionTableOutOfOrderIsReportedUpTheChain) {
                                             " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", ""}));
   EXPECT_FLOAT_EQ(set.RTHR[4], 0.1F);  // the turn was made before the table was read
   EXPECT_EQ(set.RTHR[5], 0.0F);
+}
+
+TEST(Thrusters, DynamicPathPublishesTheForceInGlobalAxesAndNewtons) {
+  RecordingFederationPort hla;
+  hla.factor = 1000.0F;
+  hla.objects[{HobjTable::HOBJ_THRUSTER, 2, 3}] = 55;
+  ThrusterData d;
+  d.y = -10.0F;
+  d.thrust = 4.0F;
+  d.direction = 0.0F;
+  // Heading 90 degrees: body x is global y.
+  const std::array<float, 9> G = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  const std::array<float, 2> cmd{};
+  struct Case {
+    int path, flag, exp1, exp2, state;
+    bool published;
+  };
+  const Case cases[] = {
+      {3, 1, 1, 0, 1, true},  {3, 0, 1, 0, 1, false}, {3, 0, 0, 1, 1, true},
+      {2, 1, 1, 1, 1, false}, {3, 1, 1, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    hla.clear_record();
+    d.export_flag = c.flag;
+    d.state = c.state;
+    ThrusterSet set = thruster_set({d});
+    std::array<float, 6> F{};
+    std::array<float, 2> pair{};
+    int ierr = 0;
+    FOTHR(set.KTHR, set.RTHR, cmd, F, pair, 0.5F, G, c.path, 0, 3, 2, c.exp1, c.exp2, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    if (!c.published) {
+      EXPECT_TRUE(hla.updates.empty()) << c.path << c.flag << c.exp1 << c.exp2 << c.state;
+      continue;
+    }
+    ASSERT_EQ(hla.updates.size(), 1u);
+    EXPECT_EQ(hla.updates[0].object, 55);
+    EXPECT_EQ(hla.updates[0].attribute, RecordingFederationPort::handle(HLA_FORCE_FORCE));
+    // Body force (4, 0, 0) kN and moment (0, 0, 40) kNm, turned to global.
+    EXPECT_EQ(hla.updates[0].values, (std::vector<double>{0.0, 4000.0, 0.0, 0.0, 0.0, 40000.0}));
+    EXPECT_EQ(hla.sends, std::vector<int>{55});
+  }
+
+  hla.clear_record();
+  hla.fail_call = 2;  // the send
+  d.export_flag = 1;
+  d.state = 1;
+  ThrusterSet set = thruster_set({d});
+  std::array<float, 6> F{};
+  std::array<float, 2> pair{};
+  int ierr = 0;
+  UnitCapture out(kPrint);
+  FOTHR(set.KTHR, set.RTHR, cmd, F, pair, 0.5F, G, 3, 0, 3, 2, 1, 0, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{"", " *** ERROR RETURN FROM ROUTINE - FOTHR ",
+                                      " *** AT OR NEAR LABEL 2000, IERR =   -1   ***", ""}));
+  EXPECT_FLOAT_EQ(F[0], 4.0F);  // the force is formed before the export
 }
 
 }  // namespace
