@@ -7,8 +7,8 @@
 #include "base/array_utils.h"
 #include "base/error_stack.h"
 #include "bodies/forces/dynamic_positioning.h"
-#include "base/units.h"
 #include "bodies/forces/bumpers.h"
+#include "bodies/forces/catenary_lines.h"
 #include "bodies/forces/fenders.h"
 #include "bodies/forces/force_elongation.h"
 #include "bodies/forces/thrusters.h"
@@ -19,13 +19,6 @@ namespace {
 
 std::size_t at(long long w) {
   return static_cast<std::size_t>(w - 1);
-}
-
-// Stand-in for the catenary anchor lines, which are not part of this
-// build yet: refuses by name, so a body with such a line fails clearly.
-void catenary_line_absent(int LUNIT, int& IERR) {
-  unit_write(LUNIT, " FOPOSI: catenary anchor lines (FOCAT) are not available");
-  IERR = -1;
 }
 
 // What the steps of one evaluation share.
@@ -96,7 +89,10 @@ bool elements(Evaluation& e) {
       catenary = true;
       e.label = 1400 + ncat;
       ++ncat;
-      catenary_line_absent(e.LUNIT, e.IERR);
+      FOCAT(e.step.T, i, krec, rrec, S.CATPRF, e.STATOT, e.GAMTOT, std::span(F).first(6), s,
+            e.step.DTSUB, S.ELMWRK.subspan(10 * at(i), 10), type == 5 ? 2 : 1, e.step.ISTEP,
+            e.step.ITER, e.step.MODULE, e.IBDY, object, S.NCAT, ncat, e.step.EXP1, e.step.EXP2,
+            e.LUNIT, e.IERR);
     } else {
       e.label = 1050;
       e.IERR = -1;

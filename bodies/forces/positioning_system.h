@@ -38,7 +38,7 @@ struct PositioningSystem {
   std::span<float> DPWRK;
   std::span<float> ELMWRK;
   int NCAT = 0;
-  float CATPRF = 0.0F;
+  std::span<const float> CATPRF;
 };
 
 // The step the system is evaluated for: time T, step DT, sub-step length

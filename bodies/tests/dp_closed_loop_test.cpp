@@ -88,7 +88,7 @@ struct Vessel {
     sw[22] = 2;
     sw[25] = 2;
     S = {{},  {},   {},     {},     0,     thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR, 4, 8,
-         kdyn, rdyn, allwrk, dpwrk, {},   0,        0.0F};
+         kdyn, rdyn, allwrk, dpwrk, {},   0,        {}};
   }
 
   float& cw(int w) { return dpwrk[static_cast<std::size_t>(58 + w)]; }

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
+#include "bodies/forces/catenary_lines.h"
+#include "bodies/tests/recording_federation_port.h"
 #include "bodies/tests/thruster_records.h"
 
 namespace tendra::test::positioning_system_test {
@@ -93,7 +96,7 @@ struct System {
   void bind() {
     S = {kelm, relm,      ikelm,     irelm,     static_cast<int>(ikelm.size()),
          thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR, 2, 4, kdyn, rdyn, allwrk, dpwrk, elmwrk, 0,
-         0.0F};
+         {}};
   }
   float& cw(int w) { return dpwrk[static_cast<std::size_t>(58 + w)]; }
   float& rthr(int j, int w) {
@@ -218,6 +221,105 @@ TEST(PositioningSystem, ElementTypeOutsideTheLawsIsRefused) {
   EXPECT_EQ(out.lines(), (Lines{"", " *** ERROR RETURN FROM ROUTINE - FOPOSI",
                                 " *** AT OR NEAR LABEL 1050, IERR =   -1   ***", ""}));
   EXPECT_EQ(s.cw(58), -5.0F) << "nothing after the failure";
+}
+
+// A fixed line from the body origin to the point (5, 0, 0): linear
+// characteristic of 100 per unit length, not exported.
+void add_fixed_line(System& s) {
+  s.ikelm.push_back(static_cast<std::int32_t>(s.kelm.size() + 1));
+  s.irelm.push_back(static_cast<std::int32_t>(s.relm.size() + 1));
+  std::vector<std::int32_t> k(10, 0);
+  k[0] = 1;
+  k[2] = 1;
+  k[3] = 2;  // N
+  k[4] = 1;  // M
+  k[6] = 1;  // linear readings
+  std::vector<float> r(23, 0.0F);
+  r[11] = 5.0F;              // fixed point x
+  r[15] = 0.0F;              // X
+  r[16] = 10.0F;
+  r[18] = 0.0F;              // F
+  r[19] = 1000.0F;
+  s.kelm.insert(s.kelm.end(), k.begin(), k.end());
+  s.relm.insert(s.relm.end(), r.begin(), r.end());
+}
+
+// A catenary line to an anchor at (X, 0, -150) with tension 1000 and
+// fairlead angle 0.5 over horizontal distances 900 to 1000, exported.
+void add_catenary(System& s, float X) {
+  s.ikelm.push_back(static_cast<std::int32_t>(s.kelm.size() + 1));
+  s.irelm.push_back(static_cast<std::int32_t>(s.relm.size() + 1));
+  std::vector<std::int32_t> k(20, 0);
+  k[0] = 3;
+  k[2] = 1;
+  k[3] = 2;
+  k[4] = 2;
+  k[7] = 1;   // export flag
+  k[15] = 1;  // a straight line for the export
+  std::vector<float> r(15 + 4 + 16, 0.0F);
+  r[11] = X;
+  r[13] = -150.0F;
+  const float grid[4] = {900.0F, 1000.0F, 100.0F, 200.0F};
+  for (int i = 0; i < 4; ++i) r[static_cast<std::size_t>(14 + i)] = grid[i];
+  for (int i = 0; i < 4; ++i) {
+    r[static_cast<std::size_t>(18 + i)] = 1000.0F;     // tension
+    r[static_cast<std::size_t>(18 + 8 + i)] = 0.5F;    // angle
+  }
+  s.kelm.insert(s.kelm.end(), k.begin(), k.end());
+  s.relm.insert(s.relm.end(), r.begin(), r.end());
+}
+
+TEST(PositioningSystem, CatenaryLinesArePublishedOnceUnderTheObjectAtTheLastOfThem) {
+  RecordingFederationPort hla;
+  reset_catenary_export();
+  for (std::vector<float>& w : hla.cat_work_buf) w.assign(16, 0.0F);
+  for (int o = 1; o <= 5; ++o) hla.objects[{HobjTable::HOBJ_POSELEM, o, 1}] = 100 + o;
+  System s;
+  s.sw[25] = 0;
+  add_fixed_line(s);
+  add_catenary(s, 950.0F);
+  add_fixed_line(s);
+  add_catenary(s, 950.0F);
+  add_fixed_line(s);
+  s.bind();
+  s.S.NCAT = 2;
+  s.step.EXP1 = 1;
+  s.step.ISTORE = 1;
+  s.store.add(20, {1, 2, 3, 4, 5, 6, 10, 11, 20, 21});
+  ASSERT_EQ(s.call(), 0);
+  // Objects advance after each fixed line and once after the last
+  // catenary line: 1, (2), 2, 3 -> the lines go to object 3.
+  EXPECT_EQ(hla.sends, std::vector<int>{103});
+  const float cat = 1000.0F * std::cos(0.5F);
+  EXPECT_NEAR(s.P[0], 3 * 500.0F + 2 * cat, 1e-2);
+  EXPECT_NEAR(s.P[2], -2 * 1000.0F * std::sin(0.5F), 1e-2);
+  EXPECT_EQ(s.store.value(20, 10, 1), 500.0F);
+  EXPECT_EQ(s.store.value(20, 11, 1), 500.0F);
+  EXPECT_EQ(s.store.value(20, 20, 1), 1000.0F);
+  EXPECT_NEAR(s.store.value(20, 21, 1), cat, 1e-3);
+  EXPECT_EQ(s.store.value(20, 1, 1), s.P[0]);
+  reset_catenary_export();
+}
+
+TEST(PositioningSystem, EachCatenaryLineFailsWithItsOwnLabel) {
+  RecordingFederationPort hla;
+  reset_catenary_export();
+  System s;
+  add_catenary(s, 950.0F);
+  add_fixed_line(s);
+  add_catenary(s, 1200.0F);  // off its table
+  s.bind();
+  s.S.NCAT = 2;
+  UnitCapture out(kUnit);
+  EXPECT_EQ(s.call(), -1);
+  const Lines lines = out.lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (Lines{"", " *** ERROR RETURN FROM ROUTINE - FOPOSI",
+                   " *** AT OR NEAR LABEL 1401, IERR =   -1   ***", ""}));
+  // The first line and the fixed line are in the partial sum.
+  EXPECT_NEAR(s.P[0], 500.0F + 1000.0F * std::cos(0.5F), 1e-2);
+  reset_catenary_export();
 }
 
 }  // namespace
