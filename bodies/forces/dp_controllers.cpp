@@ -66,7 +66,8 @@ std::array<float, 3> filter_chain(std::span<const float> ETA, std::span<const fl
 std::array<float, 3> gain(std::span<const float> CW, int FIRST, const std::array<float, 3>& X) {
   std::array<float, 3> y{};
   const std::size_t g = at(FIRST);
-  for (std::size_t r = 0; r < 3; ++r) y[r] = CW[g + r] * X[0] + CW[g + 3 + r] * X[1] + CW[g + 6 + r] * X[2];
+  for (std::size_t r = 0; r < 3; ++r)
+    y[r] = CW[g + r] * X[0] + CW[g + 3 + r] * X[1] + CW[g + 6 + r] * X[2];
   return y;
 }
 
@@ -144,9 +145,8 @@ bool federation_force(std::span<std::int32_t> KDYN, std::span<const float> RDYN,
 
 }  // namespace
 
-void PIDSIM(std::span<const float> ETA, std::span<const float> ETAR,
-            std::span<const float> REFPT, std::span<float> CW, float DT,
-            std::span<const float> VR, std::span<float> TAU) {
+void PIDSIM(std::span<const float> ETA, std::span<const float> ETAR, std::span<const float> REFPT,
+            std::span<float> CW, float DT, std::span<const float> VR, std::span<float> TAU) {
   const std::array<float, 3> ev = filter_chain(ETA, REFPT, CW, VR);
   const float psif = CW[at(83)], c = std::cos(psif), s = std::sin(psif);
   const float xr = ETAR[0], yr = ETAR[1];
@@ -158,8 +158,8 @@ void PIDSIM(std::span<const float> ETA, std::span<const float> ETAR,
   to_origin({p[0] + d[0] + i[0], p[1] + d[1] + i[1], p[2] + d[2] + i[2]}, REFPT, TAU);
 }
 
-void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<float> CW,
-            float DT, std::span<const float> VR, std::span<float> TAU) {
+void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<float> CW, float DT,
+            std::span<const float> VR, std::span<float> TAU) {
   const std::array<float, 3> ev = filter_chain(ETA, REFPT, CW, VR);
   for (int k = 0; k < 3; ++k) CW[at(85 + k)] += ev[static_cast<std::size_t>(k)] * DT;
   const std::array<float, 3> integral = {CW[at(85)], CW[at(86)], CW[at(87)]};
@@ -169,10 +169,10 @@ void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<
 
 void ADMDP(const DpUserData& U, std::span<std::int32_t> KDYN, std::span<float> RDYN,
            std::span<const float> STATOT, std::span<const float> GAMTOT, float DT, int ISTEP,
-           std::span<const float> FWIND, std::span<const float> FELEM,
-           std::span<const float> FCPL, std::span<const float> TAUP, std::span<float> TAU,
-           std::span<float> DPWRK, std::span<float> VR, int IBDY, int MODULE, int EXP1,
-           int& NSTORE, int& ISTART, int LUNIT, int& IERR) {
+           std::span<const float> FWIND, std::span<const float> FELEM, std::span<const float> FCPL,
+           std::span<const float> TAUP, std::span<float> TAU, std::span<float> DPWRK,
+           std::span<float> VR, int IBDY, int MODULE, int EXP1, int& NSTORE, int& ISTART, int LUNIT,
+           int& IERR) {
   const std::array<float, 3> fff = feed_forward(KDYN, RDYN, DT, ISTEP, FWIND, FELEM, FCPL, DPWRK);
   std::array<float, 3> eta = {STATOT[0], STATOT[1], STATOT[5]};
   const int federation = KDYN[at(22)];
@@ -197,8 +197,8 @@ void ADMDP(const DpUserData& U, std::span<std::int32_t> KDYN, std::span<float> R
       for (std::size_t j = 0; j < 18; ++j) k[j] = RDYN[at(34) + j] * DT;
       const std::span<float> E = CW.subspan(9, 24);
       DPOBSC(E, eta, etar, refpt, TAUP, fff, RDYN.subspan(at(25), 3), RDYN.subspan(at(16), 3),
-             RDYN.subspan(at(19), 3), RDYN.subspan(at(28), 6), k, CW.subspan(0, 9), DT,
-             KDYN[at(6)], ISTEP - 1, TAU, E.subspan(21, 3), CW.subspan(at(34), 14), VR);
+             RDYN.subspan(at(19), 3), RDYN.subspan(at(28), 6), k, CW.subspan(0, 9), DT, KDYN[at(6)],
+             ISTEP - 1, TAU, E.subspan(21, 3), CW.subspan(at(34), 14), VR);
       NSTORE = 24;
       ISTART = 10;
       break;

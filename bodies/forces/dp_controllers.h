@@ -24,14 +24,13 @@ namespace tendra {
 // Kind 1: position PID of the reference point REFPT (2, body axes) towards
 // ETAR (3) from the measurement ETA (3), with the reference velocity VR.
 // The heading error is not reduced to -pi..pi.
-void PIDSIM(std::span<const float> ETA, std::span<const float> ETAR,
-            std::span<const float> REFPT, std::span<float> CW, float DT,
-            std::span<const float> VR, std::span<float> TAU);
+void PIDSIM(std::span<const float> ETA, std::span<const float> ETAR, std::span<const float> REFPT,
+            std::span<float> CW, float DT, std::span<const float> VR, std::span<float> TAU);
 
 // Kind 5: velocity PI towards VR (G1 on the velocity error, G2 on its
 // integral); G3 is not used.
-void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<float> CW,
-            float DT, std::span<const float> VR, std::span<float> TAU);
+void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<float> CW, float DT,
+            std::span<const float> VR, std::span<float> TAU);
 
 // One controller step of body IBDY by KDYN word 2, with the body's KDYN and
 // RDYN records, STATOT and GAMTOT, the wind, positioning-element and
@@ -47,9 +46,9 @@ void VELPID(std::span<const float> ETA, std::span<const float> REFPT, std::span<
 // reports).
 void ADMDP(const DpUserData& U, std::span<std::int32_t> KDYN, std::span<float> RDYN,
            std::span<const float> STATOT, std::span<const float> GAMTOT, float DT, int ISTEP,
-           std::span<const float> FWIND, std::span<const float> FELEM,
-           std::span<const float> FCPL, std::span<const float> TAUP, std::span<float> TAU,
-           std::span<float> DPWRK, std::span<float> VR, int IBDY, int MODULE, int EXP1,
-           int& NSTORE, int& ISTART, int LUNIT, int& IERR);
+           std::span<const float> FWIND, std::span<const float> FELEM, std::span<const float> FCPL,
+           std::span<const float> TAUP, std::span<float> TAU, std::span<float> DPWRK,
+           std::span<float> VR, int IBDY, int MODULE, int EXP1, int& NSTORE, int& ISTART, int LUNIT,
+           int& IERR);
 
 }  // namespace tendra

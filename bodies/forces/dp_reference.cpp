@@ -56,8 +56,8 @@ bool federation_reference(int IBDY, std::span<float> RDYN, std::span<float> VR, 
 
 void REFDP(const DpUserData& U, std::span<float> DPWRK, int IBDY, int ISTEP, int EXP1,
            std::span<const std::int32_t> KDYN, std::span<float> RDYN, std::span<float> ETA,
-           std::span<const float> STATR, std::span<const float> GAMR, float DT,
-           std::span<float> VR, int LUNIT, int& IERR) {
+           std::span<const float> STATR, std::span<const float> GAMR, float DT, std::span<float> VR,
+           int LUNIT, int& IERR) {
   std::string type(8, ' ');
   INT2CH(type, KDYN.subspan(at(8), 2), 2);
   if (type == "GLOBAL  ") return;
@@ -68,9 +68,9 @@ void REFDP(const DpUserData& U, std::span<float> DPWRK, int IBDY, int ISTEP, int
     std::array<float, 3> p{};
     MXVEC(GAMR, local, p);
     for (int k = 0; k < 2; ++k) {
-      const std::array<float, 2> y =
-          reference_filter(DPWRK, k, p[static_cast<std::size_t>(k)] + STATR[static_cast<std::size_t>(k)],
-                           RDYN[at(10)], DT, ISTEP);
+      const std::array<float, 2> y = reference_filter(
+          DPWRK, k, p[static_cast<std::size_t>(k)] + STATR[static_cast<std::size_t>(k)],
+          RDYN[at(10)], DT, ISTEP);
       RDYN[static_cast<std::size_t>(k)] = y[0];
       if (ISTEP > 1) VR[static_cast<std::size_t>(k)] = (y[0] - y[1]) / DT;
     }

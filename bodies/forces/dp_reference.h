@@ -22,7 +22,7 @@ namespace tendra {
 // at label 4000).
 void REFDP(const DpUserData& U, std::span<float> DPWRK, int IBDY, int ISTEP, int EXP1,
            std::span<const std::int32_t> KDYN, std::span<float> RDYN, std::span<float> ETA,
-           std::span<const float> STATR, std::span<const float> GAMR, float DT,
-           std::span<float> VR, int LUNIT, int& IERR);
+           std::span<const float> STATR, std::span<const float> GAMR, float DT, std::span<float> VR,
+           int LUNIT, int& IERR);
 
 }  // namespace tendra

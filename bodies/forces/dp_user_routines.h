@@ -32,16 +32,15 @@ struct DpUserData {
 // the controller work area CW (the routine may keep data there) and the
 // reference velocity VR (3). A failed call or a negative status of the
 // routine gives IERR -1, reported as "EXDPFO" at label 0.
-void EXDPFO(const DpUserData& U, int IPSET, int IBDY, std::span<float> ETA,
-            std::span<float> RDYN, std::span<float> REFPT, std::span<float> CW,
-            std::span<float> VR, std::span<float> TAU, int LUNIT, int& IERR);
+void EXDPFO(const DpUserData& U, int IPSET, int IBDY, std::span<float> ETA, std::span<float> RDYN,
+            std::span<float> REFPT, std::span<float> CW, std::span<float> VR, std::span<float> TAU,
+            int LUNIT, int& IERR);
 
 // The reference of body IBDY from dpref_ in its slot NBDY + dimension word
 // 83 + NCPL + dimension word 154 + IBDY, with the parameter set IPSET and the
 // measured ETA (3): REFPT (RDYN 4-5), REF (RDYN 1-3) and VR (3) are what the
 // routine leaves. Failures as EXDPFO, reported as "EXDPR ".
-void EXDPR(const DpUserData& U, int IPSET, int IBDY, std::span<float> ETA,
-           std::span<float> REFPT, std::span<float> REF, std::span<float> VR, int LUNIT,
-           int& IERR);
+void EXDPR(const DpUserData& U, int IPSET, int IBDY, std::span<float> ETA, std::span<float> REFPT,
+           std::span<float> REF, std::span<float> VR, int LUNIT, int& IERR);
 
 }  // namespace tendra

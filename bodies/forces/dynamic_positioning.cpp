@@ -29,10 +29,10 @@ void allocate(const DpThrusters& THR, std::span<const std::int32_t> KDYN,
 void DYNPOS(const DpUserData& U, int IBDY, float DT, int ISTEP, int EXP1, std::span<float> TAU,
             std::span<float> VR, std::span<std::int32_t> KDYN, std::span<float> RDYN,
             std::span<const float> STATOT, std::span<const float> GAMTOT,
-            std::span<const float> STATR, std::span<const float> GAMR,
-            std::span<const float> FWIND, std::span<const float> FELEM,
-            std::span<const float> FCPL, int IFLAG, int MODULE, std::span<float> DPWRK,
-            const DpThrusters& THR, int& NSTORE, int& ISTART, int LUNIT, int& IERR) {
+            std::span<const float> STATR, std::span<const float> GAMR, std::span<const float> FWIND,
+            std::span<const float> FELEM, std::span<const float> FCPL, int IFLAG, int MODULE,
+            std::span<float> DPWRK, const DpThrusters& THR, int& NSTORE, int& ISTART, int LUNIT,
+            int& IERR) {
   NSTORE = 0;
   ISTART = 1;
   if (KDYN[at(2)] == 4) return;
@@ -54,10 +54,9 @@ void DYNPOS(const DpUserData& U, int IBDY, float DT, int ISTEP, int EXP1, std::s
   if (IERR < 0) failed();
 }
 
-void STADP(std::span<const std::int32_t> KDYN, std::span<float> RDYN,
-           std::span<const float> STATE, std::span<const float> GAMMA, float MASS, float YAWJ,
-           std::span<const float> FWIND, std::span<const float> FDRIFT,
-           std::span<const float> FCUR, std::span<const float> FELEM,
+void STADP(std::span<const std::int32_t> KDYN, std::span<float> RDYN, std::span<const float> STATE,
+           std::span<const float> GAMMA, float MASS, float YAWJ, std::span<const float> FWIND,
+           std::span<const float> FDRIFT, std::span<const float> FCUR, std::span<const float> FELEM,
            std::span<const float> FCPL, const DpThrusters& THR, int LUNIT, int& IERR) {
   const auto r = [&](int w) { return RDYN[at(w)]; };
   std::array<float, 3> org{}, ref{};

@@ -1,7 +1,7 @@
 // Dynamic positioning of a body: the step of the dynamic path (reference,
 // controller, thrust allocation), the static balance of the static path and
-// the reference update (bodies/forces/dp_reference.h). Single precision; positions and headings in global
-// axes, forces as (surge, sway, yaw moment) in body axes.
+// the reference update (bodies/forces/dp_reference.h). Single precision; positions and headings in
+// global axes, forces as (surge, sway, yaw moment) in body axes.
 //
 // KDYN and RDYN are the body's records (words from 1); DPWRK its DP work
 // record: 1-23 the wind feed-forward filters, 24-26 the thrust realised in
@@ -39,10 +39,10 @@ struct DpThrusters {
 void DYNPOS(const DpUserData& U, int IBDY, float DT, int ISTEP, int EXP1, std::span<float> TAU,
             std::span<float> VR, std::span<std::int32_t> KDYN, std::span<float> RDYN,
             std::span<const float> STATOT, std::span<const float> GAMTOT,
-            std::span<const float> STATR, std::span<const float> GAMR,
-            std::span<const float> FWIND, std::span<const float> FELEM,
-            std::span<const float> FCPL, int IFLAG, int MODULE, std::span<float> DPWRK,
-            const DpThrusters& THR, int& NSTORE, int& ISTART, int LUNIT, int& IERR);
+            std::span<const float> STATR, std::span<const float> GAMR, std::span<const float> FWIND,
+            std::span<const float> FELEM, std::span<const float> FCPL, int IFLAG, int MODULE,
+            std::span<float> DPWRK, const DpThrusters& THR, int& NSTORE, int& ISTART, int LUNIT,
+            int& IERR);
 
 // Static balance of one static iteration: the static controller force
 // from the offset of the reference point (masses MASS (surge) and YAWJ (yaw
@@ -51,10 +51,9 @@ void DYNPOS(const DpUserData& U, int IBDY, float DT, int ISTEP, int EXP1, std::s
 // KDYN word 7 = 1 the force left to the controller goes to RDYN 13-15.
 // FDRIFT is the wave-drift sum, FCUR the current force. IERR -1 after a
 // failed allocation, reported as "STADP " at label 0.
-void STADP(std::span<const std::int32_t> KDYN, std::span<float> RDYN,
-           std::span<const float> STATE, std::span<const float> GAMMA, float MASS, float YAWJ,
-           std::span<const float> FWIND, std::span<const float> FDRIFT,
-           std::span<const float> FCUR, std::span<const float> FELEM,
+void STADP(std::span<const std::int32_t> KDYN, std::span<float> RDYN, std::span<const float> STATE,
+           std::span<const float> GAMMA, float MASS, float YAWJ, std::span<const float> FWIND,
+           std::span<const float> FDRIFT, std::span<const float> FCUR, std::span<const float> FELEM,
            std::span<const float> FCPL, const DpThrusters& THR, int LUNIT, int& IERR);
 
 }  // namespace tendra

@@ -6,9 +6,9 @@
 
 #include "base/array_utils.h"
 #include "base/error_stack.h"
-#include "bodies/forces/dynamic_positioning.h"
 #include "bodies/forces/bumpers.h"
 #include "bodies/forces/catenary_lines.h"
+#include "bodies/forces/dynamic_positioning.h"
 #include "bodies/forces/fenders.h"
 #include "bodies/forces/force_elongation.h"
 #include "bodies/forces/thrusters.h"
@@ -35,9 +35,7 @@ struct Evaluation {
   int& IERR;
   int label = 0;
 
-  int code(int c) const {
-    return c <= static_cast<int>(SWITCH.size()) ? SWITCH[at(c)] : 0;
-  }
+  int code(int c) const { return c <= static_cast<int>(SWITCH.size()) ? SWITCH[at(c)] : 0; }
   bool storing() const { return (step.ISTORE & 1) != 0; }
   bool failed() {
     if (IERR >= 0) return false;
@@ -75,12 +73,11 @@ bool elements(Evaluation& e) {
     if (type == 1) {
       e.label = 1100;
       FOELM1(e.step.T, krec, rrec, e.STATOT, e.GAMTOT, e.VELTOT, std::span(F).first(6), s,
-             e.step.ITER, e.step.EXP1, e.step.EXP2, e.step.MODULE, e.IBDY, object, e.LUNIT,
-             e.IERR);
+             e.step.ITER, e.step.EXP1, e.step.EXP2, e.step.MODULE, e.IBDY, object, e.LUNIT, e.IERR);
     } else if (type == 2) {
       e.label = 1200;
-      FOELM2(krec, rrec, e.STATOT, e.GAMTOT, e.VELTOT, F, s, e.step.ITER, e.step.EXP1,
-             e.step.EXP2, e.step.MODULE, e.IBDY, object, e.LUNIT, e.IERR);
+      FOELM2(krec, rrec, e.STATOT, e.GAMTOT, e.VELTOT, F, s, e.step.ITER, e.step.EXP1, e.step.EXP2,
+             e.step.MODULE, e.IBDY, object, e.LUNIT, e.IERR);
     } else if (type == 7) {
       e.label = 1500;
       FOELM3(krec, rrec, e.STATOT, e.GAMTOT, e.VELTOT, std::span(F).first(6), s, e.step.EXP1,
@@ -141,8 +138,7 @@ bool dynamic_positioning(Evaluation& e) {
   if (e.failed()) return false;
   if (n == 0 || !e.storing()) return true;
   // The controller work area starts at DPWRK word 60.
-  return !e.store_failed(23, 1, S.DPWRK.subspan(at(59 + s), static_cast<std::size_t>(n)),
-                         e.label);
+  return !e.store_failed(23, 1, S.DPWRK.subspan(at(59 + s), static_cast<std::size_t>(n)), e.label);
 }
 
 // Every thruster's force into Q and P, each following its command first
@@ -153,8 +149,8 @@ bool thrusters(Evaluation& e, int IDP) {
   for (int j = 1; j <= S.NTHR; ++j) {
     std::array<float, 6> G{};
     std::array<float, 2> pair{};
-    FOTHR(e.kthr(j), e.rthr(j), commands, G, pair, e.step.DT, e.GAMTOT, e.step.MODULE, IDP,
-          e.IBDY, j, e.step.EXP1, e.step.EXP2, e.LUNIT, e.IERR);
+    FOTHR(e.kthr(j), e.rthr(j), commands, G, pair, e.step.DT, e.GAMTOT, e.step.MODULE, IDP, e.IBDY,
+          j, e.step.EXP1, e.step.EXP2, e.LUNIT, e.IERR);
     if (e.failed()) return false;
     for (std::size_t k = 0; k < 6; ++k) {
       e.Q[k] += G[k];
@@ -171,11 +167,10 @@ void FOPOSI(const DpUserData& U, PositioningSystem& S, const PositioningStep& ST
             std::span<const float> STATOT, std::span<const float> GAMTOT,
             std::span<const float> VELTOT, std::span<const float> FWIND,
             std::span<const float> FCPL, std::span<float> Q, std::span<float> P,
-            std::span<const float> STATR, std::span<const float> GAMR,
-            const ComponentStore& STORE, int IBDY, std::span<const std::int32_t> SWITCH,
-            int LUNIT, int& IERR) {
-  Evaluation e{U,    S, STEP,  STATOT, GAMTOT, VELTOT, FWIND, FCPL,  STATR,
-               GAMR, Q, P,     STORE,  IBDY,   SWITCH, LUNIT, IERR};
+            std::span<const float> STATR, std::span<const float> GAMR, const ComponentStore& STORE,
+            int IBDY, std::span<const std::int32_t> SWITCH, int LUNIT, int& IERR) {
+  Evaluation e{U,    S, STEP, STATOT, GAMTOT, VELTOT, FWIND, FCPL, STATR,
+               GAMR, Q, P,    STORE,  IBDY,   SWITCH, LUNIT, IERR};
   ZERSGL(P, 6);
   if (e.code(20) != 0 && S.NELM > 0 && !elements(e)) return;
   if (e.code(26) == 0) return;

@@ -73,8 +73,7 @@ void FOPOSI(const DpUserData& U, PositioningSystem& S, const PositioningStep& ST
             std::span<const float> STATOT, std::span<const float> GAMTOT,
             std::span<const float> VELTOT, std::span<const float> FWIND,
             std::span<const float> FCPL, std::span<float> Q, std::span<float> P,
-            std::span<const float> STATR, std::span<const float> GAMR,
-            const ComponentStore& STORE, int IBDY, std::span<const std::int32_t> SWITCH,
-            int LUNIT, int& IERR);
+            std::span<const float> STATR, std::span<const float> GAMR, const ComponentStore& STORE,
+            int IBDY, std::span<const std::int32_t> SWITCH, int LUNIT, int& IERR);
 
 }  // namespace tendra

@@ -36,9 +36,12 @@ std::array<float, 6> lowpass(double wf, double z, double h) {
   const double i11 = m22 / det, i12 = -m12 / det, i21 = -m21 / det, i22 = m11 / det;
   const double p11 = 1.0, p12 = h / 2, p21 = a21 * h / 2, p22 = 1.0 + a22 * h / 2;
   const double b2 = wf * wf * h;
-  return {float(i11 * p11 + i12 * p21), float(i21 * p11 + i22 * p21),
-          float(i11 * p12 + i12 * p22), float(i21 * p12 + i22 * p22),
-          float(i12 * b2),              float(i22 * b2)};
+  return {float(i11 * p11 + i12 * p21),
+          float(i21 * p11 + i22 * p21),
+          float(i11 * p12 + i12 * p22),
+          float(i21 * p12 + i22 * p22),
+          float(i12 * b2),
+          float(i22 * b2)};
 }
 
 struct Vessel {
@@ -87,8 +90,8 @@ struct Vessel {
     kdyn[20] = 1;
     sw[22] = 2;
     sw[25] = 2;
-    S = {{},  {},   {},     {},     0,     thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR, 4, 8,
-         kdyn, rdyn, allwrk, dpwrk, {},   0,        {}};
+    S = {{}, {}, {},   {},   0,      thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR,
+         4,  8,  kdyn, rdyn, allwrk, dpwrk,    {},       0,         {}};
   }
 
   float& cw(int w) { return dpwrk[static_cast<std::size_t>(58 + w)]; }
@@ -132,8 +135,8 @@ struct Vessel {
     statot[11] = float(s[5]);
     const float c = std::cos(eta[2]), sn = std::sin(eta[2]);
     const std::array<float, 9> gam = {c, sn, 0, -sn, c, 0, 0, 0, 1};
-    const std::array<float, 6> vel = {float(c * s[3] + sn * s[4]), float(-sn * s[3] + c * s[4]),
-                                      0, 0, 0, float(s[5])};
+    const std::array<float, 6> vel = {
+        float(c * s[3] + sn * s[4]), float(-sn * s[3] + c * s[4]), 0, 0, 0, float(s[5])};
     const std::array<float, 6> none{};
     PositioningStep st;
     st.T = float(t);
@@ -149,7 +152,8 @@ struct Vessel {
     s[3] += kDt * (fx - kDamp * s[3]) / kMass;
     s[4] += kDt * (fy - kDamp * s[4]) / kMass;
     s[5] += kDt * (mz - kYawDamp * s[5]) / kInertia;
-    for (int k = 0; k < 3; ++k) s[static_cast<std::size_t>(k)] += kDt * s[static_cast<std::size_t>(k + 3)];
+    for (int k = 0; k < 3; ++k)
+      s[static_cast<std::size_t>(k)] += kDt * s[static_cast<std::size_t>(k + 3)];
     t += kDt;
   }
 
@@ -212,8 +216,8 @@ TEST(DpClosedLoop, VelocityPidComesToRestWithTheThrustBalancingTheCurrent) {
   // velocity error balances the current: offset F / k.
   EXPECT_NEAR(v.offset(), std::hypot(kCurrent[0], kCurrent[1]) / (kMass * kWn * kWn), 0.05);
   EXPECT_LT(v.imbalance(), 5.0);
-  std::printf("kind 5: at rest (speed < 1 mm/s) after %.1f s, %.2f m off; thrust %.1f %.1f\n",
-              rest, v.offset(), v.Q[0], v.Q[1]);
+  std::printf("kind 5: at rest (speed < 1 mm/s) after %.1f s, %.2f m off; thrust %.1f %.1f\n", rest,
+              v.offset(), v.Q[0], v.Q[1]);
 }
 
 TEST(DpClosedLoop, OtherThrustersTakeTheShareOfAFailedOne) {

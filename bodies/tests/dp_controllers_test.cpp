@@ -43,16 +43,16 @@ TEST(DpControllers, PidWithoutFiltersActsOnTheRawPositionInHeadingZeroAxes) {
   EXPECT_NEAR(tau[1], t2, 1e-5);
   EXPECT_NEAR(tau[2], t3 - 0.2F * t1 + 0.5F * t2, 1e-5);
   for (int w : {61, 62, 70, 71, 77, 78, 83, 84}) EXPECT_EQ(cw(CW, w), 0.0F) << w;
-  EXPECT_EQ(cw(CW, 58), 7.0F);     // previous measurement
-  EXPECT_EQ(cw(CW, 67), 7.0F);     // e = eta
-  EXPECT_EQ(cw(CW, 82), 1.0F);     // o = eta
+  EXPECT_EQ(cw(CW, 58), 7.0F);  // previous measurement
+  EXPECT_EQ(cw(CW, 67), 7.0F);  // e = eta
+  EXPECT_EQ(cw(CW, 82), 1.0F);  // o = eta
   EXPECT_NEAR(cw(CW, 85), e1 * 0.1F, 1e-7);
 }
 
 TEST(DpControllers, PidHeadingErrorIsNotWrapped) {
   // Filter 5 averages its last two inputs into the filtered heading.
   std::vector<float> CW(87, 0.0F);
-  cw(CW, 9) = 1.0F;  // G1(3, 3)
+  cw(CW, 9) = 1.0F;   // G1(3, 3)
   cw(CW, 56) = 1.0F;  // B5 = (1, 0)
   cw(CW, 82) = -3.1F;
   const A3 eta = {0.0F, 0.0F, -3.1F}, etar = {0.0F, 0.0F, 3.1F}, vr{};
@@ -115,7 +115,7 @@ TEST(DpControllers, FilteredWindFeedForwardStartsAtTheWindAndThenLags) {
   // force is minus the feed-forward.
   Dp dp(2);
   dp.kdyn[4] = 3;
-  dp.rdyn[11] = 20.0F;  // filter period
+  dp.rdyn[11] = 20.0F;                                                        // filter period
   for (int k = 18; k < 27; ++k) dp.rdyn[static_cast<std::size_t>(k)] = 1.0F;  // speeds, masses
   for (int k = 59 + 24; k < 59 + 27; ++k) dp.dpwrk[static_cast<std::size_t>(k)] = 0.5F;
   dp.wind = {100.0F, -50.0F, 0, 0, 0, 30.0F};

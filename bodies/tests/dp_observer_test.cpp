@@ -1,8 +1,8 @@
-// The model-based positioning controller's pieces against closed forms: the
-// oscillators' propagation is an exact rotation in phase space, the vessel
-// model's step converges at second order to the solution of a damped
-// spring, and the innovation and the start-up averaging take the heading
-// across the +-pi seam.
+// The model-based positioning controller's building blocks against closed
+// forms: the oscillators' propagation is an exact rotation in phase space,
+// the vessel model's step converges at second order to the solution of a
+// damped spring, and the innovation and the start-up averaging take the
+// heading across the +-pi seam.
 #include "bodies/forces/dp_observer.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ double lfpred_error(float dt) {
   const A3 taup = {1.5F, 1.5F, 0.0F}, fff = {0.5F, 0.5F, 0.0F};
   const A3 etar = {xr, xr, 0.0F};
   std::array<float, 24> E{};
-  E[6] = E[7] = 1.0F;  // bias force, body axes
+  E[6] = E[7] = 1.0F;            // bias force, body axes
   const double a = Dx * Ux / m;  // c / 2m with c = 2 D U
   const double wd = std::sqrt(k / m - a * a);
   const double y0 = -(xr + F / k);
@@ -155,7 +155,8 @@ TEST(DpObserver, ControlLawCompensatesTheCurrentAndActsInBodyAxes) {
   E[0] = 2.0F;
   E[2] = 1.5707964F;
   E[6] = 0.0F;
-  const A3 b = {0.0F, 1.0F, 0.5F}, fff = {1.0F, 2.0F, 3.0F}, etar = {0, 0, 1.5707964F}, vr{}, D = {3.0F, 4.0F, 0.0F};
+  const A3 b = {0.0F, 1.0F, 0.5F}, fff = {1.0F, 2.0F, 3.0F}, etar = {0, 0, 1.5707964F}, vr{},
+           D = {3.0F, 4.0F, 0.0F};
   const std::array<float, 2> refpt{};
   const std::array<float, 6> gains = {-10.0F, -20.0F, -30.0F, 0, 0, 0};
   A3 tau{};

@@ -58,7 +58,8 @@ struct Body {
       const float t = allwrk[static_cast<std::size_t>(5 * kNc + 2 * j)];
       const float a = allwrk[static_cast<std::size_t>(5 * kNc + 2 * j + 1)];
       const float x = thr.RTHR[static_cast<std::size_t>(thr.IRTHR[static_cast<std::size_t>(j)])];
-      const float y = thr.RTHR[static_cast<std::size_t>(thr.IRTHR[static_cast<std::size_t>(j)] + 1)];
+      const float y =
+          thr.RTHR[static_cast<std::size_t>(thr.IRTHR[static_cast<std::size_t>(j)] + 1)];
       f[0] += t * std::cos(a);
       f[1] += t * std::sin(a);
       f[2] += x * t * std::sin(a) - y * t * std::cos(a);
@@ -90,8 +91,8 @@ TEST(DynamicPositioning, StaticBalanceWithoutGainsMeetsTheSelectedLoads) {
     b.state[0] = 3.0F;  // an offset the zero gains ignore
     b.rdyn[3] = 2.0F;
     int ierr = 0;
-    STADP(b.kdyn, b.rdyn, b.state, b.gamma, 1000.0F, 1.0E5F, kWind, kDrift, kCur, kElem, kCpl,
-          b.T, kUnit, ierr);
+    STADP(b.kdyn, b.rdyn, b.state, b.gamma, 1000.0F, 1.0E5F, kWind, kDrift, kCur, kElem, kCpl, b.T,
+          kUnit, ierr);
     ASSERT_EQ(ierr, 0);
     const A3 f = b.commanded();
     for (int k = 0; k < 3; ++k) {
@@ -110,8 +111,8 @@ TEST(DynamicPositioning, StaticBalanceRestoresTheOffsetByTheGains) {
   b.state = {1.0F, 2.0F, 0, 0, 0, 0.1F};
   const V6 none{};
   int ierr = 0;
-  STADP(b.kdyn, b.rdyn, b.state, b.gamma, 1000.0F, 1.0E5F, none, none, none, none, none, b.T,
-        kUnit, ierr);
+  STADP(b.kdyn, b.rdyn, b.state, b.gamma, 1000.0F, 1.0E5F, none, none, none, none, none, b.T, kUnit,
+        ierr);
   ASSERT_EQ(ierr, 0);
   const A3 f = b.commanded();
   EXPECT_NEAR(f[0], -50.0F, 1e-3);
@@ -157,7 +158,8 @@ TEST(DynamicPositioning, StepWithoutControllerOrWithModeOff) {
          dpwrk, off.T, n, s, kUnit, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(tau, (A3{0, 0, 0}));
-  for (int j = 0; j < 4; ++j) EXPECT_EQ(off.allwrk[static_cast<std::size_t>(5 * kNc + 2 * j)], 0.0F);
+  for (int j = 0; j < 4; ++j)
+    EXPECT_EQ(off.allwrk[static_cast<std::size_t>(5 * kNc + 2 * j)], 0.0F);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct Store {
   std::vector<float> values;
   void add(int code, const std::vector<int>& list) {
     directory[static_cast<std::size_t>(2 * (code - 1))] = static_cast<std::int32_t>(list.size());
-    directory[static_cast<std::size_t>(2 * (code - 1) + 1)] = static_cast<std::int32_t>(ids.size() + 1);
+    directory[static_cast<std::size_t>(2 * (code - 1) + 1)] =
+        static_cast<std::int32_t>(ids.size() + 1);
     ids.insert(ids.end(), list.begin(), list.end());
     values.assign(ids.size() * kRows, -1.0F);
   }
@@ -94,9 +95,10 @@ struct System {
     bind();
   }
   void bind() {
-    S = {kelm, relm,      ikelm,     irelm,     static_cast<int>(ikelm.size()),
-         thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR, 2, 4, kdyn, rdyn, allwrk, dpwrk, elmwrk, 0,
-         {}};
+    S = {kelm,     relm,     ikelm,     irelm,     static_cast<int>(ikelm.size()),
+         thr.KTHR, thr.RTHR, thr.IKTHR, thr.IRTHR, 2,
+         4,        kdyn,     rdyn,      allwrk,    dpwrk,
+         elmwrk,   0,        {}};
   }
   float& cw(int w) { return dpwrk[static_cast<std::size_t>(58 + w)]; }
   float& rthr(int j, int w) {
@@ -109,8 +111,7 @@ struct System {
     int ierr = 0;
     const V6 none{};
     const ComponentStore st = store.view();
-    FOPOSI(user, S, step, statot, gam, none, none, none, Q, P, statot, gam, st, 1, sw, kUnit,
-           ierr);
+    FOPOSI(user, S, step, statot, gam, none, none, none, Q, P, statot, gam, st, 1, sw, kUnit, ierr);
     return ierr;
   }
 };
@@ -141,8 +142,8 @@ TEST(PositioningSystem, ControllerRunsOnlyInTheFirstSubStepOfTheFirstIteration) 
     int iter, ksub, sw23;
     bool runs;
   };
-  for (const Case c : {Case{0, 1, 2, true}, Case{1, 1, 2, false}, Case{0, 2, 2, false},
-                       Case{0, 1, 0, false}}) {
+  for (const Case c :
+       {Case{0, 1, 2, true}, Case{1, 1, 2, false}, Case{0, 2, 2, false}, Case{0, 1, 0, false}}) {
     System s;
     s.sw[22] = c.sw23;
     // A command the thrusters would follow if they were updated.
@@ -235,10 +236,10 @@ void add_fixed_line(System& s) {
   k[4] = 1;  // M
   k[6] = 1;  // linear readings
   std::vector<float> r(23, 0.0F);
-  r[11] = 5.0F;              // fixed point x
-  r[15] = 0.0F;              // X
+  r[11] = 5.0F;  // fixed point x
+  r[15] = 0.0F;  // X
   r[16] = 10.0F;
-  r[18] = 0.0F;              // F
+  r[18] = 0.0F;  // F
   r[19] = 1000.0F;
   s.kelm.insert(s.kelm.end(), k.begin(), k.end());
   s.relm.insert(s.relm.end(), r.begin(), r.end());
@@ -262,8 +263,8 @@ void add_catenary(System& s, float X) {
   const float grid[4] = {900.0F, 1000.0F, 100.0F, 200.0F};
   for (int i = 0; i < 4; ++i) r[static_cast<std::size_t>(14 + i)] = grid[i];
   for (int i = 0; i < 4; ++i) {
-    r[static_cast<std::size_t>(18 + i)] = 1000.0F;     // tension
-    r[static_cast<std::size_t>(18 + 8 + i)] = 0.5F;    // angle
+    r[static_cast<std::size_t>(18 + i)] = 1000.0F;   // tension
+    r[static_cast<std::size_t>(18 + 8 + i)] = 0.5F;  // angle
   }
   s.kelm.insert(s.kelm.end(), k.begin(), k.end());
   s.relm.insert(s.relm.end(), r.begin(), r.end());
