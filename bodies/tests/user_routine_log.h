@@ -43,6 +43,11 @@ struct LoggedCall {
     const LoggedArgument& a = arg(n);
     return i < a.reals.size() ? a.reals[i] : -999999.0;
   }
+  // A single-precision argument's values as the routine had them.
+  std::vector<float> singles(int n) const {
+    const LoggedArgument& a = arg(n);
+    return std::vector<float>(a.reals.begin(), a.reals.end());
+  }
 };
 
 class UserRoutineLog {
@@ -93,8 +98,9 @@ class UserRoutineLog {
         long long v = 0;
         while (s >> v) a.ints.push_back(v);
       } else {
-        double v = 0.0;
-        while (s >> v) a.reals.push_back(v);
+        // strtod, which also takes values below the normal range.
+        std::string token;
+        while (s >> token) a.reals.push_back(std::strtod(token.c_str(), nullptr));
       }
       out.back().args[n] = a;
     }

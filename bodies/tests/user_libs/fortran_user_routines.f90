@@ -6,7 +6,7 @@
 ! argument, and returns values made from its inputs, so that a test can
 ! check both directions of the call:
 !   <routine> <argument number> <I|R|D|T> <values>
-! Integers in I0, reals in ES16.8 and doubles in ES25.16 (both enough to
+! Integers in I0, reals in ES16.8 and doubles in ES26.16E3 (both enough to
 ! give the value back exactly), texts between bars with all 120 characters.
 ! Arrays whose length the routine cannot know (the work-array views, the
 ! start table, the parameters, the records) are logged by their first word;
@@ -82,7 +82,7 @@ contains
     integer :: i
     write(unit, '(A,1X,I0,1X,A)', advance='no') routine, n, 'D'
     do i = 1, size(values)
-      write(unit, '(1X,ES25.16)', advance='no') values(i)
+      write(unit, '(1X,ES26.16E3)', advance='no') values(i)
     end do
     write(unit, '()')
   end subroutine log_doubles
