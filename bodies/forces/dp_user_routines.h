@@ -10,9 +10,8 @@ namespace tendra {
 
 // What the positioning code hands through to the user routines unchanged:
 // the three views of the body-system work array and its start-word table,
-// the dimension array, the parameter-range table (set w holds the values
-// from entry w to entry w + 1 - 1) with the integer and real parameter
-// values, and the counts that place a routine's library slot.
+// the dimension array, the parameter-range table, and the counts that
+// place a routine's library slot.
 struct DpUserData {
   std::span<std::int32_t> IWA;
   std::span<float> RWA;
@@ -20,8 +19,6 @@ struct DpUserData {
   std::span<std::int32_t> IPDMS;
   std::span<const std::int32_t> IDIM;
   std::span<const std::int32_t> IPRANG;
-  std::span<std::int32_t> IPAR;
-  std::span<float> RPAR;
   int NBDY = 0;
   int NCPL = 0;
 };

@@ -29,18 +29,17 @@ struct UserFixture {
   std::vector<std::int32_t> ipdms = std::vector<std::int32_t>(4, 9);
   std::vector<std::int32_t> idim = std::vector<std::int32_t>(160, 0);
   std::vector<std::int32_t> prang = {1, 3, 6};
-  std::vector<std::int32_t> ipar = {5, 6, 70, 71, 72};
-  std::vector<float> rpar = {0.5F, 0.6F, 7.0F, 7.1F, 7.2F};
   DpUserData U;
   UserRoutineLog log;
 
   UserFixture() {
     idim[82] = 1;
     idim[153] = 1;
-    U = {iwa, rwa, dwa, ipdms, idim, prang, ipar, rpar, 2, 1};
+    U = {iwa, rwa, dwa, ipdms, idim, prang, 2, 1};
     body_storage_reset();
     int ierr = 0;
     ALLOCATE_STOR(2, 1, 7, 1, 4, kUnit, ierr);
+    stor_columns().STOR_COL_POS[0] = 1.25F;
     STOR_SET_FLAG(4);
   }
   ~UserFixture() {
@@ -77,9 +76,8 @@ TEST(DpUserRoutines, ForceRoutineGetsTheBodyDataAndReturnsTheForce) {
   EXPECT_EQ(c.real_arg(3), 4.25);
   EXPECT_EQ(c.int_arg(5), 4);  // the storage mode
   EXPECT_EQ(c.int_arg(6), 2);  // the current body
-  EXPECT_EQ(c.int_arg(7), 3);  // set 2: entries 3 .. 5
-  EXPECT_EQ(c.int_arg(8), 70);
-  EXPECT_FLOAT_EQ(c.real_arg(9), 7.0F);
+  EXPECT_EQ(c.int_arg(7), 3);  // set 2: columns 3 .. 5
+  EXPECT_EQ(c.int_arg(8), 3);
   EXPECT_FLOAT_EQ(c.real_arg(13, 2), 0.3F);
   EXPECT_FLOAT_EQ(c.real_arg(14, 1), 6.0F);
   EXPECT_FLOAT_EQ(c.real_arg(15, 1), -2.5F);
@@ -103,7 +101,8 @@ TEST(DpUserRoutines, ReferenceRoutineIsFoundInItsSlotAndMovesTheReference) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].routine, "dpref_");
   EXPECT_EQ(calls[0].int_arg(7), 2);
-  EXPECT_EQ(calls[0].int_arg(8), 5);
+  EXPECT_EQ(calls[0].int_arg(8), 1);
+  EXPECT_FLOAT_EQ(calls[0].real_arg(9), 1.25F);
   EXPECT_FLOAT_EQ(calls[0].real_arg(15, 0), 9.0F);
   EXPECT_FLOAT_EQ(ref[0], 2.0F);
   EXPECT_FLOAT_EQ(ref[2], 3.3F);
