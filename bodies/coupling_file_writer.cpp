@@ -92,7 +92,7 @@ class CouplingDatabase {
     w(73) = 0;
     w(74) = 2;
     w(80) = 10;
-    w(83) = c_.force_series.empty() ? 0 : 1;
+    w(83) = external_force().empty() ? 0 : 1;
     w(90) = c_.selected_regular;
     w(91) = c_.selected_irregular;
     w(92) = c_.selected_current;
@@ -122,7 +122,7 @@ class CouplingDatabase {
   }
 
   void texts() {
-    const int nxfo = c_.force_series.empty() ? 0 : 1;
+    const int nxfo = external_force().empty() ? 0 : 1;
     std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_ + 60 * nxfo);
     std::fill(t.begin(), t.end(), pack4("    "));
     put_text(t, 1, "Coupled AR test system: turret moored vessel", 15);
@@ -133,7 +133,7 @@ class CouplingDatabase {
     put_text(t, 76, "", 15);
     put_text(t, 271, "localhost", 30);
     if (!c_.motion_series.empty()) put_text(t, 90 + 736, c_.motion_series, 30);
-    if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, c_.force_series, 30);
+    if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, external_force(), 30);
     std::span<std::int32_t> f = ints(14, 60);
     std::fill(f.begin(), f.end(), pack4("    "));
     put_text(f, 1, "system.inp", 15);
@@ -180,9 +180,10 @@ class CouplingDatabase {
     std::span<std::int32_t> motmod = ints(80, n);
     std::span<std::int32_t> moelim = ints(81, 7 * n);
     for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, 1);
-    // One external-force record: a series from file, item NBDY + 1.
+    // One external-force record: a series from file or a user routine,
+    // item NBDY + 1.
     std::span<std::int32_t> kxfo = ints(47, 5);
-    kxfo[0] = 2;
+    kxfo[0] = c_.force_series.empty() && !c_.user_force_library.empty() ? 1 : 2;
     kxfo[3] = n + 1;
     std::span<float> wico = floats(34, 4 * n);
     std::span<std::int32_t> iwinpa = ints(69, 5);
@@ -225,7 +226,8 @@ class CouplingDatabase {
       ikw(1, 5) = 4;
       ikw(1, 150) = 1;
     }
-    if (!c_.force_series.empty()) {
+    if (!external_force().empty()) {
+      if (c_.force_series.empty()) irw(1, 41) = 1;
       ikw(1, 77) = 1;
       ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
     }
@@ -348,6 +350,11 @@ class CouplingDatabase {
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
     floats(764, 2);
+  }
+
+  // The one external force's text: its series file or its library.
+  const std::string& external_force() const {
+    return c_.force_series.empty() ? c_.user_force_library : c_.force_series;
   }
 
   const CouplingFixture& c_;

@@ -50,6 +50,9 @@ struct CouplingFixture {
   int link_wanted = 0;         // control word 156: link to an external simulator (1)
   int wind_kind = 0;           // spectrum kind of wind condition 1 on body 1; 0: no wind model
   std::string force_series;    // body 1's external force from this file (KXFO kind 2)
+  // Body 1's external force from the routine gfexfo_ of this library (KXFO
+  // kind 1, IRBDY word 41 = 1); used when force_series is empty.
+  std::string user_force_library;
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
 };
 

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_utils.h"
 #include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
@@ -440,6 +441,53 @@ TEST(CoupledRuns, BodySystemsThatCannotBeCoupledStopTheGeneration) {
       EXPECT_TRUE(has_block(run.terminal_lines(), c.terminal));
     }
     EXPECT_EQ(std::filesystem::file_size(run.path("sys.db")), 0u);
+  }
+}
+
+// Body 1's external force comes from the routine gfexfo_ of a user library
+// (the Fortran one the bodies' tests build) that the body system names by
+// its path. The data check loads it and names where it came from.
+TEST(CoupledRuns, DataCheckLoadsTheUserLibraryTheBodySystemNames) {
+  CouplingFixture fixture;
+  fixture.user_force_library = TENDRA_TEST_FORTRAN_USER_LIB;
+  const CoupledRun run(0, fixture);
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const std::string resolved =
+      std::filesystem::canonical(TENDRA_TEST_FORTRAN_USER_LIB).string();
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "    USER ROUTINE gfexfo_ LOADED FROM " + resolved),
+            1)
+      << run.report();
+}
+
+TEST(CoupledRuns, AUserLibraryThatCannotBeLoadedStopsTheGeneration) {
+  const std::string without = TENDRA_TEST_INITIALISATION_ONLY_LIB;
+  const std::string bare = "libtendra_test_fortran_user_routines.so";
+  struct Case {
+    std::string library;
+    std::string status;  // the failure line
+    std::string why;     // the line after it
+  };
+  const Case cases[] = {
+      {"/nonexistent/libuser.so", "LIBRARY NOT FOUND",
+       "/nonexistent/libuser.so: cannot open shared object file: No such file or directory"},
+      {without, "ROUTINE NOT FOUND", without + ": undefined symbol: gfexfo_"},
+      // The loader would look for a bare name in its own directories.
+      {bare, "LIBRARY NOT FOUND",
+       "LIBRARY NAME WITHOUT \"/\": GIVE THE PATH OF THE LIBRARY, NOT " + bare},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    CouplingFixture fixture;
+    fixture.user_force_library = c.library;
+    const CoupledRun run(0, fixture);
+    EXPECT_EQ(run.exit_code(), kGenerationStopped) << run.report();
+    const std::vector<std::string> failure = {
+        "", fixed_width("*** ERROR *** IN OPENING LIBRARY, " + c.status, 60), c.why};
+    EXPECT_TRUE(has_block(run.print_lines(), failure)) << run.report();
+    EXPECT_TRUE(has_block(run.terminal_lines(), failure)) << run.report();
+    EXPECT_TRUE(has_line(run.print_lines(), "   *** ERROR RETURN FROM ROUTINE - GENDAT - ***"));
   }
 }
 
