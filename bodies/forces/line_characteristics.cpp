@@ -139,19 +139,40 @@ float linear_reading(const LineCharacteristic& c, std::span<const float> Y, floa
 
 }  // namespace
 
+float characteristic_force(const LineCharacteristic& curve, float x, int LUNIT, int& IERR) {
+  int status = 0;
+  float y = 0.0F;
+  if (curve.option == 1 || curve.option == 2) {
+    y = linear_reading(curve, curve.F, x, LUNIT, status);
+  } else {
+    PARINT(x, curve.N, curve.X, curve.F, y, LUNIT, status);
+  }
+  if (status < 0) IERR = -1;
+  return y;
+}
+
+float characteristic_coefficient(const LineCharacteristic& curve, float x, int LUNIT,
+                                 int& IERR) {
+  int status = 0;
+  float y = 0.0F;
+  if (curve.option == 1 || curve.option == 3) {
+    y = linear_reading(curve, curve.C, x, LUNIT, status);
+  } else {
+    PARINT(x, curve.N, curve.X, curve.C, y, LUNIT, status);
+  }
+  if (status < 0) IERR = -1;
+  return y;
+}
+
 void read_characteristic(const LineCharacteristic& curve, float x, float r,
                          CharacteristicReading& out, int LUNIT, int& IERR) {
-  const bool force_linear = curve.option == 1 || curve.option == 2;
-  const bool damping_linear = curve.option == 1 || curve.option == 3;
   int status = 0;
-  out.force = force_linear ? linear_reading(curve, curve.F, x, LUNIT, status) : 0.0F;
-  if (!force_linear) PARINT(x, curve.N, curve.X, curve.F, out.force, LUNIT, status);
+  out.force = characteristic_force(curve, x, LUNIT, status);
   if (status < 0) {
     IERR = -1;
     return;
   }
-  out.coefficient = damping_linear ? linear_reading(curve, curve.C, x, LUNIT, status) : 0.0F;
-  if (!damping_linear) PARINT(x, curve.N, curve.X, curve.C, out.coefficient, LUNIT, status);
+  out.coefficient = characteristic_coefficient(curve, x, LUNIT, status);
   if (status < 0) {
     IERR = -1;
     return;

@@ -63,4 +63,10 @@ float characteristic_damping(float Cd, float r, float n, float VL, ZeroRateRule 
 void read_characteristic(const LineCharacteristic& curve, float x, float r,
                          CharacteristicReading& out, int LUNIT, int& IERR);
 
+// The two readings of read_characteristic on their own, for laws that report
+// a failing force reading and a failing damping reading apart: F0 and Cd at
+// x. IERR = -1 when the reading fails, else untouched.
+float characteristic_force(const LineCharacteristic& curve, float x, int LUNIT, int& IERR);
+float characteristic_coefficient(const LineCharacteristic& curve, float x, int LUNIT, int& IERR);
+
 }  // namespace tendra
