@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "bodies/federation_port.h"
 #include "bodies/forces/dhf_kinematics.h"
 #include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/small_body.h"
@@ -135,6 +137,58 @@ float below_surface(const StripPlace& s, float eta) {
   const float lo = s.zlo, hi = s.zhi, h = hi - lo;
   if (h < 1.0E-6F) return s.zmid < eta ? 1.0F : 0.0F;
   return wet_fraction(lo, hi, eta);
+}
+
+// The display nodes of one element for the federation, global axes: the
+// start of every strip and the element's end; a point element shows as a
+// stick of the length of a cube of its volume, from its point towards end 2.
+void add_display_nodes(std::span<const float> RREC, int nsub, std::span<const float> GAMMA,
+                       std::span<const float> STATE, std::vector<double>& nodes) {
+  const std::span<const float> e1 = RREC.subspan(2, 3), e2 = RREC.subspan(5, 3);
+  const auto put = [&](const float* p) {
+    float g[3];
+    turn(GAMMA, p, g);
+    for (int k = 0; k < 3; ++k) nodes.push_back(static_cast<double>(g[k] + STATE[sz(k)]));
+  };
+  if (nsub == 0) {
+    const float v = RREC[0] < 0.001F ? 1.0F : RREC[0];
+    const float D = std::cbrt(4.0F * v / 3.1415927F);
+    const float d[3] = {e2[0] - e1[0], e2[1] - e1[1], e2[2] - e1[2]};
+    const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    float end[3];
+    for (int k = 0; k < 3; ++k) end[k] = e1[sz(k)] + (len > 0.0F ? D * d[k] / len : 0.0F);
+    put(e1.data());
+    put(end);
+    return;
+  }
+  for (int i = 1; i <= nsub; ++i) {
+    float p[9];
+    dhf_strip_geometry(p, nsub, i, e1, e2);
+    put(p + 3);
+  }
+  put(e2.data());
+}
+
+// Publishes the nodes and strip results (as forces in newtons) of group G
+// of body IBODY to its slender-system object.
+void export_group(int G, int IBODY, const std::vector<double>& nodes,
+                  const std::vector<double>& results, int LUNIT, int& IERR) {
+  int ierr = 0;
+  const float factor = hla_force_factor(LUNIT, ierr);
+  const std::span<double> node_table = hla_node_table(LUNIT, ierr);
+  const std::span<double> element_table = hla_element_table(LUNIT, ierr);
+  const int object = hla_object(HobjTable::HOBJ_FODHF, G, IBODY, LUNIT, ierr);
+  if (ierr != 0) {
+    IERR = -1;
+    return;
+  }
+  if (nodes.size() <= node_table.size() && results.size() <= element_table.size()) {
+    std::copy(nodes.begin(), nodes.end(), node_table.begin());
+    for (std::size_t k = 0; k < results.size(); ++k) element_table[k] = results[k] * factor;
+  }
+  publish_slender_system(object, static_cast<int>(nodes.size() / 3),
+                         static_cast<int>(results.size()), LUNIT, ierr);
+  if (ierr != 0) IERR = -1;
 }
 
 }  // namespace
@@ -348,11 +402,14 @@ void FODHF(int IKIN, std::span<const std::int32_t> KDHF, std::span<const float> 
     IERR = -1;
     ERRWAR("FODHF ", label, LUNIT, IERR);
   };
-  (void)EXPSEL;
-  (void)EXPALL;
   int e = 0;
+  std::vector<double> nodes, results;
   for (int g = 0; g < NGROUP; ++g) {
     const int nel = GROUPS[sz(2 * g)];
+    const bool exported =
+        MODE == 3 && (EXPALL == 1 || (EXPSEL == 1 && GROUPS[sz(2 * g + 1)] == 1));
+    nodes.clear();
+    results.clear();
     for (int el = 0; el < nel; ++el) {
       ++e;
       const std::span<const std::int32_t> k = KDHF.subspan(sz(dhf_int_words * (e - 1)), dhf_int_words);
@@ -421,7 +478,13 @@ void FODHF(int IKIN, std::span<const std::int32_t> KDHF, std::span<const float> 
         float result = 0.0F;
         dhf_strip_loads(b, k, r, t, i, kin, result, LUNIT, IERR);
         if (IERR < 0) return fail(200);
+        if (exported) results.push_back(result);
       }
+      if (exported) add_display_nodes(r, nsub, GAMMA, STATE, nodes);
+    }
+    if (exported) {
+      export_group(g + 1, IBODY, nodes, results, LUNIT, IERR);
+      if (IERR != 0) return fail(300);
     }
   }
   for (int c = 0; c < 6; ++c) TOTAL[sz(c)] = FSLAM[sz(c)] + FWAVE[sz(c)] + FVOL[sz(c)];

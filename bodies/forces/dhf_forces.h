@@ -56,8 +56,9 @@ struct DhfBodyState {
 };
 
 // Adds the loads of strip i of element KREC, RREC, T (one record each) with
-// kinematics K to the sums of B; RESULT is the strip's wave and slamming
-// force for the federation display. IERR -1 after a failed depth table,
+// kinematics K to the sums of B; RESULT is the size of the strip's wave and
+// slamming force across the element (all of it for a point element) for
+// the federation display. IERR -1 after a failed depth table,
 // current or slope (reported by the routine that failed).
 void dhf_strip_loads(DhfBodyState& B, std::span<const std::int32_t> KREC,
                      std::span<const float> RREC, std::span<const float> T, int i,
@@ -67,9 +68,12 @@ void dhf_strip_loads(DhfBodyState& B, std::span<const std::int32_t> KREC,
 // words each: element count and export flag): FSLAM, FWAVE, FVOL and their
 // sum TOTAL (6 each); with MODE 3 also AMASS (6 x 6) is added to. KNODE:
 // the kinematics-node index list. Wave kinematics (MODE 3, IKIN >= 1) of
-// body IBODY from STORE at storage step ROW. EXPSEL, EXPALL: export of the
-// selected groups, of all groups. IERR -1 after a failed step (reported
-// "FODHF "), which stops the loop.
+// body IBODY from STORE at storage step ROW. EXPALL 1 (or EXPSEL 1 for a
+// group whose export flag is 1) with MODE 3 publishes each group's strip
+// start and element end points and its strip forces (times the force-unit
+// factor) to the group's slender-system object through the federation
+// port. IERR -1 after a failed step (reported "FODHF "), which stops the
+// loop.
 void FODHF(int IKIN, std::span<const std::int32_t> KDHF, std::span<const float> RDHF,
            std::span<const std::int32_t> KNODE, int ICUR, float RHO, float G, int MODE,
            int NGROUP, std::span<const std::int32_t> GROUPS, std::span<const std::int32_t> IDX,

@@ -18,6 +18,7 @@
 #include "bodies/forces/dhf_kinematics.h"
 #include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/small_body.h"
+#include "bodies/tests/recording_federation_port.h"
 
 namespace tendra::test::dhf_elements_test {
 namespace {
@@ -138,13 +139,14 @@ struct Body {
   std::array<float, 36> amass{};
   int ierr = 0;
 
-  void run(int mode, int ikin = 0, ComponentStore store = {}, float ramp = 1.0F) {
+  void run(int mode, int ikin = 0, ComponentStore store = {}, float ramp = 1.0F, int expsel = 0,
+           int expall = 0) {
     if (groups.empty()) groups = {el.count, 0};
     ierr = 0;
     amass.fill(0.0F);
     FODHF(ikin, el.k, el.r, knode, 0, kRho, kG, mode, static_cast<int>(groups.size() / 2), groups,
           idx, tables, el.t, fslam, fwave, fvol, amass, state, gamma, total, velloc, 1, store, 1,
-          0.0F, ramp, 0, 0, kPrint, ierr);
+          0.0F, ramp, expsel, expall, kPrint, ierr);
   }
 };
 
@@ -497,6 +499,58 @@ TEST(DhfForces, InterpolatedKinematicsFetchOnlyTheEndStrips) {
   // Linear drag 1 per metre in element z = global x: 4 m per strip, speeds
   // 1, 1.5, 2, 2.5, 3.
   EXPECT_NEAR(b.fwave[0], 4.0F * (1.0F + 1.5F + 2.0F + 2.5F + 3.0F), 1e-4);
+}
+
+TEST(DhfForces, GroupsGoToTheFederationOnlyWhenAsked) {
+  // Group 1: a member in two strips across a flow of 2 m/s along body y,
+  // linear drag 10 per metre across (40 N per strip; the display leaves out
+  // the body-x part of a member's force); group 2: a point element. The
+  // body is raised by 1 m.
+  Body b;
+  b.el.add(2, {0.0F, 0.0F, -6.0F}, {0.0F, 0.0F, -2.0F}, 1.0F, 0.0F, {}, {}, {0.0F, 10.0F, 0.0F},
+           axes_along({0.0, 0.0, 1.0}));
+  b.el.add(0, {3.0F, 0.0F, -4.0F}, {3.0F, 0.0F, -3.0F}, 0.0F, 0.0F);
+  b.el.word(1, 6) = 1;
+  b.groups = {1, 1, 1, 0};
+  b.state[2] = 1.0F;
+  KinematicsStore ks;
+  for (int i = 1; i <= 2; ++i) ks.strip(1, i, {0.0F, 2.0F, 0.0F}, {}, 0.0F);
+  const ComponentStore store = ks.store();
+  RecordingFederationPort hla;
+  hla.factor = 1000.0F;
+  hla.objects[{HobjTable::HOBJ_FODHF, 1, 1}] = 31;
+  hla.objects[{HobjTable::HOBJ_FODHF, 2, 1}] = 32;
+  struct Case {
+    int mode, expsel, expall;
+    std::vector<int> sends;
+  };
+  const Case cases[] = {{3, 0, 0, {}}, {2, 1, 1, {}}, {3, 1, 0, {31}}, {3, 0, 1, {31, 32}}};
+  for (const Case& c : cases) {
+    hla.clear_record();
+    b.run(c.mode, 1, store, 1.0F, c.expsel, c.expall);
+    ASSERT_EQ(b.ierr, 0);
+    EXPECT_EQ(hla.sends, c.sends) << c.mode << c.expsel << c.expall;
+  }
+  // The member's strip starts and its end, the strip forces in newtons.
+  EXPECT_EQ(hla.last_update(31, HLA_NODE_COORDINATES),
+            (std::vector<double>{0, 0, -5, 0, 0, -3, 0, 0, -1}));
+  const std::vector<double> results = hla.last_update(31, HLA_ELEMENT_RESULTS);
+  ASSERT_EQ(results.size(), 2U);
+  for (const double f : results) EXPECT_NEAR(f, 40000.0, 1e-2);
+  // The point element (volume below 0.001, taken as 1) shows as a stick of
+  // length (4/pi)^(1/3) from its point towards its second point.
+  const std::vector<double> stick = hla.last_update(32, HLA_NODE_COORDINATES);
+  ASSERT_EQ(stick.size(), 6U);
+  EXPECT_NEAR(stick[5] - stick[2], std::cbrt(4.0 / 3.141592653589793), 1e-6);
+  // A failing bridge call stops the loads.
+  hla.clear_record();
+  hla.fail_call = 1;
+  UnitCapture out(kPrint);
+  b.run(3, 1, store, 1.0F, 0, 1);
+  EXPECT_EQ(b.ierr, -1);
+  const Lines lines = out.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " *** ERROR RETURN FROM ROUTINE - FODHF "),
+            lines.end());
 }
 
 TEST(DhfKinematics, IndexedFetchGivesTheValuesOfTheStoreScan) {
