@@ -102,7 +102,7 @@ class CouplingDatabase {
       w(164 + i) = build[i];
     }
     w(93) = c_.wind_kind != 0 ? 1 : 0;
-    w(129) = c_.two_bodies ? 1 : 0;
+    w(129) = c_.two_bodies && c_.hydrodynamic_coupling ? 1 : 0;
     w(153) = 0;
     w(154) = 0;
     w(156) = c_.link_wanted;
@@ -199,7 +199,7 @@ class CouplingDatabase {
     };
     for (int b = 1; b <= n; ++b) {
       put_text(ik, (b - 1) * kNikbdy + 1, body_identifier(b), kBodyIdWords);
-      ikw(b, 5) = b == 1 ? 1 : 2;
+      ikw(b, 5) = b == 1 ? 1 : 3;
       ikw(b, 9) = 10 * b;
       ikw(b, 11) = 1 + 36 * (b - 1);
       ikw(b, 52) = 2;
@@ -259,8 +259,10 @@ class CouplingDatabase {
       std::copy(x, x + 3, r + 22);
       for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 3; ++i) r[25 + 3 * t + i] = 0.1F * (t + 1) + 0.05F * i;
-      conn[1] = 1;  // entry (2, 1): bodies 1 and 2 connected
-      conn[2] = 1;
+      if (c_.hydrodynamic_coupling) {
+        conn[1] = 1;  // entry (2, 1): bodies 1 and 2 connected
+        conn[2] = 1;
+      }
       moelim[7] = 2;
       moelim[8] = 6;
       moelim[9] = 3;

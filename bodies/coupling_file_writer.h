@@ -58,6 +58,7 @@ struct CouplingFixture {
   std::string force_series;    // body 1's external force from this file (KXFO kind 2)
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
+  bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)
 };
 
 // The body database of the case: the words of a work array opened with

@@ -362,7 +362,7 @@ void dhf_strip_loads(DhfBodyState& B, std::span<const std::int32_t> KREC,
   }
   // Slamming of a member entering the water.
   float slam[3] = {0.0F, 0.0F, 0.0F};
-  if (B.MODE == 3 && itab != 0) {
+  if (B.MODE == 3 && itab != 0 && ndep >= 1) {
     const float d = s.zmid - table[0] - eta;
     const std::span<const float> depths = table.subspan(1, sz(ndep));
     if (d <= depths[sz(ndep - 1)] && vrel[2] < 0.0F) {

@@ -94,6 +94,7 @@ void dhf_add_added_mass(float m1, float m2, float m3, std::span<const float> R,
 }
 
 bool dhf_depth_factor(std::span<const float> TABLE, int N, int COL, float D, float& F, int LUNIT) {
+  if (N < 1) return false;
   const std::span<const float> depths = TABLE.subspan(1, sz(N));
   const std::span<const float> column = TABLE.subspan(sz(1 + N * COL), sz(N));
   if (D <= depths[0]) {

@@ -71,8 +71,8 @@ void MADDHF(std::span<float> A, std::span<const float> RDHF, std::span<const std
             std::span<const float> X1, std::span<const float> X2, int LUNIT, int& IERR);
 
 // Factor of column COL (1..10) of a depth table at depth D, the end factors
-// outside the depths; false after a failed interpolation (reported by
-// LININT). Shared with the force elements.
+// outside the depths; false for a table without depths or after a failed
+// interpolation (reported by LININT). Shared with the force elements.
 bool dhf_depth_factor(std::span<const float> TABLE, int N, int COL, float D, float& F, int LUNIT);
 
 }  // namespace tendra

@@ -125,6 +125,10 @@ struct KinematicsStore {
     }
     strips.emplace_back(10000 * e + 10 * i + 7, eta);
   }
+  // Kinematics node n: velocity only.
+  void node(int n, std::array<float, 3> v) {
+    for (int c = 0; c < 3; ++c) nodes.emplace_back(10 * n + 1 + c, v[static_cast<std::size_t>(c)]);
+  }
 };
 
 // One FODHF call on a body at STATE (position, angles unused: GAMMA given).
@@ -483,7 +487,7 @@ TEST(DhfForces, SlammingActsOnlyOnAMemberEnteringTheWater) {
   }
 }
 
-TEST(DhfForces, InterpolatedKinematicsFetchOnlyTheEndStrips) {
+TEST(DhfForces, InterpolatedKinematicsStepBetweenTheEndStripsOrTheNodes) {
   // Type 3 over five strips: only strips 1 and 5 are in the store; the
   // others take the straight line between them.
   Body b;
@@ -499,6 +503,17 @@ TEST(DhfForces, InterpolatedKinematicsFetchOnlyTheEndStrips) {
   // Linear drag 1 per metre in element z = global x: 4 m per strip, speeds
   // 1, 1.5, 2, 2.5, 3.
   EXPECT_NEAR(b.fwave[0], 4.0F * (1.0F + 1.5F + 2.0F + 2.5F + 3.0F), 1e-4);
+
+  // From kinematics nodes 3 and 7 kept under body 1: the strips take the
+  // line between the nodes at their midpoints, 1.2, 1.6, ..., 2.8.
+  b.el.word(1, 4) = 1;
+  b.knode = {2, 0, 0, 0, 0, 1, 3, 7};
+  KinematicsStore nodes;
+  nodes.node(3, {1.0F, 0.0F, 0.0F});
+  nodes.node(7, {3.0F, 0.0F, 0.0F});
+  b.run(3, 1, nodes.store());
+  ASSERT_EQ(b.ierr, 0);
+  EXPECT_NEAR(b.fwave[0], 4.0F * (1.2F + 1.6F + 2.0F + 2.4F + 2.8F), 1e-4);
 }
 
 TEST(DhfForces, GroupsGoToTheFederationOnlyWhenAsked) {
