@@ -102,7 +102,7 @@ class CouplingDatabase {
       w(164 + i) = build[i];
     }
     w(93) = c_.wind_kind != 0 ? 1 : 0;
-    w(129) = c_.two_bodies ? 1 : 0;
+    w(129) = c_.two_bodies && c_.hydrodynamic_coupling ? 1 : 0;
     w(153) = 0;
     w(154) = 0;
     w(156) = c_.link_wanted;
@@ -179,7 +179,8 @@ class CouplingDatabase {
     std::span<float> rsml = floats(40, 37 * n);
     std::span<std::int32_t> motmod = ints(80, n);
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, 1);
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
+    if (c_.dhf_elements) dhf_elements();
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
     std::span<std::int32_t> kxfo = ints(47, 5);
@@ -199,7 +200,7 @@ class CouplingDatabase {
     };
     for (int b = 1; b <= n; ++b) {
       put_text(ik, (b - 1) * kNikbdy + 1, body_identifier(b), kBodyIdWords);
-      ikw(b, 5) = b == 1 ? 1 : 2;
+      ikw(b, 5) = b == 1 ? 1 : 3;
       ikw(b, 9) = 10 * b;
       ikw(b, 11) = 1 + 36 * (b - 1);
       ikw(b, 52) = 2;
@@ -222,6 +223,10 @@ class CouplingDatabase {
     // Body 1: six degrees of freedom with a given added-mass matrix.
     irw(1, 4) = 1;
     irw(1, 27) = 1;
+    if (c_.dhf_elements) {
+      irw(1, 43) = 1;
+      ikw(1, 82) = 2;
+    }
     if (!c_.motion_series.empty()) {
       ikw(1, 5) = 4;
       ikw(1, 150) = 1;
@@ -256,12 +261,70 @@ class CouplingDatabase {
       std::copy(x, x + 3, r + 22);
       for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 3; ++i) r[25 + 3 * t + i] = 0.1F * (t + 1) + 0.05F * i;
-      conn[1] = 1;  // entry (2, 1): bodies 1 and 2 connected
-      conn[2] = 1;
+      if (c_.hydrodynamic_coupling) {
+        conn[1] = 1;  // entry (2, 1): bodies 1 and 2 connected
+        conn[2] = 1;
+      }
       moelim[7] = 2;
       moelim[8] = 6;
       moelim[9] = 3;
     }
+  }
+
+  // Words of the element arrays 51, 52 (records), 92, 93 (depth-table index
+  // list and tables) and 94 (transforms); one word each without elements.
+  int dhf_words(int a) const {
+    if (!c_.dhf_elements) return 1;
+    switch (a) {
+      case 51: return 16;
+      case 52: return 40;
+      case 92: return 3;
+      case 93: return 23;
+      case 94: return 18;
+      default: return 1;
+    }
+  }
+  std::span<std::int32_t> placed(int n) {
+    int iadr = 0;
+    const int words = dhf_words(n);
+    int ierr = 0;
+    DMSADR(iwa_, n, iadr, 100, ierr);
+    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(iadr - 1),
+                                                 static_cast<std::size_t>(words));
+  }
+  void dhf_elements() {
+    std::span<std::int32_t> k = placed(51);
+    const std::span<std::int32_t> rw = placed(52);
+    std::span<float> r(reinterpret_cast<float*>(rw.data()), rw.size());
+    std::span<std::int32_t> idx = placed(92);
+    const std::span<std::int32_t> tw = placed(93);
+    std::span<float> tab(reinterpret_cast<float*>(tw.data()), tw.size());
+    const std::span<std::int32_t> xw = placed(94);
+    std::span<float> t(reinterpret_cast<float*>(xw.data()), xw.size());
+    // Element 1: a point mass whose volume flag keeps it out of the added mass.
+    k[0] = 0;
+    k[4] = 0;
+    r[1] = 2000.0F;
+    r[4] = -5.0F;
+    r[7] = -5.0F;
+    for (int i = 17; i < 20; ++i) r[static_cast<std::size_t>(i)] = 1000.0F;
+    // Element 2: a member in two strips under depth table 1.
+    k[8] = 2;
+    k[10] = 1;
+    k[12] = 1;
+    const float member[20] = {0.5F, 100.0F, -5.0F, 0.0F, -2.0F, 5.0F, 0.0F, -2.0F, 0, 0,
+                              0,    0,      0,     0,    0,     0,    0,    10.0F, 20.0F, 30.0F};
+    std::copy(member, member + 20, r.begin() + 20);
+    idx[0] = 2;
+    idx[1] = 1;
+    idx[2] = 1;
+    // z0, two depths, ten columns of factors 0.5.
+    tab[0] = 0.0F;
+    tab[1] = -100.0F;
+    tab[2] = 100.0F;
+    std::fill(tab.begin() + 3, tab.end(), 0.5F);
+    for (int e = 0; e < 2; ++e)
+      for (int i = 0; i < 3; ++i) t[static_cast<std::size_t>(9 * e + 4 * i)] = 1.0F;
   }
 
   void waves() {

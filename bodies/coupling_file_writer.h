@@ -22,7 +22,13 @@
 //   time series: body 1's force series from 8, its motion series from 20,
 //   blocks of `nbuf` values 40 series apart, 4096 values in all;
 //   wind condition 1: W1..W5 = 10, 0.12, 20, 1800, 0.002, body 1's
-//   reference height 30, three wind components.
+//   reference height 30, three wind components;
+//   with dhf_elements, body 1 carries two distributed hydrodynamic force
+//   elements (IRBDY word 43 = 1): a dry point mass of 2000 at (0, 0, -5)
+//   (volume flag 0, added-mass coefficients 1000 that must not count) and a
+//   member from (-5, 0, -2) to (5, 0, -2) in two strips, 100 per unit
+//   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
+//   depth table, element axes the body axes.
 #pragma once
 
 #include <array>
@@ -54,6 +60,8 @@ struct CouplingFixture {
   // kind 1, IRBDY word 41 = 1); used when force_series is empty.
   std::string user_force_library;
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
+  bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
+  bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)
 };
 
 // The body database of the case: the words of a work array opened with

@@ -54,9 +54,9 @@ std::string item_name(std::span<const std::int32_t> text, long long first) {
 void MASMAT(int MOTMOD, std::span<const float> RMAS, std::span<const float> AMAS, int IRBDY4,
             int IRBDY43, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
             int NDHF, std::span<const float> A94, std::span<const float> COG,
-            std::span<float> A662, std::span<const float> A92, std::span<const float> A93, int N,
-            std::span<const float> RSML, std::span<const float> POS, int IRBDY35, int IBODY,
-            int LPRINT, int& IERR) {
+            std::span<float> A662, std::span<const std::int32_t> A92, std::span<const float> A93,
+            int N, std::span<const float> RSML, std::span<const float> POS, int IRBDY35,
+            std::span<const float> T, int IBODY, int LPRINT, int& IERR) {
   IERR = 0;
   std::fill(A662.begin(), A662.begin() + 108, 0.0F);
   const float m = RMAS[0];
@@ -80,11 +80,16 @@ void MASMAT(int MOTMOD, std::span<const float> RMAS, std::span<const float> AMAS
     }
     if (IRBDY43 == 1) {
       std::array<float, 36> extra{};
-      MASDHF(extra, RDHF, KDHF, NDHF, LPRINT, IERR);
+      call_masdhf(extra, RDHF, KDHF, NDHF, LPRINT, IERR);
       if (IERR < 0) return masmat_failure(100, IBODY, LPRINT, IERR);
       for (int i = 0; i < 36; ++i) A662[static_cast<std::size_t>(i)] += extra[static_cast<std::size_t>(i)];
       extra.fill(0.0F);
-      MADDHF(extra, RDHF, KDHF, NDHF, A92, A93, A94, COG, POS, LPRINT, IERR);
+      // The elements stand in still water at the body's position; a body
+      // without its orientation yet counts as not turned.
+      static constexpr float kUpright[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+      const std::span<const float> turn = T.size() >= 9 ? T : std::span<const float>(kUpright);
+      call_maddhf(extra, RDHF, KDHF, NDHF, A94, turn, ComponentStore{}, 1, A92, A93, IBODY, 1, 0,
+                  POS, COG, LPRINT, IERR);
       if (IERR < 0) return masmat_failure(200, IBODY, LPRINT, IERR);
       for (int i = 0; i < 36; ++i) A662[static_cast<std::size_t>(36 + i)] += extra[static_cast<std::size_t>(i)];
     }
@@ -94,9 +99,10 @@ void MASMAT(int MOTMOD, std::span<const float> RMAS, std::span<const float> AMAS
     if (N >= 1 && static_cast<long long>(RSML.size()) >= 22 + 5LL * N) {
       const float p = POS[2] - rsml(11);
       if (p <= rsml(22 + N)) {
-        CALVMD(N, p, RSML.subspan(22, static_cast<std::size_t>(N)),
-               RSML.subspan(static_cast<std::size_t>(22 + N), static_cast<std::size_t>(4 * N)),
-               LPRINT, c, IERR);
+        const auto table = [&](int k) {
+          return RSML.subspan(static_cast<std::size_t>(22 + k * N), static_cast<std::size_t>(N));
+        };
+        call_calvmd(N, table(0), table(1), table(2), table(3), table(4), p, LPRINT, c, IERR);
         if (IERR < 0) return masmat_failure(300, IBODY, LPRINT, IERR);
       }
     } else if (IRBDY35 != 0) {
@@ -116,7 +122,7 @@ void PRPEQM(int NBDY, std::span<const std::int32_t> MOTMOD, int NIKBDY,
             std::span<const float> RMAS, std::span<const float> AMAS, std::span<const float> COG,
             std::span<const std::int32_t> KDHF, std::span<const float> RDHF,
             std::span<const float> RSML, std::span<const float> POSINI, std::span<float> A662,
-            std::span<const float> A92, std::span<const float> A93, std::span<float> A664,
+            std::span<const std::int32_t> A92, std::span<const float> A93, std::span<float> A664,
             std::span<float> A665, std::span<const float> A94, int LPRINT, int& IERR) {
   IERR = 0;
   for (int i = 1; i <= NBDY; ++i) {
@@ -142,7 +148,7 @@ void PRPEQM(int NBDY, std::span<const std::int32_t> MOTMOD, int NIKBDY,
     MASMAT(MOTMOD[static_cast<std::size_t>(b)], rmas, body_record(AMAS, w(11), 36), ir[3], ir[42],
            body_tail(RDHF, w(84)), body_tail(KDHF, w(83)), w(82), body_tail(A94, w(140)), cog,
            mass, body_tail(A92, w(137)), body_tail(A93, w(138)), n,
-           body_record(RSML, w(70), 22 + 5LL * std::max(n, 0)), pos, ir[34], i, LPRINT, IERR);
+           body_record(RSML, w(70), 22 + 5LL * std::max(n, 0)), pos, ir[34], t, i, LPRINT, IERR);
     if (IERR < 0) {
       IERR = -1;
       ERRWAR("PRPEQM", 1000, LPRINT, IERR);
@@ -262,7 +268,7 @@ void PRPFOCAL(std::span<std::int32_t> IWA, f1view<float> RWA, std::span<const st
 
   PRPEQM(nbdy, array(80, nbdy), NIKBDY, IKBDY, nirbdy, array(21, static_cast<long long>(nbdy) * nirbdy),
          reals(25, 7LL * nbdy), rtail(26), reals(24, 3LL * nbdy), tail(51), rtail(52), rtail(40),
-         reals(22, 6LL * nbdy), reals(662, 108LL * nbdy), rtail(92), rtail(93),
+         reals(22, 6LL * nbdy), reals(662, 108LL * nbdy), tail(92), rtail(93),
          reals(664, 9LL * nbdy), reals(665, 6LL * nbdy), rtail(94), LPRINT, IERR);
   if (IERR < 0) {
     IERR = -1;

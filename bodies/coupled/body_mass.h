@@ -19,16 +19,18 @@ namespace tendra {
 // six-degree-of-freedom body (mass m at the centre of gravity COG with the
 // inertias of RMAS = m, I11, I12, I22, I13, I23, I33; M_a the AMAS block when
 // IRBDY4 is not 0; the distributed hydrodynamic force elements added when
-// IRBDY43 is 1); any other mode a three-degree-of-freedom body with m on the
-// diagonal and, when IRBDY35 is not 0, added mass from the level tables of
-// RSML at the level of POS. IERR -1 after a failed force-model entry,
-// reported with the body number.
+// IRBDY43 is 1, in still water with the body at POS turned by T, its
+// orientation of A664, with the depth tables of A92 and A93 and the element
+// transforms of A94); any other mode a three-degree-of-freedom body with m
+// on the diagonal and, when IRBDY35 is not 0, added mass from the level
+// tables of RSML at the level of POS. IERR -1 after a failed force-model
+// entry, reported with the body number.
 void MASMAT(int MOTMOD, std::span<const float> RMAS, std::span<const float> AMAS, int IRBDY4,
             int IRBDY43, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
             int NDHF, std::span<const float> A94, std::span<const float> COG,
-            std::span<float> A662, std::span<const float> A92, std::span<const float> A93, int N,
-            std::span<const float> RSML, std::span<const float> POS, int IRBDY35, int IBODY,
-            int LPRINT, int& IERR);
+            std::span<float> A662, std::span<const std::int32_t> A92, std::span<const float> A93,
+            int N, std::span<const float> RSML, std::span<const float> POS, int IRBDY35,
+            std::span<const float> T, int IBODY, int LPRINT, int& IERR);
 
 // For every body: sines and cosines of its three angles (A665), its
 // transformation matrix (A664) and its mass record (A662) from the body
@@ -39,7 +41,7 @@ void PRPEQM(int NBDY, std::span<const std::int32_t> MOTMOD, int NIKBDY,
             std::span<const float> RMAS, std::span<const float> AMAS, std::span<const float> COG,
             std::span<const std::int32_t> KDHF, std::span<const float> RDHF,
             std::span<const float> RSML, std::span<const float> POSINI, std::span<float> A662,
-            std::span<const float> A92, std::span<const float> A93, std::span<float> A664,
+            std::span<const std::int32_t> A92, std::span<const float> A93, std::span<float> A664,
             std::span<float> A665, std::span<const float> A94, int LPRINT, int& IERR);
 
 // Prepares the body force calculation: the first call of a run sizes the

@@ -176,7 +176,8 @@ bool coupling_body_masses(const CouplingBodyArrays& b, int LPRINT, int& IERR) {
   const std::span<std::int32_t> motmod = b.ints(80), ikbdy = b.ints(20), irbdy = b.ints(21);
   const std::span<float> rmas = b.reals(25), amas = b.reals(26), cog = b.reals(24);
   const std::span<float> rdhf = b.reals(52), rsml = b.reals(40), pos = b.reals(22);
-  const std::span<float> a92 = b.reals(92), a93 = b.reals(93), a94 = b.reals(94);
+  const std::span<float> a93 = b.reals(93), a94 = b.reals(94), a664 = b.reals(664);
+  const std::span<std::int32_t> a92 = b.ints(92);
   const std::span<std::int32_t> kdhf = b.ints(51);
   const std::span<float> a662 = b.reals(662);
   const auto tail = [](auto a, long long first) {
@@ -203,9 +204,10 @@ bool coupling_body_masses(const CouplingBodyArrays& b, int LPRINT, int& IERR) {
            tail(std::span<const float>(rdhf), w(84)),
            tail(std::span<const std::int32_t>(kdhf), w(83)), w(82),
            tail(std::span<const float>(a94), w(140)), cg, mass,
-           tail(std::span<const float>(a92), w(137)), tail(std::span<const float>(a93), w(138)), n,
+           tail(std::span<const std::int32_t>(a92), w(137)),
+           tail(std::span<const float>(a93), w(138)), n,
            coupling_slice(std::span<const float>(rsml), w(70), 22 + 5LL * std::max(n, 0)), p,
-           ir[34], i, LPRINT, IERR);
+           ir[34], coupling_slice(std::span<const float>(a664), 9 * k + 1, 9), i, LPRINT, IERR);
     if (IERR < 0) return false;
   }
   return true;

@@ -33,24 +33,27 @@ ForceModelEntries& force_model_entries() { return entries_record(); }
 
 void force_model_entries_reset() { entries_record() = built_force_model_entries(); }
 
-void MASDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
+void call_masdhf(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
             int NDHF, int LPRINT, int& IERR) {
   if (const auto f = entries_record().masdhf) return f(M, RDHF, KDHF, NDHF, LPRINT, IERR);
   entry_not_available("MASDHF", LPRINT, IERR);
 }
 
-void MADDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
-            int NDHF, std::span<const float> A92, std::span<const float> A93,
-            std::span<const float> A94, std::span<const float> COG, std::span<const float> POS,
-            int LPRINT, int& IERR) {
+void call_maddhf(std::span<float> A, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
+            int NDHF, std::span<const float> TDHF, std::span<const float> R,
+            const ComponentStore& STORE, int ROW, std::span<const std::int32_t> IDX,
+            std::span<const float> TABLES, int IBODY, int MODE, int IKIN,
+            std::span<const float> X1, std::span<const float> X2, int LPRINT, int& IERR) {
   if (const auto f = entries_record().maddhf)
-    return f(M, RDHF, KDHF, NDHF, A92, A93, A94, COG, POS, LPRINT, IERR);
+    return f(A, RDHF, KDHF, NDHF, TDHF, R, STORE, ROW, IDX, TABLES, IBODY, MODE, IKIN, X1, X2,
+             LPRINT, IERR);
   entry_not_available("MADDHF", LPRINT, IERR);
 }
 
-void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
+void call_calvmd(int N, std::span<const float> X, std::span<const float> T1, std::span<const float> T2,
+            std::span<const float> T3, std::span<const float> T4, float P, int LPRINT,
             std::span<float, 4> C, int& IERR) {
-  if (const auto f = entries_record().calvmd) return f(N, P, X, Y, LPRINT, C, IERR);
+  if (const auto f = entries_record().calvmd) return f(N, X, T1, T2, T3, T4, P, LPRINT, C, IERR);
   entry_not_available("CALVMD", LPRINT, IERR);
 }
 

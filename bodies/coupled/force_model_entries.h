@@ -12,6 +12,7 @@
 #include <span>
 
 #include "base/one_based.h"
+#include "bodies/forces/component_store.h"
 
 namespace tendra {
 
@@ -45,17 +46,20 @@ struct ForceModelEntries {
   // records) into M (36 words, four 3 x 3 blocks by columns).
   void (*masdhf)(std::span<float> M, std::span<const float> RDHF,
                  std::span<const std::int32_t> KDHF, int NDHF, int LPRINT, int& IERR) = nullptr;
-  // 6 x 6 added mass of the same elements, with the element tables of body
-  // arrays 92, 93 and 94, the centre of gravity and the position.
-  void (*maddhf)(std::span<float> M, std::span<const float> RDHF,
-                 std::span<const std::int32_t> KDHF, int NDHF, std::span<const float> A92,
-                 std::span<const float> A93, std::span<const float> A94,
-                 std::span<const float> COG, std::span<const float> POS, int LPRINT,
-                 int& IERR) = nullptr;
-  // The four coefficients C of the N-point tables (abscissae X, then four
-  // ordinate tables of N values in Y) at P.
-  void (*calvmd)(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
-                 std::span<float, 4> C, int& IERR) = nullptr;
+  // 6 x 6 added mass of the same elements (TDHF their transforms, body array
+  // 94) with the body turned by R and moved by X1 (MODE 1, 2) or X2 (MODE 3,
+  // 4); IDX, TABLES the depth-table index list and tables (arrays 92, 93);
+  // the surface elevations from STORE at step ROW for MODE 3 with IKIN >= 1.
+  void (*maddhf)(std::span<float> A, std::span<const float> RDHF,
+                 std::span<const std::int32_t> KDHF, int NDHF, std::span<const float> TDHF,
+                 std::span<const float> R, const ComponentStore& STORE, int ROW,
+                 std::span<const std::int32_t> IDX, std::span<const float> TABLES, int IBODY,
+                 int MODE, int IKIN, std::span<const float> X1, std::span<const float> X2,
+                 int LPRINT, int& IERR) = nullptr;
+  // The four tables T1..T4 (N values each over the abscissae X) at P into C.
+  void (*calvmd)(int N, std::span<const float> X, std::span<const float> T1,
+                 std::span<const float> T2, std::span<const float> T3, std::span<const float> T4,
+                 float P, int LPRINT, std::span<float, 4> C, int& IERR) = nullptr;
   // Body conditions from the finite-element nodes the NBDY bodies sit on:
   // STATE (12 per body), ACCSTA (6), ACCLOC (6 doubles); KANAL the analysis
   // code, ND the words per node of the node matrices XNOD, XCOR the node
@@ -98,13 +102,15 @@ void force_model_entries_reset();
 
 // The entries as the body equation system calls them; an unset entry writes
 // "<name> not available yet" on LPRINT and sets IERR = -1.
-void MASDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
+void call_masdhf(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
             int NDHF, int LPRINT, int& IERR);
-void MADDHF(std::span<float> M, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
-            int NDHF, std::span<const float> A92, std::span<const float> A93,
-            std::span<const float> A94, std::span<const float> COG, std::span<const float> POS,
-            int LPRINT, int& IERR);
-void CALVMD(int N, float P, std::span<const float> X, std::span<const float> Y, int LPRINT,
+void call_maddhf(std::span<float> A, std::span<const float> RDHF, std::span<const std::int32_t> KDHF,
+            int NDHF, std::span<const float> TDHF, std::span<const float> R,
+            const ComponentStore& STORE, int ROW, std::span<const std::int32_t> IDX,
+            std::span<const float> TABLES, int IBODY, int MODE, int IKIN,
+            std::span<const float> X1, std::span<const float> X2, int LPRINT, int& IERR);
+void call_calvmd(int N, std::span<const float> X, std::span<const float> T1, std::span<const float> T2,
+            std::span<const float> T3, std::span<const float> T4, float P, int LPRINT,
             std::span<float, 4> C, int& IERR);
 // The body conditions (QAVCND) through the record.
 void call_qavcnd(int KANAL, int ND, int NBDY, std::span<const std::int32_t> MNPC,

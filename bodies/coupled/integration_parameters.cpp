@@ -464,7 +464,7 @@ void PREINT(std::span<std::int32_t> IWA, f1view<float> /*RWA*/, std::span<std::i
     }
   }
   PRPEQM(nb, v.ints(80), NIKBDY, v.ints(20), nirbdy, v.ints(21), v.reals(25), v.reals(26),
-         v.reals(24), v.ints(51), v.reals(52), v.reals(40), v.reals(22), v.reals(662), v.reals(92),
+         v.reals(24), v.ints(51), v.reals(52), v.reals(40), v.reals(22), v.reals(662), v.ints(92),
          v.reals(93), v.reals(664), v.reals(665), v.reals(94), LPRINT, IERR);
   if (IERR < 0) return integration_failed("PREINT", 300, LPRINT, IERR);
   STAPOS(nb, v.reals(22), v.reals(661), v.reals(684), 1, LPRINT, IERR);

@@ -9,7 +9,9 @@
 #include "bodies/forces/body_kinematics.h"
 #include "bodies/forces/body_motions.h"
 #include "bodies/forces/component_store.h"
+#include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/series_buffer.h"
+#include "bodies/forces/small_body.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra {
@@ -215,6 +217,9 @@ void read_block(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/, f1view<d
 
 ForceModelEntries built_force_model_entries() {
   ForceModelEntries e;
+  e.masdhf = &MASDHF;
+  e.maddhf = &MADDHF;
+  e.calvmd = &CALVMD;
   e.qavcnd = &QAVCND;
   e.bodvel = &body_velocities;
   e.upd_state = &recorded_state;

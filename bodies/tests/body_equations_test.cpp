@@ -55,7 +55,7 @@ struct MassCase {
   void run(int motmod) {
     record.fill(-7.0F);
     MASMAT(motmod, rmas, amas, irbdy4, irbdy43, {}, {}, 0, {}, cog, record, {}, {}, 3, rsml, pos,
-           irbdy35, 2, kPrint, ierr);
+           irbdy35, {}, 2, kPrint, ierr);
   }
 };
 
@@ -120,8 +120,10 @@ TEST(BodyMass, ThreeDegreeOfFreedomBodyTakesAddedMassFromItsLevelTables) {
   }
   // Inside the tables: the coefficients of the level tables scale the three
   // reference values.
-  force_model_entries().calvmd = [](int n, float p, std::span<const float> x, std::span<const float>,
-                                    int, std::span<float, 4> cf, int& ierr) {
+  force_model_entries().calvmd = [](int n, std::span<const float> x, std::span<const float>,
+                                    std::span<const float>, std::span<const float>,
+                                    std::span<const float>, float p, int, std::span<float, 4> cf,
+                                    int& ierr) {
     EXPECT_EQ(n, 3);
     EXPECT_EQ(p, 5.0F);
     EXPECT_EQ(x[2], 10.0F);
@@ -156,6 +158,8 @@ TEST(BodyMass, ForceModelEntriesNotYetRegisteredFailNamingTheBody) {
         " *** AT OR NEAR LABEL  300, IERR =   -1   ***", "", " *** ERROR for body number    2"}},
   };
   for (const Case& k : cases) {
+    force_model_entries().masdhf = nullptr;
+    force_model_entries().calvmd = nullptr;
     MassCase c;
     c.irbdy43 = k.irbdy43;
     c.pos[2] = k.z;
@@ -164,6 +168,7 @@ TEST(BodyMass, ForceModelEntriesNotYetRegisteredFailNamingTheBody) {
     EXPECT_EQ(c.ierr, -1);
     EXPECT_EQ(out.lines(), k.lines);
   }
+  force_model_entries_reset();
 }
 
 // Array 691 to 698 of one grouping.
@@ -269,9 +274,10 @@ class BodySystem : public ::testing::Test {
     body_storage_reset();
     force_model_entries_reset();
   }
-  void build(bool two) {
+  void build(bool two, bool dhf = false) {
     CouplingFixture c;
     c.two_bodies = two;
+    c.dhf_elements = dhf;
     iwa_ = coupling_database(c, false);
     ipdms_.assign(900, 0);
     int ierr = 0;
@@ -291,9 +297,68 @@ class BodySystem : public ::testing::Test {
     const std::span<std::int32_t> w = array(n);
     return {reinterpret_cast<double*>(w.data()), w.size() / 2};
   }
+  std::span<float> reals(int n) {
+    const std::span<std::int32_t> w = array(n);
+    return {reinterpret_cast<float*>(w.data()), w.size()};
+  }
+  // The mass records (array 662) of the bodies by PRPEQM.
+  std::vector<float> masses(int nbdy, int& ierr) {
+    std::vector<float> a662(108 * static_cast<std::size_t>(nbdy), -1.0F), a664(9 * static_cast<std::size_t>(nbdy)),
+        a665(6 * static_cast<std::size_t>(nbdy));
+    PRPEQM(nbdy, array(80), 150, array(20), 50, array(21), reals(25), reals(26), reals(24),
+           array(51), reals(52), reals(40), reals(22), a662, array(92), reals(93), a664, a665,
+           reals(94), kPrint, ierr);
+    return a662;
+  }
   std::vector<std::int32_t> iwa_;
   std::vector<std::int32_t> ipdms_;
 };
+
+// Body 1 of the case carries a dry point mass of 2000 at (0, 0, -5) and a
+// member of 100 per metre from (-5, 0, -2) to (5, 0, -2) in two strips,
+// added-mass coefficients (10, 20, 30) at half strength; body 2 is a small
+// body of three degrees of freedom with added mass from its level tables.
+TEST_F(BodySystem, ElementAndSmallBodyMassesEnterTheMassRecords) {
+  build(true);
+  int ierr = 0;
+  const std::vector<float> plain = masses(2, ierr);
+  ASSERT_EQ(ierr, 0);
+  build(true, true);
+  const std::vector<float> with = masses(2, ierr);
+  ASSERT_EQ(ierr, 0);
+  // By hand: strip masses 500 at (+-2.5, 0, -2), the point mass 2000 at
+  // (0, 0, -5); strip added masses (25, 50, 75) at the strip midpoints.
+  std::array<float, 36> ms{}, ma{};
+  const auto at = [](std::array<float, 36>& m, int a, int b) -> float& { return m[six_by_six(a - 1, b - 1)]; };
+  at(ms, 1, 1) = at(ms, 2, 2) = at(ms, 3, 3) = 3000.0F;
+  at(ms, 4, 2) = at(ms, 2, 4) = 2.0F * 500.0F * 2.0F + 2000.0F * 5.0F;
+  at(ms, 5, 1) = at(ms, 1, 5) = -(2.0F * 500.0F * 2.0F + 2000.0F * 5.0F);
+  at(ms, 4, 4) = 2.0F * 500.0F * 4.0F + 2000.0F * 25.0F;
+  at(ms, 5, 5) = 2.0F * 500.0F * (6.25F + 4.0F) + 2000.0F * 25.0F;
+  at(ms, 6, 6) = 2.0F * 500.0F * 6.25F;
+  at(ma, 1, 1) = 50.0F;
+  at(ma, 2, 2) = 100.0F;
+  at(ma, 3, 3) = 150.0F;
+  at(ma, 4, 2) = at(ma, 2, 4) = 2.0F * 50.0F * 2.0F;
+  at(ma, 5, 1) = at(ma, 1, 5) = -2.0F * 25.0F * 2.0F;
+  at(ma, 4, 4) = 2.0F * 50.0F * 4.0F;
+  at(ma, 5, 5) = 2.0F * (25.0F * 4.0F + 75.0F * 6.25F);
+  at(ma, 6, 6) = 2.0F * 50.0F * 6.25F;
+  for (std::size_t k = 0; k < 36; ++k) {
+    // The body's own inertias are of order 1E9: a few of their last places.
+    EXPECT_NEAR(with[k] - plain[k], ms[k], 1.0F + 3.0E-7F * std::abs(plain[k])) << k;
+    EXPECT_NEAR(with[36 + k] - plain[36 + k], ma[k], 1e-3F) << k;
+    EXPECT_EQ(with[72 + k], with[k]) << k;
+  }
+  // Body 2 at level p = z - z0 = 5, the second table point: factors 0.25,
+  // 0.35, 0.45 of the reference added masses 1E4, 2E4, 3E4.
+  const float* b2 = with.data() + 108;
+  EXPECT_EQ(b2[0], 5.0E4F);
+  EXPECT_NEAR(b2[36], 2500.0F, 1e-2F);
+  EXPECT_NEAR(b2[40], 7000.0F, 1e-2F);
+  EXPECT_NEAR(b2[44], 13500.0F, 1e-2F);
+  for (int k = 0; k < 108; ++k) EXPECT_EQ(b2[k], plain[108 + static_cast<std::size_t>(k)]) << k;
+}
 
 TEST_F(BodySystem, TwoConnectedBodiesFormOneGroupWithNumberedEquations) {
   build(true);

@@ -203,7 +203,10 @@ TEST_F(CoupledSetUp, FailuresOfTheStepsStopTheSetUp) {
       {two, " CALVMD not available yet", 1003},
   };
   for (const Case& k : cases) {
+    // The mass set-up of the two-body case fails through an entry left unset.
+    if (k.fixture.two_bodies) force_model_entries().calvmd = nullptr;
     EXPECT_EQ(run(k.fixture, 0, 0), -1) << k.line;
+    force_model_entries_reset();
     EXPECT_TRUE(printed(k.line)) << k.line;
     EXPECT_TRUE(printed("   *** AT OR NEAR LABEL " + std::to_string(k.label) + ", IERR =   -1   ***"))
         << k.line;

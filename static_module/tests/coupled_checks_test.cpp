@@ -236,11 +236,15 @@ TEST(CoupledChecks, QavgenChecksThenPlaces) {
   }
 }
 
-// The body-model routines that a coupled model may still reach and that are
-// not part of the build refuse by name: none of them lets a coupled run go
-// on as if it had succeeded.
-TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
+// A body-model entry that a coupled model may reach and that is left unset
+// refuses by name: none of them lets a coupled run go on as if it had
+// succeeded.
+TEST(CoupledChecks, EntriesLeftUnsetRefuseACoupledModel) {
   force_model_entries_reset();
+  ForceModelEntries& e = force_model_entries();
+  e.masdhf = nullptr;
+  e.maddhf = nullptr;
+  e.calvmd = nullptr;
   std::vector<float> m(36, 0.0F), none(4, 0.0F);
   std::array<float, 4> c{};
   const std::vector<std::int32_t> kdhf(4, 0);
@@ -249,10 +253,14 @@ TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
     std::function<void(int&)> call;
   };
   const Case cases[] = {
-      {"MASDHF", [&](int& ierr) { MASDHF(m, none, kdhf, 1, kUnit, ierr); }},
+      {"MASDHF", [&](int& ierr) { call_masdhf(m, none, kdhf, 1, kUnit, ierr); }},
       {"MADDHF",
-       [&](int& ierr) { MADDHF(m, none, kdhf, 1, none, none, none, none, none, kUnit, ierr); }},
-      {"CALVMD", [&](int& ierr) { CALVMD(2, 0.5F, none, none, kUnit, c, ierr); }},
+       [&](int& ierr) {
+         call_maddhf(m, none, kdhf, 1, none, none, ComponentStore{}, 1, kdhf, none, 1, 1, 0, none,
+                     none, kUnit, ierr);
+       }},
+      {"CALVMD",
+       [&](int& ierr) { call_calvmd(2, none, none, none, none, none, 0.5F, kUnit, c, ierr); }},
   };
   for (const Case& k : cases) {
     UnitCapture out(kUnit);
@@ -262,6 +270,7 @@ TEST(CoupledChecks, EntriesNotBuiltRefuseACoupledModel) {
     EXPECT_EQ(out.lines(), std::vector<std::string>{" " + std::string(k.name) + " not available yet"})
         << k.name;
   }
+  force_model_entries_reset();
 }
 
 }  // namespace

@@ -355,6 +355,19 @@ void damage_word(const std::string& path, long word, std::int32_t value) {
   f.write(reinterpret_cast<const char*>(&value), 4);
 }
 
+// A body system whose first body carries distributed hydrodynamic force
+// elements and whose second is a small body of three degrees of freedom
+// (the bodies not hydrodynamically coupled, which the coupling refuses):
+// their masses are formed in the set-up and the data check goes through.
+TEST(CoupledRuns, DataCheckFormsElementAndSmallBodyMasses) {
+  CouplingFixture fixture;
+  fixture.two_bodies = true;
+  fixture.hydrodynamic_coupling = false;
+  fixture.dhf_elements = true;
+  const CoupledRun run(0, fixture, {}, two_floaters());
+  EXPECT_EQ(run.exit_code(), 0) << run.report();
+}
+
 struct BadRun {
   std::string_view what;
   CouplingFixture fixture;
