@@ -171,11 +171,11 @@ TEST_F(KitDisplay, LinearAxisHasTicksAndNumbersAtItsStepsAndTheGridIsDotted) {
   gkit::KGLINA();
   gkit::KGLING(1, -1);
   gkit::KDVOFF(dev);
-  // Ticks 0.008 long, numbers hung 0.012 below the axis, text height the
-  // kit's 0.025.
+  // Ticks 0.008 long, numbers hung 0.012 below the axis at 0.8 of the
+  // kit's text height 0.025, which the axis leaves as it found it.
   auto tick = [](const char* x, const char* number) {
     return Lines{std::string("LINE ") + x + " 0.2000 " + x + " 0.1920 PEN 1 STYLE 0",
-                 std::string("TEXT ") + x + " 0.1880 HEIGHT 0.0250 ANGLE 0.0000 JUST 0.5000 1.0000 PEN 1 '" +
+                 std::string("TEXT ") + x + " 0.1880 HEIGHT 0.0200 ANGLE 0.0000 JUST 0.5000 1.0000 PEN 1 '" +
                      number + "'"};
   };
   Lines expected = {"LINE 0.1000 0.2000 0.9000 0.2000 PEN 1 STYLE 0"};
@@ -185,6 +185,9 @@ TEST_F(KitDisplay, LinearAxisHasTicksAndNumbersAtItsStepsAndTheGridIsDotted) {
     expected.push_back(std::string("LINE ") + x + " 0.2000 " + x + " 0.6000 PEN 1 STYLE 2");
   expected.push_back("FRAME 1");
   EXPECT_EQ(log_lines("axis.log"), expected);
+  std::array<float, 5> text{};
+  gkit::KTXINQ({}, text);
+  EXPECT_FLOAT_EQ(text[1], 0.025f);
 }
 
 struct ScaleCase {
