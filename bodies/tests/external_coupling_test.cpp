@@ -352,6 +352,7 @@ TEST_F(ExternalCoupling, IsExportedAtTheEvaluatingVisitInNewtons) {
   hla.factor = 1000.0F;
   hla.objects[{HobjTable::HOBJ_COUPLING, 2, 1}] = 90;
   krec[23] = 1;
+  const UserRoutineLog log;
   ASSERT_EQ(call(1, 1.0F, 3, 1), 0);
   const V3 xa = position(1, {1, 0, -1}), xb = position(2, {0, 2, 1});
   const std::vector<double> nodes = hla.last_update(90, HLA_NODE_COORDINATES);
