@@ -18,7 +18,8 @@
 //   4. a record of A157 of kind 2 (word 10): hcomp_;
 //   5. a body with a positioning system whose reference type (KDYN words
 //      8-9) is "EXTREF  ": dpref_.
-// The body's KDYN record starts after the offset in IKBDY word 72. KCTRL is
+// Word w (from 1) of a body's KDYN record is element IKBDY word 72 + w - 1
+// of KDYN (word 72 is the element of the record's first word). KCTRL is
 // body array 11: words 25, 45, 50, 58, 62 and 74 place the external-force
 // list in a body record, 59 is the length of a coupling record, 153 and 154
 // the length and count of the A157 records.

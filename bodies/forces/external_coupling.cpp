@@ -56,7 +56,9 @@ struct ExternalCoupling {
                ? preals[static_cast<std::size_t>(z - 1)]
                : 0.0F;
   }
-  std::span<const float> T(int body) const { return gamma.subspan(9 * static_cast<std::size_t>(body - 1), 9); }
+  std::span<const float> T(int body) const {
+    return gamma.subspan(9 * static_cast<std::size_t>(body - 1), 9);
+  }
   bool fail(int label, int& IERR) const {
     IERR = -1;
     ERRWAR("FOCPL4", label, print, IERR);
@@ -197,8 +199,10 @@ void FOCPL4(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> D
       e->a = {};
       if (accelerations) {
         const std::span<const float> T = s.T(e->body);
-        const std::span<const float> acc = ACC.subspan(6 * static_cast<std::size_t>(e->body - 1), 6);
-        const std::span<const float> vel = VELLOC.subspan(6 * static_cast<std::size_t>(e->body - 1), 6);
+        const std::span<const float> acc =
+            ACC.subspan(6 * static_cast<std::size_t>(e->body - 1), 6);
+        const std::span<const float> vel =
+            VELLOC.subspan(6 * static_cast<std::size_t>(e->body - 1), 6);
         const Vec3 r = rotate(T, e->p), lin = rotate(T, acc.first(3)),
                    alpha = rotate(T, acc.subspan(3, 3)), omega = rotate(T, vel.subspan(3, 3));
         const Vec3 ar = cross(alpha, r), wr = cross(omega, r), wwr = cross(omega, wr);
@@ -208,7 +212,8 @@ void FOCPL4(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> D
 
     if (std::abs(s.A.x[2] - s.B.x[2]) < 0.1F * L0) {
       WRBLNK(1, LUNIT);
-      unit_write(LUNIT, Line().X(1).A(fixed_width("*** ERROR, vertical dist. is too small", 60)).str());
+      unit_write(LUNIT,
+                 Line().X(1).A(fixed_width("*** ERROR, vertical dist. is too small", 60)).str());
       return (void)s.fail(300, IERR);
     }
     CouplingEnd& high = s.A.x[2] > s.B.x[2] ? s.A : s.B;
@@ -227,18 +232,17 @@ void FOCPL4(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> D
     Vec3 flo{}, fhi{};
     const std::array<void*, 30> args = {
         head.args[0], head.args[1], head.args[2], head.args[3], head.args[4], head.args[5],
-        &a, &b, &n,
-        lo.x.data(), lo.v.data(), lo.w.data(), lo.a.data(),
-        hi.x.data(), hi.v.data(), hi.w.data(), hi.a.data(),
-        KREC.data(), RREC.data(), &grav, &rhow, &period, &L,
-        head.args[6], head.args[7], head.args[8],
-        WORK.data(), flo.data(), fhi.data(), &uerr};
+        &a,           &b,           &n,           lo.x.data(),  lo.v.data(),  lo.w.data(),
+        lo.a.data(),  hi.x.data(),  hi.v.data(),  hi.w.data(),  hi.a.data(),  KREC.data(),
+        RREC.data(),  &grav,        &rhow,        &period,      &L,           head.args[6],
+        head.args[7], head.args[8], WORK.data(),  flo.data(),   fhi.data(),   &uerr};
     // The slots of the bodies and of every external force come first.
     const auto ctl = [&](std::size_t w) { return w <= KCTRL.size() ? KCTRL[w - 1] : 0; };
     const long long slot = static_cast<long long>(ctl(26)) + ctl(83) + ICPL;
     const std::vector<std::int32_t>& handles = stor_items().STOR_ITEM_HANDLE;
-    const std::int32_t handle =
-        slot >= 1 && slot <= static_cast<long long>(handles.size()) ? handles[static_cast<std::size_t>(slot - 1)] : 0;
+    const std::int32_t handle = slot >= 1 && slot <= static_cast<long long>(handles.size())
+                                    ? handles[static_cast<std::size_t>(slot - 1)]
+                                    : 0;
     int status = 0;
     DMOD_CALL_CPEXFO(handle, status, args);
     if (status < 0 || uerr < 0) return (void)s.fail(500, IERR);

@@ -124,7 +124,8 @@ void FOSPEF(std::span<const std::int32_t> I, std::span<const float> R, float TIM
     }
     case 2:
     case 3: {
-      const Vec3 d = record_word(I, 3) == 2 ? Vec3{R[3], R[4], R[5]} : turned_back(GAMMA, R.subspan(3, 3));
+      const Vec3 d =
+          record_word(I, 3) == 2 ? Vec3{R[3], R[4], R[5]} : turned_back(GAMMA, R.subspan(3, 3));
       for (std::size_t i = 0; i < 3; ++i) F[i] = S * d[i];
       const Vec3 m = cross(r, F.first(3));
       std::copy(m.begin(), m.end(), F.begin() + 3);
@@ -191,7 +192,8 @@ bool fetch_identifier_texts(ExternalForce& s, int& IERR) {
 // every body in turn.
 long long external_force_slot(const ExternalForce& s) {
   long long z = record_word(s.kctrl, 26);
-  for (int b = 1; b < s.body; ++b) z += record_word(s.ikbdy, static_cast<long long>(b - 1) * s.nikbdy + 77);
+  for (int b = 1; b < s.body; ++b)
+    z += record_word(s.ikbdy, static_cast<long long>(b - 1) * s.nikbdy + 77);
   return z + s.k;
 }
 
@@ -212,16 +214,32 @@ bool call_user_force(ExternalForce& s, int& IERR) {
   float no_real = 0.0F;
   std::int32_t no_int = 0;
   char no_text = ' ';
-  const std::span<std::int32_t> params = s.I.size() > 10 ? s.I.subspan(10) : std::span<std::int32_t>{};
+  const std::span<std::int32_t> params =
+      s.I.size() > 10 ? s.I.subspan(10) : std::span<std::int32_t>{};
   const std::array<void*, 25> args = {
-      head.args[0], head.args[1], head.args[2], head.args[3], head.args[4], head.args[5],
-      head.args[6], head.args[7], head.args[8],
+      head.args[0],
+      head.args[1],
+      head.args[2],
+      head.args[3],
+      head.args[4],
+      head.args[5],
+      head.args[6],
+      head.args[7],
+      head.args[8],
       user_argument(params, no_int),
       user_argument(s.R, no_real),
       user_argument(s.rslice, no_real),
-      &k, &kind, &iaxes, &ioff, &i8, &i9, &nid,
+      &k,
+      &kind,
+      &iaxes,
+      &ioff,
+      &i8,
+      &i9,
+      &nid,
       s.texts.empty() ? static_cast<void*>(&no_text) : s.texts.data(),
-      s.state.data(), s.gamma.data(), s.velloc.data(),
+      s.state.data(),
+      s.gamma.data(),
+      s.velloc.data(),
       s.O.subspan(1, 6).data(),
       &uerr};
   int status = 0;
@@ -235,8 +253,8 @@ bool call_user_force(ExternalForce& s, int& IERR) {
 // the row after IT is not stored: the parabola ends there, or, with only
 // two rows in the window, goes on along the line through them.
 bool read_stored_force(ExternalForce& s, int& IERR) {
-  const BodySystemView v{s.iwork, std::span<std::int32_t>(const_cast<std::int32_t*>(s.ipdms.data()),
-                                                          s.ipdms.size())};
+  const BodySystemView v{
+      s.iwork, std::span<std::int32_t>(const_cast<std::int32_t*>(s.ipdms.data()), s.ipdms.size())};
   const int last = v.word(657, 2);
   SampleFetch fetch;
   if (!sample_fetch(s.it, s.ksub, s.nsto, fetch)) {
@@ -324,18 +342,33 @@ bool federation_force(ExternalForce& s, int& IERR) {
 
 void FOEXT(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
            std::span<const std::int32_t> IPDMS, std::span<const std::int32_t> KCTRL,
-           std::span<std::int32_t> I, std::span<float> R, std::span<float> RSLICE, int K,
-           int KIND, int IAXES, int IEXP, int IOFF, int I8, int I9, int NID, int NIKBDY,
-           std::span<const std::int32_t> IKBDY, int IBODY, float DT, float DTSUB, int IT,
-           int KSUB, int ISTEP, int NSTO, std::span<const std::int32_t> DIRECTORY,
+           std::span<std::int32_t> I, std::span<float> R, std::span<float> RSLICE, int K, int KIND,
+           int IAXES, int IEXP, int IOFF, int I8, int I9, int NID, int NIKBDY,
+           std::span<const std::int32_t> IKBDY, int IBODY, float DT, float DTSUB, int IT, int KSUB,
+           int ISTEP, int NSTO, std::span<const std::int32_t> DIRECTORY,
            std::span<const std::int32_t> IDS, int NCODES, std::span<float> STORE, int MODULE,
            int EXP1, int EXP2, std::span<float> STATE, std::span<float> GAMMA,
            std::span<float> VELLOC, std::span<const std::int32_t> RANGES, std::span<float> F,
            std::span<float> O, int LPRINT, int& IERR) {
-  ExternalForce s{IWORK, RWORK, DWORK, IPDMS, KCTRL, I, R, RSLICE, K, KIND, IAXES, IEXP, IOFF, I8,
-                  I9, NID, NIKBDY, IKBDY, IBODY, DT, DTSUB, IT, KSUB, ISTEP, NSTO,
-                  ComponentStore{DIRECTORY, IDS, NCODES, NSTO, STORE}, MODULE, EXP1, EXP2, STATE,
-                  GAMMA, VELLOC, RANGES, F, O, LPRINT, {}, {}};
+  ExternalForce s{IWORK,  RWORK,
+                  DWORK,  IPDMS,
+                  KCTRL,  I,
+                  R,      RSLICE,
+                  K,      KIND,
+                  IAXES,  IEXP,
+                  IOFF,   I8,
+                  I9,     NID,
+                  NIKBDY, IKBDY,
+                  IBODY,  DT,
+                  DTSUB,  IT,
+                  KSUB,   ISTEP,
+                  NSTO,   ComponentStore{DIRECTORY, IDS, NCODES, NSTO, STORE},
+                  MODULE, EXP1,
+                  EXP2,   STATE,
+                  GAMMA,  VELLOC,
+                  RANGES, F,
+                  O,      LPRINT,
+                  {},     {}};
   STOR_SELECT(IBODY);
   if (!fetch_identifier_texts(s, IERR)) return;
 

@@ -25,16 +25,16 @@ void user_routine_head(UserRoutineHead& HEAD, std::span<std::int32_t> IWORK, f1v
     if (first >= 1 && 3LL * first <= static_cast<long long>(pos.size()))
       reals = &pos[3 * static_cast<std::size_t>(first - 1)];
   }
-  HEAD.args = {IWORK.empty() ? static_cast<void*>(&HEAD.zero_int) : IWORK.data(),
-               RWORK.size() < 1 ? static_cast<void*>(&HEAD.zero_real) : RWORK.data(),
-               DWORK.size() < 1 ? static_cast<void*>(&HEAD.zero_double) : DWORK.data(),
-               IPDMS.empty() ? static_cast<void*>(&HEAD.zero_int)
-                             : const_cast<std::int32_t*>(IPDMS.data()),
-               &stor_scalars().STOR_MODE,
-               HEAD.item.data(),
-               &HEAD.count,
-               ints,
-               reals};
+  HEAD.args = {
+      IWORK.empty() ? static_cast<void*>(&HEAD.zero_int) : IWORK.data(),
+      RWORK.size() < 1 ? static_cast<void*>(&HEAD.zero_real) : RWORK.data(),
+      DWORK.size() < 1 ? static_cast<void*>(&HEAD.zero_double) : DWORK.data(),
+      IPDMS.empty() ? static_cast<void*>(&HEAD.zero_int) : const_cast<std::int32_t*>(IPDMS.data()),
+      &stor_scalars().STOR_MODE,
+      HEAD.item.data(),
+      &HEAD.count,
+      ints,
+      reals};
 }
 
 }  // namespace tendra

@@ -47,7 +47,9 @@ V3 rotate_back(const float* T, V3 x) {
 V3 cross(V3 a, V3 b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-V3 plus(V3 a, V3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+V3 plus(V3 a, V3 b) {
+  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
 
 // Two bodies: body 1 upright at the origin, body 2 turned a quarter round
 // at (10, 0, -20). The element is coupling 2 of the body system, whose
@@ -121,8 +123,8 @@ class ExternalCoupling : public ::testing::Test {
 
   const float* T(int body) const { return gamma.data() + 9 * (body - 1); }
   V3 position(int body, V3 p) const {
-    return plus(rotate(T(body), p), {state[12 * (body - 1)], state[12 * (body - 1) + 1],
-                                     state[12 * (body - 1) + 2]});
+    return plus(rotate(T(body), p),
+                {state[12 * (body - 1)], state[12 * (body - 1) + 1], state[12 * (body - 1) + 2]});
   }
   // Velocity of point p of a body from body-axes velocities `vel`.
   V3 velocity(int body, V3 p, const std::array<float, 12>& vel) const {
@@ -134,8 +136,9 @@ class ExternalCoupling : public ::testing::Test {
     const float* a = acc.data() + 6 * (body - 1);
     const float* v = velloc.data() + 6 * (body - 1);
     const V3 r = rotate(T(body), p), w = rotate(T(body), {v[3], v[4], v[5]});
-    return plus(plus(rotate(T(body), {a[0], a[1], a[2]}), cross(rotate(T(body), {a[3], a[4], a[5]}), r)),
-                cross(w, cross(w, r)));
+    return plus(
+        plus(rotate(T(body), {a[0], a[1], a[2]}), cross(rotate(T(body), {a[3], a[4], a[5]}), r)),
+        cross(w, cross(w, r)));
   }
 
   WorkArray wa{64};
@@ -195,9 +198,9 @@ TEST_F(ExternalCoupling, TheRoutineGetsBothEndsLowerNumberedFirstAndItsForcesRea
     EXPECT_EQ(l.int_arg(7), c.a);
     EXPECT_EQ(l.int_arg(8), c.b);
     EXPECT_EQ(l.int_arg(9), 2);
-    const std::array<V3, 8> ends = {position(1, p1), velocity(1, p1, velloc), velocity(1, p1, velloc2),
-                                    acceleration(1, p1), position(2, p2), velocity(2, p2, velloc),
-                                    velocity(2, p2, velloc2), acceleration(2, p2)};
+    const std::array<V3, 8> ends = {
+        position(1, p1), velocity(1, p1, velloc), velocity(1, p1, velloc2), acceleration(1, p1),
+        position(2, p2), velocity(2, p2, velloc), velocity(2, p2, velloc2), acceleration(2, p2)};
     for (int n = 10; n <= 17; ++n) {
       const std::vector<float> got = l.singles(n);
       ASSERT_EQ(got.size(), 3u) << n;
@@ -274,17 +277,22 @@ TEST_F(ExternalCoupling, FailuresReportAtTheirLabel) {
   };
   const Case cases[] = {
       {"type 3", 100, [](ExternalCoupling& t, const UserRoutineLog&) { t.krec[4] = 3; }, {}},
-      {"both ends on body 2", 110,
-       [](ExternalCoupling& t, const UserRoutineLog&) { t.krec[14] = 2; }, {}},
-      {"end A's point on body 2", 110,
+      {"both ends on body 2",
+       110,
+       [](ExternalCoupling& t, const UserRoutineLog&) { t.krec[14] = 2; },
+       {}},
+      {"end A's point on body 2",
+       110,
        [](ExternalCoupling& t, const UserRoutineLog&) {
          t.krec[14] = 1, t.krec[28] = 1, t.points[1] = 2;
        },
        {}},
-      {"ends at one height", 300,
+      {"ends at one height",
+       300,
        [](ExternalCoupling& t, const UserRoutineLog&) { t.rrec[7] = 19.0F; },
        {"", " *** ERROR, vertical dist. is too small" + std::string(22, ' ')}},
-      {"negative IERR", 500,
+      {"negative IERR",
+       500,
        [](ExternalCoupling& t, const UserRoutineLog& log) {
          t.load();
          log.fail_with(-4);
@@ -344,6 +352,7 @@ TEST_F(ExternalCoupling, IsExportedAtTheEvaluatingVisitInNewtons) {
   hla.factor = 1000.0F;
   hla.objects[{HobjTable::HOBJ_COUPLING, 2, 1}] = 90;
   krec[23] = 1;
+  const UserRoutineLog log;
   ASSERT_EQ(call(1, 1.0F, 3, 1), 0);
   const V3 xa = position(1, {1, 0, -1}), xb = position(2, {0, 2, 1});
   const std::vector<double> nodes = hla.last_update(90, HLA_NODE_COORDINATES);

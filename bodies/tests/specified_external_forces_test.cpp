@@ -105,7 +105,8 @@ TEST(SpecifiedForce, SegmentsCountFromTheirStartUpToButNotAtTheirEnd) {
     EXPECT_NEAR(o.F[0], c.S, 1e-4F);
   }
   // Overlapping segments add.
-  const ForceOut both = specified(Specified(1, 1, {}, {{0, 10, 2, 0, 0, 1}, {5, 15, 1, 0, 0, 3}}), 7.0F);
+  const ForceOut both =
+      specified(Specified(1, 1, {}, {{0, 10, 2, 0, 0, 1}, {5, 15, 1, 0, 0, 3}}), 7.0F);
   EXPECT_FLOAT_EQ(both.S, 2.0F + 2.0F);
 }
 
@@ -303,14 +304,15 @@ TEST_F(ExternalForces, TheUserRoutineGetsEveryArgumentInOrderAndItsForceReachesF
   EXPECT_EQ(c.int_arg(4), ipdms[0]);
   EXPECT_EQ(c.int_arg(5), 4);  // the slot has hlainit_
   EXPECT_EQ(c.arg(6).ints, (std::vector<long long>{2, 3, 20}));
-  EXPECT_EQ(c.int_arg(7), 2);           // columns 2 and 3
-  EXPECT_EQ(c.int_arg(8), 2);           // the first of them
-  EXPECT_EQ(c.real_arg(9), 20.5);       // its x
+  EXPECT_EQ(c.int_arg(7), 2);      // columns 2 and 3
+  EXPECT_EQ(c.int_arg(8), 2);      // the first of them
+  EXPECT_EQ(c.real_arg(9), 20.5);  // its x
   EXPECT_EQ(c.arg(10).ints, (std::vector<long long>{41, 42, 43, 3, 1}));
   EXPECT_EQ(c.singles(11), kept_r);
   EXPECT_EQ(c.real_arg(12), 0.25);
   const std::vector<long long> words = {1, 1, 1, 3, 8, 9, 2};  // k, words 1, 2, 7, 8, 9, NID
-  for (int n = 13; n <= 19; ++n) EXPECT_EQ(c.int_arg(n), words[static_cast<std::size_t>(n - 13)]) << n;
+  for (int n = 13; n <= 19; ++n)
+    EXPECT_EQ(c.int_arg(n), words[static_cast<std::size_t>(n - 13)]) << n;
   ASSERT_EQ(c.arg(20).texts.size(), 2u);
   EXPECT_EQ(c.arg(20).texts[0], std::string("third text") + std::string(110, ' '));
   EXPECT_EQ(c.arg(20).texts[1], std::string("first text") + std::string(110, ' '));
@@ -323,7 +325,8 @@ TEST_F(ExternalForces, TheUserRoutineGetsEveryArgumentInOrderAndItsForceReachesF
   // G(i) = 100 mode + 10 k + i + STATE(i), in body axes; the moment about
   // the origin adds the attack point (1, 2, 3) crossed with the force.
   std::array<float, 6> G{};
-  for (int i = 0; i < 6; ++i) G[static_cast<std::size_t>(i)] = 400.0F + 10.0F + (i + 1) + state[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 6; ++i)
+    G[static_cast<std::size_t>(i)] = 400.0F + 10.0F + (i + 1) + state[static_cast<std::size_t>(i)];
   const std::array<float, 3> rf = cross({1, 2, 3}, {G[0], G[1], G[2]});
   const std::array<float, 6> want = {G[0], G[1], G[2], G[3] + rf[0], G[4] + rf[1], G[5] + rf[2]};
   for (std::size_t i = 0; i < 6; ++i) {
@@ -355,7 +358,8 @@ TEST_F(ExternalForces, AGlobalForceIsTurnedIntoBodyAxesAndTheStaticPathRepeatsTh
   ASSERT_EQ(log.calls().size(), 1u);
   EXPECT_EQ(log.calls()[0].int_arg(5), 0);  // no hlainit_ flag: mode 0
   std::array<float, 6> G{};
-  for (int i = 0; i < 6; ++i) G[static_cast<std::size_t>(i)] = 10.0F + (i + 1) + state[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 6; ++i)
+    G[static_cast<std::size_t>(i)] = 10.0F + (i + 1) + state[static_cast<std::size_t>(i)];
   // Global x is body -y after a quarter turn.
   const std::array<float, 3> f = {G[1], -G[0], G[2]};
   const std::array<float, 3> rf = cross({1, 2, 3}, f);
@@ -375,7 +379,7 @@ TEST_F(ExternalForces, AGlobalForceIsTurnedIntoBodyAxesAndTheStaticPathRepeatsTh
 TEST_F(ExternalForces, AFailedUserRoutineCallFailsTheForceAtLabel400) {
   struct Case {
     const char* what;
-    int flag;      // STOR_ITEM_INFO row 1 of the slot
+    int flag;  // STOR_ITEM_INFO row 1 of the slot
     bool loaded;
     int returned;  // the routine's IERR
   };
@@ -416,11 +420,11 @@ struct StoredCase {
 TEST_F(ExternalForces, AStoredSeriesIsReadAtTheSubStepFromItsOwnRows) {
   I = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const StoredCase cases[] = {
-      {3, 1, 3, 5, 3.0F},     // first sub-step: the row itself
-      {3, 3, 3, 5, 3.5F},     // rows 2-4 around it
-      {1, 2, 1, 5, 1.25F},    // window start: rows 1-3
-      {5, 4, 9, 5, 5.75F},    // window end: rows 3-5
-      {4, 3, 400, 5, 4.5F},   // the run's last step: rows 2-4, row 5 not stored
+      {3, 1, 3, 5, 3.0F},    // first sub-step: the row itself
+      {3, 3, 3, 5, 3.5F},    // rows 2-4 around it
+      {1, 2, 1, 5, 1.25F},   // window start: rows 1-3
+      {5, 4, 9, 5, 5.75F},   // window end: rows 3-5
+      {4, 3, 400, 5, 4.5F},  // the run's last step: rows 2-4, row 5 not stored
   };
   for (const StoredCase& c : cases) {
     store = Store{};
@@ -496,7 +500,8 @@ TEST_F(ExternalForces, FederationForcesAreTakenInGlobalAxesAndKeptForLaterSteps)
     ASSERT_EQ(call(2, 1, 3, 1, 0), 0) << kind;
     // G = (2, 0, 0 | 0, 0, 3) in global axes, whatever word 2 says; the
     // force is -2 along body y.
-    const std::array<float, 3> r = kind == 4 ? std::array<float, 3>{0, 1, 0} : std::array<float, 3>{1, 0, 0};
+    const std::array<float, 3> r =
+        kind == 4 ? std::array<float, 3>{0, 1, 0} : std::array<float, 3>{1, 0, 0};
     const std::array<float, 3> rf = cross(r, {0, -2, 0});
     const std::array<float, 6> want = {0, -2, 0, rf[0], rf[1], 3 + rf[2]};
     for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(F[i], want[i], 1e-6F) << kind << " " << i;

@@ -27,7 +27,7 @@ struct LoggedArgument {
 
 struct LoggedCall {
   std::string routine;
-  int count = 0;  // the number of arguments the routine takes
+  int count = 0;                       // the number of arguments the routine takes
   std::map<int, LoggedArgument> args;  // by argument number from 1
 
   const LoggedArgument& arg(int n) const {
