@@ -2,8 +2,9 @@
 // by INPHLA after the group's identifier card, for a run of two vessels and
 // one floater-model body; then the group again over the lists it left, as a
 // second occurrence in the same input. Checks that the status is never
-// positive and counts no more illegal values than the cards can hold, and
-// that every list holds no more entries than its count.
+// positive and counts no more illegal values than the cards can hold, that
+// every list holds no more entries than the count it was made for, and that
+// the second group leaves the lists of the first as they were.
 // Every file open goes through unit_open, which inside this target refuses
 // a name with a "/" unless it lies in the process's private directory (the
 // working directory while an input runs): a vessel-motion file name reaches
@@ -61,22 +62,43 @@ void write_seeds(const std::filesystem::path& corpus) {
   }
 }
 
+// A list made by the group just read holds at most its count's entries; a
+// list the group found made keeps the entries it had (`before`, -1 for none).
 template <class List>
-void check_list(const List& list, int count) {
+void check_list(const List& list, int count, long long before) {
   if (!list.has_value()) return;
+  if (before >= 0) {
+    if (list->size() != static_cast<std::size_t>(before)) std::abort();
+    return;
+  }
   if (count <= 0 || list->size() > static_cast<std::size_t>(count)) std::abort();
 }
 
-void check_state() {
+template <class List>
+long long entries(const List& list) {
+  return list.has_value() ? static_cast<long long>(list->size()) : -1;
+}
+
+struct ListSizes {
+  long long values[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+ListSizes sizes_of(const HLA_STATE& s) {
+  return {{entries(s.IMPNAM), entries(s.IMPVES), entries(s.FORNAM), entries(s.IFORCE),
+           entries(s.SEGNAM), entries(s.ISEGVA), entries(s.EXPNAM), entries(s.IEXPB)}};
+}
+
+void check_state(const ListSizes& before) {
   const HLA_STATE& s = hla_state();
-  check_list(s.IMPNAM, s.NIMPB);
-  check_list(s.IMPVES, s.NIMPB);
-  check_list(s.FORNAM, s.NEXPF);
-  check_list(s.IFORCE, s.NEXPF);
-  check_list(s.SEGNAM, s.NSEGV);
-  check_list(s.ISEGVA, s.NSEGV);
-  check_list(s.EXPNAM, s.NEXPB);
-  check_list(s.IEXPB, s.NEXPB);
+  const long long* b = before.values;
+  check_list(s.IMPNAM, s.NIMPB, b[0]);
+  check_list(s.IMPVES, s.NIMPB, b[1]);
+  check_list(s.FORNAM, s.NEXPF, b[2]);
+  check_list(s.IFORCE, s.NEXPF, b[3]);
+  check_list(s.SEGNAM, s.NSEGV, b[4]);
+  check_list(s.ISEGVA, s.NSEGV, b[5]);
+  check_list(s.EXPNAM, s.NEXPB, b[6]);
+  check_list(s.IEXPB, s.NEXPB, b[7]);
   for (const std::string* t : {&s.HOSTNM, &s.FEDNAM, &s.FDRNAM}) {
     if (t->size() != static_cast<std::size_t>(kHlaNameLength)) std::abort();
   }
@@ -84,10 +106,11 @@ void check_state() {
 
 // At most five errors on the counts card and two on any other card.
 void read_group(long long cards) {
+  const ListSizes before = sizes_of(hla_state());
   int ierr = 0;
   INPHLA(2, 1, kPrint, ierr);
   if (ierr > 0 || ierr < -(5 + 2 * cards)) std::abort();
-  check_state();
+  check_state(before);
 }
 
 bool run_input(long long cards) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -178,6 +179,27 @@ TEST_F(HlaWrappersJvm, ValuesOfOtherFederatesArriveAndFailuresLeaveTheirTexts) {
   EXPECT_EQ(ierr, -2);
   EXPECT_EQ(short_array, std::vector<double>(5, 0.0));
 
+  // Integer, single-precision and character values.
+  const int force = class_handle("ZUV.ExternalForce");
+  const int wave = class_handle("ZUV.DiffractedWave");
+  const int remote_force = hooks.discover("Thrust", force);
+  const int remote_wave = hooks.discover("Wave", wave);
+  ASSERT_EQ(hooks.receive_integers(remote_force, attribute(force, "iInfo"), {42, -1}, 1.0), 0);
+  ASSERT_EQ(hooks.receive_characters(remote_force, attribute(force, "cInfo"), "Aft", 1.0), 0);
+  ASSERT_EQ(hooks.receive_floats(remote_wave, attribute(wave, "z1"), {0.25F, -1.5F}, 1.0), 0);
+  std::vector<std::int32_t> ints(3, 9);
+  GET_INT_ATTRIBUTE(remote_force, attribute(force, "iInfo"), ints, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(ints, (std::vector<std::int32_t>{42, -1, 9}));
+  std::string chars(5, '.');
+  GET_CHAR_ATTRIBUTE(remote_force, attribute(force, "cInfo"), chars, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(chars, "Aft..");
+  std::vector<float> floats(2, 0.0F);
+  GET_FLOAT_ATTRIBUTE(remote_wave, attribute(wave, "z1"), floats, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(floats, (std::vector<float>{0.25F, -1.5F}));
+
   // Handle queries: -1 and the library's negative result; its own texts.
   int handle = 7;
   GET_CLASS_HANDLE(" ZUV.Ship ", handle, ierr);
@@ -202,6 +224,29 @@ TEST_F(HlaWrappersJvm, ValuesOfOtherFederatesArriveAndFailuresLeaveTheirTexts) {
     EXPECT_EQ(out.lines(), (Lines{"     Unknown attribute",
                                   "     Class 'ZUV.Body' has no attribute 'speed'"}));
   }
+}
+
+// The recording federate joins with its log file and federation trimmed.
+TEST(HlaWrappersRecording, TheRecordingFederateJoinsWithItsTextsTrimmed) {
+  TENDRA_REQUIRE_JVM();
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("tendra_rec_" + std::to_string(::getpid()) + ".ldat");
+  int ierr = 99;
+  INIT_HLA_AMBASSADOR(jvm::kQuenbarJar, true, ierr);
+  ASSERT_EQ(ierr, 0);
+  JOIN_FEDERATION_DUMMY("   " + log.string() + "   ", "  vis-tendra   ", true, 0.25, ierr);
+  EXPECT_EQ(ierr, 0);
+  // The live federation's join is refused in this mode, with the bridge's texts.
+  JOIN_FEDERATION("localhost", 1, "f", "g", 0.1, ierr);
+  EXPECT_EQ(ierr, -2);
+  EXPECT_EQ(texts(), std::make_pair(std::string("JNI ERROR: HLA state error"),
+                                    std::string("Call to 'joinFederation' illegal in 'dummyHLA mode'")));
+  std::ifstream in(log);
+  Lines lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[1], "join \"vis-tendra\" 0.25");
+  std::filesystem::remove(log);
 }
 
 // The classes and attributes of the analysis against those the library
