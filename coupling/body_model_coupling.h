@@ -1,11 +1,12 @@
 // What the coupled vessel bodies exchange per step with an HLA federation
 // and an external simulator, and the body model's wave responses: the
-// object updates of the federation (UPD_HLA_*), the time advance, the
-// federation's error texts, the kind-2 pre-step quantity (WINTD), the
-// message exchange (VORXCO) and the wave responses for export (WTDRES) and
-// visualisation (WTDVIS). This build carries no coupling library: each
-// entry prints "<name>: coupling library not present" where it has a print
-// unit, keeps that text as the federation's last error and returns -1.
+// object updates of the federation (UPD_HLA_*), the kind-2 pre-step
+// quantity (WINTD), the message exchange (VORXCO) and the wave responses for
+// export (WTDRES) and visualisation (WTDVIS). The time advance and the
+// federation's error texts are the wrappers' (coupling/hla_wrappers.h).
+// This build carries no coupling library: each entry prints "<name>:
+// coupling library not present" where it has a print unit, stores that text
+// as the bridge's error (GET_HLA_ERROR gives it back) and returns -1.
 #pragma once
 
 #include <cstdint>
@@ -45,14 +46,6 @@ void UPD_HLA_LINEEND(const BodyModelArea& area, const HlaObjectCounts& counts, d
 void UPD_HLA_PIPEROUTE(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
                        int unit, int& IERR);
 
-// Requests an HLA time advance to T. IERR not 0 on failure.
-void REQ_TIME_ADVANCE(double T, int& IERR);
-
-// TEXT := the federation's last error text (GET_HLA_ERROR) or its detailed
-// text, blank-padded or cut to LEN characters. IERR 0.
-void GET_HLA_ERROR(std::string& TEXT, int LEN, int& IERR);
-void GET_HLA_DETAILED_ERROR(std::string& TEXT, int LEN, int& IERR);
-
 // The kind-2 pre-step quantity of the new step in form FORM (2 or 3). IERR
 // not 0 on failure.
 void WINTD(const BodyModelArea& area, int FORM, int unit, int& IERR);
@@ -66,8 +59,5 @@ void VORXCO(const BodyModelArea& area, int unit, int& IERR);
 // visualisation (WTDVIS). IERR negative on failure.
 void WTDRES(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
 void WTDVIS(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
-
-// Forgets the last error text; for tests.
-void body_model_coupling_reset();
 
 }  // namespace tendra

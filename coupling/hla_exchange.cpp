@@ -27,9 +27,4 @@ void HLAPUT(std::span<std::int32_t>, double, int unit, int& IERR) {
   refuse_hla_exchange("HLAPUT", unit, IERR);
 }
 
-void RESIGN_FEDERATE(int& IERR) {
-  // Never joined: there is no federation to leave.
-  IERR = -1;
-}
-
 }  // namespace tendra

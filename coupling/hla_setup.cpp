@@ -20,12 +20,6 @@ void refuse_hla_setup(std::string_view name, int unit, int& IERR) {
 
 }  // namespace
 
-void INPHLA(int unit, int& IERR) {
-  IERR = 0;
-  unit_write(unit, "");
-  unit_write(unit, "HLA library not present: HLA COMMSPEC not used");
-}
-
 void INIHLA(std::span<std::int32_t>, std::span<const std::string>, int unit, int& IERR) {
   refuse_hla_setup("INIHLA", unit, IERR);
 }

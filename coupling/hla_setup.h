@@ -1,9 +1,8 @@
 // The dynamic module's entries of the HLA co-simulation: the reader of the
 // group HLA COMMSPEC and the set-up of the federation and of the
-// visualisation export. This build carries no HLA library
-// (HLA_LIB_ENABLED() is false): the group is passed over with a note and the
-// set-ups refuse by name, so that no run takes part in a federation it
-// cannot reach.
+// visualisation export. The group is read in full; this build carries no
+// HLA co-simulation library (HLA_LIB_ENABLED() is false), so the set-ups
+// refuse by name and no run takes part in a federation it cannot reach.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +11,14 @@
 
 namespace tendra {
 
-// Reader of HLA COMMSPEC with its identifier card current: prints "HLA
-// library not present: HLA COMMSPEC not used" and leaves the cards to the
-// caller, which passes over them to the next identifier. IERR 0: HLA export
-// stays off.
-void INPHLA(int unit, int& IERR);
+// Reader of HLA COMMSPEC with its identifier card current: echoes the cards
+// under the group's heading on `unit` and stores them in HLA_STATE; NVES
+// vessels and NSBODY floater-model bodies bound the body numbers. Leaves the
+// next group's identifier card current. IERR 0, -k after k illegal values
+// (each marked in the echo), -1 when the group was abandoned (a card that
+// does not decode, the end of the input, a list held from an earlier
+// occurrence, a vessel-motion file that does not open).
+void INPHLA(int NVES, int NSBODY, int unit, int& IERR);
 
 // Sets up the HLA federation of the dynamic module with the coupling names.
 // Refused: IERR -1, reported.

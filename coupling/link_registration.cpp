@@ -1,35 +1,52 @@
 #include "coupling/link_registration.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/coupling_links.h"
+#include "bodies/federation_port.h"
+#include "coupling/hla_wrappers.h"
 
 namespace tendra {
 
 namespace {
 
-void coupling_link_refused(std::string_view name, int& IERR) {
-  unit_write(INSPAR(19), Line().X(1).A(name).A(": coupling library not present").str());
-  IERR = -1;
+void start_hla_bridge(std::string_view PATH, int LEN, int MODE, int& IERR) {
+  const auto n = static_cast<std::size_t>(std::clamp(LEN, 0, static_cast<int>(PATH.size())));
+  INIT_HLA_AMBASSADOR(PATH.substr(0, n), (MODE & 1) != 0, IERR);
+}
+
+// The error texts into a text of LEN characters.
+void port_error_text(std::string& TEXT, int LEN, int& IERR) {
+  TEXT.assign(static_cast<std::size_t>(std::max(LEN, 0)), ' ');
+  GET_HLA_ERROR(TEXT, IERR);
+}
+
+void port_detailed_error_text(std::string& TEXT, int LEN, int& IERR) {
+  TEXT.assign(static_cast<std::size_t>(std::max(LEN, 0)), ' ');
+  GET_HLA_DETAILED_ERROR(TEXT, IERR);
 }
 
 }  // namespace
 
-void INIT_HLA_AMBASSADOR(std::string_view, int, int, int& IERR) {
-  coupling_link_refused("INIT_HLA_AMBASSADOR", IERR);
-}
-
 void INIT_VORX_LINK(std::string_view, int, int, int& IERR) {
-  coupling_link_refused("INIT_VORX_LINK", IERR);
+  unit_write(INSPAR(19), Line().X(1).A("INIT_VORX_LINK: coupling library not present").str());
+  IERR = -1;
 }
 
 void register_coupling_links() {
   CouplingLinkEntries& e = coupling_link_entries();
-  e.init_hla_ambassador = INIT_HLA_AMBASSADOR;
+  e.init_hla_ambassador = start_hla_bridge;
   e.init_vorx_link = INIT_VORX_LINK;
+  FederationPort& port = federation_port();
+  port.get_dp_attribute = GET_DP_ATTRIBUTE;
+  port.update_dp_attribute = UPDATE_DP_ATTRIBUTE;
+  port.send_obj_updates = SEND_OBJ_UPDATES;
+  port.get_hla_error = port_error_text;
+  port.get_hla_detailed_error = port_detailed_error_text;
 }
 
 }  // namespace tendra

@@ -1,24 +1,22 @@
-// The coupling library's routines that open the links of a coupled run, and
-// their registration with the bodies' time-domain preparation, which lies
-// below this library. This build carries no coupling library: both routines
-// refuse by name.
+// The coupling library's routines that the bodies' code (a layer below)
+// calls, and their registration; the programs call it at start.
 #pragma once
 
 #include <string_view>
 
 namespace tendra {
 
-// Starts the bridge to the Java HLA library with the class path from PATH
-// (LEN characters, left-adjusted and trimmed) in MODE. Here: writes
-// "INIT_HLA_AMBASSADOR: coupling library not present" on the console unit,
-// IERR -1.
-void INIT_HLA_AMBASSADOR(std::string_view PATH, int LEN, int MODE, int& IERR);
-
 // Opens the TCP link to the external simulator at HOST (LEN characters) and
-// PORT. Here: refused as INIT_HLA_AMBASSADOR, by its own name.
+// PORT. This build carries no such link: writes "INIT_VORX_LINK: coupling
+// library not present" on the console unit, IERR -1.
 void INIT_VORX_LINK(std::string_view HOST, int LEN, int PORT, int& IERR);
 
-// Registers both routines for the bodies; the programs call it at start.
+// Registers for the bodies the start of the HLA bridge (INIT_HLA_AMBASSADOR
+// of coupling/hla_wrappers.h, with the library path's first LEN characters
+// and MODE's lowest bit as the recording flag) and INIT_VORX_LINK, and in
+// the federation port the attribute exchange (GET_DP_ATTRIBUTE,
+// UPDATE_DP_ATTRIBUTE, SEND_OBJ_UPDATES) and the error texts
+// (GET_HLA_ERROR, GET_HLA_DETAILED_ERROR).
 void register_coupling_links();
 
 }  // namespace tendra

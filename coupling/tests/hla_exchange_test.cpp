@@ -28,9 +28,6 @@ TEST(HlaExchange, ImportAndExportAreRefusedByName) {
                                   "   *** ERROR RETURN FROM ROUTINE - " + name + " - ***",
                                   "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", ""}));
   }
-  int ierr = 0;
-  RESIGN_FEDERATE(ierr);
-  EXPECT_NE(ierr, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/units.h"
 #include "bodies/coupled_points.h"
 #include "bodies/hla_error_print.h"
+#include "coupling/hla_wrappers.h"
 #include "environment/current/current_evaluation.h"
 
 namespace tendra {
@@ -154,8 +156,14 @@ CoupledStepServices coupled_step_services() {
   s.lineend = UPD_HLA_LINEEND;
   s.piperoute = UPD_HLA_PIPEROUTE;
   s.time_advance = REQ_TIME_ADVANCE;
-  s.error_text = GET_HLA_ERROR;
-  s.detailed_error_text = GET_HLA_DETAILED_ERROR;
+  s.error_text = [](std::string& text, int length, int& ierr) {
+    text.assign(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    GET_HLA_ERROR(text, ierr);
+  };
+  s.detailed_error_text = [](std::string& text, int length, int& ierr) {
+    text.assign(static_cast<std::size_t>(std::max(length, 0)), ' ');
+    GET_HLA_DETAILED_ERROR(text, ierr);
+  };
   s.current = CUREVA;
   s.current_message = CURMSG;
   s.pre_step_quantity = WINTD;

@@ -19,6 +19,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "coupling/hla_exchange.h"
+#include "coupling/hla_wrappers.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
 #include "database/named_arrays.h"

@@ -216,6 +216,7 @@ class DynamicInputRun {
   int iprea_ = 1;
   int sequence_ = 0;
   int nves_ = 0;
+  int nsbody_ = 0;
   // A restart's first real position: the basis run's real data end there.
   int basis_real_end_ = 1;
 
@@ -246,6 +247,7 @@ bool DynamicInputRun::start() {
   if (!stored_system_fits(iwa_, unit_)) return fail(-1, 1000);
   const int lines = std::max(0, INGET1(iwa_, kDynKeypar, 15));
   nves_ = std::max(0, INGET1(iwa_, kDynKeypar, 53));
+  nsbody_ = std::max(0, INGET1(iwa_, kDynKeypar, 71));
   DynamicInputRecord& rec = dynamic_input_record();
   rec.restart_position = 0;
   flow_data_reset();
@@ -425,8 +427,7 @@ void DynamicInputRun::dispatch(int g, int& r) {
       break;
     }
     case kDynHla:
-      INPHLA(unit_, r);
-      skip_to_identifier();
+      INPHLA(nves_, nsbody_, unit_, r);
       break;
     case kDynIrregularResponse:
       READD1(ii, rr, ipint_, iprea_, nves_, unit_, r);

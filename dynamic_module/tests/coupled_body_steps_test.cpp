@@ -217,7 +217,6 @@ TEST(CoupledBodySteps, AFailingExchangeReportsWithTheHlaTimeAndTheFederationsTex
 
 TEST(CoupledBodySteps, WithoutACouplingLibraryTheExchangeFailsByName) {
   UnitCapture print(kPrint);
-  body_model_coupling_reset();
   BodyArea b;
   b.at(11, 138) = 1;
   int ierr = 0;
@@ -232,7 +231,7 @@ TEST(CoupledBodySteps, WithoutACouplingLibraryTheExchangeFailsByName) {
                      "",
                      "     HLA_Time =   0.200000000000    ",
                      "",
-                     "     UPD_HLA_DIFFWAVE: coupling library not present",
+                     "     JNI ERROR: UPD_HLA_DIFFWAVE: coupling library not present",
                      "     "};
   EXPECT_EQ(lines, want);
 }

@@ -410,7 +410,8 @@ TEST(CoupledMurvalRuns, TimeDomainDataChecksPrepareSeriesAndWind) {
 }
 
 // Bad coupled set-ups stop the preparation with their lines: an external
-// link without QUENBAR_PATH, then with it but without the coupling library;
+// link without QUENBAR_PATH, then with it but without a Java runtime for the
+// HLA bridge;
 // a wind spectrum without a filter; a series file with time step 0 or 101
 // values a row; body time-series blocks of no length.
 TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
@@ -435,7 +436,7 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
   const std::vector<Case> cases = {
       {"link, no path", link, "", {"-u", "QUENBAR_PATH"},
        {"     QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"}, 0},
-      {"link", link, "", {"QUENBAR_PATH=/opt/quenbar/lib"},
+      {"link", link, "", {"QUENBAR_PATH=/opt/quenbar/lib", "JAVA_HOME=/opt/no-java"},
        {"     QUENBAR_PATH = /opt/quenbar/lib"}, 800},
       {"wind kind 4", wind, "", {}, {}, 700},
       {"time step 0", series, series_file(3, 0.0F, {0, 0, 0, 0, 0, 0}), {},

@@ -148,10 +148,6 @@ TEST_F(InputOrganisation, CouplingsNotBuiltRefuseByName) {
         printed_line("   *** ERROR RETURN FROM ROUTINE - " + std::string(c.name) + " - ***"))
         << c.name;
   }
-  int ierr = -3;
-  INPHLA(kDynamicPrintUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_TRUE(printed_line("HLA library not present: HLA COMMSPEC not used"));
 }
 
 }  // namespace

@@ -383,14 +383,14 @@ TEST(MurvalBadRuns, AGroupOfTheWrongSectionIsListedAfterEndAndFailsTheInput) {
   EXPECT_TRUE(run.printed("   *** AT OR NEAR LABEL  700, IERR =    1   ***"));
 }
 
-TEST(MurvalBadRuns, GroupsWithoutReaderHereAreNamedAndTheHlaGroupIsPassedOver) {
+TEST(MurvalBadRuns, GroupsWithoutReaderHereAreNamedAndTheHlaGroupIsRead) {
   const MurvalRun run(control_group("3.6", "DATA IRRE") +
                       "IRREGULAR RESPONSE ANALYSIS\n1 -5. 0.5 NEW NEW NONE\n"
-                      "HLA COMMUNICATION SPECIFICATION\nFEDERATION TENDRA\n"
-                      "MULTIPLE VESSEL SPECIFICATION\n2\nEND\n");
+                      "HLA COMMUNICATION SPECIFICATION\nlocalhost\n8989\nTENDRA\nmurval\n"
+                      "0 0 0 0 0\nMULTIPLE VESSEL SPECIFICATION\n2\nEND\n");
   EXPECT_NE(run.exit_code(), 0);
   EXPECT_TRUE(run.printed("   SIMULATION LENGTH ..................:       -5.000   ** ERROR INPUT **"));
-  EXPECT_TRUE(run.printed("HLA library not present: HLA COMMSPEC not used"));
+  EXPECT_TRUE(run.printed("   Federate name   :  murval"));
   EXPECT_TRUE(run.printed("   DATA GROUP MULT  VESS  SPEC  IS NOT SUPPOSED TO BE GIVEN "));
   EXPECT_TRUE(run.printed("   DATA GROUP IRRE  RESP  ANAL  IS UNSUCCESSFULLY READ"));
   EXPECT_EQ(run.print_position("   DATA GROUP HLA   COMM  SPEC  IS UNSUCCESSFULLY READ"), -1);

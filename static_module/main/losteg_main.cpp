@@ -14,6 +14,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/formation_terms.h"
+#include "coupling/link_registration.h"
 #include "database/work_array.h"
 #include "static_module/losteg.h"
 
@@ -33,6 +34,7 @@ int main() {
   using namespace tendra;
   const int term = INSPAR(19);
   int code = 0;
+  register_coupling_links();
   try {
     register_body_formation_terms();
     const LostegSizes sizes = losteg_sizes(environment_value("TENDRA_LOSTEG_MEM"),
