@@ -106,19 +106,8 @@ void FOBUMP(int EARTH1, int EARTH2, std::span<const float> A1, std::span<const f
 
   // Positive when the segments separate.
   const float rate = dot3(e2.velocity_at(P2) - e1.velocity_at(P1), n);
-  LineCharacteristic curve;
-  curve.X = X.first(static_cast<std::size_t>(N));
-  curve.F = F.first(static_cast<std::size_t>(N));
-  curve.C = C.first(static_cast<std::size_t>(N));
-  curve.N = N;
-  curve.option = IOPT;
-  curve.linear = LinearReading::linint;
-  int status = 0;
-  const float F0 = characteristic_force(curve, s, LUNIT, status);
-  if (status < 0) return fail("FOBUMP", IOPT == 1 || IOPT == 2 ? 112 : 114, LUNIT, IERR);
-  const float Cd = characteristic_coefficient(curve, s, LUNIT, status);
-  if (status < 0) return fail("FOBUMP", IOPT == 1 || IOPT == 3 ? 122 : 124, LUNIT, IERR);
-  const float Fc = F0 - characteristic_damping(Cd, rate, EXPO, VL, ZeroRateRule::zero_force);
+  float Fc = 0.0F;
+  if (!contact_force("FOBUMP", X, F, C, N, IOPT, s, rate, EXPO, VL, LUNIT, IERR, Fc)) return;
   if (Fc <= 0.0F) return;
 
   RES[0] = Fc;

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "base/error_stack.h"
+#include "bodies/forces/line_characteristics.h"
+
 namespace tendra {
 
 namespace {
@@ -93,6 +96,33 @@ void publish_element(HobjTable TABLE, int I, int B, std::span<const Vec3> NODES,
   }
   publish_slender_system(object, static_cast<int>(nn), NELEMS, LUNIT, ierr);
   if (ierr != 0) IERR = -1;
+}
+
+bool contact_force(std::string_view NAME, std::span<const float> X, std::span<const float> F,
+                   std::span<const float> C, int N, int IOPT, float S, float RATE, float EXPO,
+                   float VL, int LUNIT, int& IERR, float& FORCE) {
+  LineCharacteristic curve;
+  curve.X = X.first(static_cast<std::size_t>(N));
+  curve.F = F.first(static_cast<std::size_t>(N));
+  curve.C = C.first(static_cast<std::size_t>(N));
+  curve.N = N;
+  curve.option = IOPT;
+  curve.linear = LinearReading::linint;
+  int status = 0;
+  const float F0 = characteristic_force(curve, S, LUNIT, status);
+  int label = IOPT == 1 || IOPT == 2 ? 112 : 114;
+  float Cd = 0.0F;
+  if (status >= 0) {
+    Cd = characteristic_coefficient(curve, S, LUNIT, status);
+    label = IOPT == 1 || IOPT == 3 ? 122 : 124;
+  }
+  if (status < 0) {
+    IERR = -1;
+    ERRWAR(NAME, label, LUNIT, IERR);
+    return false;
+  }
+  FORCE = F0 - characteristic_damping(Cd, RATE, EXPO, VL, ZeroRateRule::zero_force);
+  return true;
 }
 
 }  // namespace tendra

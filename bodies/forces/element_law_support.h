@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 #include "bodies/federation_port.h"
 
@@ -84,5 +85,14 @@ bool element_exported(int MODULE, int FLAG, int EXP1, int EXP2);
 // fails or the coupling library is absent (reported by the call).
 void publish_element(HobjTable TABLE, int I, int B, std::span<const Vec3> NODES, int NELEMS,
                      float RESULT, int LUNIT, int& IERR);
+
+// The contact force of a fender or bumper at compression S and separation
+// rate RATE (positive when the bodies part): the force of the N-point
+// characteristic X, F, C (option IOPT, linear reading) less its damping.
+// False, with IERR -1 and the report under NAME at the characteristic's
+// label, when the characteristic cannot be read.
+bool contact_force(std::string_view NAME, std::span<const float> X, std::span<const float> F,
+                   std::span<const float> C, int N, int IOPT, float S, float RATE, float EXPO,
+                   float VL, int LUNIT, int& IERR, float& FORCE);
 
 }  // namespace tendra

@@ -130,20 +130,9 @@ void FOFEN(int EARTH1, int EARTH2, std::span<const float> STATE1, std::span<cons
   if (!contact) return release();
 
   const float vn = dot3(e1.velocity_at(g.P1) - e2.velocity_at(g.P2), n);
-  LineCharacteristic curve;
-  curve.X = X.first(static_cast<std::size_t>(N));
-  curve.F = F.first(static_cast<std::size_t>(N));
-  curve.C = C.first(static_cast<std::size_t>(N));
-  curve.N = N;
-  curve.option = IOPT;
-  curve.linear = LinearReading::linint;
-  int status = 0;
-  const float F0 = characteristic_force(curve, s, LUNIT, status);
-  if (status < 0) return fail("FOFEN", IOPT == 1 || IOPT == 2 ? 112 : 114, LUNIT, IERR);
-  const float Cd = characteristic_coefficient(curve, s, LUNIT, status);
-  if (status < 0) return fail("FOFEN", IOPT == 1 || IOPT == 3 ? 122 : 124, LUNIT, IERR);
   // Damping resists the approach: vn > 0 when the point leaves the plane.
-  const float Nf = F0 - characteristic_damping(Cd, vn, EXPO, VL, ZeroRateRule::zero_force);
+  float Nf = 0.0F;
+  if (!contact_force("FOFEN", X, F, C, N, IOPT, s, vn, EXPO, VL, LUNIT, IERR, Nf)) return;
   if (Nf <= 0.0F) return release();
 
   const Vec3 arm1 = projection ? vec3_at(ATT1, 1) : e1.arm(Pc);
