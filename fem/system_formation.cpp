@@ -459,9 +459,34 @@ void formation_crs5_tables(const FormationModel& m, std::span<const std::int32_t
   in.CRS5T = m.RPOFLO.subspan(static_cast<std::size_t>(table - 1));
 }
 
+// True when element e's node pointers, data and segment or joint lie in
+// the arrays: a damaged system file must stop the formation, not send it
+// reading elsewhere.
+bool element_references_held(const Formation& f, int e) {
+  const FormationModel& m = f.m;
+  const auto size = [](auto a) { return static_cast<long long>(a.size()); };
+  if (e > size(m.MPMNPC) || e > size(m.IASNC)) return false;
+  const long long p = m.MPMNPC[e - 1];
+  if (p < 1 || p + 1 > size(m.MNPC)) return false;
+  if (f.nredat < 10 || static_cast<long long>(f.nredat) * e > size(m.ELDAT)) return false;
+  const long long r = m.IASNC[e - 1];
+  if (r < 0) return 3 * -r <= size(m.INOCOM);
+  if (r == 0) return false;
+  if (f.nidats < 1 || f.nrdats < 20 || static_cast<long long>(f.nidats) * r > size(m.ISEGD) ||
+      static_cast<long long>(f.nrdats) * r > size(m.RSEGD) || r + 1 > size(m.MPCRS))
+    return false;
+  const long long first = m.MPCRS[r - 1], end = m.MPCRS[r];
+  return first >= 1 && end >= first && end - 1 <= size(m.CRSDAT);
+}
+
 bool set_up_element(Formation& f, int e) {
   const FormationModel& m = f.m;
   CurrentElement& cur = f.cur;
+  if (!element_references_held(f, e)) {
+    unit_write(f.unit, " *** DYFORM: system data of element" + fmt_i(e, 8) + " out of range");
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
   const int p = m.MPMNPC[e - 1];
   f.e = e, f.a = m.MNPC[p - 1], f.b = m.MNPC[p], f.r = m.IASNC[e - 1];
   const int r = f.r;

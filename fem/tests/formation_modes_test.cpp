@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/system_formation.h"
@@ -207,6 +208,25 @@ TEST(DyformModes, TimeStepLoadsTheInertiaOfTheFreeNodes) {
     const int d = 6 * 5 + 3;
     const double m_node = c.consistent ? 26.0 / 35.0 * Beam::kMu * b.h : Beam::kMu * b.h;
     EXPECT_NEAR(b.model.k(d, d), k.model.k(d, d) + cm * m_node, 1e-9 * k.model.k(d, d));
+  }
+}
+
+TEST(DyformModes, ElementsThatReferOutsideTheSystemDataStopTheFormation) {
+  // What a damaged system file hands the formation: a segment number past
+  // the segments or none at all, a cross-section pointer past its table, a
+  // node pointer past the connectivity.
+  const std::vector<std::pair<const char*, void (*)(Beam&)>> damages = {
+      {"segment past the last", [](Beam& b) { b.iasnc[1] = 7; }},
+      {"no segment", [](Beam& b) { b.iasnc[1] = 0; }},
+      {"joint past the last", [](Beam& b) { b.iasnc[1] = -40; }},
+      {"cross section past its table", [](Beam& b) { b.mpcrs[1] = 4000; }},
+  };
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    Beam b(3, false);
+    ASSERT_EQ(b.form(3), 0);
+    damage(b);
+    EXPECT_EQ(b.form(3), -1);
   }
 }
 
