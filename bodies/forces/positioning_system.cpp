@@ -172,6 +172,9 @@ void FOPOSI(const DpUserData& U, PositioningSystem& S, const PositioningStep& ST
   Evaluation e{U,    S, STEP, STATOT, GAMTOT, VELTOT, FWIND, FCPL, STATR,
                GAMR, Q, P,    STORE,  IBDY,   SWITCH, LUNIT, IERR};
   ZERSGL(P, 6);
+  // Q is the thruster part of P: without a thruster evaluation it is 0,
+  // not what the caller last had there.
+  ZERSGL(Q, 6);
   if (e.code(20) != 0 && S.NELM > 0 && !elements(e)) return;
   if (e.code(26) == 0) return;
 
@@ -180,7 +183,6 @@ void FOPOSI(const DpUserData& U, PositioningSystem& S, const PositioningStep& ST
   const bool dp = e.code(23) >= 1;
   if (failed != S.NTHR && first_update && dp && !dynamic_positioning(e)) return;
 
-  ZERSGL(Q, 6);
   if (!thrusters(e, first_update && dp ? 1 : 0)) return;
 
   if (STEP.ITER == 0 && dp) {

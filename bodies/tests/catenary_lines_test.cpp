@@ -263,6 +263,22 @@ TEST(CatenaryLines, RangeEndsAreAcceptedAndAVerticalLineHasNoHorizontalForce) {
   EXPECT_NEAR(r.F[2], -300.0 * std::sin(1.2), 1e-3);
 }
 
+TEST(CatenaryLines, HeightsBeyondTheTableAreExtrapolated) {
+  // The height is not range-checked: beyond the Z table both ways the
+  // characteristics go on linearly (exact for fields linear in Z).
+  const Body still(0, 0, 0, 0, 0, 0);
+  for (double ZV : {62.0, 236.0}) {
+    Line high = make_line(
+        4, {930.0F, 0.0F, static_cast<float>(-ZV)}, {0.0F, 0.0F, 0.0F}, kX, kZ,
+        [](double x, double z) { return 500.0 + 0.5 * x + 2.0 * z; },
+        [](double, double z) { return 0.2 + 0.001 * z; });
+    const Result h = focat(high, still, Call{});
+    EXPECT_EQ(h.ierr, 0) << ZV;
+    EXPECT_NEAR(h.T, 500.0 + 465.0 + 2.0 * ZV, 1e-3) << ZV;
+    EXPECT_NEAR(high.r[5], 0.2 + 0.001 * ZV, 1e-6) << ZV;
+  }
+}
+
 TEST(CatenaryLines, OffTheTableTheWholeMessageIsWritten) {
   const Body still(0, 0, 0, 0, 0, 0);
   const std::vector<std::string> head = {"",

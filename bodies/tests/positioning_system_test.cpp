@@ -183,7 +183,7 @@ TEST(PositioningSystem, WithoutTheThrusterSwitchNeitherThrustersNorController) {
   s.sw[25] = 0;
   s.Q = {9, 9, 9, 9, 9, 9};
   ASSERT_EQ(s.call(), 0);
-  EXPECT_EQ(s.Q, (V6{9, 9, 9, 9, 9, 9}));
+  EXPECT_EQ(s.Q, (V6{})) << "no thruster part";
   EXPECT_EQ(s.P, (V6{}));
   EXPECT_EQ(s.cw(58), -5.0F);
 }
