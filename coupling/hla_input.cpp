@@ -268,7 +268,8 @@ class HlaGroupReader {
     int line = 0, segment = 0, element = 0, end = 0;
     for (int i = 1; i <= s.NEXPF; ++i) {
       next_card();
-      FRDIN4(line, segment, element, end);
+      // A card that begins with a letter gives the name alone.
+      if (!CRDALF()) FRDIN4(line, segment, element, end);
       const std::string name = text_item(kObjectNameLength);
       card_read();
       put(Line().I(line, 8).I(segment, 8).I(element, 8).I(end, 8).X(3).A(trimmed(name)));
