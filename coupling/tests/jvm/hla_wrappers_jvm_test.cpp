@@ -156,8 +156,11 @@ TEST_F(HlaWrappersJvm, BlankPaddedTextsReachTheLibraryTrimmed) {
                    "update " + s(patch) + " " + s(z1) + " - 2 2 0.5 -0.25",
                    "sync \"Object_Registration_Completed\"",
                    "sync \"Object_Initialization_Completed\"",
-                   "sync \"Object_Discovery_Completed\"", "divest " + o + " " + s(point) + " 1",
-                   "acquire " + o + " " + s(point) + " 1", "advance 3.0", "resign"}));
+                   "sync \"Object_Discovery_Completed\"",
+                   "divest " + o + " " + s(point) + " 1",
+                   "acquire " + o + " " + s(point) + " 1",
+                   "advance 3.0",
+                   "resign"}));
 }
 
 TEST_F(HlaWrappersJvm, ValuesOfOtherFederatesArriveAndFailuresLeaveTheirTexts) {
