@@ -84,6 +84,14 @@ class HlaGroupReader {
     if (FRDSTA() < 0) throw AbandonGroup{};
   }
 
+  // The current card's first non-blank character is a letter of either case.
+  static bool begins_with_letter() {
+    const int col = frd_next_nonblank(0);
+    if (col == 0) return false;
+    const char c = UPCHAR(card_char(col));
+    return c >= 'A' && c <= 'Z';
+  }
+
   std::string text_item(int length) {
     std::string t(static_cast<std::size_t>(length), ' ');
     DECC1(t, length);
@@ -268,7 +276,8 @@ class HlaGroupReader {
     int line = 0, segment = 0, element = 0, end = 0;
     for (int i = 1; i <= s.NEXPF; ++i) {
       next_card();
-      FRDIN4(line, segment, element, end);
+      // A card that begins with a letter gives the name alone.
+      if (!begins_with_letter()) FRDIN4(line, segment, element, end);
       const std::string name = text_item(kObjectNameLength);
       card_read();
       put(Line().I(line, 8).I(segment, 8).I(element, 8).I(end, 8).X(3).A(trimmed(name)));

@@ -264,5 +264,7 @@ inline constexpr std::string_view kInitializationCompleted = "Object_Initializat
 inline constexpr std::string_view kDiscoveryCompleted = "Object_Discovery_Completed      ";
 inline constexpr std::array<std::string_view, 3> kHlaSyncLabels = {
     kRegistrationCompleted, kInitializationCompleted, kDiscoveryCompleted};
+static_assert(kRegistrationCompleted.size() == 32 && kInitializationCompleted.size() == 32 &&
+              kDiscoveryCompleted.size() == 32);
 
 }  // namespace tendra

@@ -47,7 +47,7 @@ void write_seeds(const std::filesystem::path& corpus) {
       "localhost\n8989\nfed\nme\n0 2\n1 Ship -1\n2 Barge\nNEXT\n",
       "localhost\n8989\nfed\nme\n0 2\n1 Ship 3\n2 Barge -4 motions.txt\nNEXT\n",
       "localhost\n8989\nfed\nme\n1 3\n3 Ship 7\n0 Barge 1\n-1 Tug 7\nNEXT\n",
-      "localhost\n8989\nfed\nme\n0 0 3\n3 4 5 -1 Winch/1 $A\n9 8\n\nNEXT\n",
+      "localhost\n8989\nfed\nme\n0 0 4\n3 4 5 -1 Winch/1 $A\n9 8\nhose/2\n\nNEXT\n",
       "localhost\n8989\nfed\nme\n0 0 0 2\n7 Riser\n-2 Hose\nNEXT\n",
       "localhost\n8989\nfed\nme\n0 0 0 0 4\nVESS 3 A\nFLOA 2 B\nSHIP 1 C\nVESS 0 D\nNEXT\n",
       "localhost\n8989\nfed\nme\n2 -1 0 -1 1\nVESS x Ship\n7 more\nNEXT\n",

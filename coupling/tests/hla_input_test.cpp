@@ -109,39 +109,48 @@ TEST_F(HlaInput, DecksEchoAndCountTheirIllegalValues) {
     Lines echo;  // after the heading and the connection lines
   };
   const std::vector<Case> cases = {
-      {"card 5 blank: export on, no lists", kConnection + "\n", 0,
+      {"card 5 blank: export on, no lists",
+       kConnection + "\n",
+       0,
        {vis("     1  ON"), imported(kNone), forces(kNone), variations(kNone), exported(kNone)}},
       {"methods -1 then 3: no file",
-       kConnection + "0 2\n1 Ship -1\n2 Barge\n", 0,
-       {vis("     0  OFF"), imported("     2  "), forces(kNone), variations(kNone),
-        exported(kNone), "", "   Vessel   Body Object", "        1   Ship", "        2   Barge", "",
+       kConnection + "0 2\n1 Ship -1\n2 Barge\n",
+       0,
+       {vis("     0  OFF"), imported("     2  "), forces(kNone), variations(kNone), exported(kNone),
+        "", "   Vessel   Body Object", "        1   Ship", "        2   Barge", "",
         "   Vessel motion interpolation method     :     3   3. order polynomial"}},
       {"illegal IVES, NIMPB above NVES, method 7",
-       kConnection + "1 3\n3 Ship 7\n0 Barge 1\n-1 Tug 7\n", -4,
+       kConnection + "1 3\n3 Ship 7\n0 Barge 1\n-1 Tug 7\n",
+       -4,
        {vis("     1  ON"), imported("     3  Illegal value (> NVES)"), forces(kNone),
         variations(kNone), exported(kNone), "", "   Vessel   Body Object",
         "        3   Ship    *** ERROR - illegal IVES ***", "        0   Barge",
         "       -1   Tug    *** ERROR - illegal IVES ***", "",
         "   Vessel motion interpolation method     :     7   *** ERROR INPUT ***"}},
-      // The location comes before the name: a card without it is blank.
+      // A card with the name alone or with nothing keeps the location.
       {"forces keep the previous card's location",
-       kConnection + "0 0 3\n3 4 5 -1 Winch/1 $A\n9 8\n\n", 0,
-       {vis("     0  OFF"), imported(kNone), forces("     3  "), variations(kNone),
-        exported(kNone), "", "    Line Segment Element     End   External force object",
+       kConnection + "0 0 4\n3 4 5 -1 Winch/1 $A\n9 8\nhose/2\n\n",
+       0,
+       {vis("     0  OFF"), imported(kNone), forces("     4  "), variations(kNone), exported(kNone),
+        "", "    Line Segment Element     End   External force object",
         "       3       4       5      -1   Winch/1", "       9       8       5      -1   ",
-        "       9       8       5      -1   "}},
-      {"variations", kConnection + "0 0 0 2\n7 Riser\n-2 Hose\n", -1,
-       {vis("     0  OFF"), imported(kNone), forces(kNone), variations("     2  "),
-        exported(kNone), "", "   Variarion  Object", "        7      Riser",
+        "       9       8       5      -1   hose/2", "       9       8       5      -1   "}},
+      {"variations",
+       kConnection + "0 0 0 2\n7 Riser\n-2 Hose\n",
+       -1,
+       {vis("     0  OFF"), imported(kNone), forces(kNone), variations("     2  "), exported(kNone),
+        "", "   Variarion  Object", "        7      Riser",
         "       -2   Hose    *** ERROR - illegal ISEGVA ***"}},
       {"exported bodies: VESSEL, VES, FLOA 0",
-       kConnection + "0 0 0 0 3\nVESSEL 1 Hull\nVES 2 Stern\nFLOA 0 F0\n", -1,
-       {vis("     0  OFF"), imported(kNone), forces(kNone), variations(kNone),
-        exported("     3  "), "", "   Type          Number   Body Object",
-        "   Vessel             1   Hull", "   *** VES  ***       2   Stern    *** ERROR - illegal TYPE ***",
+       kConnection + "0 0 0 0 3\nVESSEL 1 Hull\nVES 2 Stern\nFLOA 0 F0\n",
+       -1,
+       {vis("     0  OFF"), imported(kNone), forces(kNone), variations(kNone), exported("     3  "),
+        "", "   Type          Number   Body Object", "   Vessel             1   Hull",
+        "   *** VES  ***       2   Stern    *** ERROR - illegal TYPE ***",
         "   Floater model      0   F0"}},
       {"bodies above NVES+NSBODY, illegal vessel and floater numbers, a SHIP",
-       kConnection + "0 0 0 0 4\nVESS 3 A\nFLOA 2 B\nSHIP 1 C\nVESS 0 D\n", -4,
+       kConnection + "0 0 0 0 4\nVESS 3 A\nFLOA 2 B\nSHIP 1 C\nVESS 0 D\n",
+       -4,
        {vis("     0  OFF"), imported(kNone), forces(kNone), variations(kNone),
         exported("     4  Illegal value (> NVES+NSBODY)"), "",
         "   Type          Number   Body Object",
@@ -149,7 +158,9 @@ TEST_F(HlaInput, DecksEchoAndCountTheirIllegalValues) {
         "   Floater model      2   B    *** ERROR - illegal IVES ***",
         "   *** SHIP ***       1   C    *** ERROR - illegal TYPE ***",
         "   Vessel             0   D"}},
-      {"three illegal counts", kConnection + "2 -1 0 -4 0\n", -3,
+      {"three illegal counts",
+       kConnection + "2 -1 0 -4 0\n",
+       -3,
        {vis("     2  Illegal value"), imported("    -1  Illegal value"), forces(kNone),
         variations("    -4  Illegal value"), exported(kNone)}},
   };
@@ -209,51 +220,156 @@ TEST_F(HlaInput, ANegativeMethodReadsTheMotionFileOnUnit57) {
   EXPECT_EQ(line, "0.0 1.0 2.0 3.0 4.0 5.0 6.0");
 }
 
-// Abandoned groups: the status -1, the cards up to the next identifier
-// passed over, and the lists read before the failure kept.
+// Lines without their trailing blanks: the card reader writes its card
+// images padded to their columns.
+Lines trimmed_lines(const Lines& lines) {
+  Lines out;
+  for (const std::string& l : lines) out.push_back(trimmed(l));
+  return out;
+}
+
+// The card reader's report of the card at which the group was abandoned and
+// of the cards it skipped.
+Lines skipped(const std::string& card, int more) {
+  Lines l = {"", "", " *** ERROR - THIS CARD IMAGE IS ILLEGAL :", " " + card};
+  if (more > 0) {
+    l.push_back(" THE" + std::string(more < 10 ? 4 : 3, ' ') + std::to_string(more) +
+                " CARD IMAGES SUBSEQUENT TO THIS ARE SKIPPED");
+  }
+  return l;
+}
+
+// Abandoned groups: the status -1, the echo up to the failure followed by
+// the card reader's reports, the next identifier current, and the lists
+// read before the failure kept.
 TEST_F(HlaInput, AbandonedGroupsReturnMinusOneAtTheNextIdentifier) {
   struct Case {
     const char* what;
     std::string deck;
-    std::function<void()> before;
+    Lines echo;  // after the heading and the connection lines
     std::function<void()> after;
   };
+  const std::string motions = motions_.string();
   const std::vector<Case> cases = {
       {"an undecodable card after three illegal values",
-       kConnection + "2 -1 0 -1 1\nVESS x Ship\n7 more\n", [] {}, [] {}},
-      {"a missing motion file", kConnection + "0 1\n1 Ship -1 no_such_motions.txt\n", [] {},
-       [] { EXPECT_TRUE(hla_state().IMPNAM.has_value()); }},
+       kConnection + "2 -1 0 -1 1\nVESS x Ship\n7 more\n",
+       joined({{vis("     2  Illegal value"), imported("    -1  Illegal value"), forces(kNone),
+                variations("    -1  Illegal value"), exported("     1"), "",
+                "   Type          Number   Body Object", "",
+                "  *** ERROR IN FREAD *** ILLEGAL CHARACTER", " VESS x Ship", "      *", ""},
+               skipped("VESS x Ship", 1)}),
+       [] {
+         EXPECT_TRUE(hla_state().EXPNAM.has_value());
+         EXPECT_EQ(hla_state().EXPNAM->size(), 0U);
+       }},
+      {"a missing motion file", kConnection + "0 1\n1 Ship -1 no_such_motions.txt\n",
+       joined({{vis("     0  OFF"), imported("     1"), forces(kNone), variations(kNone),
+                exported(kNone), "", "   Vessel   Body Object", "        1   Ship", "",
+                "   Vessel motion interpolation method     :    -1   Linear interpolation", "", "",
+                "", " *** ERROR DURING OPENING OF FILE UNIT   57",
+                "     ERROR CODE =    2  (SYSTEM PARAMETER)"},
+               skipped("1 Ship -1 no_such_motions.txt", 0)}),
+       [] { EXPECT_EQ(hla_state().IMPNAM->size(), 1U); }},
+      // The file opens, and is listed, but the group is in error already.
       {"a negative method after an illegal value",
-       kConnection + "0 1 0 0 0\n5 Ship -1 " + motions_.string() + "\n", [] {}, [] {}},
-      {"the end of the input", kConnection + "0 0 2\n1 1 1 1 F\n", [] {}, [] {}},
-      {"a second group", kConnection + "0 1\n1 Ship 3\n",
-       [] { hla_state().IMPNAM.emplace(1, std::string(120, ' ')); }, [] {}},
+       kConnection + "0 1 0 0 0\n5 Ship -1 " + motions + "\n",
+       joined({{vis("     0  OFF"),
+                imported("     1"),
+                forces(kNone),
+                variations(kNone),
+                exported(kNone),
+                "",
+                "   Vessel   Body Object",
+                "        5   Ship    *** ERROR - illegal IVES ***",
+                "",
+                "   Vessel motion interpolation method     :    -1   Linear interpolation",
+                "",
+                "",
+                "",
+                "     FILE  " + motions,
+                "     IS OPENED ON UNIT NO.  57",
+                "     FILE CHARACTERISTICS :",
+                "          STATUS =OLD",
+                "          ACCESS =SEQUENTIAL",
+                "          FORM   =FORMATTED",
+                "          LENGTH =    0 WORDS/BYTES PER RECORD (SECTOR)",
+                "          BLANK  =NULL"},
+               skipped("5 Ship -1 " + motions, 0)}),
+       [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     hla_state_reset();
-    c.before();
     int ierr = 0;
-    std::string deck = c.deck;
-    if (std::string(c.what) == "the end of the input") {
-      // No identifier follows: the reader meets the end of the file.
-      UnitCapture out(kPrint);
-      CardInput in("HLA COMMUNICATION SPECIFICATION\n" + deck, kPrint);
-      NXTCRD();
-      INPHLA(kVessels, kFloaters, kPrint, ierr);
-      EXPECT_EQ(ierr, -1);
-      EXPECT_TRUE(FRDEOF());
-      continue;
-    }
-    const Lines echo = read(deck, ierr);
+    const Lines echo = read(c.deck, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(next_, "NEXT");
+    EXPECT_EQ(trimmed_lines(echo), trimmed_lines(joined({kHeading, kConnectionEcho, c.echo})));
     c.after();
-    std::string all;
-    for (const std::string& l : echo) all += l + "\n";
-    SCOPED_TRACE(all);
-    EXPECT_EQ(Lines(echo.begin(), echo.begin() + 9), joined({kHeading, kConnectionEcho}));
   }
+}
+
+TEST_F(HlaInput, TheEndOfTheInputAbandonsTheGroup) {
+  UnitCapture out(kPrint);
+  CardInput in("HLA COMMUNICATION SPECIFICATION\n" + kConnection + "0 0 2\n1 1 1 1 F\n", kPrint);
+  NXTCRD();
+  int ierr = 0;
+  INPHLA(kVessels, kFloaters, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(FRDEOF());
+  const Lines end_of_file = {"", "", " *** WARNING FROM FREAD - END OF FILE",
+                             "     NO DECODING OF THIS CARD IMAGE"};
+  EXPECT_EQ(trimmed_lines(out.lines()),
+            trimmed_lines(joined(
+                {kHeading,
+                 kConnectionEcho,
+                 {vis("     0  OFF"), imported(kNone), forces("     2"), variations(kNone),
+                  exported(kNone), "", "    Line Segment Element     End   External force object",
+                  "       1       1       1       1   F"},
+                 end_of_file,
+                 skipped("", 0),
+                 end_of_file})));
+}
+
+// The group given twice in one input: the second finds the lists of the
+// first still held and is abandoned at its first list, before that list's
+// cards, which the reader then skips with the rest of the group.
+TEST_F(HlaInput, ASecondGroupInTheSameInputIsAbandoned) {
+  int ierr = 0;
+  UnitCapture out(kPrint);
+  CardInput in("HLA COMMUNICATION SPECIFICATION\n" + kConnection +
+                   "0 1\n1 Ship 3\nHLA COMMUNICATION SPECIFICATION\n" + kConnection +
+                   "0 1 1\n2 Tug 3\n1 1 1 1 F\nNEXT GROUP\n",
+               kPrint);
+  NXTCRD();
+  INPHLA(kVessels, kFloaters, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(current_word(), "HLA ");
+  FRDRST();
+  INPHLA(kVessels, kFloaters, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(current_word(), "NEXT");
+  const Lines first = {vis("     0  OFF"),
+                       imported("     1"),
+                       forces(kNone),
+                       variations(kNone),
+                       exported(kNone),
+                       "",
+                       "   Vessel   Body Object",
+                       "        1   Ship",
+                       "",
+                       "   Vessel motion interpolation method     :     3   3. order polynomial"};
+  const Lines second = {vis("     0  OFF"),       imported("     1"), forces("     1"),
+                        variations(kNone),        exported(kNone),    "",
+                        "   Vessel   Body Object"};
+  EXPECT_EQ(trimmed_lines(out.lines()),
+            trimmed_lines(joined({kHeading, kConnectionEcho, first, kHeading, kConnectionEcho,
+                                  second, skipped("0 1 1", 2)})));
+  const HLA_STATE& s = hla_state();
+  ASSERT_TRUE(s.IMPNAM.has_value() && s.IMPVES.has_value());
+  EXPECT_EQ(trimmed((*s.IMPNAM)[0]), "Ship");
+  EXPECT_EQ(*s.IMPVES, (std::vector<std::int32_t>{1}));
+  EXPECT_FALSE(s.FORNAM.has_value());
 }
 
 }  // namespace

@@ -432,12 +432,15 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
     std::vector<std::string> env;
     std::vector<std::string> lines;  // of the print file
     int label;                       // of INTPRP's report, 0 for none
+    std::string terminal = {};       // the start of a terminal line
   };
   const std::vector<Case> cases = {
       {"link, no path", link, "", {"-u", "QUENBAR_PATH"},
        {"     QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"}, 0},
+      // The program's own bridge start, which finds no Java runtime.
       {"link", link, "", {"QUENBAR_PATH=/opt/quenbar/lib", "JAVA_HOME=/opt/no-java"},
-       {"     QUENBAR_PATH = /opt/quenbar/lib"}, 800},
+       {"     QUENBAR_PATH = /opt/quenbar/lib"}, 800,
+       "\nJNI ERROR: initHLAAmbassador - /opt/no-java/lib/server/libjvm.so"},
       {"wind kind 4", wind, "", {}, {}, 700},
       {"time step 0", series, series_file(3, 0.0F, {0, 0, 0, 0, 0, 0}), {},
        {" *** ERROR. Illegal input", "       Time step         =     0.00"}, 400},
@@ -461,6 +464,9 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
           << run.print();
     }
     EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - QAVREA - ***")) << run.print();
+    if (!c.terminal.empty()) {
+      EXPECT_NE(run.terminal().find(c.terminal), std::string::npos) << run.terminal();
+    }
   }
 }
 

@@ -100,6 +100,23 @@ TEST_F(HlaWrappersJvm, BlankPaddedTextsReachTheLibraryTrimmed) {
   EXPECT_EQ(ierr, 0);
   SEND_TS_OBJ_UPDATES(object, 2.5, ierr);
   EXPECT_EQ(ierr, 0);
+  // Only the first N of the lists are subscribed; a send without time.
+  SUBSCRIBE_CLASS_ATTRS(force, attrs, std::array<std::int32_t, 3>{3, 1, 4}, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  const int wave = class_handle("  ZUV.DiffractedWave");
+  const int z1 = attribute(wave, " z1 ");
+  const std::array<std::int32_t, 1> wave_attrs{z1};
+  PUBLISH_CLASS_ATTRS(wave, wave_attrs, std::array<std::int32_t, 1>{2}, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  int patch = -9;
+  REGISTER_OBJECT("Wave ", wave, patch, ierr);
+  EXPECT_EQ(ierr, 0);
+  INITIALIZE_OBJ_ATTRS(patch, wave_attrs, std::array<std::int32_t, 1>{2}, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  UPDATE_FLOAT_ATTRIBUTE(patch, z1, std::array<float, 3>{0.5F, -0.25F, 9.0F}, ierr);
+  EXPECT_EQ(ierr, 0);
+  SEND_OBJ_UPDATES(patch, ierr);
+  EXPECT_EQ(ierr, 0);
   SYNC_POINT_ACHIEVED(kRegistrationCompleted, ierr);
   EXPECT_EQ(ierr, 0);
   SYNC_POINT_ACHIEVED(kInitializationCompleted, ierr);
@@ -130,10 +147,20 @@ TEST_F(HlaWrappersJvm, BlankPaddedTextsReachTheLibraryTrimmed) {
                    "update " + o + " " + s(point) + " 2.5 3 3 1.5 -2.0 3.25",
                    "update " + o + " " + s(info) + " 2.5 1 1 100",
                    "update " + o + " " + s(text) + " 2.5 4 4 65 66 32 67",
+                   "subscribe " + f + " " + s(point) + ":3 " + s(info) + ":1",
+                   "class " + s(wave) + " \"ZUV.DiffractedWave\"",
+                   "attribute " + s(wave) + " " + s(z1) + " \"z1\" 2",
+                   "publish " + s(wave) + " " + s(z1) + ":2",
+                   "register " + s(patch) + " " + s(wave) + " \"Wave\"",
+                   "initialize " + s(patch) + " " + s(z1) + ":2",
+                   "update " + s(patch) + " " + s(z1) + " - 2 2 0.5 -0.25",
                    "sync \"Object_Registration_Completed\"",
                    "sync \"Object_Initialization_Completed\"",
-                   "sync \"Object_Discovery_Completed\"", "divest " + o + " " + s(point) + " 1",
-                   "acquire " + o + " " + s(point) + " 1", "advance 3.0", "resign"}));
+                   "sync \"Object_Discovery_Completed\"",
+                   "divest " + o + " " + s(point) + " 1",
+                   "acquire " + o + " " + s(point) + " 1",
+                   "advance 3.0",
+                   "resign"}));
 }
 
 TEST_F(HlaWrappersJvm, ValuesOfOtherFederatesArriveAndFailuresLeaveTheirTexts) {
