@@ -229,6 +229,46 @@ TEST_F(LiftLineInCurrent, EndForcesSumToWeightAndCrossFlowDrag) {
   }
 }
 
+// An inclined line crossing the surface, its chord leaning across the
+// current in x and y: the two ends together carry the dry and wet weight
+// and the drag of the current's part across the line over the wet length
+// (the drag zone reaches the lower end), and the upper end takes by the
+// lever rule the moments of the loads about the lower end.
+TEST_F(LiftLineInCurrent, InclinedLineCarriesTheDragAcrossItself) {
+  LineData l;
+  l.L0 = 94.0F;
+  const std::array<float, 3> lower = {0, 0, -60}, upper = {30, 40, 20};
+  const EndForces f = lift(l, lower, upper, 10.0F, 1);
+  ASSERT_EQ(f.ierr, 0);
+  const double Lc = std::sqrt(8900.0), ld = Lc / 4.0, Ls = Lc - ld;
+  const std::array<double, 3> e = {30.0 / Lc, 40.0 / Lc, 80.0 / Lc};
+  const std::array<double, 3> c = {1.0, 0.5, 0.0};
+  const double ce = c[0] * e[0] + c[1] * e[1];
+  std::array<double, 3> across{};
+  for (int k = 0; k < 3; ++k) across[k] = c[k] - ce * e[k];
+  const double vn =
+      std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
+  const double q = l.Cn * 0.5 * 1.025 * l.D * std::sqrt(l.L0 / Lc) * Ls * vn;
+  const double dry = l.w * ld * l.L0 / Lc, wet = l.w * l.r * Ls * l.L0 / Lc;
+  // Upper end: the part across the line of each load times its lever arm
+  // from the lower end over the chord.
+  std::array<double, 3> total{}, upper_across{};
+  for (int k = 0; k < 3; ++k) {
+    const double down = k == 2 ? -1.0 : 0.0;
+    const double down_across = down + e[2] * e[k];  // (0, 0, -1) less its part along e
+    total[k] = q * across[k] + (dry + wet) * down;
+    upper_across[k] =
+        (q * across[k] * 0.5 * Ls + down_across * (dry * (Ls + 0.5 * ld) + wet * 0.5 * Ls)) / Lc;
+  }
+  const std::array<float, 3> a = {f.a[1], f.a[2], f.a[3]}, b = {f.b[1], f.b[2], f.b[3]};
+  const float b_along = b[0] * e[0] + b[1] * e[1] + b[2] * e[2];
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(a[k] + b[k], total[k], 2e-3) << k;
+    EXPECT_NEAR(b[k] - b_along * e[k], upper_across[k], 2e-3) << k;
+  }
+  EXPECT_GT(q, 1.0);
+}
+
 TEST(LiftLine, FailingCurrentModelFailsTheVisit) {
   current_model_reset();
   CouplingSystem sys(2);
