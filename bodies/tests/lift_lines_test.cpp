@@ -147,6 +147,41 @@ TEST(LiftLine, TautLineAboveTheWaterPullsAlongItself) {
   }
 }
 
+// A taut dry line (lower end at 10, upper end near 50) with damping c
+// against the same line without: the lower end's pull differs by the
+// damping force c times the strain rate since the last time, the upper
+// end's by as much the other way; a repeated time keeps it.
+TEST(LiftLine, DampingFollowsTheStrainRateSinceTheLastTime) {
+  LineData l;
+  l.L0 = 39.9F;
+  const float c = 1000.0F;
+  std::vector<float> damped = l.reals(), plain = l.reals();
+  damped[21] = c;
+  int idamp_damped = 0, idamp_plain = 0;
+  struct Step {
+    float time, top, damping;
+  };
+  const Step steps[] = {
+      {1.0F, 50.0F, 0.0F},               // remembers the elongation 0.1
+      {2.0F, 50.01F, c * 0.01F / l.L0},  // lengthening by 0.01 in 1
+      {2.0F, 50.02F, c * 0.01F / l.L0},  // same time: kept
+      {4.0F, 50.0F, -c * 0.01F / (2.0F * l.L0)},
+  };
+  const std::array<float, 3> zero{}, lower = {0, 0, 10};
+  for (const Step& s : steps) {
+    const std::array<float, 3> upper = {0, 0, s.top};
+    EndForces d, p;
+    LIFTL(lower, zero, zero, zero, upper, zero, zero, zero, 0, 4, idamp_damped, damped, s.time,
+          9.81F, 1.025F, 0.0F, l.L0, d.a, d.b, kPrint, d.ierr);
+    LIFTL(lower, zero, zero, zero, upper, zero, zero, zero, 0, 4, idamp_plain, plain, s.time, 9.81F,
+          1.025F, 0.0F, l.L0, p.a, p.b, kPrint, p.ierr);
+    ASSERT_EQ(d.ierr, 0);
+    EXPECT_NEAR(d.a[3] - p.a[3], s.damping, 2e-3F) << s.time;
+    EXPECT_NEAR(d.b[3] - p.b[3], -s.damping, 2e-3F) << s.time;
+  }
+  EXPECT_EQ(idamp_damped, 1);
+}
+
 TEST(LiftLine, SlackLineHangsItsWeightOnTheUpperEnd) {
   struct Case {
     const char* what;
