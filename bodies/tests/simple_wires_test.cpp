@@ -187,6 +187,46 @@ TEST(SimpleWire, EndPulledThroughAFreeRingEntersAndLeavesIt) {
   EXPECT_EQ(out.lines(), want);
 }
 
+// The other end: the wire runs from body 1 over the engaged ring A at
+// (5, 0, 0) to body 2; body 2's end is pulled into the free ring B at
+// (15, 0, 0), towards ring A, and later out again.
+TEST(SimpleWire, FarEndEntersAndLeavesTheLastRingTowardsTheEngagedOne) {
+  CouplingSystem sys(3);
+  sys.LUNIT = kPrint;
+  const int a = sys.add_point(3, {5, 0, 0}, {0.5F, 1, 0, 0}, "RING-A");
+  const int b = sys.add_point(3, {15, 0, 0}, {0.5F, 1, 0, 0}, "RING-B");
+  const int n = sys.add_element(wire_words(1, 2, {{31, 2}}),
+                                wire_reals(1000.0F, 10.0F, {}, {}, {{a, 2}, {b, -2}}));
+  sys.finish();
+  UnitCapture out(kPrint);
+  struct Step {
+    float time;
+    std::array<float, 3> end2;
+    float code_b;
+    float length;  // the wire length that the tension shows
+  };
+  const float through = std::sqrt(0.09F + 0.01F);
+  const Step steps[] = {
+      {1.0F, {18, 0, 0}, -2.0F, 18.0F},                 // far from ring B
+      {2.0F, {15.3F, 0, 0.1F}, 2.0F, 15.0F + through},  // caught by ring B
+      {3.0F, {18, 0, 0}, 2.0F, 18.0F},                  // runs over both rings
+      {4.0F, {14.7F, 0, 0.1F}, -2.0F, 5.0F + std::sqrt(9.7F * 9.7F + 0.01F)},  // let out
+  };
+  for (const Step& s : steps) {
+    sys.place(2, s.end2);
+    std::array<float, 10> r1{}, r2{};
+    ASSERT_EQ(sys.visit(1, n, r1, s.time), 0) << s.time;
+    ASSERT_EQ(sys.visit(2, n, r2, s.time), 0) << s.time;
+    EXPECT_EQ(sys.rword(n, 22), 2.0F) << s.time;
+    EXPECT_EQ(sys.rword(n, 24), s.code_b) << s.time;
+    EXPECT_NEAR(r2[0], 100.0F * (s.length - 10.0F), 0.05F) << s.time;
+  }
+  const std::vector<std::string> want = {
+      "", guide_line("RING-B", " ENTERING coupling", n, "        2.000"), "",
+      guide_line("RING-B", "  LEAVING coupling", n, "        4.000")};
+  EXPECT_EQ(out.lines(), want);
+}
+
 // Damping c (rate of strain) with EA = 1000, L0 = 90: the first evaluation
 // only remembers the elongation; each later time adds c times the strain
 // rate since the last time, once the wire carried a tension before; a
