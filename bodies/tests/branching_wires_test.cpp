@@ -260,7 +260,7 @@ TEST_F(BranchPoint, UnbalancedPointIsWarnedAThousandTimes) {
 // The segment forces at a trial point 10 above segment 1's end (stiffness
 // 100, L0 8: elastic tension 200) with damping c = 16 from the segment's
 // memory (time 1, elongation 1.5, damping force 7); segment 2 ends at the
-// point itself and pulls nowhere.
+// point itself and pulls nowhere, whatever tension the work vector held.
 TEST(BranchPointSegmentForces, DampingFromTheMemoryOfEachTautSegment) {
   struct Case {
     const char* what;
@@ -293,7 +293,7 @@ TEST(BranchPointSegmentForces, DampingFromTheMemoryOfEachTautSegment) {
     const std::array<float, 3> P = {0.0F, 0.0F, 10.0F};
     const std::array<float, 6> SE = {0, 0, 0, 0, 0, 10};
     std::array<float, 3> F{};
-    std::array<float, 2> SLEN = {-1.0F, -1.0F}, ST{};
+    std::array<float, 2> SLEN = {-1.0F, -1.0F}, ST = {-1.0F, 55.0F};
     std::array<float, 6> SU{};
     float TMAX = -1.0F, FABS = -1.0F;
     int M = -1;
@@ -306,6 +306,7 @@ TEST(BranchPointSegmentForces, DampingFromTheMemoryOfEachTautSegment) {
     EXPECT_EQ(SU, (std::array<float, 6>{0, 0, 1, 0, 0, 1})) << c.what;
     EXPECT_EQ(SLEN[0], c.inactive ? -1.0F : 10.0F) << c.what;
     EXPECT_EQ(SLEN[1], 0.0F) << c.what;
+    EXPECT_EQ(ST[1], 0.0F) << c.what;
   }
 }
 
