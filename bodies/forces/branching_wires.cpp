@@ -203,8 +203,11 @@ void BPFORC(int N, std::span<const std::int32_t> KJREC, int NW, std::span<const 
     }
     const Vec3 d = sub(p, load3(SE, v));
     if (dot(d, d) == 0.0F) {
+      // A segment of no length is slack; the work vector would otherwise
+      // keep a tension of an earlier evaluation, which the results store.
       store3(SU, v, {0.0F, 0.0F, 1.0F});
       SLEN[s] = 0.0F;
+      ST[s] = 0.0F;
       continue;
     }
     const float len = norm(d);

@@ -47,13 +47,15 @@ void FOCPL(std::span<std::int32_t> IWA, std::span<float> RWA, std::span<double> 
   const int ICUSTA = IDIM[at(kIcustaWord - 1)];
   const int LPT = IDIM[at(kLptWord - 1)];
   const auto KREC = KCPL.subspan(at(static_cast<long long>(ICPL - 1) * NW), at(NW));
-  const auto RREC = RCPL.subspan(at(KREC[5] - 1));
   const int type = KREC[4];
   if (type < 1 || type > 7) {
     IERR = -1;
     ERRWAR("FOCPL", 950, LUNIT, IERR);
     return;
   }
+  // Only a known type's record says where its reals are: a blank record
+  // (type 0, position 0) is refused before it is read.
+  const auto RREC = RCPL.subspan(at(KREC[5] - 1));
 
   if (IPRINT >= 1) {
     // A failed fetch is kept in IERR; the element still runs.

@@ -257,6 +257,59 @@ TEST_F(BranchPoint, UnbalancedPointIsWarnedAThousandTimes) {
   EXPECT_EQ(lines[2].substr(45), " Limit =  0.1000E+01");
 }
 
+// The segment forces at a trial point 10 above segment 1's end (stiffness
+// 100, L0 8: elastic tension 200) with damping c = 16 from the segment's
+// memory (time 1, elongation 1.5, damping force 7); segment 2 ends at the
+// point itself and pulls nowhere, whatever tension the work vector held.
+TEST(BranchPointSegmentForces, DampingFromTheMemoryOfEachTautSegment) {
+  struct Case {
+    const char* what;
+    float time, L0, memory_force;
+    bool inactive;
+    float T;  // segment 1's tension
+    int M;
+  };
+  const Case cases[] = {
+      {"a later time: the strain rate since then", 2.0F, 8.0F, 7.0F, false,
+       200.0F + 16.0F * (2.0F - 1.5F) / (1.0F * 8.0F), 1},
+      {"the memory's time: its force", 1.0F, 8.0F, 7.0F, false, 207.0F, 1},
+      {"no damping of a tension up to 1", 2.0F, 9.995F, 7.0F, false, 0.5F, 1},
+      {"damped below 0: slack", 1.0F, 8.0F, -300.0F, false, 0.0F, 0},
+      {"inactive", 2.0F, 8.0F, 7.0F, true, 0.0F, 0},
+  };
+  constexpr int NW = 30;
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> KCPL(2 * NW, 0);
+    KCPL[5] = 1;
+    KCPL[NW + 5] = 18;
+    std::vector<float> RCPL(34, 0.0F);
+    RCPL[10] = 16.0F;  // c
+    RCPL[14] = 1.0F;   // memory: time, elongation, damping force
+    RCPL[15] = 1.5F;
+    RCPL[16] = c.memory_force;
+    std::vector<std::int32_t> KJREC = {0, 0, 0, 0, 2, 1, 1, 2};
+    const std::array<float, 2> SA = {c.inactive ? 1.0F : 0.0F, 0.0F}, SK = {100.0F, 100.0F},
+                               SL0 = {c.L0, 1.0F};
+    const std::array<float, 3> P = {0.0F, 0.0F, 10.0F};
+    const std::array<float, 6> SE = {0, 0, 0, 0, 0, 10};
+    std::array<float, 3> F{};
+    std::array<float, 2> SLEN = {-1.0F, -1.0F}, ST = {-1.0F, 55.0F};
+    std::array<float, 6> SU{};
+    float TMAX = -1.0F, FABS = -1.0F;
+    int M = -1;
+    BPFORC(2, KJREC, NW, KCPL, RCPL, SA, P, SE, SK, SL0, c.time, F, TMAX, M, SLEN, SU, ST, FABS);
+    EXPECT_NEAR(ST[0], c.T, 1e-3F) << c.what;
+    EXPECT_EQ(M, c.M) << c.what;
+    EXPECT_NEAR(TMAX, c.T, 1e-3F) << c.what;
+    EXPECT_EQ(F, (std::array<float, 3>{0.0F, 0.0F, -ST[0]})) << c.what;
+    EXPECT_EQ(FABS, ST[0]) << c.what;
+    EXPECT_EQ(SU, (std::array<float, 6>{0, 0, 1, 0, 0, 1})) << c.what;
+    EXPECT_EQ(SLEN[0], c.inactive ? -1.0F : 10.0F) << c.what;
+    EXPECT_EQ(SLEN[1], 0.0F) << c.what;
+    EXPECT_EQ(ST[1], 0.0F) << c.what;
+  }
+}
+
 TEST(BranchPointNewtonStep, SingularStiffnessIsRefused) {
   // One taut-less segment: no stiffness across it.
   std::array<float, 3> P = {1.0F, 2.0F, 3.0F};

@@ -147,6 +147,41 @@ TEST(LiftLine, TautLineAboveTheWaterPullsAlongItself) {
   }
 }
 
+// A taut dry line (lower end at 10, upper end near 50) with damping c
+// against the same line without: the lower end's pull differs by the
+// damping force c times the strain rate since the last time, the upper
+// end's by as much the other way; a repeated time keeps it.
+TEST(LiftLine, DampingFollowsTheStrainRateSinceTheLastTime) {
+  LineData l;
+  l.L0 = 39.9F;
+  const float c = 1000.0F;
+  std::vector<float> damped = l.reals(), plain = l.reals();
+  damped[21] = c;
+  int idamp_damped = 0, idamp_plain = 0;
+  struct Step {
+    float time, top, damping;
+  };
+  const Step steps[] = {
+      {1.0F, 50.0F, 0.0F},               // remembers the elongation 0.1
+      {2.0F, 50.01F, c * 0.01F / l.L0},  // lengthening by 0.01 in 1
+      {2.0F, 50.02F, c * 0.01F / l.L0},  // same time: kept
+      {4.0F, 50.0F, -c * 0.01F / (2.0F * l.L0)},
+  };
+  const std::array<float, 3> zero{}, lower = {0, 0, 10};
+  for (const Step& s : steps) {
+    const std::array<float, 3> upper = {0, 0, s.top};
+    EndForces d, p;
+    LIFTL(lower, zero, zero, zero, upper, zero, zero, zero, 0, 4, idamp_damped, damped, s.time,
+          9.81F, 1.025F, 0.0F, l.L0, d.a, d.b, kPrint, d.ierr);
+    LIFTL(lower, zero, zero, zero, upper, zero, zero, zero, 0, 4, idamp_plain, plain, s.time, 9.81F,
+          1.025F, 0.0F, l.L0, p.a, p.b, kPrint, p.ierr);
+    ASSERT_EQ(d.ierr, 0);
+    EXPECT_NEAR(d.a[3] - p.a[3], s.damping, 2e-3F) << s.time;
+    EXPECT_NEAR(d.b[3] - p.b[3], -s.damping, 2e-3F) << s.time;
+  }
+  EXPECT_EQ(idamp_damped, 1);
+}
+
 TEST(LiftLine, SlackLineHangsItsWeightOnTheUpperEnd) {
   struct Case {
     const char* what;
@@ -227,6 +262,46 @@ TEST_F(LiftLineInCurrent, EndForcesSumToWeightAndCrossFlowDrag) {
     EXPECT_NEAR(bottom[9], 0.0F, 1e-5F);
     EXPECT_NEAR(top[8], top[4] * -10.0F, 1e-3F);  // arm (0, 0, -10) x (Fx, Fy, Fz)
   }
+}
+
+// An inclined line crossing the surface, its chord leaning across the
+// current in x and y: the two ends together carry the dry and wet weight
+// and the drag of the current's part across the line over the wet length
+// (the drag zone reaches the lower end), and the upper end takes by the
+// lever rule the moments of the loads about the lower end.
+TEST_F(LiftLineInCurrent, InclinedLineCarriesTheDragAcrossItself) {
+  LineData l;
+  l.L0 = 94.0F;
+  const std::array<float, 3> lower = {0, 0, -60}, upper = {30, 40, 20};
+  const EndForces f = lift(l, lower, upper, 10.0F, 1);
+  ASSERT_EQ(f.ierr, 0);
+  const double Lc = std::sqrt(8900.0), ld = Lc / 4.0, Ls = Lc - ld;
+  const std::array<double, 3> e = {30.0 / Lc, 40.0 / Lc, 80.0 / Lc};
+  const std::array<double, 3> c = {1.0, 0.5, 0.0};
+  const double ce = c[0] * e[0] + c[1] * e[1];
+  std::array<double, 3> across{};
+  for (int k = 0; k < 3; ++k) across[k] = c[k] - ce * e[k];
+  const double vn =
+      std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
+  const double q = l.Cn * 0.5 * 1.025 * l.D * std::sqrt(l.L0 / Lc) * Ls * vn;
+  const double dry = l.w * ld * l.L0 / Lc, wet = l.w * l.r * Ls * l.L0 / Lc;
+  // Upper end: the part across the line of each load times its lever arm
+  // from the lower end over the chord.
+  std::array<double, 3> total{}, upper_across{};
+  for (int k = 0; k < 3; ++k) {
+    const double down = k == 2 ? -1.0 : 0.0;
+    const double down_across = down + e[2] * e[k];  // (0, 0, -1) less its part along e
+    total[k] = q * across[k] + (dry + wet) * down;
+    upper_across[k] =
+        (q * across[k] * 0.5 * Ls + down_across * (dry * (Ls + 0.5 * ld) + wet * 0.5 * Ls)) / Lc;
+  }
+  const std::array<float, 3> a = {f.a[1], f.a[2], f.a[3]}, b = {f.b[1], f.b[2], f.b[3]};
+  const float b_along = b[0] * e[0] + b[1] * e[1] + b[2] * e[2];
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(a[k] + b[k], total[k], 2e-3) << k;
+    EXPECT_NEAR(b[k] - b_along * e[k], upper_across[k], 2e-3) << k;
+  }
+  EXPECT_GT(q, 1.0);
 }
 
 TEST(LiftLine, FailingCurrentModelFailsTheVisit) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -184,6 +185,77 @@ TEST(SimpleWire, EndPulledThroughAFreeRingEntersAndLeavesIt) {
       "", guide_line("RING-A", " ENTERING coupling", n, "        2.000"), "",
       guide_line("RING-A", "  LEAVING coupling", n, "        4.000")};
   EXPECT_EQ(out.lines(), want);
+}
+
+// The other end: the wire runs from body 1 over the engaged ring A at
+// (5, 0, 0) to body 2; body 2's end is pulled into the free ring B at
+// (15, 0, 0), towards ring A, and later out again.
+TEST(SimpleWire, FarEndEntersAndLeavesTheLastRingTowardsTheEngagedOne) {
+  CouplingSystem sys(3);
+  sys.LUNIT = kPrint;
+  const int a = sys.add_point(3, {5, 0, 0}, {0.5F, 1, 0, 0}, "RING-A");
+  const int b = sys.add_point(3, {15, 0, 0}, {0.5F, 1, 0, 0}, "RING-B");
+  const int n = sys.add_element(wire_words(1, 2, {{31, 2}}),
+                                wire_reals(1000.0F, 10.0F, {}, {}, {{a, 2}, {b, -2}}));
+  sys.finish();
+  UnitCapture out(kPrint);
+  struct Step {
+    float time;
+    std::array<float, 3> end2;
+    float code_b;
+    float length;  // the wire length that the tension shows
+  };
+  const float through = std::sqrt(0.09F + 0.01F);
+  const Step steps[] = {
+      {1.0F, {18, 0, 0}, -2.0F, 18.0F},                 // far from ring B
+      {2.0F, {15.3F, 0, 0.1F}, 2.0F, 15.0F + through},  // caught by ring B
+      {3.0F, {18, 0, 0}, 2.0F, 18.0F},                  // runs over both rings
+      {4.0F, {14.7F, 0, 0.1F}, -2.0F, 5.0F + std::sqrt(9.7F * 9.7F + 0.01F)},  // let out
+  };
+  for (const Step& s : steps) {
+    sys.place(2, s.end2);
+    std::array<float, 10> r1{}, r2{};
+    ASSERT_EQ(sys.visit(1, n, r1, s.time), 0) << s.time;
+    ASSERT_EQ(sys.visit(2, n, r2, s.time), 0) << s.time;
+    EXPECT_EQ(sys.rword(n, 22), 2.0F) << s.time;
+    EXPECT_EQ(sys.rword(n, 24), s.code_b) << s.time;
+    EXPECT_NEAR(r2[0], 100.0F * (s.length - 10.0F), 0.05F) << s.time;
+  }
+  const std::vector<std::string> want = {
+      "", guide_line("RING-B", " ENTERING coupling", n, "        2.000"), "",
+      guide_line("RING-B", "  LEAVING coupling", n, "        4.000")};
+  EXPECT_EQ(out.lines(), want);
+}
+
+// Damping c (rate of strain) with EA = 1000, L0 = 90: the first evaluation
+// only remembers the elongation; each later time adds c times the strain
+// rate since the last time, once the wire carried a tension before; a
+// repeated time keeps the damping force of its first evaluation.
+TEST(SimpleWire, DampingFollowsTheStrainRateSinceTheLastTime) {
+  CouplingSystem sys(2);
+  const float c = 45.0F;
+  const int n = sys.add_element(wire_words(1, 2), wire_reals(1000.0F, 90.0F, {}, {}, {}, 0.0F, c));
+  sys.finish();
+  struct Step {
+    float time, distance, damping;
+  };
+  const Step steps[] = {
+      {1.0F, 100.0F, 0.0F},                // remembers e = 10 at t = 1
+      {2.0F, 101.0F, c * 1.0F / 90.0F},    // lengthening by 1 in 1
+      {2.0F, 102.0F, c * 1.0F / 90.0F},    // same time: the damping force kept
+      {4.0F, 100.0F, c * -1.0F / 180.0F},  // from e = 11 at t = 2
+      {5.0F, 89.0F, 0.0F},                 // slack: no tension to damp
+      {6.0F, 100.0F, 0.0F},                // taut again, but slack before
+  };
+  for (const Step& s : steps) {
+    sys.place(2, {s.distance, 0, 0});
+    std::array<float, 10> r1{};
+    ASSERT_EQ(sys.visit(1, n, r1, s.time), 0) << s.time;
+    const float Te = std::max(0.0F, 1000.0F / 90.0F * (s.distance - 90.0F));
+    EXPECT_NEAR(r1[0], Te + s.damping, 1e-3F) << s.time;
+    EXPECT_NEAR(r1[1], r1[0], 1e-3F) << s.time;
+  }
+  EXPECT_EQ(sys.kword(n, 22), 1);
 }
 
 TEST(SimpleWire, ConnectionAfterTheConnectionTimeAtALowTension) {
