@@ -107,6 +107,32 @@ TEST(Bumpers, CoincidingLinesAreRefused) {
   EXPECT_EQ(out.lines(), expected);
 }
 
+// Coinciding segments of two bodies turned and moved alike keep a
+// rounding-size distance: refused all the same, not pushed apart along a
+// normal made of that rounding.
+TEST(Bumpers, CoincidingLinesOfTurnedBodiesAreRefused) {
+  const Vec3 A1{-2.0F, 0.0F, 0.0F}, B1{2.0F, 0.0F, 0.0F}, A2{1.0F, 0.0F, 0.0F},
+      B2{4.0F, 0.0F, 0.0F};
+  const float X[2] = {0.0F, 1.0F}, F[2] = {1000.0F, 0.0F}, C[2] = {0.0F, 0.0F};
+  for (const auto& axis :
+       {std::array<double, 3>{1.0, 1.0, 1.0}, {0.3, -0.8, 0.2}, {0.1, 0.2, 0.9}}) {
+    for (const double angle : {0.7, 1.3, 2.9}) {
+      const MovingBody b =
+          MovingBody::at({0.0F, 0.0F, 0.0F}).moved(rotation(axis, angle), {30.0F, -40.0F, 5.0F});
+      float res[5], f1[6], f2[6];
+      int ierr = 0;
+      UnitCapture out(kPrint);
+      FOBUMP(0, 0, A1, B1, b.state, b.gamma, b.velloc, A2, B2, b.state, b.gamma, b.velloc, 0.0F,
+             1.0F, 1, 2, X, F, C, res, f1, f2, kPrint, ierr);
+      EXPECT_EQ(ierr, -1) << angle;
+      std::vector<std::string> expected = {"", " Lines are overlapping"};
+      for (const std::string& l : error_block("FOBUMP", 110)) expected.push_back(l);
+      EXPECT_EQ(out.lines(), expected) << angle;
+      EXPECT_EQ(res[0], 0.0F) << angle;
+    }
+  }
+}
+
 TEST(Bumpers, SeparatingSegmentsAreDampedAndANegativeForceIsNoContact) {
   struct Case {
     float vz;  // of the upper body, 0.5 above
