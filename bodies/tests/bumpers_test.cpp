@@ -281,5 +281,41 @@ TEST(Bumpers, PublishedWhereTheCouplingIsEvaluatedAsTwoSegmentsAndTwoResults) {
   EXPECT_EQ(hla.last_update(81, HLA_ELEMENT_RESULTS), (std::vector<double>{500000, 500000}));
 }
 
+// Each variant reads its own export flag: the element goes out in the
+// dynamic path when its flag is 1 and EXP1 is on, or when EXP2 is on.
+TEST(Bumpers, PublishedOnlyWhenAnExportSwitchAsks) {
+  struct Case {
+    int module, flag, exp1, exp2;
+    bool published;
+  };
+  const Case cases[] = {{3, 1, 1, 0, true},  {3, 0, 1, 0, false}, {3, 1, 0, 0, false},
+                        {3, 0, 0, 1, true},  {2, 1, 1, 1, false}};
+  const MovingBody b = MovingBody::at({0.0F, 0.0F, 0.5F});
+  const BodyTables t({MovingBody::at({0.0F, 0.0F, 0.0F}), MovingBody::at({0.0F, 0.0F, 0.5F})});
+  for (const Case& k : cases) {
+    RecordingFederationPort hla;
+    hla.objects[{HobjTable::HOBJ_POSELEM, 7, 2}] = 72;
+    hla.objects[{HobjTable::HOBJ_COUPLING, 8, 1}] = 81;
+    PositioningBumper e({-1.0F, 0.0F, 0.0F}, {1.0F, 0.0F, 0.0F}, {0.0F, -1.0F, 0.0F},
+                        {0.0F, 1.0F, 0.0F});
+    e.irec[5] = k.flag;
+    Evaluation r;
+    FOELM3(e.irec, e.rrec, b.state, b.gamma, b.velloc, r.force, r.tension, k.exp1, k.exp2,
+           k.module, 2, 7, kPrint, r.ierr);
+    ASSERT_EQ(r.ierr, 0);
+    CouplingBumper c(2, 1, {-1.0F, 0.0F, 0.0F}, {1.0F, 0.0F, 0.0F}, {0.0F, -1.0F, 0.0F},
+                     {0.0F, 1.0F, 0.0F});
+    c.irec[23] = k.flag;
+    for (const int body : {1, 2}) {
+      Visit v;
+      FOCPL6(body, 2, 1, t.state, t.velloc, c.irec, c.rrec, t.gamma, k.exp1, k.exp2, k.module, 8,
+             v.res, kPrint, v.ierr);
+      ASSERT_EQ(v.ierr, 0);
+    }
+    EXPECT_EQ(hla.sends, k.published ? (std::vector<int>{72, 81}) : std::vector<int>())
+        << k.module << k.flag << k.exp1 << k.exp2;
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::bumpers_test
