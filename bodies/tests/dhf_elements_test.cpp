@@ -514,6 +514,23 @@ TEST(DhfForces, InterpolatedKinematicsStepBetweenTheEndStripsOrTheNodes) {
   b.run(3, 1, nodes.store());
   ASSERT_EQ(b.ierr, 0);
   EXPECT_NEAR(b.fwave[0], 4.0F * (1.2F + 1.6F + 2.0F + 2.4F + 2.8F), 1e-4);
+
+  // Types 3 and 4 on a single strip or a point element have no second end
+  // to step to: they fetch their strip as types 1 and 2 do.
+  Body one;
+  one.el.add(1, {0.0F, 0.0F, -30.0F}, {0.0F, 0.0F, -10.0F}, 1.0F, 0.0F, {}, {}, {0.0F, 0.0F, 1.0F},
+             axes_along({0.0, 0.0, 1.0}));
+  one.el.add(0, {0.0F, 0.0F, -5.0F}, {0.0F, 0.0F, -4.0F}, 1.0F, 0.0F, {}, {}, {0.0F, 0.0F, 1.0F},
+             axes_along({0.0, 0.0, 1.0}));
+  one.el.word(1, 5) = one.el.word(2, 5) = 0;
+  one.el.word(1, 6) = 3;
+  one.el.word(2, 6) = 4;
+  KinematicsStore single;
+  single.strip(1, 1, {2.0F, 0.0F, 0.0F}, {}, 0.0F);
+  single.strip(2, 1, {0.5F, 0.0F, 0.0F}, {}, 0.0F);
+  one.run(3, 1, single.store());
+  ASSERT_EQ(one.ierr, 0);
+  EXPECT_NEAR(one.fwave[0], 20.0F * 2.0F + 0.5F, 1e-4);
 }
 
 TEST(DhfForces, GroupsGoToTheFederationOnlyWhenAsked) {
