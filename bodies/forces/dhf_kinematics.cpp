@@ -18,6 +18,7 @@ struct IndexedList {
   int count = 0;
   int first = 0;
   std::unordered_map<std::int32_t, int> place;
+  bool unique = true;  // no identifier listed twice
 };
 
 // The indexes built so far, by directory entry.
@@ -51,7 +52,14 @@ const IndexedList* indexed_list(const ComponentStore& store, int kind, int owner
   if (c < 1 || static_cast<long long>(c) - 1 + n > static_cast<long long>(store.ids.size()))
     return nullptr;
   list.place.reserve(static_cast<std::size_t>(n));
-  for (int r = 0; r < n; ++r) list.place[store.ids[static_cast<std::size_t>(c - 1 + r)]] = r;
+  for (int r = 0; r < n; ++r) {
+    const auto [it, added] =
+        list.place.try_emplace(store.ids[static_cast<std::size_t>(c - 1 + r)], r);
+    if (!added) {
+      it->second = r;
+      list.unique = false;
+    }
+  }
   return &list;
 }
 
@@ -59,10 +67,27 @@ const IndexedList* indexed_list(const ComponentStore& store, int kind, int owner
 // alone when the list lacks it.
 void fetch(const IndexedList& list, const ComponentStore& store, int ROW, std::int32_t first,
            std::span<const int> ks, std::span<float> values) {
+  int last = -1, last_k = 0;
   for (std::size_t j = 0; j < ks.size(); ++j) {
-    const auto hit = list.place.find(first + ks[j]);
-    if (hit == list.place.end()) continue;
-    const long long word = ROW + static_cast<long long>(list.first - 1 + hit->second) * store.nsto;
+    const std::int32_t id = first + ks[j];
+    // A point's identifiers are as a rule listed one after the other: in a
+    // list without repeats the place after the last one found is checked
+    // before the index is asked.
+    int r = -1;
+    if (list.unique && last >= 0) {
+      const int guess = last + ks[j] - last_k;
+      if (guess >= 0 && guess < list.count &&
+          list.ids[static_cast<std::size_t>(list.first - 1 + guess)] == id)
+        r = guess;
+    }
+    if (r < 0) {
+      const auto hit = list.place.find(id);
+      if (hit == list.place.end()) continue;
+      r = hit->second;
+    }
+    last = r;
+    last_k = ks[j];
+    const long long word = ROW + static_cast<long long>(list.first - 1 + r) * store.nsto;
     if (word >= 1 && word <= static_cast<long long>(store.values.size()))
       values[j] = store.values[static_cast<std::size_t>(word - 1)];
   }
