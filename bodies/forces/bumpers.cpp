@@ -23,8 +23,9 @@ void fail(std::string_view name, int label, int LUNIT, int& IERR) {
 
 void zero(std::span<float> v) { std::fill(v.begin(), v.end(), 0.0F); }
 
-// Relative size of |u x v| below which two directions count as parallel: a
-// turned body leaves a rounding-size cross product on parallel segments.
+// Relative size of |u x v| below which two directions count as parallel,
+// and of the distance below which parallel lines coincide: a turned body
+// leaves rounding-size cross products on parallel or coinciding segments.
 constexpr float kParallel = 1.0E-5F;
 
 }  // namespace
@@ -55,9 +56,11 @@ void FOBUMP(int EARTH1, int EARTH2, std::span<const float> A1, std::span<const f
   float t1 = 0.0F, t2 = 0.0F;
   Vec3 P1, P2;
   if (parallel) {
-    // The perpendicular from line 1 towards line 2 in their common plane.
+    // The perpendicular from line 1 towards line 2 in their common plane,
+    // |u|^2 times the lines' distance.
     const Vec3 mp = cross3(cross3(u, w), u);
-    if (dot3(mp, mp) <= 0.0F) {
+    const float lu = norm3(u);
+    if (norm3(mp) <= kParallel * lu * lu * std::max(lu, norm3(w))) {
       unit_write(LUNIT, "");
       unit_write(LUNIT, " Lines are overlapping");
       return fail("FOBUMP", 110, LUNIT, IERR);
@@ -66,7 +69,6 @@ void FOBUMP(int EARTH1, int EARTH2, std::span<const float> A1, std::span<const f
     // Contact at the middle between the end of segment 1 and the start of
     // segment 2, the middle of their overlap.
     const Vec3 mid = 0.5F * (b1 + c2);
-    const float lu = norm3(u);
     const Vec3 uh = (1.0F / lu) * u;
     t1 = dot3(mid - a1, uh) / lu;
     t2 = dot3(mid - c2, uh) / norm3(d2 - c2);

@@ -18,6 +18,8 @@ struct IndexedList {
   int count = 0;
   int first = 0;
   std::unordered_map<std::int32_t, int> place;
+  bool unique = true;  // no identifier listed twice
+  int next = -1;       // the place after the last one fetched
 };
 
 // The indexes built so far, by directory entry.
@@ -33,7 +35,7 @@ KinematicsIndexes& indexes() {
 
 // The index of the (kind, owner) list of STORE; nullptr when the directory
 // has no such entry.
-const IndexedList* indexed_list(const ComponentStore& store, int kind, int owner) {
+IndexedList* indexed_list(const ComponentStore& store, int kind, int owner) {
   if (kind < 1 || owner < 1 || kind > store.ncodes) return nullptr;
   const long long entry = 2 * (static_cast<long long>(store.ncodes) * (owner - 1) + (kind - 1));
   if (entry + 1 >= static_cast<long long>(store.directory.size())) return nullptr;
@@ -51,18 +53,48 @@ const IndexedList* indexed_list(const ComponentStore& store, int kind, int owner
   if (c < 1 || static_cast<long long>(c) - 1 + n > static_cast<long long>(store.ids.size()))
     return nullptr;
   list.place.reserve(static_cast<std::size_t>(n));
-  for (int r = 0; r < n; ++r) list.place[store.ids[static_cast<std::size_t>(c - 1 + r)]] = r;
+  for (int r = 0; r < n; ++r) {
+    const auto [it, added] =
+        list.place.try_emplace(store.ids[static_cast<std::size_t>(c - 1 + r)], r);
+    if (!added) {
+      it->second = r;
+      list.unique = false;
+    }
+  }
   return &list;
 }
 
 // VALUES(j) = the stored value of identifier FIRST + KS(j) at step ROW, left
 // alone when the list lacks it.
-void fetch(const IndexedList& list, const ComponentStore& store, int ROW, std::int32_t first,
+void fetch(IndexedList& list, const ComponentStore& store, int ROW, std::int32_t first,
            std::span<const int> ks, std::span<float> values) {
+  int last = -1, last_k = 0;
   for (std::size_t j = 0; j < ks.size(); ++j) {
-    const auto hit = list.place.find(first + ks[j]);
-    if (hit == list.place.end()) continue;
-    const long long word = ROW + static_cast<long long>(list.first - 1 + hit->second) * store.nsto;
+    const std::int32_t id = first + ks[j];
+    // Points are as a rule fetched in the order of the list and their
+    // identifiers listed one after the other, all seven or only those
+    // fetched: in a list without repeats the places that follow the last
+    // one fetched are checked before the index is asked.
+    int r = -1;
+    if (list.unique) {
+      const int after = last >= 0 ? last + 1 : list.next;
+      for (const int guess : {last >= 0 ? last + ks[j] - last_k : after, after}) {
+        if (guess >= 0 && guess < list.count &&
+            list.ids[static_cast<std::size_t>(list.first - 1 + guess)] == id) {
+          r = guess;
+          break;
+        }
+      }
+    }
+    if (r < 0) {
+      const auto hit = list.place.find(id);
+      if (hit == list.place.end()) continue;
+      r = hit->second;
+    }
+    last = r;
+    last_k = ks[j];
+    list.next = r + 1;
+    const long long word = ROW + static_cast<long long>(list.first - 1 + r) * store.nsto;
     if (word >= 1 && word <= static_cast<long long>(store.values.size()))
       values[j] = store.values[static_cast<std::size_t>(word - 1)];
   }
@@ -73,7 +105,7 @@ void kinematics(std::span<float, 3> VEL, std::span<float, 3> ACC, float& ETA, in
                 int LUNIT, int& IERR) {
   static constexpr int all[7] = {1, 2, 3, 4, 5, 6, 7};
   static constexpr int no_acceleration[4] = {1, 2, 3, 7};
-  const IndexedList* list = indexed_list(STORE, kind, owner);
+  IndexedList* list = indexed_list(STORE, kind, owner);
   if (list == nullptr) {
     IERR = -1;
     ERRWAR("DHFKIN", 100, LUNIT, IERR);

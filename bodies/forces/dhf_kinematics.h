@@ -8,7 +8,8 @@
 //
 // The identifier list is fixed once the run is set up, so each (kind,
 // owner) list is indexed once, identifier to place, and fetches go through
-// that index rather than a scan of the list.
+// that index rather than a scan of the list; in a list that repeats no
+// identifier the places after the last one fetched are tried first.
 #pragma once
 
 #include <cstdint>

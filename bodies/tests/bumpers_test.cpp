@@ -107,6 +107,32 @@ TEST(Bumpers, CoincidingLinesAreRefused) {
   EXPECT_EQ(out.lines(), expected);
 }
 
+// Coinciding segments of two bodies turned and moved alike keep a
+// rounding-size distance: refused all the same, not pushed apart along a
+// normal made of that rounding.
+TEST(Bumpers, CoincidingLinesOfTurnedBodiesAreRefused) {
+  const Vec3 A1{-2.0F, 0.0F, 0.0F}, B1{2.0F, 0.0F, 0.0F}, A2{1.0F, 0.0F, 0.0F},
+      B2{4.0F, 0.0F, 0.0F};
+  const float X[2] = {0.0F, 1.0F}, F[2] = {1000.0F, 0.0F}, C[2] = {0.0F, 0.0F};
+  for (const auto& axis :
+       {std::array<double, 3>{1.0, 1.0, 1.0}, {0.3, -0.8, 0.2}, {0.1, 0.2, 0.9}}) {
+    for (const double angle : {0.7, 1.3, 2.9}) {
+      const MovingBody b =
+          MovingBody::at({0.0F, 0.0F, 0.0F}).moved(rotation(axis, angle), {30.0F, -40.0F, 5.0F});
+      float res[5], f1[6], f2[6];
+      int ierr = 0;
+      UnitCapture out(kPrint);
+      FOBUMP(0, 0, A1, B1, b.state, b.gamma, b.velloc, A2, B2, b.state, b.gamma, b.velloc, 0.0F,
+             1.0F, 1, 2, X, F, C, res, f1, f2, kPrint, ierr);
+      EXPECT_EQ(ierr, -1) << angle;
+      std::vector<std::string> expected = {"", " Lines are overlapping"};
+      for (const std::string& l : error_block("FOBUMP", 110)) expected.push_back(l);
+      EXPECT_EQ(out.lines(), expected) << angle;
+      EXPECT_EQ(res[0], 0.0F) << angle;
+    }
+  }
+}
+
 TEST(Bumpers, SeparatingSegmentsAreDampedAndANegativeForceIsNoContact) {
   struct Case {
     float vz;  // of the upper body, 0.5 above
@@ -253,6 +279,42 @@ TEST(Bumpers, PublishedWhereTheCouplingIsEvaluatedAsTwoSegmentsAndTwoResults) {
   EXPECT_EQ(hla.last_update(81, HLA_NODE_COORDINATES),
             (std::vector<double>{-1, 0, 0.5, 1, 0, 0.5, 0, -1, 0, 0, 1, 0}));
   EXPECT_EQ(hla.last_update(81, HLA_ELEMENT_RESULTS), (std::vector<double>{500000, 500000}));
+}
+
+// Each variant reads its own export flag: the element goes out in the
+// dynamic path when its flag is 1 and EXP1 is on, or when EXP2 is on.
+TEST(Bumpers, PublishedOnlyWhenAnExportSwitchAsks) {
+  struct Case {
+    int module, flag, exp1, exp2;
+    bool published;
+  };
+  const Case cases[] = {{3, 1, 1, 0, true},  {3, 0, 1, 0, false}, {3, 1, 0, 0, false},
+                        {3, 0, 0, 1, true},  {2, 1, 1, 1, false}};
+  const MovingBody b = MovingBody::at({0.0F, 0.0F, 0.5F});
+  const BodyTables t({MovingBody::at({0.0F, 0.0F, 0.0F}), MovingBody::at({0.0F, 0.0F, 0.5F})});
+  for (const Case& k : cases) {
+    RecordingFederationPort hla;
+    hla.objects[{HobjTable::HOBJ_POSELEM, 7, 2}] = 72;
+    hla.objects[{HobjTable::HOBJ_COUPLING, 8, 1}] = 81;
+    PositioningBumper e({-1.0F, 0.0F, 0.0F}, {1.0F, 0.0F, 0.0F}, {0.0F, -1.0F, 0.0F},
+                        {0.0F, 1.0F, 0.0F});
+    e.irec[5] = k.flag;
+    Evaluation r;
+    FOELM3(e.irec, e.rrec, b.state, b.gamma, b.velloc, r.force, r.tension, k.exp1, k.exp2,
+           k.module, 2, 7, kPrint, r.ierr);
+    ASSERT_EQ(r.ierr, 0);
+    CouplingBumper c(2, 1, {-1.0F, 0.0F, 0.0F}, {1.0F, 0.0F, 0.0F}, {0.0F, -1.0F, 0.0F},
+                     {0.0F, 1.0F, 0.0F});
+    c.irec[23] = k.flag;
+    for (const int body : {1, 2}) {
+      Visit v;
+      FOCPL6(body, 2, 1, t.state, t.velloc, c.irec, c.rrec, t.gamma, k.exp1, k.exp2, k.module, 8,
+             v.res, kPrint, v.ierr);
+      ASSERT_EQ(v.ierr, 0);
+    }
+    EXPECT_EQ(hla.sends, k.published ? (std::vector<int>{72, 81}) : std::vector<int>())
+        << k.module << k.flag << k.exp1 << k.exp2;
+  }
 }
 
 }  // namespace

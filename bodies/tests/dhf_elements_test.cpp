@@ -5,6 +5,7 @@
 // identifier scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -514,6 +515,23 @@ TEST(DhfForces, InterpolatedKinematicsStepBetweenTheEndStripsOrTheNodes) {
   b.run(3, 1, nodes.store());
   ASSERT_EQ(b.ierr, 0);
   EXPECT_NEAR(b.fwave[0], 4.0F * (1.2F + 1.6F + 2.0F + 2.4F + 2.8F), 1e-4);
+
+  // Types 3 and 4 on a single strip or a point element have no second end
+  // to step to: they fetch their strip as types 1 and 2 do.
+  Body one;
+  one.el.add(1, {0.0F, 0.0F, -30.0F}, {0.0F, 0.0F, -10.0F}, 1.0F, 0.0F, {}, {}, {0.0F, 0.0F, 1.0F},
+             axes_along({0.0, 0.0, 1.0}));
+  one.el.add(0, {0.0F, 0.0F, -5.0F}, {0.0F, 0.0F, -4.0F}, 1.0F, 0.0F, {}, {}, {0.0F, 0.0F, 1.0F},
+             axes_along({0.0, 0.0, 1.0}));
+  one.el.word(1, 5) = one.el.word(2, 5) = 0;
+  one.el.word(1, 6) = 3;
+  one.el.word(2, 6) = 4;
+  KinematicsStore single;
+  single.strip(1, 1, {2.0F, 0.0F, 0.0F}, {}, 0.0F);
+  single.strip(2, 1, {0.5F, 0.0F, 0.0F}, {}, 0.0F);
+  one.run(3, 1, single.store());
+  ASSERT_EQ(one.ierr, 0);
+  EXPECT_NEAR(one.fwave[0], 20.0F * 2.0F + 0.5F, 1e-4);
 }
 
 TEST(DhfForces, GroupsGoToTheFederationOnlyWhenAsked) {
@@ -569,31 +587,38 @@ TEST(DhfForces, GroupsGoToTheFederationOnlyWhenAsked) {
 }
 
 TEST(DhfKinematics, IndexedFetchGivesTheValuesOfTheStoreScan) {
-  KinematicsStore ks;
-  std::mt19937 gen(3);
-  std::uniform_real_distribution<float> u(-2.0F, 2.0F);
-  for (int e = 1; e <= 4; ++e)
-    for (int i = 1; i <= 6; ++i)
-      if ((e + i) % 5 != 0) ks.strip(e, i, {u(gen), u(gen), u(gen)}, {u(gen), u(gen), u(gen)}, u(gen));
-  // An identifier listed twice: the later value counts for both.
-  ks.strips.emplace_back(10000 * 2 + 10 * 2 + 2, 42.0F);
-  ComponentStore store = ks.store();
-  for (int e = 1; e <= 4; ++e) {
-    for (int i = 1; i <= 6; ++i) {
-      for (const int nkin : {4, 7}) {
-        float vel[3], acc[3], eta = 0.0F;
-        int ierr = 0;
-        DHFKIN(vel, acc, eta, nkin, store, 1, 1, e, i, kPrint, ierr);
-        ASSERT_EQ(ierr, 0);
-        std::vector<std::int32_t> list;
-        for (int k = 1; k <= 7; ++k)
-          if (nkin == 7 || k <= 3 || k == 7) list.push_back(10000 * e + 10 * i + k);
-        std::vector<float> scan(list.size(), 0.0F);
-        GATHRV(2, scan, static_cast<int>(list.size()), list, 4, 1, 1, 1, store.directory,
-               store.ids, store.ncodes, store.values, kPrint, ierr);
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(vel[c], scan[static_cast<std::size_t>(c)]);
-        EXPECT_EQ(eta, scan.back());
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(acc[c], nkin == 7 ? scan[static_cast<std::size_t>(3 + c)] : 0.0F);
+  for (const bool repeated : {false, true}) {
+    KinematicsStore ks;
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> u(-2.0F, 2.0F);
+    for (int e = 1; e <= 4; ++e)
+      for (int i = 1; i <= 6; ++i)
+        if ((e + i) % 5 != 0) ks.strip(e, i, {u(gen), u(gen), u(gen)}, {u(gen), u(gen), u(gen)}, u(gen));
+    if (repeated) {
+      // An identifier listed twice: the later value counts for both.
+      ks.strips.emplace_back(10000 * 2 + 10 * 2 + 2, 42.0F);
+    } else {
+      // A point's identifiers need not follow one another.
+      std::shuffle(ks.strips.begin() + 10, ks.strips.end(), gen);
+    }
+    ComponentStore store = ks.store();
+    for (int e = 1; e <= 4; ++e) {
+      for (int i = 1; i <= 6; ++i) {
+        for (const int nkin : {4, 7}) {
+          float vel[3], acc[3], eta = 0.0F;
+          int ierr = 0;
+          DHFKIN(vel, acc, eta, nkin, store, 1, 1, e, i, kPrint, ierr);
+          ASSERT_EQ(ierr, 0);
+          std::vector<std::int32_t> list;
+          for (int k = 1; k <= 7; ++k)
+            if (nkin == 7 || k <= 3 || k == 7) list.push_back(10000 * e + 10 * i + k);
+          std::vector<float> scan(list.size(), 0.0F);
+          GATHRV(2, scan, static_cast<int>(list.size()), list, 4, 1, 1, 1, store.directory,
+                 store.ids, store.ncodes, store.values, kPrint, ierr);
+          for (int c = 0; c < 3; ++c) EXPECT_EQ(vel[c], scan[static_cast<std::size_t>(c)]);
+          EXPECT_EQ(eta, scan.back());
+          for (int c = 0; c < 3; ++c) EXPECT_EQ(acc[c], nkin == 7 ? scan[static_cast<std::size_t>(3 + c)] : 0.0F);
+        }
       }
     }
   }

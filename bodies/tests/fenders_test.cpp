@@ -331,5 +331,39 @@ TEST(Fenders, ExportedAsFourNodesAndTwoElementsOfTheContactForce) {
   EXPECT_EQ(hla.last_update(66, HLA_ELEMENT_RESULTS), (std::vector<double>{500000, 500000}));
 }
 
+// Each variant reads its own export flag: the element goes out in the
+// dynamic path when its flag is 1 and EXP1 is on, or when EXP2 is on.
+TEST(Fenders, PublishedOnlyWhenAnExportSwitchAsks) {
+  struct Case {
+    int module, flag, exp1, exp2;
+    bool published;
+  };
+  const Case cases[] = {{3, 1, 1, 0, true},  {3, 0, 1, 0, false}, {3, 1, 0, 0, false},
+                        {3, 0, 0, 1, true},  {2, 1, 1, 1, false}};
+  const MovingBody b = MovingBody::at({1.0F, 2.0F, -0.5F});
+  const BodyTables t({MovingBody::at({0, 0, 0}), MovingBody::at({0.0F, 0.0F, -0.5F})});
+  for (const Case& k : cases) {
+    RecordingFederationPort hla;
+    hla.objects[{HobjTable::HOBJ_POSELEM, 5, 2}] = 25;
+    hla.objects[{HobjTable::HOBJ_COUPLING, 6, 1}] = 66;
+    PositioningFender f({-1.0F, 0.0F}, {1000.0F, 0.0F}, {0.0F, 0.0F});
+    f.irec[8] = k.flag;
+    Evaluation e;
+    FOELM2(f.irec, f.rrec, b.state, b.gamma, b.velloc, e.force, e.tension, 0, k.exp1, k.exp2,
+           k.module, 2, 5, kPrint, e.ierr);
+    ASSERT_EQ(e.ierr, 0);
+    CouplingFender c(2, 1);
+    c.irec[23] = k.flag;
+    for (const int body : {1, 2}) {
+      Visit v;
+      FOCPL5(0, body, 2, 1, t.state, t.velloc, c.irec, c.rrec, t.gamma, k.exp1, k.exp2,
+             k.module, 6, v.res, kPrint, v.ierr);
+      ASSERT_EQ(v.ierr, 0);
+    }
+    EXPECT_EQ(hla.sends, k.published ? (std::vector<int>{25, 66}) : std::vector<int>())
+        << k.module << k.flag << k.exp1 << k.exp2;
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::fenders_test

@@ -178,5 +178,20 @@ TEST(SmallBody, DepthFactorsTakeTheEndValuesOutsideTheTable) {
   }
 }
 
+// Depths that stop increasing inside the range: the interpolation refuses,
+// and CALVMD names its table, here the first.
+TEST(SmallBody, DepthFactorsOfABrokenTableNameTheTable) {
+  const std::vector<float> depths = {-10.0F, -4.0F, -6.0F, 0.0F}, t = {1.0F, 2.0F, 3.0F, 4.0F};
+  std::array<float, 4> c{};
+  int ierr = 0;
+  UnitCapture out(kPrint);
+  CALVMD(4, depths, t, t, t, t, -5.0F, kPrint, c, ierr);
+  EXPECT_EQ(ierr, -1);
+  const Lines lines = out.lines();
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+            (Lines{"", "", " *** ERROR in routine CALVMD.  ILAB =  1", ""}));
+}
+
 }  // namespace
 }  // namespace tendra::test::small_body_test
