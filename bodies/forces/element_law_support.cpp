@@ -125,4 +125,9 @@ bool contact_force(std::string_view NAME, std::span<const float> X, std::span<co
   return true;
 }
 
+void law_failed(std::string_view NAME, int LABEL, int LUNIT, int& IERR) {
+  IERR = -1;
+  ERRWAR(NAME, LABEL, LUNIT, IERR);
+}
+
 }  // namespace tendra

@@ -4,8 +4,10 @@
 // Single precision, as the body code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -28,14 +30,38 @@ void element_law_warnings_reset();
 // Counts one warning of COUNTER; true while it may still be written.
 bool element_law_warning_due(int& COUNTER);
 
+// Index of word WORD (from 1) of a record.
+inline std::size_t law_word(int word) {
+  return static_cast<std::size_t>(word - 1);
+}
+
+// IERR = -1 and the report under NAME at LABEL.
+void law_failed(std::string_view NAME, int LABEL, int LUNIT, int& IERR);
+
+inline void zero_reals(std::span<float> V) {
+  std::fill(V.begin(), V.end(), 0.0F);
+}
+
 using Vec3 = std::array<float, 3>;
 
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline Vec3 operator-(const Vec3& a) { return {-a[0], -a[1], -a[2]}; }
-inline Vec3 operator*(float s, const Vec3& a) { return {s * a[0], s * a[1], s * a[2]}; }
-inline float dot3(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline float norm3(const Vec3& a) { return std::sqrt(dot3(a, a)); }
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+inline Vec3 operator-(const Vec3& a) {
+  return {-a[0], -a[1], -a[2]};
+}
+inline Vec3 operator*(float s, const Vec3& a) {
+  return {s * a[0], s * a[1], s * a[2]};
+}
+inline float dot3(const Vec3& a, const Vec3& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline float norm3(const Vec3& a) {
+  return std::sqrt(dot3(a, a));
+}
 inline Vec3 cross3(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
@@ -46,7 +72,8 @@ inline Vec3 vec3_at(std::span<const float> V, int K) {
           V[static_cast<std::size_t>(K + 1)]};
 }
 inline void put_vec3(std::span<float> V, int K, const Vec3& a) {
-  for (int i = 0; i < 3; ++i) V[static_cast<std::size_t>(K - 1 + i)] = a[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 3; ++i)
+    V[static_cast<std::size_t>(K - 1 + i)] = a[static_cast<std::size_t>(i)];
 }
 
 // G a and G^T a with G 3 x 3 by columns (body to global axes).

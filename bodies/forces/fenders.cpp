@@ -16,15 +16,6 @@ namespace tendra {
 
 namespace {
 
-std::size_t at(int word) { return static_cast<std::size_t>(word - 1); }
-
-void fail(std::string_view name, int label, int LUNIT, int& IERR) {
-  IERR = -1;
-  ERRWAR(name, label, LUNIT, IERR);
-}
-
-void zero(std::span<float> v) { std::fill(v.begin(), v.end(), 0.0F); }
-
 struct FenderGeometry {
   Vec3 P1, P2, n;
   float s = 0.0F;        // signed distance of P1 from the plane
@@ -60,7 +51,9 @@ void save_state(const BodyFrame& e, std::span<float> SAVED) {
   std::copy_n(e.STATE.begin(), 6, SAVED.begin());
 }
 
-float sign_of(float x) { return x < 0.0F ? -1.0F : 1.0F; }
+float sign_of(float x) {
+  return x < 0.0F ? -1.0F : 1.0F;
+}
 
 }  // namespace
 
@@ -74,19 +67,19 @@ void FOFEN(int EARTH1, int EARTH2, std::span<const float> STATE1, std::span<cons
            std::span<float> SAVED1, std::span<float> SAVED2, int IOPT, int NOUPD, int N,
            std::span<const float> X, std::span<const float> F, std::span<const float> C,
            std::span<float> RES, std::span<float> F1, std::span<float> F2, int LUNIT, int& IERR) {
-  zero(RES.first(6));
-  zero(F1.first(6));
-  zero(F2.first(6));
+  zero_reals(RES.first(6));
+  zero_reals(F1.first(6));
+  zero_reals(F2.first(6));
   if (EARTH1 == 1 && EARTH2 == 1) {
     unit_write(LUNIT, " *** ERROR - Both bodies cannot be \"earth\"");
-    return fail("FOFEN", 100, LUNIT, IERR);
+    return law_failed("FOFEN", 100, LUNIT, IERR);
   }
   const BodyFrame e1{STATE1, GAMMA1, VELLOC1, EARTH1 == 1};
   const BodyFrame e2{STATE2, GAMMA2, VELLOC2, EARTH2 == 1};
   const FenderGeometry g = fender_geometry(e1, ATT1, e2, ATT2, NORMAL, T1, T2, W1, W2);
   const Vec3& n = g.n;
   const float s = g.s;
-  const float XN = X[at(N)];
+  const float XN = X[law_word(N)];
   // A characteristic ending at a positive distance tracks the friction by
   // increments of the bodies' motion, one ending at or below 0 by the
   // projection of the contact point on the plane.
@@ -115,9 +108,9 @@ void FOFEN(int EARTH1, int EARTH2, std::span<const float> STATE1, std::span<cons
   ISTATE = state;
 
   auto release = [&] {
-    zero(RES.first(6));
-    zero(F1.first(6));
-    zero(F2.first(6));
+    zero_reals(RES.first(6));
+    zero_reals(F1.first(6));
+    zero_reals(F2.first(6));
     if (NOUPD == 0) {
       ISTICK = 1;
       put_vec3(STICK, 1, projection ? e2.arm(Pc) : Vec3{0.0F, 0.0F, 0.0F});
@@ -143,9 +136,10 @@ void FOFEN(int EARTH1, int EARTH2, std::span<const float> STATE1, std::span<cons
     if (NOUPD == 0) ISTICK = 1;
   } else {
     if (IFRIC != 1 && IFRIC != 2) {
-      unit_write(LUNIT,
-                 Line().A(" *** ERROR, FRICTION OPTION IS ").I(IFRIC, 6).A(" SHOULD BE 1 OR 2").str());
-      return fail("FOFEN", 100, LUNIT, IERR);
+      unit_write(
+          LUNIT,
+          Line().A(" *** ERROR, FRICTION OPTION IS ").I(IFRIC, 6).A(" SHOULD BE 1 OR 2").str());
+      return law_failed("FOFEN", 100, LUNIT, IERR);
     }
     const bool in_plane = IFRIC == 1;
     const Vec3 fdir_g = e2.from_axes(vec3_at(FDIR, 1));
@@ -207,8 +201,7 @@ void FOFEN(int EARTH1, int EARTH2, std::span<const float> STATE1, std::span<cons
         const Vec3 kept = stick_state == 1 ? (Nf * MUD / (KT * delta)) * delta_v : delta_v;
         put_vec3(STICK, 1, e2.to_axes(kept));
       } else {
-        put_vec3(STICK, 1,
-                 {stick_state == 1 ? sigma * Nf * MUD / KT : sigma * delta, 0.0F, 0.0F});
+        put_vec3(STICK, 1, {stick_state == 1 ? sigma * Nf * MUD / KT : sigma * delta, 0.0F, 0.0F});
       }
       save_state(e1, SAVED1);
       save_state(e2, SAVED2);
@@ -261,10 +254,10 @@ void FOCPL5(int NOUPD, int IBODY, int IBA, int IBB, std::span<const float> STATE
             std::span<const float> VELLOC, std::span<std::int32_t> IREC, std::span<float> RREC,
             std::span<const float> GAMMA, int EXP1, int EXP2, int MODULE, int ICPL,
             std::span<float> RES, int LUNIT, int& IERR) {
-  const int K = IREC[at(17)];
+  const int K = IREC[law_word(17)];
   const int b = 23 + 3 * K;  // first word after the characteristic
   auto r = [&](int word, int count) {
-    return RREC.subspan(at(word), static_cast<std::size_t>(count));
+    return RREC.subspan(law_word(word), static_cast<std::size_t>(count));
   };
   const auto kA = static_cast<std::size_t>(IBA - 1);
   const auto kB = static_cast<std::size_t>(IBB - 1);
@@ -273,42 +266,43 @@ void FOCPL5(int NOUPD, int IBODY, int IBA, int IBB, std::span<const float> STATE
   const auto sB = STATE.subspan(12 * kB, 12), gB = GAMMA.subspan(9 * kB, 9),
              vB = VELLOC.subspan(6 * kB, 6);
 
-  zero(RES.first(10));
+  zero_reals(RES.first(10));
   if (IBODY == std::min(IBA, IBB)) {
     float res[6], f1[6], f2[6];
     int status = 0;
-    FOFEN(0, 0, sA, gA, vA, r(4, 3), sB, gB, IREC[at(25)], r(b + 24, 3), r(b + 27, 3),
-          RREC[at(b + 30)], RREC[at(b + 31)], vB, r(b + 3, 3), r(7, 3), RREC[at(22)],
-          r(b + 21, 3), IREC[at(22)], RREC[at(b + 2)], RREC[at(b + 1)], RREC[at(b)],
-          RREC[at(3)], IREC[at(21)], IREC[at(23)], r(b + 6, 3), r(b + 9, 6), r(b + 15, 6),
-          IREC[at(20)], NOUPD, K, r(23, K), r(23 + K, K), r(23 + 2 * K, K), res, f1, f2, LUNIT,
-          status);
-    if (status < 0) return fail("FOCPL5", 100, LUNIT, IERR);
-    RREC[at(20)] = res[4];
-    RREC[at(21)] = res[5];
+    FOFEN(0, 0, sA, gA, vA, r(4, 3), sB, gB, IREC[law_word(25)], r(b + 24, 3), r(b + 27, 3),
+          RREC[law_word(b + 30)], RREC[law_word(b + 31)], vB, r(b + 3, 3), r(7, 3),
+          RREC[law_word(22)], r(b + 21, 3), IREC[law_word(22)], RREC[law_word(b + 2)],
+          RREC[law_word(b + 1)], RREC[law_word(b)], RREC[law_word(3)], IREC[law_word(21)],
+          IREC[law_word(23)], r(b + 6, 3), r(b + 9, 6), r(b + 15, 6), IREC[law_word(20)], NOUPD, K,
+          r(23, K), r(23 + K, K), r(23 + 2 * K, K), res, f1, f2, LUNIT, status);
+    if (status < 0) return law_failed("FOCPL5", 100, LUNIT, IERR);
+    RREC[law_word(20)] = res[4];
+    RREC[law_word(21)] = res[5];
     const bool is_b = IBODY == IBB;
     std::copy_n(res, 4, RES.begin());
     std::copy_n(is_b ? f2 : f1, 6, RES.begin() + 4);
-    std::copy_n(res, 4, RREC.begin() + static_cast<std::ptrdiff_t>(at(10)));
-    std::copy_n(is_b ? f1 : f2, 6, RREC.begin() + static_cast<std::ptrdiff_t>(at(14)));
+    std::copy_n(res, 4, RREC.begin() + static_cast<std::ptrdiff_t>(law_word(10)));
+    std::copy_n(is_b ? f1 : f2, 6, RREC.begin() + static_cast<std::ptrdiff_t>(law_word(14)));
   } else {
-    std::copy_n(RREC.begin() + static_cast<std::ptrdiff_t>(at(10)), 10, RES.begin());
-    if (element_exported(MODULE, IREC[at(24)], EXP1, EXP2)) {
+    std::copy_n(RREC.begin() + static_cast<std::ptrdiff_t>(law_word(10)), 10, RES.begin());
+    if (element_exported(MODULE, IREC[law_word(24)], EXP1, EXP2)) {
       const FenderGeometry g =
           fender_geometry(frame_of(IBA, STATE, GAMMA, VELLOC), r(4, 3),
-                          frame_of(IBB, STATE, GAMMA, VELLOC), r(7, 3), r(b + 3, 3),
-                          r(b + 24, 3), r(b + 27, 3), RREC[at(b + 30)], RREC[at(b + 31)]);
+                          frame_of(IBB, STATE, GAMMA, VELLOC), r(7, 3), r(b + 3, 3), r(b + 24, 3),
+                          r(b + 27, 3), RREC[law_word(b + 30)], RREC[law_word(b + 31)]);
       int status = 0;
-      publish_fender(HobjTable::HOBJ_COUPLING, ICPL, 1, g, RREC[at(22 + K)] - RREC[at(23)],
-                     RREC[at(10)], LUNIT, status);
-      if (status != 0) return fail("FOCPL5", 100, LUNIT, IERR);
+      publish_fender(HobjTable::HOBJ_COUPLING, ICPL, 1, g,
+                     RREC[law_word(22 + K)] - RREC[law_word(23)], RREC[law_word(10)], LUNIT,
+                     status);
+      if (status != 0) return law_failed("FOCPL5", 100, LUNIT, IERR);
     }
   }
   // The dispatcher's result holds 10 words; the normal and friction force
   // follow only where the caller gave room for them.
   if (RES.size() >= 12) {
-    RES[10] = RREC[at(20)];
-    RES[11] = RREC[at(21)];
+    RES[10] = RREC[law_word(20)];
+    RES[11] = RREC[law_word(21)];
   }
 }
 
@@ -316,17 +310,17 @@ void FOELM2(std::span<std::int32_t> IREC, std::span<float> RREC, std::span<const
             std::span<const float> GAMMA, std::span<const float> VELLOC, std::span<float> FORCE,
             float& TENSN, int NOUPD, int EXP1, int EXP2, int MODULE, int IBODY, int IELEM,
             int LUNIT, int& IERR) {
-  zero(FORCE.first(8));
+  zero_reals(FORCE.first(8));
   TENSN = 0.0F;
-  const int side = IREC[at(8)];
+  const int side = IREC[law_word(8)];
   if (side != 0 && side != 1) {
     unit_write(LUNIT,
                Line().A(" *** ERROR, FENDER SIDE IS ").I(side, 6).A(" SHOULD BE 0 OR 1").str());
-    return fail("FOELM2", 0, LUNIT, IERR);
+    return law_failed("FOELM2", 0, LUNIT, IERR);
   }
-  const int N = IREC[at(4)];
+  const int N = IREC[law_word(4)];
   auto r = [&](int word, int count) {
-    return RREC.subspan(at(word), static_cast<std::size_t>(count));
+    return RREC.subspan(law_word(word), static_cast<std::size_t>(count));
   };
   static constexpr std::array<float, 12> kEarth{};
   std::array<float, 6> unused_saved{};
@@ -343,27 +337,28 @@ void FOELM2(std::span<std::int32_t> IREC, std::span<float> RREC, std::span<const
   float res[6], f1[6], f2[6];
   int status = 0;
   FOFEN(body_has_point ? 0 : 1, body_has_point ? 1 : 0, s1, g1, v1, r(9, 3), s2, g2,
-        IREC[at(10)], r(31, 3), r(34, 3), RREC[at(37)], RREC[at(38)], v2, r(16, 3), r(12, 3),
-        RREC[at(15)], r(28, 3), IREC[at(2)], RREC[at(8)], RREC[at(7)], RREC[at(6)], RREC[at(3)],
-        IREC[at(6)], IREC[at(5)], r(19, 3), saved1, saved2, IREC[at(7)], NOUPD, N, r(39, N),
+        IREC[law_word(10)], r(31, 3), r(34, 3), RREC[law_word(37)], RREC[law_word(38)], v2,
+        r(16, 3), r(12, 3), RREC[law_word(15)], r(28, 3), IREC[law_word(2)], RREC[law_word(8)],
+        RREC[law_word(7)], RREC[law_word(6)], RREC[law_word(3)], IREC[law_word(6)],
+        IREC[law_word(5)], r(19, 3), saved1, saved2, IREC[law_word(7)], NOUPD, N, r(39, N),
         r(39 + N, N), r(39 + 2 * N, N), res, f1, f2, LUNIT, status);
-  if (status < 0) return fail("FOELM2", 0, LUNIT, IERR);
+  if (status < 0) return law_failed("FOELM2", 0, LUNIT, IERR);
   std::copy_n(body_has_point ? f1 : f2, 6, FORCE.begin());
   FORCE[6] = res[4];
   FORCE[7] = res[5];
   TENSN = res[0];
 
-  if (!element_exported(MODULE, IREC[at(9)], EXP1, EXP2)) return;
+  if (!element_exported(MODULE, IREC[law_word(9)], EXP1, EXP2)) return;
   const BodyFrame body{STATE, GAMMA, VELLOC};
   const BodyFrame earth{kEarth, kEarth, kEarth, true};
-  const FenderGeometry g =
-      body_has_point ? fender_geometry(body, r(9, 3), earth, r(12, 3), r(16, 3), r(31, 3),
-                                       r(34, 3), RREC[at(37)], RREC[at(38)])
-                     : fender_geometry(earth, r(9, 3), body, r(12, 3), r(16, 3), r(31, 3),
-                                       r(34, 3), RREC[at(37)], RREC[at(38)]);
-  publish_fender(HobjTable::HOBJ_POSELEM, IELEM, IBODY, g, RREC[at(38 + N)] - RREC[at(39)],
-                 res[0], LUNIT, status);
-  if (status != 0) fail("FOELM2", 0, LUNIT, IERR);
+  const FenderGeometry g = body_has_point
+                               ? fender_geometry(body, r(9, 3), earth, r(12, 3), r(16, 3), r(31, 3),
+                                                 r(34, 3), RREC[law_word(37)], RREC[law_word(38)])
+                               : fender_geometry(earth, r(9, 3), body, r(12, 3), r(16, 3), r(31, 3),
+                                                 r(34, 3), RREC[law_word(37)], RREC[law_word(38)]);
+  publish_fender(HobjTable::HOBJ_POSELEM, IELEM, IBODY, g,
+                 RREC[law_word(38 + N)] - RREC[law_word(39)], res[0], LUNIT, status);
+  if (status != 0) law_failed("FOELM2", 0, LUNIT, IERR);
 }
 
 }  // namespace tendra

@@ -20,13 +20,6 @@ namespace {
 
 using I32 = std::int32_t;
 
-std::size_t at(int word) { return static_cast<std::size_t>(word - 1); }
-
-void fail(std::string_view name, int label, int LUNIT, int& IERR) {
-  IERR = -1;
-  ERRWAR(name, label, LUNIT, IERR);
-}
-
 // The characteristic block of a record: X(N, M) from word K, then P(M),
 // F(N, M), C(N, M).
 struct CharacteristicBlock {
@@ -35,10 +28,10 @@ struct CharacteristicBlock {
 
   CharacteristicBlock(std::span<const float> R, int K, int n, int m) : N(n), M(m) {
     const auto nm = static_cast<std::size_t>(N * M);
-    X = R.subspan(at(K), nm);
-    P = R.subspan(at(K) + nm, static_cast<std::size_t>(M));
-    F = R.subspan(at(K) + nm + static_cast<std::size_t>(M), nm);
-    C = R.subspan(at(K) + 2 * nm + static_cast<std::size_t>(M), nm);
+    X = R.subspan(law_word(K), nm);
+    P = R.subspan(law_word(K) + nm, static_cast<std::size_t>(M));
+    F = R.subspan(law_word(K) + nm + static_cast<std::size_t>(M), nm);
+    C = R.subspan(law_word(K) + 2 * nm + static_cast<std::size_t>(M), nm);
   }
   // Word of the record just after the block.
   static int end(int K, int n, int m) { return K + 3 * n * m + m; }
@@ -50,8 +43,7 @@ struct CharacteristicBlock {
 // One warning line per extrapolation, at most 100 per routine and run.
 void extrapolation_warning(std::string_view first, int& counter, float x, int LUNIT) {
   if (!element_law_warning_due(counter)) return;
-  unit_write(LUNIT,
-             Line().A(first).A("  Distance ").F(x, 10, 2).A(" => Lin. extrapolation").str());
+  unit_write(LUNIT, Line().A(first).A("  Distance ").F(x, 10, 2).A(" => Lin. extrapolation").str());
 }
 
 // Tension of an ordinary line at argument x and rate xdot: curve 1 of the
@@ -113,8 +105,8 @@ void axial_split(const Vec3& q, const Vec3& axis, float& s, Vec3& l, float& rho)
 }
 
 // Force and damping coefficient of curve J at rho (linear reading).
-void read_guide_curve(const CharacteristicBlock& b, int J, float rho, float& f, float& c,
-                      int LUNIT, int& IERR) {
+void read_guide_curve(const CharacteristicBlock& b, int J, float rho, float& f, float& c, int LUNIT,
+                      int& IERR) {
   const float xi[1] = {rho};
   float yi[1] = {0.0F};
   int check = 0;
@@ -130,17 +122,17 @@ float guide_onset(const CharacteristicBlock& b, int J) {
   const auto X = b.curve(b.X, J);
   const auto F = b.curve(b.F, J);
   for (int k = 2; k <= b.N; ++k) {
-    if (F[at(k)] > 0.0F) return X[at(k - 1)];
+    if (F[law_word(k)] > 0.0F) return X[law_word(k - 1)];
   }
-  return X[at(b.N)];
+  return X[law_word(b.N)];
 }
 
 // Force FP on the pin at q (pin relative to the guide point) with the unit
 // guide axis and the pin's velocity u relative to the guide, all in one
 // frame; T its magnitude. Only contact state 1 pushes. IERR -1 on a failing
 // reading.
-void docking_force(const DockingGuide& g, int state, const Vec3& q, const Vec3& axis,
-                   const Vec3& u, Vec3& FP, float& T, int LUNIT, int& IERR) {
+void docking_force(const DockingGuide& g, int state, const Vec3& q, const Vec3& axis, const Vec3& u,
+                   Vec3& FP, float& T, int LUNIT, int& IERR) {
   FP = {0.0F, 0.0F, 0.0F};
   T = 0.0F;
   if (state != 1) return;
@@ -150,7 +142,7 @@ void docking_force(const DockingGuide& g, int state, const Vec3& q, const Vec3& 
   axial_split(q, axis, s, l, rho);
   // Below the first curve's parameter the first interval is extended.
   const int J = b.M < 2 ? 1 : std::clamp(TABLOC(b.P, b.M, s), 1, b.M);
-  const float sigma = J < b.M ? g.slopes[at(J)] : 0.0F;
+  const float sigma = J < b.M ? g.slopes[law_word(J)] : 0.0F;
   float F0 = 0.0F, C = 0.0F;
   int status = 0;
   if (b.M == 1 || J == b.M) {
@@ -159,7 +151,7 @@ void docking_force(const DockingGuide& g, int state, const Vec3& q, const Vec3& 
     // Between two curves at equal penetration beyond each curve's onset.
     const float o1 = guide_onset(b, J);
     const float o2 = guide_onset(b, J + 1);
-    const float w = (s - b.P[at(J)]) / (b.P[at(J + 1)] - b.P[at(J)]);
+    const float w = (s - b.P[law_word(J)]) / (b.P[law_word(J + 1)] - b.P[law_word(J)]);
     const float delta = rho - (o1 + w * (o2 - o1));
     float f1 = 0.0F, c1 = 0.0F, f2 = 0.0F, c2 = 0.0F;
     read_guide_curve(b, J, o1 + delta, f1, c1, LUNIT, status);
@@ -189,27 +181,25 @@ void docking_force(const DockingGuide& g, int state, const Vec3& q, const Vec3& 
   }
 }
 
-void zero(std::span<float> v) { std::fill(v.begin(), v.end(), 0.0F); }
-
 }  // namespace
 
 void FOELM1(float TIME, std::span<I32> IREC, std::span<float> RREC, std::span<const float> STATE,
             std::span<const float> GAMMA, std::span<const float> VELLOC, std::span<float> FORCE,
             float& TENSN, int NOUPD, int EXP1, int EXP2, int MODULE, int IBODY, int IELEM,
             int LUNIT, int& IERR) {
-  zero(FORCE.first(6));
+  zero_reals(FORCE.first(6));
   TENSN = 0.0F;
-  if (IREC[at(1)] != 1) return fail("FOELM1", 100, LUNIT, IERR);
-  const int option = IREC[at(2)];
-  if ((option == 1 && IREC[at(3)] == 0) || (option == 2 && TIME < RREC[at(1)])) return;
+  if (IREC[law_word(1)] != 1) return law_failed("FOELM1", 100, LUNIT, IERR);
+  const int option = IREC[law_word(2)];
+  if ((option == 1 && IREC[law_word(3)] == 0) || (option == 2 && TIME < RREC[law_word(1)])) return;
 
-  const int N = IREC[at(4)];
-  const int M = std::max(IREC[at(5)], 1);
-  const int kind = IREC[at(6)];
+  const int N = IREC[law_word(4)];
+  const int M = std::max(IREC[law_word(5)], 1);
+  const int kind = IREC[law_word(6)];
   const CharacteristicBlock block(RREC, 16, N, M);
   const int after = CharacteristicBlock::end(16, N, M);
-  const float exponent = RREC[at(3)];
-  const float VL = RREC[at(15)];
+  const float exponent = RREC[law_word(3)];
+  const float VL = RREC[law_word(15)];
 
   const BodyFrame body{STATE, GAMMA, VELLOC};
   const Vec3 att = vec3_at(RREC, 9);
@@ -228,46 +218,45 @@ void FOELM1(float TIME, std::span<I32> IREC, std::span<float> RREC, std::span<co
     float s = 0.0F, rho = 0.0F;
     Vec3 l;
     axial_split(q, axis, s, l, rho);
-    const int state = docking_state(IREC[at(8)], s, rho, RREC[at(after + 1)]);
-    const Vec3 u =
-        to_body(GAMMA, vec3_at(STATE, 7) - cross3(body.omega(), to_global(GAMMA, r)));
+    const int state = docking_state(IREC[law_word(8)], s, rho, RREC[law_word(after + 1)]);
+    const Vec3 u = to_body(GAMMA, vec3_at(STATE, 7) - cross3(body.omega(), to_global(GAMMA, r)));
     DockingGuide guide;
     guide.block = &block;
-    if (M > 1) guide.slopes = RREC.subspan(at(after + 5), static_cast<std::size_t>(M - 1));
-    guide.R = RREC[at(after + 1)];
-    guide.mu = RREC[at(7)];
+    if (M > 1) guide.slopes = RREC.subspan(law_word(after + 5), static_cast<std::size_t>(M - 1));
+    guide.R = RREC[law_word(after + 1)];
+    guide.mu = RREC[law_word(7)];
     guide.exponent = exponent;
     guide.VL = VL;
     guide.rule = ZeroRateRule::zero_force;
     guide.positioning = true;
     int status = 0;
     docking_force(guide, state, q, axis, u, force, T, LUNIT, status);
-    if (status < 0) return fail("FOELM1", 110, LUNIT, IERR);
-    IREC[at(8)] = MODULE == 3 ? state : 0;
+    if (status < 0) return law_failed("FOELM1", 110, LUNIT, IERR);
+    IREC[law_word(8)] = MODULE == 3 ? state : 0;
   } else {
-    const float L0 = RREC[at(after)];
+    const float L0 = RREC[law_word(after)];
     const float x = d - L0;
     const float xdot = d > 0.0F ? -dot3(body.velocity_at(p), to_global(GAMMA, r)) / d : 0.0F;
     int label = 0, status = 0;
-    T = line_tension(block, IREC[at(7)], exponent, VL, ZeroRateRule::zero_force, x, xdot, label,
-                     LUNIT, status);
-    if (status < 0) return fail("FOELM1", label, LUNIT, IERR);
+    T = line_tension(block, IREC[law_word(7)], exponent, VL, ZeroRateRule::zero_force, x, xdot,
+                     label, LUNIT, status);
+    if (status < 0) return law_failed("FOELM1", label, LUNIT, IERR);
     if (beyond_table(block, x)) {
-      extrapolation_warning(" WARNING - Fixed force elongation", element_law_warnings().FOELM1,
-                            x, LUNIT);
+      extrapolation_warning(" WARNING - Fixed force elongation", element_law_warnings().FOELM1, x,
+                            LUNIT);
     }
     if (kind == 5) {
       // The line slips: its reference length follows, its tension stays
       // within the characteristic.
       float length = L0;
-      if (T > block.F[at(N)]) {
-        T = block.F[at(N)];
-        length = d - block.X[at(N)];
+      if (T > block.F[law_word(N)]) {
+        T = block.F[law_word(N)];
+        length = d - block.X[law_word(N)];
       } else if (T < block.F[0]) {
         T = block.F[0];
         length = d - block.X[0];
       }
-      if (NOUPD == 0) RREC[at(after)] = length;
+      if (NOUPD == 0) RREC[law_word(after)] = length;
     }
     if (d > 0.0F) {
       force = (T / d) * r;
@@ -276,39 +265,39 @@ void FOELM1(float TIME, std::span<I32> IREC, std::span<float> RREC, std::span<co
     }
   }
 
-  const float limit = RREC[at(2)];
-  if (option == 1 && TIME >= RREC[at(1)] && std::fabs(T) > limit) {
-    IREC[at(3)] = 0;
-    RREC[at(4)] = 0.0F;
+  const float limit = RREC[law_word(2)];
+  if (option == 1 && TIME >= RREC[law_word(1)] && std::fabs(T) > limit) {
+    IREC[law_word(3)] = 0;
+    RREC[law_word(4)] = 0.0F;
     return;
   }
-  if (option == 2 && IREC[at(3)] == 0) {
+  if (option == 2 && IREC[law_word(3)] == 0) {
     if (std::fabs(T) > limit) {
-      RREC[at(4)] = 0.0F;
+      RREC[law_word(4)] = 0.0F;
       return;
     }
-    IREC[at(3)] = 1;
+    IREC[law_word(3)] = 1;
   }
 
   TENSN = T;
   const Vec3 Fg = to_global(GAMMA, force);
-  RREC[at(4)] = T;
-  RREC[at(5)] = ATAN2S(Fg[1], Fg[0]);
-  RREC[at(6)] = T == 0.0F ? 0.0F : std::asin(std::clamp(-Fg[2] / T, -1.0F, 1.0F));
+  RREC[law_word(4)] = T;
+  RREC[law_word(5)] = ATAN2S(Fg[1], Fg[0]);
+  RREC[law_word(6)] = T == 0.0F ? 0.0F : std::asin(std::clamp(-Fg[2] / T, -1.0F, 1.0F));
   const Vec3 moment = cross3(att, force);
   put_vec3(FORCE, 1, force);
   put_vec3(FORCE, 4, moment);
 
-  if (!element_exported(MODULE, IREC[at(9)], EXP1, EXP2)) return;
+  if (!element_exported(MODULE, IREC[law_word(9)], EXP1, EXP2)) return;
   int status = 0;
   if (kind == 4) {
-    const Vec3 nodes[4] = {p, p - axis_g, fixed, fixed + (block.P[at(M)] + 1.0F) * axis_g};
+    const Vec3 nodes[4] = {p, p - axis_g, fixed, fixed + (block.P[law_word(M)] + 1.0F) * axis_g};
     publish_element(HobjTable::HOBJ_POSELEM, IELEM, IBODY, nodes, 2, T, LUNIT, status);
   } else {
     const Vec3 nodes[2] = {p, fixed};
     publish_element(HobjTable::HOBJ_POSELEM, IELEM, IBODY, nodes, 1, T, LUNIT, status);
   }
-  if (status != 0) fail("FOELM1", 170, LUNIT, IERR);
+  if (status != 0) law_failed("FOELM1", 170, LUNIT, IERR);
 }
 
 namespace {
@@ -325,13 +314,13 @@ CouplingEnd coupling_end(std::span<const I32> IREC, std::span<const float> RREC,
                          int point_word, int real_word, int LPT, std::span<const I32> IPT,
                          std::span<const float> RPT) {
   CouplingEnd e;
-  e.point = IREC[at(point_word)];
+  e.point = IREC[law_word(point_word)];
   if (e.point >= 1) {
     const auto rec = IPT.subspan(static_cast<std::size_t>((e.point - 1) * LPT));
-    e.body = rec[at(2)];
-    e.att = vec3_at(RPT, rec[at(1)]);
+    e.body = rec[law_word(2)];
+    e.att = vec3_at(RPT, rec[law_word(1)]);
   } else {
-    e.body = IREC[at(body_word)];
+    e.body = IREC[law_word(body_word)];
     e.att = vec3_at(RREC, real_word);
   }
   return e;
@@ -342,10 +331,10 @@ float end_lengths(const CouplingEnd& e, int LPT, std::span<const I32> IPT,
                   std::span<const float> RPT) {
   if (e.point < 1) return 0.0F;
   const auto rec = IPT.subspan(static_cast<std::size_t>((e.point - 1) * LPT));
-  const int Z = rec[at(1)];
+  const int Z = rec[law_word(1)];
   float length = 0.0F;
-  if (rec[at(7)] >= 1) length += RPT[at(Z + 7)];
-  if (rec[at(10)] >= 1) length += RPT[at(Z + 10)];
+  if (rec[law_word(7)] >= 1) length += RPT[law_word(Z + 7)];
+  if (rec[law_word(10)] >= 1) length += RPT[law_word(Z + 10)];
   return length;
 }
 
@@ -371,27 +360,27 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
             std::span<const float> GAMMA, int LPT, std::span<const I32> IPT,
             std::span<const float> RPT, float TIME, std::span<float> RES, int EXP1, int EXP2,
             int MODULE, int ICPL, int LUNIT, int& IERR) {
-  zero(RES.first(10));
-  if (IREC[at(5)] != 1) return fail("FOCPL1", 90, LUNIT, IERR);
+  zero_reals(RES.first(10));
+  if (IREC[law_word(5)] != 1) return law_failed("FOCPL1", 90, LUNIT, IERR);
   const CouplingEnd A = coupling_end(IREC, RREC, 15, 29, 4, LPT, IPT, RPT);
   const CouplingEnd B = coupling_end(IREC, RREC, 16, 30, 7, LPT, IPT, RPT);
-  if (A.body == B.body) return fail("FOCPL1", 110, LUNIT, IERR);
+  if (A.body == B.body) return law_failed("FOCPL1", 110, LUNIT, IERR);
   if (IPRINT >= 1) {
     const CouplingEnd& other = IBODY == A.body ? B : A;
     int status = 0;
     if (other.point >= 1) {
       const auto rec = IPT.subspan(static_cast<std::size_t>((other.point - 1) * LPT));
-      NSPGET(rec[at(3)], NAME, 20, status);
+      NSPGET(rec[law_word(3)], NAME, 20, status);
     } else {
       NSPGET(other.body, NAME, 1, status);
     }
-    if (status < 0) return fail("FOCPL1", 90, LUNIT, IERR);
+    if (status < 0) return law_failed("FOCPL1", 90, LUNIT, IERR);
   }
 
   const int lo = std::min(A.body, B.body);
-  const int N = IREC[at(17)];
-  const int kind = IREC[at(21)];
-  const int M = kind == 4 ? std::max(IREC[at(22)], 1) : 1;
+  const int N = IREC[law_word(17)];
+  const int kind = IREC[law_word(21)];
+  const int M = kind == 4 ? std::max(IREC[law_word(22)], 1) : 1;
   const CharacteristicBlock block(RREC, 15, N, M);
   const int after = CharacteristicBlock::end(15, N, M);
   const BodyFrame fA = frame_of(A.body, STATE, GAMMA, VELLOC);
@@ -405,7 +394,7 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
   if (IBODY != lo) {
     Vec3 arm = IBODY == A.body ? A.att : B.att;
     if (kind == 4 && IBODY == B.body) {
-      int state = IREC[at(23)];
+      int state = IREC[law_word(23)];
       if (MODULE != 3) {
         // The static path keeps no contact state: the lower body's evaluation
         // started from 0, so its state follows from the geometry alone.
@@ -413,23 +402,23 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
         float s = 0.0F, rho = 0.0F;
         Vec3 l;
         axial_split(pA - pB, axis, s, l, rho);
-        state = docking_state(0, s, rho, RREC[at(after + 1)]);
+        state = docking_state(0, s, rho, RREC[law_word(after + 1)]);
       }
       if (state == 1) arm = pin_arm;
     }
-    put_result(RES, RREC[at(10)], vec3_at(RREC, 11), fI, arm);
+    put_result(RES, RREC[law_word(10)], vec3_at(RREC, 11), fI, arm);
     return;
   }
 
-  const int option = IREC[at(18)];
-  if ((option == 1 && IREC[at(19)] == 0) || (option == 2 && TIME < RREC[at(1)])) {
-    RREC[at(10)] = 0.0F;
+  const int option = IREC[law_word(18)];
+  if ((option == 1 && IREC[law_word(19)] == 0) || (option == 2 && TIME < RREC[law_word(1)])) {
+    RREC[law_word(10)] = 0.0F;
     put_vec3(RREC, 11, {0.0F, 0.0F, 0.0F});
     return;
   }
 
-  const float exponent = RREC[at(3)];
-  const float VL = RREC[at(14)];
+  const float exponent = RREC[law_word(3)];
+  const float VL = RREC[law_word(14)];
   const Vec3 vA = fA.velocity_at(pA);
   const Vec3 vB = fB.velocity_at(pB);
   const bool a_is_lo = A.body == lo;
@@ -446,13 +435,13 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
     float s = 0.0F, rho = 0.0F;
     Vec3 l;
     axial_split(q, axis_g, s, l, rho);
-    state = docking_state(IREC[at(23)], s, rho, RREC[at(after + 1)]);
+    state = docking_state(IREC[law_word(23)], s, rho, RREC[law_word(after + 1)]);
     const Vec3 u = vA - cross3(fA.omega(), pA - pB) - vB;
     DockingGuide guide;
     guide.block = &block;
-    if (M > 1) guide.slopes = RREC.subspan(at(after + 5), static_cast<std::size_t>(M - 1));
-    guide.R = RREC[at(after + 1)];
-    guide.mu = RREC[at(after)];
+    if (M > 1) guide.slopes = RREC.subspan(law_word(after + 5), static_cast<std::size_t>(M - 1));
+    guide.R = RREC[law_word(after + 1)];
+    guide.mu = RREC[law_word(after)];
     guide.exponent = exponent;
     guide.VL = VL;
     guide.rule = ZeroRateRule::floored_rate;
@@ -460,18 +449,18 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
     Vec3 FP;
     int status = 0;
     docking_force(guide, state, q, axis_g, u, FP, T, LUNIT, status);
-    if (status < 0) return fail("FOCPL1", 110, LUNIT, IERR);
+    if (status < 0) return law_failed("FOCPL1", 110, LUNIT, IERR);
     Fg = a_is_lo ? FP : -FP;
-    IREC[at(23)] = MODULE == 3 ? state : 0;
+    IREC[law_word(23)] = MODULE == 3 ? state : 0;
   } else {
     const float x = d - end_lengths(A, LPT, IPT, RPT) - end_lengths(B, LPT, IPT, RPT);
     const Vec3 vlo = a_is_lo ? vA : vB;
     const Vec3 vhi = a_is_lo ? vB : vA;
     const float xdot = d < 1.0E-8F ? 0.0F : dot3(e, vlo - vhi) / d;
     int label = 0, status = 0;
-    T = line_tension(block, IREC[at(20)], exponent, VL, ZeroRateRule::floored_rate, x, xdot,
+    T = line_tension(block, IREC[law_word(20)], exponent, VL, ZeroRateRule::floored_rate, x, xdot,
                      label, LUNIT, status);
-    if (status < 0) return fail("FOCPL1", label, LUNIT, IERR);
+    if (status < 0) return law_failed("FOCPL1", label, LUNIT, IERR);
     if (beyond_table(block, x)) {
       extrapolation_warning(" WARNING - FIXEd ELONgation COUPling", element_law_warnings().FOCPL1,
                             x, LUNIT);
@@ -479,32 +468,32 @@ void FOCPL1(int IBODY, int IPRINT, std::string& NAME, std::span<const float> STA
     if (d >= 1.0E-8F) Fg = (-T / d) * e;
   }
 
-  const float limit = RREC[at(2)];
-  if ((option == 1 && TIME >= RREC[at(1)] && std::fabs(T) > limit) ||
-      (option == 2 && IREC[at(19)] == 0 && std::fabs(T) > limit)) {
-    if (option == 1) IREC[at(19)] = 0;
-    RREC[at(10)] = 0.0F;
+  const float limit = RREC[law_word(2)];
+  if ((option == 1 && TIME >= RREC[law_word(1)] && std::fabs(T) > limit) ||
+      (option == 2 && IREC[law_word(19)] == 0 && std::fabs(T) > limit)) {
+    if (option == 1) IREC[law_word(19)] = 0;
+    RREC[law_word(10)] = 0.0F;
     put_vec3(RREC, 11, {0.0F, 0.0F, 0.0F});
     return;
   }
-  if (option == 2 && IREC[at(19)] == 0) IREC[at(19)] = 1;
+  if (option == 2 && IREC[law_word(19)] == 0) IREC[law_word(19)] = 1;
 
   Vec3 arm = a_is_lo ? A.att : B.att;
   if (kind == 4 && !a_is_lo && state == 1) arm = pin_arm;
   put_result(RES, T, Fg, fI, arm);
-  RREC[at(10)] = T;
+  RREC[law_word(10)] = T;
   put_vec3(RREC, 11, -Fg);
 
-  if (!element_exported(MODULE, IREC[at(24)], EXP1, EXP2)) return;
+  if (!element_exported(MODULE, IREC[law_word(24)], EXP1, EXP2)) return;
   int status = 0;
   if (kind == 4) {
-    const Vec3 nodes[4] = {pA, pA - axis_g, pB, pB + (block.P[at(M)] + 1.0F) * axis_g};
+    const Vec3 nodes[4] = {pA, pA - axis_g, pB, pB + (block.P[law_word(M)] + 1.0F) * axis_g};
     publish_element(HobjTable::HOBJ_COUPLING, ICPL, 1, nodes, 2, T, LUNIT, status);
   } else {
     const Vec3 nodes[2] = {pA, pB};
     publish_element(HobjTable::HOBJ_COUPLING, ICPL, 1, nodes, 1, T, LUNIT, status);
   }
-  if (status != 0) fail("FOCPL1", 170, LUNIT, IERR);
+  if (status != 0) law_failed("FOCPL1", 170, LUNIT, IERR);
 }
 
 }  // namespace tendra
