@@ -240,8 +240,12 @@ void VORXCO(const BodyModelArea& area, int STEP, int SLOT, int unit, int& IERR) 
   vorx_exchange(area, STEP, SLOT, DO_VORX_LINK, unit, IERR);
 }
 
-float vorx_force_factor() { return vorx_state().factor_set ? vorx_state().MASSFACT : 0.0F; }
+float vorx_force_factor() {
+  return vorx_state().factor_set ? vorx_state().MASSFACT : 0.0F;
+}
 
-void vorx_exchange_reset() { vorx_state() = VorxExchangeState{}; }
+void vorx_exchange_reset() {
+  vorx_state() = VorxExchangeState{};
+}
 
 }  // namespace tendra

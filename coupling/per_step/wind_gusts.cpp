@@ -27,8 +27,8 @@ bool wind_step(const CouplingChannels& C, int body, int& ISEED, int NORDMX, int 
   } else {
     const std::span<const float> filter = FILTERS.subspan(b * fblock, fblock);
     const std::span<float> x = STATES.subspan(b * sblock, sblock);
-    WINGEN(N, filter.first(static_cast<std::size_t>(N * N)), filter.subspan(2 * m * m, m), x,
-           ISEED, LUNIT, IERR);
+    WINGEN(N, filter.first(static_cast<std::size_t>(N * N)), filter.subspan(2 * m * m, m), x, ISEED,
+           LUNIT, IERR);
     if (C.mode(body, 1, 2) != 2) x[m + 1] = 0.0F;
   }
   if (IERR != 0) {
@@ -57,8 +57,7 @@ void WINTD(const BodyModelArea& area, int FORM, int SLOT, int& ISEED, int unit, 
   const int nbody = model_word(area, kBodyControl, 26);
   const long long nordmx = model_word(area, kWindGeneration, 28);
   const long long bodies = std::max(nbody, 0);
-  const std::span<float> filters =
-      model_reals(area, kWindFilters, 1, bodies * 4 * nordmx * nordmx);
+  const std::span<float> filters = model_reals(area, kWindFilters, 1, bodies * 4 * nordmx * nordmx);
   const std::span<float> states = model_reals(area, kWindStates, 1, bodies * (2 * nordmx + 2));
   WINTD(body_model_channels(area, SLOT), ISEED, nbody, static_cast<int>(nordmx), FORM, filters,
         states, unit, IERR);

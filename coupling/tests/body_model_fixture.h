@@ -25,7 +25,9 @@ class BodyModelFixture {
   std::int32_t& word(int n, int w) {
     return words_[static_cast<std::size_t>(ptr_[static_cast<std::size_t>(n - 1)] + w - 2)];
   }
-  float& real(int n, int w) { return reals()[static_cast<std::size_t>(ptr_[static_cast<std::size_t>(n - 1)] + w - 2)]; }
+  float& real(int n, int w) {
+    return reals()[static_cast<std::size_t>(ptr_[static_cast<std::size_t>(n - 1)] + w - 2)];
+  }
   void text(int n, int w, std::string_view s, int nwords) {
     pack_text(s, std::span<std::int32_t>(&word(n, w), static_cast<std::size_t>(nwords)));
   }

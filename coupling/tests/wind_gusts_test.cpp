@@ -199,11 +199,9 @@ TEST(WindGusts, NoBodiesChangeNothingAndAFailedStepStopsTheBodiesAfterIt) {
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(seed, 5);
   EXPECT_EQ(w.state(2, 1), 3.0F);
-  EXPECT_EQ(print.lines(), (std::vector<std::string>{
-                               "",
-                               " *** ERROR RETURN FROM ROUTINE - WINTD ",
-                               " *** AT OR NEAR LABEL 8000, IERR =   -1   ***",
-                               ""}));
+  EXPECT_EQ(print.lines(),
+            (std::vector<std::string>{"", " *** ERROR RETURN FROM ROUTINE - WINTD ",
+                                      " *** AT OR NEAR LABEL 8000, IERR =   -1   ***", ""}));
 }
 
 }  // namespace
