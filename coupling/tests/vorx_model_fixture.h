@@ -94,6 +94,8 @@ class VorxModel {
     m_.real(672, 10 * kMaxThrusters + 2 * M) = d;
   }
   BodyModelArea area() { return m_.area(); }
+  // For arrays a test adds.
+  BodyModelFixture& fixture() { return m_; }
 
  private:
   BodyModelFixture m_;
