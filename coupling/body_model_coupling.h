@@ -4,10 +4,11 @@
 // quantity (WINTD), the message exchange (VORXCO) and the wave responses for
 // export (WTDRES) and visualisation (WTDVIS). The time advance and the
 // federation's error texts are the wrappers' (coupling/hla_wrappers.h).
-// The object updates and the wave responses are not built yet: each of them
-// prints "<name>: coupling library not present" where it has a print unit,
-// stores that text as the bridge's error (GET_HLA_ERROR gives it back) and
-// returns -1.
+// The object updates, and the wave responses over this work area, are not
+// built yet: each of them prints "<name>: coupling library not present"
+// where it has a print unit, stores that text as the bridge's error
+// (GET_HLA_ERROR gives it back) and returns -1. The wave responses over
+// their own data are coupling/per_step/wave_responses.h.
 #pragma once
 
 #include <cstdint>

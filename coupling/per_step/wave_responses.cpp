@@ -257,6 +257,10 @@ bool body_forces(ResponseCall& r, int b) {
 
 void wave_responses(ResponseCall& r, float T) {
   WaveResponseModel& M = r.M;
+  if (!M.evaluators.point || !M.evaluators.force) {
+    r.fail(8000);
+    return;
+  }
   amplitudes_at(M, T);
   if (!fixed_points(r)) return;
   const CouplingChannels& C = M.channels;

@@ -92,11 +92,12 @@ struct WaveResponseModel {
 };
 
 // The responses at time T into slot channels.SLOT. IERR -1 after a report
-// of the routine through ERRWAR: 8000 a failing evaluation, store or phase
-// shift (the items after it are not processed), 8010 (WTDRES) a spectral
-// sea without wind-sea frequencies, 8020 (WTDRES) both an explicit and a
-// spectral set named, 8100 (WTDVIS) no components; the last three after
-// their lines.
+// of the routine through ERRWAR: 8000 a missing evaluator, a failing
+// evaluation, store or phase shift, or body channels too few for the points
+// or elements (the items after it are not processed), 8010 (WTDRES) a
+// spectral sea without wind-sea frequencies, 8020 (WTDRES) both an explicit
+// and a spectral set named, 8100 (WTDVIS) no components; the last three
+// after their lines.
 void WTDRES(WaveResponseModel& M, float T, int LUNIT, int& IERR);
 void WTDVIS(WaveResponseModel& M, float T, int LUNIT, int& IERR);
 
