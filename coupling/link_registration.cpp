@@ -1,11 +1,9 @@
 #include "coupling/link_registration.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "base/fortran_format.h"
-#include "base/install_params.h"
-#include "base/units.h"
 #include "bodies/coupled/coupling_links.h"
 #include "bodies/federation_port.h"
 #include "coupling/hla_bridge.h"
