@@ -49,14 +49,6 @@ void UPD_HLA_PIPEROUTE(const BodyModelArea&, const HlaObjectCounts&, double, int
   body_coupling_absent("UPD_HLA_PIPEROUTE", unit, IERR);
 }
 
-void WINTD(const BodyModelArea&, int, int unit, int& IERR) {
-  body_coupling_absent("WINTD", unit, IERR);
-}
-
-void VORXCO(const BodyModelArea&, int unit, int& IERR) {
-  body_coupling_absent("VORXCO", unit, IERR);
-}
-
 void WTDRES(const BodyModelArea&, float, int, int unit, int& IERR) {
   body_coupling_absent("WTDRES", unit, IERR);
 }

@@ -4,9 +4,11 @@
 // quantity (WINTD), the message exchange (VORXCO) and the wave responses for
 // export (WTDRES) and visualisation (WTDVIS). The time advance and the
 // federation's error texts are the wrappers' (coupling/hla_wrappers.h).
-// This build carries no coupling library: each entry prints "<name>:
-// coupling library not present" where it has a print unit, stores that text
-// as the bridge's error (GET_HLA_ERROR gives it back) and returns -1.
+// The object updates, and the wave responses over this work area, are not
+// built yet: each of them prints "<name>: coupling library not present"
+// where it has a print unit, stores that text as the bridge's error
+// (GET_HLA_ERROR gives it back) and returns -1. The wave responses over
+// their own data are coupling/per_step/wave_responses.h.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +48,16 @@ void UPD_HLA_LINEEND(const BodyModelArea& area, const HlaObjectCounts& counts, d
 void UPD_HLA_PIPEROUTE(const BodyModelArea& area, const HlaObjectCounts& counts, double THLA,
                        int unit, int& IERR);
 
-// The kind-2 pre-step quantity of the new step in form FORM (2 or 3). IERR
-// not 0 on failure.
-void WINTD(const BodyModelArea& area, int FORM, int unit, int& IERR);
+// The wind gusts of the new step with filters of order FORM (2 or 3) into
+// channel time slot SLOT; ISEED (array 650 word 11 of the caller) carries
+// the random sequence from step to step. IERR not 0 on failure
+// (coupling/per_step/wind_gusts.h).
+void WINTD(const BodyModelArea& area, int FORM, int SLOT, int& ISEED, int unit, int& IERR);
 
-// The step's message exchange with the external simulator. IERR not 0 on
-// failure.
-void VORXCO(const BodyModelArea& area, int unit, int& IERR);
+// The message exchange of coupled step STEP with the external simulator,
+// wind speeds from channel time slot SLOT. IERR not 0 on failure
+// (coupling/per_step/vorx_exchange.h).
+void VORXCO(const BodyModelArea& area, int STEP, int SLOT, int unit, int& IERR);
 
 // Wave elevation, particle motion and wave-force responses of the body model
 // at time T, time point INDEX of the step: for export (WTDRES) or for

@@ -1,13 +1,12 @@
 #include "coupling/link_registration.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
-#include "base/fortran_format.h"
-#include "base/install_params.h"
-#include "base/units.h"
 #include "bodies/coupled/coupling_links.h"
 #include "bodies/federation_port.h"
+#include "coupling/hla_bridge.h"
 #include "coupling/hla_wrappers.h"
 
 namespace tendra {
@@ -32,9 +31,18 @@ void port_detailed_error_text(std::string& TEXT, int LEN, int& IERR) {
 
 }  // namespace
 
-void INIT_VORX_LINK(std::string_view, int, int, int& IERR) {
-  unit_write(INSPAR(19), Line().X(1).A("INIT_VORX_LINK: coupling library not present").str());
-  IERR = -1;
+void INIT_VORX_LINK(std::string_view HOST, int LEN, int PORT, int& IERR) {
+  const auto n = static_cast<std::size_t>(std::clamp(LEN, 0, static_cast<int>(HOST.size())));
+  std::string_view host = HOST.substr(0, n);
+  const std::size_t b = host.find_first_not_of(' ');
+  host = b == std::string_view::npos ? std::string_view() : host.substr(b);
+  host = host.substr(0, host.find_last_not_of(' ') + 1);
+  // The bridge takes the name up to a NUL in a buffer of 128 characters.
+  std::string buffer(host.substr(0, 127));
+  buffer.resize(128, '\0');
+  std::int32_t ierr = 0;
+  HLAF_INITVORXCOM(buffer, PORT, ierr);
+  IERR = ierr;
 }
 
 void register_coupling_links() {

@@ -6,9 +6,10 @@
 
 namespace tendra {
 
-// Opens the TCP link to the external simulator at HOST (LEN characters) and
-// PORT. This build carries no such link: writes "INIT_VORX_LINK: coupling
-// library not present" on the console unit, IERR -1.
+// Opens the TCP link to the external simulator at HOST (its first LEN
+// characters, left-adjusted and without trailing blanks) and PORT, through
+// the HLA bridge, which must be running. IERR 0 when open, else the
+// bridge's status.
 void INIT_VORX_LINK(std::string_view HOST, int LEN, int PORT, int& IERR);
 
 // Registers for the bodies the start of the HLA bridge (INIT_HLA_AMBASSADOR

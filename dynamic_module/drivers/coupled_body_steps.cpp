@@ -229,16 +229,17 @@ void coupled_pre_step(int N, int K, int C1, int C2, float DT, float T,
   if (!coupled_currents(POINTS, area, T, s, f)) return;
   int st = 0;
   if (body_word(area, 650, 8) == 2) {
-    const std::int32_t kept = body_word(area, 650, 11);
+    // The random sequence of the gusts goes on from step to step.
+    int seed = body_word(area, 650, 11);
     const std::int32_t code = body_word(area, 69, 5 * std::int64_t{body_control(area, 93)});
     const int form = code == 1 || code == 2 ? 2 : code == 5 ? 3 : 0;
     if (form == 0) return f.report(200);
-    s.pre_step_quantity(area, form, unit, st);
+    s.pre_step_quantity(area, form, C1, seed, unit, st);
     if (st != 0) return f.report(200);
-    set_body_word(area, 650, 11, kept);
+    set_body_word(area, 650, 11, seed);
   }
   if (body_control(area, 156) == 1) {
-    s.message_exchange(area, unit, st);
+    s.message_exchange(area, N, C1, unit, st);
     if (st != 0) return f.report(300);
   }
   const int kind = body_word(area, 650, 2);

@@ -30,8 +30,8 @@ struct CoupledStepServices {
   std::function<void(std::string&, int, int&)> error_text, detailed_error_text;
   std::function<void(float, float, float, float, float&, float&, float&, int&)> current;
   std::function<void(std::string&, std::string&, int)> current_message;
-  std::function<void(const BodyModelArea&, int, int, int&)> pre_step_quantity;  // WINTD
-  std::function<void(const BodyModelArea&, int, int&)> message_exchange;       // VORXCO
+  std::function<void(const BodyModelArea&, int, int, int&, int, int&)> pre_step_quantity;  // WINTD
+  std::function<void(const BodyModelArea&, int, int, int, int&)> message_exchange;  // VORXCO
   std::function<void(const BodyModelArea&, float, int, int, int&)> export_responses,  // WTDRES
       visual_responses;                                                               // WTDVIS
 };
@@ -57,8 +57,10 @@ void QAVO_HLA_UPDATES(int N, float DT, std::span<std::int32_t> IWQAVO, std::span
 // of each point of the five point groups (point table POINTS: the points of
 // entry e are POINTS(e) to POINTS(e + 1) - 1) from its position, zero when
 // 11(92) < 1; WINTD when 650(8) = 2 in the form that code 5 11(93) of array
-// 69 gives (1, 2: form 2, 5: form 3), with 650(11) kept; VORXCO when
-// 11(156) = 1; with 650(2) of 2 to 4 the wave responses at each time point
+// 69 gives (1, 2: form 2, 5: form 3), at time slot C1 with the random seed
+// of 650(11), which takes the advanced seed when WINTD succeeds; VORXCO of
+// step N at slot C1 when 11(156) = 1; with 650(2) of 2 to 4 the wave
+// responses at each time point
 // of the step (WTDRES for 2 and 3, WTDVIS for 4). IERR -1 after a failing
 // call or another code of array 69, reported "QAVO_PRE_STEP" with the
 // phase's label (a failing current after its two message lines).

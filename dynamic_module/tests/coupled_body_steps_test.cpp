@@ -106,13 +106,16 @@ struct Recorder {
       m1 = "message one of " + std::to_string(code);
       m2 = "message two";
     };
-    s.pre_step_quantity = [this](const BodyModelArea& a, int form, int, int& ierr) {
-      calls.push_back("WINTD " + std::to_string(form));
-      a.ints[static_cast<std::size_t>(a.pointers[649] + 11 - 2)] = -77;  // the body model overwrites 650(11)
+    // The gusts advance the seed they are given.
+    s.pre_step_quantity = [this](const BodyModelArea&, int form, int slot, int& seed, int,
+                                 int& ierr) {
+      calls.push_back("WINTD " + std::to_string(form) + " slot " + std::to_string(slot) +
+                      " seed " + std::to_string(seed));
+      seed += 1;
       ierr = result("WINTD");
     };
-    s.message_exchange = [this](const BodyModelArea&, int, int& ierr) {
-      calls.emplace_back("VORXCO");
+    s.message_exchange = [this](const BodyModelArea&, int step, int slot, int, int& ierr) {
+      calls.push_back("VORXCO " + std::to_string(step) + " slot " + std::to_string(slot));
       ierr = result("VORXCO");
     };
     const auto responses = [this](const char* name) {
@@ -354,15 +357,18 @@ TEST(CoupledBodySteps, AFailingCurrentStopsWithItsMessageAndTheGroupsLabel) {
 TEST(CoupledBodySteps, ThePreStepQuantityTakesItsFormFromArray69) {
   struct Case {
     int code;
+    std::string failing;
     Lines calls;
     int ierr;
+    int seed;  // 650(11) afterwards
   };
   const Case cases[] = {
-      {1, {"WINTD 2"}, 0},
-      {2, {"WINTD 2"}, 0},
-      {5, {"WINTD 3"}, 0},
-      {3, {}, -1},
-      {0, {}, -1},
+      {1, "", {"WINTD 2 slot 2 seed 41"}, 0, 42},
+      {2, "", {"WINTD 2 slot 2 seed 41"}, 0, 42},
+      {5, "", {"WINTD 3 slot 2 seed 41"}, 0, 42},
+      {5, "WINTD", {"WINTD 3 slot 2 seed 41"}, -1, 41},  // a failed step keeps the seed
+      {3, "", {}, -1, 41},
+      {0, "", {}, -1, 41},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -373,13 +379,12 @@ TEST(CoupledBodySteps, ThePreStepQuantityTakesItsFormFromArray69) {
     b.at(11, 93) = 3;
     b.at(69, 15) = c.code;
     Recorder r;
+    r.failing = c.failing;
     int ierr = 0;
-    coupled_pre_step(1, 1, 1, 1, 0.1F, 0.1F, {}, b.area(), r.services(), kPrint, ierr);
+    coupled_pre_step(1, 2, 2, 4, 0.1F, 0.1F, {}, b.area(), r.services(), kPrint, ierr);
     EXPECT_EQ(ierr, c.ierr);
     EXPECT_EQ(r.calls, c.calls);
-    if (c.ierr == 0) {
-      EXPECT_EQ(b.at(650, 11), 41);  // kept across the call
-    }
+    EXPECT_EQ(b.at(650, 11), c.seed);
     if (c.ierr != 0) {
       EXPECT_TRUE(has_line(print.lines(), " *** AT OR NEAR LABEL  200, IERR =   -1   ***"));
     }
@@ -391,9 +396,9 @@ TEST(CoupledBodySteps, ThePreStepQuantityTakesItsFormFromArray69) {
   b.at(11, 156) = 1;
   Recorder r;
   int ierr = 0;
-  coupled_pre_step(1, 1, 1, 1, 0.1F, 0.1F, {}, b.area(), r.services(), kPrint, ierr);
+  coupled_pre_step(7, 2, 3, 4, 0.1F, 0.7F, {}, b.area(), r.services(), kPrint, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(r.calls, Lines{"VORXCO"});
+  EXPECT_EQ(r.calls, Lines{"VORXCO 7 slot 3"});
 }
 
 TEST(CoupledBodySteps, WaveResponsesAtEachTimePointOfTheStep) {
