@@ -139,7 +139,10 @@ bool discover_remote_objects(Setup& s);
 bool update_int(Setup& s, int OBJECT, int ATTR, std::span<const std::int32_t> V);
 bool update_float(Setup& s, int OBJECT, int ATTR, std::span<const float> V);
 bool update_dp(Setup& s, int OBJECT, int ATTR, std::span<const double> V);
-bool update_char(Setup& s, int OBJECT, int ATTR, std::string_view TEXT, int LENGTH);
+// TRIM: the text without its trailing blanks, NULs up to LENGTH; else as it
+// stands, blank-padded.
+bool update_char(Setup& s, int OBJECT, int ATTR, std::string_view TEXT, int LENGTH,
+                 bool TRIM = true);
 bool send(Setup& s, int OBJECT);
 bool divest(Setup& s, int OBJECT, int ATTR);
 // Attribute handle at POSITION (from 1) in the handle order of class C.
