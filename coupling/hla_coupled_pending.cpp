@@ -11,8 +11,4 @@ bool send_wave_values(Setup& s) {
   return s.model_failure("initial values of the wave objects not available yet");
 }
 
-bool discover_remote_objects(Setup& s) {
-  return s.model_failure("discovery of the remote coupled objects not available yet");
-}
-
 }  // namespace tendra::coupled_hla
