@@ -7,8 +7,4 @@ bool send_slender_values(Setup& s) {
   return s.model_failure("initial values of the slender systems not available yet");
 }
 
-bool send_wave_values(Setup& s) {
-  return s.model_failure("initial values of the wave objects not available yet");
-}
-
 }  // namespace tendra::coupled_hla
