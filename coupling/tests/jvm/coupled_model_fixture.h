@@ -19,6 +19,8 @@
 //     lines of two segments; a kind-4 sea of grid 4 and 2 with export.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,7 +79,7 @@ struct CoupledModel {
   std::vector<std::int32_t> a49 = std::vector<std::int32_t>(30, 0);
   std::vector<float> a50 = std::vector<float>(60, 0.0F);
   std::vector<std::int32_t> a41 = std::vector<std::int32_t>(200, 0);
-  std::vector<float> a42 = std::vector<float>(300, 0.0F);
+  std::vector<float> a42 = std::vector<float>(450, 0.0F);
   std::vector<float> a664 = std::vector<float>(9 * kNB, 0.0F);
   std::vector<std::int32_t> a73 = std::vector<std::int32_t>(22 * kNLSYS, 0);
   std::vector<std::int32_t> a74 = std::vector<std::int32_t>(4, 0);
@@ -211,6 +213,149 @@ inline void fill_namespaces() {
     NSPADD(id, index, 19, ierr);
 }
 
+// The catenary of the detailed line: parameter 200 from its anchor at
+// (0, 50, -350) towards +x.
+inline float catenary_height(float x) {
+  return -350.0F + 200.0F * (std::cosh(x / 200.0F) - 1.0F);
+}
+
+// The values phase 3 sends (the records' reals) and the time 2.0.
+inline void add_first_values(CoupledModel& m) {
+  using M = CoupledModel;
+  m.time = 2.0F;
+  m.a91 = {0, 0, 7, 100, 200, 30, 40, 2};
+  m.a91.resize(20, 0.0F);
+  // Controllable item 1: limits, connection position, its line end.
+  m.a158[0] = 1.5F;
+  m.a158[1] = 2.5F;
+  m.a158[2] = 3.5F;
+  m.a158[4] = 2.0F;
+  m.a158[5] = 3.0F;
+  m.a158[6] = 4.0F;
+  m.ct(1, 12) = 1;
+  m.ct(1, 17) = 2;
+  // Specified force: one kind-1 component of 50 whose window closed at 1.
+  M::at(m.a45, 1) = 1;
+  M::at(m.a45, 3) = 1;
+  M::at(m.a45, 4) = 2;
+  M::at(m.a45, 6) = 1;
+  M::at(m.a46, 8) = 1.0F;
+  M::at(m.a46, 9) = 50.0F;
+  M::at(m.a46, 10) = 10.0F;
+  // Thruster of type 2 at (3, 4, 0) with capacity 5000.
+  M::at(m.a49, 2) = 2;
+  M::at(m.a50, 1) = 100.0F;
+  M::at(m.a50, 2) = 3.0F;
+  M::at(m.a50, 3) = 4.0F;
+  M::at(m.a50, 5) = 0.5F;
+  M::at(m.a50, 6) = 1.0e4F;
+  M::at(m.a50, 17) = 5000.0F;
+  // ExtFor3_B1 in the body system.
+  M::at(m.a47, 42) = 1;
+  for (int k = 0; k < 9; ++k)
+    M::at(m.a48, 21 + k) = std::array<float, 9>{1, 2, 2, 3, 0, 4, 0, 0, 1}[static_cast<std::size_t>(k)];
+  // Kind-1 two-line element of body 1 (w = v = 1).
+  M::at(m.a41, 4) = 1;
+  M::at(m.a41, 5) = 1;
+  M::at(m.a42, 4) = 1.2e5F;
+  M::at(m.a42, 9) = 5.0F;
+  M::at(m.a42, 11) = -2.0F;
+  M::at(m.a42, 12) = 300.0F;
+  M::at(m.a42, 13) = 50.0F;
+  M::at(m.a42, 14) = -350.0F;
+  M::at(m.a42, 17) = 50.0F;
+  M::at(m.a42, 18) = 8.0e5F;
+  M::at(m.a42, 21) = 0.1F;
+  M::at(m.a42, 24) = 1.0F;
+  // The detailed catenary line (entries 21 and 101): a 6-point profile on
+  // the catenary, segments of 3 and 2 elements.
+  M::at(m.a41, 24) = 1;
+  M::at(m.a41, 25) = 1;
+  M::at(m.a41, 35) = 3;
+  M::at(m.a41, 36) = 2;
+  M::at(m.a41, 46) = 1;
+  M::at(m.a42, 102) = 2.0e6F;
+  M::at(m.a42, 109) = -5.0F;
+  M::at(m.a42, 111) = catenary_height(95.0F);
+  M::at(m.a42, 112) = 0.0F;
+  M::at(m.a42, 113) = 50.0F;
+  M::at(m.a42, 114) = -350.0F;
+  M::at(m.a42, 115) = 95.0F;
+  M::at(m.a42, 116) = catenary_height(95.0F) + 350.0F;
+  for (int seg = 0; seg < 2; ++seg) {
+    M::at(m.a42, 131 + seg) = seg == 0 ? 0.1F : 0.08F;
+    M::at(m.a42, 133 + seg) = 2.0e11F;
+    M::at(m.a42, 135 + seg) = 1.0F;
+  }
+  for (int p = 1; p <= 6; ++p) {
+    const float x = 19.0F * static_cast<float>(p - 1);
+    M::at(m.a154, 4 * (p - 1) + 1) = x;
+    M::at(m.a154, 4 * (p - 1) + 3) = catenary_height(x);
+    M::at(m.a154, 4 * (p - 1) + 4) = 1000.0F * static_cast<float>(p);
+  }
+  // The plain line (entries 61 and 201): breaking strength 500.
+  M::at(m.a42, 202) = 500.0F;
+  M::at(m.a42, 204) = 3.0e4F;
+  M::at(m.a42, 209) = -5.0F;
+  M::at(m.a42, 211) = -2.0F;
+  M::at(m.a42, 212) = -100.0F;
+  M::at(m.a42, 213) = 50.0F;
+  M::at(m.a42, 214) = -350.0F;
+  // Body 2: kind 2 (entries 101, 301) in mode 0, kind 7 (121, 351).
+  M::at(m.a42, 304) = 700.0F;
+  M::at(m.a42, 311) = -100.0F;
+  M::at(m.a42, 312) = 1.0F;
+  M::at(m.a42, 318) = 1.0F;
+  M::at(m.a42, 331) = 9.0e5F;
+  M::at(m.a42, 338) = 12.0F;
+  M::at(m.a42, 339) = 2.0F;
+  M::at(m.a41, 124) = 2;
+  M::at(m.a42, 355) = 1.0F;
+  for (int k = 0; k < 6; ++k) M::at(m.a42, 361 + k) = static_cast<float>(k + 1);
+  M::at(m.a42, 367) = 55.0F;
+  M::at(m.a42, 369) = 0.5F;
+  M::at(m.a42, 370) = 6.0e5F;
+  // Couplings: type 2 with end states 2 and 0 (nothing drawn), end 1 at
+  // controllable item 1; type 4 between the two body origins and (1, 0, 0)
+  // on body 2; type 6.
+  m.cp(1, 27) = 2;
+  m.cp(1, 29) = 1;
+  M::at(m.a54, 9) = 10.0F;
+  M::at(m.a54, 46) = 1.0F;
+  M::at(m.a54, 49) = 10.0F;
+  M::at(m.a54, 53) = 20.0F;
+  M::at(m.a54, 84) = 1.0F;
+  M::at(m.a54, 88) = 1.0F;
+  M::at(m.a54, 90) = 1.0F;
+  M::at(m.a54, 95) = 1.0F;
+  M::at(m.a54, 96) = 15.0F;
+  M::at(m.a54, 108) = 0.3F;
+  M::at(m.a54, 109) = 4.0e5F;
+  // FODHF segments: an area of 0.5 from (0, 0, -1) to (4, 0, -1); a volume
+  // of 0.0001 at (0, 0, -5) pointing up.
+  M::at(m.a52, 1) = 0.5F;
+  M::at(m.a52, 5) = -1.0F;
+  M::at(m.a52, 6) = 4.0F;
+  M::at(m.a52, 8) = -1.0F;
+  M::at(m.a52, 21) = 0.0001F;
+  M::at(m.a52, 25) = -5.0F;
+  M::at(m.a52, 28) = -3.0F;
+  // Diffraction reals of body 1.
+  m.a156 = {0.5F, 0.25F, 10.0F, 0.0F, 0.0F, 0, 0, 0, 0, 0};
+  // Incident-wave table: entry (row, column) = (10 row + column, its negative).
+  for (int col = 1; col <= 6; ++col) {
+    for (int row = 1; row <= 6; ++row) {
+      const auto at = static_cast<std::size_t>(2 * ((col - 1) * 6 + row - 1));
+      m.a785[at] = static_cast<float>(10 * row + col);
+      m.a785[at + 1] = -static_cast<float>(10 * row + col);
+    }
+  }
+  m.a658[8] = 0.7F;
+  m.a658[9] = 0.9F;
+  m.iqavo49 = 3;
+  m.rqavo50 = 1.25F;
+}
+
 // The model as the header describes it, in kilograms.
 inline CoupledModel coupled_model() {
   CoupledModel m;
@@ -330,8 +475,8 @@ inline CoupledModel coupled_model() {
   m.kb(2, 148) = 2;
   m.kb(2, kW25 + 1 + 1) = 101;
   m.kb(2, kW25 + 1 + 2) = 121;
-  m.kb(2, kW25 + kW45 + 1 + 1) = 201;
-  m.kb(2, kW25 + kW45 + 1 + 2) = 251;
+  m.kb(2, kW25 + kW45 + 1 + 1) = 301;
+  m.kb(2, kW25 + kW45 + 1 + 2) = 351;
   CoupledModel::at(m.a41, 101) = 2;
   CoupledModel::at(m.a41, 101 + 8) = 1;
   CoupledModel::at(m.a41, 121) = 7;
@@ -399,10 +544,11 @@ inline CoupledModel coupled_model() {
   m.ct(2, 3) = 2;
 
   // Winches: body 1's record at word 1 of array 90, two winches.
-  m.kb(1, 133) = 0;
+  m.kb(1, 133) = 1;
   m.kb(1, 134) = 2;
-  m.a90[2] = 1;
-  m.a90[3] = 4;
+  m.a90[0] = 1;
+  m.a90[3] = 1;
+  m.a90[4] = 4;
   m.kb(2, 133) = 10;
 
   // Diffracted wave of body 1; body 2 imports.
@@ -420,6 +566,7 @@ inline CoupledModel coupled_model() {
     m.kb(b, 6) = 3;
     m.kb(b, 154) = 1;
   }
+  add_first_values(m);
   return m;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "bodies/coupled/body_storage.h"
 #include "bodies/federation_port.h"
 #include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_coupled_tables.h"
@@ -230,6 +232,341 @@ TEST_F(CoupledSetupJvm, ANameBeyondTheTextArrayIsRefusedNamingTheItem) {
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_SPECFORCE)(1, 1), 6);
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_THRUSTER)(1, 1), -1);
   EXPECT_EQ(starting(j, "register").back(), "register 6 4 \"SpecForce_1\"");
+}
+
+// The values of one update line: "update O A TIME TYPE N V1 ... VN".
+std::vector<double> values(const Lines& journal, int object, int attribute) {
+  const std::string head = "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
+  for (const std::string& l : journal) {
+    if (l.rfind(head, 0) != 0) continue;
+    std::istringstream in(l.substr(head.size()));
+    std::string time;
+    int type = 0, n = 0;
+    in >> time >> type >> n;
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (double& x : v) in >> x;
+    return v;
+  }
+  return {};
+}
+
+// The sizes of an "initialize O A:SIZE ..." line, in attribute order.
+std::vector<int> sizes(const Lines& journal, int object) {
+  const std::string head = "initialize " + std::to_string(object) + " ";
+  for (const std::string& l : journal) {
+    if (l.rfind(head, 0) != 0) continue;
+    std::istringstream in(l.substr(head.size()));
+    std::vector<int> out;
+    for (std::string pair; in >> pair;) out.push_back(std::stoi(pair.substr(pair.find(':') + 1)));
+    return out;
+  }
+  return {};
+}
+
+// The handle of the first object registered under NAME.
+int object_named(const Lines& journal, const std::string& name) {
+  for (const std::string& l : journal) {
+    if (l.rfind("register ", 0) != 0 || l.find("\"" + name + "\"") == std::string::npos) continue;
+    return std::stoi(l.substr(9));
+  }
+  return -1;
+}
+
+// Phases 2 and 3 on the model with its line system not exported; the
+// journals of both.
+struct Phases {
+  Lines registration, values;
+  int ierr = 0;
+};
+
+class CoupledValuesJvm : public CoupledSetupJvm {
+ protected:
+  Phases run(void (*change)(CoupledModel&) = nullptr) {
+    model.a73[11] = 2;
+    if (change != nullptr) change(model);
+    Phases r;
+    r.registration = phase(2, r.ierr);
+    if (r.ierr == 0) r.values = phase(3, r.ierr);
+    return r;
+  }
+};
+
+// The journal of phase 3 is golden: every registered object's first values
+// in the phase's order (reference points, controllables, winches, forces,
+// slender systems, waves, connections, positioning forces, connection
+// points, line ends, pipe route) and the divestitures.
+TEST_F(CoupledValuesJvm, PhaseThreeSendsEveryObjectsFirstValuesAndHandsOverTheDrivenOnes) {
+  UnitCapture out(kPrint);
+  const Phases r = run();
+  EXPECT_EQ(r.ierr, 0);
+  EXPECT_EQ(out.lines(), Lines{});
+  EXPECT_EQ(r.values, golden("coupled_phase3.journal"));
+  const HLA_COUPLED_TABLES& t = hla_coupled_tables();
+  EXPECT_EQ(t.HLA_CONN_POS, (std::vector<double>{1.5, 2.5, 3.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(t.HLA_CONN_VEL, std::vector<double>(12, 0.0));
+  EXPECT_EQ(t.HLA_LINEEND_BUF, (std::vector<std::int32_t>{2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(t.HLA_PIPE_BODY, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(t.HLA_PIPE_XY, (std::vector<double>{100, 50, -20, 10}));
+  EXPECT_EQ(t.HLA_CAT_WORK[0].size(), 21U);
+  EXPECT_EQ(t.HLA_NODE_BUF.size(), 36U);
+  EXPECT_EQ(t.HLA_DIFFWAVE_BUF, std::vector<float>(75, 0.0F));
+}
+
+// Each slender-system object's systemInfo matches the sizes it was
+// registered with.
+TEST_F(CoupledValuesJvm, EachSlenderSystemSendsTheSizesItWasRegisteredWith) {
+  const Phases r = run();
+  ASSERT_EQ(r.ierr, 0);
+  int checked = 0;
+  for (int object = 1; object <= 30; ++object) {
+    const std::vector<double> info = values(r.values, object, 39);
+    if (info.empty()) continue;
+    const std::vector<int> z = sizes(r.registration, object);
+    ASSERT_EQ(z.size(), 8U) << object;
+    const int nn = static_cast<int>(info[0]), ne = static_cast<int>(info[1]),
+              ns = static_cast<int>(info[2]), nl = static_cast<int>(info[3]);
+    EXPECT_EQ(z, (std::vector<int>{5, 3 * nn, ne, ns, ns, 2 * ne, 2 * ns, 2 * nl})) << object;
+    EXPECT_EQ(info[4], 1.0) << object;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+}
+
+// The nodes of the detailed catenary line lie on z = -350 + 200 (cosh(x /
+// 200) - 1) in the vertical plane y = 50 through its anchor, the last one
+// the fairlead.
+TEST_F(CoupledValuesJvm, TheNodesOfADetailedCatenaryLineLieOnItsCatenary) {
+  const Phases r = run();
+  ASSERT_EQ(r.ierr, 0);
+  const std::vector<double> nodes = values(r.values, 10, 40);
+  ASSERT_EQ(nodes.size(), 24U);
+  for (int p = 0; p < 6; ++p) {
+    const double x = nodes[static_cast<std::size_t>(3 * p)];
+    EXPECT_NEAR(x, 19.0 * p, 1e-9) << p;
+    EXPECT_EQ(nodes[static_cast<std::size_t>(3 * p + 1)], 50.0) << p;
+    EXPECT_NEAR(nodes[static_cast<std::size_t>(3 * p + 2)],
+                -350.0 + 200.0 * (std::cosh(x / 200.0) - 1.0), 2e-4)
+        << p;
+  }
+}
+
+// A specified force at t = 2 by its components, reference system and
+// direction: the force sent (ff 1) and dInfo.
+TEST_F(CoupledValuesJvm, ASpecifiedForceIsEvaluatedAtTheTimeGiven) {
+  struct Case {
+    const char* what;
+    void (*change)(CoupledModel&);
+    std::vector<double> force, dinfo;
+  };
+  using M = CoupledModel;
+  const std::vector<Case> cases = {
+      {"kind 1, window closed, sys 1, dir 2", [](M&) {}, {0, 0, 0, 0, 0, 0}, {50, 50}},
+      {"kind 1 in its window, sys 1, dir 2",
+       [](M& m) { M::at(m.a46, 8) = 5.0F; },
+       {0, 50, 0, 0, 0, 0},
+       {50, 50}},
+      {"kind 2 at a quarter period: cos(pi/2)",
+       [](M& m) {
+         M::at(m.a45, 6) = 2;
+         M::at(m.a46, 8) = 5.0F;
+         M::at(m.a46, 10) = 8.0F;
+       },
+       {0, 50 * std::cos(2 * 3.141593 * 2 / 8), 0, 0, 0, 0},
+       {50, 50}},
+      {"sys 1, dir 6, attack point at distance 2",
+       [](M& m) {
+         M::at(m.a46, 8) = 5.0F;
+         M::at(m.a45, 4) = 6;
+         M::at(m.a46, 3) = 2.0F;
+       },
+       {0, 0, 0, 0, 0, 50},
+       {25, 50}},
+      {"sys 2: along d, moment a x f",
+       [](M& m) {
+         M::at(m.a46, 8) = 5.0F;
+         M::at(m.a45, 3) = 2;
+         M::at(m.a46, 1) = 0.0F;
+         M::at(m.a46, 2) = 3.0F;
+         M::at(m.a46, 4) = 1.0F;
+       },
+       {50, 0, 0, 0, 0, -150},
+       {50, 150}},
+      {"sys 5: nothing but dInfo",
+       [](M& m) {
+         M::at(m.a46, 8) = 5.0F;
+         M::at(m.a45, 3) = 5;
+       },
+       {0, 0, 0, 0, 0, 0},
+       {50, 50}},
+  };
+  for (const Case& c : cases) {
+    hla_coupled_tables_reset();
+    model = coupled_model::coupled_model();
+    c.change(model);
+    const Phases r = run();
+    ASSERT_EQ(r.ierr, 0) << c.what;
+    const int force = object_named(r.registration, "SpecForce_1");
+    const std::vector<double> f = values(r.values, force, 23);
+    ASSERT_EQ(f.size(), 6U) << c.what;
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(f[k], c.force[k], 1e-4) << c.what << " " << k;
+    EXPECT_EQ(values(r.values, force, 25), c.dinfo) << c.what;
+  }
+}
+
+// The tonne scales forces and capacities by 1000, a kind-1 winch's too; a
+// kind-2 winch never scales.
+TEST_F(CoupledValuesJvm, TheTonneScalesForcesCapacitiesAndKindOneWinches) {
+  struct Case {
+    const char* unit;
+    int winch_kind;
+    std::vector<double> winch, thruster, element;
+  };
+  for (const Case& c : {Case{"kg", 1, {30, 40, 50, 100}, {5000, 25000}, {120000, 120000}},
+                        Case{"Mg", 1, {30000, 40000, 50000, 100000}, {5e6, 2.5e7}, {1.2e8, 1.2e8}},
+                        Case{"Mg", 2, {30, 40, 50, 100}, {5e6, 2.5e7}, {1.2e8, 1.2e8}}}) {
+    hla_coupled_tables_reset();
+    model = coupled_model::coupled_model();
+    model.mass_unit(c.unit);
+    model.a90[0] = c.winch_kind;
+    const Phases r = run();
+    ASSERT_EQ(r.ierr, 0) << c.unit;
+    const int winch = object_named(r.registration, "WINCH1");
+    EXPECT_EQ(values(r.values, winch, 29), c.winch) << c.unit << c.winch_kind;
+    EXPECT_EQ(values(r.values, winch, 30), (std::vector<double>{1, 1.0 + c.winch_kind}));
+    EXPECT_EQ(values(r.values, object_named(r.registration, "Thruster_1"), 25), c.thruster)
+        << c.unit;
+    EXPECT_EQ(values(r.values, object_named(r.registration, "PosElem_B1_1"), 41), c.element)
+        << c.unit;
+  }
+}
+
+// A catenary line of more profile points than word 150 allows is refused
+// before its profile is written: a line naming body and line, IERR -1.
+TEST_F(CoupledValuesJvm, ACatenaryLineLongerThanItsWorkListsIsRefused) {
+  UnitCapture out(kPrint);
+  const Phases r = run([](CoupledModel& m) { m.c(150) = 4; });
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(out.lines(), (Lines{" HLA_COUPLED_SETUP: catenary line 1 of body 1 has 6 profile "
+                                "points, beyond its 5 catenary points or its object's nodes and "
+                                "elements"}));
+  EXPECT_TRUE(values(r.values, 10, 39).empty());
+  EXPECT_FALSE(values(r.values, 9, 39).empty());
+}
+
+// A body without a diffracted wave of its own that would take over one of
+// its z-attributes is refused before phase 3 sends anything.
+TEST_F(CoupledValuesJvm, ABodyTakingOverAZAttributeOfNoWaveIsRefusedBeforeAnyCall) {
+  UnitCapture out(kPrint);
+  const Phases r = run([](CoupledModel& m) {
+    m.a155[7 + 4] = 1;
+    m.a155[7 + 5] = 3;
+  });
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(r.values, Lines{});
+  EXPECT_EQ(out.lines(), (Lines{" HLA_COUPLED_SETUP: body 2 takes over z-attribute 3 of a "
+                                "diffracted wave it does not own"}));
+}
+
+// An exported cable line system's values are the cable solver's, which the
+// set-up is not given: refused by name.
+TEST_F(CoupledValuesJvm, AnExportedCableLineSystemIsRefusedByName) {
+  UnitCapture out(kPrint);
+  const Phases r = run([](CoupledModel& m) { m.a73[11] = 1; });
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(out.lines(), (Lines{" HLA_COUPLED_SETUP: first values of cable line system 1 not "
+                                "available: the cable solver's export arrays are not passed to "
+                                "the set-up"}));
+}
+
+// Phase 4 after phases 2 and 3, with the other federate's objects: the
+// imported forces of body 1 (kind 3) and body 2 (kind 4) and body 2.
+class CoupledDiscoveryJvm : public CoupledValuesJvm {
+ protected:
+  static constexpr int kBody = 3, kForce = 4;
+  static constexpr int kAttack = 22, kForceAttr = 23;
+  static constexpr int kPosition = 17, kVelocity = 18, kAcceleration = 19, kEstPosition = 20,
+                       kEstVelocity = 21;
+
+  void remote_forces() {
+    f1 = hooks.discover("ImportedForce_B1", kForce);
+    f2 = hooks.discover("ImportedForce_B2", kForce);
+    hooks.receive_doubles(f1, kForceAttr, {1, 2, 3, 4, 5, 6}, 0.0);
+    hooks.receive_doubles(f1, kAttack, {7, 8, 9}, 0.0);
+    hooks.receive_doubles(f2, kForceAttr, {6, 5, 4, 3, 2, 1}, 0.0);
+    hooks.receive_doubles(f2, kAttack, {-1, -2, -3}, 0.0);
+  }
+  int remote_body(bool estimates, bool acceleration) {
+    const int b = hooks.discover("Imported_B2", kBody);
+    hooks.receive_doubles(b, kPosition, {1, 2, 3, 0.1, 0.2, 0.3}, 0.0);
+    hooks.receive_doubles(b, kVelocity, {0, 0, 0, 0, 0, 0}, 0.0);
+    if (acceleration) hooks.receive_doubles(b, kAcceleration, {9, 9, 9, 9, 9, 9}, 0.0);
+    if (estimates) {
+      hooks.receive_doubles(b, kEstPosition, {4, 5, 6, 0.4, 0.5, 0.6}, 0.0);
+      hooks.receive_doubles(b, kEstVelocity, {1, 1, 1, 1, 1, 1}, 0.0);
+    }
+    return b;
+  }
+
+  int f1 = -1, f2 = -1;
+};
+
+struct BodyCase {
+  bool estimates, acceleration;
+  std::vector<float> state;
+  std::vector<double> acc;
+};
+
+class ImportedBodyJvm : public CoupledDiscoveryJvm,
+                        public ::testing::WithParamInterface<BodyCase> {};
+
+// One case a process: the library finds the first object of a name.
+INSTANTIATE_TEST_SUITE_P(
+    Estimates, ImportedBodyJvm,
+    ::testing::Values(BodyCase{true, true, {4, 5, 6, 0.4F, 0.5F, 0.6F}, {9, 9, 9, 9, 9, 9}},
+                      BodyCase{false, true, {1, 2, 3, 0.1F, 0.2F, 0.3F}, {9, 9, 9, 9, 9, 9}},
+                      BodyCase{true, false, {4, 5, 6, 0.4F, 0.5F, 0.6F}, {0, 0, 0, 0, 0, 0}}));
+
+TEST_P(ImportedBodyJvm, StartsFromItsEstimatesWhenSentElseFromItsPosition) {
+  const BodyCase& c = GetParam();
+  {
+    const Phases r = run();
+    ASSERT_EQ(r.ierr, 0);
+    remote_forces();
+    const int body = remote_body(c.estimates, c.acceleration);
+    stor_scalars().STOR_MODE = 0;
+    UnitCapture out(kPrint);
+    int ierr = 0;
+    phase(4, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out.lines(), Lines{});
+    HLA_COUPLED_TABLES& t = hla_coupled_tables();
+    EXPECT_EQ(t.table(HobjTable::HOBJ_BODY_IMPORTED).entries, (std::vector<std::int32_t>{-1, body}));
+    EXPECT_EQ(std::vector<float>(model.state.begin() + 6, model.state.end()), c.state);
+    EXPECT_EQ(std::vector<double>(t.HLA_BODY_READ[2].begin(), t.HLA_BODY_READ[2].end()), c.acc);
+    EXPECT_EQ(t.table(HobjTable::HOBJ_EXTFORCE)(2, 1), f1);
+    EXPECT_EQ(t.table(HobjTable::HOBJ_EXTFORCE)(1, 2), f2);
+    // Kind 3 keeps its attack point; kind 4 takes the remote one.
+    EXPECT_EQ(std::vector<float>(model.a48.begin() + 10, model.a48.begin() + 13),
+              (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(model.a48.begin() + 30, model.a48.begin() + 33),
+              (std::vector<float>{-1, -2, -3}));
+    EXPECT_EQ(stor_scalars().STOR_MODE, 4);
+  }
+}
+
+// An imported force that no other federate registered ends the set-up with
+// both bridge texts and IERR -1.
+TEST_F(CoupledDiscoveryJvm, AMissingRemoteForceEndsTheSetUpWithBothBridgeTexts) {
+  const Phases r = run();
+  ASSERT_EQ(r.ierr, 0);
+  f2 = hooks.discover("ImportedForce_B2", kForce);
+  UnitCapture out(kPrint);
+  int ierr = 0;
+  phase(4, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(out.lines(), (Lines{"     Object not found",
+                                "     No object 'ImportedForce_B1' of class 4"}));
+  EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_EXTFORCE)(1, 2), -1);
 }
 
 }  // namespace
