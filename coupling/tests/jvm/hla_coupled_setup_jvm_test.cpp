@@ -18,6 +18,7 @@
 #include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_wrappers.h"
+#include "coupling/link_registration.h"
 #include "coupling/tests/jvm/coupled_model_fixture.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 
@@ -476,6 +477,119 @@ TEST_F(CoupledValuesJvm, AnExportedCableLineSystemIsRefusedByName) {
   EXPECT_EQ(out.lines(), (Lines{" HLA_COUPLED_SETUP: first values of cable line system 1 not "
                                 "available: the cable solver's export arrays are not passed to "
                                 "the set-up"}));
+}
+
+// A one-line kind-1 positioning element takes its diameter and capacity
+// from its breaking strength by the line rule (kg: E = 7.0e10).
+TEST_F(CoupledValuesJvm, AKindOneLineTakesDiameterAndCapacityFromItsBreakingStrength) {
+  struct Case {
+    float k;
+    double diameter, capacity;
+  };
+  for (const Case c : {Case{0.0F, 0.03, 7.0e10 * 0.014 * 0.000706858},
+                       Case{1.0e6F, std::sqrt(4.0e6 / (0.014 * 3.141593 * 7.0e10)), 1.0e6}}) {
+    hla_coupled_tables_reset();
+    model = coupled_model::coupled_model();
+    model.a41[5] = 0;
+    model.a42[1] = c.k;
+    const Phases r = run();
+    ASSERT_EQ(r.ierr, 0);
+    const int object = object_named(r.registration, "PosElem_B1_1");
+    EXPECT_EQ(values(r.values, object, 39), (std::vector<double>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(values(r.values, object, 40),
+              (std::vector<double>{300, 50, -350, 105, 50, -2}));
+    const std::vector<double> d = values(r.values, object, 42);
+    const std::vector<double> cap = values(r.values, object, 43);
+    ASSERT_EQ(d.size(), 1U);
+    ASSERT_EQ(cap.size(), 1U);
+    EXPECT_NEAR(d[0], c.diameter, 1e-6 * c.diameter) << c.k;
+    EXPECT_NEAR(cap[0], c.capacity, 1e-6 * c.capacity) << c.k;
+  }
+}
+
+// omega^2 = g k tanh(k h), solved by Newton's method in double precision.
+double wave_number(double w, double g, double h) {
+  double k = w * w / g;
+  for (int i = 0; i < 100; ++i) {
+    const double t = std::tanh(k * h);
+    const double f = g * k * t - w * w;
+    const double df = g * t + g * k * h * (1.0 - t * t);
+    const double step = f / df;
+    k -= step;
+    if (std::abs(step) < 1e-15 * k) break;
+  }
+  return k;
+}
+
+// The long-crested wave of kinds 1 and 2: components at w1 + (i - 1) r1 with
+// their wave numbers from the dispersion relation, amplitudes scaled by s
+// (kind 2 with a second range: the sums of both tables).
+TEST_F(CoupledValuesJvm, LongCrestedComponentsCarryTheirWaveNumbersAndScaledAmplitudes) {
+  struct Case {
+    int kind, n2;
+    int nc;
+    double w1;
+  };
+  for (const Case c : {Case{1, 0, 10, 0.3}, Case{2, 3, 11, 0.2}}) {
+    hla_coupled_tables_reset();
+    model = coupled_model::coupled_model();
+    model.a650[1] = c.kind;
+    model.n2 = c.n2;
+    model.a760 = {0.1F, 0.3F, 1.2F, 0.2F, 1.0F, 0.0F, 0.0F, 0.0F};
+    model.lcscale = 2.0F;
+    for (int i = 1; i <= 20; ++i) {
+      model.amp1[static_cast<std::size_t>(2 * i - 2)] = static_cast<float>(i);
+      model.amp1[static_cast<std::size_t>(2 * i - 1)] = -static_cast<float>(i);
+      model.amp2[static_cast<std::size_t>(2 * i - 2)] = 0.5F;
+    }
+    const Phases r = run();
+    ASSERT_EQ(r.ierr, 0) << c.kind;
+    const int object = object_named(r.registration, "LongCrestedWave");
+    EXPECT_EQ(values(r.values, object, 63), (std::vector<double>{1.0 * c.nc}));
+    EXPECT_EQ(values(r.values, object, 64), (std::vector<double>{1.25, 0, 0}));
+    const std::vector<double> info = values(r.values, object, 65);
+    const std::vector<double> comp = values(r.values, object, 66);
+    ASSERT_EQ(info.size(), static_cast<std::size_t>(2 * c.nc));
+    ASSERT_EQ(comp.size(), static_cast<std::size_t>(2 * c.nc));
+    for (int i = 1; i <= c.nc; ++i) {
+      const double w = info[static_cast<std::size_t>(2 * i - 2)];
+      EXPECT_NEAR(w, c.w1 + 0.1 * (i - 1), 1e-6) << i;
+      const double k = wave_number(w, 9.81, 350.0);
+      EXPECT_NEAR(info[static_cast<std::size_t>(2 * i - 1)], k, 2e-4 * k) << c.kind << " " << i;
+      const double re = 2.0 * (i + (c.n2 > 0 ? 0.5 : 0.0));
+      EXPECT_EQ(comp[static_cast<std::size_t>(2 * i - 2)], re) << i;
+      EXPECT_EQ(comp[static_cast<std::size_t>(2 * i - 1)], -2.0 * i) << i;
+    }
+  }
+}
+
+// What the per-step code of the bodies publishes through the federation
+// port reaches the line system's object with the sizes it was registered
+// with: 6 nodes and 4 elements.
+TEST_F(CoupledSetupJvm, ThePortPublishesALineSystemWithItsRegisteredSizes) {
+  federation_port_reset();
+  register_coupling_links();
+  int ierr = 0;
+  const Lines registration = phase(2, ierr);
+  ASSERT_EQ(ierr, 0);
+  UnitCapture out(kPrint);
+  phase(3, ierr);  // sizes the buffers, then refuses the system's first values
+  ASSERT_EQ(ierr, -1);
+  const int object = hla_object(HobjTable::HOBJ_LINESYS, 1, 1, kPrint, ierr);
+  EXPECT_EQ(object, 17);
+  std::span<double> nodes = hla_node_table(kPrint, ierr);
+  std::span<double> elems = hla_element_table(kPrint, ierr);
+  for (std::size_t k = 0; k < 18; ++k) nodes[k] = static_cast<double>(k);
+  for (std::size_t k = 0; k < 4; ++k) elems[k] = 10.0 * static_cast<double>(k);
+  hooks.journal();
+  ierr = 0;
+  publish_slender_system(object, 6, 4, kPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  const Lines j = hooks.journal();
+  EXPECT_EQ(sizes(registration, object)[1], 18);
+  EXPECT_EQ(values(j, object, 40).size(), 18U);
+  EXPECT_EQ(values(j, object, 41), (std::vector<double>{0, 10, 20, 30}));
+  federation_port_reset();
 }
 
 // Phase 4 after phases 2 and 3, with the other federate's objects: the
