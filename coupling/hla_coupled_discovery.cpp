@@ -74,7 +74,8 @@ bool discover_imported_bodies(Setup& s) {
     const std::array<double, 6>& start = estimates ? v[3] : v[0];
     for (int k = 0; k < 6; ++k) {
       const auto at = static_cast<std::size_t>(6 * (b - 1) + k);
-      if (at < s.a.BSTATE.size()) s.a.BSTATE[at] = static_cast<float>(start[static_cast<std::size_t>(k)]);
+      if (at < s.a.BSTATE.size())
+        s.a.BSTATE[at] = static_cast<float>(start[static_cast<std::size_t>(k)]);
     }
   }
   return true;

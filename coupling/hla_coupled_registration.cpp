@@ -23,7 +23,9 @@ constexpr int kNamespaceForceIds = 9;
 constexpr int kNamespaceItems = 19;
 constexpr int kLineSystemWords = 22;
 
-std::int32_t& entry(Setup& s, HobjTable T, int I, int B = 1) { return s.t.table(T)(I, B); }
+std::int32_t& entry(Setup& s, HobjTable T, int I, int B = 1) {
+  return s.t.table(T)(I, B);
+}
 
 void set_slender_sizes(Setup& s, const SlenderCounts& n) {
   std::vector<std::int32_t>& z = s.t.cls(HlaClass::SlenderSystem).sizes;
@@ -37,8 +39,7 @@ void raise_maxima(Setup& s, const SlenderCounts& n) {
   s.t.HLA_MAX_NODES = std::max(s.t.HLA_MAX_NODES, n.NN);
 }
 
-bool register_slender(Setup& s, std::string_view name, const SlenderCounts& n,
-                      std::int32_t& slot) {
+bool register_slender(Setup& s, std::string_view name, const SlenderCounts& n, std::int32_t& slot) {
   set_slender_sizes(s, n);
   if (!register_object(s, name, HlaClass::SlenderSystem, slot)) return false;
   raise_maxima(s, n);
@@ -56,8 +57,7 @@ bool register_reference_points(Setup& s) {
     if (type != "HLAREF  ") continue;
     std::string name;
     if (!body_text(s, b, 676, name)) return false;
-    if (!register_object(s, name, HlaClass::ReferencePoint,
-                         entry(s, HobjTable::HOBJ_REFPOINT, b)))
+    if (!register_object(s, name, HlaClass::ReferencePoint, entry(s, HobjTable::HOBJ_REFPOINT, b)))
       return false;
   }
   return true;
@@ -166,8 +166,7 @@ bool register_positioning_elements(Setup& s) {
       std::string name;
       if (!item_text(s, s.group_poselem(), c - p.lines + 1, "positioning element", name))
         return false;
-      if (!register_slender(s, name, p.n, entry(s, HobjTable::HOBJ_POSELEM, p.j, b)))
-        return false;
+      if (!register_slender(s, name, p.n, entry(s, HobjTable::HOBJ_POSELEM, p.j, b))) return false;
     }
   }
   return true;
@@ -227,8 +226,7 @@ bool register_incident_waves(Setup& s) {
   const int m2 = Setup::word(s.a.IWAVE, 27);
   if (m2 <= 0) return true;
   z = {2, 6, 2 * m2 * m2};
-  return register_object(s, kSmallIncidentWaveObject, HlaClass::IncidentWave,
-                         s.t.HOBJ_WAVE_SMALL);
+  return register_object(s, kSmallIncidentWaveObject, HlaClass::IncidentWave, s.t.HOBJ_WAVE_SMALL);
 }
 
 bool register_diffracted_waves(Setup& s) {
@@ -343,7 +341,9 @@ int long_crested_count(const Setup& s) {
   return static_cast<int>((w2 - w1) / r(1) + 0.1F) + 1;
 }
 
-bool pipe_route_body(const Setup& s, int B) { return s.kb(B, 6) == 3 && s.kb(B, 154) == 1; }
+bool pipe_route_body(const Setup& s, int B) {
+  return s.kb(B, 6) == 3 && s.kb(B, 154) == 1;
+}
 
 std::vector<PosElement> positioning_elements(const Setup& s, int B) {
   std::vector<PosElement> list;
@@ -441,8 +441,8 @@ bool linesys_counts(Setup& s, int S, bool& flagged, SlenderCounts& n) {
     return s.model_failure("cable line system " + std::to_string(S) +
                            " lies outside its system records");
   int type = 0, nlines = 0, nseg = 0, n4 = 0, n6 = 0, aout = 0;
-  HLA_LINESYS_DIMS(0, s.a.LSSYS, s.a.LSLINES, s.a.LSLINEREC, s.a.LSELMREC, S, 0, type, nlines,
-                   nseg, n4, n6, aout);
+  HLA_LINESYS_DIMS(0, s.a.LSSYS, s.a.LSLINES, s.a.LSLINEREC, s.a.LSELMREC, S, 0, type, nlines, nseg,
+                   n4, n6, aout);
   flagged = type == 1;
   n = {nlines, nseg, n4, n6};
   return true;
@@ -477,7 +477,6 @@ bool call_user_force_routines(Setup& s, int MODE) {
       std::int32_t span37 = Setup::word(s.a.I37, w + 1) - Setup::word(s.a.I37, w);
       std::int32_t jj = j, kind = iw(q), w1 = iw(q + 1), w6 = iw(q + 6), w7 = iw(q + 7),
                    w8 = iw(q + 8), nid = ni, uerr = 0;
-      static std::int32_t module_word = 0;
       float no_real = 0.0F;
       std::int32_t no_int = 0;
       char no_text = ' ';
@@ -485,42 +484,42 @@ bool call_user_force_routines(Setup& s, int MODE) {
       std::array<std::int32_t, 3> current = {sc.body, sc.kind, sc.word9};
       StorageColumns& cols = stor_columns();
       const auto ptr = [&](auto sp, auto& fallback) -> void* {
-        return sp.empty() ? static_cast<void*>(&fallback)
-                          : static_cast<void*>(const_cast<std::remove_const_t<
-                                                   typename decltype(sp)::element_type>*>(
-                                sp.data()));
+        return sp.empty()
+                   ? static_cast<void*>(&fallback)
+                   : static_cast<void*>(
+                         const_cast<std::remove_const_t<typename decltype(sp)::element_type>*>(
+                             sp.data()));
       };
-      std::span<const std::int32_t> idata =
-          static_cast<std::size_t>(q + 10) <= s.a.IEXF.size()
-              ? s.a.IEXF.subspan(static_cast<std::size_t>(q + 9))
-              : std::span<const std::int32_t>{};
+      std::span<const std::int32_t> idata = static_cast<std::size_t>(q + 10) <= s.a.IEXF.size()
+                                                ? s.a.IEXF.subspan(static_cast<std::size_t>(q + 9))
+                                                : std::span<const std::int32_t>{};
       double no_double = 0.0;
-      const std::array<void*, 25> args = {ptr(s.a.IDB, no_int),
-                                          ptr(s.a.RDB, no_real),
-                                          ptr(s.a.DDB, no_double),
-                                          ptr(s.a.IA332, no_int),
-                                          &sc.STOR_MODE,
-                                          current.data(),
-                                          &span37,
-                                          ptr(std::span<float>(cols.STOR_COL_POS), no_real),
-                                          ptr(std::span<float>(cols.STOR_COL_CURRENT), no_real),
-                                          ptr(idata, no_int),
-                                          ptr(s.a.REXF, no_real),
-                                          &module_word,
-                                          &jj,
-                                          &kind,
-                                          &w1,
-                                          &w6,
-                                          &w7,
-                                          &w8,
-                                          &nid,
-                                          texts.empty() ? static_cast<void*>(&no_text)
-                                                        : texts.data(),
-                                          ptr(s.a.BSTATE, no_real),
-                                          ptr(s.a.BTRANS, no_real),
-                                          ptr(s.a.R715, no_real),
-                                          &module_word,
-                                          &uerr};
+      const std::array<void*, 25> args = {
+          ptr(s.a.IDB, no_int),
+          ptr(s.a.RDB, no_real),
+          ptr(s.a.DDB, no_double),
+          ptr(s.a.IA332, no_int),
+          &sc.STOR_MODE,
+          current.data(),
+          &span37,
+          ptr(std::span<float>(cols.STOR_COL_POS), no_real),
+          ptr(std::span<float>(cols.STOR_COL_CURRENT), no_real),
+          ptr(idata, no_int),
+          ptr(s.a.REXF, no_real),
+          &s.t.HLA_USER_WORD,
+          &jj,
+          &kind,
+          &w1,
+          &w6,
+          &w7,
+          &w8,
+          &nid,
+          texts.empty() ? static_cast<void*>(&no_text) : texts.data(),
+          ptr(s.a.BSTATE, no_real),
+          ptr(s.a.BTRANS, no_real),
+          ptr(s.a.R715, no_real),
+          &s.t.HLA_USER_WORD,
+          &uerr};
       int status = 0;
       DMOD_CALL_GFEXFO(items.STOR_ITEM_HANDLE[slot], status, args);
       if (status < 0 || uerr != 0) return s.bridge_failure();

@@ -54,14 +54,14 @@ constexpr std::array<CoupledClass, kCoupledClassCount> kClasses = {{
 }};
 
 constexpr std::array<HlaClass, 11> kPublishOrder = {
-    HlaClass::ReferencePoint,  HlaClass::OneAxisControllable,   HlaClass::ExternalForce,
-    HlaClass::SlenderSystem,   HlaClass::IncidentWave,          HlaClass::DiffractedWave,
-    HlaClass::LongCrestedWave, HlaClass::ControllableConnection, HlaClass::ConnectionPoint,
+    HlaClass::ReferencePoint,     HlaClass::OneAxisControllable,    HlaClass::ExternalForce,
+    HlaClass::SlenderSystem,      HlaClass::IncidentWave,           HlaClass::DiffractedWave,
+    HlaClass::LongCrestedWave,    HlaClass::ControllableConnection, HlaClass::ConnectionPoint,
     HlaClass::ConnectableLineEnd, HlaClass::ActivePipeRoute};
 
 constexpr std::array<HlaClass, 7> kSubscribeOrder = {
-    HlaClass::ExternalForce,  HlaClass::ReferencePoint,         HlaClass::OneAxisControllable,
-    HlaClass::DiffractedWave, HlaClass::ControllableConnection, HlaClass::ActivePipeRoute,
+    HlaClass::ExternalForce,     HlaClass::ReferencePoint,         HlaClass::OneAxisControllable,
+    HlaClass::DiffractedWave,    HlaClass::ControllableConnection, HlaClass::ActivePipeRoute,
     HlaClass::ConnectableLineEnd};
 
 // Accepted mass units: force factor and reference modulus.
@@ -281,10 +281,9 @@ bool text_block(Setup& s, long long W, std::string_view WHAT, std::string& TEXT)
 }
 
 bool body_text(Setup& s, int B, int K, std::string& TEXT) {
-  const long long w = static_cast<long long>(s.ctrl(13)) + K +
-                      static_cast<long long>(B - 1) * s.ctrl(14);
-  return text_block(s, w, "body " + std::to_string(B) + " (text " + std::to_string(K) + ")",
-                    TEXT);
+  const long long w =
+      static_cast<long long>(s.ctrl(13)) + K + static_cast<long long>(B - 1) * s.ctrl(14);
+  return text_block(s, w, "body " + std::to_string(B) + " (text " + std::to_string(K) + ")", TEXT);
 }
 
 bool item_text(Setup& s, int G, int C, std::string_view WHAT, std::string& TEXT) {

@@ -35,20 +35,20 @@ struct CoupledSetupArguments {
   std::span<float> BSTATE;              // 16: 22, six values per body (set in phase 4)
   std::span<const std::int32_t> IEXF;   // 17, 18: 47, 48 (attack points set in phase 4)
   std::span<float> REXF;
-  std::span<const std::int32_t> IDPS;   // 19, 20: 43, 44
+  std::span<const std::int32_t> IDPS;  // 19, 20: 43, 44
   std::span<const float> RDPS;
-  std::span<const std::int32_t> ICPL;   // 21, 22: 53, 54
+  std::span<const std::int32_t> ICPL;  // 21, 22: 53, 54
   std::span<const float> RCPL;
-  int NDHF = 0;                         // 23: control word 219
-  std::span<const std::int32_t> IDHF;   // 24-27: 99, 51, 52, 77
+  int NDHF = 0;                        // 23: control word 219
+  std::span<const std::int32_t> IDHF;  // 24-27: 99, 51, 52, 77
   std::span<const std::int32_t> IDHSEG;
   std::span<const float> RDHSEG;
   std::span<const float> RPOINT;
-  std::span<const std::int32_t> ISPF;   // 28, 29: 45, 46
+  std::span<const std::int32_t> ISPF;  // 28, 29: 45, 46
   std::span<const float> RSPF;
-  std::span<const std::int32_t> ITHR;   // 30, 31: 49, 50
+  std::span<const std::int32_t> ITHR;  // 30, 31: 49, 50
   std::span<const float> RTHR;
-  std::span<const std::int32_t> IPOS;   // 32, 33: 41, 42
+  std::span<const std::int32_t> IPOS;  // 32, 33: 41, 42
   std::span<const float> RPOS;
   std::span<const float> BTRANS;        // 34: 664, nine values per body by columns
   float TSTART = 0.0F;                  // 35
@@ -61,31 +61,31 @@ struct CoupledSetupArguments {
   std::span<const double> LSCOORD;
   std::span<const std::int32_t> IDIFF;  // 43, 44: 155 (7 words a body), 156 (5 reals)
   std::span<const float> RDIFF;
-  int NWCTL = 0;                        // 45: control word 153
-  std::span<const std::int32_t> ICTL;   // 46, 47: 157, 158
+  int NWCTL = 0;                       // 45: control word 153
+  std::span<const std::int32_t> ICTL;  // 46, 47: 157, 158
   std::span<const float> RCTL;
-  int NW204 = 0;                        // 48, 49: control words 204, 205
+  int NW204 = 0;  // 48, 49: control words 204, 205
   int NW205 = 0;
-  std::span<const float> RCAT;          // 50: 154
-  int NLSYS = 0;                        // 51: control word 194
-  int IQAVO49 = 0;                      // 53
-  std::span<const float> FOURCOMP;      // 54: 785, (re, im) pairs column by column
-  float RQAVO50 = 0.0F;                 // 55
-  std::span<const std::int32_t> IWIN;   // 56, 57: 90, 91
+  std::span<const float> RCAT;         // 50: 154
+  int NLSYS = 0;                       // 51: control word 194
+  int IQAVO49 = 0;                     // 53
+  std::span<const float> FOURCOMP;     // 54: 785, (re, im) pairs column by column
+  float RQAVO50 = 0.0F;                // 55
+  std::span<const std::int32_t> IWIN;  // 56, 57: 90, 91
   std::span<const float> RWIN;
   // 58, 59: the long-crested amplitude tables, one (re, im) single-precision
   // pair per component (the 8-byte entries of 763/765 and 764/766 read as
   // their single-precision view).
   std::span<const float> LCAMP1;
   std::span<const float> LCAMP2;
-  float LCSCALE = 1.0F;                 // 60
-  std::span<const float> R760;          // 61, 62: 760, 767
+  float LCSCALE = 1.0F;         // 60
+  std::span<const float> R760;  // 61, 62: 760, 767
   std::span<const float> R767;
-  int N1 = 0;                           // 63, 64
+  int N1 = 0;  // 63, 64
   int N2 = 0;
-  std::span<float> R715;                // 65, 66: 715, 37
+  std::span<float> R715;  // 65, 66: 715, 37
   std::span<std::int32_t> I37;
-  int LUNIT = 6;                        // 67
+  int LUNIT = 6;  // 67
 };
 
 // One phase of the set-up (2, 3 or 4; any other value does nothing after

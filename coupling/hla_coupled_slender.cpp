@@ -102,8 +102,12 @@ struct Slender {
   bool send(int object) { return send(object, {n.NN, n.NE, n.NS, n.NL, 1}); }
 };
 
-double ff(const Setup& s) { return s.t.HLA_FORCE_FACTOR; }
-double modulus(const Setup& s) { return s.t.HLA_REF_MODULUS; }
+double ff(const Setup& s) {
+  return s.t.HLA_FORCE_FACTOR;
+}
+double modulus(const Setup& s) {
+  return s.t.HLA_REF_MODULUS;
+}
 
 // Diameter and capacity (times ff) of a line of breaking strength K.
 std::pair<double, double> line_diameter(const Setup& s, double K) {
@@ -250,9 +254,9 @@ bool catenary_line(Slender& o, Setup& s, int b, int l, int el, int rl, int& n, i
   if (np < 2 || np > ncatp || n + np - 1 > o.n.NN || k + np - 2 > o.n.NE ||
       static_cast<std::size_t>(rl) > s.a.RPOS.size() ||
       static_cast<std::size_t>(el) > s.a.IPOS.size())
-    return s.model_failure("catenary line " + std::to_string(l) + " of body " +
-                           std::to_string(b) + " has " + std::to_string(np) +
-                           " profile points, beyond its " + std::to_string(ncatp) +
+    return s.model_failure("catenary line " + std::to_string(l) + " of body " + std::to_string(b) +
+                           " has " + std::to_string(np) + " profile points, beyond its " +
+                           std::to_string(ncatp) +
                            " catenary points or its object's nodes and elements");
   const std::array<float, 3> fair = {static_cast<float>(F[0]), static_cast<float>(F[1]),
                                      static_cast<float>(F[2])};
@@ -287,9 +291,9 @@ bool send_positioning_elements(Setup& s) {
       const int object = table.contains(p.j, b) ? table(p.j, b) : -1;
       if (object == -1 || !p.has_object) continue;
       Slender o(s, p.n);
-      if (!o.fits()) return s.model_failure("positioning element " + std::to_string(p.j) +
-                                            " of body " + std::to_string(b) +
-                                            " outgrows its registered sizes");
+      if (!o.fits())
+        return s.model_failure("positioning element " + std::to_string(p.j) + " of body " +
+                               std::to_string(b) + " outgrows its registered sizes");
       switch (p.kind) {
         case 1:
           kind_1(o, s, b, p.e, p.r);
@@ -486,8 +490,8 @@ bool send_fodhf_lines(Setup& s) {
       }
       Slender o(s, counts);
       if (!o.fits())
-        return s.model_failure("FODHF line " + std::to_string(j) + " of body " +
-                               std::to_string(b) + " outgrows its registered sizes");
+        return s.model_failure("FODHF line " + std::to_string(j) + " of body " + std::to_string(b) +
+                               " outgrows its registered sizes");
       int n = 0, k = 0;
       for (int seg = 1; seg <= ns; ++seg, ++first) {
         const int nel = Setup::word(s.a.IDHSEG, s.kb(b, 84) + 8 * (first - 1));

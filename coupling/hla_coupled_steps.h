@@ -1,6 +1,7 @@
 // Inside the coupled-model set-up: the record its phases share and the steps
-// of phases 2 to 4, in hla_coupled_setup.cpp (registration), 
-// hla_coupled_values.cpp and hla_coupled_slender.cpp (first values) and
+// of phases 2 to 4: hla_coupled_setup.cpp (the driver, the handles and the
+// tables), hla_coupled_registration.cpp, hla_coupled_values.cpp (first values
+// of the point objects), hla_coupled_slender.cpp, hla_coupled_waves.cpp and
 // hla_coupled_discovery.cpp.
 #pragma once
 
@@ -21,12 +22,12 @@ inline constexpr int kTextLength = 120;
 
 // The local work arrays of phase 3: freed with the record on every return.
 struct SlenderWork {
-  std::vector<double> diameter, capacity;        // HLA_MAX_SEGMENTS
-  std::vector<std::int32_t> node_map;            // 2 x HLA_MAX_ELEMENTS
-  std::vector<std::int32_t> segment_map;         // 2 x HLA_MAX_SEGMENTS
-  std::vector<std::int32_t> line_map;            // 2 x HLA_MAX_LINES
-  std::vector<double> capacity_sums;             // 2 x NB
-  std::vector<float> wave_a, wave_b;             // wave components
+  std::vector<double> diameter, capacity;  // HLA_MAX_SEGMENTS
+  std::vector<std::int32_t> node_map;      // 2 x HLA_MAX_ELEMENTS
+  std::vector<std::int32_t> segment_map;   // 2 x HLA_MAX_SEGMENTS
+  std::vector<std::int32_t> line_map;      // 2 x HLA_MAX_LINES
+  std::vector<double> capacity_sums;       // 2 x NB
+  std::vector<float> wave_a, wave_b;       // wave components
 };
 
 struct Setup {
@@ -107,7 +108,7 @@ struct SlenderCounts {
   int NL = 0, NS = 0, NE = 0, NN = 0;
 };
 struct PosElement {
-  int j = 0;      // element number (the table entry)
+  int j = 0;         // element number (the table entry)
   int e = 0, r = 0;  // integer and real entries
   int kind = 0;
   int lines = 1;  // list entries it stands for

@@ -11,11 +11,21 @@ HLA_COUPLED_TABLES& tables_record() {
   return tables;
 }
 
-float port_force_factor() { return tables_record().HLA_FORCE_FACTOR; }
-std::span<double> port_node_table() { return tables_record().HLA_NODE_BUF; }
-std::span<double> port_element_table() { return tables_record().HLA_ELEM_BUF; }
-std::span<double> port_conn_pos() { return tables_record().HLA_CONN_POS; }
-std::span<double> port_conn_vel() { return tables_record().HLA_CONN_VEL; }
+float port_force_factor() {
+  return tables_record().HLA_FORCE_FACTOR;
+}
+std::span<double> port_node_table() {
+  return tables_record().HLA_NODE_BUF;
+}
+std::span<double> port_element_table() {
+  return tables_record().HLA_ELEM_BUF;
+}
+std::span<double> port_conn_pos() {
+  return tables_record().HLA_CONN_POS;
+}
+std::span<double> port_conn_vel() {
+  return tables_record().HLA_CONN_VEL;
+}
 
 std::span<float> port_cat_work(int K) {
   if (K < 1 || K > 3) return {};
@@ -41,9 +51,13 @@ void HobjArray::allocate(int R, int C) {
   entries.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), -1);
 }
 
-HLA_COUPLED_TABLES& hla_coupled_tables() { return tables_record(); }
+HLA_COUPLED_TABLES& hla_coupled_tables() {
+  return tables_record();
+}
 
-void hla_coupled_tables_reset() { tables_record() = HLA_COUPLED_TABLES{}; }
+void hla_coupled_tables_reset() {
+  tables_record() = HLA_COUPLED_TABLES{};
+}
 
 void register_coupled_tables() {
   FederationPort& port = federation_port();

@@ -65,22 +65,25 @@ struct HLA_COUPLED_TABLES {
   int HLA_MAX_ZSIZE = 0;
   int HLA_NPIPE = 0;
 
-  std::vector<double> HLA_NODE_BUF;   // 3 x HLA_MAX_NODES
-  std::vector<double> HLA_ELEM_BUF;   // HLA_MAX_ELEMENTS
-  std::vector<float> HLA_DIFFWAVE_BUF;  // HLA_MAX_ZSIZE
-  std::vector<double> HLA_CONN_POS;   // 6 x NCTRL
-  std::vector<double> HLA_CONN_VEL;   // 6 x NCTRL
+  std::vector<double> HLA_NODE_BUF;                // 3 x HLA_MAX_NODES
+  std::vector<double> HLA_ELEM_BUF;                // HLA_MAX_ELEMENTS
+  std::vector<float> HLA_DIFFWAVE_BUF;             // HLA_MAX_ZSIZE
+  std::vector<double> HLA_CONN_POS;                // 6 x NCTRL
+  std::vector<double> HLA_CONN_VEL;                // 6 x NCTRL
   std::array<std::vector<float>, 3> HLA_CAT_WORK;  // NCATP each
-  std::vector<double> HLA_PIPE_XY;    // 2 x HLA_NPIPE
-  std::vector<double> HLA_PIPE_ZINC;  // 4 x HLA_NPIPE
-  std::vector<std::int32_t> HLA_PIPE_BODY;    // HLA_NPIPE
-  std::vector<std::int32_t> HLA_LINEEND_BUF;  // 2 x NCPL
+  std::vector<double> HLA_PIPE_XY;                 // 2 x HLA_NPIPE
+  std::vector<double> HLA_PIPE_ZINC;               // 4 x HLA_NPIPE
+  std::vector<std::int32_t> HLA_PIPE_BODY;         // HLA_NPIPE
+  std::vector<std::int32_t> HLA_LINEEND_BUF;       // 2 x NCPL
 
   // What discovery reads: a force, an attack point and the five Body
   // attributes (position, velocity, acceleration, est_position, est_velocity).
   std::array<double, 6> HLA_FORCE_READ{};
   std::array<double, 6> HLA_ATTACK_READ{};
   std::array<std::array<double, 6>, 5> HLA_BODY_READ{};
+  // The set-up's word handed to the user external-force routines (their
+  // 12th and 24th arguments).
+  std::int32_t HLA_USER_WORD = 0;
 
   HlaClassRecord& cls(HlaClass C) { return HLA_CLASS_HANDLES[static_cast<std::size_t>(C) - 1]; }
   HobjArray& table(HobjTable T) { return HOBJ[static_cast<std::size_t>(T)]; }

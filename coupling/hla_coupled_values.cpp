@@ -21,7 +21,9 @@ constexpr int kDescriptionLength = 128;
 
 using Vec3 = std::array<float, 3>;
 
-float norm(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+float norm(const Vec3& v) {
+  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 Vec3 reals3(std::span<const float> v, long long w) {
   return {Setup::word(v, w), Setup::word(v, w + 1), Setup::word(v, w + 2)};
@@ -101,8 +103,8 @@ bool send_reference_points(Setup& s) {
     const int object = handle(s, HobjTable::HOBJ_REFPOINT, b);
     if (object == -1) continue;
     const int e = s.kb(b, 74);
-    const std::array<double, 6> position = {s.real(s.a.RDPS, e), s.real(s.a.RDPS, e + 1), 0.0,
-                                            0.0, 0.0, s.real(s.a.RDPS, e + 2)};
+    const std::array<double, 6> position = {
+        s.real(s.a.RDPS, e), s.real(s.a.RDPS, e + 1), 0.0, 0.0, 0.0, s.real(s.a.RDPS, e + 2)};
     const std::array<double, 6> velocity{};
     std::string name;
     if (!body_text(s, b, 706, name)) return false;
@@ -355,8 +357,7 @@ bool send_pipe_route(Setup& s) {
     if (!pipe_route_body(s, b)) continue;
     s.t.HLA_PIPE_BODY[static_cast<std::size_t>(k)] = b;
     s.t.HLA_PIPE_XY[static_cast<std::size_t>(2 * k)] = Setup::word(s.a.BSTATE, 6 * (b - 1) + 1);
-    s.t.HLA_PIPE_XY[static_cast<std::size_t>(2 * k + 1)] =
-        Setup::word(s.a.BSTATE, 6 * (b - 1) + 2);
+    s.t.HLA_PIPE_XY[static_cast<std::size_t>(2 * k + 1)] = Setup::word(s.a.BSTATE, 6 * (b - 1) + 2);
     ++k;
   }
   std::fill(s.t.HLA_PIPE_ZINC.begin(), s.t.HLA_PIPE_ZINC.end(), 0.0);
@@ -425,15 +426,16 @@ bool divest(Setup& s, int OBJECT, int ATTR) {
 void body_point(const Setup& s, int B, const float* X, double* OUT) {
   const Vec3 g = to_global(s, B, {X[0], X[1], X[2]});
   for (int k = 0; k < 3; ++k)
-    OUT[k] = static_cast<double>(Setup::word(s.a.BSTATE, 6 * (B - 1) + 1 + k)) + g[static_cast<std::size_t>(k)];
+    OUT[k] = static_cast<double>(Setup::word(s.a.BSTATE, 6 * (B - 1) + 1 + k)) +
+             g[static_cast<std::size_t>(k)];
 }
 
 bool send_first_values(Setup& s) {
   return check_diffraction_records(s) && send_reference_points(s) && send_controllables(s) &&
-         send_winches(s) && send_specified_forces(s) && send_thrusters(s) &&
-         send_user_forces(s) && call_user_force_routines(s, 2) && send_slender_values(s) &&
-         send_wave_values(s) && send_connections(s) && send_dp_forces(s) &&
-         send_connection_points(s) && send_line_ends(s) && send_pipe_route(s);
+         send_winches(s) && send_specified_forces(s) && send_thrusters(s) && send_user_forces(s) &&
+         call_user_force_routines(s, 2) && send_slender_values(s) && send_wave_values(s) &&
+         send_connections(s) && send_dp_forces(s) && send_connection_points(s) &&
+         send_line_ends(s) && send_pipe_route(s);
 }
 
 }  // namespace tendra::coupled_hla

@@ -16,8 +16,12 @@ namespace {
 
 constexpr float kPi = 3.141593F;
 
-float gravity(const Setup& s) { return Setup::word(s.a.RCTRL, 1); }
-float depth(const Setup& s) { return Setup::word(s.a.RCTRL, 4); }
+float gravity(const Setup& s) {
+  return Setup::word(s.a.RCTRL, 1);
+}
+float depth(const Setup& s) {
+  return Setup::word(s.a.RCTRL, 4);
+}
 
 // Rows and columns FIRST to FIRST + N - 1 of the square component table of
 // M + M2 columns, (re, im) pairs column by column.
@@ -112,8 +116,7 @@ bool send_long_crested_wave(Setup& s) {
   const float scale = s.a.LCSCALE;
   const auto put = [&](int i, float w, std::array<float, 2> a) {
     info[static_cast<std::size_t>(2 * i - 2)] = w;
-    info[static_cast<std::size_t>(2 * i - 1)] =
-        WAVNUM(kPi, w, gravity(s), depth(s), s.a.LUNIT);
+    info[static_cast<std::size_t>(2 * i - 1)] = WAVNUM(kPi, w, gravity(s), depth(s), s.a.LUNIT);
     comp[static_cast<std::size_t>(2 * i - 2)] = scale * a[0];
     comp[static_cast<std::size_t>(2 * i - 1)] = scale * a[1];
   };

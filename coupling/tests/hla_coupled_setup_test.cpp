@@ -47,8 +47,7 @@ TEST(HlaCoupledSetup, TheMassUnitGivesTheFactorsOrRefusesTheRun) {
     EXPECT_EQ(ierr, c.ierr) << c.first << "|" << c.second;
     EXPECT_EQ(hla_coupled_tables().HLA_FORCE_FACTOR, c.factor) << c.first;
     EXPECT_EQ(hla_coupled_tables().HLA_REF_MODULUS, c.modulus) << c.first;
-    const std::vector<std::string> refused = {
-        "     UNIT OF MASS NOT VALID FOR HLA SIMULATION"};
+    const std::vector<std::string> refused = {"     UNIT OF MASS NOT VALID FOR HLA SIMULATION"};
     EXPECT_EQ(out.lines(), c.ierr == 0 ? std::vector<std::string>{} : refused) << c.first;
   }
 }
@@ -66,7 +65,8 @@ TEST(HlaCoupledSetup, AnInvalidUnitFailsBeforeTheClassHandles) {
   int ierr = 0;
   HLA_COUPLED_SETUP(a, 2, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), std::vector<std::string>{"     UNIT OF MASS NOT VALID FOR HLA SIMULATION"});
+  EXPECT_EQ(out.lines(),
+            std::vector<std::string>{"     UNIT OF MASS NOT VALID FOR HLA SIMULATION"});
   EXPECT_EQ(hla_coupled_tables().HLA_CLASS_HANDLES[0].handle, 0);
   EXPECT_TRUE(hla_coupled_tables().table(HobjTable::HOBJ_BODY).entries.empty());
 }

@@ -38,17 +38,17 @@ inline constexpr int kW13 = 0;
 inline constexpr int kW14 = 800;
 inline constexpr int kW25 = 200;
 inline constexpr int kW45 = 4;
-inline constexpr int kNSPF = 2;   // word 50
-inline constexpr int kNEXT = 3;   // word 54
-inline constexpr int kNTHR = 2;   // word 74
-inline constexpr int kNCPL = 3;   // word 57
+inline constexpr int kNSPF = 2;  // word 50
+inline constexpr int kNEXT = 3;  // word 54
+inline constexpr int kNTHR = 2;  // word 74
+inline constexpr int kNCPL = 3;  // word 57
 inline constexpr int kW59 = 40;
 inline constexpr int kW153 = 20;
-inline constexpr int kNCTRL = 2;  // word 154
+inline constexpr int kNCTRL = 2;   // word 154
 inline constexpr int kNWINCH = 2;  // word 143
-inline constexpr int kNPOS = 3;   // word 148
-inline constexpr int kNDHF = 1;   // word 219
-inline constexpr int kNLSYS = 1;  // word 194
+inline constexpr int kNPOS = 3;    // word 148
+inline constexpr int kNDHF = 1;    // word 219
+inline constexpr int kNLSYS = 1;   // word 194
 
 struct CoupledModel {
   std::vector<std::int32_t> idb = std::vector<std::int32_t>(8, 0);
@@ -108,8 +108,12 @@ struct CoupledModel {
   float lcscale = 1.0F;
 
   std::int32_t& c(int w) { return ctrl[static_cast<std::size_t>(w - 1)]; }
-  std::int32_t& kb(int b, int w) { return ikbdy[static_cast<std::size_t>((b - 1) * kNIKBDY + w - 1)]; }
-  std::int32_t& rb(int b, int w) { return irbdy[static_cast<std::size_t>((b - 1) * kNIRBDY + w - 1)]; }
+  std::int32_t& kb(int b, int w) {
+    return ikbdy[static_cast<std::size_t>((b - 1) * kNIKBDY + w - 1)];
+  }
+  std::int32_t& rb(int b, int w) {
+    return irbdy[static_cast<std::size_t>((b - 1) * kNIRBDY + w - 1)];
+  }
   std::int32_t& cp(int i, int w) { return a53[static_cast<std::size_t>((i - 1) * kW59 + w - 1)]; }
   std::int32_t& ct(int i, int w) { return a157[static_cast<std::size_t>((i - 1) * kW153 + w - 1)]; }
   template <class T>
@@ -253,7 +257,8 @@ inline void add_first_values(CoupledModel& m) {
   // ExtFor3_B1 in the body system.
   M::at(m.a47, 42) = 1;
   for (int k = 0; k < 9; ++k)
-    M::at(m.a48, 21 + k) = std::array<float, 9>{1, 2, 2, 3, 0, 4, 0, 0, 1}[static_cast<std::size_t>(k)];
+    M::at(m.a48, 21 + k) =
+        std::array<float, 9>{1, 2, 2, 3, 0, 4, 0, 0, 1}[static_cast<std::size_t>(k)];
   // Kind-1 two-line element of body 1 (w = v = 1).
   M::at(m.a41, 4) = 1;
   M::at(m.a41, 5) = 1;

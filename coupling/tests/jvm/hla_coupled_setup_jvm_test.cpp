@@ -96,25 +96,20 @@ TEST_F(CoupledSetupJvm, PhaseTwoRegistersEveryMarkedItemUnderItsNameWithItsSizes
     int i, b, handle;
   };
   using enum HobjTable;
-  for (const Entry e : {Entry{HOBJ_REFPOINT, 1, 1, 1}, {HOBJ_REFPOINT, 2, 1, 2},
-                        {HOBJ_CONTROL, 1, 1, 3}, {HOBJ_CONTROL, 2, 1, -1},
-                        {HOBJ_WINCH, 1, 1, 4}, {HOBJ_WINCH, 2, 1, 5},
-                        {HOBJ_SPECFORCE, 1, 1, 6}, {HOBJ_SPECFORCE, 2, 1, -1},
-                        {HOBJ_THRUSTER, 1, 1, 7}, {HOBJ_THRUSTER, 1, 2, -1},
-                        {HOBJ_EXTFORCE, 1, 1, -1}, {HOBJ_EXTFORCE, 2, 1, -1},
-                        {HOBJ_EXTFORCE, 3, 1, 8}, {HOBJ_EXTFORCE, 1, 2, -1},
-                        {HOBJ_POSELEM, 1, 1, 9}, {HOBJ_POSELEM, 2, 1, 10},
-                        {HOBJ_POSELEM, 3, 1, -1}, {HOBJ_POSELEM, 1, 2, 11},
-                        {HOBJ_POSELEM, 2, 2, 12}, {HOBJ_COUPLING, 1, 1, 13},
-                        {HOBJ_COUPLING, 3, 1, 15}, {HOBJ_FODHF, 1, 1, 16},
-                        {HOBJ_FODHF, 1, 2, -1}, {HOBJ_LINESYS, 1, 1, 17},
-                        {HOBJ_DIFFWAVE, 1, 1, 20}, {HOBJ_DIFFWAVE, 2, 1, -1},
-                        {HOBJ_CONNECTION, 1, 1, 21}, {HOBJ_CONNECTION, 2, 1, -1},
-                        {HOBJ_CONNPOINT, 1, 1, 22}, {HOBJ_LINEEND, 1, 1, 23},
-                        {HOBJ_LINEEND, 2, 1, 24}, {HOBJ_LINEEND, 1, 2, -1},
-                        {HOBJ_DPFORCE, 1, 1, 25}, {HOBJ_DPFORCE, 2, 1, -1},
-                        {HOBJ_BODY, 1, 1, -1}, {HOBJ_BODY, 2, 1, -1},
-                        {HOBJ_BODY_IMPORTED, 2, 1, -1}})
+  for (const Entry e :
+       {Entry{HOBJ_REFPOINT, 1, 1, 1}, {HOBJ_REFPOINT, 2, 1, 2},   {HOBJ_CONTROL, 1, 1, 3},
+        {HOBJ_CONTROL, 2, 1, -1},      {HOBJ_WINCH, 1, 1, 4},      {HOBJ_WINCH, 2, 1, 5},
+        {HOBJ_SPECFORCE, 1, 1, 6},     {HOBJ_SPECFORCE, 2, 1, -1}, {HOBJ_THRUSTER, 1, 1, 7},
+        {HOBJ_THRUSTER, 1, 2, -1},     {HOBJ_EXTFORCE, 1, 1, -1},  {HOBJ_EXTFORCE, 2, 1, -1},
+        {HOBJ_EXTFORCE, 3, 1, 8},      {HOBJ_EXTFORCE, 1, 2, -1},  {HOBJ_POSELEM, 1, 1, 9},
+        {HOBJ_POSELEM, 2, 1, 10},      {HOBJ_POSELEM, 3, 1, -1},   {HOBJ_POSELEM, 1, 2, 11},
+        {HOBJ_POSELEM, 2, 2, 12},      {HOBJ_COUPLING, 1, 1, 13},  {HOBJ_COUPLING, 3, 1, 15},
+        {HOBJ_FODHF, 1, 1, 16},        {HOBJ_FODHF, 1, 2, -1},     {HOBJ_LINESYS, 1, 1, 17},
+        {HOBJ_DIFFWAVE, 1, 1, 20},     {HOBJ_DIFFWAVE, 2, 1, -1},  {HOBJ_CONNECTION, 1, 1, 21},
+        {HOBJ_CONNECTION, 2, 1, -1},   {HOBJ_CONNPOINT, 1, 1, 22}, {HOBJ_LINEEND, 1, 1, 23},
+        {HOBJ_LINEEND, 2, 1, 24},      {HOBJ_LINEEND, 1, 2, -1},   {HOBJ_DPFORCE, 1, 1, 25},
+        {HOBJ_DPFORCE, 2, 1, -1},      {HOBJ_BODY, 1, 1, -1},      {HOBJ_BODY, 2, 1, -1},
+        {HOBJ_BODY_IMPORTED, 2, 1, -1}})
     EXPECT_EQ(entry(e.table, e.i, e.b), e.handle)
         << hobj_table_name(e.table) << " (" << e.i << ", " << e.b << ")";
   const HLA_COUPLED_TABLES& t = hla_coupled_tables();
@@ -144,13 +139,14 @@ TEST_F(CoupledSetupJvm, WaveAndRouteObjectsFollowTheirConditions) {
   };
   const std::string route = "Tendra" + std::string(114, ' ') + "_soil";
   const std::vector<Case> cases = {
-      {"kind 4 with both patches", [](CoupledModel&) {},
+      {"kind 4 with both patches",
+       [](CoupledModel&) {},
        {"IncidentWave_LargePatch 47:2 48:6 49:32", "IncidentWave_SmallPatch 47:2 48:6 49:8",
         route + " 73:3 74:4 75:8 76:1"}},
-      {"kind 4 without the small patch", [](CoupledModel& m) { m.a650[26] = 0; },
+      {"kind 4 without the small patch",
+       [](CoupledModel& m) { m.a650[26] = 0; },
        {"IncidentWave_LargePatch 47:2 48:6 49:32", route + " 73:3 74:4 75:8 76:1"}},
-      {"no wave export", [](CoupledModel& m) { m.a657[15] = 0; },
-       {route + " 73:3 74:4 75:8 76:1"}},
+      {"no wave export", [](CoupledModel& m) { m.a657[15] = 0; }, {route + " 73:3 74:4 75:8 76:1"}},
       {"long-crested kind 1, 0.3 to 1.2 by 0.1",
        [](CoupledModel& m) {
          m.a650[1] = 1;
@@ -164,16 +160,19 @@ TEST_F(CoupledSetupJvm, WaveAndRouteObjectsFollowTheirConditions) {
          m.a760 = {0.1F, 0.3F, 1.2F, 0.2F, 1.0F, 0.0F, 0.0F, 0.0F};
        },
        {"LongCrestedWave 63:1 64:3 65:22 66:22", route + " 73:3 74:4 75:8 76:1"}},
-      {"long-crested kind 3", [](CoupledModel& m) {
+      {"long-crested kind 3",
+       [](CoupledModel& m) {
          m.a650[1] = 3;
          m.n1 = 5;
          m.n2 = 2;
        },
        {"LongCrestedWave 63:1 64:3 65:14 66:14", route + " 73:3 74:4 75:8 76:1"}},
-      {"one pipe-route body", [](CoupledModel& m) { m.kb(2, 154) = 0; },
+      {"one pipe-route body",
+       [](CoupledModel& m) { m.kb(2, 154) = 0; },
        {"IncidentWave_LargePatch 47:2 48:6 49:32", "IncidentWave_SmallPatch 47:2 48:6 49:8",
         route + " 73:3 74:2 75:4 76:1"}},
-      {"no pipe-route body", [](CoupledModel& m) { m.kb(1, 6) = m.kb(2, 6) = 0; },
+      {"no pipe-route body",
+       [](CoupledModel& m) { m.kb(1, 6) = m.kb(2, 6) = 0; },
        {"IncidentWave_LargePatch 47:2 48:6 49:32", "IncidentWave_SmallPatch 47:2 48:6 49:8"}},
   };
   for (const Case& c : cases) {
@@ -198,10 +197,9 @@ TEST_F(CoupledSetupJvm, WaveAndRouteObjectsFollowTheirConditions) {
       got.push_back(name + init.substr(init.find(' ', 11)));
     }
     EXPECT_EQ(got, c.registered) << c.what;
-    const bool route_registered = std::any_of(c.registered.begin(), c.registered.end(),
-                                              [](const std::string& r) {
-                                                return r.find("_soil") != std::string::npos;
-                                              });
+    const bool route_registered =
+        std::any_of(c.registered.begin(), c.registered.end(),
+                    [](const std::string& r) { return r.find("_soil") != std::string::npos; });
     if (!route_registered) {
       EXPECT_EQ(hla_coupled_tables().HOBJ_PIPEROUTE, 0) << c.what;
     }
@@ -237,7 +235,8 @@ TEST_F(CoupledSetupJvm, ANameBeyondTheTextArrayIsRefusedNamingTheItem) {
 
 // The values of one update line: "update O A TIME TYPE N V1 ... VN".
 std::vector<double> values(const Lines& journal, int object, int attribute) {
-  const std::string head = "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
+  const std::string head =
+      "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
   for (const std::string& l : journal) {
     if (l.rfind(head, 0) != 0) continue;
     std::istringstream in(l.substr(head.size()));
@@ -496,8 +495,7 @@ TEST_F(CoupledValuesJvm, AKindOneLineTakesDiameterAndCapacityFromItsBreakingStre
     ASSERT_EQ(r.ierr, 0);
     const int object = object_named(r.registration, "PosElem_B1_1");
     EXPECT_EQ(values(r.values, object, 39), (std::vector<double>{2, 1, 1, 1, 1}));
-    EXPECT_EQ(values(r.values, object, 40),
-              (std::vector<double>{300, 50, -350, 105, 50, -2}));
+    EXPECT_EQ(values(r.values, object, 40), (std::vector<double>{300, 50, -350, 105, 50, -2}));
     const std::vector<double> d = values(r.values, object, 42);
     const std::vector<double> cap = values(r.values, object, 43);
     ASSERT_EQ(d.size(), 1U);
@@ -654,7 +652,8 @@ TEST_P(ImportedBodyJvm, StartsFromItsEstimatesWhenSentElseFromItsPosition) {
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out.lines(), Lines{});
     HLA_COUPLED_TABLES& t = hla_coupled_tables();
-    EXPECT_EQ(t.table(HobjTable::HOBJ_BODY_IMPORTED).entries, (std::vector<std::int32_t>{-1, body}));
+    EXPECT_EQ(t.table(HobjTable::HOBJ_BODY_IMPORTED).entries,
+              (std::vector<std::int32_t>{-1, body}));
     EXPECT_EQ(std::vector<float>(model.state.begin() + 6, model.state.end()), c.state);
     EXPECT_EQ(std::vector<double>(t.HLA_BODY_READ[2].begin(), t.HLA_BODY_READ[2].end()), c.acc);
     EXPECT_EQ(t.table(HobjTable::HOBJ_EXTFORCE)(2, 1), f1);
@@ -678,8 +677,8 @@ TEST_F(CoupledDiscoveryJvm, AMissingRemoteForceEndsTheSetUpWithBothBridgeTexts) 
   int ierr = 0;
   phase(4, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), (Lines{"     Object not found",
-                                "     No object 'ImportedForce_B1' of class 4"}));
+  EXPECT_EQ(out.lines(),
+            (Lines{"     Object not found", "     No object 'ImportedForce_B1' of class 4"}));
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_EXTFORCE)(1, 2), -1);
 }
 
