@@ -2,10 +2,13 @@
 // coupled model: what phase 2 registers, in which order and with which
 // sizes; the first values and divestitures of phase 3; the discovery of
 // phase 4; and the failures, each with its lines and IERR -1.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "base/tests/unit_capture.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/federation_port.h"
+#include "bodies/user_library.h"
 #include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_wrappers.h"
@@ -681,6 +685,66 @@ TEST_F(CoupledDiscoveryJvm, AMissingRemoteForceEndsTheSetUpWithBothBridgeTexts) 
             (Lines{"     Object not found", "     No object 'ImportedForce_B1' of class 4"}));
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_EXTFORCE)(1, 2), -1);
 }
+
+#ifdef TENDRA_TEST_RECORDING_LIB
+// The last call the bodies' recording library saw and its call count.
+struct RecordedCall {
+  std::vector<void*> args;
+  int calls = 0;
+};
+
+RecordedCall last_call() {
+  void* lib = ::dlopen(TENDRA_TEST_RECORDING_LIB, RTLD_NOW);
+  EXPECT_NE(lib, nullptr);
+  using Query = int (*)(const char**, int*, void**);
+  const auto query =
+      reinterpret_cast<Query>(reinterpret_cast<std::uintptr_t>(::dlsym(lib, "recorded_call")));
+  RecordedCall r;
+  const char* routine = "";
+  int count = 0;
+  std::array<void*, 30> args{};
+  r.calls = query(&routine, &count, args.data());
+  r.args.assign(args.begin(), args.begin() + count);
+  ::dlclose(lib);
+  return r;
+}
+
+// A kind-1 external force whose library has the HLA initialisation entry
+// gets one call of its routine in each phase, flagged or not, with the
+// storage mode of the phase and its body current.
+TEST_F(CoupledDiscoveryJvm, UserForceRoutinesAreCalledOnceInEachPhaseWithThePhasesMode) {
+  int ierr = 0;
+  ALLOCATE_STOR(2, 1, 4, 1, 4, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::int32_t slot = 0;
+  DMOD_OPEN(slot, ierr, TENDRA_TEST_RECORDING_LIB, "gfexfo_");
+  ASSERT_EQ(ierr, 0);
+  StorageItems& items = stor_items();
+  for (std::size_t z : {0U, 2U}) {  // items 1 and 3 of body 1, both of kind 1
+    items.STOR_ITEM_HANDLE[z] = slot;
+    items.STOR_ITEM_INFO[4 * z] = 1;
+  }
+  const int before = last_call().calls;
+  model.a73[11] = 2;
+  const std::array<int, 3> phases = {2, 3, 4};
+  const std::array<int, 3> modes = {1, 2, 3};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (phases[k] == 4) {
+      remote_forces();
+      remote_body(true, true);
+    }
+    phase(phases[k], ierr);
+    ASSERT_EQ(ierr, 0) << phases[k];
+    const RecordedCall c = last_call();
+    EXPECT_EQ(c.calls, before + 2 * static_cast<int>(k + 1));
+    ASSERT_EQ(c.args.size(), 25U);
+    EXPECT_EQ(c.args[4], &stor_scalars().STOR_MODE);
+    EXPECT_EQ(stor_scalars().body, 1);
+    EXPECT_EQ(stor_scalars().STOR_MODE, k < 2 ? modes[k] : 4);
+  }
+  DMOD_RELEASE(slot, ierr);
+}
+#endif
 
 }  // namespace
 }  // namespace tendra::test::hla_coupled_setup_jvm_test
