@@ -7,6 +7,7 @@
 #include "bodies/coupled/coupling_links.h"
 #include "bodies/federation_port.h"
 #include "coupling/hla_bridge.h"
+#include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_wrappers.h"
 
 namespace tendra {
@@ -55,6 +56,7 @@ void register_coupling_links() {
   port.send_obj_updates = SEND_OBJ_UPDATES;
   port.get_hla_error = port_error_text;
   port.get_hla_detailed_error = port_detailed_error_text;
+  register_coupled_tables();
 }
 
 }  // namespace tendra

@@ -17,7 +17,8 @@ void INIT_VORX_LINK(std::string_view HOST, int LEN, int PORT, int& IERR);
 // and MODE's lowest bit as the recording flag) and INIT_VORX_LINK, and in
 // the federation port the attribute exchange (GET_DP_ATTRIBUTE,
 // UPDATE_DP_ATTRIBUTE, SEND_OBJ_UPDATES) and the error texts
-// (GET_HLA_ERROR, GET_HLA_DETAILED_ERROR).
+// (GET_HLA_ERROR, GET_HLA_DETAILED_ERROR), and the coupled model's handle
+// tables (register_coupled_tables).
 void register_coupling_links();
 
 }  // namespace tendra

@@ -1,0 +1,155 @@
+// Inside the coupled-model set-up: the record its phases share and the steps
+// of phases 2 to 4: hla_coupled_setup.cpp (the driver, the handles and the
+// tables), hla_coupled_registration.cpp, hla_coupled_values.cpp (first values
+// of the point objects), hla_coupled_slender.cpp, hla_coupled_waves.cpp and
+// hla_coupled_discovery.cpp.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bodies/federation_port.h"
+#include "coupling/hla_coupled_setup.h"
+#include "coupling/hla_coupled_tables.h"
+
+namespace tendra::coupled_hla {
+
+inline constexpr std::string_view kSetupName = "HLA_COUPLED_SETUP";
+inline constexpr int kTextLength = 120;
+
+// The local work arrays of phase 3: freed with the record on every return.
+struct SlenderWork {
+  std::vector<double> diameter, capacity;  // HLA_MAX_SEGMENTS
+  std::vector<std::int32_t> node_map;      // 2 x HLA_MAX_ELEMENTS
+  std::vector<std::int32_t> segment_map;   // 2 x HLA_MAX_SEGMENTS
+  std::vector<std::int32_t> line_map;      // 2 x HLA_MAX_LINES
+  std::vector<double> capacity_sums;       // 2 x NB
+  std::vector<float> wave_a, wave_b;       // wave components
+};
+
+struct Setup {
+  const CoupledSetupArguments& a;
+  int& IERR;
+  HLA_COUPLED_TABLES& t;
+  SlenderWork work;
+
+  // Word W of the control array, of body B's integer (array 20) and real
+  // (array 21) records.
+  int ctrl(int W) const { return word(a.ICTRL, W); }
+  int kb(int B, int W) const { return word(a.IKBDY, (B - 1) * a.NIKBDY + W); }
+  int rb(int B, int W) const { return word(a.IRBDY, (B - 1) * a.NIRBDY + W); }
+  // Word W of controllable item I's record in array 157.
+  int ctl(int I, int W) const { return word(a.ICTL, (I - 1) * a.NWCTL + W); }
+  int cpl(int I, int W) const { return word(a.ICPL, (I - 1) * ctrl(59) + W); }
+
+  int NEXT() const { return ctrl(54); }
+  int NSPF() const { return ctrl(50); }
+  int NTHR() const { return ctrl(74); }
+  int NPOS() const { return ctrl(148); }
+  int NCPL() const { return ctrl(57); }
+  int NCTRL() const { return ctrl(154); }
+  int NWINCH() const { return ctrl(143); }
+  // Starts of body B's item lists in its integer record.
+  int L1() const { return 2 * (ctrl(45) + ctrl(74)) + ctrl(25); }
+  int L2() const { return 2 * ctrl(45) + ctrl(25); }
+  int L3() const { return 2 * (ctrl(45) + ctrl(74) + ctrl(50)) + ctrl(25) + ctrl(58) + ctrl(62); }
+  // Group starts of the item names, in units of 30 words.
+  int group_specforce() const { return ctrl(73); }
+  int group_imported() const { return 2 * ctrl(73) + ctrl(83); }
+  int group_coupling() const { return 2 * (ctrl(73) + ctrl(83)) + 2 * NCPL(); }
+  int group_thruster() const { return group_coupling() + NCPL(); }
+  int group_poselem() const { return group_thruster() + ctrl(146); }
+  int group_fodhf() const { return group_poselem() + ctrl(147) + ctrl(218); }
+  int group_linesys() const { return group_fodhf() + ctrl(218); }
+
+  template <class T>
+  static T word(std::span<const T> v, long long W) {
+    return W >= 1 && W <= static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(W - 1)]
+                                                           : T{};
+  }
+  template <class T>
+  static T word(std::span<T> v, long long W) {
+    return word(std::span<const T>(v), W);
+  }
+  float real(std::span<const float> v, long long W) const { return word(v, W); }
+
+  // The failure exits: the bridge's two texts, the allocation text, or a
+  // line of our own; each sets IERR -1 and returns false.
+  bool bridge_failure();
+  bool allocation_failure();
+  bool model_failure(std::string_view line);
+
+  // Status check after a bridge call.
+  bool ok(int status) { return status == 0 || bridge_failure(); }
+};
+
+// A text of the text array: 30 words from word W; false (with a line naming
+// WHAT) when the block lies outside the array.
+bool text_block(Setup& s, long long W, std::string_view WHAT, std::string& TEXT);
+// Body B's text at offset K (676 reference, 706 name, 646 positioning force,
+// 736 imported body, 766 diffracted wave).
+bool body_text(Setup& s, int B, int K, std::string& TEXT);
+// The C-th name of the item group starting at G.
+bool item_text(Setup& s, int G, int C, std::string_view WHAT, std::string& TEXT);
+// Identifier I of namespace K, 120 characters.
+bool identifier(Setup& s, int I, int K, std::string& TEXT);
+
+// Registers NAME in class C with the class's current size list; the handle
+// goes into ENTRY at once.
+// N attributes (-1: all of the class).
+bool register_object(Setup& s, std::string_view NAME, HlaClass C, std::int32_t& ENTRY, int N = -1);
+
+// The positioning element walk of a body: per element j its entries, the
+// counts and the flag; a catenary group stands for the next L lines.
+struct SlenderCounts {
+  int NL = 0, NS = 0, NE = 0, NN = 0;
+};
+struct PosElement {
+  int j = 0;         // element number (the table entry)
+  int e = 0, r = 0;  // integer and real entries
+  int kind = 0;
+  int lines = 1;  // list entries it stands for
+  bool has_object = false;
+  bool flagged = false;
+  SlenderCounts n;
+};
+std::vector<PosElement> positioning_elements(const Setup& s, int B);
+SlenderCounts coupling_counts(const Setup& s, int I, bool& has_object);
+SlenderCounts fodhf_counts(const Setup& s, int B, int J, int first_segment);
+bool linesys_counts(Setup& s, int S, bool& flagged, SlenderCounts& n);
+
+// The long-crested wave's component count; whether body B is on the active
+// pipe route.
+int long_crested_count(const Setup& s);
+bool pipe_route_body(const Setup& s, int B);
+
+// The user external-force routines' calls of phases 2, 3 and 4 (MODE 1, 2, 3).
+bool call_user_force_routines(Setup& s, int MODE);
+
+// Phase 2 second half, phase 3 and phase 4.
+bool register_objects(Setup& s);
+bool send_first_values(Setup& s);
+bool send_slender_values(Setup& s);
+bool send_wave_values(Setup& s);
+bool discover_remote_objects(Setup& s);
+
+// One object's update of a value list by type code, then the send.
+bool update_int(Setup& s, int OBJECT, int ATTR, std::span<const std::int32_t> V);
+bool update_float(Setup& s, int OBJECT, int ATTR, std::span<const float> V);
+bool update_dp(Setup& s, int OBJECT, int ATTR, std::span<const double> V);
+// TRIM: the text without its trailing blanks, NULs up to LENGTH; else as it
+// stands, blank-padded.
+bool update_char(Setup& s, int OBJECT, int ATTR, std::string_view TEXT, int LENGTH,
+                 bool TRIM = true);
+bool send(Setup& s, int OBJECT);
+bool divest(Setup& s, int OBJECT, int ATTR);
+// Attribute handle at POSITION (from 1) in the handle order of class C.
+int attr(const Setup& s, HlaClass C, int POSITION);
+
+// Global point of body B's body-fixed point X: P_b + A_b X.
+void body_point(const Setup& s, int B, const float* X, double* OUT);
+
+}  // namespace tendra::coupled_hla
