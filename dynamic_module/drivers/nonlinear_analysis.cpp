@@ -1184,6 +1184,12 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
     SCSTOR(r.IWA, r.visual_code, r.unit, st);
     if (st < 0) return r.fail(st);
   }
+  // The visualisation file is written by the recording federate.
+  if (r.visual_code == 1 && r.hla != 1 && nondyn_visual_step(r, istep, T)) {
+    int st = 0;
+    HLAPUT(r.IWA, T, 2, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
   const ArrayViews v = r.a();
   const int ndof = r.keypar(7);
   StepResponses resp;
@@ -1387,7 +1393,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     if (r.hla == 1) {
       FLUSTD();
       int st = 0;
-      HLAPUT(r.IWA, istep * r.DT, r.unit, st);
+      HLAPUT(r.IWA, istep * r.DT, 2, r.unit, st);
       if (st != 0) {
         r.fail(st);
         return LoopEnd::kAborted;
