@@ -130,9 +130,9 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
     std::array<double, 6>& pos = motion[0];
     for (int k = 0; k < 3; ++k) pos[sz(k)] -= ref(k + 1);
     // The rotation relative to the reference rotation.
-    const std::array<double, 3> received = {pos[3], pos[4], pos[5]};
-    std::array<double, 3> angles = {ref(4), ref(5), ref(6)};
-    ROTMA3(received, angles);
+    const std::array<double, 3> reference = {ref(4), ref(5), ref(6)};
+    std::array<double, 3> angles = {pos[3], pos[4], pos[5]};
+    ROTMA3(reference, angles);
     pos[3] = angles[0];
     pos[4] = angles[1];
     pos[5] = angles[2];
