@@ -69,7 +69,9 @@ struct HLA_STATE {
 
   double FFACT = 1.0;  // force factor to newtons
   float DTANAL = 0.0F;  // analysis time step (visualisation export)
-  float DTEXP = 0.0F;   // export time step (visualisation export)
+  // Export time step (visualisation export): the static module's step as
+  // given, the dynamic module's single-precision step widened.
+  double DTEXP = 0.0;
 
   // Class and attribute handles; 0 where a set-up did not ask (the stop
   // query of the visualisation export goes to handles 0).

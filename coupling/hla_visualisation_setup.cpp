@@ -86,7 +86,7 @@ int nint(float x) { return static_cast<int>(std::lround(x)); }
 void export_step(VisualisationSetup& r) {
   HLA_STATE& s = hla_state();
   if (r.statics()) {
-    s.DTEXP = static_cast<float>(r.DTSTAT);
+    s.DTEXP = r.DTSTAT;
     return;
   }
   const ArrayViews v(r.IWA);
@@ -105,7 +105,7 @@ void export_step(VisualisationSetup& r) {
     dt = m != 0 ? dts / static_cast<float>(m) : dts;
     s.DTANAL = dts;
   } else {
-    s.DTEXP = 0.0F;
+    s.DTEXP = 0.0;
     return;
   }
   const float vis = group_real(v, 32, 3);
@@ -114,7 +114,7 @@ void export_step(VisualisationSetup& r) {
     return;
   }
   const int n = std::max(dt != 0.0F ? nint(vis / dt) : 1, 1);
-  s.DTEXP = static_cast<float>(n) * dt;
+  s.DTEXP = static_cast<double>(static_cast<float>(n) * dt);
 }
 
 bool units(VisualisationSetup& r) {
