@@ -190,7 +190,8 @@ void ELEORI(int, int NELSTR, int NNODIS, int NREDAT, std::span<const double> RNO
   const auto orient = [&](int e, int n, int index) {
     std::array<double, 9> A{}, B{}, C{};
     for (int k = 0; k < 9; ++k) {
-      A[static_cast<std::size_t>(k)] = word(RELE, e, NREDAT, 3 + k);
+      // The element record holds its length first, then the direction cosines.
+      A[static_cast<std::size_t>(k)] = word(RELE, e, NREDAT, 2 + k);
       B[static_cast<std::size_t>(k)] = word(RNOD, n, NNODIS, 4 + k);
     }
     MPRDAB(A, B, C, 3, 3, 3, 0);

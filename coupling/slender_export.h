@@ -11,7 +11,7 @@
 // segment of each element (not positive outside the export), 51 the first
 // and last element of each line, 17 the element nodes with 18 the position
 // in 17 of each element's first node, 30 the element records (NREDAT doubles,
-// words 3 to 11 the direction cosines by columns), 39 the node records
+// word 1 the length, words 2 to 10 the direction cosines by columns), 39 the node records
 // (NNODIS doubles, words 4 to 12 the rotation by columns), 41 the element
 // force records (NRES doubles), 321 eight pressure words per element, 375 two
 // integers per element into the precomputed stresses 377, 370 the element

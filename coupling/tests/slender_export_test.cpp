@@ -266,7 +266,7 @@ TEST_F(SlenderExport, OrientationsAreRowsTwoAndThreeOfElementTimesNodeRotation) 
   std::vector<std::array<double, 9>> A(kNelstr + 1), B(kNnod + 1);
   for (int e = 1; e <= kNelstr; ++e) {
     A[e] = rotation(0.3 * e, -0.2 * e, 0.7 + 0.1 * e);
-    std::copy(A[e].begin(), A[e].end(), rele.begin() + (e - 1) * kNredat + 2);
+    std::copy(A[e].begin(), A[e].end(), rele.begin() + (e - 1) * kNredat + 1);
   }
   for (int n = 1; n <= kNnod; ++n) {
     B[n] = rotation(-0.15 * n, 0.4, 0.25 * n);
