@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tendra {
 
@@ -40,6 +41,10 @@ void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
 void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::string> FLOATERS, int IANAL, int MODULE, double DTSTAT,
             std::span<const std::int32_t> FLAGS, int LINES, int unit, int& IERR);
+
+// The recording file of the visualisation export: the print file's name up
+// to its last "_", then "_static_vis.ldat" (MODULE 0) or "_dynamic_vis.ldat".
+std::string visualisation_recording_name(std::string_view print_file, int MODULE);
 
 // The coupled model's part of the two set-ups, by phase (INIHLA: 2
 // registration, 3 initial values, 4 discovery; INIVIS: 2 and 3). Not built

@@ -141,13 +141,7 @@ bool library_path(VisualisationSetup& r) {
 }
 
 void names(VisualisationSetup& r) {
-  std::string print = unit_file_name(r.unit);
-  const std::size_t b = print.find_first_not_of(' ');
-  print = b == std::string::npos ? std::string() : print.substr(b);
-  const std::size_t cut = print.rfind('_');
-  const std::string prefix = cut == std::string::npos ? std::string() : print.substr(0, cut);
-  r.recording =
-      hla_padded(prefix + (r.statics() ? "_static_vis.ldat" : "_dynamic_vis.ldat"), 256);
+  r.recording = hla_padded(visualisation_recording_name(unit_file_name(r.unit), r.MODULE), 256);
   r.federation = hla_padded(r.ls.NSBODY <= 0 ? kVisualisationFederation
                                              : kCoupledVisualisationFederation,
                             120);
@@ -304,6 +298,15 @@ void success(VisualisationSetup& r) {
 }
 
 }  // namespace
+
+std::string visualisation_recording_name(std::string_view print_file, int MODULE) {
+  std::string print(print_file);
+  const std::size_t b = print.find_first_not_of(' ');
+  print = b == std::string::npos ? std::string() : hla_trimmed(print.substr(b));
+  const std::size_t cut = print.rfind('_');
+  const std::string prefix = cut == std::string::npos ? std::string() : print.substr(0, cut);
+  return prefix + (MODULE == 0 ? "_static_vis.ldat" : "_dynamic_vis.ldat");
+}
 
 void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::string> FLOATERS, int IANAL, int MODULE, double DTSTAT,
