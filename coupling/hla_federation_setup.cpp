@@ -8,6 +8,7 @@
 #include "base/error_stack.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "coupling/coupled_model_positions.h"
 #include "coupling/hla_initial_values.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_setup.h"
@@ -245,6 +246,9 @@ bool registration(FederationSetup& r) {
   }
   if (r.ls.NSBODY >= 1) {
     int st = 0;
+    CoupledModelPositions positions;
+    if (prepare_coupled_model(r.IWA, r.ls.NSBODY, 3, 1, 0, positions, r.unit, st) != 0)
+      return r.fail(-1);
     HLA_COUPLED_SETUP(r.IWA, 2, r.unit, st);
     if (st != 0) return r.fail(-1);
   }

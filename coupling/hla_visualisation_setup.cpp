@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/hla_error_print.h"
+#include "coupling/coupled_model_positions.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_setup.h"
 #include "coupling/hla_setup_support.h"
@@ -225,6 +226,12 @@ bool registration(VisualisationSetup& r) {
     if (!r.bridge(st)) return false;
   }
   if (r.ls.NSBODY > 0) {
+    CoupledModelPositions positions;
+    const int missing =
+        prepare_coupled_model(r.IWA, r.ls.NSBODY, r.statics() ? 2 : 3, 0, 1, positions, r.unit, st);
+    // Array 332 missing takes the bridge's exit, without report.
+    if (missing == 332) return r.bridge(-1);
+    if (missing != 0) return r.fail(-1);
     VIS_COUPLED_SETUP(r.IWA, 2, r.unit, st);
     if (st != 0) return r.fail(-1);
   }
