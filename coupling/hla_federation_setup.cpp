@@ -62,6 +62,16 @@ struct FederationSetup {
 
 bool locate_arrays(FederationSetup& r) {
   if (!locate_line_system(r.IWA, r.ls)) return r.fail(-1);
+  // An imported body on vessel 0 would take another body's reference record
+  // and write outside the vessels' motion series.
+  const HLA_STATE& s = hla_state();
+  for (int i = 1; i <= s.NIMPB && s.IMPVES && sz(i) <= s.IMPVES->size(); ++i) {
+    if ((*s.IMPVES)[sz(i - 1)] >= 1) continue;
+    const std::string name = s.IMPNAM && sz(i) <= s.IMPNAM->size() ? (*s.IMPNAM)[sz(i - 1)] : "";
+    unit_write(r.unit, ListLine().t("HLA body object ").t(hla_trimmed(name))
+                           .t(" corresponds to no TENDRA vessel (vessel 0)").str());
+    return r.fail(-6);
+  }
   ArrayViews v(r.IWA);
   r.data.ls = &r.ls;
   r.data.a101 = v.ints(101);
@@ -297,11 +307,6 @@ bool discovery(FederationSetup& r) {
   for (int i = 1; i <= s.NIMPB && s.IMPNAM && sz(i) <= s.IMPNAM->size(); ++i) {
     const std::string name = hla_trimmed((*s.IMPNAM)[sz(i - 1)]);
     const int vessel = s.IMPVES && sz(i) <= s.IMPVES->size() ? (*s.IMPVES)[sz(i - 1)] : 0;
-    // A body on vessel 0 would read another body's reference record.
-    if (vessel < 1) {
-      unit_write(r.unit, ListLine().t("HLA body object ").t(name).t(" corresponds to no TENDRA vessel (vessel 0)").str());
-      return r.fail(-6);
-    }
     r.progress("HLA body object " + name + " corresponds to TENDRA vessel " + r.id(10 + vessel));
     GET_OBJECT(name, s.ICBODY, s.IOBIMB[sz(i - 1)], st);
     if (!r.bridge(st)) return false;
