@@ -42,8 +42,9 @@ void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::string> FLOATERS, int IANAL, int MODULE, double DTSTAT,
             std::span<const std::int32_t> FLAGS, int LINES, int unit, int& IERR);
 
-// The recording file of the visualisation export: the print file's name up
-// to its last "_", then "_static_vis.ldat" (MODULE 0) or "_dynamic_vis.ldat".
+// The recording file of the visualisation export, beside the print file:
+// the print file's name up to its last "_" (none without one), then
+// "_static_vis.ldat" (MODULE 0) or "_dynamic_vis.ldat".
 std::string visualisation_recording_name(std::string_view print_file, int MODULE);
 
 // The coupled model's part of the two set-ups, by phase (INIHLA: 2

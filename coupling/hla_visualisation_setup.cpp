@@ -310,8 +310,13 @@ std::string visualisation_recording_name(std::string_view print_file, int MODULE
   std::string print(print_file);
   const std::size_t b = print.find_first_not_of(' ');
   print = b == std::string::npos ? std::string() : hla_trimmed(print.substr(b));
+  // The rule takes the file's own name: an "_" in a folder's name would put
+  // the recording outside the folder of the print file.
+  const std::size_t slash = print.rfind('/');
+  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t cut = print.rfind('_');
-  const std::string prefix = cut == std::string::npos ? std::string() : print.substr(0, cut);
+  const std::string prefix =
+      cut == std::string::npos || cut < leaf ? print.substr(0, leaf) : print.substr(0, cut);
   return prefix + (MODULE == 0 ? "_static_vis.ldat" : "_dynamic_vis.ldat");
 }
 

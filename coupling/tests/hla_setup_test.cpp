@@ -152,6 +152,8 @@ TEST_F(HlaSetUp, RecordingIsNamedAfterThePrintFile) {
       {"/j/run_a_b.res", 2, "/j/run_a_dynamic_vis.ldat"},
       {"plain.res", 2, "_dynamic_vis.ldat"},
       {"_x.res", 2, "_dynamic_vis.ldat"},
+      // A folder's "_" does not count.
+      {"/tmp/run_7/job.prt", 2, "/tmp/run_7/_dynamic_vis.ldat"},
       {"  cat_sta.prt  ", 0, "cat_static_vis.ldat"},
   };
   for (const Case& c : cases) {
