@@ -40,6 +40,6 @@ namespace tendra {
 // unreported: the caller reports); -1 when INI_COUPLED_QAVO failed
 // (reported). IERR -1 after any failure.
 int prepare_coupled_model(std::span<std::int32_t> IWA, int NSBODY, int MODE, int WORD138,
-                           int WORD15, CoupledModelPositions& OUT, int unit, int& IERR);
+                          int WORD15, CoupledModelPositions& OUT, int unit, int& IERR);
 
 }  // namespace tendra

@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kMotionUnit = 57;
 
-std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(std::max(n, 0));
+}
 
 // The stop request's report and lines; `empty` empty lines after them.
 void stop_request(std::string_view name, double T, int empty, int unit, int& IERR) {
@@ -82,15 +84,16 @@ bool read_motion_file(std::array<std::array<double, 6>, 3>& motion) {
   return true;
 }
 
-std::string g12_3(double v) { return Line().G(v, 12, 3).str(); }
+std::string g12_3(double v) {
+  return Line().G(v, 12, 3).str();
+}
 
 }  // namespace
 
-void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, int ISTEP,
-            int NHLA, int IOFF, double DT, std::span<float> X, std::span<float> Y,
-            std::span<float> Z, std::span<float> RX, std::span<float> RY, std::span<float> RZ,
-            std::span<float> COEFF, std::span<std::int32_t> ISEGV, std::span<double> RSEGV,
-            int unit, int& IERR) {
+void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, int ISTEP, int NHLA,
+            int IOFF, double DT, std::span<float> X, std::span<float> Y, std::span<float> Z,
+            std::span<float> RX, std::span<float> RY, std::span<float> RZ, std::span<float> COEFF,
+            std::span<std::int32_t> ISEGV, std::span<double> RSEGV, int unit, int& IERR) {
   IERR = 0;
   HLA_STATE& s = hla_state();
   const int slot0 = NHLA != 0 ? ISTEP / NHLA + IOFF : IOFF;
@@ -104,7 +107,9 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
   for (int i = 1; i <= s.NIMPB && s.IMPVES && sz(i) <= s.IMPVES->size(); ++i) {
     const int v = (*s.IMPVES)[sz(i - 1)];
     if (ISTEP == 1) {
-      unit_write(unit, ListLine().t("Initializing the 4 previous steps of the motion time series...").str());
+      unit_write(
+          unit,
+          ListLine().t("Initializing the 4 previous steps of the motion time series...").str());
       for (int k = slot0; k <= slot0 + 4; ++k) {
         for (const std::span<float>& x : series) slot(x, NT, v, k) = 0.0F;
         for (int c = 3; c <= 14; ++c) coefficient(COEFF, NT, v, c, k) = 0.0F;
@@ -113,13 +118,21 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
     std::array<std::array<double, 6>, 3> motion{};
     int st = 0;
     const int object = s.IOBIMB[sz(i - 1)];
-    for (int k = 0; k < 3 && st == 0; ++k) GET_DP_ATTRIBUTE(object, s.IABODY[sz(k)], motion[sz(k)], st);
+    for (int k = 0; k < 3 && st == 0; ++k)
+      GET_DP_ATTRIBUTE(object, s.IABODY[sz(k)], motion[sz(k)], st);
     if (st != 0) return fail_bridge();
     if (s.IVMINT < 0 && !read_motion_file(motion)) {
       IERR = -1;
       ERRRTN("HLAGET", 1000, unit, IERR);
-      unit_write(unit, Line().X(7).A("Vessel motion file on unit").I(kMotionUnit, 3)
-                           .A(" ended or unreadable: body").I(i, 4).A(", record at time").F(T, 14, 3).str());
+      unit_write(unit, Line()
+                           .X(7)
+                           .A("Vessel motion file on unit")
+                           .I(kMotionUnit, 3)
+                           .A(" ended or unreadable: body")
+                           .I(i, 4)
+                           .A(", record at time")
+                           .F(T, 14, 3)
+                           .str());
       return;
     }
     const int body = NSBODY + v;
@@ -195,7 +208,8 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
         ERRRTN("HLAGET", 1000, unit, IERR);
         unit_write(unit, Line().X(7).A("HLA segment length variation").I(j, 6).A(" and").str());
         unit_write(unit, Line().X(7).A("HLA segment length variation").I(i, 6).str());
-        unit_write(unit, Line().X(7).A("both vary the same TENDRA global segment").I(iseg(v, 1), 6).str());
+        unit_write(
+            unit, Line().X(7).A("both vary the same TENDRA global segment").I(iseg(v, 1), 6).str());
         unit_write(unit, "");
         return;
       }
@@ -226,8 +240,11 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
 
 void HLAGET(std::span<std::int32_t>, double, int unit, int& IERR) {
   unit_write(unit, "");
-  unit_write(unit, Line().X(1).A("HLAGET not available yet: the time-domain driver keeps no vessel"
-                                 " motion series to import into").str());
+  unit_write(unit, Line()
+                       .X(1)
+                       .A("HLAGET not available yet: the time-domain driver keeps no vessel"
+                          " motion series to import into")
+                       .str());
   IERR = -1;
   ERRRTN("HLAGET", 100, unit, IERR);
 }
@@ -250,7 +267,8 @@ void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IE
   int st = 0;
   if (s.LVISEX) {
     const int object = s.IOBSLS.empty() ? -1 : s.IOBSLS[0];
-    UPDATE_DP_ATTRIBUTE(object, s.IASLS[1], ls.a40.first(std::min(sz(3 * ls.NNOD), ls.a40.size())), st);
+    UPDATE_DP_ATTRIBUTE(object, s.IASLS[1], ls.a40.first(std::min(sz(3 * ls.NNOD), ls.a40.size())),
+                        st);
     if (!bridge(st)) return;
     ELERES(ls.NELSTR, ls.NIDATS, ls.NRDATS, ls.NSEG, ls.NRES, ls.a26, ls.a31, ls.a41, ls.a27,
            ls.a375, ls.a377, ls.a321, unit, st);
@@ -270,9 +288,9 @@ void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IE
       const std::size_t p = sz((e - 1) * ls.NRES + w - 1);
       return p < ls.a41.size() ? ls.a41[p] : 0.0;
     };
-    std::array<double, 6> force = f[3] == 1
-        ? std::array<double, 6>{-R(1), R(13), R(15), -R(2), R(3), -R(5)}
-        : std::array<double, 6>{R(1), -R(14), -R(16), R(2), -R(4), R(6)};
+    std::array<double, 6> force =
+        f[3] == 1 ? std::array<double, 6>{-R(1), R(13), R(15), -R(2), R(3), -R(5)}
+                  : std::array<double, 6>{R(1), -R(14), -R(16), R(2), -R(4), R(6)};
     const std::size_t t = sz(9 * (e - 1));
     if (t + 9 <= ls.a86.size()) TTVEC6(force, ls.a86.subspan(t, 9));
     for (double& v : force) v *= -s.FFACT;

@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kIrregularTimeGroup = 12;
 
-std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(std::max(n, 0));
+}
 
 // The state the steps of the set-up share.
 struct FederationSetup {
@@ -68,8 +70,11 @@ bool locate_arrays(FederationSetup& r) {
   for (int i = 1; i <= s.NIMPB && s.IMPVES && sz(i) <= s.IMPVES->size(); ++i) {
     if ((*s.IMPVES)[sz(i - 1)] >= 1) continue;
     const std::string name = s.IMPNAM && sz(i) <= s.IMPNAM->size() ? (*s.IMPNAM)[sz(i - 1)] : "";
-    unit_write(r.unit, ListLine().t("HLA body object ").t(hla_trimmed(name))
-                           .t(" corresponds to no TENDRA vessel (vessel 0)").str());
+    unit_write(r.unit, ListLine()
+                           .t("HLA body object ")
+                           .t(hla_trimmed(name))
+                           .t(" corresponds to no TENDRA vessel (vessel 0)")
+                           .str());
     return r.fail(-6);
   }
   ArrayViews v(r.IWA);
@@ -250,8 +255,8 @@ bool registration(FederationSetup& r) {
       return false;
   }
   for (int i = 1; i <= s.NEXPB; ++i) {
-    if (!register_object(r, names(s.EXPNAM, i), s.ICBODY, s.IABODY,
-                         fixed_lengths(kBodyAttributes), s.IOBEXB[sz(i - 1)]))
+    if (!register_object(r, names(s.EXPNAM, i), s.ICBODY, s.IABODY, fixed_lengths(kBodyAttributes),
+                         s.IOBEXB[sz(i - 1)]))
       return false;
   }
   if (r.ls.NSBODY >= 1) {
@@ -332,16 +337,15 @@ void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
   HLA_STATE& s = hla_state();
   s.VISSEL.assign(flags.begin(), flags.end());
   s.VISLIN = lines;
-  const bool done = locate_arrays(r) && library_path(r) && start_bridge(r) && join(r) &&
-                    units(r) && handles(r) && intentions(r) && registration(r) &&
-                    sync_point(r, kRegistrationCompleted,
-                               "OBJECT_REGISTRATION_COMPLETED synchronization...") &&
-                    initial_values(r) &&
-                    sync_point(r, kInitializationCompleted,
-                               "OBJECT_INITIALIZATION_COMPLETED synchronization...") &&
-                    discovery(r) &&
-                    sync_point(r, kDiscoveryCompleted,
-                               "OBJECT_DISCOVERY_COMPLETED synchronization...");
+  const bool done =
+      locate_arrays(r) && library_path(r) && start_bridge(r) && join(r) && units(r) && handles(r) &&
+      intentions(r) && registration(r) &&
+      sync_point(r, kRegistrationCompleted, "OBJECT_REGISTRATION_COMPLETED synchronization...") &&
+      initial_values(r) &&
+      sync_point(r, kInitializationCompleted,
+                 "OBJECT_INITIALIZATION_COMPLETED synchronization...") &&
+      discovery(r) &&
+      sync_point(r, kDiscoveryCompleted, "OBJECT_DISCOVERY_COMPLETED synchronization...");
   if (!done) return;
   r.progress("Initializing HLA communication... completed");
   hla_progress(unit, "");

@@ -21,14 +21,19 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kTimeDomainLoadGroup = 37;
 constexpr int kSegmentVariationLoad = 7;
 
-std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(std::max(n, 0));
+}
 
 int word(std::span<const std::int32_t> a, int r, int n, int w) {
   const long long k = static_cast<long long>(r - 1) * n + (w - 1);
-  return r >= 1 && w >= 1 && k < static_cast<long long>(a.size()) ? a[static_cast<std::size_t>(k)] : 0;
+  return r >= 1 && w >= 1 && k < static_cast<long long>(a.size()) ? a[static_cast<std::size_t>(k)]
+                                                                  : 0;
 }
 
-void both(int unit, const std::string& line) { hla_progress(unit, line); }
+void both(int unit, const std::string& line) {
+  hla_progress(unit, line);
+}
 
 // The force's location failure: the heading, the reason, the input's place.
 void location_failure(int unit, const char* reason, const std::array<std::int32_t, 6>& f) {
@@ -68,7 +73,8 @@ int place_force(const HlaInitialData& d, std::array<std::int32_t, 6>& f, int& na
 int supporting_body(const HlaInitialData& d, int i, int n, int& vessel, int unit) {
   const LineSystem& ls = *d.ls;
   const int code = word(d.a379, n, 10, 1), w2 = word(d.a379, n, 10, 2);
-  both(unit, ListLine().t("External force ").i(i).t(" is at supernode").i(word(d.a379, n, 10, 3)).str());
+  both(unit,
+       ListLine().t("External force ").i(i).t(" is at supernode").i(word(d.a379, n, 10, 3)).str());
   vessel = 0;
   int b = 0;
   if (code == 2) {
@@ -137,9 +143,15 @@ std::array<double, 3> attack_point(const LineSystem& ls, int n, int b, int unit)
   const double cx = std::cos(m(4)), sx = std::sin(m(4)), cy = std::cos(m(5)), sy = std::sin(m(5));
   const double cz = std::cos(m(6)), sz_ = std::sin(m(6));
   // R = Rz Ry Rx by columns; the point is R^T d.
-  const std::array<double, 9> R = {cz * cy, sz_ * cy, -sy,
-                                   cz * sy * sx - sz_ * cx, cz * cx + sz_ * sy * sx, cy * sx,
-                                   sz_ * sx + cz * sy * cx, sz_ * sy * cx - cz * sx, cy * cx};
+  const std::array<double, 9> R = {cz * cy,
+                                   sz_ * cy,
+                                   -sy,
+                                   cz * sy * sx - sz_ * cx,
+                                   cz * cx + sz_ * sy * sx,
+                                   cy * sx,
+                                   sz_ * sx + cz * sy * cx,
+                                   sz_ * sy * cx - cz * sx,
+                                   cy * cx};
   const std::array<double, 3> dvec = {node[0] - m(1), node[1] - m(2), node[2] - m(3)};
   std::array<double, 3> local{};
   for (int c = 0; c < 3; ++c) {
@@ -176,9 +188,9 @@ int send_exported_forces(const HlaInitialData& d, int unit) {
       const std::size_t p = sz((e - 1) * ls.NRES + w - 1);
       return p < ls.a41.size() ? ls.a41[p] : 0.0;
     };
-    std::array<double, 6> force = f[3] == 1
-        ? std::array<double, 6>{-W(1), W(13), W(15), -W(2), W(3), -W(5)}
-        : std::array<double, 6>{W(1), -W(14), -W(16), W(2), -W(4), W(6)};
+    std::array<double, 6> force =
+        f[3] == 1 ? std::array<double, 6>{-W(1), W(13), W(15), -W(2), W(3), -W(5)}
+                  : std::array<double, 6>{W(1), -W(14), -W(16), W(2), -W(4), W(6)};
     const std::size_t t = sz(9 * (e - 1));
     if (t + 9 <= ls.a86.size()) TTVEC6(force, ls.a86.subspan(t, 9));
     for (double& v : force) v *= -s.FFACT;

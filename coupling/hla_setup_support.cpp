@@ -117,13 +117,11 @@ double check_hla_units(int unit, int& IERR) {
 }
 
 void write_hla_units_failure(int unit) {
-  for (const char* line : {"*** ERROR in TENDRA units ***",
-                           "    The TENDRA units given on the _kavrin.inp file",
-                           "    are not compatible with HLA",
-                           "    Unit name for time   (UT) must be S or SEC",
-                           "    Unit name for length (UL) must be M or METER",
-                           "    Unit name for force  (UF) must be N, KN, MN,",
-                           "    NEWTON, KNEWTON or MNEWTON"}) {
+  for (const char* line :
+       {"*** ERROR in TENDRA units ***", "    The TENDRA units given on the _kavrin.inp file",
+        "    are not compatible with HLA", "    Unit name for time   (UT) must be S or SEC",
+        "    Unit name for length (UL) must be M or METER",
+        "    Unit name for force  (UF) must be N, KN, MN,", "    NEWTON, KNEWTON or MNEWTON"}) {
     unit_write(unit, ListLine().t(line).str());
   }
 }

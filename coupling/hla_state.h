@@ -67,7 +67,7 @@ struct HLA_STATE {
   int KNODRE = 0;  // k: node results exported
   int IPLAST = 0;  // ELEMAP's end-2 position of the last element with values
 
-  double FFACT = 1.0;  // force factor to newtons
+  double FFACT = 1.0;   // force factor to newtons
   float DTANAL = 0.0F;  // analysis time step (visualisation export)
   // Export time step (visualisation export): the static module's step as
   // given, the dynamic module's single-precision step widened.
@@ -91,7 +91,7 @@ struct HLA_STATE {
   std::vector<std::int32_t> IOBSEG;
   std::vector<std::int32_t> IOBEXB;
   std::vector<std::int32_t> IOBIMB;
-  int IOBSTP = -1;                      // the static module's step counter
+  int IOBSTP = -1;                       // the static module's step counter
   std::array<std::int32_t, 2> ISTEPC{};  // its two values
 
   // The last imported body's motion as the set-up read it.

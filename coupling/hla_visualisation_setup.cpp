@@ -26,7 +26,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(std::max(n, 0));
+}
 
 struct VisualisationSetup {
   std::span<std::int32_t> IWA;
@@ -82,7 +84,9 @@ float group_real(const ArrayViews& v, int g, int k) {
 }
 
 // nint: half away from zero.
-int nint(float x) { return static_cast<int>(std::lround(x)); }
+int nint(float x) {
+  return static_cast<int>(std::lround(x));
+}
 
 void export_step(VisualisationSetup& r) {
   HLA_STATE& s = hla_state();
@@ -143,9 +147,8 @@ bool library_path(VisualisationSetup& r) {
 
 void names(VisualisationSetup& r) {
   r.recording = hla_padded(visualisation_recording_name(unit_file_name(r.unit), r.MODULE), 256);
-  r.federation = hla_padded(r.ls.NSBODY <= 0 ? kVisualisationFederation
-                                             : kCoupledVisualisationFederation,
-                            120);
+  r.federation = hla_padded(
+      r.ls.NSBODY <= 0 ? kVisualisationFederation : kCoupledVisualisationFederation, 120);
 }
 
 bool join(VisualisationSetup& r) {
@@ -222,7 +225,8 @@ bool registration(VisualisationSetup& r) {
   if (r.statics()) {
     const std::array<std::int32_t, 1> two = {2};
     REGISTER_OBJECT(kStepInfoObject, s.ICSTEP, s.IOBSTP, st);
-    if (st == 0) INITIALIZE_OBJ_ATTRS(s.IOBSTP, std::span<const std::int32_t>(&s.IASTEP, 1), two, 1, st);
+    if (st == 0)
+      INITIALIZE_OBJ_ATTRS(s.IOBSTP, std::span<const std::int32_t>(&s.IASTEP, 1), two, 1, st);
     if (!r.bridge(st)) return false;
   }
   if (r.ls.NSBODY > 0) {
@@ -287,10 +291,9 @@ void success(VisualisationSetup& r) {
   const std::string file = hla_trimmed(r.recording);
   const std::string step = fmt_f(hla_state().DTEXP, 20, 7);
   unit_write_empty(r.unit, 2);
-  for (const std::string& line :
-       {std::string("Visualization data "), std::string(19, '-'),
-        std::string("Visualization data is successfully written to"), file,
-        "with time step: " + step}) {
+  for (const std::string& line : {std::string("Visualization data "), std::string(19, '-'),
+                                  std::string("Visualization data is successfully written to"),
+                                  file, "with time step: " + step}) {
     unit_write(r.unit, "   " + line);
   }
   unit_write_empty(r.unit, 2);
@@ -324,8 +327,8 @@ void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::string> FLOATERS, int IANAL, int MODULE, double DTSTAT,
             std::span<const std::int32_t> flags, int lines, int unit, int& IERR) {
   IERR = 0;
-  VisualisationSetup r{IWA, IDS, FLOATERS, IANAL, MODULE, DTSTAT, unit, INSPAR(19), 1000, IERR,
-                       {},  {},  {},       {},    {}};
+  VisualisationSetup r{IWA,  IDS,  FLOATERS, IANAL, MODULE, DTSTAT, unit, INSPAR(19),
+                       1000, IERR, {},       {},    {},     {},     {}};
   HLA_STATE& s = hla_state();
   s.VISSEL.assign(flags.begin(), flags.end());
   s.VISLIN = lines;

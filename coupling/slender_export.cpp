@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::size_t at(int i) { return static_cast<std::size_t>(i - 1); }
+std::size_t at(int i) {
+  return static_cast<std::size_t>(i - 1);
+}
 
 // Word w of record r (both from 1) of records of n words; 0 outside the span.
 template <class T>
@@ -38,7 +40,9 @@ int selected(const HLA_STATE& s, int l, int j) {
   return k < s.VISSEL.size() && s.VISSEL[k] == 1 ? 1 : 0;
 }
 
-int& imap(HLA_STATE& s, int w, int x) { return s.IELMAP[static_cast<std::size_t>(6 * (x - 1) + w - 1)]; }
+int& imap(HLA_STATE& s, int w, int x) {
+  return s.IELMAP[static_cast<std::size_t>(6 * (x - 1) + w - 1)];
+}
 int& segmap(HLA_STATE& s, int w, int seg) {
   return s.ISEGMP[static_cast<std::size_t>(4 * (seg - 1) + w - 1)];
 }
@@ -170,8 +174,8 @@ void ELEMAP(int NELSTR, std::span<const std::int32_t> IPNOD, std::span<const std
 }
 
 void RESNAM(std::span<char> NAMES, std::span<std::int32_t> TYPES, int LN) {
-  static constexpr std::array<std::string_view, 4> kNames = {
-      "Eff. Tension   ", "Max. Curvature ", "Long. Stress   ", "Contact force  "};
+  static constexpr std::array<std::string_view, 4> kNames = {"Eff. Tension   ", "Max. Curvature ",
+                                                             "Long. Stress   ", "Contact force  "};
   static constexpr std::array<std::int32_t, 4> kTypes = {1, 1, 2, 13};
   const std::size_t n = std::min<std::size_t>(TYPES.size(), 4);
   for (std::size_t k = 0; k < n; ++k) {
@@ -179,7 +183,9 @@ void RESNAM(std::span<char> NAMES, std::span<std::int32_t> TYPES, int LN) {
     for (int c = 0; c < LN; ++c) {
       const std::size_t p = k * static_cast<std::size_t>(LN) + static_cast<std::size_t>(c);
       if (p >= NAMES.size()) break;
-      NAMES[p] = static_cast<std::size_t>(c) < kNames[k].size() ? kNames[k][static_cast<std::size_t>(c)] : ' ';
+      NAMES[p] = static_cast<std::size_t>(c) < kNames[k].size()
+                     ? kNames[k][static_cast<std::size_t>(c)]
+                     : ' ';
     }
   }
 }
@@ -218,11 +224,10 @@ void ELEORI(int, int NELSTR, int NNODIS, int NREDAT, std::span<const double> RNO
   }
 }
 
-void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES,
-            std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> IASNC,
-            std::span<const double> FORCES, std::span<const float> RASEDA,
-            std::span<const std::int32_t> ISTRES, std::span<const double> STRESS,
-            std::span<const float> PRESS, int unit, int& IERR) {
+void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES, std::span<const std::int32_t> IASEDA,
+            std::span<const std::int32_t> IASNC, std::span<const double> FORCES,
+            std::span<const float> RASEDA, std::span<const std::int32_t> ISTRES,
+            std::span<const double> STRESS, std::span<const float> PRESS, int unit, int& IERR) {
   HLA_STATE& s = hla_state();
   IERR = 0;
   const double F = s.FFACT;
@@ -238,8 +243,8 @@ void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES,
     const auto Wr = [&](int w) { return word(RASEDA, seg, NRDATS, w); };
     const int w13 = word(IASEDA, seg, NIDATS, 13), w25 = word(IASEDA, seg, NIDATS, 25);
     const int mode = (w13 == 1 || w13 == 8 || (w13 == 14 && w25 == 0)) ? 1
-                     : (w13 == 14 && w25 > 0)                         ? 2
-                                                                      : 0;
+                     : (w13 == 14 && w25 > 0)                          ? 2
+                                                                       : 0;
     const int n = segmap(s, 3, seg);
     const int J = word(ISTRES, e, 2, 1);
     const auto stress_at = [&](int end, int i, float& value) {
@@ -254,9 +259,9 @@ void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES,
       int st = 0;
       PIPER(static_cast<float>(R(1) + D), static_cast<float>(one ? R(3) : R(4)),
             static_cast<float>(one ? R(5) : R(6)), static_cast<float>(one ? R(13) : R(14)),
-            static_cast<float>(one ? R(15) : R(16)), static_cast<float>(R(2)),
-            one ? P(3) : P(5), static_cast<float>(one ? R(17) : R(18)), Wr(32), Wr(33), Wr(34),
-            Wr(35), t, 2, 0, kLongitudinal, out, st);
+            static_cast<float>(one ? R(15) : R(16)), static_cast<float>(R(2)), one ? P(3) : P(5),
+            static_cast<float>(one ? R(17) : R(18)), Wr(32), Wr(33), Wr(34), Wr(35), t, 2, 0,
+            kLongitudinal, out, st);
       if (st < 0) return false;
       value = out[3];
       return true;
@@ -265,8 +270,9 @@ void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES,
       if (kind == 1) {
         put_result(s, p, F * R(1));
       } else if (kind == 2) {
-        put_result(s, p, std::max(std::sqrt(R(10) * R(10) + R(12) * R(12)),
-                                  std::sqrt(R(9) * R(9) + R(11) * R(11))));
+        put_result(s, p,
+                   std::max(std::sqrt(R(10) * R(10) + R(12) * R(12)),
+                            std::sqrt(R(9) * R(9) + R(11) * R(11))));
       } else if (mode == 1) {
         for (int i = 0; i < n; ++i) {
           float v = 0.0F;
@@ -277,8 +283,7 @@ void ELERES(int NELSTR, int NIDATS, int NRDATS, int, int NRES,
         const int base = J + 3 + (end == 1 ? 0 : 50 * n);
         for (int i = 0; i < n; ++i) {
           const int k = base + 25 * i;
-          put_result(s, p + i,
-                     F * (k >= 1 && at(k) < STRESS.size() ? STRESS[at(k)] : 0.0));
+          put_result(s, p + i, F * (k >= 1 && at(k) < STRESS.size() ? STRESS[at(k)] : 0.0));
         }
       }
       return true;
@@ -315,7 +320,8 @@ void NODRES(int NELSTR, int, int IBTANG, int NCONT, std::span<const std::int32_t
   const auto add = [&](int n, std::span<const double> rec, int r, int len, int w) {
     const std::size_t p = static_cast<std::size_t>(3 * (n - 1));
     if (n < 1 || p + 3 > s.DNODRE.size()) return;
-    for (int k = 0; k < 3; ++k) s.DNODRE[p + static_cast<std::size_t>(k)] += F * word(rec, r, len, w + k);
+    for (int k = 0; k < 3; ++k)
+      s.DNODRE[p + static_cast<std::size_t>(k)] += F * word(rec, r, len, w + k);
   };
   const auto first_node = [&](int e) { return e >= 1 && at(e) < IPNOD.size() ? IPNOD[at(e)] : 0; };
   if (IBTANG == 1 || IBTANG == -1) {

@@ -12,7 +12,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t sz(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+std::size_t sz(int n) {
+  return static_cast<std::size_t>(std::max(n, 0));
+}
 
 // Word w (from 1) of an integer array; 0 outside it.
 int at_or_zero(std::span<const std::int32_t> a, int w) {
@@ -132,8 +134,8 @@ void send_slender_initial_values(const LineSystem& ls, SlenderSetupLists& lists,
   if (IERR != 0) return;
   if (!ints(12, lists.types)) return;
   if (!ints(6, s.IELMAP)) return;
-  ELERES(ls.NELSTR, ls.NIDATS, ls.NRDATS, ls.NSEG, ls.NRES, ls.a26, ls.a31, ls.a41, ls.a27,
-         ls.a375, ls.a377, ls.a321, unit, IERR);
+  ELERES(ls.NELSTR, ls.NIDATS, ls.NRDATS, ls.NSEG, ls.NRES, ls.a26, ls.a31, ls.a41, ls.a27, ls.a375,
+         ls.a377, ls.a321, unit, IERR);
   if (IERR != 0) {
     results_failed = true;
     return;

@@ -27,8 +27,8 @@ class NestedDatabase {
     DMSOPN(db_, static_cast<int>(db_.size()), 800, 0, kPrint, ierr);
     std::vector<int> numbers = {11, 12, 13, 20, 21, 22, 37, 62, 65};
     for (int n = 41; n <= 54; ++n) numbers.push_back(n);
-    for (const int n : {73, 74, 75, 77, 90, 91, 95, 96, 98, 99, 664, 657, 658, 155, 156, 154, 157,
-                        158, 785, 650, 763, 764, 765, 766, 715, 760, 767}) {
+    for (const int n : {73,  74,  75,  77,  90,  91,  95,  96,  98,  99,  664, 657, 658, 155,
+                        156, 154, 157, 158, 785, 650, 763, 764, 765, 766, 715, 760, 767}) {
       numbers.push_back(n);
     }
     for (const int n : numbers) {

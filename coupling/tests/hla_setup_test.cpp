@@ -44,18 +44,17 @@ class HlaSetUp : public ::testing::Test {
   }
 };
 
-const Lines kUnitsFailure = {
-    " *** ERROR in TENDRA units ***",
-    "     The TENDRA units given on the _kavrin.inp file",
-    "     are not compatible with HLA",
-    "     Unit name for time   (UT) must be S or SEC",
-    "     Unit name for length (UL) must be M or METER",
-    "     Unit name for force  (UF) must be N, KN, MN,",
-    "     NEWTON, KNEWTON or MNEWTON",
-    "",
-    "   *** ERROR RETURN FROM ROUTINE - INIVIS - ***",
-    "   *** AT OR NEAR LABEL 1000, IERR =   -7   ***",
-    ""};
+const Lines kUnitsFailure = {" *** ERROR in TENDRA units ***",
+                             "     The TENDRA units given on the _kavrin.inp file",
+                             "     are not compatible with HLA",
+                             "     Unit name for time   (UT) must be S or SEC",
+                             "     Unit name for length (UL) must be M or METER",
+                             "     Unit name for force  (UF) must be N, KN, MN,",
+                             "     NEWTON, KNEWTON or MNEWTON",
+                             "",
+                             "   *** ERROR RETURN FROM ROUTINE - INIVIS - ***",
+                             "   *** AT OR NEAR LABEL 1000, IERR =   -7   ***",
+                             ""};
 
 TEST_F(HlaSetUp, UnitsAreCheckedUpperCasedWithTheForceFactor) {
   struct Case {
@@ -74,7 +73,9 @@ TEST_F(HlaSetUp, UnitsAreCheckedUpperCasedWithTheForceFactor) {
       {{"S", "M", "??", "N"}, {"OK", "OK", "OK"}, 1.0, true},
       {{"MS", "M", "TE", "N"}, {"Unit not recognized", "OK", "OK"}, 1.0, false},
       {{"MIN", "FT", "TE", "LBF"},
-       {"Unit not recognized", "Unit not recognized", "Unit not recognized"}, 1.0, false},
+       {"Unit not recognized", "Unit not recognized", "Unit not recognized"},
+       1.0,
+       false},
   };
   for (const Case& c : cases) {
     hla_state_reset();
@@ -86,10 +87,13 @@ TEST_F(HlaSetUp, UnitsAreCheckedUpperCasedWithTheForceFactor) {
     SCOPED_TRACE(c.names[0] + " " + c.names[3]);
     const auto padded = [](std::string s) { return s.append(6 - s.size(), ' '); };
     ASSERT_GE(lines.size(), 5U);
-    EXPECT_EQ(lines[0], " Unit name for time   (UT) = " + padded(c.names[0]) + " - " + c.verdicts[0]);
-    EXPECT_EQ(lines[1], " Unit name for length (UL) = " + padded(c.names[1]) + " - " + c.verdicts[1]);
+    EXPECT_EQ(lines[0],
+              " Unit name for time   (UT) = " + padded(c.names[0]) + " - " + c.verdicts[0]);
+    EXPECT_EQ(lines[1],
+              " Unit name for length (UL) = " + padded(c.names[1]) + " - " + c.verdicts[1]);
     EXPECT_EQ(lines[2], " Unit name for mass   (UM) = " + padded(c.names[2]));
-    EXPECT_EQ(lines[3], " Unit name for force  (UF) = " + padded(c.names[3]) + " - " + c.verdicts[2]);
+    EXPECT_EQ(lines[3],
+              " Unit name for force  (UF) = " + padded(c.names[3]) + " - " + c.verdicts[2]);
     EXPECT_DOUBLE_EQ(hla_state().FFACT, c.factor);
     if (c.ok) {
       // Then the missing library path: its line alone, no report.
@@ -112,8 +116,12 @@ TEST_F(HlaSetUp, ExportStepRoundsTheRequestedIntervalToWholeSteps) {
   // Regular: T 5.0 over N 10 steps, dt 0.5. Irregular: dts 0.5 with the
   // wave step 0.1, dt 0.1.
   const std::vector<Case> cases = {
-      {2, 0.0F, 0.5}, {2, 0.2F, 0.5}, {2, 1.25F, 1.5},
-      {3, 0.0F, 0.5}, {3, 0.25F, static_cast<double>(3.0F * 0.1F)}, {3, 0.01F, static_cast<double>(0.1F)},
+      {2, 0.0F, 0.5},
+      {2, 0.2F, 0.5},
+      {2, 1.25F, 1.5},
+      {3, 0.0F, 0.5},
+      {3, 0.25F, static_cast<double>(3.0F * 0.1F)},
+      {3, 0.01F, static_cast<double>(0.1F)},
       {1, 0.5F, 0.0},
   };
   units({"S", "M", "TE", "N"});

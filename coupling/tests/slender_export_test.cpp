@@ -37,8 +37,12 @@ struct Line {
   std::vector<double> stress;
   std::vector<double> diam = std::vector<double>(2 * kNseg, -1.0);
 
-  std::int32_t& iw(int seg, int w) { return iaseda[static_cast<std::size_t>((seg - 1) * kNidats + w - 1)]; }
-  float& rw(int seg, int w) { return raseda[static_cast<std::size_t>((seg - 1) * kNrdats + w - 1)]; }
+  std::int32_t& iw(int seg, int w) {
+    return iaseda[static_cast<std::size_t>((seg - 1) * kNidats + w - 1)];
+  }
+  float& rw(int seg, int w) {
+    return raseda[static_cast<std::size_t>((seg - 1) * kNrdats + w - 1)];
+  }
   double& R(int e, int w) { return forces[static_cast<std::size_t>((e - 1) * kNres + w - 1)]; }
   float& P(int e, int w) { return press[static_cast<std::size_t>((e - 1) * 8 + w - 1)]; }
 
@@ -53,7 +57,7 @@ struct Line {
     for (int seg = 1; seg <= 2; ++seg) {
       rw(seg, 4) = 0.05F;
       rw(seg, 5) = 0.2F;
-      rw(seg, 32) = 0.012F;  // area
+      rw(seg, 32) = 0.012F;   // area
       rw(seg, 33) = 4.0e-4F;  // section modulus
       rw(seg, 34) = 0.3F;
       rw(seg, 35) = 0.02F;
@@ -81,8 +85,8 @@ struct Line {
   }
 
   void results(int& ierr) {
-    ELERES(kNelstr, kNidats, kNrdats, kNseg, kNres, iaseda, iasnc, forces, raseda, istres,
-           stress, press, 65, ierr);
+    ELERES(kNelstr, kNidats, kNrdats, kNseg, kNres, iaseda, iasnc, forces, raseda, istres, stress,
+           press, 65, ierr);
   }
 };
 
@@ -147,10 +151,10 @@ TEST_F(SlenderExport, InfoMapHoldsNodesAndSharedOrientations) {
   int O = 0, E = 0, L = 0;
   line.build(O, E, L);
   const HLA_STATE& s = hla_state();
-  EXPECT_EQ(s.IELMAP, (std::vector<std::int32_t>{1, 2, 0, 0, 0, 0,      //
-                                                 2, 3, 0, 0, 0, 0,      //
-                                                 4, 5, 1, 2, 1, 21,     //
-                                                 5, 6, 2, 3, 21, 41,    //
+  EXPECT_EQ(s.IELMAP, (std::vector<std::int32_t>{1, 2, 0, 0, 0,  0,   //
+                                                 2, 3, 0, 0, 0,  0,   //
+                                                 4, 5, 1, 2, 1,  21,  //
+                                                 5, 6, 2, 3, 21, 41,  //
                                                  6, 7, 3, 4, 41, 61}));
   // Diameters: twice the radius words 40 and 41 when given, else from the areas.
   EXPECT_DOUBLE_EQ(line.diam[0], 2.0 * std::sqrt(static_cast<double>(0.05F) / kPi));
@@ -217,7 +221,8 @@ TEST_F(SlenderExport, PrecomputedStressesAndUnsetSections) {
   line.iw(2, 25) = 2;
   line.istres = {0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0};
   line.stress.resize(200);
-  for (std::size_t k = 0; k < line.stress.size(); ++k) line.stress[k] = 0.5 * static_cast<double>(k + 1);
+  for (std::size_t k = 0; k < line.stress.size(); ++k)
+    line.stress[k] = 0.5 * static_cast<double>(k + 1);
   line.select(0, 0, 1);
   int O = 0, E = 0, L = 0;
   line.build(O, E, L);
@@ -251,8 +256,15 @@ TEST_F(SlenderExport, PrecomputedStressesAndUnsetSections) {
 std::array<double, 9> rotation(double a, double b, double c) {
   const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
   const double cc = std::cos(c), sc = std::sin(c);
-  return {cc * cb,  sc * cb, -sb, cc * sb * sa - sc * ca, cc * ca + sc * sb * sa, cb * sa,
-          sc * sa + cc * sb * ca, sc * sb * ca - cc * sa, cb * ca};
+  return {cc * cb,
+          sc * cb,
+          -sb,
+          cc * sb * sa - sc * ca,
+          cc * ca + sc * sb * sa,
+          cb * sa,
+          sc * sa + cc * sb * ca,
+          sc * sb * ca - cc * sa,
+          cb * ca};
 }
 
 TEST_F(SlenderExport, OrientationsAreRowsTwoAndThreeOfElementTimesNodeRotation) {
@@ -281,7 +293,9 @@ TEST_F(SlenderExport, OrientationsAreRowsTwoAndThreeOfElementTimesNodeRotation) 
     for (int row = 0; row < 2; ++row) {
       for (int j = 0; j < 3; ++j) {
         double c = 0.0;
-        for (int k = 0; k < 3; ++k) c += A[e][static_cast<std::size_t>(row + 1 + 3 * k)] * B[n][static_cast<std::size_t>(k + 3 * j)];
+        for (int k = 0; k < 3; ++k)
+          c += A[e][static_cast<std::size_t>(row + 1 + 3 * k)] *
+               B[n][static_cast<std::size_t>(k + 3 * j)];
         EXPECT_NEAR(o[3 * row + j], c, 1e-14) << index;
       }
     }
@@ -315,7 +329,9 @@ TEST_F(SlenderExport, NodeResultsGatherContactForces) {
   conelm[7] = 2.0;
   conelm[8] = 3.0;
   NODRES(kNelstr, 0, 1, 1, line.inod, line.ipnod, contac, icont, conelm);
-  const auto node = [&](int n, int k) { return s.DNODRE[static_cast<std::size_t>(3 * (n - 1) + k)]; };
+  const auto node = [&](int n, int k) {
+    return s.DNODRE[static_cast<std::size_t>(3 * (n - 1) + k)];
+  };
   // Node 3: end 2 of element 2 (the connector is not exported) and the contact record.
   for (int k = 0; k < 3; ++k) {
     EXPECT_DOUBLE_EQ(node(1, k), 1000.0 * (1 + 0.1 * k));
@@ -337,7 +353,8 @@ TEST_F(SlenderExport, ResultNamesAndTypes) {
   std::vector<char> three(45, '#');
   std::vector<std::int32_t> three_types(3, 0);
   RESNAM(three, three_types, kHlaResultNameLength);
-  EXPECT_EQ(std::string(three.begin(), three.end()), "Eff. Tension   Max. Curvature Long. Stress   ");
+  EXPECT_EQ(std::string(three.begin(), three.end()),
+            "Eff. Tension   Max. Curvature Long. Stress   ");
   EXPECT_EQ(three_types, (std::vector<std::int32_t>{1, 1, 2}));
 }
 

@@ -43,8 +43,7 @@ TEST(MurvalHlaRuns, WithoutTheLibraryPathTheSetUpStopsTheInput) {
 // The group is not one of the regular-wave analysis's sections: the input
 // refuses it before the set-up's own refusal of a regular analysis.
 TEST(MurvalHlaRuns, RegularWaveAnalysisRefusesTheGroup) {
-  const MurvalRun run(with_group("regular"),
-                      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR});
+  const MurvalRun run(with_group("regular"), {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR});
   EXPECT_NE(run.exit_code(), 0);
   for (const char* line : {"   DATA GROUP IDENTIFIER : HLA   COMM  SPEC  ",
                            "   DATA GROUP HLA   COMM  SPEC  IS UNSUCCESSFULLY READ"}) {
@@ -54,19 +53,17 @@ TEST(MurvalHlaRuns, RegularWaveAnalysisRefusesTheGroup) {
 }
 
 TEST(MurvalHlaRuns, JoinedRunStopsAtTheFirstImport) {
-  const std::string scenario =
-      (std::filesystem::temp_directory_path() / ("tendra_murval_scenario_" +
-                                                  std::to_string(::getpid()) + ".txt"))
-          .string();
+  const std::string scenario = (std::filesystem::temp_directory_path() /
+                                ("tendra_murval_scenario_" + std::to_string(::getpid()) + ".txt"))
+                                   .string();
   std::ofstream(scenario) << "object \"simManager\" \"ZUV.SimManager\"\n"
                              "value \"simManager\" \"stopRequested\" 0.0 0\n"
                              "object \"ship\" \"ZUV.Body\"\n"
                              "value \"ship\" \"position\" 0.0 0 0 0 0 0 0\n"
                              "value \"ship\" \"velocity\" 0.0 0 0 0 0 0 0\n"
                              "value \"ship\" \"acceleration\" 0.0 0 0 0 0 0 0\n";
-  const MurvalRun run(with_group("irregular"),
-                      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR,
-                       "TENDRA_HLA_SCENARIO=" + scenario});
+  const MurvalRun run(with_group("irregular"), {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR,
+                                                "TENDRA_HLA_SCENARIO=" + scenario});
   std::filesystem::remove(scenario);
   EXPECT_NE(run.exit_code(), 0);
   for (const char* line : {" Initializing HLA communication... completed",

@@ -14,8 +14,8 @@ namespace tendra::test::murval_visualisation_test {
 namespace {
 
 std::string irregular_with(std::string_view group) {
-  std::string text = murval_read_file(std::string(TENDRA_EXAMPLES_DIR) +
-                                      "/catenary_riser_irregular.inp");
+  std::string text =
+      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
   const std::size_t at = text.rfind("\nEND");
   text.replace(at, 4, "\n" + std::string(group) + "\nEND");
   // A short run: 40 seconds of the series.

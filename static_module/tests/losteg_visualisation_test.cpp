@@ -42,9 +42,8 @@ TEST(LostegVisualisation, RecordsTheNodeCoordinatesOfEveryLoadStep) {
   // The static results file's key names the unit losteg wrote it on.
   const int kSta = INSPAR(22);
   ASSERT_EQ(::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1), 0);
-  const std::string statics =
-      replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
-               "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
+  const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
+                                       "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
   const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
   ::unsetenv("QUENBAR_PATH");
   ASSERT_EQ(job.exit_code(), 0) << job.report();

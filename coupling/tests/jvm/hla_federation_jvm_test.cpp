@@ -155,13 +155,13 @@ TEST(HlaFederationJvm, SetUpAndTenExchangesFollowTheScenario) {
   // (R1, -R14, -R16, R2, -R4, R6).
   EXPECT_TRUE(has(log, "update 4 23 2.5 3 6 -10000.0 140000.0 160000.0 -20000.0 40000.0 -60000.0"));
   const Lines print = read(dir / "run_dyn.res");
-  for (const char* line : {" External force            1  is at supernode           2",
-                           " attached to TENDRA vessel            1",
-                           " corresponding to exported HLA body rig",
-                           " HLA body object ship corresponds to TENDRA vessel VESSL1",
-                           "       HLA stop request detected at time          3.000",
-                           "       Returning with error flag set to    -99",
-                           " Initializing HLA communication... completed"}) {
+  for (const char* line :
+       {" External force            1  is at supernode           2",
+        " attached to TENDRA vessel            1", " corresponding to exported HLA body rig",
+        " HLA body object ship corresponds to TENDRA vessel VESSL1",
+        "       HLA stop request detected at time          3.000",
+        "       Returning with error flag set to    -99",
+        " Initializing HLA communication... completed"}) {
     EXPECT_TRUE(has(print, line)) << line << "\n" << joined(print);
   }
   // The whole call log, times masked nowhere: the stand-in's log is exact.

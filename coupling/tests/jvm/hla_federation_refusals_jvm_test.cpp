@@ -31,7 +31,9 @@ struct Refusal {
   int status;
   Lines lines;  // printed, in this order (not necessarily adjacent)
 };
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.name;
+}
 
 const std::vector<std::string> kSi = {"S", "M", "TE", "KN"};
 
@@ -73,11 +75,12 @@ TEST_P(HlaFederationRefusals, EndTheSetUpWithTheirLines) {
   auto at = printed.begin();
   for (const std::string& line : c.lines) {
     at = std::find(at, printed.end(), line);
-    EXPECT_NE(at, printed.end()) << line << "\n" << [&] {
-      std::string all;
-      for (const std::string& l : printed) all += l + "\n";
-      return all;
-    }();
+    EXPECT_NE(at, printed.end()) << line << "\n"
+                                 << [&] {
+                                      std::string all;
+                                      for (const std::string& l : printed) all += l + "\n";
+                                      return all;
+                                    }();
     if (at == printed.end()) break;
   }
   std::filesystem::remove_all(dir);
@@ -85,8 +88,8 @@ TEST_P(HlaFederationRefusals, EndTheSetUpWithTheirLines) {
 
 Lines report(int label, int status) {
   return {"   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
-          "   *** AT OR NEAR LABEL " + std::to_string(label) + ", IERR =   " +
-              std::to_string(status) + "   ***"};
+          "   *** AT OR NEAR LABEL " + std::to_string(label) +
+              ", IERR =   " + std::to_string(status) + "   ***"};
 }
 
 Lines with(Lines a, const Lines& b) {
@@ -97,18 +100,21 @@ Lines with(Lines a, const Lines& b) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HlaFederationRefusals,
     ::testing::Values(
-        Refusal{"TimeUnitMs", [](HLA_STATE&) {}, {"MS", "M", "TE", "KN"}, -7,
+        Refusal{"TimeUnitMs",
+                [](HLA_STATE&) {},
+                {"MS", "M", "TE", "KN"},
+                -7,
                 with({" Unit name for time   (UT) = MS     - Unit not recognized",
                       " *** ERROR in TENDRA units ***", "     NEWTON, KNEWTON or MNEWTON"},
                      report(1000, -7))},
-        Refusal{"ForceOnMissingElement",
-                [](HLA_STATE& s) { (*s.IFORCE)[0] = {1, 1, 7, 2, 0, 0}; }, kSi, -4,
-                with({" *** ERROR in External Force specification ***",
-                      "     Line               1", "     Segment            1",
-                      "     Element            7", "     was not found "},
-                     report(3000, -4))},
-        Refusal{"ForceWithoutConnector",
-                [](HLA_STATE& s) { (*s.IFORCE)[0] = {1, 1, 3, -2, 0, 0}; }, kSi, -5,
+        Refusal{
+            "ForceOnMissingElement", [](HLA_STATE& s) { (*s.IFORCE)[0] = {1, 1, 7, 2, 0, 0}; }, kSi,
+            -4,
+            with({" *** ERROR in External Force specification ***", "     Line               1",
+                  "     Segment            1", "     Element            7", "     was not found "},
+                 report(3000, -4))},
+        Refusal{"ForceWithoutConnector", [](HLA_STATE& s) { (*s.IFORCE)[0] = {1, 1, 3, -2, 0, 0}; },
+                kSi, -5,
                 with({" *** ERROR in External Force specification ***",
                       "     No connector found adjacent to ", "     Element            3"},
                      report(3000, -5))},

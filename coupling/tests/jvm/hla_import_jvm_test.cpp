@@ -41,15 +41,17 @@ struct Series {
   Series() {
     for (auto& s : x) s.assign(kNt + 8, -7.0F);
   }
-  float value(int dof, int slot) const { return x[static_cast<std::size_t>(dof - 1)][static_cast<std::size_t>(slot - 1)]; }
+  float value(int dof, int slot) const {
+    return x[static_cast<std::size_t>(dof - 1)][static_cast<std::size_t>(slot - 1)];
+  }
   float channel(int c, int slot) const {
     return coeff[static_cast<std::size_t>((c - 1) * (kNt + 8) + slot - 1)];
   }
   void import(int istep, int& ierr) {
     std::vector<std::int32_t> iseg;
     std::vector<double> rseg;
-    HLAGET(refpos, 0, 0, kNt, istep * kDt, istep, kNhla, kIoff, kDt, x[0], x[1], x[2], x[3],
-           x[4], x[5], coeff, iseg, rseg, kUnit, ierr);
+    HLAGET(refpos, 0, 0, kNt, istep * kDt, istep, kNhla, kIoff, kDt, x[0], x[1], x[2], x[3], x[4],
+           x[5], coeff, iseg, rseg, kUnit, ierr);
   }
 };
 
@@ -97,7 +99,9 @@ class HlaImportJvm : public ::testing::Test {
 };
 
 // The imports of interval k (1, 2, ...) are at step 1 + (k - 1) NHLA, slot k - 1.
-int step_of(int k) { return 1 + (k - 1) * kNhla; }
+int step_of(int k) {
+  return 1 + (k - 1) * kNhla;
+}
 
 TEST_F(HlaImportJvm, MethodsFollowTheMotionPerInterval) {
   UnitCapture out(kUnit);
@@ -178,8 +182,8 @@ TEST_F(HlaImportJvm, RelativeToTheReferenceAndFromTheMotionFile) {
   EXPECT_NEAR(s.value(4, 5), 0.0, 1e-7);
 
   // File mode: three records per exchange replace the received values.
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("tendra_motion_" + std::to_string(::getpid()) + ".txt");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("tendra_motion_" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream f(file);
     f << "0.0 1 1 1 0 0 0\n0.0 0 0 0 0 0 0\n0.0 0 0 0 0 0 0\n";

@@ -29,8 +29,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr int kPrint = 66;
-using jvm::LineSystemWorkArray;
 using jvm::kNres;
+using jvm::LineSystemWorkArray;
 
 Lines read(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -89,20 +89,19 @@ TEST(HlaVisualisationJvm, StaticExportRecordsTheLineSystemAndItsSteps) {
   ASSERT_GE(log.size(), 2U);
   EXPECT_EQ(log[0], "quenbar-log 1");
   EXPECT_EQ(log[1], "join \"vis-tendra\" 0.1");
-  for (const char* line : {"class 2 \"ZUV.SlenderSystem3\"", "class 3 \"ZUV.Body\"",
-                           "class 7 \"ZUV.StepInfo\"", "class 6 \"ZUV.SimpleTimeSeries\"",
-                           "register 1 2 \"RISER1\"", "register 2 3 \"VESSL1\"",
-                           "register 3 7 \"StepInfo\"",
-                           "sync \"Object_Registration_Completed\"",
-                           "sync \"Object_Initialization_Completed\"", "advance 0.1",
-                           "advance 0.2", "resign"}) {
+  for (const char* line :
+       {"class 2 \"ZUV.SlenderSystem3\"", "class 3 \"ZUV.Body\"", "class 7 \"ZUV.StepInfo\"",
+        "class 6 \"ZUV.SimpleTimeSeries\"", "register 1 2 \"RISER1\"", "register 2 3 \"VESSL1\"",
+        "register 3 7 \"StepInfo\"", "sync \"Object_Registration_Completed\"",
+        "sync \"Object_Initialization_Completed\"", "advance 0.1", "advance 0.2", "resign"}) {
     EXPECT_TRUE(has(log, line)) << line;
   }
   // Three elements of one segment exporting the axial force: E 3, L 4,
   // O 0, no node results; systemInfo NNOD, E, NSEG, NTLIN, 3, k, 1, O, 0, L,
   // 0, 0, 15.
-  EXPECT_TRUE(has(log, "initialize 1 2:13 3:12 4:4 5:2 6:3 7:18 8:4 9:3 10:2 11:0 12:45 13:3 "
-                       "14:0 15:0 16:0"));
+  EXPECT_TRUE(has(log,
+                  "initialize 1 2:13 3:12 4:4 5:2 6:3 7:18 8:4 9:3 10:2 11:0 12:45 13:3 "
+                  "14:0 15:0 16:0"));
   EXPECT_TRUE(has(log, "update 1 2 - 1 13 4 3 1 1 3 0 1 0 0 4 0 0 15"));
   // The end results in kilonewtons times 1000; the shared node keeps the
   // earlier element's end 2, then the last element's.
@@ -112,7 +111,8 @@ TEST(HlaVisualisationJvm, StaticExportRecordsTheLineSystemAndItsSteps) {
   EXPECT_TRUE(has(log, "update 1 6 - 3 3 250000.0 0.0 1.0"));
   EXPECT_TRUE(has(log, "update 1 5 - 3 2 0.20000000298023224 0.23999999463558197"));
   EXPECT_TRUE(has(log, "update 1 10 - 1 2 1 3"));
-  EXPECT_TRUE(has(log, "update 1 3 0.2 3 12 0.0 1.0 2.0 10.0 11.0 12.0 20.0 21.0 22.0 30.0 31.0 7.5"));
+  EXPECT_TRUE(
+      has(log, "update 1 3 0.2 3 12 0.0 1.0 2.0 10.0 11.0 12.0 20.0 21.0 22.0 30.0 31.0 7.5"));
   // The vessel: est_position the position, est_velocity zeros; per step
   // position, velocity and acceleration.
   EXPECT_TRUE(has(log, "update 2 17 - 3 6 0.5 1.0 1.5 2.0 2.5 3.0"));
@@ -124,10 +124,10 @@ TEST(HlaVisualisationJvm, StaticExportRecordsTheLineSystemAndItsSteps) {
   EXPECT_TRUE(has(log, "update 3 35 0.2 1 2 2 0"));
 
   const Lines printed = read(print);
-  for (const char* line : {" Unit name for time   (UT) = S      - OK",
-                           " Unit name for force  (UF) = kn     - OK",
-                           " Conversion factor to N    =    1000.0000000000000     ",
-                           "   Visualization data is successfully written to"}) {
+  for (const char* line :
+       {" Unit name for time   (UT) = S      - OK", " Unit name for force  (UF) = kn     - OK",
+        " Conversion factor to N    =    1000.0000000000000     ",
+        "   Visualization data is successfully written to"}) {
     EXPECT_TRUE(has(printed, line)) << line;
   }
   EXPECT_TRUE(has(printed, "   " + (dir / "cat_riser_static_vis.ldat").string()));

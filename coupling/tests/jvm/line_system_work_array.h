@@ -25,10 +25,12 @@ class LineSystemWorkArray {
     int ierr = 0;
     DMSOPN(iwa_, static_cast<int>(iwa_.size()), 400, 0, print, ierr);
     const std::vector<std::array<int, 3>> arrays = {
-        {15, 110, 1}, {16, 10, 1},  {17, 6, 1},   {18, 3, 1},         {26, kNidats, 1},
-        {27, kNrdats, 1}, {30, 3 * kNredat, 2}, {31, 3, 1}, {39, 4 * kNnodis, 2},
-        {40, 12, 2}, {41, 3 * kNres, 2}, {51, 2, 1}, {86, 27, 2}, {350, 18, 2},
-        {101, 50, 1}, {102, 50, 1}, {103, 40, 1}, {104, 40, 1}, {329, 11, 1}, {379, 40, 1}, {133, 10, 1}, {134, 10, 1}};
+        {15, 110, 1},         {16, 10, 1},      {17, 6, 1},           {18, 3, 1},
+        {26, kNidats, 1},     {27, kNrdats, 1}, {30, 3 * kNredat, 2}, {31, 3, 1},
+        {39, 4 * kNnodis, 2}, {40, 12, 2},      {41, 3 * kNres, 2},   {51, 2, 1},
+        {86, 27, 2},          {350, 18, 2},     {101, 50, 1},         {102, 50, 1},
+        {103, 40, 1},         {104, 40, 1},     {329, 11, 1},         {379, 40, 1},
+        {133, 10, 1},         {134, 10, 1}};
     for (const auto& [n, count, words] : arrays) {
       int iadr = 0;
       DEFAL1(iwa_, n, count, words, iadr, n, ierr);
@@ -42,9 +44,9 @@ class LineSystemWorkArray {
     a15[5] = kNredat;
     a15[6] = kNnodis;
     a15[11] = kNres;
-    a15[14] = 1;   // NTLIN
-    a15[52] = 1;   // NVES
-    a15[68] = 3;   // NELSTR
+    a15[14] = 1;  // NTLIN
+    a15[52] = 1;  // NVES
+    a15[68] = 3;  // NELSTR
     v.ints(16)[0] = 4;
     const std::vector<std::int32_t> nodes = {1, 2, 2, 3, 3, 4};
     std::copy(nodes.begin(), nodes.end(), v.ints(17).begin());
