@@ -68,20 +68,23 @@ float& coefficient(std::span<float> coeff, int NT, int v, int c, int k) {
   return coeff[sz(((v - 1) * 15 + (c - 1)) * (NT + 8) + k - 1)];
 }
 
-// Three records of the motion file: a time, then six values.
-bool read_motion_file(std::array<std::array<double, 6>, 3>& motion) {
+// Three records of the motion file: a time, then six values. 0, or the
+// number (1 to 3) of the record that is missing or does not read.
+int read_motion_file(std::array<std::array<double, 6>, 3>& motion) {
+  int record = 0;
   for (auto& values : motion) {
+    ++record;
     std::string line;
-    if (unit_read(kMotionUnit, line) != 0) return false;
+    if (unit_read(kMotionUnit, line) != 0) return record;
     for (char& c : line) c = c == ',' ? ' ' : c;
     std::istringstream in(line);
     double time = 0.0;
-    if (!(in >> time)) return false;
+    if (!(in >> time)) return record;
     for (double& v : values) {
-      if (!(in >> v)) return false;
+      if (!(in >> v)) return record;
     }
   }
-  return true;
+  return 0;
 }
 
 std::string g12_3(double v) {
@@ -121,19 +124,22 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
     for (int k = 0; k < 3 && st == 0; ++k)
       GET_DP_ATTRIBUTE(object, s.IABODY[sz(k)], motion[sz(k)], st);
     if (st != 0) return fail_bridge();
-    if (s.IVMINT < 0 && !read_motion_file(motion)) {
-      IERR = -1;
-      ERRRTN("HLAGET", 1000, unit, IERR);
-      unit_write(unit, Line()
-                           .X(7)
-                           .A("Vessel motion file on unit")
-                           .I(kMotionUnit, 3)
-                           .A(" ended or unreadable: body")
-                           .I(i, 4)
-                           .A(", record at time")
-                           .F(T, 14, 3)
-                           .str());
-      return;
+    if (s.IVMINT < 0) {
+      if (const int record = read_motion_file(motion); record != 0) {
+        IERR = -1;
+        ERRRTN("HLAGET", 1000, unit, IERR);
+        unit_write(unit, Line()
+                             .X(7)
+                             .A("Vessel motion file on unit")
+                             .I(kMotionUnit, 3)
+                             .A(": record")
+                             .I(record, 2)
+                             .A(" of imported body")
+                             .I(i, 4)
+                             .A(" missing or unreadable")
+                             .str());
+        return;
+      }
     }
     const int body = NSBODY + v;
     const auto ref = [&](int w) {

@@ -200,6 +200,9 @@ TEST_F(HlaImportJvm, RelativeToTheReferenceAndFromTheMotionFile) {
   f.import(1 + kNhla, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_TRUE(has(out, "   *** ERROR RETURN FROM ROUTINE - HLAGET - ***"));
+  EXPECT_TRUE(has(out,
+                  "       Vessel motion file on unit 57: record 1 of imported body   1 "
+                  "missing or unreadable"));
   unit_close(57);
   std::filesystem::remove(file);
 }
