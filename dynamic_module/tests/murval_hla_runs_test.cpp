@@ -14,6 +14,11 @@
 namespace tendra::test::murval_hla_runs_test {
 namespace {
 
+// A program whose virtual machine runs under AddressSanitizer needs the
+// machine's own signal handlers and no leak check at its exit.
+const std::string kJvmAsanOptions =
+    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+
 const std::string kDeck =
     "HLA COMMUNICATION SPECIFICATION\n"
     "localhost\n"
@@ -43,7 +48,8 @@ TEST(MurvalHlaRuns, WithoutTheLibraryPathTheSetUpStopsTheInput) {
 // The group is not one of the regular-wave analysis's sections: the input
 // refuses it before the set-up's own refusal of a regular analysis.
 TEST(MurvalHlaRuns, RegularWaveAnalysisRefusesTheGroup) {
-  const MurvalRun run(with_group("regular"), {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR});
+  const MurvalRun run(with_group("regular"),
+                      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR, kJvmAsanOptions});
   EXPECT_NE(run.exit_code(), 0);
   for (const char* line : {"   DATA GROUP IDENTIFIER : HLA   COMM  SPEC  ",
                            "   DATA GROUP HLA   COMM  SPEC  IS UNSUCCESSFULLY READ"}) {
@@ -62,8 +68,9 @@ TEST(MurvalHlaRuns, JoinedRunStopsAtTheFirstImport) {
                              "value \"ship\" \"position\" 0.0 0 0 0 0 0 0\n"
                              "value \"ship\" \"velocity\" 0.0 0 0 0 0 0 0\n"
                              "value \"ship\" \"acceleration\" 0.0 0 0 0 0 0 0\n";
-  const MurvalRun run(with_group("irregular"), {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR,
-                                                "TENDRA_HLA_SCENARIO=" + scenario});
+  const MurvalRun run(with_group("irregular"),
+                      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR, kJvmAsanOptions,
+                       "TENDRA_HLA_SCENARIO=" + scenario});
   std::filesystem::remove(scenario);
   EXPECT_NE(run.exit_code(), 0);
   for (const char* line : {" Initializing HLA communication... completed",

@@ -13,6 +13,11 @@
 namespace tendra::test::murval_visualisation_test {
 namespace {
 
+// A program whose virtual machine runs under AddressSanitizer needs the
+// machine's own signal handlers and no leak check at its exit.
+const std::string kJvmAsanOptions =
+    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+
 std::string irregular_with(std::string_view group) {
   std::string text =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
@@ -27,7 +32,7 @@ std::string irregular_with(std::string_view group) {
 TEST(MurvalVisualisation, TheRecordingHoldsEveryStorageStep) {
   const MurvalRun run(
       irregular_with("STORE VISUALIZATION RESPONSE\n0.0 1.0E6 2.0 VIS\nSTORE ALL ALL"),
-      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR});
+      {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR, kJvmAsanOptions});
   ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.text("job.prt");
   // The print file job.prt has no "_": the recording is "_dynamic_vis.ldat" beside it.
   const std::string file = run.path("_dynamic_vis.ldat");

@@ -42,10 +42,20 @@ TEST(LostegVisualisation, RecordsTheNodeCoordinatesOfEveryLoadStep) {
   // The static results file's key names the unit losteg wrote it on.
   const int kSta = INSPAR(22);
   ASSERT_EQ(::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1), 0);
+  // Under AddressSanitizer the program's virtual machine needs its own
+  // signal handlers and no leak check at the exit.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_before = asan != nullptr ? asan : "";
+  ::setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
   const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
                                        "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
   const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
   ::unsetenv("QUENBAR_PATH");
+  if (asan != nullptr) {
+    ::setenv("ASAN_OPTIONS", asan_before.c_str(), 1);
+  } else {
+    ::unsetenv("ASAN_OPTIONS");
+  }
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print_lines();
   const std::string file = job.path("cat_static_vis.ldat");
