@@ -61,13 +61,15 @@ void hla_group() {
   s.LVISEX = true;
   s.NIMPB = 1;
   s.NEXPF = 1;
-  s.NSEGV = 0;
+  s.NSEGV = 1;
   s.NEXPB = 1;
   s.IVMINT = 1;
   s.IMPNAM = std::vector<std::string>{"ship"};
   s.IMPVES = std::vector<std::int32_t>{1};
   s.FORNAM = std::vector<std::string>{"topforce"};
   s.IFORCE = std::vector<std::array<std::int32_t, 6>>{{1, 1, 3, 2, 0, 0}};
+  s.SEGNAM = std::vector<std::string>{"segvar"};
+  s.ISEGVA = std::vector<std::int32_t>{1};
   s.EXPNAM = std::vector<std::string>{"rig"};
   s.IEXPB = std::vector<std::int32_t>{1};
 }
@@ -106,6 +108,12 @@ TEST(HlaFederationJvm, SetUpAndTenExchangesFollowTheScenario) {
   // R2 torsion, R4 and R6 the end-2 moments.
   const std::span<double> forces = v.dbls(41);
   for (int w = 1; w <= kNres; ++w) forces[static_cast<std::size_t>(2 * kNres + w - 1)] = 10.0 * w;
+  // One segment-length variation in the time-domain load input (group 37):
+  // the block of 12 slots, its entry from word 51, load type 7 and NV 1.
+  v.ints(103)[36] = 1;
+  const std::span<std::int32_t> block = v.ints(101);
+  block[0] = 12, block[1] = 1, block[2] = 51, block[3] = 2;
+  block[50] = 7, block[51] = 1;
   std::vector<std::string> ids(20, std::string(6, ' '));
   ids[0] = "RISER1";
   ids[10] = "VESSL1";
@@ -123,8 +131,9 @@ TEST(HlaFederationJvm, SetUpAndTenExchangesFollowTheScenario) {
   for (auto& x : series) x.assign(kNt + 8, 0.0F);
   std::vector<float> coeff(15 * (kNt + 8), 0.0F);
   std::vector<double> refpos(18, 0.0);
-  std::vector<std::int32_t> iseg;
-  std::vector<double> rseg;
+  // The variation's records: global segment 1, from 0 to 5 at the rate 0.1.
+  std::vector<std::int32_t> iseg = {1, 0, 0, 0, 0, 0};
+  std::vector<double> rseg = {0.0, 5.0, 0.1, 0.0};
   const auto import = [&](int istep, int& st) {
     HLAGET(refpos, 0, 0, kNt, istep * kDt, istep, kNhla, 0, kDt, series[0], series[1], series[2],
            series[3], series[4], series[5], coeff, iseg, rseg, kPrint, st);
@@ -139,6 +148,9 @@ TEST(HlaFederationJvm, SetUpAndTenExchangesFollowTheScenario) {
     HLAPUT(wa.words(), istep * kDt, 2, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << istep;
   }
+  // The controller federate owns the rate now: its value (0) replaced the
+  // input's, and the window spans the run.
+  EXPECT_EQ(rseg, (std::vector<double>{0.0, kNt * kDt, 0.0, 0.0}));
   // The stop time 2.6 is reached by the eleventh advance.
   import(11, ierr);
   ASSERT_EQ(ierr, 0);

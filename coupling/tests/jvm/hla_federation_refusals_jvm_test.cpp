@@ -16,6 +16,7 @@
 #include "coupling/hla_state.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 #include "coupling/tests/jvm/line_system_work_array.h"
+#include "database/array_views.h"
 #include "database/dms_messages.h"
 
 namespace tendra::test::hla_federation_refusals_jvm_test {
@@ -30,6 +31,9 @@ struct Refusal {
   std::vector<std::string> units;
   int status;
   Lines lines;  // printed, in this order (not necessarily adjacent)
+  // The time-domain load input: NV variations of a segment-length entry
+  // (none: no such entry).
+  int variations = -1;
 };
 void PrintTo(const Refusal& r, std::ostream* os) {
   *os << r.name;
@@ -64,6 +68,15 @@ TEST_P(HlaFederationRefusals, EndTheSetUpWithTheirLines) {
   int ierr = 0;
   SAVUNI(units, 0, kPrint, ierr);
   jvm::LineSystemWorkArray wa(kPrint);
+  if (c.variations >= 0) {
+    // Group 37 from word 1: the block of 12 slots, one entry of its integer
+    // words from word 51: the load type 7, then NV.
+    const ArrayViews v(wa.words());
+    v.ints(103)[36] = 1;
+    const std::span<std::int32_t> block = v.ints(101);
+    block[0] = 12, block[1] = 1, block[2] = 51, block[3] = 2;
+    block[50] = 7, block[51] = c.variations;
+  }
   std::vector<std::string> ids(20, std::string(6, ' '));
   const std::vector<std::int32_t> flags = {1, 0, 0};
   INIHLA(wa.words(), ids, flags, 1, kPrint, ierr);
@@ -133,7 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 kSi, -6,
                 with({" HLA body object ship corresponds to no TENDRA vessel (vessel 0)"},
-                     report(1000, -6))}),
+                     report(1000, -6))},
+        Refusal{"SegmentVariationWithoutItsInput",
+                [](HLA_STATE& s) {
+                  s.NSEGV = 1;
+                  s.SEGNAM = std::vector<std::string>{"segvar"};
+                  s.ISEGVA = std::vector<std::int32_t>{1};
+                },
+                kSi, -3,
+                with({" *** ERROR FETCHING SEGMENT LENGTH INPUT DATA ***"}, report(3000, -3))},
+        Refusal{"SegmentVariationBeyondTheRecords",
+                [](HLA_STATE& s) {
+                  s.NSEGV = 1;
+                  s.SEGNAM = std::vector<std::string>{"segvar"};
+                  s.ISEGVA = std::vector<std::int32_t>{2};
+                },
+                kSi, -3,
+                with({" *** ERROR FETCHING SEGMENT LENGTH INPUT DATA ***"}, report(3000, -3)), 1}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
