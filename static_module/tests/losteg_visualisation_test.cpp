@@ -101,5 +101,22 @@ TEST(LostegVisualisation, RecordsTheNodeCoordinatesOfEveryLoadStep) {
   unit_close(kSta);
 }
 
+TEST(LostegVisualisation, WithoutTheLibraryPathTheRunStops) {
+  ::unsetenv("QUENBAR_PATH");
+  const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
+                                       "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
+  const ProgramJob job(bundled_example("catenary_riser.inp"), statics);
+  EXPECT_NE(job.exit_code(), 0);
+  const std::vector<std::string> print = job.print_lines();
+  for (const char* line : {"     ERROR: QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET",
+                           "   *** ERROR RETURN FROM ROUTINE - NONSTA - ***"}) {
+    EXPECT_NE(std::find(print.begin(), print.end(), line), print.end()) << line;
+  }
+  const std::vector<std::string> terminal = job.terminal_lines();
+  EXPECT_NE(std::find(terminal.begin(), terminal.end(),
+                      " ERROR: QUENBAR_PATH environment variable not set"),
+            terminal.end());
+}
+
 }  // namespace
 }  // namespace tendra::test::losteg_visualisation_test
