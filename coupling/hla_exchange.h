@@ -1,9 +1,8 @@
-// The per-step exchange of the dynamic module with an HLA federation: the
-// import of body motions and forces and the export of a step's results (the
-// resignation at the end of the run is RESIGN_FEDERATE of
-// coupling/hla_wrappers.h). This build carries no HLA co-simulation library,
-// and no run is set up for a federation (INIHLA refuses), so the entries
-// refuse by name (IERR -1, reported) should a run reach them all the same.
+// The per-step exchange with an HLA federation: the import of the imported
+// bodies' motions and the segment-length variation rates (HLAGET) and the
+// export of the step's state (HLAPUT), both after a check of the simulation
+// manager's stop request. The resignation at the end of the run is
+// RESIGN_FEDERATE of coupling/hla_wrappers.h.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +10,32 @@
 
 namespace tendra {
 
-// Imports the body motions and forces of the federation for time T over the
-// work array IWA. IERR not 0 (also after a stop request) ends the run.
+// Imports the federation's data at the first step ISTEP of an exchange
+// interval of NHLA steps: the stop request, then for each imported body its
+// motion relative to the reference record (REFPOS, 18 doubles per body,
+// vessel IVES is body NSBODY + IVES) as a new sample of the six motion
+// series X..RZ (NT + 8 slots per vessel) with the interpolation
+// coefficients in COEFF (NT + 8 slots by 15 channels by vessel), at slot
+// ISTEP / NHLA + IOFF; then the rates of the HLA-controlled segment-length
+// variations into RSEGV (4 doubles per record; ISEGV 6 integers per record).
+// In file mode the motions come from unit 57. IERR 0; -99 a stop request;
+// -1 a failure; each reported under "HLAGET".
+void HLAGET(std::span<const double> REFPOS, int NSBODY, int unused, int NT, double T, int ISTEP,
+            int NHLA, int IOFF, double DT, std::span<float> X, std::span<float> Y,
+            std::span<float> Z, std::span<float> RX, std::span<float> RY, std::span<float> RZ,
+            std::span<float> COEFF, std::span<std::int32_t> ISEGV, std::span<double> RSEGV,
+            int unit, int& IERR);
+
+// The time-domain driver's call: the driver does not yet keep the motion
+// series the import fills, so it is refused (IERR -1, reported).
 void HLAGET(std::span<std::int32_t> IWA, double T, int unit, int& IERR);
 
-// Exports the results of the step at time T. IERR not 0 ends the run.
-void HLAPUT(std::span<std::int32_t> IWA, double T, int unit, int& IERR);
+// Exports the state at time T: with the slender-system export the node
+// coordinates, element end results, orientations and node results; the
+// forces of the exported forces and the motions of the exported bodies; in
+// the static module (MODULE 0) the step counter of HLA_STATE; then the time
+// advance to T. The numbered arrays are taken from the work array. IERR 0;
+// -99 a stop request; -1 a failure; each reported under "HLAPUT".
+void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IERR);
 
 }  // namespace tendra

@@ -3,7 +3,7 @@
 namespace tendra {
 
 bool HLA_LIB_ENABLED() {
-  return false;
+  return true;
 }
 
 }  // namespace tendra

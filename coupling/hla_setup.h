@@ -1,13 +1,12 @@
-// The dynamic module's entries of the HLA co-simulation: the reader of the
-// group HLA COMMSPEC and the set-up of the federation and of the
-// visualisation export. The group is read in full; this build carries no
-// HLA co-simulation library (HLA_LIB_ENABLED() is false), so the set-ups
-// refuse by name and no run takes part in a federation it cannot reach.
+// The entries of the HLA co-simulation and of the visualisation export: the
+// reader of the group HLA COMMSPEC and the set-ups of the federation and of
+// the visualisation export.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tendra {
 
@@ -20,15 +19,38 @@ namespace tendra {
 // occurrence, a vessel-motion file that does not open).
 void INPHLA(int NVES, int NSBODY, int unit, int& IERR);
 
-// Sets up the HLA federation of the dynamic module with the coupling names.
-// Refused: IERR -1, reported.
-void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> names, int unit, int& IERR);
+// Joins the co-simulation federation of the group's fields before the time
+// loop: the bridge, the units (SI, the force factor to newtons), handles,
+// publication and subscription, the objects and their initial values, the
+// discovery of the other federates' objects and the three synchronisation
+// points. IDS are the run's identifiers (1 the line system, 10 + k vessel
+// k); FLAGS the visualisation response selection of LINES lines, column by
+// column. IERR 0; -1 a bridge or general failure, -3 the segment-length
+// variation input, -4 a force on a missing element, -5 no adjacent
+// connector, -6 a body of index 0 or an imported body on vessel 0, -7 the
+// units; reported under "INIHLA".
+void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
+            std::span<const std::int32_t> FLAGS, int LINES, int unit, int& IERR);
 
-// Sets up the visualisation export with the namespace names (name_length
-// characters each) of the coupled bodies, the analysis type IANAL and the
-// storage flags. Refused: IERR -1, reported.
-void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> names,
-            std::span<const std::string> namespace_names, int name_length, int IANAL,
-            std::span<const std::int32_t> flags, int unit, int& IERR);
+// Sets up the visualisation export: the recording federate, named after the
+// print file, with one line-system object, one per floater body (FLOATERS,
+// 8 characters) and vessel, and in the static module (MODULE 0, export step
+// DTSTAT) the step counter; IANAL (2 regular, 3 irregular) gives the dynamic
+// module's export step. IERR 0; -1 (a bridge failure with its texts only, a
+// missing QUENBAR_PATH without report), -6, -7 as INIHLA's, under "INIVIS".
+void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
+            std::span<const std::string> FLOATERS, int IANAL, int MODULE, double DTSTAT,
+            std::span<const std::int32_t> FLAGS, int LINES, int unit, int& IERR);
+
+// The recording file of the visualisation export, beside the print file:
+// the print file's name up to its last "_" (none without one), then
+// "_static_vis.ldat" (MODULE 0) or "_dynamic_vis.ldat".
+std::string visualisation_recording_name(std::string_view print_file, int MODULE);
+
+// The coupled model's part of the two set-ups, by phase (INIHLA: 2
+// registration, 3 initial values, 4 discovery; INIVIS: 2 and 3). Not built
+// in this version: each says so on `unit` and gives IERR -1.
+void HLA_COUPLED_SETUP(std::span<std::int32_t> IWA, int phase, int unit, int& IERR);
+void VIS_COUPLED_SETUP(std::span<std::int32_t> IWA, int phase, int unit, int& IERR);
 
 }  // namespace tendra

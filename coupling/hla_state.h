@@ -1,6 +1,8 @@
-// HLA_STATE: the data of the HLA co-simulation of a run. Here the fields
-// that the reader of the group HLA COMMSPEC (INPHLA) fills; the federation
-// set-up and the per-step import and export work from them.
+// HLA_STATE: the data of the HLA co-simulation and of the visualisation
+// export of a run: the fields that the reader of the group HLA COMMSPEC
+// (INPHLA) fills, the handles, object handles and counts of the set-ups
+// (INIHLA, INIVIS), the slender-system export arrays and the factors and
+// steps that the per-step import and export (HLAGET, HLAPUT) work from.
 #pragma once
 
 #include <array>
@@ -39,6 +41,61 @@ struct HLA_STATE {
   std::optional<std::vector<std::string>> EXPNAM;
   // Body index: floater model k is k, vessel k is NSBODY + k; 0 when illegal.
   std::optional<std::vector<std::int32_t>> IEXPB;
+
+  // The visualisation response selection: per line the switches of the
+  // effective axial force, the resultant curvature and the longitudinal
+  // stress (1 selected), column by column with VISLIN lines.
+  std::vector<std::int32_t> VISSEL;
+  int VISLIN = 0;
+
+  // Slender-system export (coupling/slender_export.h). Element to exported
+  // number (0 outside the export) and to line; the maps 6 x NEXPEL, 4 x NSEG
+  // and 3 x NSEG; the orientations 6 x NORIEN; the end results NRESLN; the
+  // node results KNODRE x 3 NNOD.
+  std::vector<std::int32_t> IELEXP;
+  std::vector<std::int32_t> IELLIN;
+  std::array<std::int32_t, 13> ISYSIN{};
+  std::vector<std::int32_t> IELMAP;
+  std::vector<std::int32_t> ISEGMP;
+  std::vector<std::int32_t> ISEGRI;
+  std::vector<double> DELORI;
+  std::vector<double> DELRES;
+  std::vector<double> DNODRE;
+  int NEXPEL = 0;  // E
+  int NORIEN = 0;  // O
+  int NRESLN = 0;  // L
+  int KNODRE = 0;  // k: node results exported
+  int IPLAST = 0;  // ELEMAP's end-2 position of the last element with values
+
+  double FFACT = 1.0;   // force factor to newtons
+  float DTANAL = 0.0F;  // analysis time step (visualisation export)
+  // Export time step (visualisation export): the static module's step as
+  // given, the dynamic module's single-precision step widened.
+  double DTEXP = 0.0;
+
+  // Class and attribute handles; 0 where a set-up did not ask (the stop
+  // query of the visualisation export goes to handles 0).
+  int ICSIM = 0, ICSLS = 0, ICBODY = 0, ICFOR = 0, ICSEG = 0, ICTS = 0, ICSTEP = 0;
+  int IASTOP = 0;
+  std::array<std::int32_t, 15> IASLS{};
+  std::array<std::int32_t, 5> IABODY{};
+  std::array<std::int32_t, 5> IAFOR{};
+  std::array<std::int32_t, 4> IASEG{};
+  std::array<std::int32_t, 3> IATS{};
+  int IASTEP = 0;
+
+  // Object handles (-1: none registered or discovered).
+  int IOBSIM = 0;
+  std::vector<std::int32_t> IOBSLS;
+  std::vector<std::int32_t> IOBFOR;
+  std::vector<std::int32_t> IOBSEG;
+  std::vector<std::int32_t> IOBEXB;
+  std::vector<std::int32_t> IOBIMB;
+  int IOBSTP = -1;                       // the static module's step counter
+  std::array<std::int32_t, 2> ISTEPC{};  // its two values
+
+  // The last imported body's motion as the set-up read it.
+  std::array<double, 6> DIMPOS{}, DIMVEL{}, DIMACC{};
 };
 
 HLA_STATE& hla_state();

@@ -1,5 +1,12 @@
 package quenbar;
 
+import java.io.BufferedWriter;
+import java.io.IOException;
+import java.io.OutputStreamWriter;
+import java.io.Writer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -13,6 +20,9 @@ public final class HLAAmbassador extends Federate {
   private static final HLAAmbassador INSTANCE = new HLAAmbassador();
 
   private final List<String> journal = new ArrayList<>();
+  private Scenario scenario;
+  private Writer log;
+  private boolean logBroken;
 
   private HLAAmbassador() {}
 
@@ -22,8 +32,142 @@ public final class HLAAmbassador extends Federate {
 
   public int joinFederation(String host, int port, String federation, String federate,
       double time) {
-    return joined(time, "join " + quoted(host) + " " + port + " " + quoted(federation) + " "
+    String file = System.getenv("TENDRA_HLA_SCENARIO");
+    Scenario read = null;
+    if (file != null && !file.isEmpty() && !joined) {
+      try {
+        read = Scenario.read(file);
+      } catch (IOException e) {
+        return fail("Cannot read the scenario", String.valueOf(e.getMessage()));
+      }
+    }
+    int r = joined(time, "join " + quoted(host) + " " + port + " " + quoted(federation) + " "
         + quoted(federate) + " " + time);
+    if (r != 0 || read == null) {
+      return r;
+    }
+    scenario = read;
+    for (String[] o : scenario.objects) {
+      int c = model.classHandle(o[1]);
+      int handle = discover(o[0], c);
+      if (handle < 0) {
+        return handle;
+      }
+      record("discover " + handle + " " + c + " " + quoted(o[0]));
+    }
+    return scenarioValues(time);
+  }
+
+  /** The scenario's values due at the logical time. */
+  private int scenarioValues(double time) {
+    if (scenario == null) {
+      return 0;
+    }
+    for (Scenario.Value v : scenario.values) {
+      if (v.applied || v.time > time) {
+        continue;
+      }
+      v.applied = true;
+      int object = -1;
+      for (FederationObject o : objects.values()) {
+        if (!o.local && o.name.equals(v.object)) {
+          object = o.handle;
+        }
+      }
+      if (object < 0) {
+        return fail("Scenario object not found", "No remote object '" + v.object + "'");
+      }
+      ObjectModel.Attribute a = model.attribute(objects.get(object).classHandle, v.attribute);
+      if (a == null) {
+        return fail("Scenario attribute not found",
+            "Object '" + v.object + "' has no attribute '" + v.attribute + "'");
+      }
+      Object values;
+      try {
+        values = parsed(a.type, v.items);
+      } catch (NumberFormatException e) {
+        return fail("Scenario value not read", v.object + " " + v.attribute + ": " + e.getMessage());
+      }
+      int r = receive(object, a.handle, values, a.type, v.time);
+      if (r != 0) {
+        return r;
+      }
+      record("receive " + object + " " + a.handle + " " + v.time + " " + String.join(" ", v.items));
+    }
+    return 0;
+  }
+
+  private static Object parsed(int type, List<String> items) {
+    int n = items.size();
+    switch (type) {
+      case ObjectModel.INTEGER: {
+        int[] a = new int[n];
+        for (int k = 0; k < n; k++) {
+          a[k] = Integer.parseInt(items.get(k));
+        }
+        return a;
+      }
+      case ObjectModel.FLOAT: {
+        float[] a = new float[n];
+        for (int k = 0; k < n; k++) {
+          a[k] = Float.parseFloat(items.get(k));
+        }
+        return a;
+      }
+      case ObjectModel.DOUBLE: {
+        double[] a = new double[n];
+        for (int k = 0; k < n; k++) {
+          a[k] = Double.parseDouble(items.get(k));
+        }
+        return a;
+      }
+      default:
+        return String.join(" ", items).toCharArray();
+    }
+  }
+
+  @Override
+  public int requestTimeAdvance(double time) {
+    int r = super.requestTimeAdvance(time);
+    return r != 0 ? r : scenarioValues(time);
+  }
+
+  /** The scenario's answer to an ownership request on the attribute, null without one. */
+  private Integer ownershipAnswer(String verb, int objectHandle, int attributeHandle) {
+    FederationObject o = objects.get(objectHandle);
+    if (scenario == null || o == null) {
+      return null;
+    }
+    ObjectModel.Attribute a = model.attribute(o.classHandle, attributeHandle);
+    for (Scenario.Ownership w : scenario.ownership) {
+      if (w.verb.equals(verb) && w.object.equals(o.name) && a != null
+          && w.attribute.equals(a.name)) {
+        return w.result;
+      }
+    }
+    return null;
+  }
+
+  @Override
+  public int divestAttributeOwnership(int objectHandle, int attributeHandle, int mode) {
+    Integer answer = ownershipAnswer("divest", objectHandle, attributeHandle);
+    if (answer == null || answer == 0) {
+      return super.divestAttributeOwnership(objectHandle, attributeHandle, mode);
+    }
+    record("divest " + objectHandle + " " + attributeHandle + " " + mode + " refused " + answer);
+    fail("Ownership not divested", "The scenario refuses the divestiture");
+    return answer;
+  }
+
+  @Override
+  public int acquireAttributeOwnership(int objectHandle, int attributeHandle, int mode) {
+    Integer answer = ownershipAnswer("acquire", objectHandle, attributeHandle);
+    if (answer == null || answer == 0) {
+      return super.acquireAttributeOwnership(objectHandle, attributeHandle, mode);
+    }
+    record("acquire " + objectHandle + " " + attributeHandle + " " + mode + " refused " + answer);
+    fail("Ownership not acquired", "The scenario refuses the acquisition");
+    return answer;
   }
 
   public int[] getObjects(int classHandle) {
@@ -37,6 +181,30 @@ public final class HLAAmbassador extends Federate {
   @Override
   void record(String line) {
     journal.add(line);
+    callLog(line);
+  }
+
+  /** The line also into the file TENDRA_HLA_LOG names, replaced at the first line, flushed. */
+  private void callLog(String line) {
+    if (logBroken) {
+      return;
+    }
+    try {
+      if (log == null) {
+        String file = System.getenv("TENDRA_HLA_LOG");
+        if (file == null || file.isEmpty()) {
+          logBroken = true;
+          return;
+        }
+        log = new BufferedWriter(new OutputStreamWriter(Files.newOutputStream(Paths.get(file)),
+            StandardCharsets.UTF_8));
+      }
+      log.write(line);
+      log.write('\n');
+      log.flush();
+    } catch (IOException | RuntimeException e) {
+      logBroken = true;
+    }
   }
 
   // Test hooks. They act on the single instance.
@@ -53,6 +221,7 @@ public final class HLAAmbassador extends Federate {
     a.nextObject = 1;
     a.errorMessage = "";
     a.detailedErrorMessage = "";
+    a.scenario = null;
   }
 
   /** The journal lines since the last call, each ended by a line feed. */

@@ -40,6 +40,18 @@ public final class HLAAmbassador_Dummy extends Federate {
     return objectsOf(classHandle);
   }
 
+  /**
+   * The visualisation export asks for a stop request on the handles 0, 0 (it
+   * discovers no simulation manager): the recording federation never has one.
+   */
+  @Override
+  public int[] getIntegerAttribute(int objectHandle, int attributeHandle) {
+    if (objectHandle == 0 && attributeHandle == 0) {
+      return new int[] {0};
+    }
+    return super.getIntegerAttribute(objectHandle, attributeHandle);
+  }
+
   @Override
   void record(String line) {
     log.write(line);

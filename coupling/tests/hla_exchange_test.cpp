@@ -1,5 +1,5 @@
-// A run that reaches the per-step exchange with a federation is refused by
-// name: this build joins no federation.
+// The driver's import call is refused by name while the driver keeps no
+// vessel-motion series to import into.
 #include "coupling/hla_exchange.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,18 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr int kUnit = 65;
 
-TEST(HlaExchange, ImportAndExportAreRefusedByName) {
+TEST(HlaExchange, DriverImportIsRefusedByName) {
   std::vector<std::int32_t> iwa(8, 0);
-  for (const std::string name : {"HLAGET", "HLAPUT"}) {
-    UnitCapture out(kUnit);
-    int ierr = 0;
-    if (name == "HLAGET") HLAGET(iwa, 0.5, kUnit, ierr);
-    if (name == "HLAPUT") HLAPUT(iwa, 0.5, kUnit, ierr);
-    EXPECT_EQ(ierr, -1) << name;
-    EXPECT_EQ(out.lines(), (Lines{"", " " + name + " not available yet", "",
-                                  "   *** ERROR RETURN FROM ROUTINE - " + name + " - ***",
-                                  "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", ""}));
-  }
+  UnitCapture out(kUnit);
+  int ierr = 0;
+  HLAGET(iwa, 0.5, kUnit, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(out.lines(),
+            (Lines{"",
+                   " HLAGET not available yet: the time-domain driver keeps no vessel motion "
+                   "series to import into",
+                   "", "   *** ERROR RETURN FROM ROUTINE - HLAGET - ***",
+                   "   *** AT OR NEAR LABEL  100, IERR =   -1   ***", ""}));
 }
 
 }  // namespace

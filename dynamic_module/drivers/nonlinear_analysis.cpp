@@ -19,6 +19,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "coupling/hla_exchange.h"
+#include "coupling/hla_state.h"
 #include "coupling/hla_wrappers.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
@@ -1184,6 +1185,15 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
     SCSTOR(r.IWA, r.visual_code, r.unit, st);
     if (st < 0) return r.fail(st);
   }
+  // The visualisation file is written by the recording federate, at the
+  // multiples of the export step that its set-up joined with.
+  const int every = std::max(1, static_cast<int>(std::lround(hla_state().DTEXP / r.DT)));
+  if (r.visual_code == 1 && r.hla != 1 && istep % every == 0 && T >= r.visual.TSTART &&
+      T <= r.visual.TEND) {
+    int st = 0;
+    HLAPUT(r.IWA, T, 2, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
   const ArrayViews v = r.a();
   const int ndof = r.keypar(7);
   StepResponses resp;
@@ -1387,7 +1397,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     if (r.hla == 1) {
       FLUSTD();
       int st = 0;
-      HLAPUT(r.IWA, istep * r.DT, r.unit, st);
+      HLAPUT(r.IWA, istep * r.DT, 2, r.unit, st);
       if (st != 0) {
         r.fail(st);
         return LoopEnd::kAborted;

@@ -799,7 +799,7 @@ bool DynamicInputRun::couplings() {
       return false;
     }
     if (itdmet_ == 1) return linear_refusal(7104);
-    INIHLA(iwa_, files_, unit_, ierr);
+    INIHLA(iwa_, idlist_, dynamic_storage_flags(), dynamic_storage_lines(), unit_, ierr);
     if (ierr != 0) return fail(ierr, 7100);
   }
   bool vis = given(kDynVisualisation) && word(kDynVisualisation, 0) == 1;
@@ -821,7 +821,8 @@ bool DynamicInputRun::couplings() {
       NSPGET(static_cast<int>(k + 1), names[k], 1, ierr);
       if (ierr != 0) return fail(ierr, 7100);
     }
-    INIVIS(iwa_, files_, names, 8, ianal_, dynamic_storage_flags(), unit_, ierr);
+    INIVIS(iwa_, idlist_, names, ianal_, 2, 0.0, dynamic_storage_flags(), dynamic_storage_lines(),
+           unit_, ierr);
     if (ierr != 0) return fail(ierr, 7100);
   }
   PUTIN1(iwa_, kDynKeypar, 97, hla_on ? 1 : 0);

@@ -128,7 +128,7 @@ TEST_F(InputOrganisation, DefaultsAreStoredOnlyForDefaultGroupsNotGiven) {
   EXPECT_EQ(iprea, 1);
 }
 
-TEST_F(InputOrganisation, CouplingsNotBuiltRefuseByName) {
+TEST_F(InputOrganisation, CouplingSetUpsRefuseAWorkArrayWithoutTheLineSystem) {
   std::vector<std::int32_t> key(10, 0);
   std::vector<std::int32_t> table(20, 0);
   std::vector<std::string> ids(20, std::string(6, ' '));
@@ -137,8 +137,8 @@ TEST_F(InputOrganisation, CouplingsNotBuiltRefuseByName) {
     std::function<void(int&)> call;
   };
   const std::vector<Case> cases = {
-      {"INIHLA", [&](int& e) { INIHLA(iwa(), ids, kDynamicPrintUnit, e); }},
-      {"INIVIS", [&](int& e) { INIVIS(iwa(), ids, ids, 8, 3, key, kDynamicPrintUnit, e); }},
+      {"INIHLA", [&](int& e) { INIHLA(iwa(), ids, key, 1, kDynamicPrintUnit, e); }},
+      {"INIVIS", [&](int& e) { INIVIS(iwa(), ids, ids, 3, 2, 0.0, key, 1, kDynamicPrintUnit, e); }},
   };
   for (const Case& c : cases) {
     int ierr = 0;

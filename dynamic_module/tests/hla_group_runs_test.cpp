@@ -1,7 +1,7 @@
 // MURVAL's data check of the catenary riser's irregular-sea example with
 // the group HLA COMMSPEC: the group's echo, a clean end whether HLA_EXPORT
-// switches the export off or not (no HLA co-simulation library is built
-// in), and bad decks that fail the input with their marked lines.
+// switches the export off or not (a data check joins no federation), and
+// bad decks that fail the input with their marked lines.
 #include <gtest/gtest.h>
 
 #include <string>

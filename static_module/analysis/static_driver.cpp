@@ -222,7 +222,8 @@ bool run_nonlinear_analysis(StaticRun& r) {
       p.reals > 0 && p.reals <= static_cast<int>(reals.size())
           ? std::span<const float>(reals).subspan(static_cast<std::size_t>(p.reals - 1))
           : std::span<const float>{};
-  const std::string idsys = r.generated.empty() ? std::string(6, ' ') : r.generated[0];
+  // The riser identifier of the static input names the visualisation's line system.
+  const std::string idsys = r.ids[0];
   NONSTA(r.IWA, table, r.ICMETH, r.NSTVAR, r.IOFPOS, r.ICUVAR, r.MAXIPV, r.RACUPV, r.IBOFRI,
          r.IMMEM, r.NBOUVA, r.ILSPRI, r.key, r.ids[1], r.MPFSTA, tail_i, tail_r, r.intinp(5),
          r.IRUNTY, r.intinp(6), r.intinp(7), r.intinp(8), r.intinp(9), idsys, r.LUNPRI, ierr);

@@ -11,7 +11,11 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "coupling/hla_exchange.h"
 #include "coupling/hla_library.h"
+#include "coupling/hla_setup.h"
+#include "coupling/hla_state.h"
+#include "coupling/hla_wrappers.h"
 #include "database/array_views.h"
 #include "environment/current/current_evaluation.h"
 #include "environment/current/current_model.h"
@@ -48,6 +52,7 @@
 #include "static_module/output/result_blocks.h"
 #include "static_module/output/static_config_file.h"
 #include "static_module/output/static_results_print.h"
+#include "static_module/static_input.h"
 
 namespace tendra {
 
@@ -156,6 +161,7 @@ struct NewtonRun {
   std::span<const float> RLGCTL;
   int IPRFEM = 0, IRUNTY = 0, IPRFOR = 0, IPRNRM = 0, IKURV = 0, ICONF = 0, LUNPRI = 0;
   std::vector<std::string> names;  // identification of the static results file's key
+  std::string idsys;               // the line system's identifier
 
   // Run constants: screen unit, solver pivot tolerance, norm floor.
   int screen = 0;
@@ -200,6 +206,8 @@ struct NewtonRun {
   // The step and iteration being solved, and their norms.
   int s = 0, k = 0, group = 0;
   bool closing = false;  // the closing pass after the last step
+  // The visualisation storage: asked for by its data group; joined once set up.
+  bool visual = false, visual_joined = false;
   int nvol = 0, npres = 0, ncur = 0;
   double prev = 0.0, norm = 0.0;
   // The change of the norm below which a step has converged whatever its
@@ -680,6 +688,37 @@ bool set_up_pipes_winches_and_modes(NewtonRun& r) {
     unit_write(r.LUNPRI, text);
     return r.fail(7802, -20);
   }
+  r.visual = r.idgint[kVisualisationGroup - 1] > 0;
+  return true;
+}
+
+// The time of export step s: the recording advances 0.1 per step.
+constexpr double kVisualStep = 0.1;
+
+// The visualisation export's set-up in the first step of the run.
+bool set_up_visualisation(NewtonRun& r) {
+  if (!r.visual || r.visual_joined || r.s != r.first) return true;
+  // The line system's identifier names the recording's line-system object.
+  const std::vector<std::string> ids = {r.idsys, r.names[0]};
+  const std::vector<std::string> floaters(
+      static_cast<std::size_t>(std::max(r.key(71), 0)), std::string(8, ' '));
+  HLA_STATE& h = hla_state();
+  h.ISTEPC = {r.s - 1, 0};
+  int ierr = 0;
+  INIVIS(r.IWA, ids, floaters, 0, 0, kVisualStep, visualisation_flags(), visualisation_lines(),
+         r.LUNPRI, ierr);
+  if (ierr != 0) return r.fail(7200, -11);
+  r.visual_joined = true;
+  return true;
+}
+
+// The converged load step s to the recording.
+bool export_visualisation(NewtonRun& r) {
+  if (!r.visual_joined) return true;
+  hla_state().ISTEPC = {r.s, 0};
+  int ierr = 0;
+  HLAPUT(r.IWA, kVisualStep * r.s, 0, r.LUNPRI, ierr);
+  if (ierr != 0) return r.fail(7000, -1);
   return true;
 }
 
@@ -1904,6 +1943,15 @@ bool close_results(NewtonRun& r) {
 // accuracy.
 void end_run(NewtonRun& r, int& IERR) {
   const int LUNPRI = r.LUNPRI, screen = r.screen;
+  if (r.visual_joined) {
+    int st = 0;
+    RESIGN_FEDERATE(st);
+    r.visual_joined = false;
+    if (st != 0 && r.status == 0 && IERR == 0) {
+      unit_write(LUNPRI, " *** Error in NONSTA after RESIGN_FEDERATE");
+      unit_write(LUNPRI, Line().A("      IERRL =").I(st, 12).str());
+    }
+  }
   if (r.burial > 0.0 && !r.a.RKEY.empty()) r.a.RKEY[kRkeyZbot - 1] = r.seabed;
   if (r.status != 0) {
     IERR = r.status;
@@ -2001,7 +2049,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
             int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,
             std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
             std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR,
-            int IPRNRM, int IKURV, int ICONF, std::string_view /*IDSYS*/, int LUNPRI,
+            int IPRNRM, int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI,
             int& IERR) {
   IERR = 0;
   NewtonRun r;
@@ -2016,6 +2064,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   r.IPRFEM = IPRFEM, r.IRUNTY = IRUNTY, r.IPRFOR = IPRFOR, r.IPRNRM = IPRNRM, r.IKURV = IKURV;
   r.ICONF = ICONF, r.LUNPRI = LUNPRI;
   r.names.assign(10, std::string(IDRUN));
+  r.idsys = std::string(IDSYS);
   r.screen = INSPAR(19);
   r.eps = std::pow(10.0, -(5 * INSPAR(11) / 8));
   r.tiny = std::pow(10.0, 1 - INSPAR(14));
@@ -2048,8 +2097,10 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
       return end_run(r, IERR);
     }
     if (r.closing) break;
+    if (!set_up_visualisation(r)) return end_run(r, IERR);
     if (!predict(r) || !iterate_to_equilibrium(r) || !form_at_equilibrium(r) ||
-        !check_step_state(r) || !print_step(r) || !check_final_state(r) || !store_step(r)) {
+        !export_visualisation(r) || !check_step_state(r) || !print_step(r) ||
+        !check_final_state(r) || !store_step(r)) {
       return end_run(r, IERR);
     }
   }
