@@ -274,15 +274,16 @@ std::span<float> help_area(int ndir) {
   return h;
 }
 
-// Step 13: wind at the body's reference height from the wind condition.
+// Step 13: wind at the body's reference height (the second value of its
+// WICO entry) from the wind condition.
 bool wind(Foress& s) {
   const int iwista = s.ctl(93);
   if (iwista <= 0 || !s.on(23)) return true;
   s.label = 1300;
   const std::size_t o = 7 * at(iwista);
-  if (o + 4 > s.sys.RWINPA.size() || s.b.WICO.size() < 2) return !s.failed(-1);
+  if (o + 4 > s.sys.RWINPA.size() || s.b.WICO.empty()) return !s.failed(-1);
   const std::span<const float> w = s.sys.RWINPA.subspan(o, 4);
-  const float U = w[3] * std::pow(s.b.WICO[1] / w[1], w[2]);
+  const float U = w[3] * std::pow(s.b.WICO[0] / w[1], w[2]);
   const std::array<float, 2> VW = {U, 0.0F};
   const std::array<int, 2> opt = {1, s.b.WIND.METHOD};
   const std::span<float> help = help_area(s.b.WIND.NDIR);

@@ -79,8 +79,8 @@ struct StaticBody {
   int MRET = 0;
   std::span<const float> STIF;          // 6 reference values and K (36)
   std::span<const float> DMPL, DMPQ;    // 36 each
-  std::span<const float> WICO;          // the body's wind entry from its first value
-  CoefficientTable WIND;                // from the entry's third value on
+  std::span<const float> WICO;          // the body's wind entry from its reference height on
+  CoefficientTable WIND;                // the table after the reference height
   CoefficientTable CUR1, CUR2;          // the two current parts
   int IYAW = 0;
   DhfBodyData DHF;

@@ -264,7 +264,7 @@ TEST(StaticForceSum, WindAtTheReferenceHeightIsTheWindModelsForce) {
   // Wind condition 1: direction, reference height 10, exponent 0.12, speed 20.
   const std::vector<float> rwinpa = {0.7F, 10.0F, 0.12F, 20.0F, 0.0F, 0.0F, 0.0F};
   s.sys.RWINPA = rwinpa;
-  const std::vector<float> wico = {0.0F, 25.0F, 0.0F};
+  const std::vector<float> wico = {25.0F, 0.0F};
   s.b.WICO = wico;
   // Nine directions 45 degrees apart, six columns of coefficients.
   std::vector<float> table;

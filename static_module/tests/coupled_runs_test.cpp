@@ -244,15 +244,19 @@ TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
 
 // The first formation couples the body into the line: the body conditions
 // come from the line's end node and the body velocities from its state;
-// the body system matrices are the first step of the body model that is
-// not there.
+// the body system matrices sum the body's forces, and the wave drift of
+// body 1 is the first force model whose data the body arrays do not
+// locate.
 TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   const CoupledRun run(1);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
   const std::vector<std::string> lines = run.print_lines();
-  EXPECT_TRUE(has_block(lines, {" SYMATR not available yet", "",
-                                " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
-                                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
+  EXPECT_TRUE(has_block(
+      lines, {" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE WAVE-DRIFT COEFFICIENTS OF BODY    1",
+              "", " *** ERROR RETURN FROM ROUTINE - SYMATR",
+              " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", "",
+              " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
+              " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
       << run.report();
   for (const std::string_view routine : {"TNDQAV", "DYFORM"}) {
     EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - " + std::string(routine) +
