@@ -46,6 +46,14 @@ struct BodyArrays {
     if (w.empty() || (w.data() - iwork.data()) % 2 != 0) return {};
     return {reinterpret_cast<double*>(w.data()), w.size() / 2};
   }
+  // A double array: its start counts doubles of the double view DWORK.
+  std::span<double> doubles(int n, f1view<double> DWORK) const {
+    if (n < 1 || n > static_cast<int>(ipdms.size())) return {};
+    const long long first = ipdms[static_cast<std::size_t>(n - 1)];
+    const long long count = DMSINF(iwork, n, 1);
+    if (first < 1 || count < 1 || first + count - 1 > DWORK.size()) return {};
+    return {DWORK.data() + (first - 1), static_cast<std::size_t>(count)};
+  }
   int word(int n, long long w) const {
     const std::span<std::int32_t> a = ints(n);
     return w >= 1 && w <= static_cast<long long>(a.size()) ? a[static_cast<std::size_t>(w - 1)] : 0;
@@ -259,7 +267,7 @@ void winches(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> 
 // coordinates of a node-relative current move on at the first iteration of
 // a step.
 void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
-                   f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
+                   f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
                    const BodyStepValues& step, int LPRINT, int& IERR) {
   IERR = 0;
   const BodyArrays a{IWORK, IPDMS};
@@ -273,10 +281,10 @@ void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   L.cindex = a.ints(cable_index_array);
   L.ipool = a.ints(cable_integer_pool);
   L.rpool = a.reals(cable_real_pool);
-  L.dpool = a.reals_as_dbls(cable_double_pool);
+  L.dpool = a.doubles(cable_double_pool, DWORK);
   L.attint = a.ints(attachment_integer_array);
   L.attreal = a.reals(attachment_real_array);
-  L.force = a.reals(line_force_array);
+  L.force = a.reals(line_force_sum_array);
   L.channels = a.ints(channel_index_array);
   L.channel_area = a.reals(channel_area_array);
   ComponentStore s;

@@ -266,6 +266,25 @@ TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   }
 }
 
+// Body 1 on four mooring lines: the first formation solves the lines for
+// the body at its static position before the body system matrices.
+TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
+  CouplingFixture fixture;
+  fixture.mooring_lines = 4;
+  const CoupledRun run(1, fixture);
+  EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_TRUE(has_block(lines, {" SYMATR not available yet", "",
+                                " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
+                                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
+      << run.report();
+  for (const std::string& l : lines) {
+    for (const std::string_view passed : {"GELIFO", "CABLE_SOLVER", "FEM routine"}) {
+      EXPECT_EQ(l.find(passed), std::string::npos) << l;
+    }
+  }
+}
+
 // The basis of a restart from the data check `run`: its system file as the
 // dump, and a static results file of run STAT01.
 void restart_basis(const CoupledRun& run) {
