@@ -349,10 +349,10 @@ struct LineTables {
     L.channel_area = moor.channel_area;
   }
   int run(int module, int stage, int istflg, std::span<const std::int32_t> sw, const ComponentStore& s,
-          int unit = 0) {
+          int unit = 0, int row = 3, float time = 1.0F) {
     int ierr = 0;
-    GELIFO(module, stage, 1.0F, 0.1F, 2, 0, 2, 150, idim, moor.state, moor.body, 0, L, 0, 3, istflg, sw,
-           s, unit, ierr);
+    GELIFO(module, stage, time, 0.1F, 2, 0, 2, 150, idim, moor.state, moor.body, 0, L, 0, row, istflg,
+           sw, s, unit, ierr);
     return ierr;
   }
 };
@@ -360,22 +360,28 @@ struct LineTables {
 // A store of codes 1 to 6 for two bodies: body 1 holds code 6 identifiers
 // 1-6 and 10-16, 20-26 of its two lines, body 2 code 6 identifiers 1-6.
 struct LineStore {
-  static constexpr int kCodes = 6, kSteps = 4;
+  static constexpr int kCodes = 6;
+  int kSteps = 4;
   std::vector<std::int32_t> directory = std::vector<std::int32_t>(2 * kCodes * 3, 0), ids;
   std::vector<float> values;
-  LineStore() {
+  explicit LineStore(int steps = 4, int lines = 2) : kSteps(steps) {
     const auto entry = [&](int owner, const std::vector<int>& list) {
       const std::size_t e = 2 * (kCodes * (owner - 1) + 5);
       directory[e] = static_cast<std::int32_t>(list.size());
       directory[e + 1] = static_cast<std::int32_t>(ids.size()) + 1;
       ids.insert(ids.end(), list.begin(), list.end());
     };
-    entry(1, {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 26});
+    std::vector<int> body1 = {1, 2, 3, 4, 5, 6};
+    for (int j = 1; j <= lines; ++j)
+      for (int v = 0; v < 7; ++v) body1.push_back(10 * j + v);
+    entry(1, body1);
     entry(2, {1, 2, 3, 4, 5, 6});
     values.assign(ids.size() * kSteps, -9.0F);
   }
   ComponentStore view() { return {directory, ids, kCodes, kSteps, values}; }
-  float at(std::size_t item, int step) const { return values[item * kSteps + static_cast<std::size_t>(step - 1)]; }
+  float at(std::size_t item, int step) const {
+    return values[item * static_cast<std::size_t>(kSteps) + static_cast<std::size_t>(step - 1)];
+  }
 };
 
 TEST(MooringLines, DynamicSolutionStoresTheLineResultsOfItsBodies) {
@@ -406,6 +412,43 @@ TEST(MooringLines, DynamicSolutionStoresTheLineResultsOfItsBodies) {
   sw[5] = 1;
   ASSERT_EQ(t.run(3, 1, 1, sw, store.view()), 0);
   for (const float v : store.values) EXPECT_EQ(v, -9.0F);
+}
+
+// A surge prescribed over 100 sub-steps: every solution starts from the
+// last one and gives the closed-form restoring force of the four lines at
+// that offset, so the tensions follow the surge without a jump; the store
+// holds what the attachments and the force sum held at each row.
+TEST(MooringLines, PrescribedSurgeGivesContinuousTensionsAndStoresThem) {
+  const double pi = std::acos(-1.0);
+  Mooring moor({0.0, 0.5 * pi, pi, 1.5 * pi}, 20, 400.0, 30.0);
+  LineTables t(moor);
+  constexpr int kSteps = 100;
+  LineStore store(kSteps, 4);
+  const std::vector<std::int32_t> sw(12, 2);
+  ASSERT_EQ(t.run(2, 0, 0, sw, {}), 0);
+  const double R = 400.0 - 30.0;
+  double last = moor.attreal[0];
+  for (int k = 1; k <= kSteps; ++k) {
+    SCOPED_TRACE(k);
+    const double x = 5.0 * std::sin(2.0 * pi * k / kSteps);
+    moor.state[0] = static_cast<float>(x);
+    ASSERT_EQ(t.run(3, 1, 1, sw, store.view(), 0, k, 0.1F * static_cast<float>(k)), 0);
+    const double xf = moor.state[0];
+    const double d = std::hypot(xf, R);
+    const double Fx = catenary_H(R - xf) - catenary_H(R + xf) - 2.0 * catenary_H(d) * xf / d;
+    EXPECT_NEAR(moor.force[0], Fx, 2e-4 * catenary_H(R));
+    EXPECT_NEAR(std::hypot(moor.attreal[1], moor.attreal[2]), catenary_H(R - xf),
+                1e-4 * catenary_H(R));
+    // A step of at most 0.32 m moves the tension by far less than a tenth.
+    EXPECT_LT(std::abs(moor.attreal[0] - last), 0.1 * last);
+    last = moor.attreal[0];
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(store.at(i, k), moor.force[i]);
+    for (std::size_t j = 0; j < 4; ++j) {
+      for (std::size_t v = 0; v < 7; ++v) {
+        EXPECT_EQ(store.at(6 + 7 * j + v, k), moor.attreal[10 * j + v]) << "line " << j + 1;
+      }
+    }
+  }
 }
 
 TEST(MooringLines, BadLineSystemsFailWithTheirLines) {
