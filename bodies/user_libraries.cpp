@@ -11,6 +11,7 @@
 #include "base/value_lines.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/hla_error_print.h"
 #include "bodies/user_library.h"
 
@@ -66,8 +67,9 @@ void walk_user_items(const UserItems& u, Visit visit) {
     const bool asks = user_library_word(u.KCPL, c * ctl(59) + 5) == 4;
     if (!visit(++L, asks ? "cpexfo_" : "")) return;
   }
-  for (long long r = 0; r < ctl(154); ++r) {
-    const bool asks = user_library_word(u.A157, r * ctl(153) + 10) == 2;
+  const ControllableItems items = controllable_items(u.A157, u.KCTRL);
+  for (long long r = 1; r <= items.count; ++r) {
+    const bool asks = items.word(r, controllable::kKind) == 2;
     if (!visit(++L, asks ? "hcomp_" : "")) return;
   }
   for (long long b = 1; b <= u.NBDY; ++b) {

@@ -13,6 +13,8 @@
 #include "base/units.h"
 #include "bodies/cable/cable_loads.h"
 #include "bodies/cable/cable_solution.h"
+#include "bodies/federation_port.h"
+#include "bodies/hla_error_print.h"
 #include "environment/current/current_evaluation.h"
 
 namespace tendra::cable {
@@ -267,6 +269,36 @@ int solve_system(const CableModel& m, int isys, int ISTAGE, int LUNIT) {
   return 0;
 }
 
+// Step 10: the system's nodes and element forces to its federation object.
+// Any non-zero status of the exchange, also a positive one, fails the
+// system after the federation's two error texts: 0 or -1.
+int export_line_system(const CableModel& m, int isys, int LUNIT) {
+  const SystemArrays a = system_arrays(m, isys);
+  const CableLineSystem& s = a.sys;
+  int ierr = 0;
+  const float factor = hla_force_factor(LUNIT, ierr);
+  const std::span<double> nodes = hla_node_table(LUNIT, ierr);
+  const std::span<double> elems = hla_element_table(LUNIT, ierr);
+  const int object = hla_object(HobjTable::HOBJ_LINESYS, isys, 1, LUNIT, ierr);
+  if (ierr == 0) {
+    if (nodes.size() >= 3 * static_cast<std::size_t>(s.nnod) &&
+        elems.size() >= static_cast<std::size_t>(s.nel)) {
+      CABHLA(s.coord, s.elfor, s.nnod, s.nel, 1, nodes, elems);
+      // The federation exchanges newtons.
+      for (std::size_t e = 0; e < static_cast<std::size_t>(s.nel); ++e) elems[e] *= factor;
+    }
+    publish_slender_system(object, s.nnod, s.nel, LUNIT, ierr);
+  }
+  if (ierr == 0) return 0;
+  std::string text;
+  int status = 0;
+  get_hla_error(text, 120, LUNIT, status);
+  PRINT_HLA_ERROR(text, 120, LUNIT);
+  get_hla_detailed_error(text, 1000, LUNIT, status);
+  PRINT_HLA_ERROR(text, 1000, LUNIT);
+  return -1;
+}
+
 // Every attachment of every body, in body order.
 template <class Visit>
 void for_each_attachment(const CableModel& m, int NBDY, Visit visit) {
@@ -279,6 +311,17 @@ void for_each_attachment(const CableModel& m, int NBDY, Visit visit) {
 }
 
 }  // namespace
+
+void CABHLA(std::span<const double> COORD, std::span<const double> ELFOR, int NNOD, int NEL,
+            int LD, std::span<double> XOUT, std::span<double> EOUT) {
+  std::copy_n(COORD.begin(), 3 * static_cast<std::size_t>(std::max(NNOD, 0)), XOUT.begin());
+  const auto ld = static_cast<std::size_t>(std::max(LD, 1));
+  for (std::size_t e = 0; e < static_cast<std::size_t>(std::max(NEL, 0)); ++e) {
+    const double* f = &ELFOR[6 * e];
+    EOUT[ld * e] = 0.5 * (std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]) +
+                          std::sqrt(f[3] * f[3] + f[4] * f[4] + f[5] * f[5]));
+  }
+}
 
 void CABPAR(int ISTAGE, int IBOT, std::span<const std::int32_t> SYSREC,
             std::span<const float> BOTREC, std::span<const float> TOL, std::span<float> RINC,
@@ -457,13 +500,7 @@ void CABLE_SOLVER(int ISTAGE, int MODULE, float TIME, float DT, int ISWA, int IS
     const auto rec = m.sysrec.subspan(22 * at(isys), 22);
     const bool exports = MODULE == 3 && ISWB == 0 && ISWA == 1 &&
                          (ISWD == 1 || (ISWC == 1 && rec[11] == 1));
-    if (exports) {
-      // The federation port of the line systems is not part of this build.
-      if (LUNIT > 0) {
-        unit_write_empty(LUNIT, 1);
-        write7(LUNIT, "HLA export of line system number" + fmt_i(isys, 4) +
-                          " not available yet");
-      }
+    if (exports && export_line_system(m, isys, LUNIT) != 0) {
       IERR = -1;
       ERRWAR(kName, 4100, LUNIT, IERR);
       return;

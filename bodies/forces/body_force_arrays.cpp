@@ -158,7 +158,7 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     return refuse("GRAVITY DATA", IBDY, LPRINT, IERR);
   if (!rmas.empty()) B.MASS = rmas[0];
   B.DIAG = slice(V.reals(diagonal_damping_array), 6 * (b - 1) + 1, 6);
-  B.LINES = slice(V.reals(line_force_array), 6 * (b - 1) + 1, 6);
+  B.LINES = slice(V.reals(line_force_sum_array), 6 * (b - 1) + 1, 6);
   if (on(45) && B.LINES.empty()) return refuse("MOORING-LINE FORCES", IBDY, LPRINT, IERR);
   if (on(5)) {
     B.NRET = w(78);
