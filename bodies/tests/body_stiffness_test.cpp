@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "base/install_params.h"
 #include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
 #include "bodies/coupled/body_databases.h"
-#include "bodies/coupled/body_mass.h"
 #include "bodies/coupled/body_equations.h"
+#include "bodies/coupled/body_mass.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/force_model_entries.h"
 #include "bodies/coupling_file_writer.h"
@@ -27,7 +28,6 @@
 #include "bodies/forces/body_matrices.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/user_libraries.h"
-#include "base/install_params.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra::test::body_stiffness_test {
@@ -134,8 +134,9 @@ class BodyStiffness : public ::testing::Test {
   std::span<std::int32_t> array(int n) {
     const int first = ipdms_[static_cast<std::size_t>(n - 1)];
     const int nwpe = DMSINF(iwa_, n, 2);
-    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>((first - 1) * nwpe),
-                                                 static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
+    return std::span<std::int32_t>(iwa_).subspan(
+        static_cast<std::size_t>((first - 1) * nwpe),
+        static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
   }
   std::span<float> reals(int n) {
     const std::span<std::int32_t> w = array(n);
@@ -308,14 +309,13 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndTheDynamicPathAreRefused) {
   step.MODULE = 3;
   SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                             "     ERROR IN MODULE PARAMETER, MODULE =     4",
-                             "     MODULE = 2 OR = 3 ONLY", "",
-                             " *** ERROR RETURN FROM ROUTINE - SYMATR",
-                             " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "",
-                             " FORES not available yet", "",
-                             " *** ERROR RETURN FROM ROUTINE - SYMATR",
-                             " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{
+                "     ERROR IN MODULE PARAMETER, MODULE =     4", "     MODULE = 2 OR = 3 ONLY", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", " FORES not available yet", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
 }
 
 // The user library of the body's external force, opened by the first
