@@ -299,7 +299,8 @@ TEST_F(BodyStiffness, TheStaticMatricesHoldTheBodysForcesStiffnessAndGroup) {
   EXPECT_TRUE(out.lines().empty());
 }
 
-TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndTheDynamicPathAreRefused) {
+// A static case has no switch table for the dynamic path.
+TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndADynamicStepWithoutSwitchesAreRefused) {
   BodyMatrixStep step;
   step.MODULE = 4;
   UnitCapture out(kPrint);
@@ -313,7 +314,8 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndTheDynamicPathAreRefused) {
             (std::vector<std::string>{
                 "     ERROR IN MODULE PARAMETER, MODULE =     4", "     MODULE = 2 OR = 3 ONLY", "",
                 " *** ERROR RETURN FROM ROUTINE - SYMATR",
-                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", " FORES not available yet", "",
+                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "",
+                " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES", "",
                 " *** ERROR RETURN FROM ROUTINE - SYMATR",
                 " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
 }
