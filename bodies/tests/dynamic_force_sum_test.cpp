@@ -212,5 +212,38 @@ TEST(DynamicForceSum, SpecifiedForcesAreSummedAndEachOneStored) {
   EXPECT_FLOAT_EQ(s.store.value(24, 2, 1), -4.0F);
 }
 
+TEST(DynamicForceSum, GravityStiffnessAndLinesAreTheirModelsCalledAlone) {
+  Body s;
+  s.b.IGRAV = 1;
+  s.b.MASS = 50.0F;
+  const std::vector<float> cog = {0.5F, -1.0F, 2.0F};
+  s.b.COG = cog;
+  std::vector<float> stif(42, 0.0F);
+  for (std::size_t k = 0; k < 6; ++k) stif[6 + 7 * k] = 100.0F * static_cast<float>(k + 1);
+  stif[6 + 12] = 7.0F;
+  s.b.STIF = stif;
+  s.on(9);
+  s.irbdy[44] = 1;
+  const std::vector<float> lines = {10, 20, -30, 1, -2, 3};
+  s.b.LINES = lines;
+  s.state[0] = 2.0F, s.state[1] = -1.0F, s.state[2] = 0.5F;
+  ASSERT_EQ(s.run(), 0);
+  V6 G{}, H{};
+  GRVFOR(cog, 50.0F, s.sys.GRAV, s.gamma, G);
+  std::array<float, 36> K{};
+  HSTFOR(stif, s.state, std::span<const float>(s.c.T).subspan(9, 9), K, H);
+  expect_v6(s.comp(fc::gravity), G, "gravity");
+  expect_v6(s.comp(fc::stiffness), H, "stiffness");
+  V6 L{};
+  std::copy(lines.begin(), lines.end(), L.begin());
+  expect_v6(s.comp(fc::mooring_lines), L, "lines");
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_NEAR(s.vec(1, k), G[k] + H[k], 1e-3) << k;
+    EXPECT_NEAR(s.vec(3, k), L[k], 1e-5) << k;
+    EXPECT_EQ(s.vec(2, k), 0.0) << k;
+  }
+  for (std::size_t k = 0; k < 36; ++k) EXPECT_FLOAT_EQ(s.stiff[k], K[k]) << k;
+}
+
 }  // namespace
 }  // namespace tendra::test::dynamic_force_sum_test
