@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/dialogue_switches.h"
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/print_switches.h"
@@ -226,7 +227,7 @@ bool gravity_and_tanks(Fores& s) {
   }
   s.label = 540;
   int st = 0;
-  const int itflag = 1;
+  const int itflag = GET_IPAR(7);  // the tank switch, as in the static path
   if (s.c.ITER == 0) {
     TDMASS(s.c.IBDY, s.b.NTDM, s.b.NPMAX, s.c.TIME, s.b.GAMMA, s.b.MASBDY, s.b.TANKS, itflag,
            s.b.STATE, s.b.ITDM, s.b.RTDM, 0, s.level >= 2 ? 1 : 0, s.LUNIT, s.LUNIT, st);
