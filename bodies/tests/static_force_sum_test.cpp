@@ -19,6 +19,7 @@
 #include "bodies/forces/force_laws.h"
 #include "bodies/forces/momentum_forces.h"
 #include "bodies/forces/specified_external_forces.h"
+#include "bodies/forces/wave_drift.h"
 #include "bodies/forces/wind_current_forces.h"
 #include "bodies/tests/coupling_test_system.h"
 
@@ -435,6 +436,45 @@ TEST(StaticForceSum, PrintLevelOneTracesEachContributionInStepOrder) {
                    "     --- LEAVING ROUTINE   - F O R E S S  -",
                    "",
                    ""}));
+}
+
+// Drift-force option 1 in an irregular sea: the flagged degrees of freedom
+// are the drift model's at the prepared sea, not turned; the others 0.
+TEST(StaticForceSum, WaveDriftOfOptionOneIsTheDriftModelsAtTheBodyHeading) {
+  Bodies s;
+  s.b.MOTMOD = 2;
+  s.on(27, 1);
+  s.on(28, 1);
+  s.on(32, 1);
+  s.kctrl[86] = 1;
+  s.sys.KCTRL = s.kctrl;
+  std::vector<std::int32_t> record(14, 0);
+  record[4] = 23;  // JONSWAP from Hs, Tp, gamma
+  record[5] = 1;   // spreading
+  record[12] = 5;  // directions
+  const std::vector<float> par = {3.0F, 9.0F, 2.0F, 0, 0, 0}, spread = {0.6F, 2.0F};
+  s.sys.SEA.IIRW = 1;
+  s.sys.SEA.IRW = record, s.sys.SEA.PAR = par, s.sys.SEA.SPREAD = spread;
+  std::vector<float> dirs, freqs, table;
+  for (int i = 0; i <= 16; ++i) dirs.push_back(static_cast<float>(i) * 3.1415927F / 8.0F);
+  for (int j = 1; j <= 10; ++j) freqs.push_back(0.2F * static_cast<float>(j));
+  for (std::size_t j = 0; j < freqs.size(); ++j) {
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+      table.push_back(0.5F + 0.1F * static_cast<float>(i) + 0.3F * freqs[j]);
+  }
+  const DriftTable t{17, 10, dirs, freqs, table};
+  s.b.DRIFT[0] = t;
+  s.b.DRIFT[4] = t;
+  ASSERT_EQ(s.run(), 0);
+  std::vector<float> S(2000, 0.0F), work(5 * 64, 0.0F), coef(10, 0.0F);
+  float F = 0.0F, dF = 0.0F, TP = 0.0F;
+  int ierr = 0;
+  WAVF2A(1, 1, 0, 1, 0, {}, record, par, spread, 1000, S, 0.02F, work, coef, 17, 10, dirs, freqs,
+         table, s.sys.GRAV, s.state[5], 5.0F * 0.017453292F, F, dF, TP, kUnit, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_GT(std::abs(F), 0.1F);
+  expect_v6(s.comp(fc::drift), V6{F, 0, 0, 0, F, 0}, "drift");
+  EXPECT_NEAR(static_sum_record().TP, TP, 1e-4F * TP);
 }
 
 // A wire between bodies 1 and 2, both listing it: the summation of body 1
