@@ -9,7 +9,9 @@
 // The body system (body arrays by number):
 //   body 1: six degrees of freedom, mass 2.5E6 at the centre of gravity
 //     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
-//     (50, 0, 0) with angles (0.01, -0.02, 0.3);
+//     (50, 0, 0) with angles (0.01, -0.02, 0.3), its wave drift switched on
+//     unless wave_drift is false;
+//   27 force components per body (control word 220, FCOMP array 150);
 //   body 2 (two_bodies): three degrees of freedom, mass 5.0E4, added mass
 //     from the level tables, connected to body 1, degrees of freedom 6 and 3
 //     eliminated;
