@@ -122,7 +122,7 @@ class CouplingDatabase {
     w(186) = c_.version[0];
     w(187) = c_.version[1];
     w(188) = c_.version[2];
-    w(220) = 5;
+    w(220) = 27;
   }
 
   void reals() {
@@ -190,6 +190,7 @@ class CouplingDatabase {
     std::span<std::int32_t> cols = ints(37, n + 1);
     std::span<float> rsml = floats(40, 37 * n);
     std::span<std::int32_t> motmod = ints(80, n);
+    floats(150, 6 * 27 * n);  // FCOMP: 27 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
     for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
     if (c_.dhf_elements) dhf_elements();
@@ -234,7 +235,7 @@ class CouplingDatabase {
     cols[static_cast<std::size_t>(n)] = n + 1;
     // Body 1: six degrees of freedom with a given added-mass matrix.
     irw(1, 4) = 1;
-    irw(1, 27) = 1;
+    irw(1, 27) = c_.wave_drift ? 1 : 0;
     if (c_.dhf_elements) {
       irw(1, 43) = 1;
       ikw(1, 82) = 2;

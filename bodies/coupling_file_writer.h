@@ -69,6 +69,7 @@ struct CouplingFixture {
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)
   int mooring_lines = 0;       // line systems holding body 1
+  bool wave_drift = true;      // body 1's wave drift switch (IRBDY word 27)
 };
 
 // The body database of the case: the words of a work array opened with

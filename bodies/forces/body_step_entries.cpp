@@ -4,10 +4,14 @@
 #include <string_view>
 
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_kinematics.h"
+#include "bodies/forces/body_matrices.h"
 #include "bodies/forces/body_motions.h"
+#include "bodies/forces/body_stiffness.h"
 #include "bodies/forces/component_store.h"
 #include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/series_buffer.h"
@@ -284,7 +288,7 @@ void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   L.dpool = a.doubles(cable_double_pool, DWORK);
   L.attint = a.ints(attachment_integer_array);
   L.attreal = a.reals(attachment_real_array);
-  L.force = a.reals(line_force_sum_array);
+  L.force = a.reals(line_force_array);
   L.channels = a.ints(channel_index_array);
   L.channel_area = a.reals(channel_area_array);
   ComponentStore s;
@@ -300,6 +304,33 @@ void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
     GELIFO(2, 0, 0.0F, step.dt, 1, 0, nb, nik, a.ints(11), a.reals(661), a.ints(20), 0, L, 0, 1,
            0, a.ints(653), s, LPRINT, IERR);
   }
+}
+
+// The system matrices of the step; the coupled step hands no print
+// switches to its force models.
+void system_matrices(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
+                     f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
+                     const BodyStepValues& step, int LPRINT, int& IERR) {
+  BodyMatrixStep s;
+  s.MODULE = step.mode;
+  s.ISTORE = step.store == 1;
+  s.TIME = step.time;
+  s.DT = step.dt;
+  s.ISTEP = step.count;
+  s.ITER = step.word9;
+  s.IT = step.position;
+  s.KSUB = step.cycle;
+  s.NSUB = std::max(step.interval, 1);
+  SYMATR(s, IWORK, IPDMS, 0, {}, {}, LPRINT, IERR);
+}
+
+void perturbation_stiffness(std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                            f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                            std::span<float> POS, std::span<float> A150, std::span<float> T,
+                            int /*NCB*/, int IBODY, int NE, std::span<double> K6, int NCOMP,
+                            int LPRINT, int& IERR) {
+  BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, POS, A150, T, IBODY, NE, K6, NCOMP, INSPAR(19), 0, {},
+                 {}, LPRINT, IERR);
 }
 
 }  // namespace
@@ -319,6 +350,8 @@ ForceModelEntries built_force_model_entries() {
   e.upd_presc_pos = &prescribed_positions;
   e.runwi = &winches;
   e.gelifo = &mooring_lines;
+  e.symatr = &system_matrices;
+  e.body_stiffness = &perturbation_stiffness;
   return e;
 }
 
