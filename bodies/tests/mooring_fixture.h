@@ -18,10 +18,10 @@ inline constexpr float kW = 1200.0F, kEA = 5.0E8F;
 inline constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
 
 // Horizontal tension of the elastic catenary of kLength hanging from a point
-// kDepth - kFairleadDepth below its upper end at the horizontal distance X,
-// found by Newton steps on the textbook equations.
-inline double catenary_H(double X) {
-  const double w = kW, EA = kEA, L = kLength, Z = kDepth - kFairleadDepth;
+// Z (kDepth - kFairleadDepth unless given) below its upper end at the
+// horizontal distance X, found by Newton steps on the textbook equations.
+inline double catenary_H(double X, double Z = kDepth - kFairleadDepth) {
+  const double w = kW, EA = kEA, L = kLength;
   const auto f = [&](double H, double Va) {
     const double Vb = Va + w * L;
     return std::array<double, 2>{
