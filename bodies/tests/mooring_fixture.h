@@ -17,11 +17,12 @@ using namespace tendra::cable;
 inline constexpr float kW = 1200.0F, kEA = 5.0E8F;
 inline constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
 
-// Horizontal tension of the elastic catenary of kLength hanging from a point
-// Z (kDepth - kFairleadDepth unless given) below its upper end at the
-// horizontal distance X, found by Newton steps on the textbook equations.
-inline double catenary_H(double X, double Z = kDepth - kFairleadDepth) {
-  const double w = kW, EA = kEA, L = kLength;
+// Horizontal tension of the elastic catenary of length L (kLength unless
+// given) hanging from a point Z (kDepth - kFairleadDepth unless given) below
+// its upper end at the horizontal distance X, found by Newton steps on the
+// textbook equations.
+inline double catenary_H(double X, double Z = kDepth - kFairleadDepth, double L = kLength) {
+  const double w = kW, EA = kEA;
   const auto f = [&](double H, double Va) {
     const double Vb = Va + w * L;
     return std::array<double, 2>{

@@ -458,7 +458,7 @@ TEST(MooringLines, PrescribedSurgeGivesContinuousTensionsAndStoresThem) {
 
 // The mooring-line entry of the coupled step over the body database of the
 // coupling-file writer (body 1 at (50, 0, 0), turned by (0.01, -0.02, 0.3),
-// on four lines whose anchors lie 400 m from (50, 0) at 0, 90, 180 and 270
+// on four 450 m lines whose anchors lie 400 m from (50, 0) at 0, 90, 180 and 270
 // degrees): each line's horizontal tension is the catenary's at the span
 // and height of its fairlead, placed by the state (static path) or by the
 // total state (dynamic path, where the results go to the store).
@@ -528,7 +528,7 @@ class MooringLineEntry : public ::testing::Test {
         p[i] = state[i] + R[i] * r[7] + R[3 + i] * r[8] + R[6 + i] * r[9];
       const double th = 0.5 * pi * j;
       const double span = std::hypot(p[0] - 50.0 - 400.0 * std::cos(th), p[1] - 400.0 * std::sin(th));
-      const double H = catenary_H(span, p[2] + kDepth);
+      const double H = catenary_H(span, p[2] + kDepth, 450.0);
       EXPECT_NEAR(std::hypot(r[1], r[2]), H, 1e-4 * H) << "line " << j + 1;
     }
   }
