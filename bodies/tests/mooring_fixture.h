@@ -12,8 +12,6 @@
 
 namespace tendra::test {
 
-using namespace tendra::cable;
-
 inline constexpr float kW = 1200.0F, kEA = 5.0E8F;
 inline constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
 
@@ -58,7 +56,7 @@ struct Mooring {
                                     channel_area;
   std::vector<double> dpool;
   std::vector<std::int32_t> sprtyp = {1, 1};
-  CableModel m;
+  cable::CableModel m;
 
   Mooring(const std::vector<double>& angles, int n, double RA, double RF, int maxit = 30)
       : nsys(static_cast<int>(angles.size())), nel(n) {
@@ -178,7 +176,7 @@ struct Mooring {
 
   int solve(int stage, int unit = 0) {
     int ierr = 0;
-    CABLE_SOLVER(stage, 2, 0.0F, 1.0F, 0, 0, 0, 0, nsys, 2, 0, 0, m, unit, ierr);
+    cable::CABLE_SOLVER(stage, 2, 0.0F, 1.0F, 0, 0, 0, 0, nsys, 2, 0, 0, m, unit, ierr);
     return ierr;
   }
 };
