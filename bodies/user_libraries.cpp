@@ -184,4 +184,12 @@ void CLOSE_USER_LIBS(std::span<const std::int32_t> KDYN, std::span<const std::in
   });
 }
 
+void close_coupled_user_libraries(std::span<std::int32_t> BODY,
+                                  std::span<const std::int32_t> STARTS) {
+  if (!stor_state().setup_done || BODY.empty() || STARTS.empty()) return;
+  const BodySystemView v{BODY, {const_cast<std::int32_t*>(STARTS.data()), STARTS.size()}};
+  CLOSE_USER_LIBS(v.ints(43), v.ints(47), v.ints(53), v.ints(157), v.ints(11), v.word(11, 27),
+                  v.ints(20), v.word(11, 28), v.ints(21), v.word(11, 26), v.word(11, 57));
+}
+
 }  // namespace tendra

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "base/fortran_format.h"
 #include "base/units.h"
@@ -13,7 +13,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t at(long long k) { return static_cast<std::size_t>(k - 1); }
+std::size_t at(long long k) {
+  return static_cast<std::size_t>(k - 1);
+}
 
 // Words first .. first + n - 1 (from 1) of a, empty when they do not lie in it.
 template <class T>
@@ -28,8 +30,12 @@ std::span<T> tail(std::span<T> a, long long first) {
 }
 
 bool refuse(std::string_view what, int IBDY, int LPRINT, int& IERR) {
-  unit_write(LPRINT, Line().A(" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE ").A(what).A(
-                         " OF BODY").I(IBDY, 5).str());
+  unit_write(LPRINT, Line()
+                         .A(" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE ")
+                         .A(what)
+                         .A(" OF BODY")
+                         .I(IBDY, 5)
+                         .str());
   IERR = -1;
   return false;
 }
@@ -85,7 +91,9 @@ bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRI
   S.CPLWRK = V.reals(683);
   S.RANGES = V.ints(37);
   const long long nb = S.NBDY;
-  const auto holds = [](auto span, long long n) { return static_cast<long long>(span.size()) >= n; };
+  const auto holds = [](auto span, long long n) {
+    return static_cast<long long>(span.size()) >= n;
+  };
   const std::array<std::pair<int, bool>, 8> need = {{
       {11, nb >= 0 && S.NIKBDY >= 150 && S.NIRBDY >= 45 && S.NFCOMP > force_component::fixed_count},
       {20, holds(S.IKBDY, S.NIKBDY * nb)},
@@ -98,8 +106,9 @@ bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRI
   }};
   for (const auto& [n, ok] : need) {
     if (ok) continue;
-    unit_write(LPRINT, Line().A(" *** BODY FORCES: BODY ARRAY").I(n, 4).A(
-                           " DOES NOT HOLD THE BODIES").str());
+    unit_write(
+        LPRINT,
+        Line().A(" *** BODY FORCES: BODY ARRAY").I(n, 4).A(" DOES NOT HOLD THE BODIES").str());
     IERR = -1;
     return false;
   }
@@ -158,7 +167,7 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     return refuse("GRAVITY DATA", IBDY, LPRINT, IERR);
   if (!rmas.empty()) B.MASS = rmas[0];
   B.DIAG = slice(V.reals(diagonal_damping_array), 6 * (b - 1) + 1, 6);
-  B.LINES = slice(V.reals(line_force_array), 6 * (b - 1) + 1, 6);
+  B.LINES = slice(V.reals(line_force_sum_array), 6 * (b - 1) + 1, 6);
   if (on(45) && B.LINES.empty()) return refuse("MOORING-LINE FORCES", IBDY, LPRINT, IERR);
   if (on(5)) {
     B.NRET = w(78);

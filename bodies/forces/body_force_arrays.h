@@ -11,16 +11,16 @@
 
 #include "bodies/coupled/body_system_view.h"
 #include "bodies/forces/static_force_sum.h"
+#include "bodies/forces/winch_control.h"
 
 namespace tendra {
 
-// Body arrays beyond the description that the summations use: 86 the
-// mooring-line force sums (6 per body), 150 FCOMP, 674 the diagonal
+// Body arrays beyond the description that the summations use: the
+// mooring-line force sums (line_force_sum_array, 6 per body), 150 FCOMP, 674 the diagonal
 // damping coefficients of the static path (6 per body), 677 the specified
 // drift data (18 per body), 683 the coupling work area, 687 and 688 the
 // positioning-element work records (10 reals per element), 709 FRCBLK and
 // 710 STFBDY (doubles).
-inline constexpr int line_force_array = 86;
 inline constexpr int force_component_array = 150;
 inline constexpr int diagonal_damping_array = 674;
 inline constexpr int specified_drift_array = 677;

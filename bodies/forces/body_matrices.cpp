@@ -15,7 +15,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t at(long long k) { return static_cast<std::size_t>(k - 1); }
+std::size_t at(long long k) {
+  return static_cast<std::size_t>(k - 1);
+}
 
 // Word (r, c) of a 6 x 6 matrix stored as four 3 x 3 blocks by columns
 // (rows 1-3/columns 1-3, rows 4-6/columns 1-3, rows 1-3/columns 4-6, rows
@@ -65,8 +67,8 @@ bool static_body(Matrices& m, StaticForceArrays& A, int b) {
   c.ITER = m.step.ITER;
   c.MODE = 2;
   c.LECHO = m.LUNIT;
-  FORESS(c, A.SYS, B, m.FRCBLK.subspan(18 * at(b), 18), m.work, m.NRPRI, m.NAMES, m.LEVELS,
-         m.LUNIT, st);
+  FORESS(c, A.SYS, B, m.FRCBLK.subspan(18 * at(b), 18), m.work, m.NRPRI, m.NAMES, m.LEVELS, m.LUNIT,
+         st);
   return st >= 0 || m.fail(1000);
 }
 
@@ -74,7 +76,8 @@ bool bodies(Matrices& m) {
   const int nbdy = m.v.word(11, 26);
   if (nbdy <= 0) return true;
   if (m.step.MODULE != 2 && m.step.MODULE != 3) {
-    unit_write(m.LUNIT, Line().A("     ERROR IN MODULE PARAMETER, MODULE = ").I(m.step.MODULE, 5).str());
+    unit_write(m.LUNIT,
+               Line().A("     ERROR IN MODULE PARAMETER, MODULE = ").I(m.step.MODULE, 5).str());
     unit_write(m.LUNIT, "     MODULE = 2 OR = 3 ONLY");
     return m.fail(1000);
   }
@@ -109,7 +112,8 @@ bool groups(Matrices& m) {
   const std::span<double> masgrp = doubles(v, 707), frcgrp = doubles(v, 708);
   const int nbdy = v.word(11, 26), nik = v.word(11, 27);
   for (int g = 1; g <= ngrp; ++g) {
-    if (ptr.size() < static_cast<std::size_t>(g) + 1 || rec.size() < 3 * static_cast<std::size_t>(g))
+    if (ptr.size() < static_cast<std::size_t>(g) + 1 ||
+        rec.size() < 3 * static_cast<std::size_t>(g))
       return m.fail(m.label);
     const int first = ptr[at(g)], nb = ptr[at(g + 1)] - first;
     const int m707 = rec[3 * at(g)], m708 = rec[3 * at(g) + 1], n = rec[3 * at(g) + 2];
@@ -118,7 +122,8 @@ bool groups(Matrices& m) {
     const std::span<double> F = body_system_words(frcgrp, m708, n);
     if (nb < 1 || n != 6 * nb || static_cast<int>(members.size()) != nb ||
         static_cast<int>(F.size()) != n) {
-      unit_write(m.LUNIT, " *** SYMATR: BODY ARRAYS 692, 693, 706, 707, 708 DO NOT HOLD THE GROUPS");
+      unit_write(m.LUNIT,
+                 " *** SYMATR: BODY ARRAYS 692, 693, 706, 707, 708 DO NOT HOLD THE GROUPS");
       return m.fail(m.label);
     }
     int st = 0;
@@ -152,9 +157,7 @@ void BSMATR(bool IMASS, int NB, int N, std::span<const std::int32_t> LIST, int N
   const auto ld = static_cast<std::size_t>(N);
   if (IMASS) std::fill_n(MASGRP.begin(), ld * ld, 0.0);
   std::fill_n(FRCGRP.begin(), ld, 0.0);
-  const auto dof3 = [&](int b) {
-    return IKBDY[static_cast<std::size_t>(NIKBDY) * at(b) + 4] == 3;
-  };
+  const auto dof3 = [&](int b) { return IKBDY[static_cast<std::size_t>(NIKBDY) * at(b) + 4] == 3; };
   for (int k = 1; k <= NB; ++k) {
     const int b = LIST[at(k)];
     const std::size_t o = 18 * at(b);
@@ -182,8 +185,7 @@ void BSMATR(bool IMASS, int NB, int N, std::span<const std::int32_t> LIST, int N
       const std::size_t e = static_cast<std::size_t>(NBDY) * at(bk) + at(bl);
       const int rec = e < IHCPAR.size() ? IHCPAR[e] : 0;
       const std::size_t w16 = static_cast<std::size_t>(NWREC) * (rec >= 1 ? at(rec) : 0) + 15;
-      if (rec < 1 || w16 >= KHCPL.size() || KHCPL[w16] < 1 ||
-          at(KHCPL[w16]) + 36 > RHCPL.size()) {
+      if (rec < 1 || w16 >= KHCPL.size() || KHCPL[w16] < 1 || at(KHCPL[w16]) + 36 > RHCPL.size()) {
         unit_write_empty(LUNIT, 1);
         unit_write(LUNIT, " *** PROGRAMMING ERROR ");
         unit_write(LUNIT, " Assumed hydrodynamic coupling ");

@@ -288,7 +288,7 @@ void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   L.dpool = a.doubles(cable_double_pool, DWORK);
   L.attint = a.ints(attachment_integer_array);
   L.attreal = a.reals(attachment_real_array);
-  L.force = a.reals(line_force_array);
+  L.force = a.reals(line_force_sum_array);
   L.channels = a.ints(channel_index_array);
   L.channel_area = a.reals(channel_area_array);
   ComponentStore s;

@@ -21,7 +21,9 @@ namespace tendra {
 
 namespace {
 
-std::size_t at(long long k) { return static_cast<std::size_t>(k - 1); }
+std::size_t at(long long k) {
+  return static_cast<std::size_t>(k - 1);
+}
 
 // Perturbation steps: one length unit along, one degree about the axes.
 constexpr float kTranslationStep = 1.0F;

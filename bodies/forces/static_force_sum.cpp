@@ -57,7 +57,9 @@ Record& record() {
   return r;
 }
 
-std::size_t at(long long k) { return static_cast<std::size_t>(k - 1); }
+std::size_t at(long long k) {
+  return static_cast<std::size_t>(k - 1);
+}
 
 // Element-result store group numbers.
 enum Group { kCouplings = 1, kElements = 2, kThrusters = 3, kSpecified = 5, kExternal = 6 };
@@ -138,7 +140,9 @@ void add6(V6& s, std::span<const float> F, int n = 6) {
   for (int k = 0; k < n; ++k) s[at(k + 1)] += F[at(k + 1)];
 }
 
-float horizontal(std::span<const float> F) { return std::sqrt(F[0] * F[0] + F[1] * F[1]); }
+float horizontal(std::span<const float> F) {
+  return std::sqrt(F[0] * F[0] + F[1] * F[1]);
+}
 
 // Step 1: the print level and the entry prints.
 void entry_prints(Foress& s) {
@@ -147,11 +151,8 @@ void entry_prints(Foress& s) {
   if (s.c.IDEBUG == 1) s.level = 3;
   if (s.level >= 1) TRCENT("FORESS", s.LUNIT);
   if (s.level >= 2) {
-    const std::array<NamedInt, 5> v = {{{"IBDY", s.c.IBDY},
-                                        {"IDUM", 0},
-                                        {"IDUM", 0},
-                                        {"ITER", s.c.ITER},
-                                        {"IDUM", 0}}};
+    const std::array<NamedInt, 5> v = {
+        {{"IBDY", s.c.IBDY}, {"IDUM", 0}, {"IDUM", 0}, {"ITER", s.c.ITER}, {"IDUM", 0}}};
     DBGINT(v, s.LUNIT, st);
     PRNVAL("TIME", s.c.TIME, s.LUNIT, st);
   }
@@ -167,8 +168,8 @@ void prepare_storage(Foress& s) {
   s.itflag = GET_IPAR(7);
   if (!s.sys.IWA.empty()) {
     const f1view<const float> rwa(s.sys.RWA.data(), static_cast<std::ptrdiff_t>(s.sys.RWA.size()));
-    STOR_SETUP(s.sys.IWA, rwa, s.sys.IPDMS, s.sys.NIKBDY, s.sys.IKBDY, 2, s.sys.NBDY, 0, 0,
-               s.c.DT, s.sys.RHOW, s.sys.RHOA, s.sys.GRAV, s.sys.DEPTH);
+    STOR_SETUP(s.sys.IWA, rwa, s.sys.IPDMS, s.sys.NIKBDY, s.sys.IKBDY, 2, s.sys.NBDY, 0, 0, s.c.DT,
+               s.sys.RHOW, s.sys.RHOA, s.sys.GRAV, s.sys.DEPTH);
     STOR_COPY_BODIES(s.sys.IWA, rwa, s.sys.IPDMS, s.c.TIME, 0, 0, false, s.c.ITER);
   }
   STOR_SELECT(s.c.IBDY);
@@ -237,8 +238,8 @@ bool damping_and_memory(Foress& s) {
   s.label = 800;
   V6 F{};
   int st = 0;
-  FORETS(s.b.NRET, s.b.KRET, s.b.RETV, s.b.MRET, s.b.VELLOC, F, s.NRPRI, s.NAMES, s.LEVELS,
-         s.LUNIT, st);
+  FORETS(s.b.NRET, s.b.KRET, s.b.RETV, s.b.MRET, s.b.VELLOC, F, s.NRPRI, s.NAMES, s.LEVELS, s.LUNIT,
+         st);
   if (s.failed(st)) return false;
   s.contribute(fc::retardation, F);
   return true;
@@ -307,9 +308,9 @@ bool current(Foress& s) {
   const std::span<float> help = help_area(std::max(s.b.CUR1.NDIR, s.b.CUR2.NDIR));
   V6 F1{}, F2{};
   int st = 0;
-  FOCURR(icusta, s.c.TIME, s.on(24) ? 2 : 0, opt1, s.b.CUR1.NDIR, s.b.CUR1.TABLE,
-         s.on(25) ? 2 : 0, opt2, s.b.CUR2.NDIR, s.b.CUR2.TABLE, s.b.STATE, help,
-         static_cast<int>(help.size()), F1, F2, s.b.IYAW, s.LUNIT, st);
+  FOCURR(icusta, s.c.TIME, s.on(24) ? 2 : 0, opt1, s.b.CUR1.NDIR, s.b.CUR1.TABLE, s.on(25) ? 2 : 0,
+         opt2, s.b.CUR2.NDIR, s.b.CUR2.TABLE, s.b.STATE, help, static_cast<int>(help.size()), F1,
+         F2, s.b.IYAW, s.LUNIT, st);
   if (s.failed(st)) return false;
   s.heading("Current force");
   s.contribute(fc::current_first, F1);
@@ -387,8 +388,8 @@ bool wave_drift(Foress& s) {
     const std::array<float, 3> ang = {s.b.STATE[3], s.b.STATE[4], s.b.STATE[5] - ref};
     std::array<float, 6> sc{};
     EULMTS(ang, sc, s.TD);
-    DRIFTL(3, s.b.IRBDY.subspan(27, 6), s.b.DRSPEC.first(6), s.b.DRSPEC.subspan(6, 6),
-           s.b.STATE[5], ref, F);
+    DRIFTL(3, s.b.IRBDY.subspan(27, 6), s.b.DRSPEC.first(6), s.b.DRSPEC.subspan(6, 6), s.b.STATE[5],
+           ref, F);
   }
   const V6 unturned = F;
   if (option == 2) ROTF6T(F, s.TD);
@@ -459,8 +460,8 @@ bool couplings(Foress& s) {
       FOCPL(s.sys.IWA, s.sys.RWA, s.sys.DWA, s.sys.IPDMS, s.c.ITER, i, list[k], s.sys.STATE,
             s.sys.VELLOC, s.sys.ACC, s.sys.KCPL, s.sys.RCPL, s.sys.VELLOC, s.sys.KJNT, s.sys.RJNT,
             s.sys.KCTRL, s.sys.KPNT, s.sys.RPNT, s.sys.NIRBDY, s.sys.IRBDY, s.sys.GAMMA, s.c.TIME,
-            s.sys.CPLWRK, CPLFOR, s.sys.NFCOMP, s.sys.NBDY, s.sys.FCOMP, id1, id2, option,
-            gravrho, 0.0F, 2, 0, 0, s.sys.RANGES, s.LUNIT, st);
+            s.sys.CPLWRK, CPLFOR, s.sys.NFCOMP, s.sys.NBDY, s.sys.FCOMP, id1, id2, option, gravrho,
+            0.0F, 2, 0, 0, s.sys.RANGES, s.LUNIT, st);
       if (s.failed(st)) return false;
       const std::span<const float> force = std::span<const float>(CPLFOR).subspan(4, 6);
       s.element_result(i, kCouplings, static_cast<int>(k) + 1, CPLFOR[0], force, n);
@@ -560,9 +561,9 @@ bool positioning_elements(Foress& s) {
     } else if (type >= 3 && type <= 6) {
       s.label = 2040;
       ++ncat;
-      const std::span<float> work =
-          P.ELMWRK.size() >= 10 * static_cast<std::size_t>(i) ? P.ELMWRK.subspan(10 * at(i), 10)
-                                                               : std::span<float>{};
+      const std::span<float> work = P.ELMWRK.size() >= 10 * static_cast<std::size_t>(i)
+                                        ? P.ELMWRK.subspan(10 * at(i), 10)
+                                        : std::span<float>{};
       FOCAT(s.c.TIME, i, krec, rrec, P.CATPRF, s.b.STATE, s.b.GAMMA, std::span(F).first(6), t,
             s.c.DT, work, type == 5 ? 2 : 1, 1, s.c.ITER, 2, s.c.IBDY, 1, P.NCAT, ncat, 0, 0,
             s.LUNIT, st);
@@ -592,8 +593,8 @@ void thrusters(Foress& s) {
   if (dp) {
     const std::span<const float> M = s.b.MASBDY;
     int st = 0;
-    STADP(P.KDYN, P.RDYN, s.b.STATE, s.b.GAMMA, M[0] + M[36], M[35] + M[71], s.wind, s.drift,
-          s.cur, s.posi, s.cpl, thr, s.LUNIT, st);
+    STADP(P.KDYN, P.RDYN, s.b.STATE, s.b.GAMMA, M[0] + M[36], M[35] + M[71], s.wind, s.drift, s.cur,
+          s.posi, s.cpl, thr, s.LUNIT, st);
     if (st < 0) s.pending = st;
   }
   const std::span<const float> commands =
@@ -714,8 +715,12 @@ void FORETS(int N, std::span<const std::int32_t> IDX, std::span<const float> K, 
   }
 }
 
-StaticSumRecord static_sum_record() { return record().kept; }
+StaticSumRecord static_sum_record() {
+  return record().kept;
+}
 
-void static_sum_reset() { record() = Record{}; }
+void static_sum_reset() {
+  record() = Record{};
+}
 
 }  // namespace tendra

@@ -70,33 +70,33 @@ struct StaticBody {
   int NTDM = 0, NPMAX = 0;
   std::span<int> ITDM;
   std::span<float> RTDM;
-  std::span<const float> DIAG;          // diagonal damping coefficients (6)
+  std::span<const float> DIAG;  // diagonal damping coefficients (6)
   // Retardation: NRET kernel entries of 4 integers, the kernel values (the
   // first is the sampling interval) and the memory length (printed only).
   int NRET = 0;
   std::span<const std::int32_t> KRET;
   std::span<const float> RETV;
   int MRET = 0;
-  std::span<const float> STIF;          // 6 reference values and K (36)
-  std::span<const float> DMPL, DMPQ;    // 36 each
-  std::span<const float> WICO;          // the body's wind entry from its reference height on
-  CoefficientTable WIND;                // the table after the reference height
-  CoefficientTable CUR1, CUR2;          // the two current parts
+  std::span<const float> STIF;        // 6 reference values and K (36)
+  std::span<const float> DMPL, DMPQ;  // 36 each
+  std::span<const float> WICO;        // the body's wind entry from its reference height on
+  CoefficientTable WIND;              // the table after the reference height
+  CoefficientTable CUR1, CUR2;        // the two current parts
   int IYAW = 0;
   DhfBodyData DHF;
-  std::array<DriftTable, 6> DRIFT;      // option 1's coefficients per degree of freedom
-  std::span<const float> DRSPEC;        // specified drift: bases 1-6, rates 7-12, heading 18
+  std::array<DriftTable, 6> DRIFT;  // option 1's coefficients per degree of freedom
+  std::span<const float> DRSPEC;    // specified drift: bases 1-6, rates 7-12, heading 18
   int NWADD = 0;
-  std::span<const float> WADD;          // drift-damping table (periods then 6 columns)
+  std::span<const float> WADD;  // drift-damping table (periods then 6 columns)
   // Small bodies: IKBDY words 69 and 90-93, the RSML entry.
   int NDEP = 0, ISURF = 0, ISOIL = 0, NPEN = 0, NPEN2 = 0;
   std::span<float> RSML;
   std::span<const ItemRecords> SPEC, EXT;
-  std::span<float> EXTSLICE;                // real slice FOEXT hands its routine
-  PositioningSystem POS;                // elements, thrusters, dynamic positioning
-  int IDP = 0;                          // dynamic-positioning flag of the body
-  std::span<const float> LINES;         // mooring-line force sum (6)
-  std::span<float> MASBDY;              // 108
+  std::span<float> EXTSLICE;              // real slice FOEXT hands its routine
+  PositioningSystem POS;                  // elements, thrusters, dynamic positioning
+  int IDP = 0;                            // dynamic-positioning flag of the body
+  std::span<const float> LINES;           // mooring-line force sum (6)
+  std::span<float> MASBDY;                // 108
   std::span<float> STATE, VELLOC, GAMMA;  // 12, 6, 9 of the body
 };
 
@@ -114,7 +114,7 @@ struct StaticSystem {
   int NIKBDY = 0;
   std::span<const std::int32_t> IKBDY;
   float GRAV = 9.81F, RHOW = 1.025F, RHOA = 0.00125F, DEPTH = 0.0F;
-  std::span<const float> RWINPA;        // wind conditions, 7 reals each
+  std::span<const float> RWINPA;  // wind conditions, 7 reals each
   StaticSea SEA;
   // All bodies: STATE, VELLOC, GAMMA and zero accelerations.
   std::span<float> STATE, VELLOC, GAMMA, ACC;
@@ -123,10 +123,10 @@ struct StaticSystem {
   std::span<float> RCPL, RJNT, RPNT, CPLWRK;
   std::span<const std::int32_t> KPNT, RANGES;
   int NIRBDY = 0;
-  std::span<const std::int32_t> IRBDY;  // all bodies
-  std::span<const std::int32_t> MOTMOD; // all bodies
+  std::span<const std::int32_t> IRBDY;                     // all bodies
+  std::span<const std::int32_t> MOTMOD;                    // all bodies
   std::span<const std::span<const std::int32_t>> CPLLIST;  // element numbers per body
-  std::span<float> FCOMP;               // NFCOMP x 6 per body
+  std::span<float> FCOMP;                                  // NFCOMP x 6 per body
   // Element-result store: 7-real records; per body 7 integers, the first
   // record and the counts of couplings, positioning elements, thrusters, a
   // fourth group, specified and external forces.
@@ -136,14 +136,14 @@ struct StaticSystem {
 
 // The call values of FORESS.
 struct StaticSumCall {
-  int IDEBUG = 0;       // 1 forces print level 3
-  int ITANK = 0;        // handed to the tank-liquid model (its echo switch)
+  int IDEBUG = 0;  // 1 forces print level 3
+  int ITANK = 0;   // handed to the tank-liquid model (its echo switch)
   int IBDY = 1;
   float TIME = 0.0F, DT = 1.0F;
-  int ITER = 0;         // 0 in the first iteration of a static step
-  int MODE = 2;         // 2 static iterations, 1 stiffness perturbation
+  int ITER = 0;                      // 0 in the first iteration of a static step
+  int MODE = 2;                      // 2 static iterations, 1 stiffness perturbation
   std::array<int, 2> KEEP = {0, 0};  // kept by the caller; KEEP[0] >= 1 prints the couplings
-  int LECHO = 0;        // output unit of the tank-liquid model
+  int LECHO = 0;                     // output unit of the tank-liquid model
 };
 
 // Sums the forces of body CALL.IBDY into FRCBLK (18 doubles), STIFF (the

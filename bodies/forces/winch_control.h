@@ -97,8 +97,8 @@ void GELIFO(int MODULE, int ISTAGE, float TIME, float DT, int ISUB, int ITER, in
 // index record, 74 and 75 the line integer and real tables, 95 the cable
 // solver's index table, 96 to 98 its integer, single and double pools, 77
 // and 78 the attachment integers (6 each) and reals (10 each), 151 and 152
-// the result channel indices (7 a body) and area; the line force sums are
-// line_force_array (bodies/forces/body_force_arrays.h).
+// the result channel indices (7 a body) and area, 86 the line force sums
+// (6 a body) that the force summations take as component 24.
 inline constexpr int line_index_array = 73;
 inline constexpr int line_integer_array = 74;
 inline constexpr int line_real_array = 75;
@@ -110,6 +110,7 @@ inline constexpr int attachment_integer_array = 77;
 inline constexpr int attachment_real_array = 78;
 inline constexpr int channel_index_array = 151;
 inline constexpr int channel_area_array = 152;
+inline constexpr int line_force_sum_array = 86;
 
 // The controllers' work areas of the run: 10 integers and 20 reals per
 // item, kept from call to call; sized for NITEMS items on first use.

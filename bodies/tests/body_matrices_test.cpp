@@ -50,12 +50,14 @@ struct Group {
         }
       }
       for (int w = 1; w <= 18; ++w)
-        frcblk[18 * static_cast<std::size_t>(b - 1) + static_cast<std::size_t>(w - 1)] = 1000.0 * b + w;
+        frcblk[18 * static_cast<std::size_t>(b - 1) + static_cast<std::size_t>(w - 1)] =
+            1000.0 * b + w;
     }
     // IHCPAR(bl, bk) = IHCPAR(3, 1): record 2, its matrix at RHCPL word 5.
     ihcpar[2] = 2;
     khcpl[20 + 15] = 5;
-    for (int k = 0; k < 36; ++k) rhcpl[static_cast<std::size_t>(4 + k)] = 0.5F + static_cast<float>(k);
+    for (int k = 0; k < 36; ++k)
+      rhcpl[static_cast<std::size_t>(4 + k)] = 0.5F + static_cast<float>(k);
   }
   int run(bool mass) {
     int ierr = 0;
@@ -73,7 +75,8 @@ TEST(BodyGroupMatrices, GroupForceAndMassHoldTheBodiesAndTheirCoupling) {
   ASSERT_EQ(g.run(true), 0);
   for (int j = 1; j <= 6; ++j) {
     EXPECT_DOUBLE_EQ(g.frcgrp[static_cast<std::size_t>(j - 1)], 3000.0 + 3 * j + 18.0) << j;
-    EXPECT_DOUBLE_EQ(g.frcgrp[static_cast<std::size_t>(5 + j)], j <= 3 ? 9000.0 + 3 * j + 18.0 : 0.0)
+    EXPECT_DOUBLE_EQ(g.frcgrp[static_cast<std::size_t>(5 + j)],
+                     j <= 3 ? 9000.0 + 3 * j + 18.0 : 0.0)
         << j;
   }
   for (int r = 1; r <= 6; ++r) {

@@ -15,16 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "base/install_params.h"
 #include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
 #include "bodies/coupled/body_databases.h"
 #include "bodies/coupled/body_equations.h"
+#include "bodies/coupled/body_mass.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/force_model_entries.h"
 #include "bodies/coupling_file_writer.h"
 #include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_matrices.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/user_libraries.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra::test::body_stiffness_test {
@@ -131,8 +134,9 @@ class BodyStiffness : public ::testing::Test {
   std::span<std::int32_t> array(int n) {
     const int first = ipdms_[static_cast<std::size_t>(n - 1)];
     const int nwpe = DMSINF(iwa_, n, 2);
-    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>((first - 1) * nwpe),
-                                                 static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
+    return std::span<std::int32_t>(iwa_).subspan(
+        static_cast<std::size_t>((first - 1) * nwpe),
+        static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
   }
   std::span<float> reals(int n) {
     const std::span<std::int32_t> w = array(n);
@@ -305,14 +309,43 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndTheDynamicPathAreRefused) {
   step.MODULE = 3;
   SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(out.lines(), (std::vector<std::string>{
-                             "     ERROR IN MODULE PARAMETER, MODULE =     4",
-                             "     MODULE = 2 OR = 3 ONLY", "",
-                             " *** ERROR RETURN FROM ROUTINE - SYMATR",
-                             " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "",
-                             " FORES not available yet", "",
-                             " *** ERROR RETURN FROM ROUTINE - SYMATR",
-                             " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{
+                "     ERROR IN MODULE PARAMETER, MODULE =     4", "     MODULE = 2 OR = 3 ONLY", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", " FORES not available yet", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
+}
+
+// The user library of the body's external force, opened by the first
+// preparation of the force calculation, stays loaded until the end of the
+// run releases it.
+TEST(CoupledUserLibraries, TheEndOfTheRunReleasesWhatThePreparationOpened) {
+  CouplingFixture c;
+  c.user_force_library = TENDRA_TEST_FORCE_ONLY_LIB;
+  std::vector<std::int32_t> iwa = coupling_database(c, false);
+  std::vector<std::int32_t> ipdms(900, 0);
+  int ierr = 0;
+  DMSZRO(iwa, 890);
+  CORADA(iwa, ipdms, 899, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const BodySystemView v{iwa, ipdms};
+  UnitCapture out(kPrint);
+  DMSDYNSTA(iwa, ipdms, 0, {}, {}, v.ints(11), v.word(11, 27), v.ints(20), v.word(11, 28),
+            v.ints(21), v.ints(60), kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const f1view<float> rwa(reinterpret_cast<float*>(iwa.data()),
+                          static_cast<std::ptrdiff_t>(iwa.size()));
+  PRPFOCAL(iwa, rwa, ipdms, v.ints(11), v.word(11, 27), v.ints(20), v.ints(13), INSPAR(19), 0, {},
+           {}, kPrint, ierr);
+  ASSERT_EQ(ierr, 0) << testing::PrintToString(out.lines());
+  // The external force of body 1 has the slot after the body's.
+  ASSERT_GE(stor_items().STOR_ITEM_HANDLE.size(), 2U);
+  EXPECT_NE(stor_items().STOR_ITEM_HANDLE[1], 0);
+  close_coupled_user_libraries(iwa, ipdms);
+  EXPECT_EQ(stor_items().STOR_ITEM_HANDLE[1], 0);
+  body_storage_reset();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "bodies/forces/momentum_forces.h"
 #include "bodies/forces/specified_external_forces.h"
 #include "bodies/forces/wind_current_forces.h"
+#include "bodies/tests/coupling_test_system.h"
 
 namespace tendra::test::static_force_sum_test {
 namespace {
@@ -346,9 +347,8 @@ TEST(StaticForceSum, SpecifiedForcesAreSummedWithOneResultRecordEach) {
   s.add_specified(6, 5.0F);
   ASSERT_EQ(s.run(), 0);
   expect_v6(s.comp(fc::specified), V6{30, 40, 0, 0, 0, 5}, "sum");
-  const std::array<std::array<float, 7>, 3> records = {{{30, 30, 0, 0, 0, 0, 0},
-                                                        {40, 0, 40, 0, 0, 0, 0},
-                                                        {0, 0, 0, 0, 0, 0, 5}}};
+  const std::array<std::array<float, 7>, 3> records = {
+      {{30, 30, 0, 0, 0, 0, 0}, {40, 0, 40, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 5}}};
   for (std::size_t r = 0; r < 3; ++r)
     for (std::size_t w = 0; w < 7; ++w) EXPECT_FLOAT_EQ(s.elres[7 * r + w], records[r][w]) << r;
 }
@@ -383,7 +383,6 @@ TEST(StaticForceSum, TheRetardationForceIsMinusKernelTimesVelocityTimesFourDt) {
   expect_v6(F, V6{-2.0F, 0, 0, 0, -(-4.0F * 3.0F) - 2.0F * 6.0F, 0}, "FORETS");
 }
 
-
 TEST(StaticForceSum, PrintLevelOneTracesEachContributionInStepOrder) {
   Bodies s;
   s.b.IGRAV = 1;
@@ -393,50 +392,105 @@ TEST(StaticForceSum, PrintLevelOneTracesEachContributionInStepOrder) {
   ASSERT_EQ(s.run(2, 1), 0);
   // Gravity, tank liquid, stiffness, linear damping, the body's coupling
   // component, specified forces, mooring lines and the kinematic force.
-  EXPECT_EQ(out.lines(), (Lines{
-      "",
-      "",
-      "     --- ENTERING ROUTINE  - F O R E S S  -",
-      "",
-      "",
-      "",
-      "       ARRAY F-Grav(1:      6)  ",
-      "",
-      " -0.2943E+02 -0.1961E+02 -0.9804E+03 -0.2020E+04  0.1069E+04  0.3924E+02",
-      "",
-      "       ARRAY  F-Tdm(1:      6)  ",
-      "",
-      "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
-      "",
-      "       ARRAY F-Stif(1:      6)  ",
-      "",
-      " -0.3915E+01  0.5989E+01 -0.3004E+01 -0.1520E+01  0.1020E+01 -0.2399E+02",
-      "",
-      "       ARRAY F-Dmp1(1:      6)  ",
-      "",
-      " -0.3000E+01  0.8000E+01 -0.2500E+01 -0.6000E+00  0.3500E+00 -0.1600E+01",
-      "",
-      "       ARRAY  F-Cpl(1:      6)  ",
-      "",
-      "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
-      "",
-      "       ARRAY F-Spes(1:      6)  ",
-      "",
-      "  0.0000E+00  0.0000E+00  0.1250E+02  0.0000E+00  0.0000E+00  0.0000E+00",
-      "",
-      "       ARRAY F-Gnli(1:      6)  ",
-      "",
-      "  0.1000E+03 -0.5000E+02  0.1000E+02  0.1000E+01  0.2000E+01  0.3000E+01",
-      "",
-      "       ARRAY F-Kin.(1:      6)  ",
-      "",
-      "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
-      "",
-      "",
-      "     --- LEAVING ROUTINE   - F O R E S S  -",
-      "",
-      ""
-}));
+  EXPECT_EQ(out.lines(),
+            (Lines{"",
+                   "",
+                   "     --- ENTERING ROUTINE  - F O R E S S  -",
+                   "",
+                   "",
+                   "",
+                   "       ARRAY F-Grav(1:      6)  ",
+                   "",
+                   " -0.2943E+02 -0.1961E+02 -0.9804E+03 -0.2020E+04  0.1069E+04  0.3924E+02",
+                   "",
+                   "       ARRAY  F-Tdm(1:      6)  ",
+                   "",
+                   "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
+                   "",
+                   "       ARRAY F-Stif(1:      6)  ",
+                   "",
+                   " -0.3915E+01  0.5989E+01 -0.3004E+01 -0.1520E+01  0.1020E+01 -0.2399E+02",
+                   "",
+                   "       ARRAY F-Dmp1(1:      6)  ",
+                   "",
+                   " -0.3000E+01  0.8000E+01 -0.2500E+01 -0.6000E+00  0.3500E+00 -0.1600E+01",
+                   "",
+                   "       ARRAY  F-Cpl(1:      6)  ",
+                   "",
+                   "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
+                   "",
+                   "       ARRAY F-Spes(1:      6)  ",
+                   "",
+                   "  0.0000E+00  0.0000E+00  0.1250E+02  0.0000E+00  0.0000E+00  0.0000E+00",
+                   "",
+                   "       ARRAY F-Gnli(1:      6)  ",
+                   "",
+                   "  0.1000E+03 -0.5000E+02  0.1000E+02  0.1000E+01  0.2000E+01  0.3000E+01",
+                   "",
+                   "       ARRAY F-Kin.(1:      6)  ",
+                   "",
+                   "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00",
+                   "",
+                   "",
+                   "     --- LEAVING ROUTINE   - F O R E S S  -",
+                   "",
+                   ""}));
+}
+
+// A wire between bodies 1 and 2, both listing it: the summation of body 1
+// evaluates it for both, and each body's component 18 and vector 3 hold
+// what the dispatcher's two visits leave when called alone.
+TEST(StaticForceSum, CouplingsAreEvaluatedAtBodyOneAndReachEveryBody) {
+  const auto wire = [](CouplingSystem& c) {
+    c.place(1, {0, 0, 0}, {0.0F, 0.0F, 0.3F});
+    c.place(2, {40, 5, -2}, {0.1F, 0.0F, 1.2F});
+    std::vector<float> R(20, 0.0F);
+    R[1] = 1.0E20F;
+    R[2] = 0.5F;
+    R[7] = -0.5F;
+    R[12] = 1000.0F;
+    R[14] = 20.0F;
+    const int n = c.add_element({{5, 2}, {15, 1}, {16, 2}, {19, 1}, {27, 2}, {28, 2}, {32, 1}}, R);
+    c.finish();
+    return n;
+  };
+  CouplingSystem alone(2), summed(2);
+  const int n = wire(alone);
+  ASSERT_EQ(wire(summed), n);
+  std::array<float, 10> res{};
+  ASSERT_EQ(alone.visit(1, n, res), 0);
+  ASSERT_EQ(alone.visit(2, n, res), 0);
+
+  Bodies s(2);
+  s.on(38, 1, 1);
+  s.on(38, 1, 2);
+  StaticSystem& y = s.sys;
+  y.STATE = summed.STATE, y.GAMMA = summed.GAMMA, y.VELLOC = summed.VEL, y.ACC = summed.ACC;
+  y.FCOMP = summed.FCOMP;
+  y.KCPL = summed.KCPL, y.RCPL = summed.RCPL, y.KJNT = summed.KJNT, y.RJNT = summed.RJNT;
+  y.KPNT = summed.KPNT, y.RPNT = summed.RPNT, y.CPLWRK = summed.CPLWRK;
+  y.KCTRL = summed.IDIM;
+  const std::vector<std::int32_t> mine = {n};
+  const std::vector<std::span<const std::int32_t>> lists = {mine, mine};
+  y.CPLLIST = lists;
+  std::vector<std::array<double, 6>> vector3;
+  for (int b = 1; b <= 2; ++b) {
+    s.bind(b);
+    s.b.STATE = std::span<float>(summed.STATE).subspan(12 * static_cast<std::size_t>(b - 1), 12);
+    s.b.GAMMA = std::span<float>(summed.GAMMA).subspan(9 * static_cast<std::size_t>(b - 1), 9);
+    s.b.VELLOC = std::span<float>(summed.VEL).subspan(6 * static_cast<std::size_t>(b - 1), 6);
+    ASSERT_EQ(s.run(2, 0, b), 0) << b;
+    vector3.push_back(s.vec(3));
+  }
+  for (int b = 1; b <= 2; ++b) {
+    const std::array<float, 6> want = alone.coupling_component(b);
+    const std::array<float, 6> got = summed.coupling_component(b);
+    EXPECT_GT(std::abs(want[0]) + std::abs(want[1]), 1.0F) << b;
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_FLOAT_EQ(got[k], want[k]) << b << " " << k;
+      EXPECT_NEAR(vector3[static_cast<std::size_t>(b - 1)][k], want[k], 1e-3) << b << " " << k;
+    }
+  }
 }
 
 }  // namespace

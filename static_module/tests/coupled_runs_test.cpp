@@ -270,22 +270,25 @@ TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   }
 }
 
-// Body 1 on four mooring lines, without wave drift and irregular sea: the
-// first formation solves the lines for the body at its static position and
-// sums its forces into the body system matrices; the analysis then stops
-// at the first displacement update, as it does for the body without lines.
+// Body 1 on four mooring lines in an irregular sea, without wave drift:
+// the first formation solves the lines for the body at its static position,
+// sums the body's forces into the body system matrices and its stiffness
+// by perturbation; the unbalanced weight of the fixture's body then
+// diverges the first iteration in the line model.
 TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
   CouplingFixture fixture;
   fixture.mooring_lines = 4;
   fixture.wave_drift = false;
-  fixture.selected_irregular = 0;
+  fixture.selected_regular = 0;
   const CoupledRun run(1, fixture);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
   const std::vector<std::string> lines = run.print_lines();
-  EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - UPDIS  - ***")) << run.report();
+  EXPECT_TRUE(has_line(lines, "*** THE INCREMENTAL ROTATIONS FOR NODE NO.     2 ARE TOO LARGE."))
+      << run.report();
   for (const std::string& l : lines) {
     for (const std::string_view passed :
-         {"GELIFO", "CABLE_SOLVER", "FEM routine", "SYMATR", "QAVO_BODY", "TNDQAV", "not available"}) {
+         {"GELIFO", "CABLE_SOLVER", "FEM routine", "SYMATR", "FORESS", "BODY FORCES",
+          "QAVO_BODY", "QAVO_STIFFNESS", "BODY_STIFFNESS", "CALCFOR"}) {
       EXPECT_EQ(l.find(passed), std::string::npos) << l;
     }
   }
