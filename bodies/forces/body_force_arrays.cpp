@@ -144,14 +144,30 @@ bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRI
 }
 
 bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, StaticBody& B,
-                       int LPRINT, int& IERR) {
+                       int LPRINT, int& IERR, std::span<const std::int32_t> SWITCH) {
   StaticSystem& S = A.SYS;
   B = StaticBody{};
   const long long b = IBDY;
   const std::span<const std::int32_t> ik = slice(S.IKBDY, S.NIKBDY * (b - 1) + 1, S.NIKBDY);
   B.IRBDY = slice(S.IRBDY, S.NIRBDY * (b - 1) + 1, S.NIRBDY);
   const auto w = [&](int k) { return ik[at(k)]; };
-  const auto on = [&](int k) { return B.IRBDY[at(k)] == 1; };
+  // A model is asked for by its IRBDY switch in the static path, by its
+  // switch code (value 2) in the dynamic one.
+  const bool dynamic = !SWITCH.empty();
+  const auto code = [&](int c) { return c <= static_cast<int>(SWITCH.size()) ? SWITCH[at(c)] : 0; };
+  const auto on = [&](int k) {
+    if (!dynamic || k == 45) return B.IRBDY[at(k)] == 1;
+    struct Pair {
+      int word, code;
+    };
+    static constexpr Pair codes[] = {{5, 8},   {6, 9},   {7, 10},  {8, 11},  {23, 13},
+                                     {24, 14}, {25, 15}, {43, 27}, {44, 28}, {35, 19},
+                                     {40, 24}, {41, 25}, {37, 23}};
+    for (const Pair& p : codes) {
+      if (p.word == k) return p.code == 25 ? code(25) > 1 : code(p.code) == 2;
+    }
+    return false;
+  };
   const auto ctl = [&](int k) { return V.word(11, k); };
   B.IGRAV = w(9);
   B.MOTMOD = S.MOTMOD[at(b)];
@@ -193,11 +209,12 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   if ((on(24) || on(25)) && ctl(92) != 0) return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
   if (on(43)) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
-  if (B.IRBDY[26] > 0) {
-    if (ctl(87) == 1) return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
+  if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
+    if (dynamic ? code(17) == 2 && ctl(87) == 1 : ctl(87) == 1)
+      return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
     B.DRSPEC = slice(std::span<const float>(V.reals(specified_drift_array)), 18 * (b - 1) + 1, 18);
     if (ctl(87) == 2 && B.DRSPEC.empty()) return refuse("SPECIFIED DRIFT", IBDY, LPRINT, IERR);
-    if (on(44)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+    if (on(44) || (dynamic && code(28) > 0)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
   }
   if (on(35)) {
     B.NDEP = w(69), B.ISURF = w(90), B.ISOIL = w(91), B.NPEN = w(92), B.NPEN2 = w(93);
@@ -252,6 +269,52 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   P.ELMWRK = slice(V.reals(688), V.word(687, b), 10LL * P.NELM);
   P.CATPRF = V.reals(154);
+  return true;
+}
+
+bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, DynamicSystem& DYN,
+                        DynamicBody& D, int LPRINT, int& IERR) {
+  StaticSystem& S = A.SYS;
+  D = DynamicBody{};
+  const long long b = IBDY, nb = S.NBDY;
+  const int ncodes = V.word(657, 8);
+  const std::span<const std::int32_t> sw = V.ints(653), src = V.ints(655);
+  if (ncodes < 33 || static_cast<long long>(sw.size()) < ncodes * nb ||
+      static_cast<long long>(src.size()) < 2LL * ncodes * nb) {
+    unit_write(LPRINT,
+               " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES");
+    IERR = -1;
+    return false;
+  }
+  DYN.SWITCH = sw;
+  DYN.STORE = ComponentStore{V.ints(store_directory_array), V.ints(store_identifier_array), ncodes,
+                             V.word(657, 10), V.reals(store_values_array)};
+  DYN.USER = DpUserData{S.IWA, S.RWA, S.DWA, V.ipdms, S.KCTRL, S.RANGES, S.NBDY, V.word(11, 57)};
+  DYN.IKIN = V.word(11, 219);
+  DYN.OWNSTATE = V.word(650, 1) == 1;
+  D.SWITCH = slice(sw, ncodes * (b - 1) + 1, ncodes);
+  D.SOURCE = slice(src, 2LL * ncodes * (b - 1) + 1, 2LL * ncodes);
+  const std::span<const std::int32_t> ik = slice(S.IKBDY, S.NIKBDY * (b - 1) + 1, S.NIKBDY);
+  D.IKBDY10 = ik[9];
+  D.AMAS = slice(std::span<const float>(V.reals(26)), ik[10], 9);
+  const std::span<const float> posini =
+      slice(std::span<const float>(V.reals(22)), 6 * (b - 1) + 1, 6);
+  if (!posini.empty()) D.HEAD0 = posini[5];
+  D.IOBJ = ik[142];
+  const std::span<const std::int32_t> ndir = V.ints(685);
+  const std::span<const float> dirs = V.reals(686);
+  const std::size_t ld = nb > 0 ? dirs.size() / (5 * static_cast<std::size_t>(nb)) : 0;
+  for (std::size_t k = 0; k < 5 && 5 * at(b) + k < ndir.size() && ld > 0; ++k) {
+    D.BUFFER[k].NDIR = ndir[5 * at(b) + k];
+    D.BUFFER[k].DIRS = dirs.subspan((5 * at(b) + k) * ld, ld);
+  }
+  D.STATOT = slice(std::span<const float>(V.reals(684)), 12 * (b - 1) + 1, 12);
+  D.GAMTOT = slice(std::span<const float>(V.reals(714)), 9 * (b - 1) + 1, 9);
+  D.VELTOT = slice(std::span<const float>(V.reals(715)), 6 * (b - 1) + 1, 6);
+  D.STATR = D.STATOT, D.GAMR = D.GAMTOT;
+  if (D.SWITCH[7] == 2) return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
+  if (D.SWITCH[16] == 2 && D.SOURCE[32] == 1)
+    return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/static_force_sum.h"
 #include "bodies/forces/winch_control.h"
 
@@ -41,8 +42,18 @@ bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRI
 
 // Fills B with body IBDY's entries and states. False (IERR -1, message on
 // LPRINT naming the model) when a switch of the body asks for a model whose
-// data the arrays do not locate or hold.
+// data the arrays do not locate or hold: its IRBDY switches in the static
+// path, its row SWITCH of the switch table in the dynamic one.
 bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, StaticBody& B,
-                       int LPRINT, int& IERR);
+                       int LPRINT, int& IERR, std::span<const std::int32_t> SWITCH = {});
+
+// The dynamic path's records beside A.SYS and body IBDY's B: DYN over the
+// switch table (653), the component store and the user routines' data; D
+// with the body's rows of the switch and source tables (653, 655), its
+// added mass, its buffer headings (685, 686) and its coupling states (684,
+// 714, 715). False (IERR -1, message on LPRINT) when the arrays do not hold
+// the body or do not locate the memory force it asks for.
+bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, DynamicSystem& DYN,
+                        DynamicBody& D, int LPRINT, int& IERR);
 
 }  // namespace tendra

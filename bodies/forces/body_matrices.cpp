@@ -5,9 +5,11 @@
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
+#include "base/rotation_tables.h"
 #include "base/units.h"
 #include "bodies/coupled/body_system_view.h"
 #include "bodies/forces/body_force_arrays.h"
+#include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/static_force_sum.h"
 #include "database/numbered_arrays.h"
 
@@ -72,6 +74,46 @@ bool static_body(Matrices& m, StaticForceArrays& A, int b) {
   return st >= 0 || m.fail(1000);
 }
 
+// Step 1, dynamic path: the values FORES takes from the control arrays
+// of the run (657 words 5, 8 and 15, 658 word 1; the drift's wave count
+// and step from the coupling control 650 and 658 word 8).
+void dynamic_values(Matrices& m, DynamicSumCall& c) {
+  const BodySystemView& v = m.v;
+  c.IDEBUG = m.step.IDEBUG;
+  c.TIME = m.step.TIME;
+  c.DT = v.real(658, 1);
+  c.IT = m.step.IT, c.ISTEP = m.step.ISTEP, c.ITER = m.step.ITER;
+  c.KSUB = m.step.KSUB, c.NSUB = m.step.NSUB;
+  c.NRAMP = v.word(657, 5), c.NCODES = v.word(657, 8);
+  c.ISTORE = m.step.ISTORE;
+  c.EXP1 = v.word(11, 138) == 1 ? 1 : 0;
+  c.EXP2 = v.word(657, 15);
+  const bool fft = v.word(650, 2) == 1;
+  c.NWAVE = fft ? v.word(650, 4) : v.word(650, 6);
+  c.DWAVE = fft ? v.real(658, 8) : 0.0F;
+}
+
+// Step 2.3: the dynamic summation of one body with its pair of rotations.
+bool dynamic_body(Matrices& m, StaticForceArrays& A, DynamicSumCall& c, int b) {
+  StaticBody B;
+  DynamicBody D;
+  DynamicSystem dyn;
+  int st = 0;
+  if (!dynamic_force_body(m.v, b, A, dyn, D, m.LUNIT, st) ||
+      !static_force_body(m.v, b, A, B, m.LUNIT, st, D.SWITCH)) {
+    return m.fail(960);
+  }
+  const std::array<float, 3> rel = {B.STATE[3], B.STATE[4], B.STATE[5] - D.HEAD0};
+  const std::array<float, 3> flat = {B.STATE[3], B.STATE[4], 0.0F};
+  std::array<float, 6> sc{};
+  EULMTS(rel, sc, std::span<float>(c.T).first(9));
+  EULMTS(flat, sc, std::span<float>(c.T).subspan(9));
+  c.IBDY = b;
+  FORES(c, A.SYS, dyn, B, D, m.FRCBLK.subspan(18 * at(b), 18), m.work, m.NRPRI, m.NAMES, m.LEVELS,
+        m.LUNIT, st);
+  return st >= 0 || m.fail(960);
+}
+
 bool bodies(Matrices& m) {
   const int nbdy = m.v.word(11, 26);
   if (nbdy <= 0) return true;
@@ -87,17 +129,14 @@ bool bodies(Matrices& m) {
     unit_write(m.LUNIT, " *** SYMATR: BODY ARRAYS 709, 710 DO NOT HOLD THE BODIES");
     return m.fail(m.label);
   }
-  if (m.step.MODULE == 3) {
-    // The dynamic summation is a model of its own, not yet in this system.
-    unit_write(m.LUNIT, " FORES not available yet");
-    return m.fail(960);
-  }
   StaticForceArrays A;
   int st = 0;
-  if (!static_force_system(m.v, A, m.LUNIT, st)) return m.fail(1000);
+  if (!static_force_system(m.v, A, m.LUNIT, st)) return m.fail(m.label);
+  DynamicSumCall dyn;
+  if (m.step.MODULE == 3) dynamic_values(m, dyn);
   for (int b = 1; b <= nbdy; ++b) {
     m.work.fill(0.0F);
-    if (!static_body(m, A, b)) return false;
+    if (!(m.step.MODULE == 2 ? static_body(m, A, b) : dynamic_body(m, A, dyn, b))) return false;
     for (std::size_t k = 0; k < 36; ++k) m.STFBDY[36 * at(b) + k] = static_cast<double>(m.work[k]);
   }
   return true;
