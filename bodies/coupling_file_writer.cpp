@@ -339,7 +339,7 @@ class CouplingDatabase {
       put_i(7, {});
       put_i(8, std::vector<std::int32_t>(6, 0));
       put_i(9, {});
-      put_r(1, std::vector<float>(nel, 300.0F / nel));
+      put_r(1, std::vector<float>(nel, 450.0F / nel));
       put_r(4, std::vector<float>(3 * nel, 0.0F));
       put_r(5, std::vector<float>(10, 0.0F));
       put_r(6, std::vector<float>(8, 0.0F));

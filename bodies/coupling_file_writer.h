@@ -32,7 +32,7 @@
 //   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
 //   depth table, element axes the body axes;
 //   with mooring_lines n, body 1 is held by n equal line systems of one
-//   line each, 90 degrees apart for n = 4: 300 m of chain (1200 N/m, EA
+//   line each, 90 degrees apart for n = 4: 450 m of chain (1200 N/m, EA
 //   5E8) in 10 elements from anchors 400 m from the body, 150 m deep, to
 //   fairleads 30 m out and 10 m below its origin, both ends fixed, no
 //   bottom, adaptive increments (body arrays 73 to 75, 77, 78, 95 to 98,

@@ -299,6 +299,85 @@ int export_line_system(const CableModel& m, int isys, int LUNIT) {
   return -1;
 }
 
+// Whether the tables and pools hold what the records of the NSYS systems
+// and the attachments of the NBDY bodies refer to, as a damaged file could
+// make them not; the first misfit is named on LUNIT.
+bool model_fits(const CableModel& m, int NSYS, int NBDY, int LUNIT) {
+  const auto n = static_cast<std::size_t>(std::max(NSYS, 0));
+  const auto nb = static_cast<std::size_t>(std::max(NBDY, 0));
+  const auto refuse = [&](const std::string& what) {
+    if (LUNIT > 0) {
+      unit_write_empty(LUNIT, 1);
+      write7(LUNIT, what);
+    }
+    return false;
+  };
+  if (m.sysrec.size() < 22 * n || m.ibot.size() < n || m.botrec.size() < 12 * n ||
+      m.tol.size() < 2 * n || m.ldidx < 10 || m.index.size() < 3 * static_cast<std::size_t>(m.ldidx) * n ||
+      m.force.size() < 6 * nb || m.ldstate < 6 || m.state.size() < static_cast<std::size_t>(m.ldstate) * nb ||
+      m.ldbody < 145 || m.body.size() < static_cast<std::size_t>(m.ldbody) * nb ||
+      m.channels.size() < 7 * nb || m.ldcrs < 4) {
+    return refuse("Line-system tables do not hold" + fmt_i(NSYS, 4) + " systems of" +
+                  fmt_i(NBDY, 4) + " bodies");
+  }
+  const auto ntypes = static_cast<long long>(std::min(m.ea.size(), m.crs.size() / static_cast<std::size_t>(m.ldcrs)));
+  for (int isys = 1; isys <= NSYS; ++isys) {
+    const auto rec = m.sysrec.subspan(22 * at(isys), 22);
+    const long long nel = rec[3], nspr = rec[4], nnod = rec[5], neq = rec[8], nbw = rec[9];
+    const auto pos = [&](int row, int kind) -> long long {
+      return m.index[at(row) + static_cast<std::size_t>(m.ldidx) * at(kind) +
+                     3 * static_cast<std::size_t>(m.ldidx) * at(isys)];
+    };
+    const auto fits = [&](int row, int kind, long long count, std::size_t size) {
+      const long long p = pos(row, kind);
+      return p >= 1 && count >= 0 && p + count - 1 <= static_cast<long long>(size);
+    };
+    const std::size_t ni = m.ipool.size(), nr = m.rpool.size(), nd = m.dpool.size();
+    bool ok = nel >= 1 && nnod >= 2 && nspr >= 0 && neq >= 0 && neq <= 3 * nnod && nbw >= 1 &&
+              fits(2, 1, nel, ni) && fits(3, 1, nel, ni) && fits(4, 1, 3 * nnod, ni) &&
+              fits(6, 1, 2 * nel, ni) && fits(7, 1, 2 * nspr, ni) && fits(8, 1, 6, ni) &&
+              fits(1, 2, nel, nr) && fits(4, 2, 3 * nel, nr) && fits(5, 2, 10, nr) &&
+              fits(6, 2, 8, nr) && fits(7, 2, nnod, nr) && fits(8, 2, nnod, nr) &&
+              fits(9, 2, nnod, nr) && fits(10, 2, nnod, nr) && fits(1, 3, 3 * nnod, nd) &&
+              fits(2, 3, 6 * nel, nd) && fits(4, 3, 3 * nnod, nd) && fits(5, 3, 1, nd) &&
+              fits(6, 3, neq, nd) && fits(7, 3, neq * nbw, nd) && fits(8, 3, neq, nd) &&
+              fits(9, 3, neq, nd);
+    if (ok) {
+      const SystemArrays a = system_arrays(m, isys);
+      for (const std::int32_t k : a.sys.inod) ok = ok && k >= 1 && k <= nnod;
+      for (const std::int32_t e : a.sys.ieqn) ok = ok && e >= 0 && e <= neq;
+      for (const std::int32_t t : a.sys.icrs) ok = ok && t >= 1 && t <= ntypes;
+    }
+    if (!ok) return refuse("Line system number" + fmt_i(isys, 4) + " does not fit its pools");
+  }
+  for (int ib = 1; ib <= NBDY; ++ib) {
+    const auto rec = m.body.subspan(static_cast<std::size_t>(m.ldbody) * at(ib));
+    const long long count = rec[143], first = rec[144];
+    const auto ch = m.channels.subspan(7 * at(ib), 7);
+    for (long long k = 1; k <= count; ++k) {
+      const long long iatt = first + k - 1;
+      bool ok = iatt >= 1 && 6 * iatt <= static_cast<long long>(m.attint.size()) &&
+                10 * iatt <= static_cast<long long>(m.attreal.size());
+      if (ok) {
+        const auto katt = m.attint.subspan(6 * at(iatt), 6);
+        ok = katt[0] >= 1 && katt[0] <= NSYS;
+        if (ok) {
+          const auto srec = m.sysrec.subspan(22 * at(katt[0]), 22);
+          ok = katt[2] >= 1 && katt[2] <= srec[3] && (katt[3] == 1 || katt[3] == 2) &&
+               katt[4] >= 1 && katt[4] <= srec[5];
+        }
+      }
+      const long long channel = ch[0] + 7LL * (ch[1] + ch[2] + ch[3]) + 7 * (k - 1);
+      ok = ok && channel >= 1 && channel + 6 <= static_cast<long long>(m.channel_area.size());
+      if (!ok) {
+        return refuse("Line attachment number" + fmt_i(static_cast<int>(k), 4) + " of body" +
+                      fmt_i(ib, 4) + " refers outside the line systems");
+      }
+    }
+  }
+  return true;
+}
+
 // Every attachment of every body, in body order.
 template <class Visit>
 void for_each_attachment(const CableModel& m, int NBDY, Visit visit) {
@@ -464,6 +543,11 @@ void CABLE_SOLVER(int ISTAGE, int MODULE, float TIME, float DT, int ISWA, int IS
                   int ISWC, int NSYS, int NBDY, int IUPD, int ISWD, CableModel& m, int LUNIT,
                   int& IERR) {
   IERR = 0;
+  if (!model_fits(m, NSYS, NBDY, LUNIT)) {
+    IERR = -1;
+    ERRWAR(kName, 4000, LUNIT, IERR);
+    return;
+  }
   // 1. No line force yet; the static module has no time.
   std::fill_n(m.force.begin(), 6 * static_cast<std::size_t>(NBDY), 0.0F);
   const float time = MODULE == 2 ? 0.0F : TIME;

@@ -7,6 +7,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_kinematics.h"
 #include "bodies/forces/body_matrices.h"
 #include "bodies/forces/body_motions.h"
@@ -225,33 +226,6 @@ void read_block(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/, f1view<d
          s.values, a.nbdy(), s.ncodes, LPRINT, IERR);
 }
 
-// The system matrices of the step; the coupled step hands no print
-// switches to its force models.
-void system_matrices(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
-                     f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
-                     const BodyStepValues& step, int LPRINT, int& IERR) {
-  BodyMatrixStep s;
-  s.MODULE = step.mode;
-  s.ISTORE = step.store == 1;
-  s.TIME = step.time;
-  s.DT = step.dt;
-  s.ISTEP = step.count;
-  s.ITER = step.word9;
-  s.IT = step.position;
-  s.KSUB = step.cycle;
-  s.NSUB = std::max(step.interval, 1);
-  SYMATR(s, IWORK, IPDMS, 0, {}, {}, LPRINT, IERR);
-}
-
-void perturbation_stiffness(std::span<std::int32_t> IWORK, f1view<float> RWORK,
-                            f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
-                            std::span<float> POS, std::span<float> A150, std::span<float> T,
-                            int /*NCB*/, int IBODY, int NE, std::span<double> K6, int NCOMP,
-                            int LPRINT, int& IERR) {
-  BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, POS, A150, T, IBODY, NE, K6, NCOMP, INSPAR(19), 0, {},
-                 {}, LPRINT, IERR);
-}
-
 // Connection points prescribed by the federation, at sub-step step.cycle
 // of step.interval within the body step step.dt.
 void prescribed_positions(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
@@ -332,6 +306,33 @@ void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
   }
 }
 
+// The system matrices of the step; the coupled step hands no print
+// switches to its force models.
+void system_matrices(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
+                     f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
+                     const BodyStepValues& step, int LPRINT, int& IERR) {
+  BodyMatrixStep s;
+  s.MODULE = step.mode;
+  s.ISTORE = step.store == 1;
+  s.TIME = step.time;
+  s.DT = step.dt;
+  s.ISTEP = step.count;
+  s.ITER = step.word9;
+  s.IT = step.position;
+  s.KSUB = step.cycle;
+  s.NSUB = std::max(step.interval, 1);
+  SYMATR(s, IWORK, IPDMS, 0, {}, {}, LPRINT, IERR);
+}
+
+void perturbation_stiffness(std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                            f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                            std::span<float> POS, std::span<float> A150, std::span<float> T,
+                            int /*NCB*/, int IBODY, int NE, std::span<double> K6, int NCOMP,
+                            int LPRINT, int& IERR) {
+  BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, POS, A150, T, IBODY, NE, K6, NCOMP, INSPAR(19), 0, {},
+                 {}, LPRINT, IERR);
+}
+
 }  // namespace
 
 ForceModelEntries built_force_model_entries() {
@@ -346,11 +347,11 @@ ForceModelEntries built_force_model_entries() {
   e.qavmot = &body_results;
   e.buftsf = &write_block;
   e.tsfbuf = &read_block;
-  e.symatr = &system_matrices;
-  e.body_stiffness = &perturbation_stiffness;
   e.upd_presc_pos = &prescribed_positions;
   e.runwi = &winches;
   e.gelifo = &mooring_lines;
+  e.symatr = &system_matrices;
+  e.body_stiffness = &perturbation_stiffness;
   return e;
 }
 

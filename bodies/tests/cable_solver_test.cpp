@@ -170,6 +170,47 @@ TEST(CableSolver, DynamicSolutionPublishesTheLineSystemsThatAskForIt) {
   }
 }
 
+// Records that refer outside the pools, as a damaged file leaves them, are
+// refused by name before anything moves.
+TEST(CableSolver, DataOutsideThePoolsIsRefusedByName) {
+  constexpr int kUnit = 65;
+  struct Case {
+    const char* what;
+    std::function<void(Mooring&)> damage;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"an element's node", [](Mooring& m) { m.ipool[static_cast<std::size_t>(m.index[5]) - 1 + 3] = 9; },
+       "       Line system number   1 does not fit its pools"},
+      {"a pool row", [](Mooring& m) { m.index[20] = static_cast<std::int32_t>(m.dpool.size()); },
+       "       Line system number   1 does not fit its pools"},
+      {"a section type", [](Mooring& m) { m.ipool[static_cast<std::size_t>(m.index[2]) - 1] = 2; },
+       "       Line system number   1 does not fit its pools"},
+      {"the element count", [](Mooring& m) { m.sysrec[3] = 50; },
+       "       Line system number   1 does not fit its pools"},
+      {"an attachment's system", [](Mooring& m) { m.attint[0] = 2; },
+       "       Line attachment number   1 of body   1 refers outside the line systems"},
+      {"an attachment's node", [](Mooring& m) { m.attint[4] = 7; },
+       "       Line attachment number   1 of body   1 refers outside the line systems"},
+      {"the body's attachments", [](Mooring& m) { m.body[143] = 2; },
+       "       Line attachment number   2 of body   1 refers outside the line systems"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mooring moor({0.0}, 5, kRA, kRF);
+    c.damage(moor);
+    moor.link();
+    const std::vector<double> start = moor.dpool;
+    UnitCapture out(kUnit);
+    EXPECT_EQ(moor.solve(0, kUnit), -1);
+    EXPECT_EQ(out.lines(), (std::vector<std::string>{"", c.line, "",
+                                                     " *** ERROR RETURN FROM ROUTINE - CABLE_SOLVER",
+                                                     " *** AT OR NEAR LABEL 4000, IERR =   -1   ***",
+                                                     ""}));
+    EXPECT_EQ(moor.dpool, start);
+  }
+}
+
 TEST(CableSolver, RefusalsAndFailuresReportTheirSystem) {
   constexpr int kUnit = 63;
   {

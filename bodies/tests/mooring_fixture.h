@@ -12,16 +12,15 @@
 
 namespace tendra::test {
 
-using namespace tendra::cable;
-
 inline constexpr float kW = 1200.0F, kEA = 5.0E8F;
 inline constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
 
-// Horizontal tension of the elastic catenary of kLength hanging from a point
-// kDepth - kFairleadDepth below its upper end at the horizontal distance X,
-// found by Newton steps on the textbook equations.
-inline double catenary_H(double X) {
-  const double w = kW, EA = kEA, L = kLength, Z = kDepth - kFairleadDepth;
+// Horizontal tension of the elastic catenary of length L (kLength unless
+// given) hanging from a point Z (kDepth - kFairleadDepth unless given) below
+// its upper end at the horizontal distance X, found by Newton steps on the
+// textbook equations.
+inline double catenary_H(double X, double Z = kDepth - kFairleadDepth, double L = kLength) {
+  const double w = kW, EA = kEA;
   const auto f = [&](double H, double Va) {
     const double Vb = Va + w * L;
     return std::array<double, 2>{
@@ -57,7 +56,7 @@ struct Mooring {
                                     channel_area;
   std::vector<double> dpool;
   std::vector<std::int32_t> sprtyp = {1, 1};
-  CableModel m;
+  cable::CableModel m;
 
   Mooring(const std::vector<double>& angles, int n, double RA, double RF, int maxit = 30)
       : nsys(static_cast<int>(angles.size())), nel(n) {
@@ -177,7 +176,7 @@ struct Mooring {
 
   int solve(int stage, int unit = 0) {
     int ierr = 0;
-    CABLE_SOLVER(stage, 2, 0.0F, 1.0F, 0, 0, 0, 0, nsys, 2, 0, 0, m, unit, ierr);
+    cable::CABLE_SOLVER(stage, 2, 0.0F, 1.0F, 0, 0, 0, 0, nsys, 2, 0, 0, m, unit, ierr);
     return ierr;
   }
 };

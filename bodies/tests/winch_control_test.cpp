@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "base/rotation_tables.h"
 #include "bodies/coupled/body_storage.h"
+#include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupling_file_writer.h"
 #include "bodies/tests/mooring_fixture.h"
 #include "bodies/tests/recording_federation_port.h"
 #include "bodies/tests/user_routine_log.h"
 #include "bodies/user_library.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 
 namespace tendra::test::winch_control_test {
 namespace {
@@ -449,6 +454,108 @@ TEST(MooringLines, PrescribedSurgeGivesContinuousTensionsAndStoresThem) {
       }
     }
   }
+}
+
+// The mooring-line entry of the coupled step over the body database of the
+// coupling-file writer (body 1 at (50, 0, 0), turned by (0.01, -0.02, 0.3),
+// on four 450 m lines whose anchors lie 400 m from (50, 0) at 0, 90, 180 and 270
+// degrees): each line's horizontal tension is the catenary's at the span
+// and height of its fairlead, placed by the state (static path) or by the
+// total state (dynamic path, where the results go to the store).
+class MooringLineEntry : public ::testing::Test {
+ protected:
+  static constexpr int kCodes = 6, kNsto = 3, kItems = 34;
+  std::vector<std::int32_t> iwa, ipdms = std::vector<std::int32_t>(900, 0);
+
+  void SetUp() override {
+    CouplingFixture c;
+    c.mooring_lines = 4;
+    iwa = coupling_database(c, false);
+    DMSZRO(iwa, 890);
+    int ierr = 0;
+    for (const auto& [n, count] :
+         {std::pair<int, int>{86, 6}, {661, 12}, {684, 12}, {653, kCodes}, {651, 4 * kCodes},
+          {652, kItems}, {657, 20}, {660, kItems * kNsto}}) {
+      int iadr = 0;
+      DEFAL1(iwa, n, count, 1, iadr, n, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    CORADA(iwa, ipdms, 899, kUnit, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::array<float, 6> pos = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
+    std::copy(pos.begin(), pos.end(), reals(661).begin());
+    std::copy(pos.begin(), pos.end(), reals(684).begin());
+    ints(653)[5] = 2;  // code 6 stored
+    ints(651)[10] = kItems;
+    ints(651)[11] = 1;
+    std::vector<std::int32_t> ids = {1, 2, 3, 4, 5, 6};
+    for (int j = 1; j <= 4; ++j)
+      for (int v = 0; v < 7; ++v) ids.push_back(10 * j + v);
+    std::copy(ids.begin(), ids.end(), ints(652).begin());
+    ints(657)[7] = kCodes, ints(657)[8] = kItems, ints(657)[9] = kNsto;
+    std::fill(reals(660).begin(), reals(660).end(), -9.0F);
+  }
+  void TearDown() override { force_model_entries_reset(); }
+
+  std::span<std::int32_t> ints(int n) {
+    return std::span<std::int32_t>(iwa).subspan(static_cast<std::size_t>(ipdms[static_cast<std::size_t>(n - 1)] - 1),
+                                                static_cast<std::size_t>(DMSINF(iwa, n, 1)));
+  }
+  std::span<float> reals(int n) {
+    const std::span<std::int32_t> w = ints(n);
+    return {reinterpret_cast<float*>(w.data()), w.size()};
+  }
+  int run(const BodyStepValues& step) {
+    int ierr = 0;
+    force_model_entries().gelifo(
+        iwa, f1view<float>(reinterpret_cast<float*>(iwa.data()), static_cast<std::ptrdiff_t>(iwa.size())),
+        f1view<double>(reinterpret_cast<double*>(iwa.data()), static_cast<std::ptrdiff_t>(iwa.size() / 2)),
+        ipdms, step, kUnit, ierr);
+    return ierr;
+  }
+  // Line j's horizontal tension against the catenary's at its fairlead as
+  // STATE places it.
+  void expect_catenary_tensions(std::span<const float> state) {
+    std::array<float, 6> sc{};
+    std::array<float, 9> R{};
+    EULMTS(state.subspan(3, 3), sc, R);
+    const double pi = std::acos(-1.0);
+    const std::span<float> att = reals(78);
+    for (int j = 0; j < 4; ++j) {
+      const float* r = &att[10 * static_cast<std::size_t>(j)];
+      std::array<double, 3> p{};
+      for (std::size_t i = 0; i < 3; ++i)
+        p[i] = state[i] + R[i] * r[7] + R[3 + i] * r[8] + R[6 + i] * r[9];
+      const double th = 0.5 * pi * j;
+      const double span = std::hypot(p[0] - 50.0 - 400.0 * std::cos(th), p[1] - 400.0 * std::sin(th));
+      const double H = catenary_H(span, p[2] + kDepth, 450.0);
+      EXPECT_NEAR(std::hypot(r[1], r[2]), H, 1e-4 * H) << "line " << j + 1;
+    }
+  }
+};
+
+TEST_F(MooringLineEntry, StaticAndDynamicPathsPlaceTheFairleadsByTheirStates) {
+  BodyStepValues step;
+  step.mode = 2;
+  ASSERT_EQ(run(step), 0);
+  expect_catenary_tensions(reals(661));
+  for (const float v : reals(660)) EXPECT_EQ(v, -9.0F);
+
+  // The dynamic path at a total state 3 m further in surge, storing at row 2.
+  reals(684)[0] = 53.0F;
+  step.mode = 3;
+  step.time = 1.0F;
+  step.dt = 0.1F;
+  step.store = 1;
+  step.position = 2;
+  ASSERT_EQ(run(step), 0);
+  expect_catenary_tensions(reals(684));
+  const std::span<float> store = reals(660), att = reals(78), force = reals(86);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(store[kNsto * i + 1], force[i]);
+  for (std::size_t j = 0; j < 4; ++j) {
+    for (std::size_t v = 0; v < 7; ++v) EXPECT_EQ(store[kNsto * (6 + 7 * j + v) + 1], att[10 * j + v]);
+  }
+  EXPECT_LT(force[0], 0.0F);  // the lines pull the body back
 }
 
 TEST(MooringLines, BadLineSystemsFailWithTheirLines) {
