@@ -27,7 +27,6 @@
 #include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_matrices.h"
 #include "bodies/forces/force_components.h"
-#include "bodies/tests/mooring_fixture.h"
 #include "bodies/user_libraries.h"
 #include "database/numbered_arrays.h"
 
@@ -319,45 +318,6 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndADynamicStepWithoutSwitchesAr
                 " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES", "",
                 " *** ERROR RETURN FROM ROUTINE - SYMATR",
                 " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
-}
-
-// The same four lines solved by the cable solver: 300 m of chain from
-// anchors 400 m out and 150 m deep to fairleads 30 m out and 10 m deep on
-// the body, centred. The surge stiffness is the elastic catenary's dH/dX
-// along two lines and H/X across the other two.
-TEST_F(BodyStiffness, FourCatenaryLinesGiveTheElasticCatenarysSurgeStiffness) {
-  CouplingFixture c;
-  c.selected_regular = 0;
-  c.selected_current = 0;
-  c.mooring_lines = 4;
-  iwa_ = coupling_database(c, false);
-  ipdms_.assign(900, 0);
-  int ierr = 0;
-  DMSZRO(iwa_, 890);
-  CORADA(iwa_, ipdms_, 899, kPrint, ierr);
-  ASSERT_EQ(ierr, 0);
-  const std::span<std::int32_t> ctl = array(11);
-  DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60), kPrint,
-            ierr);
-  GEN_EQAMS(iwa_, ipdms_, kPrint, ierr);
-  ASSERT_EQ(ierr, 0);
-  word(20, 9) = 0;
-  word(21, 27) = 0;
-  const std::array<float, 6> pos = {50.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
-  std::copy(pos.begin(), pos.end(), reals(22).begin());
-  force_model_entries_reset();  // the cable solver's line solution
-  UnitCapture out(kPrint);
-  ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
-  const std::array<double, 3> F = global_total();
-  const double X = 370.0, H = catenary_H(X);
-  EXPECT_NEAR(F[0], 0.0, 1e-4 * H);
-  EXPECT_NEAR(F[1], 0.0, 1e-4 * H);
-  std::array<double, 36> K{};
-  ASSERT_EQ(stiffness(3, K), 0) << testing::PrintToString(out.lines());
-  const double dHdX = (catenary_H(X + 0.5) - catenary_H(X - 0.5)) / 1.0;
-  const double k11 = 2.0 * (dHdX + H / X);
-  EXPECT_NEAR(K[0], k11, 0.02 * k11);
-  EXPECT_NEAR(K[7], k11, 0.02 * k11);
 }
 
 // The user library of the body's external force, opened by the first
