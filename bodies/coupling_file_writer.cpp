@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <complex>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/install_params.h"
 #include "base/packed_text.h"
@@ -29,6 +31,9 @@ constexpr int kWindComponents = 3;    // array 650 word 28
 constexpr int kCurrentRecordWords = 72;
 constexpr int kSpareWords = 40000;  // the body program's unstored work space
 constexpr int kBodyIdWords = 2;     // eight characters
+constexpr int kLineIndexWords = 10;  // control word 204: integer positions of the line index
+constexpr int kCableIndexRows = 10;  // control word 205: rows per pool kind of the cable index
+constexpr int kLineElements = 10;
 
 std::string body_identifier(int body) { return "BODY" + std::to_string(body); }
 
@@ -46,6 +51,7 @@ class CouplingDatabase {
     reals();
     texts();
     bodies();
+    mooring_lines();
     waves();
     currents();
     if (pregenerated) series();
@@ -107,10 +113,16 @@ class CouplingDatabase {
     w(154) = 0;
     w(156) = c_.link_wanted;
     w(157) = 4711;
+    const int nlines = c_.mooring_lines;
+    w(194) = nlines;
+    w(200) = nlines > 0 ? 1 : 0;
+    w(204) = kLineIndexWords;
+    w(205) = kCableIndexRows;
+    w(209) = nlines > 0 ? 1 : 0;
     w(186) = c_.version[0];
     w(187) = c_.version[1];
     w(188) = c_.version[2];
-    w(220) = 5;
+    w(220) = 27;
   }
 
   void reals() {
@@ -178,6 +190,7 @@ class CouplingDatabase {
     std::span<std::int32_t> cols = ints(37, n + 1);
     std::span<float> rsml = floats(40, 37 * n);
     std::span<std::int32_t> motmod = ints(80, n);
+    floats(150, 6 * 27 * n);  // FCOMP: 27 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
     for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
     if (c_.dhf_elements) dhf_elements();
@@ -222,7 +235,7 @@ class CouplingDatabase {
     cols[static_cast<std::size_t>(n)] = n + 1;
     // Body 1: six degrees of freedom with a given added-mass matrix.
     irw(1, 4) = 1;
-    irw(1, 27) = 1;
+    irw(1, 27) = c_.wave_drift ? 1 : 0;
     if (c_.dhf_elements) {
       irw(1, 43) = 1;
       ikw(1, 82) = 2;
@@ -235,6 +248,11 @@ class CouplingDatabase {
       if (c_.force_series.empty()) irw(1, 41) = 1;
       ikw(1, 77) = 1;
       ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
+    }
+    if (c_.mooring_lines > 0) {
+      ikw(1, 144) = c_.mooring_lines;
+      ikw(1, 145) = 1;
+      irw(1, 45) = 1;
     }
     motmod[0] = 1;
     const float p1[6] = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
@@ -269,6 +287,140 @@ class CouplingDatabase {
       moelim[8] = 6;
       moelim[9] = 3;
     }
+  }
+
+  // The line systems of body 1: the line index record, its integer and
+  // real tables, the cable solver's index table and pools, the attachments
+  // and the result channels.
+  void mooring_lines() {
+    const int nsys = c_.mooring_lines;
+    if (nsys <= 0) return;
+    const double pi = std::acos(-1.0);
+    constexpr double kAnchor = 400.0, kFair = 30.0, kAnchorZ = -150.0, kFairZ = -10.0;
+    const int nel = kLineElements, nnod = nel + 1, neq = 3 * (nnod - 2), nbw = 6;
+    std::vector<std::int32_t> cindex(3 * kCableIndexRows * static_cast<std::size_t>(nsys), 1);
+    std::vector<std::int32_t> ipool, sysrec, ibot, attint;
+    std::vector<float> rpool, botrec, tol, attreal;
+    std::vector<double> dpool;
+    for (int s = 0; s < nsys; ++s) {
+      const auto row = [&](int kind, int r) -> std::int32_t& {
+        return cindex[static_cast<std::size_t>(3 * kCableIndexRows * s + kCableIndexRows * (kind - 1) + r - 1)];
+      };
+      const auto put_i = [&](int r, const std::vector<std::int32_t>& v) {
+        row(1, r) = static_cast<std::int32_t>(ipool.size()) + 1;
+        ipool.insert(ipool.end(), v.begin(), v.end());
+      };
+      const auto put_r = [&](int r, const std::vector<float>& v) {
+        row(2, r) = static_cast<std::int32_t>(rpool.size()) + 1;
+        rpool.insert(rpool.end(), v.begin(), v.end());
+      };
+      const auto put_d = [&](int r, const std::vector<double>& v) {
+        row(3, r) = static_cast<std::int32_t>(dpool.size()) + 1;
+        dpool.insert(dpool.end(), v.begin(), v.end());
+      };
+      const double th = 2.0 * pi * s / nsys;
+      std::vector<std::int32_t> ieqn, inod;
+      std::vector<double> coord;
+      int eq = 0;
+      for (int k = 0; k < nnod; ++k) {
+        const double t = static_cast<double>(k) / nel;
+        const double r = kAnchor + t * (kFair - kAnchor);
+        coord.insert(coord.end(), {50.0 + r * std::cos(th), r * std::sin(th),
+                                   kAnchorZ + t * (kFairZ - kAnchorZ) - 40.0 * t * (1 - t)});
+        for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == nel ? 0 : ++eq);
+      }
+      for (int e = 1; e <= nel; ++e) inod.insert(inod.end(), {e, e + 1});
+      put_i(1, {});
+      put_i(2, std::vector<std::int32_t>(nel, 0));
+      put_i(3, std::vector<std::int32_t>(nel, 1));
+      put_i(4, ieqn);
+      put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
+      put_i(6, inod);
+      put_i(7, {});
+      put_i(8, std::vector<std::int32_t>(6, 0));
+      put_i(9, {});
+      put_r(1, std::vector<float>(nel, 450.0F / nel));
+      put_r(4, std::vector<float>(3 * nel, 0.0F));
+      put_r(5, std::vector<float>(10, 0.0F));
+      put_r(6, std::vector<float>(8, 0.0F));
+      for (int r = 7; r <= 10; ++r) put_r(r, std::vector<float>(nnod, 0.0F));
+      put_d(1, coord);
+      put_d(2, std::vector<double>(6 * nel, 0.0));
+      put_d(3, {});
+      put_d(4, coord);
+      put_d(5, {0.0});
+      put_d(6, std::vector<double>(neq, 0.0));
+      put_d(7, std::vector<double>(static_cast<std::size_t>(neq) * nbw, 0.0));
+      put_d(8, std::vector<double>(neq, 0.0));
+      put_d(9, std::vector<double>(neq, 0.0));
+      // Adaptive increments (N 10, M 1) in both stages, 30 iterations.
+      std::vector<std::int32_t> rec(22, 0);
+      rec[3] = nel;
+      rec[5] = nnod;
+      rec[6] = 3 * nnod;
+      rec[8] = neq;
+      rec[9] = nbw;
+      rec[13] = rec[16] = 2;
+      rec[14] = rec[17] = 10;
+      rec[15] = rec[18] = 1;
+      rec[19] = 30;
+      sysrec.insert(sysrec.end(), rec.begin(), rec.end());
+      ibot.push_back(0);
+      botrec.insert(botrec.end(), 12, 0.0F);
+      tol.insert(tol.end(), {1.0E-3F, 1.0E-7F});
+      attint.insert(attint.end(), {s + 1, s + 1, nel, 2, nnod, 0});
+      attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(kFair * std::cos(th)),
+                                     static_cast<float>(kFair * std::sin(th)),
+                                     static_cast<float>(kFairZ)});
+    }
+    // The line index record: integer positions 1 (cross-section leading
+    // dimension), 2 (records), 7 (spring types), 8 (bottom switches), then
+    // real positions 1 (bottom records), 3 (cross sections), 4 (axial
+    // stiffness), 8 (tolerances).
+    std::vector<std::int32_t> index(2 * kLineIndexWords, 1), lint;
+    std::vector<float> lreal;
+    const auto put_li = [&](int w, const std::vector<std::int32_t>& v) {
+      index[static_cast<std::size_t>(w - 1)] = static_cast<std::int32_t>(lint.size()) + 1;
+      lint.insert(lint.end(), v.begin(), v.end());
+    };
+    const auto put_lr = [&](int w, const std::vector<float>& v) {
+      index[static_cast<std::size_t>(kLineIndexWords + w - 1)] = static_cast<std::int32_t>(lreal.size()) + 1;
+      lreal.insert(lreal.end(), v.begin(), v.end());
+    };
+    put_li(1, {4});
+    put_li(2, sysrec);
+    put_li(7, {1, 1});
+    put_li(8, ibot);
+    put_lr(1, botrec);
+    put_lr(3, {1200.0F, 0.0F, 0.0F, 0.0F});
+    put_lr(4, {5.0E8F});
+    put_lr(8, tol);
+    const auto copy_ints = [&](int n, const std::vector<std::int32_t>& v) {
+      const std::span<std::int32_t> a = ints(n, static_cast<int>(std::max<std::size_t>(v.size(), 1)));
+      std::copy(v.begin(), v.end(), a.begin());
+    };
+    const auto copy_reals = [&](int n, const std::vector<float>& v) {
+      const std::span<float> a = floats(n, static_cast<int>(std::max<std::size_t>(v.size(), 1)));
+      std::copy(v.begin(), v.end(), a.begin());
+    };
+    copy_ints(73, index);
+    copy_ints(74, lint);
+    copy_reals(75, lreal);
+    copy_ints(95, cindex);
+    copy_ints(96, ipool);
+    copy_reals(97, rpool);
+    int iadr = 0, ierr = 0;
+    DEFAL1(iwa_, 98, static_cast<int>(dpool.size()), 2, iadr, 100, ierr);
+    // A double array's address counts doubles.
+    std::copy(dpool.begin(), dpool.end(),
+              reinterpret_cast<double*>(iwa_.data()) + static_cast<std::size_t>(iadr - 1));
+    copy_ints(77, attint);
+    copy_reals(78, attreal);
+    std::vector<std::int32_t> channels(7 * static_cast<std::size_t>(nbody_), 0);
+    channels[0] = 1;
+    for (int b = 1; b < nbody_; ++b) channels[7 * static_cast<std::size_t>(b)] = 1 + 7 * nsys;
+    copy_ints(151, channels);
+    copy_reals(152, std::vector<float>(7 * static_cast<std::size_t>(nsys), 0.0F));
   }
 
   // Words of the element arrays 51, 52 (records), 92, 93 (depth-table index

@@ -9,7 +9,9 @@
 // The body system (body arrays by number):
 //   body 1: six degrees of freedom, mass 2.5E6 at the centre of gravity
 //     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
-//     (50, 0, 0) with angles (0.01, -0.02, 0.3);
+//     (50, 0, 0) with angles (0.01, -0.02, 0.3), its wave drift switched on
+//     unless wave_drift is false;
+//   27 force components per body (control word 220, FCOMP array 150);
 //   body 2 (two_bodies): three degrees of freedom, mass 5.0E4, added mass
 //     from the level tables, connected to body 1, degrees of freedom 6 and 3
 //     eliminated;
@@ -28,7 +30,13 @@
 //   (volume flag 0, added-mass coefficients 1000 that must not count) and a
 //   member from (-5, 0, -2) to (5, 0, -2) in two strips, 100 per unit
 //   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
-//   depth table, element axes the body axes.
+//   depth table, element axes the body axes;
+//   with mooring_lines n, body 1 is held by n equal line systems of one
+//   line each, 90 degrees apart for n = 4: 450 m of chain (1200 N/m, EA
+//   5E8) in 10 elements from anchors 400 m from the body, 150 m deep, to
+//   fairleads 30 m out and 10 m below its origin, both ends fixed, no
+//   bottom, adaptive increments (body arrays 73 to 75, 77, 78, 95 to 98,
+//   151 and 152; control words 194, 200, 204, 205, 209).
 #pragma once
 
 #include <array>
@@ -62,6 +70,8 @@ struct CouplingFixture {
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)
+  int mooring_lines = 0;       // line systems holding body 1
+  bool wave_drift = true;      // body 1's wave drift switch (IRBDY word 27)
 };
 
 // The body database of the case: the words of a work array opened with

@@ -11,6 +11,7 @@
 #include "base/value_lines.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/hla_error_print.h"
 #include "bodies/user_library.h"
 
@@ -66,8 +67,9 @@ void walk_user_items(const UserItems& u, Visit visit) {
     const bool asks = user_library_word(u.KCPL, c * ctl(59) + 5) == 4;
     if (!visit(++L, asks ? "cpexfo_" : "")) return;
   }
-  for (long long r = 0; r < ctl(154); ++r) {
-    const bool asks = user_library_word(u.A157, r * ctl(153) + 10) == 2;
+  const ControllableItems items = controllable_items(u.A157, u.KCTRL);
+  for (long long r = 1; r <= items.count; ++r) {
+    const bool asks = items.word(r, controllable::kKind) == 2;
     if (!visit(++L, asks ? "hcomp_" : "")) return;
   }
   for (long long b = 1; b <= u.NBDY; ++b) {
@@ -180,6 +182,14 @@ void CLOSE_USER_LIBS(std::span<const std::int32_t> KDYN, std::span<const std::in
     DMOD_RELEASE(handle[static_cast<std::size_t>(L - 1)], status);
     return true;
   });
+}
+
+void close_coupled_user_libraries(std::span<std::int32_t> BODY,
+                                  std::span<const std::int32_t> STARTS) {
+  if (!stor_state().setup_done || BODY.empty() || STARTS.empty()) return;
+  const BodySystemView v{BODY, {const_cast<std::int32_t*>(STARTS.data()), STARTS.size()}};
+  CLOSE_USER_LIBS(v.ints(43), v.ints(47), v.ints(53), v.ints(157), v.ints(11), v.word(11, 27),
+                  v.ints(20), v.word(11, 28), v.ints(21), v.word(11, 26), v.word(11, 57));
 }
 
 }  // namespace tendra

@@ -56,4 +56,9 @@ void CLOSE_USER_LIBS(std::span<const std::int32_t> KDYN, std::span<const std::in
                      std::span<const std::int32_t> IKBDY, int NIRBDY,
                      std::span<const std::int32_t> IRBDY, int NBDY, int NCPL);
 
+// The end of a coupled run: CLOSE_USER_LIBS over the body system whose work
+// array is BODY (array 331 of the run) with its start table STARTS (array
+// 332). Nothing when the run opened no libraries.
+void close_coupled_user_libraries(std::span<std::int32_t> BODY, std::span<const std::int32_t> STARTS);
+
 }  // namespace tendra

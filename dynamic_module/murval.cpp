@@ -12,6 +12,8 @@
 #include "base/key_results.h"
 #include "base/run_header.h"
 #include "base/units.h"
+#include "bodies/user_libraries.h"
+#include "database/array_views.h"
 #include "database/checkpoint.h"
 #include "database/file_damage.h"
 #include "database/module_files.h"
@@ -356,6 +358,10 @@ void MurvalRun::close(bool completed, bool& done, int& IERR) {
       ERRRTN("MURVAL", label_, lpri_, report);
     }
   }
+  // The body force models' user libraries stay loaded for the whole
+  // coupled run.
+  const ArrayViews views(iwa_);
+  close_coupled_user_libraries(views.ints(331), views.ints(332));
   int ignored = 0;
   kvx_close(lpri_, ignored);
   cputab_[kMurvalTotal] = CPUTIM(t0_);

@@ -13,6 +13,8 @@
 #include "base/key_results.h"
 #include "base/run_header.h"
 #include "base/units.h"
+#include "bodies/user_libraries.h"
+#include "database/array_views.h"
 #include "database/file_damage.h"
 #include "database/module_files.h"
 #include "database/numbered_arrays.h"
@@ -163,6 +165,10 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
       IERR = status;
       ERRRTN("LOSTEG", lab, lpri, IERR);
     }
+    // The body force models' user libraries stay loaded for the whole
+    // coupled run.
+    const ArrayViews views(IWA);
+    close_coupled_user_libraries(views.ints(331), views.ints(332));
     int ignored = 0;
     kvx_close(lpri, ignored);
     t[kTotal] = CPUTIM(start);

@@ -13,6 +13,8 @@
 #include "base/units.h"
 #include "bodies/cable/cable_loads.h"
 #include "bodies/cable/cable_solution.h"
+#include "bodies/federation_port.h"
+#include "bodies/hla_error_print.h"
 #include "environment/current/current_evaluation.h"
 
 namespace tendra::cable {
@@ -267,6 +269,115 @@ int solve_system(const CableModel& m, int isys, int ISTAGE, int LUNIT) {
   return 0;
 }
 
+// Step 10: the system's nodes and element forces to its federation object.
+// Any non-zero status of the exchange, also a positive one, fails the
+// system after the federation's two error texts: 0 or -1.
+int export_line_system(const CableModel& m, int isys, int LUNIT) {
+  const SystemArrays a = system_arrays(m, isys);
+  const CableLineSystem& s = a.sys;
+  int ierr = 0;
+  const float factor = hla_force_factor(LUNIT, ierr);
+  const std::span<double> nodes = hla_node_table(LUNIT, ierr);
+  const std::span<double> elems = hla_element_table(LUNIT, ierr);
+  const int object = hla_object(HobjTable::HOBJ_LINESYS, isys, 1, LUNIT, ierr);
+  if (ierr == 0) {
+    if (nodes.size() >= 3 * static_cast<std::size_t>(s.nnod) &&
+        elems.size() >= static_cast<std::size_t>(s.nel)) {
+      CABHLA(s.coord, s.elfor, s.nnod, s.nel, 1, nodes, elems);
+      // The federation exchanges newtons.
+      for (std::size_t e = 0; e < static_cast<std::size_t>(s.nel); ++e) elems[e] *= factor;
+    }
+    publish_slender_system(object, s.nnod, s.nel, LUNIT, ierr);
+  }
+  if (ierr == 0) return 0;
+  std::string text;
+  int status = 0;
+  get_hla_error(text, 120, LUNIT, status);
+  PRINT_HLA_ERROR(text, 120, LUNIT);
+  get_hla_detailed_error(text, 1000, LUNIT, status);
+  PRINT_HLA_ERROR(text, 1000, LUNIT);
+  return -1;
+}
+
+// Whether the tables and pools hold what the records of the NSYS systems
+// and the attachments of the NBDY bodies refer to, as a damaged file could
+// make them not; the first misfit is named on LUNIT.
+bool model_fits(const CableModel& m, int NSYS, int NBDY, int LUNIT) {
+  const auto n = static_cast<std::size_t>(std::max(NSYS, 0));
+  const auto nb = static_cast<std::size_t>(std::max(NBDY, 0));
+  const auto refuse = [&](const std::string& what) {
+    if (LUNIT > 0) {
+      unit_write_empty(LUNIT, 1);
+      write7(LUNIT, what);
+    }
+    return false;
+  };
+  if (m.sysrec.size() < 22 * n || m.ibot.size() < n || m.botrec.size() < 12 * n ||
+      m.tol.size() < 2 * n || m.ldidx < 10 || m.index.size() < 3 * static_cast<std::size_t>(m.ldidx) * n ||
+      m.force.size() < 6 * nb || m.ldstate < 6 || m.state.size() < static_cast<std::size_t>(m.ldstate) * nb ||
+      m.ldbody < 145 || m.body.size() < static_cast<std::size_t>(m.ldbody) * nb ||
+      m.channels.size() < 7 * nb || m.ldcrs < 4) {
+    return refuse("Line-system tables do not hold" + fmt_i(NSYS, 4) + " systems of" +
+                  fmt_i(NBDY, 4) + " bodies");
+  }
+  const auto ntypes = static_cast<long long>(std::min(m.ea.size(), m.crs.size() / static_cast<std::size_t>(m.ldcrs)));
+  for (int isys = 1; isys <= NSYS; ++isys) {
+    const auto rec = m.sysrec.subspan(22 * at(isys), 22);
+    const long long nel = rec[3], nspr = rec[4], nnod = rec[5], neq = rec[8], nbw = rec[9];
+    const auto pos = [&](int row, int kind) -> long long {
+      return m.index[at(row) + static_cast<std::size_t>(m.ldidx) * at(kind) +
+                     3 * static_cast<std::size_t>(m.ldidx) * at(isys)];
+    };
+    const auto fits = [&](int row, int kind, long long count, std::size_t size) {
+      const long long p = pos(row, kind);
+      return p >= 1 && count >= 0 && p + count - 1 <= static_cast<long long>(size);
+    };
+    const std::size_t ni = m.ipool.size(), nr = m.rpool.size(), nd = m.dpool.size();
+    bool ok = nel >= 1 && nnod >= 2 && nspr >= 0 && neq >= 0 && neq <= 3 * nnod && nbw >= 1 &&
+              fits(2, 1, nel, ni) && fits(3, 1, nel, ni) && fits(4, 1, 3 * nnod, ni) &&
+              fits(6, 1, 2 * nel, ni) && fits(7, 1, 2 * nspr, ni) && fits(8, 1, 6, ni) &&
+              fits(1, 2, nel, nr) && fits(4, 2, 3 * nel, nr) && fits(5, 2, 10, nr) &&
+              fits(6, 2, 8, nr) && fits(7, 2, nnod, nr) && fits(8, 2, nnod, nr) &&
+              fits(9, 2, nnod, nr) && fits(10, 2, nnod, nr) && fits(1, 3, 3 * nnod, nd) &&
+              fits(2, 3, 6 * nel, nd) && fits(4, 3, 3 * nnod, nd) && fits(5, 3, 1, nd) &&
+              fits(6, 3, neq, nd) && fits(7, 3, neq * nbw, nd) && fits(8, 3, neq, nd) &&
+              fits(9, 3, neq, nd);
+    if (ok) {
+      const SystemArrays a = system_arrays(m, isys);
+      for (const std::int32_t k : a.sys.inod) ok = ok && k >= 1 && k <= nnod;
+      for (const std::int32_t e : a.sys.ieqn) ok = ok && e >= 0 && e <= neq;
+      for (const std::int32_t t : a.sys.icrs) ok = ok && t >= 1 && t <= ntypes;
+    }
+    if (!ok) return refuse("Line system number" + fmt_i(isys, 4) + " does not fit its pools");
+  }
+  for (int ib = 1; ib <= NBDY; ++ib) {
+    const auto rec = m.body.subspan(static_cast<std::size_t>(m.ldbody) * at(ib));
+    const long long count = rec[143], first = rec[144];
+    const auto ch = m.channels.subspan(7 * at(ib), 7);
+    for (long long k = 1; k <= count; ++k) {
+      const long long iatt = first + k - 1;
+      bool ok = iatt >= 1 && 6 * iatt <= static_cast<long long>(m.attint.size()) &&
+                10 * iatt <= static_cast<long long>(m.attreal.size());
+      if (ok) {
+        const auto katt = m.attint.subspan(6 * at(iatt), 6);
+        ok = katt[0] >= 1 && katt[0] <= NSYS;
+        if (ok) {
+          const auto srec = m.sysrec.subspan(22 * at(katt[0]), 22);
+          ok = katt[2] >= 1 && katt[2] <= srec[3] && (katt[3] == 1 || katt[3] == 2) &&
+               katt[4] >= 1 && katt[4] <= srec[5];
+        }
+      }
+      const long long channel = ch[0] + 7LL * (ch[1] + ch[2] + ch[3]) + 7 * (k - 1);
+      ok = ok && channel >= 1 && channel + 6 <= static_cast<long long>(m.channel_area.size());
+      if (!ok) {
+        return refuse("Line attachment number" + fmt_i(static_cast<int>(k), 4) + " of body" +
+                      fmt_i(ib, 4) + " refers outside the line systems");
+      }
+    }
+  }
+  return true;
+}
+
 // Every attachment of every body, in body order.
 template <class Visit>
 void for_each_attachment(const CableModel& m, int NBDY, Visit visit) {
@@ -279,6 +390,17 @@ void for_each_attachment(const CableModel& m, int NBDY, Visit visit) {
 }
 
 }  // namespace
+
+void CABHLA(std::span<const double> COORD, std::span<const double> ELFOR, int NNOD, int NEL,
+            int LD, std::span<double> XOUT, std::span<double> EOUT) {
+  std::copy_n(COORD.begin(), 3 * static_cast<std::size_t>(std::max(NNOD, 0)), XOUT.begin());
+  const auto ld = static_cast<std::size_t>(std::max(LD, 1));
+  for (std::size_t e = 0; e < static_cast<std::size_t>(std::max(NEL, 0)); ++e) {
+    const double* f = &ELFOR[6 * e];
+    EOUT[ld * e] = 0.5 * (std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]) +
+                          std::sqrt(f[3] * f[3] + f[4] * f[4] + f[5] * f[5]));
+  }
+}
 
 void CABPAR(int ISTAGE, int IBOT, std::span<const std::int32_t> SYSREC,
             std::span<const float> BOTREC, std::span<const float> TOL, std::span<float> RINC,
@@ -421,6 +543,11 @@ void CABLE_SOLVER(int ISTAGE, int MODULE, float TIME, float DT, int ISWA, int IS
                   int ISWC, int NSYS, int NBDY, int IUPD, int ISWD, CableModel& m, int LUNIT,
                   int& IERR) {
   IERR = 0;
+  if (!model_fits(m, NSYS, NBDY, LUNIT)) {
+    IERR = -1;
+    ERRWAR(kName, 4000, LUNIT, IERR);
+    return;
+  }
   // 1. No line force yet; the static module has no time.
   std::fill_n(m.force.begin(), 6 * static_cast<std::size_t>(NBDY), 0.0F);
   const float time = MODULE == 2 ? 0.0F : TIME;
@@ -457,13 +584,7 @@ void CABLE_SOLVER(int ISTAGE, int MODULE, float TIME, float DT, int ISWA, int IS
     const auto rec = m.sysrec.subspan(22 * at(isys), 22);
     const bool exports = MODULE == 3 && ISWB == 0 && ISWA == 1 &&
                          (ISWD == 1 || (ISWC == 1 && rec[11] == 1));
-    if (exports) {
-      // The federation port of the line systems is not part of this build.
-      if (LUNIT > 0) {
-        unit_write_empty(LUNIT, 1);
-        write7(LUNIT, "HLA export of line system number" + fmt_i(isys, 4) +
-                          " not available yet");
-      }
+    if (exports && export_line_system(m, isys, LUNIT) != 0) {
       IERR = -1;
       ERRWAR(kName, 4100, LUNIT, IERR);
       return;

@@ -45,10 +45,13 @@ struct CableModel {
 // the first solution (silent, with the load-transfer continuation of a
 // bottom), otherwise a continuation of the stored shapes. MODULE 2 static
 // (time 0), 3 dynamic. ICUR below 1: no current. IUPD 1 copies the
-// coordinates into the previous ones after a node-relative current. ISWA to
-// ISWD select the federation export of the line systems, which this build
-// cannot make: a system that asks for it fails. IERR 0, or -1 after the
-// message and the report of the failing step.
+// coordinates into the previous ones after a node-relative current. In the
+// dynamic module, at sub-step ISWA 1 of iteration ISWB 0, a system is
+// published to its federation object (nodes and the mean end force of each
+// element, in newtons) when ISWD is 1 or ISWC is 1 and the system asks for
+// it (record word 12); a failing exchange ends the call after the
+// federation's error texts (label 4100). IERR 0, or -1 after the message and
+// the report of the failing step.
 void CABLE_SOLVER(int ISTAGE, int MODULE, float TIME, float DT, int ISWA, int ISWB, int ICUR,
                   int ISWC, int NSYS, int NBDY, int IUPD, int ISWD, CableModel& m, int LUNIT,
                   int& IERR);
@@ -74,6 +77,12 @@ void CABLE_CURRENT(int ISTAGE, int NREL, float TIME, float DT, int IUPD, int ICU
 void LINATT(int MODE, std::span<const float> STATE, std::span<const std::int32_t> KATT,
             std::span<float> RATT, std::span<float> FSUM, std::span<double> X,
             std::span<float> CHANNEL);
+
+// The export values of a system: its NNOD nodes into XOUT (three each) and
+// for each of its NEL elements the mean of the magnitudes of its two end
+// forces (ELFOR, six each) into EOUT at stride LD.
+void CABHLA(std::span<const double> COORD, std::span<const double> ELFOR, int NNOD, int NEL,
+            int LD, std::span<double> XOUT, std::span<double> EOUT);
 
 // Solution parameters of one system: incrementation integers IINC (maxit,
 // artificial-stiffness increments, code) and reals RINC (basis, tolerance,

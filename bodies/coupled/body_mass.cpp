@@ -13,6 +13,7 @@
 #include "base/rotation_tables.h"
 #include "base/units.h"
 #include "bodies/coupled/body_storage.h"
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/coupled/force_model_entries.h"
 #include "bodies/user_libraries.h"
 #include "database/namespaces.h"
@@ -238,12 +239,14 @@ void PRPFOCAL(std::span<std::int32_t> IWA, f1view<float> RWA, std::span<const st
       names.push_back(item_name(TEXT, after + 30LL * ctl(57) + 30LL * (c - 1) + 1));
     const std::span<std::int32_t> a157 = array(157, static_cast<long long>(ctl(153)) * ctl(154));
     const std::size_t first_controllable = names.size();
+    const ControllableItems controllables =
+        controllable_items(std::span<const std::int32_t>(a157), KCTRL);
     for (int r = 1; r <= ctl(154); ++r) {
       std::string name(120, ' ');
-      const std::span<std::int32_t> rec = body_record(a157, static_cast<long long>(r - 1) * ctl(153) + 1, ctl(153));
-      if (rec.size() >= 13 && rec[12] > 0) {
+      const int library = controllables.word(r, controllable::kLibrary);
+      if (library > 0) {
         int st = 0;
-        NSPGET(rec[12], name, 22, st);
+        NSPGET(library, name, 22, st);
       }
       names.push_back(name);
     }

@@ -17,6 +17,7 @@
 #include "bodies/coupled/ascii_time_series.h"
 #include "bodies/coupled/body_storage.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/coupled/coupling_links.h"
 #include "bodies/coupled/integration_parameters.h"
 #include "bodies/coupled/wind_filter.h"
@@ -138,10 +139,11 @@ bool prep_item_names(TimeDomainPreparation& s, int& IERR) {
   after += 60 * nxfo;
   for (long long c = 0; c < s.ncpl; ++c)
     put(++item, preparation_text(s, after + 30LL * s.ncpl + 30 * c));
-  const long long words = s.ctl(153);
-  for (long long r = 0; r < s.ctl(154); ++r) {
+  const ControllableItems items157 = controllable_items(
+      std::span<const std::int32_t>(s.v.ints(157)), std::span<const std::int32_t>(s.v.ints(11)));
+  for (long long r = 1; r <= items157.count; ++r) {
     ++item;
-    const int id = s.v.word(157, r * words + 13);
+    const int id = items157.word(r, controllable::kLibrary);
     if (id <= 0) continue;
     std::string name(120, ' ');
     int st = 0;
@@ -205,10 +207,11 @@ void prep_reference_positions(const TimeDomainPreparation& s) {
     const std::array<float, 3> r = coupling_reference_point(p1, p2);
     place(s.v.word(53, c * nik + 25), r[0], r[1], r[2]);
   }
-  const long long words = s.ctl(153);
-  for (long long r = 0; r < s.ctl(154); ++r) {
-    if (s.v.word(157, r * words + 10) == 2)
-      at_body(s.v.word(157, r * words + 17), s.v.word(157, r * words + 1));
+  const ControllableItems items = controllable_items(
+      std::span<const std::int32_t>(s.v.ints(157)), std::span<const std::int32_t>(s.v.ints(11)));
+  for (long long r = 1; r <= items.count; ++r) {
+    if (items.word(r, controllable::kKind) == 2)
+      at_body(items.word(r, controllable::kUserItem), items.word(r, controllable::kBody));
   }
 }
 

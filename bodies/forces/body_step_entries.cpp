@@ -4,14 +4,19 @@
 #include <string_view>
 
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/body_system_view.h"
+#include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_kinematics.h"
+#include "bodies/forces/body_matrices.h"
 #include "bodies/forces/body_motions.h"
+#include "bodies/forces/body_stiffness.h"
 #include "bodies/forces/component_store.h"
 #include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/series_buffer.h"
 #include "bodies/forces/small_body.h"
+#include "bodies/forces/winch_control.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra {
@@ -44,6 +49,14 @@ struct BodyArrays {
     const std::span<std::int32_t> w = ints(n);
     if (w.empty() || (w.data() - iwork.data()) % 2 != 0) return {};
     return {reinterpret_cast<double*>(w.data()), w.size() / 2};
+  }
+  // A double array: its start counts doubles of the double view DWORK.
+  std::span<double> doubles(int n, f1view<double> DWORK) const {
+    if (n < 1 || n > static_cast<int>(ipdms.size())) return {};
+    const long long first = ipdms[static_cast<std::size_t>(n - 1)];
+    const long long count = DMSINF(iwork, n, 1);
+    if (first < 1 || count < 1 || first + count - 1 > DWORK.size()) return {};
+    return {DWORK.data() + (first - 1), static_cast<std::size_t>(count)};
   }
   int word(int n, long long w) const {
     const std::span<std::int32_t> a = ints(n);
@@ -213,6 +226,113 @@ void read_block(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/, f1view<d
          s.values, a.nbdy(), s.ncodes, LPRINT, IERR);
 }
 
+// Connection points prescribed by the federation, at sub-step step.cycle
+// of step.interval within the body step step.dt.
+void prescribed_positions(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
+                          f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
+                          const BodyStepValues& step, int LPRINT, int& IERR) {
+  IERR = 0;
+  const BodyArrays a{IWORK, IPDMS};
+  const std::span<const std::int32_t> idim = a.ints(11);
+  UPD_PRESC_POS(controllable_items(std::span<const std::int32_t>(a.ints(157)), idim),
+                a.reals(158), idim, a.ints(53), a.reals(54), step.dt, step.cycle,
+                std::max(step.interval, 1), LPRINT, IERR);
+}
+
+void winches(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<double> DWORK,
+             std::span<const std::int32_t> IPDMS, const BodyStepValues& step, int LPRINT,
+             int& IERR) {
+  IERR = 0;
+  const BodyArrays a{IWORK, IPDMS};
+  const int nb = a.nbdy();
+  const std::span<const std::int32_t> idim = a.ints(11);
+  const MutableControllableItems items = controllable_items(a.ints(157), idim);
+  if (!arrays_hold("RUNWI", "684, 714", holds(a.reals(684), 12LL * nb) &&
+                                            holds(a.reals(714), 9LL * nb),
+                   LPRINT, IERR)) {
+    return;
+  }
+  // The user routines get the work array and its start table as they are.
+  const DpUserData U{IWORK,
+                     std::span<float>(RWORK.data(), static_cast<std::size_t>(RWORK.size())),
+                     std::span<double>(DWORK.data(), static_cast<std::size_t>(DWORK.size())),
+                     std::span<std::int32_t>(const_cast<std::int32_t*>(IPDMS.data()), IPDMS.size()),
+                     idim,
+                     a.ints(37),
+                     nb,
+                     a.word(11, 57)};
+  const WinchControllerWork w = winch_controller_work(static_cast<int>(items.count));
+  RUNWI(U, step.time, step.cycle, step.word9, items, a.reals(158), a.reals(684), a.reals(714),
+        w.ints, w.reals, LPRINT, IERR);
+}
+
+// The mooring lines: the dynamic path (mode 3) at the total state, stage 1,
+// within the sub-step; the static path at the state, stage 0. The previous
+// coordinates of a node-relative current move on at the first iteration of
+// a step.
+void mooring_lines(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
+                   f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                   const BodyStepValues& step, int LPRINT, int& IERR) {
+  IERR = 0;
+  const BodyArrays a{IWORK, IPDMS};
+  const int nb = a.nbdy(), nik = a.word(11, 27);
+  const bool dynamic = step.mode == 3;
+  MooringLineTables L;
+  L.NR = a.word(11, 204);
+  L.index = a.ints(line_index_array);
+  L.lint = a.ints(line_integer_array);
+  L.lreal = a.reals(line_real_array);
+  L.cindex = a.ints(cable_index_array);
+  L.ipool = a.ints(cable_integer_pool);
+  L.rpool = a.reals(cable_real_pool);
+  L.dpool = a.doubles(cable_double_pool, DWORK);
+  L.attint = a.ints(attachment_integer_array);
+  L.attreal = a.reals(attachment_real_array);
+  L.force = a.reals(line_force_sum_array);
+  L.channels = a.ints(channel_index_array);
+  L.channel_area = a.reals(channel_area_array);
+  ComponentStore s;
+  bool stored = true;
+  if (dynamic && (step.store & 1) != 0) s = run_store(a, stored);
+  if (!arrays_hold("GELIFO", "651, 652, 660", stored, LPRINT, IERR)) return;
+  const int interval = std::max(step.interval, 1);
+  if (dynamic) {
+    GELIFO(3, 1, step.time, step.dt / static_cast<float>(interval), step.cycle, step.word9, nb,
+           nik, a.ints(11), a.reals(684), a.ints(20), step.word9 == 0 ? 1 : 0, L,
+           a.word(657, 15), step.position, step.store, a.ints(653), s, LPRINT, IERR);
+  } else {
+    GELIFO(2, 0, 0.0F, step.dt, 1, 0, nb, nik, a.ints(11), a.reals(661), a.ints(20), 0, L, 0, 1,
+           0, a.ints(653), s, LPRINT, IERR);
+  }
+}
+
+// The system matrices of the step; the coupled step hands no print
+// switches to its force models.
+void system_matrices(std::span<std::int32_t> IWORK, f1view<float> /*RWORK*/,
+                     f1view<double> /*DWORK*/, std::span<const std::int32_t> IPDMS,
+                     const BodyStepValues& step, int LPRINT, int& IERR) {
+  BodyMatrixStep s;
+  s.MODULE = step.mode;
+  s.ISTORE = step.store == 1;
+  s.TIME = step.time;
+  s.DT = step.dt;
+  s.ISTEP = step.count;
+  s.ITER = step.word9;
+  s.IT = step.position;
+  s.KSUB = step.cycle;
+  s.NSUB = std::max(step.interval, 1);
+  SYMATR(s, IWORK, IPDMS, 0, {}, {}, LPRINT, IERR);
+}
+
+void perturbation_stiffness(std::span<std::int32_t> IWORK, f1view<float> RWORK,
+                            f1view<double> DWORK, std::span<const std::int32_t> IPDMS,
+                            std::span<float> POS, std::span<float> A150, std::span<float> T,
+                            int /*NCB*/, int IBODY, int NE, std::span<double> K6, int NCOMP,
+                            int LPRINT, int& IERR) {
+  BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, POS, A150, T, IBODY, NE, K6, NCOMP, INSPAR(19), 0, {},
+                 {}, LPRINT, IERR);
+}
+
 }  // namespace
 
 ForceModelEntries built_force_model_entries() {
@@ -227,6 +347,11 @@ ForceModelEntries built_force_model_entries() {
   e.qavmot = &body_results;
   e.buftsf = &write_block;
   e.tsfbuf = &read_block;
+  e.upd_presc_pos = &prescribed_positions;
+  e.runwi = &winches;
+  e.gelifo = &mooring_lines;
+  e.symatr = &system_matrices;
+  e.body_stiffness = &perturbation_stiffness;
   return e;
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/tests/unit_capture.h"
 #include "bodies/incrementation.h"
+#include "bodies/tests/cable_line_fixture.h"
 
 namespace tendra::test::cable_solution_test {
 namespace {
@@ -48,79 +49,6 @@ std::array<double, 2> solve2(const std::function<std::array<double, 2>(double, d
   return {a, b};
 }
 
-// One line of NEL equal elements in the x-z plane from A to B, both ends
-// fixed, starting on a parabola below the chord.
-struct Line {
-  int nel;
-  std::vector<std::int32_t> icrs, ieqn, inod, iflag;
-  std::vector<float> sel, qel, ea, crs;
-  std::vector<double> coord, elfor, rhs, band, scaled, r0;
-  std::vector<float> botrec = std::vector<float>(12, 0.0F);
-  CableLineSystem sys;
-
-  Line(int n, double length, std::array<double, 2> A, std::array<double, 2> B, float w, float EA,
-       double sag)
-      : nel(n) {
-    const int nnod = n + 1;
-    icrs.assign(n, 1);
-    iflag.assign(n, 0);
-    sel.assign(n, static_cast<float>(length / n));
-    qel.assign(3 * n, 0.0F);
-    ea = {EA};
-    crs = {w, 0.0F, 0.0F, 0.0F};
-    int eq = 0;
-    for (int k = 0; k < nnod; ++k) {
-      const double t = static_cast<double>(k) / n;
-      coord.insert(coord.end(), {A[0] + t * (B[0] - A[0]), 0.0,
-                                 A[1] + t * (B[1] - A[1]) - 4 * sag * t * (1 - t)});
-      const bool fixed = k == 0 || k == n;
-      for (int d = 0; d < 3; ++d) ieqn.push_back(fixed ? 0 : ++eq);
-    }
-    for (int e = 1; e <= n; ++e) inod.insert(inod.end(), {e, e + 1});
-    elfor.assign(6 * n, 0.0);
-    const int nbw = 6;
-    rhs.assign(eq, 0.0);
-    band.assign(static_cast<std::size_t>(eq) * nbw, 0.0);
-    scaled.assign(eq, 0.0);
-    r0.assign(eq, 0.0);
-    sys.nel = n;
-    sys.nnod = nnod;
-    sys.neq = eq;
-    sys.nbw = nbw;
-    sys.icrs = icrs;
-    sys.ieqn = ieqn;
-    sys.inod = inod;
-    sys.iflag = iflag;
-    sys.sel = sel;
-    sys.qel = qel;
-    sys.coord = coord;
-    sys.elfor = elfor;
-    sys.rhs = rhs;
-    sys.band = band;
-    sys.scaled = scaled;
-    sys.r0 = r0;
-    sys.ea = ea;
-    sys.sections = {crs, 4};
-    sys.botrec = botrec;
-  }
-
-  std::array<double, 3> node(int k) const {  // one-based
-    const std::size_t c = 3 * static_cast<std::size_t>(k - 1);
-    return {coord[c], coord[c + 1], coord[c + 2]};
-  }
-};
-
-CableLoadCase adaptive(int maxit) {
-  CableLoadCase lc;
-  lc.maxit = maxit;
-  lc.icode = 2;
-  lc.ds = 0.2F;
-  lc.dsmin = 0.1F;
-  lc.dsmax = 1.0F;
-  lc.tolinc = 1.0E-3F;
-  return lc;
-}
-
 TEST(CableSolution, FixedEndsGiveTheWholeLinesElasticCatenary) {
   const double span = 300.0, rise = 120.0, length = 400.0;
   const float w = 800.0F, EA = 2.0E8F;
@@ -133,7 +61,7 @@ TEST(CableSolution, FixedEndsGiveTheWholeLinesElasticCatenary) {
       5.0E4, -5.0E4);
   for (int n : {1, 5, 50}) {
     SCOPED_TRACE(testing::Message() << n << " elements");
-    Line line(n, length, {0.0, -500.0}, {span, -500.0 + rise}, w, EA, 20.0);
+    CableLine line(n, length, {0.0, -500.0}, {span, -500.0 + rise}, w, EA, 20.0);
     CableSettings set;
     set.tolnor = static_cast<float>(1e-10 * span);
     int iters = 0, ierr = 0;
@@ -172,7 +100,7 @@ TEST(CableSolution, FrictionlessBottomGivesTouchdownAndFairleadTension) {
   const double fairlead = std::hypot(H, w * Ls);
 
   const int n = 200;
-  Line line(n, length, {0.0, -depth - 20.0}, {reach, -20.0}, w, EA, 5.0);
+  CableLine line(n, length, {0.0, -depth - 20.0}, {reach, -20.0}, w, EA, 5.0);
   // Bottom plane z = -120 with normal up; springs 1e7 per node, flags within 0.5.
   line.botrec = {0.0F, 0.0F, -120.0F, 0.0F, 0.0F, 1.0F, 1.0E7F, 0.5F, 0.0F, 0.0F, 0.0F, 0.0F};
   line.sys.botrec = line.botrec;
@@ -194,7 +122,7 @@ TEST(CableSolution, FrictionlessBottomGivesTouchdownAndFairleadTension) {
 }
 
 TEST(CableSolution, MaximumIterationsZeroAssemblesWithoutMovingTheNodes) {
-  Line line(4, 120.0, {0.0, -200.0}, {100.0, -150.0}, 500.0F, 1.0E8F, 10.0);
+  CableLine line(4, 120.0, {0.0, -200.0}, {100.0, -150.0}, 500.0F, 1.0E8F, 10.0);
   const std::vector<double> start = line.coord;
   CableLoadCase lc;
   lc.maxit = 0;
@@ -215,7 +143,7 @@ TEST(CableSolution, MaximumIterationsZeroAssemblesWithoutMovingTheNodes) {
 TEST(CableSolution, NoIterationsAllowedIsRefused) {
   constexpr int kUnit = 62;
   UnitCapture out(kUnit);
-  Line line(4, 120.0, {0.0, -200.0}, {100.0, -150.0}, 500.0F, 1.0E8F, 10.0);
+  CableLine line(4, 120.0, {0.0, -200.0}, {100.0, -150.0}, 500.0F, 1.0E8F, 10.0);
   const std::vector<double> start = line.coord;
   CableSettings set;
   set.tolnor = 1.0E-6F;

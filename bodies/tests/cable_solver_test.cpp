@@ -12,173 +12,13 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "bodies/tests/mooring_fixture.h"
+#include "bodies/tests/recording_federation_port.h"
 
 namespace tendra::test::cable_solver_test {
 namespace {
 
 using namespace tendra::cable;
-
-constexpr float kW = 1200.0F, kEA = 5.0E8F;
-constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
-
-// Horizontal tension of the elastic catenary of kLength hanging from a point
-// kDepth - kFairleadDepth below its upper end at the horizontal distance X,
-// found by Newton steps on the textbook equations.
-double catenary_H(double X) {
-  const double w = kW, EA = kEA, L = kLength, Z = kDepth - kFairleadDepth;
-  const auto f = [&](double H, double Va) {
-    const double Vb = Va + w * L;
-    return std::array<double, 2>{
-        H * L / EA + (H / w) * (std::asinh(Vb / H) - std::asinh(Va / H)) - X,
-        Va * L / EA + w * L * L / (2 * EA) +
-            (H / w) * (std::sqrt(1 + (Vb / H) * (Vb / H)) - std::sqrt(1 + (Va / H) * (Va / H))) -
-            Z};
-  };
-  double H = 1.0E5, Va = 0.0;
-  for (int it = 0; it < 100; ++it) {
-    const auto r = f(H, Va);
-    const double hh = 1e-7 * H, hv = 1e-7 * H;
-    const auto a = f(H + hh, Va), b = f(H, Va + hv);
-    const double j11 = (a[0] - r[0]) / hh, j21 = (a[1] - r[1]) / hh;
-    const double j12 = (b[0] - r[0]) / hv, j22 = (b[1] - r[1]) / hv;
-    const double det = j11 * j22 - j12 * j21;
-    double dH = (j22 * r[0] - j12 * r[1]) / det;
-    const double dV = (j11 * r[1] - j21 * r[0]) / det;
-    if (H - dH <= 0) dH = 0.5 * H;
-    H -= dH;
-    Va -= dV;
-  }
-  return H;
-}
-
-// Line systems of NEL elements from anchors on a circle of radius RA at
-// depth kDepth to fairleads on body 1 at radius RF, kFairleadDepth below its
-// origin; a second body without lines.
-struct Mooring {
-  int nsys, nel;
-  std::vector<std::int32_t> sysrec, ibot, index, ipool, attint, body, channels;
-  std::vector<float> state, botrec, crs = {kW, 0, 0, 0}, ea = {kEA}, tol, rpool, attreal, force,
-                                    channel_area;
-  std::vector<double> dpool;
-  std::vector<std::int32_t> sprtyp = {1, 1};
-  CableModel m;
-
-  Mooring(const std::vector<double>& angles, int n, double RA, double RF, int maxit = 30)
-      : nsys(static_cast<int>(angles.size())), nel(n) {
-    const int nnod = n + 1, neq = 3 * (nnod - 2), nbw = 6;
-    index.assign(30 * static_cast<std::size_t>(nsys), 1);
-    for (int s = 0; s < nsys; ++s) {
-      const double th = angles[static_cast<std::size_t>(s)];
-      const auto put_i = [&](int row, const std::vector<std::int32_t>& v) {
-        index[30 * static_cast<std::size_t>(s) + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(ipool.size()) + 1;
-        ipool.insert(ipool.end(), v.begin(), v.end());
-      };
-      const auto put_r = [&](int row, const std::vector<float>& v) {
-        index[30 * static_cast<std::size_t>(s) + 10 + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(rpool.size()) + 1;
-        rpool.insert(rpool.end(), v.begin(), v.end());
-      };
-      const auto put_d = [&](int row, const std::vector<double>& v) {
-        index[30 * static_cast<std::size_t>(s) + 20 + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(dpool.size()) + 1;
-        dpool.insert(dpool.end(), v.begin(), v.end());
-      };
-      std::vector<std::int32_t> ieqn, inod;
-      std::vector<double> coord;
-      int eq = 0;
-      for (int k = 0; k < nnod; ++k) {
-        const double t = static_cast<double>(k) / n;
-        const double r = RA + t * (RF - RA);
-        coord.insert(coord.end(), {r * std::cos(th), r * std::sin(th),
-                                   -kDepth + t * (kDepth - kFairleadDepth) - 40 * t * (1 - t)});
-        for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == n ? 0 : ++eq);
-      }
-      for (int e = 1; e <= n; ++e) inod.insert(inod.end(), {e, e + 1});
-      put_i(1, {});
-      put_i(2, std::vector<std::int32_t>(n, 0));
-      put_i(3, std::vector<std::int32_t>(n, 1));
-      put_i(4, ieqn);
-      put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
-      put_i(6, inod);
-      put_i(7, {});
-      put_i(8, std::vector<std::int32_t>(6, 0));
-      put_i(9, {});
-      put_r(1, std::vector<float>(n, static_cast<float>(kLength / n)));
-      put_r(4, std::vector<float>(3 * n, 0.0F));
-      put_r(5, std::vector<float>(10, 0.0F));
-      put_r(6, std::vector<float>(8, 0.0F));
-      for (int row = 7; row <= 10; ++row) put_r(row, std::vector<float>(nnod, 0.0F));
-      put_d(1, coord);
-      put_d(2, std::vector<double>(6 * n, 0.0));
-      put_d(3, {});
-      put_d(4, coord);
-      put_d(5, {0.0});
-      put_d(6, std::vector<double>(neq, 0.0));
-      put_d(7, std::vector<double>(static_cast<std::size_t>(neq) * nbw, 0.0));
-      put_d(8, std::vector<double>(neq, 0.0));
-      put_d(9, std::vector<double>(neq, 0.0));
-      // Adaptive increments (N 10, M 1) in both stages, maxit iterations.
-      std::vector<std::int32_t> rec(22, 0);
-      rec[3] = n;
-      rec[5] = nnod;
-      rec[6] = 3 * nnod;
-      rec[8] = neq;
-      rec[9] = nbw;
-      rec[13] = rec[16] = 2;
-      rec[14] = rec[17] = 10;
-      rec[15] = rec[18] = 1;
-      rec[19] = maxit;
-      sysrec.insert(sysrec.end(), rec.begin(), rec.end());
-      ibot.push_back(0);
-      botrec.insert(botrec.end(), 12, 0.0F);
-      tol.insert(tol.end(), {1.0E-3F, 1.0E-7F});
-      attint.insert(attint.end(), {s + 1, 0, n, 2, nnod, 0});
-      attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(RF * std::cos(th)),
-                                     static_cast<float>(RF * std::sin(th)),
-                                     static_cast<float>(-kFairleadDepth)});
-    }
-    state.assign(24, 0.0F);
-    body.assign(2 * 150, 0);
-    body[143] = nsys;
-    body[144] = 1;
-    channels = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    channel_area.assign(7 * static_cast<std::size_t>(nsys), 0.0F);
-    force.assign(12, -1.0F);
-    link();
-  }
-
-  void link() {
-    m.ldstate = 12;
-    m.state = state;
-    m.ldbody = 150;
-    m.body = body;
-    m.sysrec = sysrec;
-    m.sprtyp = sprtyp;
-    m.ibot = ibot;
-    m.botrec = botrec;
-    m.crs = crs;
-    m.ldcrs = 4;
-    m.ea = ea;
-    m.tol = tol;
-    m.ldidx = 10;
-    m.index = index;
-    m.ipool = ipool;
-    m.rpool = rpool;
-    m.dpool = dpool;
-    m.attint = attint;
-    m.attreal = attreal;
-    m.force = force;
-    m.channels = channels;
-    m.channel_area = channel_area;
-  }
-
-  int solve(int stage, int unit = 0) {
-    int ierr = 0;
-    CABLE_SOLVER(stage, 2, 0.0F, 1.0F, 0, 0, 0, 0, nsys, 2, 0, 0, m, unit, ierr);
-    return ierr;
-  }
-};
 
 constexpr double kRA = 400.0, kRF = 30.0;
 
@@ -259,6 +99,116 @@ TEST(CableSolver, GroundedLineReachesTheFinalLoadTransferByContinuation) {
   none.botrec[11] = 0.0F;
   none.link();
   EXPECT_EQ(none.solve(0), -1);
+}
+
+// In the dynamic module at the first sub-step of a step's first iteration
+// a line system goes to its federation object: its nodes and, per element,
+// the mean of its two end forces in newtons. Any non-zero status of the
+// exchange, a positive one too, ends the call before the later systems.
+TEST(CableSolver, DynamicSolutionPublishesTheLineSystemsThatAskForIt) {
+  const double pi = std::acos(-1.0);
+  struct Case {
+    int module, iswa, iswb, iswc, iswd;
+    std::vector<int> published;
+  };
+  const std::vector<Case> cases = {
+      {3, 1, 0, 1, 0, {31}},     {3, 1, 0, 0, 1, {31, 32}}, {3, 1, 0, 0, 0, {}},
+      {3, 2, 0, 1, 1, {}},       {3, 1, 1, 1, 1, {}},       {2, 1, 0, 1, 1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "module " << c.module << " A " << c.iswa << " B "
+                                    << c.iswb << " C " << c.iswc << " D " << c.iswd);
+    Mooring moor({0.0, pi}, 5, kRA, kRF);
+    moor.sysrec[11] = 1;  // system 1 asks for the export
+    moor.link();
+    RecordingFederationPort hla;
+    hla.factor = 1000.0F;
+    hla.objects[{HobjTable::HOBJ_LINESYS, 1, 1}] = 31;
+    hla.objects[{HobjTable::HOBJ_LINESYS, 2, 1}] = 32;
+    int ierr = 0;
+    CABLE_SOLVER(1, c.module, 2.0F, 0.5F, c.iswa, c.iswb, 0, c.iswc, 2, 2, 0, c.iswd, moor.m, 0,
+                 ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(hla.sends, c.published);
+    if (c.published.empty()) continue;
+    const std::vector<double> nodes = hla.last_update(31, HLA_NODE_COORDINATES);
+    ASSERT_EQ(nodes.size(), 18u);
+    for (int k = 1; k <= 6; ++k) {
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(nodes[3 * (k - 1) + j], moor.node(1, k, j));
+    }
+    const std::vector<double> results = hla.last_update(31, HLA_ELEMENT_RESULTS);
+    ASSERT_EQ(results.size(), 5u);
+    const std::size_t f = static_cast<std::size_t>(moor.index[21]) - 1;
+    for (std::size_t e = 0; e < 5; ++e) {
+      const double* F = &moor.dpool[f + 6 * e];
+      const double mean = 0.5 * (std::hypot(F[0], F[1], F[2]) + std::hypot(F[3], F[4], F[5]));
+      EXPECT_NEAR(results[e], 1000.0 * mean, 1e-9 * 1000.0 * mean) << "element " << e + 1;
+    }
+  }
+
+  constexpr int kUnit = 64;
+  for (const int status : {7, -3}) {
+    SCOPED_TRACE(status);
+    Mooring moor({0.0, pi}, 5, kRA, kRF);
+    const std::vector<double> start = moor.dpool;
+    RecordingFederationPort hla;
+    hla.objects[{HobjTable::HOBJ_LINESYS, 1, 1}] = 31;
+    hla.fail_call = 3;  // the send
+    hla.fail_status = status;
+    UnitCapture out(kUnit);
+    int ierr = 0;
+    CABLE_SOLVER(1, 3, 2.0F, 0.5F, 1, 0, 0, 0, 2, 2, 0, 1, moor.m, kUnit, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(out.lines(), (std::vector<std::string>{"     bridge error",
+                                                     "     bridge error in detail", "",
+                                                     " *** ERROR RETURN FROM ROUTINE - CABLE_SOLVER",
+                                                     " *** AT OR NEAR LABEL 4100, IERR =   -1   ***",
+                                                     ""}));
+    // System 2 is left as it was; no force reached the bodies.
+    const std::size_t second = static_cast<std::size_t>(moor.index[50]) - 1;
+    for (std::size_t i = 3; i < 15; ++i) EXPECT_EQ(moor.dpool[second + i], start[second + i]);
+    for (const float v : moor.force) EXPECT_EQ(v, 0.0F);
+  }
+}
+
+// Records that refer outside the pools, as a damaged file leaves them, are
+// refused by name before anything moves.
+TEST(CableSolver, DataOutsideThePoolsIsRefusedByName) {
+  constexpr int kUnit = 65;
+  struct Case {
+    const char* what;
+    std::function<void(Mooring&)> damage;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"an element's node", [](Mooring& m) { m.ipool[static_cast<std::size_t>(m.index[5]) - 1 + 3] = 9; },
+       "       Line system number   1 does not fit its pools"},
+      {"a pool row", [](Mooring& m) { m.index[20] = static_cast<std::int32_t>(m.dpool.size()); },
+       "       Line system number   1 does not fit its pools"},
+      {"a section type", [](Mooring& m) { m.ipool[static_cast<std::size_t>(m.index[2]) - 1] = 2; },
+       "       Line system number   1 does not fit its pools"},
+      {"the element count", [](Mooring& m) { m.sysrec[3] = 50; },
+       "       Line system number   1 does not fit its pools"},
+      {"an attachment's system", [](Mooring& m) { m.attint[0] = 2; },
+       "       Line attachment number   1 of body   1 refers outside the line systems"},
+      {"an attachment's node", [](Mooring& m) { m.attint[4] = 7; },
+       "       Line attachment number   1 of body   1 refers outside the line systems"},
+      {"the body's attachments", [](Mooring& m) { m.body[143] = 2; },
+       "       Line attachment number   2 of body   1 refers outside the line systems"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mooring moor({0.0}, 5, kRA, kRF);
+    c.damage(moor);
+    moor.link();
+    const std::vector<double> start = moor.dpool;
+    UnitCapture out(kUnit);
+    EXPECT_EQ(moor.solve(0, kUnit), -1);
+    EXPECT_EQ(out.lines(), (std::vector<std::string>{"", c.line, "",
+                                                     " *** ERROR RETURN FROM ROUTINE - CABLE_SOLVER",
+                                                     " *** AT OR NEAR LABEL 4000, IERR =   -1   ***",
+                                                     ""}));
+    EXPECT_EQ(moor.dpool, start);
+  }
 }
 
 TEST(CableSolver, RefusalsAndFailuresReportTheirSystem) {

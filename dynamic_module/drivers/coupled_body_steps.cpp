@@ -11,6 +11,7 @@
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/coupled_points.h"
 #include "bodies/hla_error_print.h"
 #include "coupling/hla_wrappers.h"
@@ -107,7 +108,8 @@ std::vector<PointEntry> coupled_point_entries(const BodyModelArea& a) {
   const int w157 = body_control(a, 153);
   for (int i = 1; i <= body_control(a, 154); ++i) {
     const std::int64_t at = std::int64_t{i - 1} * w157;
-    if (body_word(a, 157, at + 10) == 2) out.push_back({body_word(a, 157, at + 17), 1050});
+    if (body_word(a, 157, at + controllable::kKind) == 2)
+      out.push_back({body_word(a, 157, at + controllable::kUserItem), 1050});
   }
   return out;
 }

@@ -244,15 +244,19 @@ TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
 
 // The first formation couples the body into the line: the body conditions
 // come from the line's end node and the body velocities from its state;
-// the body system matrices are the first step of the body model that is
-// not there.
+// the body system matrices sum the body's forces, and the wave drift of
+// body 1 is the first force model whose data the body arrays do not
+// locate.
 TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   const CoupledRun run(1);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
   const std::vector<std::string> lines = run.print_lines();
-  EXPECT_TRUE(has_block(lines, {" SYMATR not available yet", "",
-                                " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
-                                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
+  EXPECT_TRUE(has_block(
+      lines, {" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE WAVE-DRIFT COEFFICIENTS OF BODY    1",
+              "", " *** ERROR RETURN FROM ROUTINE - SYMATR",
+              " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", "",
+              " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
+              " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
       << run.report();
   for (const std::string_view routine : {"TNDQAV", "DYFORM"}) {
     EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - " + std::string(routine) +
@@ -261,6 +265,30 @@ TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   }
   for (const std::string& l : lines) {
     for (const std::string_view passed : {"QAVCND", "BODVEL", "QAVDAT"}) {
+      EXPECT_EQ(l.find(passed), std::string::npos) << l;
+    }
+  }
+}
+
+// Body 1 on four mooring lines in an irregular sea, without wave drift:
+// the first formation solves the lines for the body at its static position,
+// sums the body's forces into the body system matrices and its stiffness
+// by perturbation; the unbalanced weight of the fixture's body then
+// diverges the first iteration in the line model.
+TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
+  CouplingFixture fixture;
+  fixture.mooring_lines = 4;
+  fixture.wave_drift = false;
+  fixture.selected_regular = 0;
+  const CoupledRun run(1, fixture);
+  EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_TRUE(has_line(lines, "*** THE INCREMENTAL ROTATIONS FOR NODE NO.     2 ARE TOO LARGE."))
+      << run.report();
+  for (const std::string& l : lines) {
+    for (const std::string_view passed :
+         {"GELIFO", "CABLE_SOLVER", "FEM routine", "SYMATR", "FORESS", "BODY FORCES",
+          "QAVO_BODY", "QAVO_STIFFNESS", "BODY_STIFFNESS", "CALCFOR"}) {
       EXPECT_EQ(l.find(passed), std::string::npos) << l;
     }
   }

@@ -1,0 +1,321 @@
+#include "bodies/forces/body_force_arrays.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "base/fortran_format.h"
+#include "base/units.h"
+#include "bodies/forces/force_components.h"
+
+namespace tendra {
+
+namespace {
+
+std::size_t at(long long k) {
+  return static_cast<std::size_t>(k - 1);
+}
+
+// Words first .. first + n - 1 (from 1) of a, empty when they do not lie in it.
+template <class T>
+std::span<T> slice(std::span<T> a, long long first, long long n) {
+  return body_system_words(a, first, n);
+}
+// Words first .. end of a, empty when first lies outside it.
+template <class T>
+std::span<T> tail(std::span<T> a, long long first) {
+  if (first < 1 || first > static_cast<long long>(a.size())) return {};
+  return a.subspan(at(first));
+}
+
+bool refuse(std::string_view what, int IBDY, int LPRINT, int& IERR) {
+  unit_write(LPRINT, Line()
+                         .A(" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE ")
+                         .A(what)
+                         .A(" OF BODY")
+                         .I(IBDY, 5)
+                         .str());
+  IERR = -1;
+  return false;
+}
+
+// The body's IKBDY lists after its NFIXBD fixed words: element records
+// (KELM starts, RELM starts), thrusters (KTHR, RTHR starts), specified
+// forces (KSPF, RSPF starts), couplings, branch points, external forces.
+struct ListOffsets {
+  long long elm = 0, thr = 0, spf = 0, cpl = 0;
+  int maxelm = 0, maxthr = 0, maxspf = 0;
+};
+
+ListOffsets list_offsets(std::span<const std::int32_t> KCTRL) {
+  const auto c = [&](int k) -> int {
+    return k <= static_cast<int>(KCTRL.size()) ? KCTRL[at(k)] : 0;
+  };
+  ListOffsets o;
+  o.maxelm = c(45), o.maxthr = c(74), o.maxspf = c(50);
+  o.elm = c(25);
+  o.thr = o.elm + 2LL * o.maxelm;
+  o.spf = o.thr + 2LL * o.maxthr;
+  o.cpl = o.spf + 2LL * o.maxspf;
+  return o;
+}
+
+}  // namespace
+
+bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRINT, int& IERR) {
+  StaticSystem& S = A.SYS;
+  S = StaticSystem{};
+  S.IWA = V.iwa;
+  S.RWA = {reinterpret_cast<float*>(V.iwa.data()), V.iwa.size()};
+  S.DWA = {reinterpret_cast<double*>(V.iwa.data()), V.iwa.size() / 2};
+  S.IPDMS = V.ipdms;
+  S.KCTRL = V.ints(11);
+  const auto ctl = [&](int k) { return V.word(11, k); };
+  S.NBDY = ctl(26);
+  S.NIKBDY = ctl(27);
+  S.NIRBDY = ctl(28);
+  S.NFCOMP = ctl(220);
+  S.IKBDY = V.ints(20);
+  S.IRBDY = V.ints(21);
+  S.MOTMOD = V.ints(80);
+  S.GRAV = V.real(12, 1), S.RHOW = V.real(12, 2), S.RHOA = V.real(12, 3), S.DEPTH = V.real(12, 4);
+  S.RWINPA = V.reals(70);
+  S.STATE = V.reals(661);
+  S.VELLOC = V.reals(667);
+  S.GAMMA = V.reals(664);
+  S.FCOMP = V.reals(force_component_array);
+  S.KCPL = V.ints(53), S.RCPL = V.reals(54);
+  S.KJNT = V.ints(55), S.RJNT = V.reals(56);
+  S.KPNT = V.ints(157), S.RPNT = V.reals(158);
+  S.CPLWRK = V.reals(683);
+  S.RANGES = V.ints(37);
+  const long long nb = S.NBDY;
+  const auto holds = [](auto span, long long n) {
+    return static_cast<long long>(span.size()) >= n;
+  };
+  const std::array<std::pair<int, bool>, 8> need = {{
+      {11, nb >= 0 && S.NIKBDY >= 150 && S.NIRBDY >= 45 && S.NFCOMP > force_component::fixed_count},
+      {20, holds(S.IKBDY, S.NIKBDY * nb)},
+      {21, holds(S.IRBDY, S.NIRBDY * nb)},
+      {80, holds(S.MOTMOD, nb)},
+      {force_component_array, holds(S.FCOMP, 6LL * S.NFCOMP * nb)},
+      {661, holds(S.STATE, 12 * nb)},
+      {664, holds(S.GAMMA, 9 * nb)},
+      {667, holds(S.VELLOC, 6 * nb)},
+  }};
+  for (const auto& [n, ok] : need) {
+    if (ok) continue;
+    unit_write(
+        LPRINT,
+        Line().A(" *** BODY FORCES: BODY ARRAY").I(n, 4).A(" DOES NOT HOLD THE BODIES").str());
+    IERR = -1;
+    return false;
+  }
+  A.acc.assign(6 * static_cast<std::size_t>(nb), 0.0F);
+  S.ACC = A.acc;
+  // The sea of the run: regular condition IREW (IREWAV record of 6 words,
+  // word 5 the component count, word 6 the first real in RREWAV) or
+  // irregular IIRW (IIRWAV record of 14 words, word 11 the first real of
+  // its parameters in WAVSP1; WADRP1 2 reals each).
+  S.SEA.IREW = ctl(90);
+  S.SEA.IIRW = ctl(91);
+  if (S.SEA.IREW >= 1) {
+    const std::span<const std::int32_t> rec = slice(V.ints(65), 6LL * (S.SEA.IREW - 1) + 1, 6);
+    if (rec.size() == 6) {
+      S.SEA.NREW = rec[4];
+      S.SEA.REGULAR = slice(V.reals(66), rec[5], 4LL * rec[4]);
+    }
+  }
+  if (S.SEA.IIRW >= 1) {
+    S.SEA.IRW = slice(V.ints(60), 14LL * (S.SEA.IIRW - 1) + 1, 14);
+    if (S.SEA.IRW.size() == 14) S.SEA.PAR = tail(V.reals(61), S.SEA.IRW[10]);
+    S.SEA.SPREAD = slice(V.reals(62), 2LL * (S.SEA.IIRW - 1) + 1, 2);
+  }
+  const ListOffsets o = list_offsets(S.KCTRL);
+  A.couplings.assign(static_cast<std::size_t>(nb), {});
+  for (int b = 1; b <= nb; ++b) {
+    const long long r = static_cast<long long>(S.NIKBDY) * (b - 1);
+    const int n = S.IKBDY[static_cast<std::size_t>(r + 74)];
+    A.couplings[at(b)] = slice(std::span<const std::int32_t>(S.IKBDY), r + o.cpl + 1, n);
+  }
+  S.CPLLIST = A.couplings;
+  return true;
+}
+
+bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, StaticBody& B,
+                       int LPRINT, int& IERR, std::span<const std::int32_t> SWITCH) {
+  StaticSystem& S = A.SYS;
+  B = StaticBody{};
+  const long long b = IBDY;
+  const std::span<const std::int32_t> ik = slice(S.IKBDY, S.NIKBDY * (b - 1) + 1, S.NIKBDY);
+  B.IRBDY = slice(S.IRBDY, S.NIRBDY * (b - 1) + 1, S.NIRBDY);
+  const auto w = [&](int k) { return ik[at(k)]; };
+  // A model is asked for by its IRBDY switch in the static path, by its
+  // switch code (value 2) in the dynamic one.
+  const bool dynamic = !SWITCH.empty();
+  const auto code = [&](int c) { return c <= static_cast<int>(SWITCH.size()) ? SWITCH[at(c)] : 0; };
+  const auto on = [&](int k) {
+    if (!dynamic || k == 45) return B.IRBDY[at(k)] == 1;
+    struct Pair {
+      int word, code;
+    };
+    static constexpr Pair codes[] = {{5, 8},   {6, 9},   {7, 10},  {8, 11},  {23, 13},
+                                     {24, 14}, {25, 15}, {43, 27}, {44, 28}, {35, 19},
+                                     {40, 24}, {41, 25}, {37, 23}};
+    for (const Pair& p : codes) {
+      if (p.word == k) return p.code == 25 ? code(25) > 1 : code(p.code) == 2;
+    }
+    return false;
+  };
+  const auto ctl = [&](int k) { return V.word(11, k); };
+  B.IGRAV = w(9);
+  B.MOTMOD = S.MOTMOD[at(b)];
+  B.IKINP = w(101);
+  B.STATE = S.STATE.subspan(12 * at(b), 12);
+  B.VELLOC = S.VELLOC.subspan(6 * at(b), 6);
+  B.GAMMA = S.GAMMA.subspan(9 * at(b), 9);
+  B.MASBDY = slice(V.reals(662), 108 * (b - 1) + 1, 108);
+  B.COG = slice(V.reals(24), 3 * (b - 1) + 1, 3);
+  const std::span<float> rmas = slice(V.reals(25), 7 * (b - 1) + 1, 7);
+  if (B.MASBDY.empty()) return refuse("MASS MATRICES", IBDY, LPRINT, IERR);
+  if (B.IGRAV > 0 && (B.COG.empty() || rmas.empty()))
+    return refuse("GRAVITY DATA", IBDY, LPRINT, IERR);
+  if (!rmas.empty()) B.MASS = rmas[0];
+  B.DIAG = slice(V.reals(diagonal_damping_array), 6 * (b - 1) + 1, 6);
+  B.LINES = slice(V.reals(line_force_sum_array), 6 * (b - 1) + 1, 6);
+  if (on(45) && B.LINES.empty()) return refuse("MOORING-LINE FORCES", IBDY, LPRINT, IERR);
+  if (on(5)) {
+    B.NRET = w(78);
+    B.MRET = w(12);
+    B.KRET = slice(std::span<const std::int32_t>(V.ints(27)), w(79), 4LL * B.NRET);
+    B.RETV = tail(std::span<const float>(V.reals(28)), w(13));
+    if (B.NRET > 0 && (B.KRET.empty() || B.RETV.empty()))
+      return refuse("RETARDATION DATA", IBDY, LPRINT, IERR);
+  }
+  // Stiffness and damping matrices: one fixed-size entry per body.
+  B.STIF = slice(std::span<const float>(V.reals(29)), 42 * (b - 1) + 1, 42);
+  B.DMPL = slice(std::span<const float>(V.reals(30)), 36 * (b - 1) + 1, 36);
+  B.DMPQ = slice(std::span<const float>(V.reals(31)), 36 * (b - 1) + 1, 36);
+  if (on(6) && B.STIF.empty()) return refuse("HYDROSTATIC STIFFNESS", IBDY, LPRINT, IERR);
+  if (on(7) && B.DMPL.empty()) return refuse("LINEAR DAMPING", IBDY, LPRINT, IERR);
+  if (on(8) && B.DMPQ.empty()) return refuse("QUADRATIC DAMPING", IBDY, LPRINT, IERR);
+  if (on(23) && ctl(93) > 0) {
+    B.WICO = tail(std::span<const float>(V.reals(34)), w(53) + 1LL);
+    B.WIND.NDIR = w(52);
+    if (B.WICO.size() < 1 + 7 * static_cast<std::size_t>(std::max(B.WIND.NDIR, 1)))
+      return refuse("WIND COEFFICIENTS", IBDY, LPRINT, IERR);
+    B.WIND.TABLE = B.WICO.subspan(1);
+  }
+  if ((on(24) || on(25)) && ctl(92) != 0) return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
+  if (on(43)) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+  if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
+    if (dynamic ? code(17) == 2 && ctl(87) == 1 : ctl(87) == 1)
+      return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
+    B.DRSPEC = slice(std::span<const float>(V.reals(specified_drift_array)), 18 * (b - 1) + 1, 18);
+    if (ctl(87) == 2 && B.DRSPEC.empty()) return refuse("SPECIFIED DRIFT", IBDY, LPRINT, IERR);
+    if (on(44) || (dynamic && code(28) > 0)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+  }
+  if (on(35)) {
+    B.NDEP = w(69), B.ISURF = w(90), B.ISOIL = w(91), B.NPEN = w(92), B.NPEN2 = w(93);
+    B.RSML = tail(V.reals(40), w(70));
+    if (B.RSML.size() < 22) return refuse("SMALL-BODY DATA", IBDY, LPRINT, IERR);
+  }
+  if (on(41)) return refuse("EXTERNAL FORCES", IBDY, LPRINT, IERR);
+  if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
+  const ListOffsets o = list_offsets(S.KCTRL);
+  const long long r0 = S.NIKBDY * (b - 1);
+  const auto list = [&](long long first, int n, std::vector<std::int32_t>& out) {
+    const std::span<const std::int32_t> l = slice(S.IKBDY, r0 + first + 1, n);
+    out.assign(l.begin(), l.end());
+    return static_cast<int>(l.size()) == n;
+  };
+  if (on(40)) {
+    const int n = std::max(w(76), 0);
+    std::vector<std::int32_t> k, r;
+    if (!list(o.spf, n, k) || !list(o.spf + o.maxspf, n, r))
+      return refuse("SPECIFIED FORCES", IBDY, LPRINT, IERR);
+    A.spec.clear();
+    for (int j = 0; j < n; ++j) {
+      const std::span<std::int32_t> I = tail(V.ints(45), k[at(j + 1)]);
+      const std::span<float> R = tail(V.reals(46), r[at(j + 1)]);
+      if (I.size() < 6 || R.size() < 6) return refuse("SPECIFIED FORCES", IBDY, LPRINT, IERR);
+      A.spec.push_back({I, R});
+    }
+    B.SPEC = A.spec;
+  }
+  PositioningSystem& P = B.POS;
+  P.NELM = std::max(w(71), 0);
+  P.NTHR = std::max(w(80), 0);
+  if (!list(o.elm, P.NELM, A.ikelm) || !list(o.elm + o.maxelm, P.NELM, A.irelm) ||
+      !list(o.thr, P.NTHR, A.ikthr) || !list(o.thr + o.maxthr, P.NTHR, A.irthr)) {
+    return refuse("POSITIONING ELEMENTS", IBDY, LPRINT, IERR);
+  }
+  P.KELM = V.ints(41), P.RELM = V.reals(42), P.IKELM = A.ikelm, P.IRELM = A.irelm;
+  P.KTHR = V.ints(49), P.RTHR = V.reals(50), P.IKTHR = A.ikthr, P.IRTHR = A.irthr;
+  for (int i = 1; i <= P.NELM; ++i) {
+    if (A.ikelm[at(i)] < 1 || A.ikelm[at(i)] > static_cast<int>(P.KELM.size()) ||
+        A.irelm[at(i)] < 1 || A.irelm[at(i)] > static_cast<int>(P.RELM.size())) {
+      return refuse("POSITIONING ELEMENTS", IBDY, LPRINT, IERR);
+    }
+    const int type = P.KELM[at(A.ikelm[at(i)])];
+    if (type >= 3 && type <= 6) ++P.NCAT;
+  }
+  for (int j = 1; j <= P.NTHR; ++j) {
+    if (A.ikthr[at(j)] < 1 || A.ikthr[at(j)] > static_cast<int>(P.KTHR.size()) ||
+        A.irthr[at(j)] < 1 || A.irthr[at(j)] > static_cast<int>(P.RTHR.size())) {
+      return refuse("THRUSTERS", IBDY, LPRINT, IERR);
+    }
+  }
+  P.ELMWRK = slice(V.reals(688), V.word(687, b), 10LL * P.NELM);
+  P.CATPRF = V.reals(154);
+  return true;
+}
+
+bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, DynamicSystem& DYN,
+                        DynamicBody& D, int LPRINT, int& IERR) {
+  StaticSystem& S = A.SYS;
+  D = DynamicBody{};
+  const long long b = IBDY, nb = S.NBDY;
+  const int ncodes = V.word(657, 8);
+  const std::span<const std::int32_t> sw = V.ints(653), src = V.ints(655);
+  if (ncodes < 33 || static_cast<long long>(sw.size()) < ncodes * nb ||
+      static_cast<long long>(src.size()) < 2LL * ncodes * nb) {
+    unit_write(LPRINT,
+               " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES");
+    IERR = -1;
+    return false;
+  }
+  DYN.SWITCH = sw;
+  DYN.STORE = ComponentStore{V.ints(store_directory_array), V.ints(store_identifier_array), ncodes,
+                             V.word(657, 10), V.reals(store_values_array)};
+  DYN.USER = DpUserData{S.IWA, S.RWA, S.DWA, V.ipdms, S.KCTRL, S.RANGES, S.NBDY, V.word(11, 57)};
+  DYN.IKIN = V.word(11, 219);
+  DYN.OWNSTATE = V.word(650, 1) == 1;
+  D.SWITCH = slice(sw, ncodes * (b - 1) + 1, ncodes);
+  D.SOURCE = slice(src, 2LL * ncodes * (b - 1) + 1, 2LL * ncodes);
+  const std::span<const std::int32_t> ik = slice(S.IKBDY, S.NIKBDY * (b - 1) + 1, S.NIKBDY);
+  D.IKBDY10 = ik[9];
+  D.AMAS = slice(std::span<const float>(V.reals(26)), ik[10], 9);
+  const std::span<const float> posini =
+      slice(std::span<const float>(V.reals(22)), 6 * (b - 1) + 1, 6);
+  if (!posini.empty()) D.HEAD0 = posini[5];
+  D.IOBJ = ik[142];
+  const std::span<const std::int32_t> ndir = V.ints(685);
+  const std::span<const float> dirs = V.reals(686);
+  const std::size_t ld = nb > 0 ? dirs.size() / (5 * static_cast<std::size_t>(nb)) : 0;
+  for (std::size_t k = 0; k < 5 && 5 * at(b) + k < ndir.size() && ld > 0; ++k) {
+    D.BUFFER[k].NDIR = ndir[5 * at(b) + k];
+    D.BUFFER[k].DIRS = dirs.subspan((5 * at(b) + k) * ld, ld);
+  }
+  D.STATOT = slice(std::span<const float>(V.reals(684)), 12 * (b - 1) + 1, 12);
+  D.GAMTOT = slice(std::span<const float>(V.reals(714)), 9 * (b - 1) + 1, 9);
+  D.VELTOT = slice(std::span<const float>(V.reals(715)), 6 * (b - 1) + 1, 6);
+  D.STATR = D.STATOT, D.GAMR = D.GAMTOT;
+  if (D.SWITCH[7] == 2) return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
+  if (D.SWITCH[16] == 2 && D.SOURCE[32] == 1)
+    return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
+  return true;
+}
+
+}  // namespace tendra

@@ -1,0 +1,354 @@
+// The body stiffness by perturbation and the body system matrices over the
+// body database of a coupled case: a body centred in four equal mooring
+// lines 90 degrees apart (a test-side line model of linear springs in
+// place of the line solution) feels no net force, its surge stiffness is
+// the closed form 2 (dH/dX + H/X), a Newton iteration on the force and the
+// stiffness reaches the closed-form offset under a surge force, and a
+// failing line solution is reported at the perturbation it stopped.
+#include "bodies/forces/body_stiffness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/rotation_tables.h"
+#include "base/tests/unit_capture.h"
+#include "bodies/coupled/body_databases.h"
+#include "bodies/coupled/body_equations.h"
+#include "bodies/coupled/body_mass.h"
+#include "bodies/coupled/body_storage.h"
+#include "bodies/coupled/force_model_entries.h"
+#include "bodies/coupling_file_writer.h"
+#include "bodies/forces/body_force_arrays.h"
+#include "bodies/forces/body_matrices.h"
+#include "bodies/forces/force_components.h"
+#include "bodies/user_libraries.h"
+#include "database/numbered_arrays.h"
+
+namespace tendra::test::body_stiffness_test {
+namespace {
+
+constexpr int kPrint = 68;
+constexpr int kNfcomp = 27;
+
+// Four lines from the body origin to anchors at radius R, 0, 90, 180 and
+// 270 degrees, each a spring of horizontal tension H = k (X - L0) over the
+// horizontal distance X, hanging a vertical force V.
+struct Lines {
+  double k = 50.0, L0 = 450.0, R = 500.0, V = -1000.0;
+  int calls = 0;
+  bool fail = false;
+  double H(double X) const { return k * (X - L0); }
+  // Global force of the four lines on a body at (x, y).
+  std::array<double, 3> force(double x, double y) const {
+    std::array<double, 3> F = {0.0, 0.0, 4.0 * V};
+    for (int i = 0; i < 4; ++i) {
+      const double a = 1.5707963267948966 * i;
+      const double dx = R * std::cos(a) - x, dy = R * std::sin(a) - y;
+      const double X = std::hypot(dx, dy);
+      F[0] += H(X) * dx / X;
+      F[1] += H(X) * dy / X;
+    }
+    return F;
+  }
+};
+
+Lines& lines() {
+  static Lines l;
+  return l;
+}
+
+struct View {
+  std::span<std::int32_t> iwa;
+  std::span<const std::int32_t> ipdms;
+  std::span<float> reals(int n) const {
+    const std::size_t first = static_cast<std::size_t>(ipdms[static_cast<std::size_t>(n - 1)]);
+    return {reinterpret_cast<float*>(iwa.data()) + first - 1,
+            static_cast<std::size_t>(DMSINF(iwa, n, 1))};
+  }
+};
+
+// The line solution: the force sum of body 1 in its axes (array 86) from
+// its state (array 661) and rotation (array 664).
+void spring_lines(std::span<std::int32_t> IWORK, f1view<float>, f1view<double>,
+                  std::span<const std::int32_t> IPDMS, const BodyStepValues&, int LPRINT,
+                  int& IERR) {
+  Lines& l = lines();
+  ++l.calls;
+  if (l.fail) {
+    IERR = -1;
+    unit_write(LPRINT, " lines refused");
+    return;
+  }
+  const View v{IWORK, IPDMS};
+  const std::span<float> state = v.reals(661), gamma = v.reals(664), sums = v.reals(86);
+  const std::array<double, 3> G = l.force(state[0], state[1]);
+  const std::array<float, 3> g = {static_cast<float>(G[0]), static_cast<float>(G[1]),
+                                  static_cast<float>(G[2])};
+  std::array<float, 3> b{};
+  MTXVEC(gamma.first(9), g, b);
+  std::fill_n(sums.begin(), 6, 0.0F);
+  std::copy(b.begin(), b.end(), sums.begin());
+  IERR = 0;
+}
+
+class BodyStiffness : public ::testing::Test {
+ protected:
+  BodyStiffness() {
+    lines() = Lines{};
+    CouplingFixture c;
+    c.selected_regular = 0;  // an irregular sea only, and no current
+    c.selected_current = 0;
+    iwa_ = coupling_database(c, false);
+    ipdms_.assign(900, 0);
+    int ierr = 0;
+    DMSZRO(iwa_, 890);
+    CORADA(iwa_, ipdms_, 899, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::span<std::int32_t> ctl = array(11);
+    DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
+              kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    GEN_EQAMS(iwa_, ipdms_, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    // Body 1: no gravity and no drift; its mooring lines on; centred at
+    // heading 0.3 with a small roll and pitch.
+    word(20, 9) = 0;
+    word(21, 27) = 0;
+    word(21, 45) = 1;
+    array(11)[208] = 1;  // the body system has line systems
+    const std::array<float, 6> pos = {0.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
+    std::copy(pos.begin(), pos.end(), reals(22).begin());
+    force_model_entries().gelifo = &spring_lines;
+  }
+  ~BodyStiffness() override {
+    force_model_entries_reset();
+    body_storage_reset();
+  }
+
+  std::span<std::int32_t> array(int n) {
+    const int first = ipdms_[static_cast<std::size_t>(n - 1)];
+    const int nwpe = DMSINF(iwa_, n, 2);
+    return std::span<std::int32_t>(iwa_).subspan(
+        static_cast<std::size_t>((first - 1) * nwpe),
+        static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
+  }
+  std::span<float> reals(int n) {
+    const std::span<std::int32_t> w = array(n);
+    return {reinterpret_cast<float*>(w.data()), w.size()};
+  }
+  std::int32_t& word(int n, int w) { return array(n)[static_cast<std::size_t>(w - 1)]; }
+
+  // A constant global surge force F on body 1 as its one specified force.
+  void surge_force(float F) {
+    int at = 0, ierr = 0;
+    DEFAL1(iwa_, 45, 6, 1, at, 45, ierr);
+    ipdms_[44] = at;
+    DEFAL1(iwa_, 46, 11, 1, at, 46, ierr);
+    ipdms_[45] = at;
+    ASSERT_EQ(ierr, 0);
+    const std::array<std::int32_t, 6> I = {1, 0, 3, 0, 0, 1};
+    std::copy(I.begin(), I.end(), array(45).begin());
+    const std::array<float, 11> R = {0, 0, 0, 1, 0, 0, 0.0F, 1.0e6F, F, 1.0F, 0.0F};
+    std::copy(R.begin(), R.end(), reals(46).begin());
+    array(11)[49] = 1;  // MAXSPF
+    // Its records' starts in the body's lists after the positioning
+    // elements (2 MAXELM words) and thrusters (2 MAXTHR words).
+    const int list = array(11)[24] + 2 * array(11)[44] + 2 * array(11)[73];
+    word(20, list + 1) = 1;
+    word(20, list + 2) = 1;
+    word(20, 76) = 1;
+    word(21, 40) = 1;
+  }
+
+  int calcfor() {
+    int ierr = 0;
+    CALCFOR(iwa_, rview(), dview(), ipdms_, array(11), array(20), 0, kPrint, 0, {}, {}, kPrint,
+            ierr);
+    return ierr;
+  }
+  int stiffness(int ne, std::array<double, 36>& K) {
+    int ierr = 0;
+    BODY_STIFFNESS(iwa_, rview(), dview(), ipdms_, reals(22), reals(150), reals(664), 1, ne, K,
+                   kNfcomp, kPrint, 0, {}, {}, kPrint, ierr);
+    return ierr;
+  }
+  f1view<float> rview() {
+    return {reinterpret_cast<float*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size())};
+  }
+  f1view<double> dview() {
+    return {reinterpret_cast<double*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size() / 2)};
+  }
+  // Global force on body 1 from its total without the hydrostatic force.
+  std::array<double, 3> global_total() {
+    const std::span<float> f = reals(150), g = reals(664);
+    std::array<float, 3> b{}, G{};
+    for (std::size_t k = 0; k < 3; ++k)
+      b[k] = f[fcomp_offset(1, kNfcomp, kNfcomp) + k] -
+             f[fcomp_offset(1, force_component::stiffness, kNfcomp) + k];
+    MXVEC(g.first(9), b, G);
+    return {G[0], G[1], G[2]};
+  }
+
+  std::vector<std::int32_t> iwa_;
+  std::vector<std::int32_t> ipdms_;
+};
+
+TEST_F(BodyStiffness, FourEqualLinesGiveNoNetForceAndTheClosedFormSurgeStiffness) {
+  UnitCapture out(kPrint);
+  ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
+  const std::array<double, 3> F = global_total();
+  EXPECT_NEAR(F[0], 0.0, 1e-3);
+  EXPECT_NEAR(F[1], 0.0, 1e-3);
+  EXPECT_NEAR(F[2], 4.0 * lines().V, 1e-2);
+  std::array<double, 36> K{};
+  K.fill(-1.0);
+  ASSERT_EQ(stiffness(3, K), 0);
+  const Lines& l = lines();
+  // Along a line dH/dX, across one H/X; two lines of each.
+  const double k11 = 2.0 * (l.k + l.H(l.R) / l.R);
+  EXPECT_NEAR(K[0], k11, 0.02 * k11);
+  EXPECT_NEAR(K[7], k11, 0.02 * k11);
+  EXPECT_NEAR(K[14], 0.0, 1e-6);  // the heave force does not depend on the position
+  for (std::size_t i = 0; i < 36; ++i) {
+    if (i != 0 && i != 7) {
+      EXPECT_NEAR(K[i], 0.0, 1e-9) << i;
+    }
+  }
+  // One reference and two evaluations per freedom, the last one back at
+  // the unperturbed position.
+  EXPECT_EQ(lines().calls, 1 + 2 * 3 + 1);
+  EXPECT_FLOAT_EQ(reals(22)[0], 0.0F);
+  EXPECT_FLOAT_EQ(reals(661)[0], 0.0F);
+}
+
+TEST_F(BodyStiffness, NewtonOnTheForceAndTheStiffnessReachesTheClosedFormOffset) {
+  const float Fs = 800.0F;
+  surge_force(Fs);
+  const Lines& l = lines();
+  // Closed form: Fs = 2 k x + 2 k x (1 - L0 / sqrt(R^2 + x^2)), by bisection.
+  double lo = 0.0, hi = 100.0;
+  for (int i = 0; i < 100; ++i) {
+    const double x = 0.5 * (lo + hi);
+    const double r = 2 * l.k * x + 2 * l.k * x * (1 - l.L0 / std::hypot(l.R, x)) - Fs;
+    (r > 0 ? hi : lo) = x;
+  }
+  UnitCapture out(kPrint);
+  float x = 0.0F;
+  for (int it = 0; it < 8; ++it) {
+    reals(22)[0] = x;
+    ASSERT_EQ(calcfor(), 0);
+    const double f = global_total()[0];
+    std::array<double, 36> K{};
+    ASSERT_EQ(stiffness(1, K), 0);
+    x += static_cast<float>(f / K[0]);
+  }
+  EXPECT_NEAR(x, 0.5 * (lo + hi), 1e-3);
+}
+
+TEST_F(BodyStiffness, AFailedLineSolutionStopsAtItsPerturbation) {
+  ASSERT_EQ(calcfor(), 0);
+  lines().fail = true;
+  UnitCapture out(kPrint);
+  std::array<double, 36> K{};
+  EXPECT_EQ(stiffness(6, K), -1);
+  EXPECT_EQ(out.lines(), (std::vector<std::string>{
+                             " lines refused", "", " *** ERROR RETURN FROM ROUTINE - CALCFOR ",
+                             " *** AT OR NEAR LABEL  600, IERR =   -1   ***", "", "",
+                             "   *** ERROR RETURN FROM ROUTINE - BODY_STIFFNESS - ***",
+                             "   *** AT OR NEAR LABEL 3001, IERR =   -1   ***", ""}));
+  // The surge position stays as the failing step set it.
+  EXPECT_FLOAT_EQ(reals(22)[0], 1.0F);
+}
+
+// The system matrices of a static iteration: the force block and the
+// hydrostatic stiffness of the body, widened to double, and the group
+// force and mass of its group of one.
+TEST_F(BodyStiffness, TheStaticMatricesHoldTheBodysForcesStiffnessAndGroup) {
+  int at = 0, ierr = 0;
+  DEFAL1(iwa_, 29, 42, 1, at, 29, ierr);
+  ASSERT_EQ(ierr, 0);
+  ipdms_[28] = at;
+  const std::span<float> stif = reals(29);
+  std::fill(stif.begin(), stif.end(), 0.0F);
+  for (std::size_t k = 0; k < 6; ++k) stif[6 + 7 * k] = 1000.0F * static_cast<float>(k + 1);
+  word(21, 6) = 1;
+  ASSERT_EQ(calcfor(), 0);  // prepares the masses
+  UnitCapture out(kPrint);
+  BodyMatrixStep step;
+  ASSERT_EQ((SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr), ierr), 0);
+  const std::span<const double> frcblk(reinterpret_cast<const double*>(array(709).data()), 18);
+  const std::span<const double> stfbdy(reinterpret_cast<const double*>(array(710).data()), 36);
+  const std::span<const float> lines = reals(86), fcomp = reals(150), mas = reals(662);
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(frcblk[12 + k], static_cast<double>(lines[k])) << k;
+    EXPECT_EQ(frcblk[k], static_cast<double>(fcomp[fcomp_offset(1, 4, kNfcomp) + k])) << k;
+    EXPECT_EQ(frcblk[6 + k], 0.0) << k;
+  }
+  for (std::size_t k = 0; k < 36; ++k)
+    EXPECT_EQ(stfbdy[k], k % 7 == 0 ? 1000.0 * static_cast<double>(k / 7 + 1) : 0.0) << k;
+  const std::span<const double> masgrp(reinterpret_cast<const double*>(array(707).data()), 36);
+  const std::span<const double> frcgrp(reinterpret_cast<const double*>(array(708).data()), 6);
+  EXPECT_DOUBLE_EQ(masgrp[0], static_cast<double>(mas[0]) + static_cast<double>(mas[36]));
+  EXPECT_DOUBLE_EQ(frcgrp[1], frcblk[1] + frcblk[7] + frcblk[13]);
+  EXPECT_TRUE(out.lines().empty());
+}
+
+// A static case has no switch table for the dynamic path.
+TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndADynamicStepWithoutSwitchesAreRefused) {
+  BodyMatrixStep step;
+  step.MODULE = 4;
+  UnitCapture out(kPrint);
+  int ierr = 0;
+  SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  step.MODULE = 3;
+  SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(out.lines(),
+            (std::vector<std::string>{
+                "     ERROR IN MODULE PARAMETER, MODULE =     4", "     MODULE = 2 OR = 3 ONLY", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "",
+                " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES", "",
+                " *** ERROR RETURN FROM ROUTINE - SYMATR",
+                " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
+}
+
+// The user library of the body's external force, opened by the first
+// preparation of the force calculation, stays loaded until the end of the
+// run releases it.
+TEST(CoupledUserLibraries, TheEndOfTheRunReleasesWhatThePreparationOpened) {
+  CouplingFixture c;
+  c.user_force_library = TENDRA_TEST_FORCE_ONLY_LIB;
+  std::vector<std::int32_t> iwa = coupling_database(c, false);
+  std::vector<std::int32_t> ipdms(900, 0);
+  int ierr = 0;
+  DMSZRO(iwa, 890);
+  CORADA(iwa, ipdms, 899, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const BodySystemView v{iwa, ipdms};
+  UnitCapture out(kPrint);
+  DMSDYNSTA(iwa, ipdms, 0, {}, {}, v.ints(11), v.word(11, 27), v.ints(20), v.word(11, 28),
+            v.ints(21), v.ints(60), kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  const f1view<float> rwa(reinterpret_cast<float*>(iwa.data()),
+                          static_cast<std::ptrdiff_t>(iwa.size()));
+  PRPFOCAL(iwa, rwa, ipdms, v.ints(11), v.word(11, 27), v.ints(20), v.ints(13), INSPAR(19), 0, {},
+           {}, kPrint, ierr);
+  ASSERT_EQ(ierr, 0) << testing::PrintToString(out.lines());
+  // The external force of body 1 has the slot after the body's.
+  ASSERT_GE(stor_items().STOR_ITEM_HANDLE.size(), 2U);
+  EXPECT_NE(stor_items().STOR_ITEM_HANDLE[1], 0);
+  close_coupled_user_libraries(iwa, ipdms);
+  EXPECT_EQ(stor_items().STOR_ITEM_HANDLE[1], 0);
+  body_storage_reset();
+}
+
+}  // namespace
+}  // namespace tendra::test::body_stiffness_test
