@@ -349,12 +349,14 @@ TEST_F(BodyStiffness, FourCatenaryLinesGiveTheElasticCatenarysSurgeStiffness) {
   UnitCapture out(kPrint);
   ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
   const std::array<double, 3> F = global_total();
-  const double X = 370.0, H = catenary_H(X);
+  const double Z = kDepth - kFairleadDepth;
+  const double X = 370.0, H = catenary_H(X, Z, kWriterLineLength);
   EXPECT_NEAR(F[0], 0.0, 1e-4 * H);
   EXPECT_NEAR(F[1], 0.0, 1e-4 * H);
   std::array<double, 36> K{};
   ASSERT_EQ(stiffness(3, K), 0) << testing::PrintToString(out.lines());
-  const double dHdX = (catenary_H(X + 0.5) - catenary_H(X - 0.5)) / 1.0;
+  const double dHdX =
+      (catenary_H(X + 0.5, Z, kWriterLineLength) - catenary_H(X - 0.5, Z, kWriterLineLength)) / 1.0;
   const double k11 = 2.0 * (dHdX + H / X);
   EXPECT_NEAR(K[0], k11, 0.02 * k11);
   EXPECT_NEAR(K[7], k11, 0.02 * k11);
