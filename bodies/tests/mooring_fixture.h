@@ -14,6 +14,8 @@ namespace tendra::test {
 
 inline constexpr float kW = 1200.0F, kEA = 5.0E8F;
 inline constexpr double kLength = 300.0, kDepth = 150.0, kFairleadDepth = 10.0;
+// The length of the coupling-file writer's lines (bodies/coupling_file_writer.h).
+inline constexpr double kWriterLineLength = 450.0;
 
 // Horizontal tension of the elastic catenary of length L (kLength unless
 // given) hanging from a point Z (kDepth - kFairleadDepth unless given) below

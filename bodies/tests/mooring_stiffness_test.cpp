@@ -36,7 +36,7 @@ constexpr int kNfcomp = 27;
 constexpr double kSpan = 400.0 - 30.0;
 
 // Horizontal tension of one of the writer's 450 m lines at the span X.
-double line_H(double X) { return catenary_H(X, kDepth - kFairleadDepth, 450.0); }
+double line_H(double X) { return catenary_H(X, kDepth - kFairleadDepth, kWriterLineLength); }
 
 // Surge restoring force of the four lines at the offset x (closed form).
 double restoring(double x) {

@@ -528,7 +528,7 @@ class MooringLineEntry : public ::testing::Test {
         p[i] = state[i] + R[i] * r[7] + R[3 + i] * r[8] + R[6 + i] * r[9];
       const double th = 0.5 * pi * j;
       const double span = std::hypot(p[0] - 50.0 - 400.0 * std::cos(th), p[1] - 400.0 * std::sin(th));
-      const double H = catenary_H(span, p[2] + kDepth, 450.0);
+      const double H = catenary_H(span, p[2] + kDepth, kWriterLineLength);
       EXPECT_NEAR(std::hypot(r[1], r[2]), H, 1e-4 * H) << "line " << j + 1;
     }
   }
