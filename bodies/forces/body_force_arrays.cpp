@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/dialogue_switches.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "bodies/forces/force_components.h"
@@ -223,6 +224,9 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   if (on(41)) return refuse("EXTERNAL FORCES", IBDY, LPRINT, IERR);
   if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
+  // With the tank switch on, the summations would take the body as one
+  // without tanks: the tank tables are not located here.
+  if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
   const ListOffsets o = list_offsets(S.KCTRL);
   const long long r0 = S.NIKBDY * (b - 1);
   const auto list = [&](long long first, int n, std::vector<std::int32_t>& out) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dialogue_switches.h"
 #include "base/install_params.h"
 #include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
@@ -318,6 +319,21 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndADynamicStepWithoutSwitchesAr
                 " *** BODY FORCES: BODY ARRAYS 653, 655 DO NOT HOLD THE SWITCHES OF THE BODIES", "",
                 " *** ERROR RETURN FROM ROUTINE - SYMATR",
                 " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
+}
+
+// The tank tables are not located in the body arrays: with the tank switch
+// on, the force calculation stops by name rather than take the body as one
+// without tank liquid.
+TEST_F(BodyStiffness, TheTankSwitchOnStopsTheForcesAtTheTankTables) {
+  int on = 1, off = 0;
+  SET_IPAR(7, on);
+  UnitCapture out(kPrint);
+  const int ierr = calcfor();
+  SET_IPAR(7, off);
+  EXPECT_EQ(ierr, -1);
+  ASSERT_FALSE(out.lines().empty());
+  EXPECT_EQ(out.lines()[0],
+            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE TANK TABLES OF BODY    1");
 }
 
 // The user library of the body's external force, opened by the first
