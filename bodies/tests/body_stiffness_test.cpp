@@ -28,6 +28,7 @@
 #include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_matrices.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/tests/body_force_database.h"
 #include "bodies/user_libraries.h"
 #include "database/numbered_arrays.h"
 
@@ -35,7 +36,6 @@ namespace tendra::test::body_stiffness_test {
 namespace {
 
 constexpr int kPrint = 68;
-constexpr int kNfcomp = 27;
 
 // Four lines from the body origin to anchors at radius R, 0, 90, 180 and
 // 270 degrees, each a spring of horizontal tension H = k (X - L0) over the
@@ -98,106 +98,21 @@ void spring_lines(std::span<std::int32_t> IWORK, f1view<float>, f1view<double>,
   IERR = 0;
 }
 
-class BodyStiffness : public ::testing::Test {
+class BodyStiffness : public BodyForceDatabase {
  protected:
-  BodyStiffness() {
+  BodyStiffness() : BodyForceDatabase(kPrint) {
     lines() = Lines{};
     CouplingFixture c;
     c.selected_regular = 0;  // an irregular sea only, and no current
     c.selected_current = 0;
-    iwa_ = coupling_database(c, false);
-    ipdms_.assign(900, 0);
-    int ierr = 0;
-    DMSZRO(iwa_, 890);
-    CORADA(iwa_, ipdms_, 899, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    const std::span<std::int32_t> ctl = array(11);
-    DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
-              kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    GEN_EQAMS(iwa_, ipdms_, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    // Body 1: no gravity and no drift; its mooring lines on; centred at
-    // heading 0.3 with a small roll and pitch.
-    word(20, 9) = 0;
-    word(21, 27) = 0;
+    build(c);
+    // Body 1's mooring lines on; centred at heading 0.3 with a small roll
+    // and pitch.
     word(21, 45) = 1;
     array(11)[208] = 1;  // the body system has line systems
-    const std::array<float, 6> pos = {0.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
-    std::copy(pos.begin(), pos.end(), reals(22).begin());
+    place({0.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F});
     force_model_entries().gelifo = &spring_lines;
   }
-  ~BodyStiffness() override {
-    force_model_entries_reset();
-    body_storage_reset();
-  }
-
-  std::span<std::int32_t> array(int n) {
-    const int first = ipdms_[static_cast<std::size_t>(n - 1)];
-    const int nwpe = DMSINF(iwa_, n, 2);
-    return std::span<std::int32_t>(iwa_).subspan(
-        static_cast<std::size_t>((first - 1) * nwpe),
-        static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
-  }
-  std::span<float> reals(int n) {
-    const std::span<std::int32_t> w = array(n);
-    return {reinterpret_cast<float*>(w.data()), w.size()};
-  }
-  std::int32_t& word(int n, int w) { return array(n)[static_cast<std::size_t>(w - 1)]; }
-
-  // A constant global surge force F on body 1 as its one specified force.
-  void surge_force(float F) {
-    int at = 0, ierr = 0;
-    DEFAL1(iwa_, 45, 6, 1, at, 45, ierr);
-    ipdms_[44] = at;
-    DEFAL1(iwa_, 46, 11, 1, at, 46, ierr);
-    ipdms_[45] = at;
-    ASSERT_EQ(ierr, 0);
-    const std::array<std::int32_t, 6> I = {1, 0, 3, 0, 0, 1};
-    std::copy(I.begin(), I.end(), array(45).begin());
-    const std::array<float, 11> R = {0, 0, 0, 1, 0, 0, 0.0F, 1.0e6F, F, 1.0F, 0.0F};
-    std::copy(R.begin(), R.end(), reals(46).begin());
-    array(11)[49] = 1;  // MAXSPF
-    // Its records' starts in the body's lists after the positioning
-    // elements (2 MAXELM words) and thrusters (2 MAXTHR words).
-    const int list = array(11)[24] + 2 * array(11)[44] + 2 * array(11)[73];
-    word(20, list + 1) = 1;
-    word(20, list + 2) = 1;
-    word(20, 76) = 1;
-    word(21, 40) = 1;
-  }
-
-  int calcfor() {
-    int ierr = 0;
-    CALCFOR(iwa_, rview(), dview(), ipdms_, array(11), array(20), 0, kPrint, 0, {}, {}, kPrint,
-            ierr);
-    return ierr;
-  }
-  int stiffness(int ne, std::array<double, 36>& K) {
-    int ierr = 0;
-    BODY_STIFFNESS(iwa_, rview(), dview(), ipdms_, reals(22), reals(150), reals(664), 1, ne, K,
-                   kNfcomp, kPrint, 0, {}, {}, kPrint, ierr);
-    return ierr;
-  }
-  f1view<float> rview() {
-    return {reinterpret_cast<float*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size())};
-  }
-  f1view<double> dview() {
-    return {reinterpret_cast<double*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size() / 2)};
-  }
-  // Global force on body 1 from its total without the hydrostatic force.
-  std::array<double, 3> global_total() {
-    const std::span<float> f = reals(150), g = reals(664);
-    std::array<float, 3> b{}, G{};
-    for (std::size_t k = 0; k < 3; ++k)
-      b[k] = f[fcomp_offset(1, kNfcomp, kNfcomp) + k] -
-             f[fcomp_offset(1, force_component::stiffness, kNfcomp) + k];
-    MXVEC(g.first(9), b, G);
-    return {G[0], G[1], G[2]};
-  }
-
-  std::vector<std::int32_t> iwa_;
-  std::vector<std::int32_t> ipdms_;
 };
 
 TEST_F(BodyStiffness, FourEqualLinesGiveNoNetForceAndTheClosedFormSurgeStiffness) {

@@ -24,6 +24,7 @@
 #include "bodies/coupling_file_writer.h"
 #include "bodies/forces/body_stiffness.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/tests/body_force_database.h"
 #include "bodies/tests/mooring_fixture.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -32,11 +33,12 @@ namespace tendra::test::mooring_stiffness_test {
 namespace {
 
 constexpr int kPrint = 69;
-constexpr int kNfcomp = 27;
 constexpr double kSpan = 400.0 - 30.0;
 
 // Horizontal tension of one of the writer's 450 m lines at the span X.
-double line_H(double X) { return catenary_H(X, kDepth - kFairleadDepth, kWriterLineLength); }
+double line_H(double X) {
+  return catenary_H(X, kDepth - kFairleadDepth, kWriterLineLength);
+}
 
 // Surge restoring force of the four lines at the offset x (closed form).
 double restoring(double x) {
@@ -44,99 +46,16 @@ double restoring(double x) {
   return line_H(kSpan - x) - line_H(kSpan + x) - 2.0 * line_H(d) * x / d;
 }
 
-class MooringStiffness : public ::testing::Test {
+class MooringStiffness : public BodyForceDatabase {
  protected:
-  MooringStiffness() {
+  MooringStiffness() : BodyForceDatabase(kPrint) {
     CouplingFixture c;
     c.selected_regular = 0;  // an irregular sea only, and no current
     c.selected_current = 0;
     c.mooring_lines = 4;
-    iwa_ = coupling_database(c, false);
-    ipdms_.assign(900, 0);
-    int ierr = 0;
-    DMSZRO(iwa_, 890);
-    CORADA(iwa_, ipdms_, 899, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    const std::span<std::int32_t> ctl = array(11);
-    DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
-              kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    GEN_EQAMS(iwa_, ipdms_, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    // Body 1 without gravity and drift, centred at heading 0.
-    word(20, 9) = 0;
-    word(21, 27) = 0;
-    const std::array<float, 6> pos = {50.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
-    std::copy(pos.begin(), pos.end(), reals(22).begin());
+    build(c);
+    place({50.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F});  // centred at heading 0
   }
-  ~MooringStiffness() override {
-    force_model_entries_reset();
-    body_storage_reset();
-  }
-
-  std::span<std::int32_t> array(int n) {
-    const int first = ipdms_[static_cast<std::size_t>(n - 1)];
-    const int nwpe = DMSINF(iwa_, n, 2);
-    return std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>((first - 1) * nwpe),
-                                                 static_cast<std::size_t>(DMSINF(iwa_, n, 1) * nwpe));
-  }
-  std::span<float> reals(int n) {
-    const std::span<std::int32_t> w = array(n);
-    return {reinterpret_cast<float*>(w.data()), w.size()};
-  }
-  std::int32_t& word(int n, int w) { return array(n)[static_cast<std::size_t>(w - 1)]; }
-
-  // A constant global surge force F on body 1 as its one specified force.
-  void surge_force(float F) {
-    int at = 0, ierr = 0;
-    DEFAL1(iwa_, 45, 6, 1, at, 45, ierr);
-    ipdms_[44] = at;
-    DEFAL1(iwa_, 46, 11, 1, at, 46, ierr);
-    ipdms_[45] = at;
-    ASSERT_EQ(ierr, 0);
-    const std::array<std::int32_t, 6> I = {1, 0, 3, 0, 0, 1};
-    std::copy(I.begin(), I.end(), array(45).begin());
-    const std::array<float, 11> R = {0, 0, 0, 1, 0, 0, 0.0F, 1.0e6F, F, 1.0F, 0.0F};
-    std::copy(R.begin(), R.end(), reals(46).begin());
-    array(11)[49] = 1;  // MAXSPF
-    const int list = array(11)[24] + 2 * array(11)[44] + 2 * array(11)[73];
-    word(20, list + 1) = 1;
-    word(20, list + 2) = 1;
-    word(20, 76) = 1;
-    word(21, 40) = 1;
-  }
-
-  int calcfor() {
-    int ierr = 0;
-    CALCFOR(iwa_, rview(), dview(), ipdms_, array(11), array(20), 0, kPrint, 0, {}, {}, kPrint,
-            ierr);
-    return ierr;
-  }
-  int stiffness(int ne, std::array<double, 36>& K) {
-    int ierr = 0;
-    BODY_STIFFNESS(iwa_, rview(), dview(), ipdms_, reals(22), reals(150), reals(664), 1, ne, K,
-                   kNfcomp, kPrint, 0, {}, {}, kPrint, ierr);
-    return ierr;
-  }
-  f1view<float> rview() {
-    return {reinterpret_cast<float*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size())};
-  }
-  f1view<double> dview() {
-    return {reinterpret_cast<double*>(iwa_.data()), static_cast<std::ptrdiff_t>(iwa_.size() / 2)};
-  }
-  // Global force on body 1: its total without the hydrostatic force.
-  std::array<double, 3> global_total() {
-    const std::span<float> f = reals(150), g = reals(664);
-    std::array<float, 3> b{}, G{};
-    for (std::size_t k = 0; k < 3; ++k)
-      b[k] = f[fcomp_offset(1, kNfcomp, kNfcomp) + k] -
-             f[fcomp_offset(1, force_component::stiffness, kNfcomp) + k];
-    MXVEC(g.first(9), b, G);
-    return {G[0], G[1], G[2]};
-  }
-
-  std::vector<std::int32_t> iwa_;
-  std::vector<std::int32_t> ipdms_;
 };
 
 TEST_F(MooringStiffness, FourCableLinesGiveNoNetForceAndTheirClosedFormSurgeStiffness) {
@@ -189,9 +108,14 @@ TEST_F(MooringStiffness, NewtonOnTheForceAndTheStiffnessReachesTheClosedFormOffs
 TEST_F(MooringStiffness, DynamicSubStepsUnderAPrescribedSurge) {
   constexpr int kCodes = 33, kSteps = 100, kItems = 6 + 4 * 7;
   int ierr = 0;
-  for (const auto& [n, count] :
-       {std::pair<int, int>{653, kCodes}, {655, 2 * kCodes}, {651, 4 * kCodes}, {652, kItems},
-        {660, kItems * kSteps}, {685, 5}, {686, 5}, {714, 9}}) {
+  for (const auto& [n, count] : {std::pair<int, int>{653, kCodes},
+                                 {655, 2 * kCodes},
+                                 {651, 4 * kCodes},
+                                 {652, kItems},
+                                 {660, kItems * kSteps},
+                                 {685, 5},
+                                 {686, 5},
+                                 {714, 9}}) {
     int at = 0;
     DEFAL1(iwa_, n, count, 1, at, n, ierr);
     ipdms_[static_cast<std::size_t>(n - 1)] = at;
@@ -250,7 +174,8 @@ TEST_F(MooringStiffness, DynamicSubStepsUnderAPrescribedSurge) {
     }
     for (std::size_t j = 0; j < 4; ++j) {
       for (std::size_t v = 0; v < 7; ++v) {
-        EXPECT_EQ(store[kSteps * (6 + 7 * j + v) + static_cast<std::size_t>(k - 1)], att[10 * j + v])
+        EXPECT_EQ(store[kSteps * (6 + 7 * j + v) + static_cast<std::size_t>(k - 1)],
+                  att[10 * j + v])
             << "line " << j + 1;
       }
     }
