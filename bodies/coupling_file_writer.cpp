@@ -297,77 +297,20 @@ class CouplingDatabase {
     if (nsys <= 0) return;
     const double pi = std::acos(-1.0);
     constexpr double kAnchor = 400.0, kFair = 30.0, kAnchorZ = -150.0, kFairZ = -10.0;
-    const int nel = kLineElements, nnod = nel + 1, neq = 3 * (nnod - 2), nbw = 6;
-    std::vector<std::int32_t> cindex(3 * kCableIndexRows * static_cast<std::size_t>(nsys), 1);
-    std::vector<std::int32_t> ipool, sysrec, ibot, attint;
-    std::vector<float> rpool, botrec, tol, attreal;
-    std::vector<double> dpool;
+    const int nel = kLineElements, nnod = nel + 1;
+    CableLineTables T;
+    std::vector<std::int32_t> attint;
+    std::vector<float> attreal;
     for (int s = 0; s < nsys; ++s) {
-      const auto row = [&](int kind, int r) -> std::int32_t& {
-        return cindex[static_cast<std::size_t>(3 * kCableIndexRows * s + kCableIndexRows * (kind - 1) + r - 1)];
-      };
-      const auto put_i = [&](int r, const std::vector<std::int32_t>& v) {
-        row(1, r) = static_cast<std::int32_t>(ipool.size()) + 1;
-        ipool.insert(ipool.end(), v.begin(), v.end());
-      };
-      const auto put_r = [&](int r, const std::vector<float>& v) {
-        row(2, r) = static_cast<std::int32_t>(rpool.size()) + 1;
-        rpool.insert(rpool.end(), v.begin(), v.end());
-      };
-      const auto put_d = [&](int r, const std::vector<double>& v) {
-        row(3, r) = static_cast<std::int32_t>(dpool.size()) + 1;
-        dpool.insert(dpool.end(), v.begin(), v.end());
-      };
       const double th = 2.0 * pi * s / nsys;
-      std::vector<std::int32_t> ieqn, inod;
       std::vector<double> coord;
-      int eq = 0;
       for (int k = 0; k < nnod; ++k) {
         const double t = static_cast<double>(k) / nel;
         const double r = kAnchor + t * (kFair - kAnchor);
         coord.insert(coord.end(), {50.0 + r * std::cos(th), r * std::sin(th),
                                    kAnchorZ + t * (kFairZ - kAnchorZ) - 40.0 * t * (1 - t)});
-        for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == nel ? 0 : ++eq);
       }
-      for (int e = 1; e <= nel; ++e) inod.insert(inod.end(), {e, e + 1});
-      put_i(1, {});
-      put_i(2, std::vector<std::int32_t>(nel, 0));
-      put_i(3, std::vector<std::int32_t>(nel, 1));
-      put_i(4, ieqn);
-      put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
-      put_i(6, inod);
-      put_i(7, {});
-      put_i(8, std::vector<std::int32_t>(6, 0));
-      put_i(9, {});
-      put_r(1, std::vector<float>(nel, 450.0F / nel));
-      put_r(4, std::vector<float>(3 * nel, 0.0F));
-      put_r(5, std::vector<float>(10, 0.0F));
-      put_r(6, std::vector<float>(8, 0.0F));
-      for (int r = 7; r <= 10; ++r) put_r(r, std::vector<float>(nnod, 0.0F));
-      put_d(1, coord);
-      put_d(2, std::vector<double>(6 * nel, 0.0));
-      put_d(3, {});
-      put_d(4, coord);
-      put_d(5, {0.0});
-      put_d(6, std::vector<double>(neq, 0.0));
-      put_d(7, std::vector<double>(static_cast<std::size_t>(neq) * nbw, 0.0));
-      put_d(8, std::vector<double>(neq, 0.0));
-      put_d(9, std::vector<double>(neq, 0.0));
-      // Adaptive increments (N 10, M 1) in both stages, 30 iterations.
-      std::vector<std::int32_t> rec(22, 0);
-      rec[3] = nel;
-      rec[5] = nnod;
-      rec[6] = 3 * nnod;
-      rec[8] = neq;
-      rec[9] = nbw;
-      rec[13] = rec[16] = 2;
-      rec[14] = rec[17] = 10;
-      rec[15] = rec[18] = 1;
-      rec[19] = 30;
-      sysrec.insert(sysrec.end(), rec.begin(), rec.end());
-      ibot.push_back(0);
-      botrec.insert(botrec.end(), 12, 0.0F);
-      tol.insert(tol.end(), {1.0E-3F, 1.0E-7F});
+      append_cable_line(T, coord, nel, 450.0, 30);
       attint.insert(attint.end(), {s + 1, s + 1, nel, 2, nnod, 0});
       attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(kFair * std::cos(th)),
                                      static_cast<float>(kFair * std::sin(th)),
@@ -388,13 +331,13 @@ class CouplingDatabase {
       lreal.insert(lreal.end(), v.begin(), v.end());
     };
     put_li(1, {4});
-    put_li(2, sysrec);
+    put_li(2, T.sysrec);
     put_li(7, {1, 1});
-    put_li(8, ibot);
-    put_lr(1, botrec);
+    put_li(8, T.ibot);
+    put_lr(1, T.botrec);
     put_lr(3, {1200.0F, 0.0F, 0.0F, 0.0F});
     put_lr(4, {5.0E8F});
-    put_lr(8, tol);
+    put_lr(8, T.tol);
     const auto copy_ints = [&](int n, const std::vector<std::int32_t>& v) {
       const std::span<std::int32_t> a = ints(n, static_cast<int>(std::max<std::size_t>(v.size(), 1)));
       std::copy(v.begin(), v.end(), a.begin());
@@ -406,13 +349,13 @@ class CouplingDatabase {
     copy_ints(73, index);
     copy_ints(74, lint);
     copy_reals(75, lreal);
-    copy_ints(95, cindex);
-    copy_ints(96, ipool);
-    copy_reals(97, rpool);
+    copy_ints(95, T.index);
+    copy_ints(96, T.ipool);
+    copy_reals(97, T.rpool);
     int iadr = 0, ierr = 0;
-    DEFAL1(iwa_, 98, static_cast<int>(dpool.size()), 2, iadr, 100, ierr);
+    DEFAL1(iwa_, 98, static_cast<int>(T.dpool.size()), 2, iadr, 100, ierr);
     // A double array's address counts doubles.
-    std::copy(dpool.begin(), dpool.end(),
+    std::copy(T.dpool.begin(), T.dpool.end(),
               reinterpret_cast<double*>(iwa_.data()) + static_cast<std::size_t>(iadr - 1));
     copy_ints(77, attint);
     copy_reals(78, attreal);
@@ -616,6 +559,70 @@ int write_time_series_file(const std::string& path) {
 }
 
 }  // namespace
+
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
+                       double length, int maxit) {
+  const int nnod = nel + 1, neq = 3 * (nnod - 2), nbw = 6;
+  const std::size_t first = T.index.size();
+  T.index.resize(first + 3 * static_cast<std::size_t>(kCableIndexRows), 1);
+  const auto row = [&](int kind, int r) -> std::int32_t& {
+    return T.index[first + static_cast<std::size_t>(kCableIndexRows * (kind - 1) + r - 1)];
+  };
+  const auto put_i = [&](int r, const std::vector<std::int32_t>& v) {
+    row(1, r) = static_cast<std::int32_t>(T.ipool.size()) + 1;
+    T.ipool.insert(T.ipool.end(), v.begin(), v.end());
+  };
+  const auto put_r = [&](int r, const std::vector<float>& v) {
+    row(2, r) = static_cast<std::int32_t>(T.rpool.size()) + 1;
+    T.rpool.insert(T.rpool.end(), v.begin(), v.end());
+  };
+  const auto put_d = [&](int r, const std::vector<double>& v) {
+    row(3, r) = static_cast<std::int32_t>(T.dpool.size()) + 1;
+    T.dpool.insert(T.dpool.end(), v.begin(), v.end());
+  };
+  std::vector<std::int32_t> ieqn, inod;
+  int eq = 0;
+  for (int k = 0; k < nnod; ++k)
+    for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == nel ? 0 : ++eq);
+  for (int e = 1; e <= nel; ++e) inod.insert(inod.end(), {e, e + 1});
+  put_i(1, {});
+  put_i(2, std::vector<std::int32_t>(nel, 0));
+  put_i(3, std::vector<std::int32_t>(nel, 1));
+  put_i(4, ieqn);
+  put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
+  put_i(6, inod);
+  put_i(7, {});
+  put_i(8, std::vector<std::int32_t>(6, 0));
+  put_i(9, {});
+  put_r(1, std::vector<float>(nel, static_cast<float>(length / nel)));
+  put_r(4, std::vector<float>(3 * nel, 0.0F));
+  put_r(5, std::vector<float>(10, 0.0F));
+  put_r(6, std::vector<float>(8, 0.0F));
+  for (int r = 7; r <= 10; ++r) put_r(r, std::vector<float>(nnod, 0.0F));
+  put_d(1, coord);
+  put_d(2, std::vector<double>(6 * nel, 0.0));
+  put_d(3, {});
+  put_d(4, coord);
+  put_d(5, {0.0});
+  put_d(6, std::vector<double>(neq, 0.0));
+  put_d(7, std::vector<double>(static_cast<std::size_t>(neq) * nbw, 0.0));
+  put_d(8, std::vector<double>(neq, 0.0));
+  put_d(9, std::vector<double>(neq, 0.0));
+  std::vector<std::int32_t> rec(22, 0);
+  rec[3] = nel;
+  rec[5] = nnod;
+  rec[6] = 3 * nnod;
+  rec[8] = neq;
+  rec[9] = nbw;
+  rec[13] = rec[16] = 2;
+  rec[14] = rec[17] = 10;
+  rec[15] = rec[18] = 1;
+  rec[19] = maxit;
+  T.sysrec.insert(T.sysrec.end(), rec.begin(), rec.end());
+  T.ibot.push_back(0);
+  T.botrec.insert(T.botrec.end(), 12, 0.0F);
+  T.tol.insert(T.tol.end(), {1.0E-3F, 1.0E-7F});
+}
 
 std::vector<std::int32_t> coupling_database(const CouplingFixture& c, bool pregenerated) {
   return CouplingDatabase(c).build(pregenerated);

@@ -87,4 +87,19 @@ std::vector<std::int32_t> coupling_database(const CouplingFixture& c, bool prege
 int write_coupling_files(const CouplingFixture& c, const std::string& ifnini,
                          const std::string& ifnpre, const std::string& ifntsf);
 
+// Cable line systems in the cable solver's tables: 30 index words per system
+// (10 integer, 10 real and 10 double pool positions), the pools, and the
+// system records, bottom switches, bottom records and tolerances.
+struct CableLineTables {
+  std::vector<std::int32_t> index, ipool, sysrec, ibot;
+  std::vector<float> rpool, botrec, tol;
+  std::vector<double> dpool;
+};
+
+// Appends one line system of NEL elements of LENGTH / NEL each with its
+// nodes at COORD (3 per node, both ends fixed), no bottom, solved in
+// adaptive increments (N 10, M 1) in both stages with MAXIT iterations.
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
+                       double length, int maxit);
+
 }  // namespace tendra

@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bodies/cable/cable_solver.h"
+#include "bodies/coupling_file_writer.h"
 
 namespace tendra::test {
 
@@ -62,79 +64,31 @@ struct Mooring {
 
   Mooring(const std::vector<double>& angles, int n, double RA, double RF, int maxit = 30)
       : nsys(static_cast<int>(angles.size())), nel(n) {
-    const int nnod = n + 1, neq = 3 * (nnod - 2), nbw = 6;
-    index.assign(30 * static_cast<std::size_t>(nsys), 1);
+    const int nnod = n + 1;
+    CableLineTables T;
     for (int s = 0; s < nsys; ++s) {
       const double th = angles[static_cast<std::size_t>(s)];
-      const auto put_i = [&](int row, const std::vector<std::int32_t>& v) {
-        index[30 * static_cast<std::size_t>(s) + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(ipool.size()) + 1;
-        ipool.insert(ipool.end(), v.begin(), v.end());
-      };
-      const auto put_r = [&](int row, const std::vector<float>& v) {
-        index[30 * static_cast<std::size_t>(s) + 10 + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(rpool.size()) + 1;
-        rpool.insert(rpool.end(), v.begin(), v.end());
-      };
-      const auto put_d = [&](int row, const std::vector<double>& v) {
-        index[30 * static_cast<std::size_t>(s) + 20 + static_cast<std::size_t>(row - 1)] =
-            static_cast<std::int32_t>(dpool.size()) + 1;
-        dpool.insert(dpool.end(), v.begin(), v.end());
-      };
-      std::vector<std::int32_t> ieqn, inod;
       std::vector<double> coord;
-      int eq = 0;
       for (int k = 0; k < nnod; ++k) {
         const double t = static_cast<double>(k) / n;
         const double r = RA + t * (RF - RA);
         coord.insert(coord.end(), {r * std::cos(th), r * std::sin(th),
                                    -kDepth + t * (kDepth - kFairleadDepth) - 40 * t * (1 - t)});
-        for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == n ? 0 : ++eq);
       }
-      for (int e = 1; e <= n; ++e) inod.insert(inod.end(), {e, e + 1});
-      put_i(1, {});
-      put_i(2, std::vector<std::int32_t>(n, 0));
-      put_i(3, std::vector<std::int32_t>(n, 1));
-      put_i(4, ieqn);
-      put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
-      put_i(6, inod);
-      put_i(7, {});
-      put_i(8, std::vector<std::int32_t>(6, 0));
-      put_i(9, {});
-      put_r(1, std::vector<float>(n, static_cast<float>(kLength / n)));
-      put_r(4, std::vector<float>(3 * n, 0.0F));
-      put_r(5, std::vector<float>(10, 0.0F));
-      put_r(6, std::vector<float>(8, 0.0F));
-      for (int row = 7; row <= 10; ++row) put_r(row, std::vector<float>(nnod, 0.0F));
-      put_d(1, coord);
-      put_d(2, std::vector<double>(6 * n, 0.0));
-      put_d(3, {});
-      put_d(4, coord);
-      put_d(5, {0.0});
-      put_d(6, std::vector<double>(neq, 0.0));
-      put_d(7, std::vector<double>(static_cast<std::size_t>(neq) * nbw, 0.0));
-      put_d(8, std::vector<double>(neq, 0.0));
-      put_d(9, std::vector<double>(neq, 0.0));
-      // Adaptive increments (N 10, M 1) in both stages, maxit iterations.
-      std::vector<std::int32_t> rec(22, 0);
-      rec[3] = n;
-      rec[5] = nnod;
-      rec[6] = 3 * nnod;
-      rec[8] = neq;
-      rec[9] = nbw;
-      rec[13] = rec[16] = 2;
-      rec[14] = rec[17] = 10;
-      rec[15] = rec[18] = 1;
-      rec[19] = maxit;
-      sysrec.insert(sysrec.end(), rec.begin(), rec.end());
-      ibot.push_back(0);
-      botrec.insert(botrec.end(), 12, 0.0F);
-      tol.insert(tol.end(), {1.0E-3F, 1.0E-7F});
+      append_cable_line(T, coord, n, kLength, maxit);
       attint.insert(attint.end(), {s + 1, 0, n, 2, nnod, 0});
-      attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(RF * std::cos(th)),
-                                     static_cast<float>(RF * std::sin(th)),
-                                     static_cast<float>(-kFairleadDepth)});
+      attreal.insert(attreal.end(),
+                     {0, 0, 0, 0, 0, 0, 0, static_cast<float>(RF * std::cos(th)),
+                      static_cast<float>(RF * std::sin(th)), static_cast<float>(-kFairleadDepth)});
     }
+    index = std::move(T.index);
+    ipool = std::move(T.ipool);
+    sysrec = std::move(T.sysrec);
+    ibot = std::move(T.ibot);
+    rpool = std::move(T.rpool);
+    botrec = std::move(T.botrec);
+    tol = std::move(T.tol);
+    dpool = std::move(T.dpool);
     state.assign(24, 0.0F);
     body.assign(2 * 150, 0);
     body[143] = nsys;
@@ -172,7 +126,8 @@ struct Mooring {
 
   // Coordinate j (0 x, 1 y, 2 z) of node k (from 1) of system isys (from 1).
   double node(int isys, int k, int j) const {
-    const std::size_t first = static_cast<std::size_t>(index[30 * static_cast<std::size_t>(isys - 1) + 20]);
+    const std::size_t first =
+        static_cast<std::size_t>(index[30 * static_cast<std::size_t>(isys - 1) + 20]);
     return dpool[first - 1 + 3 * static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(j)];
   }
 
