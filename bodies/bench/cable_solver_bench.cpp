@@ -18,6 +18,7 @@
 #include "bodies/cable/band_solver.h"
 #include "bodies/cable/cable_element.h"
 #include "bodies/cable/cable_solution.h"
+#include "bodies/tests/cable_line_fixture.h"
 
 extern "C" {
 void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info,
@@ -32,50 +33,10 @@ using namespace tendra::cable;
 
 // A chain of 400 m in 150 m of water from its anchor to a fairlead 320 m
 // away, both ends fixed.
-struct Line {
-  int nel;
-  std::vector<std::int32_t> icrs, ieqn, inod, iflag;
-  std::vector<float> sel, qel, ea = {1.674E9F}, crs = {3300.0F, 0.0F, 0.0F, 0.0F};
-  std::vector<double> coord, converged, elfor, rhs, band, scaled, r0;
-  CableLineSystem sys;
-
-  explicit Line(int n) : nel(n) {
-    const int nnod = n + 1;
-    icrs.assign(n, 1);
-    iflag.assign(n, 0);
-    sel.assign(n, 400.0F / static_cast<float>(n));
-    qel.assign(3 * static_cast<std::size_t>(n), 0.0F);
-    int eq = 0;
-    for (int k = 0; k < nnod; ++k) {
-      const double t = static_cast<double>(k) / n;
-      coord.insert(coord.end(), {320.0 * t, 0.0, -160.0 + 150.0 * t - 60.0 * t * (1 - t)});
-      for (int d = 0; d < 3; ++d) ieqn.push_back(k == 0 || k == n ? 0 : ++eq);
-    }
-    for (int e = 1; e <= n; ++e) inod.insert(inod.end(), {e, e + 1});
-    elfor.assign(6 * static_cast<std::size_t>(n), 0.0);
-    rhs.assign(eq, 0.0);
-    band.assign(static_cast<std::size_t>(eq) * 6, 0.0);
-    scaled.assign(eq, 0.0);
-    r0.assign(eq, 0.0);
-    sys.nel = n;
-    sys.nnod = nnod;
-    sys.neq = eq;
-    sys.nbw = 6;
-    sys.icrs = icrs;
-    sys.ieqn = ieqn;
-    sys.inod = inod;
-    sys.iflag = iflag;
-    sys.sel = sel;
-    sys.qel = qel;
-    sys.coord = coord;
-    sys.elfor = elfor;
-    sys.rhs = rhs;
-    sys.band = band;
-    sys.scaled = scaled;
-    sys.r0 = r0;
-    sys.ea = ea;
-    sys.sections = {crs, 4};
-  }
+struct Line : tendra::test::CableLine {
+  std::vector<double> converged;
+  explicit Line(int n)
+      : CableLine(n, 400.0, {0.0, -160.0}, {320.0, -10.0}, 3300.0F, 1.674E9F, 15.0) {}
 };
 
 // The load case and settings the solver's entry derives for adaptive
