@@ -74,6 +74,8 @@ struct HLA_COUPLED_TABLES {
   std::vector<double> HLA_PIPE_XY;                 // 2 x HLA_NPIPE
   std::vector<double> HLA_PIPE_ZINC;               // 4 x HLA_NPIPE
   std::vector<std::int32_t> HLA_PIPE_BODY;         // HLA_NPIPE
+  // The pipe route's systemInfo as last sent; its third value counts the sends.
+  std::array<std::int32_t, 3> HLA_PIPE_INFO{};
   std::vector<std::int32_t> HLA_LINEEND_BUF;       // 2 x NCPL
 
   // What discovery reads: a force, an attack point and the five Body
