@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/tests/unit_capture.h"
 #include "coupling/body_model_coupling.h"
+#include "coupling/export_services.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_wrappers.h"
@@ -55,6 +57,9 @@ struct Model {
     f.place(673, 24);
     f.place(684, 24);
     f.place(715, 12);
+    f.place(651, 40);
+    f.place(652, 10);
+    f.place(660, 20);
     f.word(11, 13) = 0;
     f.word(11, 14) = 800;
     f.word(11, 26) = 2;
@@ -406,6 +411,109 @@ TEST_F(LineEnds, ConnectReleaseAndReconnect) {
   EXPECT_EQ(m.cpl(1, 27), 0);
   EXPECT_EQ(m.item(1, 12), 0);
   EXPECT_TRUE(list(1).empty());
+}
+
+// ---- diffracted waves ----
+
+// Body 1 of motion kind 2 has the field and computes part K = 2 of N = 3
+// points (channel identifiers 47, 57, 67 in group 5 at time slot 2).
+TEST_F(HlaObjectUpdatesJvm, TheDiffractedWaveSendsItsPositionAndItsPart) {
+  HlaClassRecord& r = t().cls(HlaClass::DiffractedWave);
+  int ierr = 0;
+  GET_CLASS_HANDLE(kDiffractedWaveClass, r.handle, ierr);
+  r.attrs.assign(5, 0);
+  r.types = {1, 3, 3, 2, 2};
+  for (std::size_t k = 0; k < 5; ++k) {
+    std::string name(3, ' ');
+    if (k >= 3) DIFFWAVE_ATTR_NAME(static_cast<int>(k) - 2, name);
+    const std::string n = k == 0 ? "iInfo" : k == 1 ? "rInfo" : k == 2 ? "position" : name;
+    GET_CLASS_ATTR_HANDLE(r.handle, n, r.attrs[k], ierr);
+  }
+  PUBLISH_CLASS_ATTRS(r.handle, r.attrs, r.types, 5, ierr);
+  ASSERT_EQ(ierr, 0);
+  t().table(HobjTable::HOBJ_DIFFWAVE).allocate(2, 1);
+  const int object = own(HlaClass::DiffractedWave, "wave1", {3, 2, 3, 3, 3});
+  t().table(HobjTable::HOBJ_DIFFWAVE)(1) = object;
+  t().HLA_DIFFWAVE_BUF.assign(3, -1.0F);
+  m.kb(1, 6) = 2;
+  m.f.real(684, 1) = 10.0F;
+  m.f.real(684, 2) = 20.0F;
+  m.f.real(684, 6) = 0.5F;
+  m.state(1, 1) = -99.0F;
+  const std::array<int, 7> rec = {1, 2, 3, 2, 1, 2, 3};
+  for (int k = 0; k < 7; ++k) m.f.word(155, k + 1) = rec[static_cast<std::size_t>(k)];
+  m.f.real(156, 3) = 2.0F;
+  m.f.real(156, 4) = 1.0F;
+  m.f.real(156, 5) = 0.25F;
+  // Group 5 of body 1: five channels, 57 twice (the last one counts) and
+  // one not asked for.
+  m.f.word(657, 8) = 5;
+  m.f.word(657, 9) = 5;
+  m.f.word(657, 10) = 2;
+  m.f.word(651, 9) = 5;
+  m.f.word(651, 10) = 1;
+  const std::array<int, 5> ids = {47, 57, 99, 67, 57};
+  const std::array<float, 5> values = {1.5F, -1.0F, 8.0F, 2.5F, 3.25F};
+  for (int c = 0; c < 5; ++c) {
+    m.f.word(652, c + 1) = ids[static_cast<std::size_t>(c)];
+    m.f.real(660, 2 * c + 2) = values[static_cast<std::size_t>(c)];
+    m.f.real(660, 2 * c + 1) = 100.0F;  // slot 1
+  }
+  hooks.journal();
+  ierr = 7;
+  UPD_HLA_DIFFWAVE(m.area(), {}, 2, 0.3, kUnit, ierr);
+  ASSERT_EQ(ierr, 0);
+  const double psi = 0.75;
+  const std::vector<double> at = sent(object, HlaClass::DiffractedWave, 3, 3);
+  EXPECT_NEAR(at[0], 10.0 + 2.0 * std::cos(psi) - std::sin(psi), 1e-6);
+  EXPECT_NEAR(at[1], 20.0 + 2.0 * std::sin(psi) + std::cos(psi), 1e-6);
+  EXPECT_NEAR(at[2], psi, 1e-7);
+  std::vector<float> z(3, 0.0F);
+  GET_FLOAT_ATTRIBUTE(object, attr(HlaClass::DiffractedWave, 5), z, ierr);
+  EXPECT_EQ(z, (std::vector<float>{1.5F, 3.25F, 2.5F}));
+  const Lines journal = hooks.journal();
+  ASSERT_EQ(journal.size(), 2U);
+  EXPECT_EQ(journal[1], "update " + s(object) + " " + s(attr(HlaClass::DiffractedWave, 5)) +
+                            " 0.3 2 3 1.5 3.25 2.5");
+}
+
+TEST_F(HlaObjectUpdatesJvm, APartWithoutChannelsFailsAtLabel2000) {
+  t().table(HobjTable::HOBJ_DIFFWAVE).allocate(2, 1);
+  t().table(HobjTable::HOBJ_DIFFWAVE)(1) = 5;
+  t().HLA_DIFFWAVE_BUF.assign(3, 0.0F);
+  const std::array<int, 7> rec = {0, 2, 3, 2, 1, 1, 3};
+  for (int k = 0; k < 7; ++k) m.f.word(155, k + 1) = rec[static_cast<std::size_t>(k)];
+  UnitCapture out(kUnit);
+  int ierr = 0;
+  UPD_HLA_DIFFWAVE(m.area(), {}, 1, 0.0, kUnit, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(contains(out.lines(), " *** ERROR RETURN FROM ROUTINE - UPD_HLA_DIFFWAVE"));
+  EXPECT_TRUE(contains(out.lines(), " *** AT OR NEAR LABEL 2000, IERR =   -1   ***"));
+}
+
+// ---- controllable connections ----
+
+TEST_F(HlaObjectUpdatesJvm, ConnectionsTakePositionAndVelocityIntoTheirColumns) {
+  m.f.word(11, 154) = 2;
+  m.item(2, 6) = 1;
+  m.item(1, 6) = 0;
+  t().HLA_CONN_POS.assign(12, -1.0);
+  t().HLA_CONN_VEL.assign(12, -1.0);
+  t().table(HobjTable::HOBJ_CONNECTION).allocate(2, 1);
+  const int object = own(HlaClass::ControllableConnection, "hook", {2, 6, 6});
+  t().table(HobjTable::HOBJ_CONNECTION)(2) = object;
+  int ierr = 0;
+  ASSERT_EQ(hooks.receive_doubles(object, attr(HlaClass::ControllableConnection, 2),
+                                  {1, 2, 3, 4, 5, 6}, 0.0),
+            0);
+  ASSERT_EQ(hooks.receive_doubles(object, attr(HlaClass::ControllableConnection, 3),
+                                  {-1, -2, -3, -4, -5, -6}, 0.0),
+            0);
+  UPD_HLA_CONNECTION(m.area(), {}, 0.0, kUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(t().HLA_CONN_POS, (std::vector<double>{-1, -1, -1, -1, -1, -1, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(t().HLA_CONN_VEL,
+            (std::vector<double>{-1, -1, -1, -1, -1, -1, -1, -2, -3, -4, -5, -6}));
 }
 
 // ---- pipe route ----
