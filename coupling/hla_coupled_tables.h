@@ -68,6 +68,10 @@ struct HLA_COUPLED_TABLES {
   std::vector<double> HLA_NODE_BUF;                // 3 x HLA_MAX_NODES
   std::vector<double> HLA_ELEM_BUF;                // HLA_MAX_ELEMENTS
   std::vector<float> HLA_DIFFWAVE_BUF;             // HLA_MAX_ZSIZE
+  // Per body, the channel (from 1; 0 none) of each point of the diffracted
+  // wave's part it computes, built at its first exchange: the channel
+  // layout does not change during a run.
+  std::vector<std::vector<std::int32_t>> HLA_DIFFWAVE_INDEX;
   std::vector<double> HLA_CONN_POS;                // 6 x NCTRL
   std::vector<double> HLA_CONN_VEL;                // 6 x NCTRL
   std::array<std::vector<float>, 3> HLA_CAT_WORK;  // NCATP each

@@ -151,6 +151,29 @@ bool diffwave_position(Updates& u, int B, int OBJECT) {
   return u.update_dp(OBJECT, u.attr(HlaClass::DiffractedWave, 3), v);
 }
 
+// Body B's channel of each point j = (K - 1) N + 1 .. K N, identifier
+// 10 j + 7 in group 5: the last channel carrying it, as a read through
+// GATHRV takes it, without walking the group per point.
+std::span<const std::int32_t> channel_index(Updates& u, const CouplingChannels& C, int B, int K,
+                                            int N) {
+  std::vector<std::vector<std::int32_t>>& all = u.t.HLA_DIFFWAVE_INDEX;
+  if (all.size() < static_cast<std::size_t>(u.nbody()))
+    all.resize(static_cast<std::size_t>(u.nbody()));
+  std::vector<std::int32_t>& index = all[static_cast<std::size_t>(B - 1)];
+  if (index.size() == static_cast<std::size_t>(N)) return index;
+  index.assign(static_cast<std::size_t>(N), 0);
+  const int n = C.count(B, kDiffGroup);
+  const int first = C.first(B, kDiffGroup);
+  const long long lo = static_cast<long long>(K - 1) * N + 1;
+  for (int r = 0; r < n; ++r) {
+    const std::int32_t id = C.ids[static_cast<std::size_t>(first - 1 + r)];
+    if (id % 10 != 7) continue;
+    const long long j = id / 10;
+    if (j >= lo && j < lo + N) index[static_cast<std::size_t>(j - lo)] = first + r;
+  }
+  return index;
+}
+
 bool diffwave_part(Updates& u, const CouplingChannels& C, int B, int OBJECT) {
   const long long d = 7LL * (B - 1);
   const int K = model_word(u.a, kDiffInts, d + 6);
@@ -165,11 +188,12 @@ bool diffwave_part(Updates& u, const CouplingChannels& C, int B, int OBJECT) {
     u.IERR = -1;
     return false;
   }
-  std::vector<std::int32_t> ids(static_cast<std::size_t>(N));
-  for (int k = 0; k < N; ++k) ids[static_cast<std::size_t>(k)] = 10 * ((K - 1) * N + k + 1) + 7;
+  const std::span<const std::int32_t> index = channel_index(u, C, B, K, N);
   const std::span<float> values(u.t.HLA_DIFFWAVE_BUF.data(), static_cast<std::size_t>(N));
-  std::fill(values.begin(), values.end(), 0.0F);
-  channel_values(C, 2, values, N, ids, kDiffGroup, B, u.unit);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const long long c = index[k];
+    values[k] = c > 0 ? C.values[static_cast<std::size_t>((c - 1) * C.NSLOT + C.SLOT - 1)] : 0.0F;
+  }
   int st = 0;
   UPDATE_FLOAT_ATTRIBUTE(OBJECT, u.attr(HlaClass::DiffractedWave, 3 + K), u.t.HLA_DIFFWAVE_BUF, st);
   return u.ok(st);

@@ -17,6 +17,7 @@
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_wrappers.h"
+#include "coupling/per_step/body_model_arrays.h"
 #include "coupling/tests/body_model_fixture.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 
@@ -471,6 +472,11 @@ TEST_F(HlaObjectUpdatesJvm, TheDiffractedWaveSendsItsPositionAndItsPart) {
   std::vector<float> z(3, 0.0F);
   GET_FLOAT_ATTRIBUTE(object, attr(HlaClass::DiffractedWave, 5), z, ierr);
   EXPECT_EQ(z, (std::vector<float>{1.5F, 3.25F, 2.5F}));
+  // The same as a read of the three identifiers through GATHRV.
+  std::vector<float> direct(3, 0.0F);
+  const std::vector<std::int32_t> asked = {47, 57, 67};
+  channel_values(body_model_channels(m.area(), 2), 2, direct, 3, asked, 5, 1, kUnit);
+  EXPECT_EQ(z, direct);
   const Lines journal = hooks.journal();
   ASSERT_EQ(journal.size(), 2U);
   EXPECT_EQ(journal[1], "update " + s(object) + " " + s(attr(HlaClass::DiffractedWave, 5)) +
