@@ -20,6 +20,7 @@
 #include "coupling/per_step/body_model_arrays.h"
 #include "coupling/tests/body_model_fixture.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
+#include "dynamic_module/drivers/coupled_body_steps.h"
 
 namespace tendra::test::hla_object_updates_jvm_test {
 namespace {
@@ -520,6 +521,54 @@ TEST_F(HlaObjectUpdatesJvm, ConnectionsTakePositionAndVelocityIntoTheirColumns) 
   EXPECT_EQ(t().HLA_CONN_POS, (std::vector<double>{-1, -1, -1, -1, -1, -1, 1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(t().HLA_CONN_VEL,
             (std::vector<double>{-1, -1, -1, -1, -1, -1, -1, -2, -3, -4, -5, -6}));
+}
+
+// ---- the coupled step ----
+
+// Three coupled steps through the step's driver: at the start of each the
+// controllable, after it the imported body 1, the exported body 2 and the
+// time advance.
+TEST_F(HlaObjectUpdatesJvm, TheCoupledStepDriverRunsSeveralSteps) {
+  m.f.word(11, 138) = 1;
+  m.kb(1, 151) = 2;
+  m.f.text(13, 736, "ship", 30);
+  const int ship = hooks.discover("ship", t().cls(HlaClass::Body).handle);
+  m.kb(2, 147) = 1;
+  t().table(HobjTable::HOBJ_BODY).allocate(2, 1);
+  const int barge = own(HlaClass::Body, "barge", {6, 6, 6, 6, 6});
+  t().table(HobjTable::HOBJ_BODY)(2) = barge;
+  m.kb(2, 133) = 1;
+  m.kb(2, 134) = 1;
+  m.f.word(90, 1) = 1;
+  m.f.word(90, 3) = 0;
+  m.f.word(90, 4) = 1;
+  m.f.real(91, 8) = 2.0F;  // O + 8 with O = 0
+  t().table(HobjTable::HOBJ_WINCH).allocate(1, 1);
+  const int winch = own(HlaClass::OneAxisControllable, "winch", {1, 2, 128, 4, 2});
+  t().table(HobjTable::HOBJ_WINCH)(1) = winch;
+  m.f.real(667, 7) = 1.0F;  // barge moves along x at 1
+  hooks.journal();
+  const CoupledStepServices services = coupled_step_services();
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const double x = n;
+    ASSERT_EQ(
+        hooks.receive_doubles(winch, attr(HlaClass::OneAxisControllable, 1), {1000.0 * n}, 0.0), 0);
+    ASSERT_EQ(hooks.receive_doubles(ship, attr(HlaClass::Body, 1), {x, 0, 0, 0, 0, 0}, 0.0), 0);
+    ASSERT_EQ(hooks.receive_doubles(ship, attr(HlaClass::Body, 2), {1, 0, 0, 0, 0, 0}, 0.0), 0);
+    int ierr = 0;
+    coupled_hla_updates(n, 0.1F, m.area(), 1, 1, services, kUnit, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(m.f.real(91, 11), static_cast<float>(n));  // B + O + 11, value / 1000
+    m.state(2, 1) = static_cast<float>(0.1 * n);
+    coupled_hla_updates(n, 0.1F, m.area(), 1, 2, services, kUnit, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(m.state(1, 1), static_cast<float>(x));
+    const Lines journal = hooks.journal();
+    const std::string time = n == 1 ? "0.1" : n == 2 ? "0.2" : "0.3";
+    EXPECT_TRUE(contains(journal, "advance " + time)) << ::testing::PrintToString(journal);
+    EXPECT_EQ(sent(barge, HlaClass::Body, 4, 6)[0], static_cast<float>(0.1 * n) + 0.1);
+  }
 }
 
 // ---- pipe route ----
