@@ -4,11 +4,13 @@
 // quantity (WINTD), the message exchange (VORXCO) and the wave responses for
 // export (WTDRES) and visualisation (WTDVIS). The time advance and the
 // federation's error texts are the wrappers' (coupling/hla_wrappers.h).
-// The object updates, and the wave responses over this work area, are not
-// built yet: each of them prints "<name>: coupling library not present"
-// where it has a print unit, stores that text as the bridge's error
-// (GET_HLA_ERROR gives it back) and returns -1. The wave responses over
-// their own data are coupling/per_step/wave_responses.h.
+// The object updates are coupling/per_step/hla_object_updates.cpp, over the
+// handle tables of the coupled set-up; a failing bridge call prints the
+// bridge's two texts (100 and 1000 characters) and leaves IERR -1. The wave
+// responses over this work area are not built yet: each prints "<name>:
+// coupling library not present" where it has a print unit, stores that text
+// as the bridge's error (GET_HLA_ERROR gives it back) and returns -1. The
+// wave responses over their own data are coupling/per_step/wave_responses.h.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +30,11 @@ struct BodyModelArea {
 
 // Counts of the body model that the object updates are sized by: bodies
 // 11(26) and the words of their records 11(27), the words of an item record
-// 11(59) and of an object record 11(153), and 657(8), 657(10).
+// 11(59) and of an object record 11(153), and 657(8), 657(10); with the
+// step length DT that the exported bodies' estimates run ahead by.
 struct HlaObjectCounts {
   int bodies = 0, body_words = 0, item_words = 0, object_words = 0, count8 = 0, count10 = 0;
+  double DT = 0.0;
 };
 
 // Per-step object updates at the HLA time THLA; IWORD is the driver's step

@@ -222,6 +222,7 @@ bool allocate_value_buffers(Setup& s) {
     s.work.segment_map.assign(n(2LL * t.HLA_MAX_SEGMENTS), 0);
     s.work.line_map.assign(n(2LL * t.HLA_MAX_LINES), 0);
     t.HLA_DIFFWAVE_BUF.assign(n(t.HLA_MAX_ZSIZE), 0.0F);
+    t.HLA_DIFFWAVE_INDEX.clear();
     t.HLA_CONN_POS.assign(n(6LL * s.NCTRL()), 0.0);
     t.HLA_CONN_VEL.assign(n(6LL * s.NCTRL()), 0.0);
     for (auto& w : t.HLA_CAT_WORK) w.assign(n(ncatp), 0.0F);

@@ -68,12 +68,18 @@ struct HLA_COUPLED_TABLES {
   std::vector<double> HLA_NODE_BUF;                // 3 x HLA_MAX_NODES
   std::vector<double> HLA_ELEM_BUF;                // HLA_MAX_ELEMENTS
   std::vector<float> HLA_DIFFWAVE_BUF;             // HLA_MAX_ZSIZE
+  // Per body, the channel (from 1; 0 none) of each point of the diffracted
+  // wave's part it computes, built at its first exchange: the channel
+  // layout does not change during a run.
+  std::vector<std::vector<std::int32_t>> HLA_DIFFWAVE_INDEX;
   std::vector<double> HLA_CONN_POS;                // 6 x NCTRL
   std::vector<double> HLA_CONN_VEL;                // 6 x NCTRL
   std::array<std::vector<float>, 3> HLA_CAT_WORK;  // NCATP each
   std::vector<double> HLA_PIPE_XY;                 // 2 x HLA_NPIPE
   std::vector<double> HLA_PIPE_ZINC;               // 4 x HLA_NPIPE
   std::vector<std::int32_t> HLA_PIPE_BODY;         // HLA_NPIPE
+  // The pipe route's systemInfo as last sent; its third value counts the sends.
+  std::array<std::int32_t, 3> HLA_PIPE_INFO{};
   std::vector<std::int32_t> HLA_LINEEND_BUF;       // 2 x NCPL
 
   // What discovery reads: a force, an attack point and the five Body

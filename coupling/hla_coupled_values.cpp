@@ -363,6 +363,7 @@ bool send_pipe_route(Setup& s) {
   std::fill(s.t.HLA_PIPE_ZINC.begin(), s.t.HLA_PIPE_ZINC.end(), 0.0);
   const int n = s.t.HLA_NPIPE;
   const std::array<std::int32_t, 3> info = {n, n, 1};
+  s.t.HLA_PIPE_INFO = info;
   const std::array<std::int32_t, 1> zinfo = {0};
   return update_int(s, object, attr(s, HlaClass::ActivePipeRoute, 1), info) &&
          update_dp(s, object, attr(s, HlaClass::ActivePipeRoute, 2), s.t.HLA_PIPE_XY) &&

@@ -191,6 +191,7 @@ void coupled_hla_updates(int N, float DT, const BodyModelArea& area, int IWORD, 
   counts.object_words = body_control(area, 153);
   counts.count8 = body_word(area, 657, 8);
   counts.count10 = body_word(area, 657, 10);
+  counts.DT = static_cast<double>(std::lround(10000.0F * DT)) / 10000.0;
   const double thla = coupled_hla_time(N, DT);
   CoupledStepFailure f{"QAVO_HLA_UPDATES", unit, IERR};
   const auto failed = [&](int status, int label) {

@@ -218,7 +218,8 @@ TEST(CoupledBodySteps, AFailingExchangeReportsWithTheHlaTimeAndTheFederationsTex
   }
 }
 
-TEST(CoupledBodySteps, WithoutACouplingLibraryTheExchangeFailsByName) {
+TEST(CoupledBodySteps, WithoutAFederationTheTimeAdvanceFails) {
+  // No body has an object: the updates pass, the bridge refuses the advance.
   UnitCapture print(kPrint);
   BodyArea b;
   b.at(11, 138) = 1;
@@ -226,17 +227,11 @@ TEST(CoupledBodySteps, WithoutACouplingLibraryTheExchangeFailsByName) {
   QAVO_HLA_UPDATES(2, 0.1F, b.ints(), b.reals(), b.dbls(), b.pointers(), 0, 2, kPrint, ierr);
   EXPECT_EQ(ierr, -1);
   const Lines lines = print.lines();
-  const Lines want = {" UPD_HLA_DIFFWAVE: coupling library not present",
-                     "",
-                     " *** ERROR RETURN FROM ROUTINE - QAVO_HLA_UPDATES",
-                     " *** AT OR NEAR LABEL 1001, IERR =   -1   ***",
-                     "",
-                     "",
-                     "     HLA_Time =   0.200000000000    ",
-                     "",
-                     "     JNI ERROR: UPD_HLA_DIFFWAVE: coupling library not present",
-                     "     "};
-  EXPECT_EQ(lines, want);
+  ASSERT_GE(lines.size(), 7U);
+  const Lines head = {"", " *** ERROR RETURN FROM ROUTINE - QAVO_HLA_UPDATES",
+                      " *** AT OR NEAR LABEL 2000, IERR =   -1   ***", "", "",
+                      "     HLA_Time =   0.200000000000    "};
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6), head);
 }
 
 // Body 1 in groups 1, 2 and 3, body 2 in group 3 only; one item of group 4
