@@ -10,6 +10,7 @@
 
 #include "coupling/coupled_model_positions.h"
 #include "coupling/hla_coupled_setup.h"
+#include "coupling/tests/jvm/coupled_model_database.h"
 #include "coupling/tests/jvm/coupled_model_fixture.h"
 #include "database/numbered_arrays.h"
 
@@ -19,70 +20,15 @@ namespace {
 using coupled_model::CoupledModel;
 constexpr int kPrint = 73;
 
-// One nested array: its number, words per element and the fixture's words.
-struct Nested {
-  int n;
-  int per_element;
-  std::vector<std::int32_t> words;
-};
-
-template <class T>
-std::vector<std::int32_t> words_of(const std::vector<T>& v) {
-  std::vector<std::int32_t> w(v.size() * sizeof(T) / 4);
-  std::memcpy(w.data(), v.data(), w.size() * 4);
-  return w;
-}
-
-std::vector<Nested> nested_arrays(const CoupledModel& m) {
-  return {
-      {11, 1, m.ctrl},         {12, 1, words_of(m.r12)},  {13, 1, m.text},
-      {20, 1, m.ikbdy},        {21, 1, m.irbdy},          {22, 1, words_of(m.state)},
-      {37, 1, m.a37},          {41, 1, m.a41},            {42, 1, words_of(m.a42)},
-      {43, 1, m.a43},          {44, 1, words_of(m.a44)},  {45, 1, m.a45},
-      {46, 1, words_of(m.a46)}, {47, 1, m.a47},           {48, 1, words_of(m.a48)},
-      {49, 1, m.a49},          {50, 1, words_of(m.a50)},  {51, 1, m.a51},
-      {52, 1, words_of(m.a52)}, {53, 1, m.a53},           {54, 1, words_of(m.a54)},
-      {73, 1, m.a73},          {74, 1, m.a74},            {75, 1, words_of(m.a75)},
-      {77, 1, words_of(m.a77)}, {90, 1, m.a90},           {91, 1, words_of(m.a91)},
-      {95, 1, m.a95},          {96, 1, m.a96},            {98, 2, words_of(m.a98)},
-      {99, 1, m.a99},          {664, 1, words_of(m.a664)}, {657, 1, m.a657},
-      {658, 1, words_of(m.a658)}, {155, 1, m.a155},       {156, 1, words_of(m.a156)},
-      {154, 1, words_of(m.a154)}, {157, 1, m.a157},       {158, 1, words_of(m.a158)},
-      {785, 2, words_of(m.a785)}, {650, 1, m.a650},       {763, 2, words_of(m.amp1)},
-      {764, 2, words_of(m.amp2)}, {715, 1, words_of(m.a715)}, {760, 1, words_of(m.a760)},
-      {767, 1, words_of(m.a767)},
-  };
-}
-
-// The fixture with the control words INI_COUPLED_QAVO reads for the
-// record strides.
-CoupledModel model() {
-  CoupledModel m = coupled_model::coupled_model();
-  m.c(27) = coupled_model::kNIKBDY;
-  m.c(28) = coupled_model::kNIRBDY;
-  return m;
-}
-
 // The module's work array: arrays 331 (the nested database) and 332.
 class ModuleWorkArray {
  public:
   explicit ModuleWorkArray(const CoupledModel& m) {
-    int ierr = 0, at = 0;
+    int ierr = 0;
     DMSOPN(iwa_, static_cast<int>(iwa_.size()), 400, 0, kPrint, ierr);
-    DEFAL1(iwa_, 331, 30000, 1, at, 1, ierr);
-    DEFAL1(iwa_, 332, 4, 1, at, 2, ierr);
     EXPECT_EQ(ierr, 0);
+    coupled_model::put_coupled_model(iwa_, m, 30000);
     DMSADR(iwa_, 331, p_, 3, ierr);
-    const std::span<std::int32_t> nested = std::span(iwa_).subspan(static_cast<std::size_t>(p_ - 1), 30000);
-    DMSOPN(nested, 30000, 800, 0, kPrint, ierr);
-    for (const Nested& a : nested_arrays(m)) {
-      int start = 0;
-      DEFAL1(nested, a.n, static_cast<int>(a.words.size()) / a.per_element, a.per_element, start,
-             a.n, ierr);
-      DMSADR(nested, a.n, start, a.n, ierr);
-      const std::size_t first = static_cast<std::size_t>((start - 1) * a.per_element);
-      std::copy(a.words.begin(), a.words.end(), nested.begin() + static_cast<std::ptrdiff_t>(first));
-    }
     EXPECT_EQ(ierr, 0);
   }
   std::span<std::int32_t> iwa() { return iwa_; }
@@ -93,6 +39,8 @@ class ModuleWorkArray {
   int p_ = 0;
 };
 
+using coupled_model::words_of;
+
 template <class T>
 std::vector<std::int32_t> words_in(std::span<T> s) {
   std::vector<std::int32_t> w(s.size() * sizeof(T) / 4);
@@ -101,7 +49,7 @@ std::vector<std::int32_t> words_in(std::span<T> s) {
 }
 
 TEST(CoupledSetupArguments, EveryNestedArrayComesBackAtItsPositionWithItsLength) {
-  CoupledModel m = model();
+  CoupledModel m = coupled_model::dynamic_coupled_model();
   ModuleWorkArray module(m);
   ASSERT_EQ(module.p() % 2, 1) << "the double view needs array 331 at an odd word";
   CoupledModelPositions pos;
@@ -177,7 +125,7 @@ TEST(CoupledSetupArguments, EveryNestedArrayComesBackAtItsPositionWithItsLength)
 
 // A long-crested sea of kind 1 has no Fourier components to hand on.
 TEST(CoupledSetupArguments, LongCrestedSeaHandsOnNoFourierComponents) {
-  CoupledModel m = model();
+  CoupledModel m = coupled_model::dynamic_coupled_model();
   m.a650[1] = 1;
   m.a650[15] = 4;
   ModuleWorkArray module(m);
