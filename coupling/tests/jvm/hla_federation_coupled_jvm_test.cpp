@@ -91,7 +91,7 @@ struct Outcome {
   std::vector<float> state;  // nested array 22 after the set-up
 };
 
-Outcome set_up(bool both_forces) {
+Outcome set_up(bool both_forces, void (*change)(coupled_model::CoupledModel&) = nullptr) {
   hla_state_reset();
   hla_coupled_tables_reset();
   coupled_model::fill_namespaces();
@@ -112,6 +112,7 @@ Outcome set_up(bool both_forces) {
   // solver's, which the set-up is not given.
   coupled_model::CoupledModel model = coupled_model::dynamic_coupled_model();
   model.a73[11] = 2;
+  if (change != nullptr) change(model);
   coupled_model::put_coupled_model(wa.words(), model, 40000);
   ArrayViews(wa.words()).ints(15)[70] = coupled_model::kNB;
   std::vector<std::string> ids(20, std::string(6, ' '));
@@ -204,6 +205,59 @@ TEST(HlaFederationCoupledJvm, AMissingRemoteForceEndsTheSetUpWithBothBridgeTexts
                       "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***"};
   EXPECT_NE(std::search(r.print.begin(), r.print.end(), tail.begin(), tail.end()), r.print.end());
   EXPECT_EQ(starting(r.log, "sync ").size(), 2U);
+}
+
+// A damaged or refused coupled model ends the set-up with the coupled
+// set-up's line, then INIHLA's report at the label of the phase's step and
+// no further synchronisation point.
+struct BadModel {
+  const char* name;
+  void (*change)(coupled_model::CoupledModel&);
+  Lines lines;  // of the print file, one after the other
+  std::size_t syncs;
+};
+
+class BadCoupledModelJvm : public ::testing::TestWithParam<BadModel> {};
+
+// One case a process: one virtual machine each.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCoupledModelJvm,
+    ::testing::Values(
+        BadModel{"MassUnitmG",
+                 [](coupled_model::CoupledModel& m) { m.mass_unit("mG"); },
+                 {" Object registration...",
+                  "     UNIT OF MASS NOT VALID FOR HLA SIMULATION", "",
+                  "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
+                  "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"},
+                 0},
+        BadModel{"CatenaryLineBeyondWord150",
+                 [](coupled_model::CoupledModel& m) { m.c(150) = 4; },
+                 {" HLA_COUPLED_SETUP: catenary line 1 of body 1 has 6 profile points, beyond its "
+                  "5 catenary points or its object's nodes and elements",
+                  "", "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
+                  "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***"},
+                 1},
+        BadModel{"DiffractionRecordWord1Is0Word5Is1",
+                 [](coupled_model::CoupledModel& m) {
+                   m.a155[7 + 4] = 1;
+                   m.a155[7 + 5] = 3;
+                 },
+                 {" HLA_COUPLED_SETUP: body 2 takes over z-attribute 3 of a diffracted wave it "
+                  "does not own",
+                  "", "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
+                  "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***"},
+                 1}),
+    [](const ::testing::TestParamInfo<BadModel>& i) { return std::string(i.param.name); });
+
+TEST_P(BadCoupledModelJvm, EndsTheSetUpWithItsLines) {
+  TENDRA_REQUIRE_JVM();
+  const BadModel& c = GetParam();
+  const Outcome r = set_up(true, c.change);
+  SCOPED_TRACE(joined(r.print));
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_NE(std::search(r.print.begin(), r.print.end(), c.lines.begin(), c.lines.end()),
+            r.print.end());
+  EXPECT_EQ(starting(r.log, "sync ").size(), c.syncs);
 }
 
 }  // namespace
