@@ -54,8 +54,7 @@ TEST(CoupledSetupArguments, EveryNestedArrayComesBackAtItsPositionWithItsLength)
   ASSERT_EQ(module.p() % 2, 1) << "the double view needs array 331 at an odd word";
   CoupledModelPositions pos;
   int ierr = 0;
-  ASSERT_EQ(prepare_coupled_model(module.iwa(), coupled_model::kNB, 3, 1, 0, pos, kPrint, ierr),
-            0);
+  ASSERT_EQ(prepare_coupled_model(module.iwa(), coupled_model::kNB, 3, 1, 0, pos, kPrint, ierr), 0);
   ASSERT_EQ(ierr, 0);
   const CoupledSetupArguments a =
       coupled_setup_arguments(module.iwa(), pos, coupled_model::kNB, 0.0F, 0.0F, kPrint);
@@ -68,34 +67,52 @@ TEST(CoupledSetupArguments, EveryNestedArrayComesBackAtItsPositionWithItsLength)
     std::vector<std::int32_t> got, want;
   };
   const Slice slices[] = {
-      {"ICTRL", words_in(a.ICTRL), m.ctrl},        {"RCTRL", words_in(a.RCTRL), words_of(m.r12)},
-      {"ITEXT", words_in(a.ITEXT), m.text},        {"IWAVE", words_in(a.IWAVE), m.a650},
-      {"IWEXP", words_in(a.IWEXP), m.a657},        {"RWAVE", words_in(a.RWAVE), words_of(m.a658)},
-      {"IKBDY", words_in(a.IKBDY), m.ikbdy},       {"IRBDY", words_in(a.IRBDY), m.irbdy},
+      {"ICTRL", words_in(a.ICTRL), m.ctrl},
+      {"RCTRL", words_in(a.RCTRL), words_of(m.r12)},
+      {"ITEXT", words_in(a.ITEXT), m.text},
+      {"IWAVE", words_in(a.IWAVE), m.a650},
+      {"IWEXP", words_in(a.IWEXP), m.a657},
+      {"RWAVE", words_in(a.RWAVE), words_of(m.a658)},
+      {"IKBDY", words_in(a.IKBDY), m.ikbdy},
+      {"IRBDY", words_in(a.IRBDY), m.irbdy},
       {"BSTATE", words_in(a.BSTATE), words_of(m.state)},
-      {"IEXF", words_in(a.IEXF), m.a47},           {"REXF", words_in(a.REXF), words_of(m.a48)},
-      {"IDPS", words_in(a.IDPS), m.a43},           {"RDPS", words_in(a.RDPS), words_of(m.a44)},
-      {"ICPL", words_in(a.ICPL), m.a53},           {"RCPL", words_in(a.RCPL), words_of(m.a54)},
-      {"IDHF", words_in(a.IDHF), m.a99},           {"IDHSEG", words_in(a.IDHSEG), m.a51},
+      {"IEXF", words_in(a.IEXF), m.a47},
+      {"REXF", words_in(a.REXF), words_of(m.a48)},
+      {"IDPS", words_in(a.IDPS), m.a43},
+      {"RDPS", words_in(a.RDPS), words_of(m.a44)},
+      {"ICPL", words_in(a.ICPL), m.a53},
+      {"RCPL", words_in(a.RCPL), words_of(m.a54)},
+      {"IDHF", words_in(a.IDHF), m.a99},
+      {"IDHSEG", words_in(a.IDHSEG), m.a51},
       {"RDHSEG", words_in(a.RDHSEG), words_of(m.a52)},
       {"RPOINT", words_in(a.RPOINT), words_of(m.a77)},
-      {"ISPF", words_in(a.ISPF), m.a45},           {"RSPF", words_in(a.RSPF), words_of(m.a46)},
-      {"ITHR", words_in(a.ITHR), m.a49},           {"RTHR", words_in(a.RTHR), words_of(m.a50)},
-      {"IPOS", words_in(a.IPOS), m.a41},           {"RPOS", words_in(a.RPOS), words_of(m.a42)},
+      {"ISPF", words_in(a.ISPF), m.a45},
+      {"RSPF", words_in(a.RSPF), words_of(m.a46)},
+      {"ITHR", words_in(a.ITHR), m.a49},
+      {"RTHR", words_in(a.RTHR), words_of(m.a50)},
+      {"IPOS", words_in(a.IPOS), m.a41},
+      {"RPOS", words_in(a.RPOS), words_of(m.a42)},
       {"BTRANS", words_in(a.BTRANS), words_of(m.a664)},
-      {"LSSYS", words_in(a.LSSYS), m.a73},         {"LSLINES", words_in(a.LSLINES), m.a74},
+      {"LSSYS", words_in(a.LSSYS), m.a73},
+      {"LSLINES", words_in(a.LSLINES), m.a74},
       {"LSPROP", words_in(a.LSPROP), words_of(m.a75)},
-      {"LSLINEREC", words_in(a.LSLINEREC), m.a95}, {"LSELMREC", words_in(a.LSELMREC), m.a96},
+      {"LSLINEREC", words_in(a.LSLINEREC), m.a95},
+      {"LSELMREC", words_in(a.LSELMREC), m.a96},
       {"LSCOORD", words_in(a.LSCOORD), words_of(m.a98)},
-      {"IDIFF", words_in(a.IDIFF), m.a155},        {"RDIFF", words_in(a.RDIFF), words_of(m.a156)},
-      {"ICTL", words_in(a.ICTL), m.a157},          {"RCTL", words_in(a.RCTL), words_of(m.a158)},
+      {"IDIFF", words_in(a.IDIFF), m.a155},
+      {"RDIFF", words_in(a.RDIFF), words_of(m.a156)},
+      {"ICTL", words_in(a.ICTL), m.a157},
+      {"RCTL", words_in(a.RCTL), words_of(m.a158)},
       {"RCAT", words_in(a.RCAT), words_of(m.a154)},
       {"FOURCOMP", words_in(a.FOURCOMP), words_of(m.a785)},
-      {"IWIN", words_in(a.IWIN), m.a90},           {"RWIN", words_in(a.RWIN), words_of(m.a91)},
+      {"IWIN", words_in(a.IWIN), m.a90},
+      {"RWIN", words_in(a.RWIN), words_of(m.a91)},
       {"LCAMP1", words_in(a.LCAMP1), words_of(m.amp1)},
       {"LCAMP2", words_in(a.LCAMP2), words_of(m.amp2)},
-      {"R760", words_in(a.R760), words_of(m.a760)}, {"R767", words_in(a.R767), words_of(m.a767)},
-      {"R715", words_in(a.R715), words_of(m.a715)}, {"I37", words_in(a.I37), m.a37},
+      {"R760", words_in(a.R760), words_of(m.a760)},
+      {"R767", words_in(a.R767), words_of(m.a767)},
+      {"R715", words_in(a.R715), words_of(m.a715)},
+      {"I37", words_in(a.I37), m.a37},
   };
   for (const Slice& s : slices) EXPECT_EQ(s.got, s.want) << s.name;
 
@@ -131,8 +148,7 @@ TEST(CoupledSetupArguments, LongCrestedSeaHandsOnNoFourierComponents) {
   ModuleWorkArray module(m);
   CoupledModelPositions pos;
   int ierr = 0;
-  ASSERT_EQ(prepare_coupled_model(module.iwa(), coupled_model::kNB, 3, 1, 0, pos, kPrint, ierr),
-            0);
+  ASSERT_EQ(prepare_coupled_model(module.iwa(), coupled_model::kNB, 3, 1, 0, pos, kPrint, ierr), 0);
   const CoupledSetupArguments a =
       coupled_setup_arguments(module.iwa(), pos, coupled_model::kNB, 0.0F, 0.0F, kPrint);
   EXPECT_TRUE(a.FOURCOMP.empty());

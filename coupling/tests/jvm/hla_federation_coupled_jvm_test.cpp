@@ -141,10 +141,9 @@ TEST(HlaFederationCoupledJvm, SetUpRunsTheCoupledPhasesBetweenTheSynchronisation
   const Outcome r = set_up(true);
   SCOPED_TRACE(joined(r.print));
   ASSERT_EQ(r.ierr, 0);
-  EXPECT_EQ(starting(r.log, "sync "),
-            (Lines{"sync \"Object_Registration_Completed\"",
-                   "sync \"Object_Initialization_Completed\"",
-                   "sync \"Object_Discovery_Completed\""}));
+  EXPECT_EQ(starting(r.log, "sync "), (Lines{"sync \"Object_Registration_Completed\"",
+                                             "sync \"Object_Initialization_Completed\"",
+                                             "sync \"Object_Discovery_Completed\""}));
   const auto at = [&](const std::string& line) {
     return std::find(r.log.begin(), r.log.end(), line) - r.log.begin();
   };
@@ -200,8 +199,8 @@ TEST(HlaFederationCoupledJvm, AMissingRemoteForceEndsTheSetUpWithBothBridgeTexts
   const Outcome r = set_up(false);
   SCOPED_TRACE(joined(r.print));
   EXPECT_EQ(r.ierr, -1);
-  const Lines tail = {"     Object not found", "     No object 'ImportedForce_B1' of class 4",
-                      "", "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
+  const Lines tail = {"     Object not found", "     No object 'ImportedForce_B1' of class 4", "",
+                      "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
                       "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***"};
   EXPECT_NE(std::search(r.print.begin(), r.print.end(), tail.begin(), tail.end()), r.print.end());
   EXPECT_EQ(starting(r.log, "sync ").size(), 2U);
@@ -225,8 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadModel{"MassUnitmG",
                  [](coupled_model::CoupledModel& m) { m.mass_unit("mG"); },
-                 {" Object registration...",
-                  "     UNIT OF MASS NOT VALID FOR HLA SIMULATION", "",
+                 {" Object registration...", "     UNIT OF MASS NOT VALID FOR HLA SIMULATION", "",
                   "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
                   "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"},
                  0},
