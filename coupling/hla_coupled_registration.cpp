@@ -65,9 +65,9 @@ bool register_reference_points(Setup& s) {
 
 bool register_controllables(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
-    if (s.ctl(i, 8) != 2) continue;
+    if (s.item(i, controllable::kWinchControl) != 2) continue;
     std::string name;
-    if (!identifier(s, s.ctl(i, 9), kNamespaceItems, name)) return false;
+    if (!identifier(s, s.item(i, controllable::kControlName), kNamespaceItems, name)) return false;
     if (!register_object(s, name, HlaClass::OneAxisControllable,
                          entry(s, HobjTable::HOBJ_CONTROL, i)))
       return false;
@@ -264,9 +264,10 @@ bool register_long_crested_wave(Setup& s) {
 
 bool register_connections(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
-    if (s.ctl(i, 6) != 1) continue;
+    if (s.item(i, controllable::kPrescribed) != 1) continue;
     std::string name;
-    if (!identifier(s, s.ctl(i, 7), kNamespaceItems, name)) return false;
+    if (!identifier(s, s.item(i, controllable::kConnectionName), kNamespaceItems, name))
+      return false;
     if (!register_object(s, name, HlaClass::ControllableConnection,
                          entry(s, HobjTable::HOBJ_CONNECTION, i)))
       return false;
@@ -276,9 +277,9 @@ bool register_connections(Setup& s) {
 
 bool register_connection_points(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
-    if (s.ctl(i, 16) != 1) continue;
+    if (s.item(i, controllable::kPoint) != 1) continue;
     std::string name;
-    if (!identifier(s, s.ctl(i, 15), kNamespaceItems, name)) return false;
+    if (!identifier(s, s.item(i, controllable::kPointName), kNamespaceItems, name)) return false;
     if (!register_object(s, name, HlaClass::ConnectionPoint,
                          entry(s, HobjTable::HOBJ_CONNPOINT, i)))
       return false;

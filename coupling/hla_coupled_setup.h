@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include "coupling/coupled_model_positions.h"
+
 namespace tendra {
 
 // The set-up's arguments 1 to 67 but 52 (PHASE), in their order: mostly the
@@ -87,6 +89,16 @@ struct CoupledSetupArguments {
   std::span<std::int32_t> I37;
   int LUNIT = 6;  // 67
 };
+
+// The arguments of a dynamic run: the coupled model's nested arrays at the
+// module positions POS that INI_COUPLED_QAVO returned for the work array
+// IWA (array 331 holding the nested database), each slice as long as the
+// nested database holds its array and empty when it holds none (the
+// Fourier components of a long-crested sea); NSBODY bodies, TSTART the
+// run's start time, TIME that of the first values.
+CoupledSetupArguments coupled_setup_arguments(std::span<std::int32_t> IWA,
+                                              const CoupledModelPositions& POS, int NSBODY,
+                                              float TSTART, float TIME, int LUNIT);
 
 // One phase of the set-up (2, 3 or 4; any other value does nothing after
 // the mass-unit check). IERR is left as it was on success and is -1 after a

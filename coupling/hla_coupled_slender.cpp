@@ -327,8 +327,8 @@ Vec3 coupling_end(const Setup& s, int I, int END, int X) {
   const int c = s.cpl(I, 6);
   const int u = s.cpl(I, 28 + END);
   if (u == 0) return on_body(s, s.cpl(I, 14 + END), reals3(s.a.RCPL, c + X));
-  const int q = s.ctl(u, 2);
-  return on_body(s, s.ctl(u, 3), reals3(s.a.RCTL, q));
+  const int q = s.item(u, controllable::kReals);
+  return on_body(s, s.item(u, controllable::kBody), reals3(s.a.RCTL, q));
 }
 
 bool ends_engaged(const Setup& s, int I) {
@@ -374,7 +374,7 @@ void coupling_values(Slender& o, Setup& s, int I) {
         for (int i = 1; i <= w31; ++i) {
           const int item = static_cast<int>(R(c + 18 + 2 * i));
           if (static_cast<int>(R(c + 19 + 2 * i)) >= 2) {
-            o.node(i + 1, reals3(s.a.RCTL, s.ctl(item, 2) + 16));
+            o.node(i + 1, reals3(s.a.RCTL, s.item(item, controllable::kReals) + 16));
           } else {
             o.node(i + 1, o.node(i));
           }

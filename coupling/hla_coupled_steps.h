@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bodies/coupled/controllable_items.h"
 #include "bodies/federation_port.h"
 #include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_coupled_tables.h"
@@ -41,8 +42,9 @@ struct Setup {
   int ctrl(int W) const { return word(a.ICTRL, W); }
   int kb(int B, int W) const { return word(a.IKBDY, (B - 1) * a.NIKBDY + W); }
   int rb(int B, int W) const { return word(a.IRBDY, (B - 1) * a.NIRBDY + W); }
-  // Word W of controllable item I's record in array 157.
-  int ctl(int I, int W) const { return word(a.ICTL, (I - 1) * a.NWCTL + W); }
+  // Word W of controllable item I's record in array 157, through the body
+  // model's view of the records (controllable::k*).
+  int item(int I, int W) const { return controllable_items(a.ICTL, a.ICTRL).word(I, W); }
   int cpl(int I, int W) const { return word(a.ICPL, (I - 1) * ctrl(59) + W); }
 
   int NEXT() const { return ctrl(54); }

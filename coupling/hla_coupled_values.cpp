@@ -138,7 +138,7 @@ bool send_controllables(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
     const int object = handle(s, HobjTable::HOBJ_CONTROL, i);
     if (object == -1) continue;
-    const int r = s.ctl(i, 2);
+    const int r = s.item(i, controllable::kReals);
     const double p1 = s.real(s.a.RCTL, r + 4), p2 = s.real(s.a.RCTL, r + 5),
                  p3 = s.real(s.a.RCTL, r + 6);
     if (!send_controllable_object(s, object, {0.0, 0.0}, {-p1, p1, -p2, p3}, {1, 1})) return false;
@@ -280,7 +280,7 @@ bool send_connections(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
     const int object = handle(s, HobjTable::HOBJ_CONNECTION, i);
     if (object == -1) continue;
-    const int r = s.ctl(i, 2);
+    const int r = s.item(i, controllable::kReals);
     const std::span<double> pos =
         std::span<double>(s.t.HLA_CONN_POS).subspan(static_cast<std::size_t>(6 * (i - 1)), 6);
     const std::span<double> vel =
@@ -289,7 +289,8 @@ bool send_connections(Setup& s) {
     std::fill(pos.begin(), pos.end(), 0.0);
     std::fill(vel.begin(), vel.end(), 0.0);
     std::copy(p.begin(), p.end(), pos.begin());
-    const std::array<std::int32_t, 2> iinfo = {handle(s, HobjTable::HOBJ_BODY, s.ctl(i, 3)), 3};
+    const std::array<std::int32_t, 2> iinfo = {
+        handle(s, HobjTable::HOBJ_BODY, s.item(i, controllable::kBody)), 3};
     if (!(update_int(s, object, attr(s, HlaClass::ControllableConnection, 1), iinfo) &&
           update_dp(s, object, attr(s, HlaClass::ControllableConnection, 2), pos) &&
           update_dp(s, object, attr(s, HlaClass::ControllableConnection, 3), vel) &&
@@ -320,8 +321,8 @@ bool send_connection_points(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
     const int object = handle(s, HobjTable::HOBJ_CONNPOINT, i);
     if (object == -1) continue;
-    const int v = s.ctl(i, 12);
-    const int e = s.ctl(i, 17);
+    const int v = s.item(i, controllable::kCoupling);
+    const int e = s.item(i, controllable::kCouplingEnd);
     const std::array<std::int32_t, 1> status = {
         v == 1 && (e == 1 || e == 2) ? handle(s, HobjTable::HOBJ_LINEEND, e, v) : 0};
     if (!(update_int(s, object, attr(s, HlaClass::ConnectionPoint, 1), status) && send(s, object)))

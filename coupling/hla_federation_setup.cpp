@@ -9,6 +9,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "coupling/coupled_model_positions.h"
+#include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_initial_values.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_setup.h"
@@ -42,6 +43,8 @@ struct FederationSetup {
   std::string path;
   bool file_mode = false;
   std::string logfil;
+  // The coupled model's arguments, the same on the three calls.
+  CoupledSetupArguments coupled;
 
   void progress(const std::string& text) { hla_progress(unit, ListLine().t(text).str()); }
 
@@ -264,7 +267,10 @@ bool registration(FederationSetup& r) {
     CoupledModelPositions positions;
     if (prepare_coupled_model(r.IWA, r.ls.NSBODY, 3, 1, 0, positions, r.unit, st) != 0)
       return r.fail(-1);
-    HLA_COUPLED_SETUP(r.IWA, 2, r.unit, st);
+    // The set-up runs before the first step of a run that starts at 0 (the
+    // co-simulation takes no restart): forces are evaluated there.
+    r.coupled = coupled_setup_arguments(r.IWA, positions, r.ls.NSBODY, 0.0F, 0.0F, r.unit);
+    HLA_COUPLED_SETUP(r.coupled, 2, st);
     if (st != 0) return r.fail(-1);
   }
   return true;
@@ -296,7 +302,7 @@ bool initial_values(FederationSetup& r) {
   }
   if (r.ls.NSBODY >= 1) {
     int st = 0;
-    HLA_COUPLED_SETUP(r.IWA, 3, r.unit, st);
+    HLA_COUPLED_SETUP(r.coupled, 3, st);
     if (st != 0) return r.fail(-1);
   }
   return true;
@@ -322,7 +328,7 @@ bool discovery(FederationSetup& r) {
     if (!r.bridge(st)) return false;
   }
   if (r.ls.NSBODY >= 1) {
-    HLA_COUPLED_SETUP(r.IWA, 4, r.unit, st);
+    HLA_COUPLED_SETUP(r.coupled, 4, st);
     if (st != 0) return r.fail(-1);
   }
   return true;
@@ -333,7 +339,7 @@ bool discovery(FederationSetup& r) {
 void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::int32_t> flags, int lines, int unit, int& IERR) {
   IERR = 0;
-  FederationSetup r{IWA, IDS, unit, INSPAR(19), 1000, IERR, {}, {}, {}, {}, false, {}};
+  FederationSetup r{IWA, IDS, unit, INSPAR(19), 1000, IERR, {}, {}, {}, {}, false, {}, {}};
   HLA_STATE& s = hla_state();
   s.VISSEL.assign(flags.begin(), flags.end());
   s.VISLIN = lines;
@@ -350,11 +356,6 @@ void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
   r.progress("Initializing HLA communication... completed");
   hla_progress(unit, "");
   IERR = 0;
-}
-
-void HLA_COUPLED_SETUP(std::span<std::int32_t>, int, int unit, int& IERR) {
-  unit_write(unit, ListLine().t("HLA_COUPLED_SETUP not available yet").str());
-  IERR = -1;
 }
 
 void VIS_COUPLED_SETUP(std::span<std::int32_t>, int, int unit, int& IERR) {

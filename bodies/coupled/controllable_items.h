@@ -24,6 +24,9 @@ inline constexpr int kKind = 10;           // 2: a user-supplied controller (hco
 inline constexpr int kCoupling = 11;       // coupling element that ends at the item
 inline constexpr int kControllerFlag = 12; // handed to the controller and returned by it
 inline constexpr int kLibrary = 13;        // library identifier (namespace 22), handed to the controller
+inline constexpr int kPointName = 14;      // its connection point's identifier (namespace 19)
+inline constexpr int kPoint = 15;          // 1: a connection point of the federation
+inline constexpr int kCouplingEnd = 16;    // end (1, 2) of the coupling element at the point
 inline constexpr int kUserItem = 17;       // user-routine item: entry in the parameter-range table
 }  // namespace controllable
 

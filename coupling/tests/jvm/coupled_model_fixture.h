@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/packed_text.h"
+#include "bodies/coupled/controllable_items.h"
 #include "coupling/hla_coupled_setup.h"
 #include "database/namespaces.h"
 
@@ -115,6 +116,7 @@ struct CoupledModel {
     return irbdy[static_cast<std::size_t>((b - 1) * kNIRBDY + w - 1)];
   }
   std::int32_t& cp(int i, int w) { return a53[static_cast<std::size_t>((i - 1) * kW59 + w - 1)]; }
+  // Word w of controllable item i's record, as the body model numbers it.
   std::int32_t& ct(int i, int w) { return a157[static_cast<std::size_t>((i - 1) * kW153 + w - 1)]; }
   template <class T>
   static T& at(std::vector<T>& v, int w) {
@@ -236,8 +238,8 @@ inline void add_first_values(CoupledModel& m) {
   m.a158[4] = 2.0F;
   m.a158[5] = 3.0F;
   m.a158[6] = 4.0F;
-  m.ct(1, 12) = 1;
-  m.ct(1, 17) = 2;
+  m.ct(1, controllable::kCoupling) = 1;
+  m.ct(1, controllable::kCouplingEnd) = 2;
   // Specified force: one kind-1 component of 50 whose window closed at 1.
   M::at(m.a45, 1) = 1;
   M::at(m.a45, 3) = 1;
@@ -537,16 +539,16 @@ inline CoupledModel coupled_model() {
 
   // Controllable items: the first a controllable, a connection and a
   // connection point.
-  m.ct(1, 2) = 1;
-  m.ct(1, 3) = 1;
-  m.ct(1, 6) = 1;
-  m.ct(1, 7) = 2;
-  m.ct(1, 8) = 2;
-  m.ct(1, 9) = 1;
-  m.ct(1, 15) = 3;
-  m.ct(1, 16) = 1;
-  m.ct(2, 2) = 11;
-  m.ct(2, 3) = 2;
+  m.ct(1, controllable::kReals) = 1;
+  m.ct(1, controllable::kBody) = 1;
+  m.ct(1, controllable::kPrescribed) = 1;
+  m.ct(1, controllable::kConnectionName) = 2;
+  m.ct(1, controllable::kWinchControl) = 2;
+  m.ct(1, controllable::kControlName) = 1;
+  m.ct(1, controllable::kPointName) = 3;
+  m.ct(1, controllable::kPoint) = 1;
+  m.ct(2, controllable::kReals) = 11;
+  m.ct(2, controllable::kBody) = 2;
 
   // Winches: body 1's record at word 1 of array 90, two winches.
   m.kb(1, 133) = 1;

@@ -18,10 +18,10 @@ namespace tendra::test::jvm {
 inline constexpr int kNidats = 25, kNrdats = 41, kNres = 20, kNredat = 12, kNnodis = 12;
 
 // One line of one segment of kind 1 (three elements, four nodes) and one
-// vessel, in a work array as the static module lays it out.
+// vessel, in a work array of WORDS words as the static module lays it out.
 class LineSystemWorkArray {
  public:
-  explicit LineSystemWorkArray(int print) {
+  explicit LineSystemWorkArray(int print, std::size_t words = 20000) : iwa_(words, 0) {
     int ierr = 0;
     DMSOPN(iwa_, static_cast<int>(iwa_.size()), 400, 0, print, ierr);
     const std::vector<std::array<int, 3>> arrays = {
@@ -83,7 +83,7 @@ class LineSystemWorkArray {
   std::span<std::int32_t> words() { return iwa_; }
 
  private:
-  std::vector<std::int32_t> iwa_ = std::vector<std::int32_t>(20000, 0);
+  std::vector<std::int32_t> iwa_;
 };
 
 }  // namespace tendra::test::jvm
