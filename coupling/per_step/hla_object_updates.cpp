@@ -2,8 +2,9 @@
 // diffracted-wave fields, the bodies, the one-axis controllables, the
 // controllable connections, the line ends and the active pipe route, over
 // the handle tables that the coupled set-up filled (coupling/hla_coupled_tables.h).
-// Body and connection-item words are those the set-up reads; an item whose
-// table entry is -1 has no object and is passed over.
+// Body words are those the set-up reads, connection-item words those of the
+// body model's view of its items; an item whose table entry is -1 has no
+// object and is passed over.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "base/fortran_format.h"
 #include "base/rotation_tables.h"
 #include "base/units.h"
+#include "bodies/coupled/controllable_items.h"
 #include "coupling/body_model_coupling.h"
 #include "coupling/export_services.h"
 #include "coupling/hla_coupled_tables.h"
@@ -366,9 +368,9 @@ bool release_end(LineEnds& l, int I, int E, int OBJECT) {
   Updates& u = l.u;
   const int p = l.elem(I, 28 + E);
   if (p > 0) {
-    remove_from_list(l, l.item(p, 3), I);
-    l.set_item(p, 12, 0);
-    l.set_item(p, 17, 0);
+    remove_from_list(l, l.item(p, controllable::kBody), I);
+    l.set_item(p, controllable::kCoupling, 0);
+    l.set_item(p, controllable::kCouplingEnd, 0);
     const int point = u.handle(HobjTable::HOBJ_CONNPOINT, p);
     if (point != -1 && !u.send_status(point, u.attr(HlaClass::ConnectionPoint, 1), 0)) return false;
   }
@@ -382,11 +384,11 @@ bool connect_end(LineEnds& l, int I, int E, int OBJECT, int C) {
   Updates& u = l.u;
   int j = 0;
   for (int k = 1; k <= u.ctrl(154) && j == 0; ++k)
-    if (l.item(k, 16) == 1 && u.handle(HobjTable::HOBJ_CONNPOINT, k) == C) j = k;
+    if (l.item(k, controllable::kPoint) == 1 && u.handle(HobjTable::HOBJ_CONNPOINT, k) == C) j = k;
   const int other = 3 - E;
   const int po = l.elem(I, 28 + other);
-  const int Q = po == 0 ? l.elem(I, 14 + other) : po > 0 ? l.item(po, 3) : 0;
-  const bool connects = j > 0 && l.item(j, 3) != Q;
+  const int Q = po == 0 ? l.elem(I, 14 + other) : po > 0 ? l.item(po, controllable::kBody) : 0;
+  const bool connects = j > 0 && l.item(j, controllable::kBody) != Q;
   if (connects) {
     l.set_elem(I, 28 + E, j);
     l.set_elem(I, 26 + E, 1);
@@ -394,11 +396,11 @@ bool connect_end(LineEnds& l, int I, int E, int OBJECT, int C) {
   }
   if (!u.send_status(OBJECT, u.attr(HlaClass::ConnectableLineEnd, 2), l.status(E, I))) return false;
   if (!connects) return true;
-  l.set_item(j, 12, I);
-  l.set_item(j, 17, E);
+  l.set_item(j, controllable::kCoupling, I);
+  l.set_item(j, controllable::kCouplingEnd, E);
   const int point = u.handle(HobjTable::HOBJ_CONNPOINT, j);
   if (point != -1 && !u.send_status(point, u.attr(HlaClass::ConnectionPoint, 1), E)) return false;
-  return append_to_list(l, l.item(j, 3), I);
+  return append_to_list(l, l.item(j, controllable::kBody), I);
 }
 
 bool line_end(LineEnds& l, int I, int E) {
@@ -509,7 +511,7 @@ void UPD_HLA_CONNECTION(const BodyModelArea& area, const HlaObjectCounts&, doubl
   IERR = 0;
   const int w = u.ctrl(153);
   for (int i = 1; i <= u.ctrl(154); ++i) {
-    if (model_word(area, kConnectionItems, static_cast<long long>(i - 1) * w + 6) != 1) continue;
+    if (model_word(area, kConnectionItems, static_cast<long long>(i - 1) * w + controllable::kPrescribed) != 1) continue;
     const int object = u.handle(HobjTable::HOBJ_CONNECTION, i);
     if (object == -1) continue;
     const auto column = [&](std::vector<double>& v) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/tests/unit_capture.h"
+#include "bodies/coupled/controllable_items.h"
 #include "coupling/body_model_coupling.h"
 #include "coupling/export_services.h"
 #include "coupling/hla_coupled_tables.h"
@@ -335,8 +336,8 @@ struct LineEnds : HlaObjectUpdatesJvm {
     m.cpl(1, 16) = 2;
     m.cpl(1, 25) = m.cpl(1, 26) = 1;
     for (int j = 1; j <= 2; ++j) {
-      m.item(j, 3) = j;
-      m.item(j, 16) = 1;
+      m.item(j, controllable::kBody) = j;
+      m.item(j, controllable::kPoint) = 1;
     }
     t().HLA_LINEEND_BUF.assign(2, 0);
     t().table(HobjTable::HOBJ_LINEEND).allocate(2, 1);
@@ -390,8 +391,8 @@ TEST_F(LineEnds, ConnectReleaseAndReconnect) {
   EXPECT_EQ(j, (Lines{status(ends[0], 1), status(points[0], 1)}));
   EXPECT_EQ(m.cpl(1, 27), 1);
   EXPECT_EQ(m.cpl(1, 29), 1);
-  EXPECT_EQ(m.item(1, 12), 1);
-  EXPECT_EQ(m.item(1, 17), 1);
+  EXPECT_EQ(m.item(1, controllable::kCoupling), 1);
+  EXPECT_EQ(m.item(1, controllable::kCouplingEnd), 1);
   EXPECT_EQ(list(1), std::vector<int>{1});
   EXPECT_EQ(t().HLA_LINEEND_BUF[0], 1);
   // No news: nothing sent; once the model marks the end connected (2) the
@@ -411,7 +412,7 @@ TEST_F(LineEnds, ConnectReleaseAndReconnect) {
   EXPECT_EQ(j, (Lines{status(points[0], 0), status(ends[0], 0)}));
   EXPECT_EQ(m.cpl(1, 29), -1);
   EXPECT_EQ(m.cpl(1, 27), 0);
-  EXPECT_EQ(m.item(1, 12), 0);
+  EXPECT_EQ(m.item(1, controllable::kCoupling), 0);
   EXPECT_TRUE(list(1).empty());
 }
 
@@ -502,8 +503,8 @@ TEST_F(HlaObjectUpdatesJvm, APartWithoutChannelsFailsAtLabel2000) {
 
 TEST_F(HlaObjectUpdatesJvm, ConnectionsTakePositionAndVelocityIntoTheirColumns) {
   m.f.word(11, 154) = 2;
-  m.item(2, 6) = 1;
-  m.item(1, 6) = 0;
+  m.item(2, controllable::kPrescribed) = 1;
+  m.item(1, controllable::kPrescribed) = 0;
   t().HLA_CONN_POS.assign(12, -1.0);
   t().HLA_CONN_VEL.assign(12, -1.0);
   t().table(HobjTable::HOBJ_CONNECTION).allocate(2, 1);
