@@ -157,7 +157,7 @@ TEST(MurvalHlaRuns, JoinedRunExchangesEachInterval) {
   EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
   const std::vector<std::string> log = files.log();
   const std::string golden = std::string(TENDRA_DYNAMIC_GOLDEN_DIR) + "/murval_hla_exchanges.calls";
-  if (std::getenv("TENDRA_WRITE_GOLDEN") != nullptr) {
+  if (std::getenv("TENDRA_UPDATE_GOLDEN") != nullptr) {
     std::ofstream out(golden);
     for (const std::string& l : call_shape(log)) out << l << "\n";
   }
