@@ -17,6 +17,7 @@
 #include "coupling/hla_wrappers.h"
 #include "coupling/slender_export.h"
 #include "coupling/slender_export_data.h"
+#include "database/array_views.h"
 #include "fem/kernels/line_tools.h"
 
 namespace tendra {
@@ -24,6 +25,8 @@ namespace tendra {
 namespace {
 
 constexpr int kMotionUnit = 57;
+// The dynamic module's body motion rows, 18 doubles per body.
+constexpr int kBodyMotionRows = 226;
 
 std::size_t sz(int n) {
   return static_cast<std::size_t>(std::max(n, 0));
@@ -68,6 +71,17 @@ float& coefficient(std::span<float> coeff, int NT, int v, int c, int k) {
   return coeff[sz(((v - 1) * 15 + (c - 1)) * (NT + 8) + k - 1)];
 }
 
+// Whether slots `slot0` to `slot0` + 6 of vessel v lie in every series and
+// in every channel of the coefficients.
+bool slots_held(std::span<const std::span<float>> series, std::span<const float> coeff, int NT,
+                int v, int slot0) {
+  if (v < 1 || slot0 < 1 || slot0 + 6 > NT + 8) return false;
+  const std::size_t column = sz(v * (NT + 8));
+  for (const std::span<float>& x : series)
+    if (x.size() < column) return false;
+  return coeff.size() >= sz(15 * v * (NT + 8));
+}
+
 // Three records of the motion file: a time, then six values. 0, or the
 // number (1 to 3) of the record that is missing or does not read.
 int read_motion_file(std::array<std::array<double, 6>, 3>& motion) {
@@ -109,6 +123,21 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
   };
   for (int i = 1; i <= s.NIMPB && s.IMPVES && sz(i) <= s.IMPVES->size(); ++i) {
     const int v = (*s.IMPVES)[sz(i - 1)];
+    if (!slots_held(series, COEFF, NT, v, slot0)) {
+      IERR = -1;
+      ERRRTN("HLAGET", 1000, unit, IERR);
+      unit_write(unit, Line()
+                           .X(7)
+                           .A("Slot")
+                           .I(slot0 + 6, 8)
+                           .A(" of vessel")
+                           .I(v, 4)
+                           .A(" lies outside the motion series of")
+                           .I(NT + 8, 8)
+                           .A(" slots")
+                           .str());
+      return;
+    }
     if (ISTEP == 1) {
       unit_write(
           unit,
@@ -244,17 +273,6 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
   }
 }
 
-void HLAGET(std::span<std::int32_t>, double, int unit, int& IERR) {
-  unit_write(unit, "");
-  unit_write(unit, Line()
-                       .X(1)
-                       .A("HLAGET not available yet: the time-domain driver keeps no vessel"
-                          " motion series to import into")
-                       .str());
-  IERR = -1;
-  ERRRTN("HLAGET", 100, unit, IERR);
-}
-
 void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IERR) {
   IERR = 0;
   HLA_STATE& s = hla_state();
@@ -304,11 +322,16 @@ void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IE
     if (st == 0) SEND_TS_OBJ_UPDATES(s.IOBFOR[sz(i - 1)], T, st);
     if (!bridge(st)) return;
   }
+  // The bodies' rows: in the static module the body table, in the dynamic
+  // module the rows of the body motions of the step (position and angles,
+  // velocity, acceleration) that the vessel motions keep.
+  const std::span<const double> bodies =
+      MODULE == 0 ? ls.a350 : std::span<const double>(ArrayViews(IWA).dbls(kBodyMotionRows));
   for (int j = 1; j <= s.NEXPB && s.IEXPB && sz(j) <= s.IEXPB->size(); ++j) {
     const int b = (*s.IEXPB)[sz(j - 1)];
     const std::size_t p = sz(18 * (b - 1));
-    if (b < 1 || p + 18 > ls.a350.size()) return short_exit();
-    const std::span<const double> m = ls.a350.subspan(p, 18);
+    if (b < 1 || p + 18 > bodies.size()) return short_exit();
+    const std::span<const double> m = bodies.subspan(p, 18);
     const int object = s.IOBEXB[sz(j - 1)];
     UPDATE_DP_ATTRIBUTE(object, s.IABODY[0], m.subspan(0, 6), st);
     if (st == 0) UPDATE_DP_ATTRIBUTE(object, s.IABODY[1], m.subspan(6, 6), st);

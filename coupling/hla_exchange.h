@@ -18,17 +18,14 @@ namespace tendra {
 // coefficients in COEFF (NT + 8 slots by 15 channels by vessel), at slot
 // ISTEP / NHLA + IOFF; then the rates of the HLA-controlled segment-length
 // variations into RSEGV (4 doubles per record; ISEGV 6 integers per record).
-// In file mode the motions come from unit 57. IERR 0; -99 a stop request;
+// In file mode the motions come from unit 57. The slots up to ISTEP / NHLA
+// + IOFF + 6 must lie in each vessel's column. IERR 0; -99 a stop request;
 // -1 a failure; each reported under "HLAGET".
 void HLAGET(std::span<const double> REFPOS, int NSBODY, int unused, int NT, double T, int ISTEP,
             int NHLA, int IOFF, double DT, std::span<float> X, std::span<float> Y,
             std::span<float> Z, std::span<float> RX, std::span<float> RY, std::span<float> RZ,
             std::span<float> COEFF, std::span<std::int32_t> ISEGV, std::span<double> RSEGV,
             int unit, int& IERR);
-
-// The time-domain driver's call: the driver does not yet keep the motion
-// series the import fills, so it is refused (IERR -1, reported).
-void HLAGET(std::span<std::int32_t> IWA, double T, int unit, int& IERR);
 
 // Exports the state at time T: with the slender-system export the node
 // coordinates, element end results, orientations and node results; the

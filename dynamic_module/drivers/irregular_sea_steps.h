@@ -91,8 +91,13 @@ void INIMOT(int NVES, int NT, int K0, int IRMOT, int IRLFM, std::span<std::span<
 
 // Offset in INIMOT's RATES of the slopes of vessel IV (1..), degree of
 // freedom DOF (1..6); the second derivatives follow NT + 8 places later.
+// RATES has 15 channels of NT + 8 places per vessel, and the slopes of DOF
+// are channel 2 DOF + 1, its second derivatives channel 2 DOF + 2: the
+// layout in which HLAGET writes the coefficients of an imported vessel, so
+// that IRROFF moves it as it moves a vessel of the irregular-sea file. The
+// abscissae take channel 1 of vessel 1.
 inline constexpr std::int64_t irr_rate_offset(int NT, int IV, int DOF) {
-  return static_cast<std::int64_t>(NT + 8) * (1 + 2 * (6 * (IV - 1) + DOF - 1));
+  return static_cast<std::int64_t>(NT + 8) * (15 * (IV - 1) + 2 * DOF);
 }
 
 // Node table from its field-by-field layout TABIN into four integers per

@@ -35,6 +35,7 @@
 #include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
+#include "dynamic_module/drivers/hla_motion_import.h"
 #include "dynamic_module/drivers/irregular_sea_steps.h"
 #include "dynamic_module/drivers/restart_setup.h"
 #include "dynamic_module/drivers/result_services.h"
@@ -127,6 +128,7 @@ struct NonlinearRun {
   int Lmax = 0;
   bool subdivision = false;
   int flow_option = 0, dynamic_current = 0, hla = 0, visual_code = 0;
+  HlaExchangeGrid hla_grid;  // the exchange intervals of a co-simulation
   // A winch point passed a node since the step's state was saved.
   bool winch_topology = false;
   bool separated = false, rayleigh = false;
@@ -865,6 +867,14 @@ bool nondyn_common_setup(NonlinearRun& r) {
     r.hla = 0;
     if (r.visual_code == 1) r.visual_code = 0;
   }
+  if (r.hla == 1) {
+    r.hla_grid = hla_exchange_grid(r.irregular, r.IANAL, r.NSTEP, hla_state().NIMPB, r.label,
+                                   r.unit, st);
+    if (st != 0) {
+      r.IERR = st;
+      return false;
+    }
+  }
   r.Lmax = subdivision_level_limit(r.IVARST, r.NSTEP, r.NTRAMP, r.IANAL == 2 ? r.NSTPPR : 0,
                                    r.unit, st);
   if (st != 0) {
@@ -1353,9 +1363,9 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
   for (int istep = r.first; istep <= r.NSTEP + 1; ++istep) {
     r.label = 2000 + istep;
     const bool final_pass = istep == r.NSTEP + 1;
-    if (r.hla == 1) {
+    if (r.hla == 1 && hla_import_step(r.hla_grid, istep)) {
       int st = 0;
-      HLAGET(r.IWA, istep * r.DT, r.unit, st);
+      hla_import_motions(r.IWA, r.hla_grid, r.NSBODY, istep, r.DT, r.unit, st);
       if (st != 0) {
         r.fail(st);
         return LoopEnd::kAborted;
@@ -1394,7 +1404,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     r.last_step = istep;
     nondyn_progress(r, istep);
     if (!nondyn_store_step(r, istep)) return LoopEnd::kAborted;
-    if (r.hla == 1) {
+    if (r.hla == 1 && hla_export_step(r.hla_grid, istep)) {
       FLUSTD();
       int st = 0;
       HLAPUT(r.IWA, istep * r.DT, 2, r.unit, st);

@@ -30,7 +30,7 @@ bool has(const UnitCapture& out, const std::string& line) {
   const std::vector<std::string> lines = out.lines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-constexpr int kNt = 20, kNhla = 4, kIoff = 0;
+constexpr int kNt = 20, kNhla = 4, kIoff = 1;
 constexpr double kDt = 0.25;
 
 // One vessel's series and coefficients with the import's arguments.
@@ -168,18 +168,20 @@ TEST_F(HlaImportJvm, RelativeToTheReferenceAndFromTheMotionFile) {
   UnitCapture out(kUnit);
   HLA_STATE& st = hla_state();
   st.IVMINT = 1;
+  // The first exchange's new sample: slot 1 / NHLA + IOFF + 5.
+  constexpr int kFirst = kIoff + 5;
   Series s;
   s.refpos = {1.0, 2.0, 3.0, 0.0, 0.0, 0.2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   move(5.0, 0.0, 0.0, {0.0, 0.0, 0.5});
   int ierr = 9;
   s.import(1, ierr);
   ASSERT_EQ(ierr, 0);
-  EXPECT_FLOAT_EQ(s.value(1, 5), 4.0F);
-  EXPECT_FLOAT_EQ(s.value(2, 5), 3.0F);
-  EXPECT_FLOAT_EQ(s.value(3, 5), 2.0F);
+  EXPECT_FLOAT_EQ(s.value(1, kFirst), 4.0F);
+  EXPECT_FLOAT_EQ(s.value(2, kFirst), 3.0F);
+  EXPECT_FLOAT_EQ(s.value(3, kFirst), 2.0F);
   // The yaw relative to the reference's.
-  EXPECT_NEAR(s.value(6, 5), 0.3, 1e-6);
-  EXPECT_NEAR(s.value(4, 5), 0.0, 1e-7);
+  EXPECT_NEAR(s.value(6, kFirst), 0.3, 1e-6);
+  EXPECT_NEAR(s.value(4, kFirst), 0.0, 1e-7);
 
   // File mode: three records per exchange replace the received values.
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
@@ -194,8 +196,8 @@ TEST_F(HlaImportJvm, RelativeToTheReferenceAndFromTheMotionFile) {
   Series f;
   f.import(1, ierr);
   ASSERT_EQ(ierr, 0);
-  EXPECT_FLOAT_EQ(f.value(1, 5), 1.0F);
-  EXPECT_FLOAT_EQ(f.value(4, 5), 0.0F);
+  EXPECT_FLOAT_EQ(f.value(1, kFirst), 1.0F);
+  EXPECT_FLOAT_EQ(f.value(4, kFirst), 0.0F);
   // The file is at its end: the next import fails naming unit 57.
   f.import(1 + kNhla, ierr);
   EXPECT_EQ(ierr, -1);
@@ -218,6 +220,27 @@ TEST_F(HlaImportJvm, StopRequestEndsTheImportBeforeAnyBody) {
   EXPECT_TRUE(has(out, "       HLA stop request detected at time          2.250"));
   EXPECT_TRUE(has(out, "       Returning with error flag set to    -99"));
   EXPECT_EQ(s.value(1, 7), -7.0F);
+}
+
+// The slots of an exchange past the series' end are not written: the
+// import fails naming the slot, and the series stays as it was.
+TEST_F(HlaImportJvm, AnExchangePastTheSeriesEndIsRefused) {
+  UnitCapture out(kUnit);
+  hla_state().IVMINT = 1;
+  Series s;
+  move(1.0, 0.0, 0.0);
+  int ierr = 9;
+  // Step 85 has s = 85 / 4 + 1 = 22, and s + 6 is the last slot, 28.
+  s.import(1 + (kNt + 2 - kIoff) * kNhla, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_FLOAT_EQ(s.value(1, kNt + 7), 1.0F);
+  s.import(1 + (kNt + 3 - kIoff) * kNhla, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_TRUE(has(out, "   *** ERROR RETURN FROM ROUTINE - HLAGET - ***"));
+  EXPECT_TRUE(has(out,
+                  "       Slot      29 of vessel   1 lies outside the motion series of      28"
+                  " slots"));
+  EXPECT_FLOAT_EQ(s.value(1, kNt + 8), -7.0F);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class LineSystemWorkArray {
         {39, 4 * kNnodis, 2}, {40, 12, 2},      {41, 3 * kNres, 2},   {51, 2, 1},
         {86, 27, 2},          {350, 18, 2},     {101, 80, 1},         {102, 50, 1},
         {103, 40, 1},         {104, 40, 1},     {329, 11, 1},         {379, 40, 1},
-        {133, 10, 1},         {134, 10, 1}};
+        {133, 10, 1},         {134, 10, 1},     {226, 18, 2}};
     for (const auto& [n, count, words] : arrays) {
       int iadr = 0;
       DEFAL1(iwa_, n, count, words, iadr, n, ierr);
@@ -68,6 +68,9 @@ class LineSystemWorkArray {
     for (int k = 0; k < 12; ++k) v.dbls(40)[static_cast<std::size_t>(k)] = 10.0 * (k / 3) + k % 3;
     for (int e = 0; e < 3; ++e) v.dbls(41)[static_cast<std::size_t>(e * kNres)] = 100.0 * (e + 1);
     for (int k = 0; k < 18; ++k) v.dbls(350)[static_cast<std::size_t>(k)] = 0.5 * (k + 1);
+    // The vessel's motion rows of the dynamic module's step: position and
+    // angles, velocity, acceleration.
+    for (int k = 0; k < 18; ++k) v.dbls(226)[static_cast<std::size_t>(k)] = 2.0 + k;
     // Identity direction cosines; the dynamic input's time step of the
     // irregular time series (group 12), 0.25; node 4, the top, on vessel 1
     // at supernode 2.
