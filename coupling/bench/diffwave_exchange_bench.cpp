@@ -19,6 +19,7 @@
 
 #include "base/units.h"
 #include "coupling/body_model_coupling.h"
+#include "coupling/bench/stand_in_journal.h"
 #include "coupling/hla_bridge_jni.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_object_model.h"
@@ -55,14 +56,7 @@ bool joined() {
   return ok;
 }
 
-void clear_journal() {
-  JNIEnv* env = hla_bridge_env();
-  jclass cls = env->FindClass("quenbar/HLAAmbassador");
-  const jmethodID m = env->GetStaticMethodID(cls, "testJournal", "()Ljava/lang/String;");
-  jobject text = env->CallStaticObjectMethod(cls, m);
-  env->DeleteLocalRef(text);
-  env->DeleteLocalRef(cls);
-}
+using tendra::bench::clear_journal;
 
 // One body computing part 1 of N points; its group 5 holds 7 channels per
 // point (identifiers 10 j + 1 .. 10 j + 7), one time slot.

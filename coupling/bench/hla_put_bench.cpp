@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/units.h"
+#include "coupling/bench/stand_in_journal.h"
 #include "coupling/hla_bridge_jni.h"
 #include "coupling/hla_exchange.h"
 #include "coupling/hla_object_model.h"
@@ -116,15 +117,7 @@ bool joined() {
   return ok;
 }
 
-// The journal of the stand-in, emptied (its lines are kept in memory).
-void clear_journal() {
-  JNIEnv* env = hla_bridge_env();
-  jclass cls = env->FindClass("quenbar/HLAAmbassador");
-  const jmethodID m = env->GetStaticMethodID(cls, "testJournal", "()Ljava/lang/String;");
-  jobject text = env->CallStaticObjectMethod(cls, m);
-  env->DeleteLocalRef(text);
-  env->DeleteLocalRef(cls);
-}
+using tendra::bench::clear_journal;
 
 // The line's export arrays and its object registered with their lengths.
 struct Export {
