@@ -10,7 +10,9 @@
 
 #include "base/install_params.h"
 #include "base/packed_text.h"
+#include "base/rotation_tables.h"
 #include "base/units.h"
+#include "bodies/forces/force_laws.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
@@ -159,15 +161,25 @@ class CouplingDatabase {
     constexpr int kNamespaces = 22, kTextWords = 30;
     std::vector<std::int32_t> image = {kMarker, kNamespaces};
     image.insert(image.end(), {nbody_, kBodyIdWords, nbody_, 0});
+    // Namespaces 2 and 3 name the line systems and their lines, one line
+    // per system.
+    const int nsys = std::max(c_.mooring_lines, 0);
     for (int k = 2; k <= kNamespaces; ++k) {
+      if (k == 2 || k == 3) {
+        image.insert(image.end(), {nsys, nsys > 0 ? kBodyIdWords : 0, nsys, 0});
+        continue;
+      }
       const bool used = k == kNamespaces;
       image.insert(image.end(), {used ? 1 : 0, used ? kTextWords : 0, used ? 1 : 0, used ? 1 : 0});
     }
-    for (int b = 1; b <= nbody_; ++b) {
+    const auto put_id = [&](const std::string& text) {
       std::vector<std::int32_t> id(kBodyIdWords);
-      pack_text(body_identifier(b), id);
+      pack_text(text, id);
       image.insert(image.end(), id.begin(), id.end());
-    }
+    };
+    for (int b = 1; b <= nbody_; ++b) put_id(body_identifier(b));
+    for (int s = 1; s <= nsys; ++s) put_id("LSYS" + std::to_string(s));
+    for (int s = 1; s <= nsys; ++s) put_id("LINE" + std::to_string(s));
     std::vector<std::int32_t> name(kTextWords);
     pack_text("no controllable items", name);
     image.insert(image.end(), name.begin(), name.end());
@@ -255,14 +267,14 @@ class CouplingDatabase {
       irw(1, 45) = 1;
     }
     motmod[0] = 1;
-    const float p1[6] = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
-    std::copy(p1, p1 + 6, pos.begin());
+    std::copy(c_.body_position.begin(), c_.body_position.end(), pos.begin());
     cog[0] = 1.0F;
     cog[1] = -0.5F;
     cog[2] = 2.0F;
     const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
     std::copy(m1, m1 + 7, rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
       irw(2, 35) = 1;
@@ -289,6 +301,35 @@ class CouplingDatabase {
     }
   }
 
+  // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by
+  // columns): heave, roll and pitch of a floater of 2000 m2 waterplane and
+  // metacentric stiffness 1E9 in roll and pitch. The reference lies where
+  // the restoring force holds the weight at the body's position: the force
+  // is -T0^T K (x - ref) with T0 the rotation without heading, so K (x -
+  // ref) must be T0 times the weight in body axes.
+  void floating_body(std::int32_t& on, std::span<const float> pos, std::span<const float> cog,
+                     float mass) {
+    std::span<float> stif = floats(29, 42 * nbody_);
+    on = 1;
+    const float g = 9.81F, rho = 1025.0F;
+    std::array<float, 6> k = {0.0F, 0.0F, rho * g * 2000.0F, 1.0E9F, 1.0E9F, 0.0F};
+    std::array<float, 9> G{}, T0{};
+    std::array<float, 6> sc{};
+    EULMTS(pos.subspan(3, 3), sc, G);
+    const std::array<float, 3> level = {pos[3], pos[4], 0.0F};
+    EULMTS(level, sc, T0);
+    std::array<float, 6> w{};
+    GRVFOR(cog, mass, g, G, w);
+    for (std::size_t i = 0; i < 6; ++i) stif[i] = pos[i];
+    for (std::size_t i = 2; i < 5; ++i) {
+      const std::size_t half = i < 3 ? 0 : 3, row = i - half;
+      float v = 0.0F;
+      for (std::size_t j = 0; j < 3; ++j) v += T0[row + 3 * j] * w[half + j];
+      stif[i] -= v / k[i];
+      stif[6 + 7 * i] = k[i];
+    }
+  }
+
   // The line systems of body 1: the line index record, its integer and
   // real tables, the cable solver's index table and pools, the attachments
   // and the result channels.
@@ -302,13 +343,15 @@ class CouplingDatabase {
     std::vector<std::int32_t> attint;
     std::vector<float> attreal;
     for (int s = 0; s < nsys; ++s) {
-      const double th = 2.0 * pi * s / nsys;
+      const double th = 2.0 * pi * s / nsys, turn = c_.line_centre[3];
       std::vector<double> coord;
       for (int k = 0; k < nnod; ++k) {
         const double t = static_cast<double>(k) / nel;
         const double r = kAnchor + t * (kFair - kAnchor);
-        coord.insert(coord.end(), {50.0 + r * std::cos(th), r * std::sin(th),
-                                   kAnchorZ + t * (kFairZ - kAnchorZ) - 40.0 * t * (1 - t)});
+        coord.insert(coord.end(), {c_.line_centre[0] + r * std::cos(th + turn),
+                                   c_.line_centre[1] + r * std::sin(th + turn),
+                                   c_.line_centre[2] + kAnchorZ + t * (kFairZ - kAnchorZ) -
+                                       40.0 * t * (1 - t)});
       }
       append_cable_line(T, coord, nel, 450.0, 30);
       attint.insert(attint.end(), {s + 1, s + 1, nel, 2, nnod, 0});

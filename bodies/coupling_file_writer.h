@@ -31,10 +31,13 @@
 //   member from (-5, 0, -2) to (5, 0, -2) in two strips, 100 per unit
 //   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
 //   depth table, element axes the body axes;
+//   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
+//   2000 m2), roll and pitch (1E9 per radian) about a reference at which
+//   the restoring force balances its weight at its position;
 //   with mooring_lines n, body 1 is held by n equal line systems of one
 //   line each, 90 degrees apart for n = 4: 450 m of chain (1200 N/m, EA
-//   5E8) in 10 elements from anchors 400 m from the body, 150 m deep, to
-//   fairleads 30 m out and 10 m below its origin, both ends fixed, no
+//   5E8) in 10 elements from anchors 400 m from line_centre, 150 m below
+//   it, to fairleads 30 m out and 10 m below the body's origin, both ends fixed, no
 //   bottom, adaptive increments (body arrays 73 to 75, 77, 78, 95 to 98,
 //   151 and 152; control words 194, 200, 204, 205, 209).
 #pragma once
@@ -72,6 +75,14 @@ struct CouplingFixture {
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)
   int mooring_lines = 0;       // line systems holding body 1
   bool wave_drift = true;      // body 1's wave drift switch (IRBDY word 27)
+  // Body 1 floats: its hydrostatic stiffness (array 29, IRBDY word 6) holds
+  // its weight at its position.
+  bool floating = false;
+  // Body 1's initial position (POSINI: x, y, z, three angles in radians).
+  std::array<float, 6> body_position = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
+  // The centre of the mooring pattern (x, y, the still-water level z of
+  // its depths) and its turn about z.
+  std::array<float, 4> line_centre = {50.0F, 0.0F, 0.0F, 0.0F};
 };
 
 // The body database of the case: the words of a work array opened with

@@ -8,6 +8,7 @@
 #include "base/dialogue_switches.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "bodies/forces/dhf_mass.h"
 #include "bodies/forces/force_components.h"
 
 namespace tendra {
@@ -209,7 +210,32 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     B.WIND.TABLE = B.WICO.subspan(1);
   }
   if ((on(24) || on(25)) && ctl(92) != 0) return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
-  if (on(43)) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+  // Distributed elements: the body's element count (IKBDY word 82), the
+  // starts of its KDHF, RDHF records and of its depth-table index, depth
+  // tables and transforms (words 83, 84, 137, 138, 140), where the mass
+  // set-up reads them. The static path sums all strips alike, so the
+  // elements go as one group there; the dynamic path exports and fetches
+  // kinematics by group and node list, which the arrays do not locate.
+  if (on(43)) {
+    if (dynamic) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+    const int n = std::max(w(82), 0);
+    DhfBodyData& d = B.DHF;
+    d.KDHF = tail(std::span<const std::int32_t>(V.ints(51)), w(83));
+    d.RDHF = tail(std::span<const float>(V.reals(52)), w(84));
+    d.IDX = tail(std::span<const std::int32_t>(V.ints(92)), w(137));
+    d.TABLES = tail(std::span<const float>(V.reals(93)), w(138));
+    d.TDHF = tail(std::span<const float>(V.reals(94)), w(140));
+    const auto holds = [n](std::size_t size, int per) {
+      return size >= static_cast<std::size_t>(per) * static_cast<std::size_t>(n);
+    };
+    if (n > 0 && (!holds(d.KDHF.size(), dhf_int_words) || !holds(d.RDHF.size(), dhf_real_words) ||
+                  !holds(d.TDHF.size(), dhf_transform_words))) {
+      return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+    }
+    A.dhfgroup = {n, 0};
+    d.NGROUP = n > 0 ? 1 : 0;
+    d.GROUPS = A.dhfgroup;
+  }
   if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
     if (dynamic ? code(17) == 2 && ctl(87) == 1 : ctl(87) == 1)
       return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
@@ -217,16 +243,6 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     if (ctl(87) == 2 && B.DRSPEC.empty()) return refuse("SPECIFIED DRIFT", IBDY, LPRINT, IERR);
     if (on(44) || (dynamic && code(28) > 0)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
   }
-  if (on(35)) {
-    B.NDEP = w(69), B.ISURF = w(90), B.ISOIL = w(91), B.NPEN = w(92), B.NPEN2 = w(93);
-    B.RSML = tail(V.reals(40), w(70));
-    if (B.RSML.size() < 22) return refuse("SMALL-BODY DATA", IBDY, LPRINT, IERR);
-  }
-  if (on(41)) return refuse("EXTERNAL FORCES", IBDY, LPRINT, IERR);
-  if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
-  // With the tank switch on, the summations would take the body as one
-  // without tanks: the tank tables are not located here.
-  if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
   const ListOffsets o = list_offsets(S.KCTRL);
   const long long r0 = S.NIKBDY * (b - 1);
   const auto list = [&](long long first, int n, std::vector<std::int32_t>& out) {
@@ -234,6 +250,34 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     out.assign(l.begin(), l.end());
     return static_cast<int>(l.size()) == n;
   };
+  if (on(35)) {
+    B.NDEP = w(69), B.ISURF = w(90), B.ISOIL = w(91), B.NPEN = w(92), B.NPEN2 = w(93);
+    B.RSML = tail(V.reals(40), w(70));
+    if (B.RSML.size() < 22) return refuse("SMALL-BODY DATA", IBDY, LPRINT, IERR);
+  }
+  // External forces: count IKBDY word 77; the list of their KXFO entries
+  // after body_external_force_offset words of the record, that of their
+  // RXFO entries MAXXFO (control word 54) words further.
+  if (on(41)) {
+    const int n = std::max(w(77), 0);
+    const long long first = body_external_force_offset(S.KCTRL);
+    std::vector<std::int32_t> k, r;
+    if (!list(first, n, k) || !list(first + ctl(54), n, r))
+      return refuse("EXTERNAL FORCES", IBDY, LPRINT, IERR);
+    A.ext.clear();
+    for (int j = 0; j < n; ++j) {
+      const std::span<std::int32_t> I = tail(V.ints(47), k[at(j + 1)]);
+      const std::span<float> R = tail(V.reals(48), r[at(j + 1)]);
+      if (I.size() < 4 || R.size() < 9) return refuse("EXTERNAL FORCES", IBDY, LPRINT, IERR);
+      A.ext.push_back({I, R});
+    }
+    B.EXT = A.ext;
+    B.EXTSLICE = V.reals(715);
+  }
+  if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
+  // With the tank switch on, the summations would take the body as one
+  // without tanks: the tank tables are not located here.
+  if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
   if (on(40)) {
     const int n = std::max(w(76), 0);
     std::vector<std::int32_t> k, r;

@@ -5,6 +5,7 @@
 // asks for it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,7 +33,8 @@ struct StaticForceArrays {
   StaticSystem SYS;
   std::vector<std::span<const std::int32_t>> couplings;
   std::vector<std::int32_t> ikelm, irelm, ikthr, irthr;
-  std::vector<ItemRecords> spec;
+  std::vector<ItemRecords> spec, ext;
+  std::array<std::int32_t, 2> dhfgroup{};
   std::vector<float> acc;
 };
 

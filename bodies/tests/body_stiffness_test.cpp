@@ -27,6 +27,7 @@
 #include "bodies/coupling_file_writer.h"
 #include "bodies/forces/body_force_arrays.h"
 #include "bodies/forces/body_matrices.h"
+#include "bodies/forces/dhf_forces.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/tests/body_force_database.h"
 #include "bodies/user_libraries.h"
@@ -100,9 +101,10 @@ void spring_lines(std::span<std::int32_t> IWORK, f1view<float>, f1view<double>,
 
 class BodyStiffness : public BodyForceDatabase {
  protected:
-  BodyStiffness() : BodyForceDatabase(kPrint) {
+  explicit BodyStiffness(bool dhf_elements = false) : BodyForceDatabase(kPrint) {
     lines() = Lines{};
     CouplingFixture c;
+    c.dhf_elements = dhf_elements;
     c.selected_regular = 0;  // an irregular sea only, and no current
     c.selected_current = 0;
     build(c);
@@ -249,6 +251,68 @@ TEST_F(BodyStiffness, TheTankSwitchOnStopsTheForcesAtTheTankTables) {
   ASSERT_FALSE(out.lines().empty());
   EXPECT_EQ(out.lines()[0],
             " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE TANK TABLES OF BODY    1");
+}
+
+// An external force given as a stored series in body axes: the static
+// path repeats its last force G and moment M at the attack point a, so the
+// body feels G and M + a x G whatever its state.
+TEST_F(BodyStiffness, TheExternalForceOfTheBodysListsIsFiledInBodyAxes) {
+  int at = 0, ierr = 0;
+  DEFAL1(iwa_, 48, 9, 1, at, 48, ierr);
+  ipdms_[47] = at;
+  ASSERT_EQ(ierr, 0);
+  const std::array<std::int32_t, 4> I = {2, 1, 0, 0};
+  std::copy(I.begin(), I.end(), array(47).begin());
+  const std::array<float, 9> R = {1.0F, 2.0F, 0.0F, 1000.0F, -500.0F, 200.0F, 0.0F, 0.0F, 300.0F};
+  std::copy(R.begin(), R.end(), reals(48).begin());
+  array(11)[53] = 1;  // MAXXFO: the RXFO list one word after the KXFO list
+  const long long list = body_external_force_offset(array(11));
+  word(20, static_cast<int>(list) + 1) = 1;
+  word(20, static_cast<int>(list) + 2) = 1;
+  word(20, 77) = 1;
+  word(21, 41) = 1;
+  ASSERT_EQ(calcfor(), 0);
+  const std::array<float, 6> expected = {1000.0F, -500.0F, 200.0F, 400.0F, -200.0F, -2200.0F};
+  const std::span<const float> F =
+      std::span<const float>(reals(150)).subspan(fcomp_offset(1, force_component::external, kNfcomp), 6);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(F[k], expected[k], 1e-3F) << k;
+
+  // A list entry outside KXFO is refused by name.
+  word(20, static_cast<int>(list) + 1) = 99;
+  UnitCapture out(kPrint);
+  EXPECT_EQ(calcfor(), -1);
+  ASSERT_FALSE(out.lines().empty());
+  EXPECT_EQ(out.lines()[0],
+            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE EXTERNAL FORCES OF BODY    1");
+}
+
+class DistributedElements : public BodyStiffness {
+ protected:
+  DistributedElements() : BodyStiffness(true) {}
+};
+
+// The writer's two elements (a point mass and a member in two strips) as
+// the static sum finds them through the body's record words equal the
+// element model called alone on the records, as one group, at the state
+// of the sum.
+TEST_F(DistributedElements, TheStaticSumFilesWhatTheElementsGiveAlone) {
+  ASSERT_EQ(calcfor(), 0);
+  std::array<float, 6> slam{}, wave{}, vol{}, total{};
+  const std::array<std::int32_t, 2> group = {2, 0};
+  int st = 0;
+  FODHF(0, array(51), reals(52), {}, 0, reals(12)[1], reals(12)[0], 2, 1, group, array(92),
+        reals(93), reals(94), slam, wave, vol, {}, reals(661).first(12), reals(664).first(9), total,
+        reals(667).first(6), 1, ComponentStore{}, 1, 0.0F, 1.0F, 0, 0, kPrint, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_GT(std::abs(vol[2]), 1.0F);  // the member's buoyancy
+  const auto component = [&](int number) {
+    return std::span<const float>(reals(150)).subspan(fcomp_offset(1, number, kNfcomp), 6);
+  };
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_FLOAT_EQ(component(force_component::element_volume)[k], vol[k]) << k;
+    EXPECT_FLOAT_EQ(component(force_component::element_wave)[k], wave[k]) << k;
+    EXPECT_FLOAT_EQ(component(force_component::slamming)[k], slam[k]) << k;
+  }
 }
 
 // The user library of the body's external force, opened by the first

@@ -6,7 +6,9 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_utils.h"
@@ -14,11 +16,23 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/coupled/formation_terms.h"
+#include "bodies/forces/body_stiffness.h"
 #include "coupling/link_registration.h"
 #include "database/work_array.h"
 #include "static_module/losteg.h"
+#include "static_module/output/body_forces.h"
 
 namespace {
+
+// The body forces of a printed load step come from the body force models:
+// all bodies at their static positions, without print switches.
+void body_calcfor(std::span<std::int32_t> IWQAVO, std::span<const std::int32_t> IPSDMS,
+                  std::span<const std::int32_t> A11, std::span<const std::int32_t> A20,
+                  std::span<const std::int32_t>, std::span<std::int32_t>, int, int LUNTER,
+                  std::string_view, std::string_view, int LUNPRI, int& IERR) {
+  tendra::CALCFOR(IWQAVO, tendra::real_view(IWQAVO), tendra::dble_view(IWQAVO), IPSDMS, A11, A20,
+                  0, LUNTER, 0, {}, {}, LUNPRI, IERR);
+}
 
 void allocation_failure(int term, const std::string& what) {
   tendra::unit_write(term, "");
@@ -37,6 +51,7 @@ int main() {
   register_coupling_links();
   try {
     register_body_formation_terms();
+    register_calcfor(body_calcfor);
     const LostegSizes sizes = losteg_sizes(environment_value("TENDRA_LOSTEG_MEM"),
                                            environment_value("TENDRA_MAXSTA_IFNSTA"));
     for (const std::string& line : sizes.terminal) unit_write(term, line);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -270,25 +272,73 @@ TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   }
 }
 
-// Body 1 on four mooring lines in an irregular sea, without wave drift:
-// the first formation solves the lines for the body at its static position,
-// sums the body's forces into the body system matrices and its stiffness
-// by perturbation; the unbalanced weight of the fixture's body then
-// diverges the first iteration in the line model.
+// Columns 3 to 6 (FTOT, FX, FY, FZ) of the line-force rows of `lines`, one
+// row per line system.
+std::vector<std::array<double, 4>> line_force_rows(const std::vector<std::string>& lines) {
+  std::vector<std::array<double, 4>> rows;
+  for (const std::string& l : lines) {
+    if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
+    std::istringstream in(l);
+    std::string sys, line;
+    std::array<double, 4> r{};
+    in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
+    if (in) rows.push_back(r);
+  }
+  return rows;
+}
+
+// Body 1 floating on four mooring lines 90 degrees apart, in an irregular
+// sea without wave drift, at the upper end of a line stiff enough for the
+// static iterations to start from its stressfree shape: every formation
+// solves the lines for the body at its static position, sums the body's
+// forces into the body system matrices and its stiffness by perturbation,
+// and the run converges and prints the body's forces. The lines pull
+// equally, their horizontal forces cancel, and the hydrostatic stiffness
+// holds the weight.
 TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
   CouplingFixture fixture;
   fixture.mooring_lines = 4;
   fixture.wave_drift = false;
   fixture.selected_regular = 0;
-  const CoupledRun run(1, fixture);
-  EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
+  fixture.floating = true;
+  fixture.body_position = {400.0F, 0.0F, -10.0F, 0.0F, 0.0F, 3.1415927F};
+  fixture.line_centre = {400.0F, 0.0F, -10.0F, 3.1415927F};
+  const CoupledRun run(1, fixture, {}, static_fixture("coupled_ar_moored.inp"));
+  EXPECT_EQ(run.exit_code(), 0) << run.report();
   const std::vector<std::string> lines = run.print_lines();
-  EXPECT_TRUE(has_line(lines, "*** THE INCREMENTAL ROTATIONS FOR NODE NO.     2 ARE TOO LARGE."))
+  EXPECT_TRUE(has_line(
+      lines, "   --- THE TENDRA STATIC MODULE  L O S T E G   IS SUCCESSFULLY COMPLETED ---"))
       << run.report();
+  const std::vector<std::array<double, 4>> rows = line_force_rows(lines);
+  ASSERT_EQ(rows.size(), 4U) << run.report();
+  std::array<double, 3> sum{};
+  for (const std::array<double, 4>& r : rows) {
+    EXPECT_NEAR(r[0], rows[0][0], 1e-4 * rows[0][0]);
+    EXPECT_LT(r[3], 0.0);  // the chain hangs from the fairlead
+    for (std::size_t k = 0; k < 3; ++k) sum[k] += r[k + 1];
+  }
+  EXPECT_NEAR(sum[0], 0.0, 1e-4 * rows[0][0]);
+  EXPECT_NEAR(sum[1], 0.0, 1e-4 * rows[0][0]);
+  EXPECT_NEAR(sum[2], 4.0 * rows[0][3], 1e-4 * rows[0][0]);
+  // The body's rows of its static forces: the hydrostatic stiffness
+  // against the weight, to the four digits of the print.
+  const auto force_row = [&](std::string_view name) {
+    std::array<double, 6> r{};
+    for (const std::string& l : lines) {
+      if (l.rfind("     " + std::string(name), 0) != 0) continue;
+      std::istringstream in(l.substr(5 + name.size()));
+      for (double& v : r) in >> v;
+    }
+    return r;
+  };
+  const std::array<double, 6> stiffness = force_row("Stiffness"), weight = force_row("Grav/buoy");
+  EXPECT_LT(weight[2], -2.0e7);
+  for (std::size_t k = 0; k < 6; ++k)
+    EXPECT_NEAR(stiffness[k] + weight[k], 0.0, 1e-3 * std::abs(weight[2])) << k;
   for (const std::string& l : lines) {
     for (const std::string_view passed :
          {"GELIFO", "CABLE_SOLVER", "FEM routine", "SYMATR", "FORESS", "BODY FORCES",
-          "QAVO_BODY", "QAVO_STIFFNESS", "BODY_STIFFNESS", "CALCFOR"}) {
+          "QAVO_BODY", "QAVO_STIFFNESS", "BODY_STIFFNESS", "CALCFOR", "ERROR"}) {
       EXPECT_EQ(l.find(passed), std::string::npos) << l;
     }
   }
