@@ -16,40 +16,13 @@
 #include "coupling/hla_bridge.h"
 #include "coupling/hla_bridge_entries.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
+#include "coupling/tests/jvm/loopback_listener.h"
 
 namespace tendra::test::hla_bridge_link_test {
 namespace {
 
 using jvm::c_text;
-
-// A listening socket on 127.0.0.1 with a port of the system's choice.
-class Listener {
- public:
-  Listener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 1);
-    socklen_t n = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-    port_ = ntohs(a.sin_port);
-  }
-  ~Listener() { close(); }
-  Listener(const Listener&) = delete;
-  Listener& operator=(const Listener&) = delete;
-  int fd() const { return fd_; }
-  int port() const { return port_; }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
+using jvm::Listener;
 
 // The simulator: for each exchange reads the bytes it expects and answers;
 // then closes. Reads time out, so that a broken link ends the test.

@@ -15,6 +15,7 @@
 #include "coupling/link_registration.h"
 #include "coupling/per_step/vorx_exchange.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
+#include "coupling/tests/jvm/loopback_listener.h"
 #include "coupling/tests/vorx_model_fixture.h"
 
 namespace tendra::test::vorx_link_test {
@@ -26,28 +27,17 @@ using namespace vorx_model;
 // bytes and answers with the next reply.
 class LoopbackPeer {
  public:
-  LoopbackPeer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener_, 1);
-    socklen_t n = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n);
-    port_ = ntohs(a.sin_port);
-  }
+  LoopbackPeer() = default;
   ~LoopbackPeer() {
     if (thread_.joinable()) thread_.join();
-    ::close(listener_);
   }
   LoopbackPeer(const LoopbackPeer&) = delete;
   LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   void serve(std::vector<std::size_t> lengths, std::vector<std::string> replies) {
     thread_ = std::thread([this, lengths, replies] {
-      const int fd = ::accept(listener_, nullptr, nullptr);
+      const int fd = ::accept(listener_.fd(), nullptr, nullptr);
       if (fd < 0) return;
       timeval limit{10, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -71,8 +61,7 @@ class LoopbackPeer {
   std::vector<std::string> received;
 
  private:
-  int listener_ = -1;
-  int port_ = 0;
+  jvm::Listener listener_;
   std::thread thread_;
 };
 
