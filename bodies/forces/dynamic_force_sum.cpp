@@ -19,6 +19,7 @@
 #include "bodies/forces/dhf_forces.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/force_laws.h"
+#include "bodies/forces/force_sum_state.h"
 #include "bodies/forces/momentum_forces.h"
 #include "bodies/forces/positioning_system.h"
 #include "bodies/forces/retardation_forces.h"
@@ -67,18 +68,11 @@ enum Code {
 };
 
 // The state the steps of one FORES call share.
-struct Fores {
+struct Fores : ForceSumState {
   const DynamicSumCall& c;
-  StaticSystem& sys;
   DynamicSystem& dyn;
-  StaticBody& b;
   DynamicBody& d;
-  std::span<double> FRCBLK;
   std::span<float> STIFF;
-  int LUNIT;
-  int& IERR;
-  int level = 0;
-  int label = 0;
   float fact = 1.0F;
   std::span<const float> T{}, T0{};
   V6 vh{}, wind{}, cpl{};
@@ -92,44 +86,6 @@ struct Fores {
   }
   int s2(int code) const {
     return 2 * code <= static_cast<int>(d.SOURCE.size()) ? d.SOURCE[at(2 * code)] : 0;
-  }
-  int word(int k) const {
-    return k >= 1 && k <= static_cast<int>(b.IRBDY.size()) ? b.IRBDY[at(k)] : 0;
-  }
-  int ctl(int k) const {
-    return k >= 1 && k <= static_cast<int>(sys.KCTRL.size()) ? sys.KCTRL[at(k)] : 0;
-  }
-  bool failed(int st) {
-    if (st >= 0) return false;
-    IERR = -1;
-    ERRWAR("FORES", label, LUNIT, IERR);
-    return true;
-  }
-  std::span<float> component(int body, int number) {
-    const std::size_t o = fcomp_offset(body, number, sys.NFCOMP);
-    if (o + 6 > sys.FCOMP.size()) return {};
-    return sys.FCOMP.subspan(o, 6);
-  }
-  void print(std::string_view name, std::span<const float> F, int n = 6) {
-    if (level < 1) return;
-    int st = 0;
-    PRIRAR(name, n, F.first(static_cast<std::size_t>(n)), LUNIT, st);
-  }
-  void heading(std::string_view text) {
-    if (level >= 1) PRINT_HLA_ERROR(text, static_cast<int>(text.size()), LUNIT);
-  }
-  void to_vector(int vector, std::span<const float> F, int n = 6) {
-    for (int k = 0; k < n; ++k)
-      FRCBLK[static_cast<std::size_t>(6 * (vector - 1) + k)] += static_cast<double>(F[at(k + 1)]);
-  }
-  void contribute(int number, std::span<const float> F, std::string_view label_text, int n = 6) {
-    to_vector(force_component_entry(number).vector, F, n);
-    const std::span<float> cmp = component(c.IBDY, number);
-    if (!cmp.empty()) std::copy_n(F.begin(), n, cmp.begin());
-    print(label_text, F, n);
-  }
-  void contribute(int number, std::span<const float> F, int n = 6) {
-    contribute(number, F, force_component_entry(number).label, n);
   }
   // Values of identifiers FIRST.. of (CODE, OWNER) to (mode 1) or from
   // (mode 2) row ROW of the component store.
@@ -680,7 +636,7 @@ void FORES(const DynamicSumCall& CALL, StaticSystem& SYS, DynamicSystem& DYN, St
            DynamicBody& D, std::span<double> FRCBLK, std::span<float> STIFF, int NRPRI,
            std::span<const std::string> NAMES, std::span<const int> LEVELS, int LUNIT, int& IERR) {
   IERR = 0;
-  Fores s{CALL, SYS, DYN, B, D, FRCBLK, STIFF, LUNIT, IERR};
+  Fores s{{"FORES", SYS, B, FRCBLK, CALL.IBDY, LUNIT, IERR}, CALL, DYN, D, STIFF};
   s.T = std::span<const float>(CALL.T).first(9);
   s.T0 = std::span<const float>(CALL.T).subspan(9, 9);
   int st = 0;

@@ -24,6 +24,7 @@
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/force_elongation.h"
 #include "bodies/forces/force_laws.h"
+#include "bodies/forces/force_sum_state.h"
 #include "bodies/forces/momentum_forces.h"
 #include "bodies/forces/small_body.h"
 #include "bodies/forces/specified_external_forces.h"
@@ -65,63 +66,19 @@ std::size_t at(long long k) {
 enum Group { kCouplings = 1, kElements = 2, kThrusters = 3, kSpecified = 5, kExternal = 6 };
 
 // The state the steps of one FORESS call share.
-struct Foress {
+struct Foress : ForceSumState {
   const StaticSumCall& c;
-  StaticSystem& sys;
-  StaticBody& b;
-  std::span<double> FRCBLK;
   std::span<float> STIFF;
   int NRPRI;
   std::span<const std::string> NAMES;
   std::span<const int> LEVELS;
-  int LUNIT;
-  int& IERR;
-  int level = 0;
-  int label = 0;
   int itflag = 0;
   int pending = 0;  // status STADP and FOTHR leave, passed on at the end
   std::array<float, 9> T0{}, TD{};
   V6 spec{}, ext{}, cur{}, drift{}, posi{}, thr{}, wind{}, cpl{}, grav{};
 
-  int ctl(int k) const {
-    return k >= 1 && k <= static_cast<int>(sys.KCTRL.size()) ? sys.KCTRL[at(k)] : 0;
-  }
-  // IRBDY word k of the body; a switch is on when it is 1.
-  int word(int k) const {
-    return k >= 1 && k <= static_cast<int>(b.IRBDY.size()) ? b.IRBDY[at(k)] : 0;
-  }
+  // A switch is on when its IRBDY word is 1.
   bool on(int k) const { return word(k) == 1; }
-  bool failed(int st) {
-    if (st >= 0) return false;
-    IERR = -1;
-    ERRWAR("FORESS", label, LUNIT, IERR);
-    return true;
-  }
-  std::span<float> component(int body, int number) {
-    const std::size_t o = fcomp_offset(body, number, sys.NFCOMP);
-    if (o + 6 > sys.FCOMP.size()) return {};
-    return sys.FCOMP.subspan(o, 6);
-  }
-  void print(std::string_view name, std::span<const float> F, int n = 6) {
-    if (level < 1) return;
-    int st = 0;
-    PRIRAR(name, n, F.first(static_cast<std::size_t>(n)), LUNIT, st);
-  }
-  void heading(std::string_view text) {
-    if (level >= 1) PRINT_HLA_ERROR(text, static_cast<int>(text.size()), LUNIT);
-  }
-  void to_vector(int vector, std::span<const float> F, int n = 6) {
-    for (int k = 0; k < n; ++k)
-      FRCBLK[static_cast<std::size_t>(6 * (vector - 1) + k)] += static_cast<double>(F[at(k + 1)]);
-  }
-  // A contribution: added to its vector, stored as its component, printed.
-  void contribute(int number, std::span<const float> F, int n = 6) {
-    const ForceComponentEntry& e = force_component_entry(number);
-    to_vector(e.vector, F, n);
-    const std::span<float> cmp = component(c.IBDY, number);
-    if (!cmp.empty()) std::copy_n(F.begin(), n, cmp.begin());
-    print(e.label, F, n);
-  }
   // Record k of group g of the body in the element-result store.
   void element_result(int body, int g, int k, float scalar, std::span<const float> F, int n) {
     const std::size_t idx = 7 * at(body);
@@ -673,7 +630,7 @@ void FORESS(const StaticSumCall& CALL, StaticSystem& SYS, StaticBody& B, std::sp
             std::span<float> STIFF, int NRPRI, std::span<const std::string> NAMES,
             std::span<const int> LEVELS, int LUNIT, int& IERR) {
   IERR = 0;
-  Foress s{CALL, SYS, B, FRCBLK, STIFF, NRPRI, NAMES, LEVELS, LUNIT, IERR};
+  Foress s{{"FORESS", SYS, B, FRCBLK, CALL.IBDY, LUNIT, IERR}, CALL, STIFF, NRPRI, NAMES, LEVELS};
   entry_prints(s);
   if (sum_all(s) && s.pending < 0) IERR = s.pending;
   if (s.level >= 2) {
