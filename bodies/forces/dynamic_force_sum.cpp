@@ -426,7 +426,6 @@ bool couplings(Fores& s) {
   const int nc = s.c.NCODES;
   if (s.c.IBDY == 1) {
     s.label = 2100;
-    const std::array<float, 2> gravrho = {s.sys.GRAV, s.sys.RHOW};
     const int option = s.level >= 1 ? 3 : 0;
     for (int i = 1; i <= s.sys.NBDY && i <= static_cast<int>(s.sys.CPLLIST.size()); ++i) {
       const std::size_t r = static_cast<std::size_t>(nc) * at(i) + kCouplings - 1;
@@ -434,14 +433,9 @@ bool couplings(Fores& s) {
       const std::span<const std::int32_t> list = s.sys.CPLLIST[at(i)];
       for (std::size_t k = 0; k < list.size(); ++k) {
         std::array<float, 12> CPLFOR{};
-        std::string id1(8, ' '), id2(8, ' ');
-        int st = 0;
-        FOCPL(s.sys.IWA, s.sys.RWA, s.sys.DWA, s.sys.IPDMS, s.c.ITER, i, list[k], s.sys.STATE,
-              s.sys.VELLOC, s.sys.ACC, s.sys.KCPL, s.sys.RCPL, s.sys.VELLOC, s.sys.KJNT, s.sys.RJNT,
-              s.sys.KCTRL, s.sys.KPNT, s.sys.RPNT, s.sys.NIRBDY, s.sys.IRBDY, s.sys.GAMMA, s.c.TIME,
-              s.sys.CPLWRK, CPLFOR, s.sys.NFCOMP, s.sys.NBDY, s.sys.FCOMP, id1, id2, option,
-              gravrho, 0.0F, 3, s.c.EXP1, s.c.EXP2, s.sys.RANGES, s.LUNIT, st);
-        if (s.failed(st)) return false;
+        std::string id1;
+        if (!s.coupling(s.c.ITER, s.c.TIME, i, list[k], option, 3, s.c.EXP1, s.c.EXP2, CPLFOR, id1))
+          return false;
         const std::size_t w =
             static_cast<std::size_t>(s.ctl(59)) * static_cast<std::size_t>(list[k] - 1) + 4;
         const int n = w < s.sys.KCPL.size() && s.sys.KCPL[w] == 5 ? 9 : 7;

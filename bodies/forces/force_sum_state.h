@@ -6,11 +6,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/error_stack.h"
+#include "bodies/forces/coupling_dispatch.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/static_force_sum.h"
 #include "bodies/hla_error_print.h"
@@ -74,6 +77,22 @@ struct ForceSumState {
   }
   void contribute(int number, std::span<const float> F, int n = 6) {
     contribute(number, F, force_component_entry(number).label, n);
+  }
+  // Coupling element ELEMENT of body BODY through the dispatcher at the
+  // iteration ITER and time TIME of path MODULE (2 static, 3 dynamic), its
+  // element result in CPLFOR and the element's identifier in IDENT1; false
+  // (reported) on a failed element.
+  bool coupling(int ITER, float TIME, int BODY, int ELEMENT, int OPTION, int MODULE, int EXP1,
+                int EXP2, std::array<float, 12>& CPLFOR, std::string& IDENT1) {
+    const std::array<float, 2> gravrho = {sys.GRAV, sys.RHOW};
+    IDENT1.assign(8, ' ');
+    std::string id2(8, ' ');
+    int st = 0;
+    FOCPL(sys.IWA, sys.RWA, sys.DWA, sys.IPDMS, ITER, BODY, ELEMENT, sys.STATE, sys.VELLOC, sys.ACC,
+          sys.KCPL, sys.RCPL, sys.VELLOC, sys.KJNT, sys.RJNT, sys.KCTRL, sys.KPNT, sys.RPNT,
+          sys.NIRBDY, sys.IRBDY, sys.GAMMA, TIME, sys.CPLWRK, CPLFOR, sys.NFCOMP, sys.NBDY,
+          sys.FCOMP, IDENT1, id2, OPTION, gravrho, 0.0F, MODULE, EXP1, EXP2, sys.RANGES, LUNIT, st);
+    return !failed(st);
   }
 };
 

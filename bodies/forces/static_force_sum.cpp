@@ -404,7 +404,6 @@ bool couplings(Foress& s) {
   if (s.c.IBDY != 1) return true;
   s.label = 2100;
   const int option = s.level >= 1 ? 3 : (s.c.KEEP[0] >= 1 ? 1 : 0);
-  const std::array<float, 2> gravrho = {s.sys.GRAV, s.sys.RHOW};
   for (int i = 1; i <= s.sys.NBDY && i <= static_cast<int>(s.sys.CPLLIST.size()); ++i) {
     const std::size_t r = static_cast<std::size_t>(s.sys.NIRBDY) * at(i);
     if (r + 38 > s.sys.IRBDY.size() || s.sys.IRBDY[r + 37] != 1) continue;
@@ -412,14 +411,8 @@ bool couplings(Foress& s) {
     const std::span<const std::int32_t> list = s.sys.CPLLIST[at(i)];
     for (std::size_t k = 0; k < list.size(); ++k) {
       std::array<float, 12> CPLFOR{};
-      std::string id1(8, ' '), id2(8, ' ');
-      int st = 0;
-      FOCPL(s.sys.IWA, s.sys.RWA, s.sys.DWA, s.sys.IPDMS, s.c.ITER, i, list[k], s.sys.STATE,
-            s.sys.VELLOC, s.sys.ACC, s.sys.KCPL, s.sys.RCPL, s.sys.VELLOC, s.sys.KJNT, s.sys.RJNT,
-            s.sys.KCTRL, s.sys.KPNT, s.sys.RPNT, s.sys.NIRBDY, s.sys.IRBDY, s.sys.GAMMA, s.c.TIME,
-            s.sys.CPLWRK, CPLFOR, s.sys.NFCOMP, s.sys.NBDY, s.sys.FCOMP, id1, id2, option, gravrho,
-            0.0F, 2, 0, 0, s.sys.RANGES, s.LUNIT, st);
-      if (s.failed(st)) return false;
+      std::string id1;
+      if (!s.coupling(s.c.ITER, s.c.TIME, i, list[k], option, 2, 0, 0, CPLFOR, id1)) return false;
       const std::span<const float> force = std::span<const float>(CPLFOR).subspan(4, 6);
       s.element_result(i, kCouplings, static_cast<int>(k) + 1, CPLFOR[0], force, n);
       if (s.level >= 1) {
