@@ -273,6 +273,26 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
   }
 }
 
+namespace {
+
+// The dynamic module keeps the state of the step in its own copies of the
+// static arrays: current coordinates 138, node records 147, element results
+// 157 and element transformation matrices 141. The export sends these, not
+// the static state they started from.
+bool take_dynamic_state(std::span<std::int32_t> IWA, LineSystem& ls) {
+  ArrayViews v(IWA);
+  const std::span<double> coord = v.required_dbls(138), nodes = v.required_dbls(147),
+                          results = v.required_dbls(157), tramat = v.required_dbls(141);
+  if (!v.ok()) return false;
+  ls.a40 = coord;
+  ls.a39 = nodes;
+  ls.a41 = results;
+  ls.a86 = tramat;
+  return true;
+}
+
+}  // namespace
+
 void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IERR) {
   IERR = 0;
   HLA_STATE& s = hla_state();
@@ -287,6 +307,7 @@ void HLAPUT(std::span<std::int32_t> IWA, double T, int MODULE, int unit, int& IE
   };
   LineSystem ls;
   if (!locate_line_system(IWA, ls)) return short_exit();
+  if (MODULE == 2 && !take_dynamic_state(IWA, ls)) return short_exit();
   if (stop_check("HLAPUT", T, 2, unit, IERR) != 0) return;
   int st = 0;
   if (s.LVISEX) {

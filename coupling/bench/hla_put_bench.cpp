@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/units.h"
@@ -35,7 +37,7 @@ constexpr int kPrint = 66;
 // One line of one pipe segment of N elements, exported whole.
 class BenchLine {
  public:
-  explicit BenchLine(int n) : n_(n), iwa_(static_cast<std::size_t>(200 * n + 20000), 0) {
+  explicit BenchLine(int n) : n_(n), iwa_(static_cast<std::size_t>(400 * n + 20000), 0) {
     int ierr = 0;
     DMSOPN(iwa_, static_cast<int>(iwa_.size()), 400, 0, kPrint, ierr);
     const int nodes = n + 1;
@@ -77,6 +79,14 @@ class BenchLine {
     r[3] = 0.05F, r[4] = 0.2F, r[31] = 0.012F, r[32] = 4.0e-4F, r[33] = 0.3F, r[34] = 0.02F;
     v.ints(51)[0] = 1;
     v.ints(51)[1] = n;
+    // The dynamic module's state arrays, started from the static ones.
+    for (const auto& [from, to] : {std::pair{40, 138}, {86, 141}, {39, 147}, {41, 157}}) {
+      const std::span<double> a = v.dbls(from);
+      int iadr = 0;
+      DEFAL1(iwa_, to, static_cast<int>(a.size()), 2, iadr, to, ierr);
+      if (ierr != 0) std::abort();
+      std::copy(a.begin(), a.end(), v.dbls(to).begin());
+    }
   }
   std::span<std::int32_t> words() { return iwa_; }
   int elements() const { return n_; }

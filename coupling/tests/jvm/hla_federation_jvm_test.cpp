@@ -108,6 +108,7 @@ TEST(HlaFederationJvm, SetUpAndTenExchangesFollowTheScenario) {
   // R2 torsion, R4 and R6 the end-2 moments.
   const std::span<double> forces = v.dbls(41);
   for (int w = 1; w <= kNres; ++w) forces[static_cast<std::size_t>(2 * kNres + w - 1)] = 10.0 * w;
+  wa.start_dynamic_state();
   // One segment-length variation in the time-domain load input (group 37):
   // the block of 12 slots, its entry from word 51, load type 7 and NV 1.
   v.ints(103)[36] = 1;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "database/array_views.h"
@@ -84,6 +85,20 @@ class LineSystemWorkArray {
     v.ints(379)[32] = 2;
   }
   std::span<std::int32_t> words() { return iwa_; }
+
+  // The dynamic module's state arrays as its time-domain driver starts them:
+  // copies of the static coordinates (138 of 40), transformation matrices
+  // (141 of 86), node records (147 of 39) and element results (157 of 41).
+  void start_dynamic_state() {
+    const ArrayViews v(iwa_);
+    for (const auto& [from, to] : {std::pair{40, 138}, {86, 141}, {39, 147}, {41, 157}}) {
+      const std::span<double> a = v.dbls(from);
+      int iadr = 0, ierr = 0;
+      DEFAL1(iwa_, to, static_cast<int>(a.size()), 2, iadr, to, ierr);
+      EXPECT_EQ(ierr, 0) << to;
+      std::copy(a.begin(), a.end(), v.dbls(to).begin());
+    }
+  }
 
  private:
   std::vector<std::int32_t> iwa_;
