@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -137,8 +137,9 @@ TEST(LostegVisualisation, AFailingStepRecordsTheIterationsBeforeTheFailure) {
   }
   ASSERT_NE(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print_lines();
-  for (const char* line : {"*** Error detected at incremental step no    12, iteration no     2 ***",
-                           "   *** AT OR NEAR LABEL 7060, IERR =   -4   ***"}) {
+  for (const char* line :
+       {"*** Error detected at incremental step no    12, iteration no     2 ***",
+        "   *** AT OR NEAR LABEL 7060, IERR =   -4   ***"}) {
     ASSERT_NE(std::find(print.begin(), print.end(), line), print.end()) << line;
   }
   // The eleven converged steps at 0.1 s each, then the state that the
