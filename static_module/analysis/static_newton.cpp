@@ -208,6 +208,11 @@ struct NewtonRun {
   bool closing = false;  // the closing pass after the last step
   // The visualisation storage: asked for by its data group; joined once set up.
   bool visual = false, visual_joined = false;
+  // The states at the start of the iterations of the step (slot k - 1 for
+  // iteration k) that a failing step exports; kept only while joined, and
+  // reused from step to step.
+  std::vector<std::vector<std::vector<double>>> history;
+  int history_used = 0;
   int nvol = 0, npres = 0, ncur = 0;
   double prev = 0.0, norm = 0.0;
   // The change of the norm below which a step has converged whatever its
@@ -718,8 +723,55 @@ bool export_visualisation(NewtonRun& r) {
   hla_state().ISTEPC = {r.s, 0};
   int ierr = 0;
   HLAPUT(r.IWA, kVisualStep * r.s, 0, r.LUNPRI, ierr);
+  r.history_used = 0;
   if (ierr != 0) return r.fail(7000, -1);
   return true;
+}
+
+// The arrays the export reads that change from iteration to iteration:
+// coordinates, element results, body transformations, contact state,
+// displacements, material state and element end results.
+constexpr std::array<int, 7> kIterationArrays = {40, 41, 86, 370, 39, 377, 313};
+
+// The state at the start of iteration k into its history slot.
+void keep_iteration_state(NewtonRun& r, int k) {
+  if (!r.visual_joined) return;
+  const auto slot = static_cast<std::size_t>(k - 1);
+  if (r.history.size() <= slot) r.history.resize(slot + 1);
+  ArrayViews v(r.IWA);
+  std::vector<std::vector<double>>& state = r.history[slot];
+  state.resize(kIterationArrays.size());
+  for (std::size_t i = 0; i < kIterationArrays.size(); ++i) {
+    keep_copy(state[i], std::span<const double>(v.dbls(kIterationArrays[i])));
+  }
+  r.history_used = k;
+}
+
+// A solve of iteration k > 1 failed: the states of its iterations before the
+// last go to the recording, slot j as iteration j at time 0.1 (s + j), so
+// that the way to the failure can be viewed. The failing state is left in
+// place.
+void export_iteration_states(NewtonRun& r) {
+  if (!r.visual_joined || r.k < 2) return;
+  ArrayViews v(r.IWA);
+  std::vector<std::vector<double>> now(kIterationArrays.size());
+  for (std::size_t i = 0; i < kIterationArrays.size(); ++i) {
+    keep_copy(now[i], std::span<const double>(v.dbls(kIterationArrays[i])));
+  }
+  const auto put = [&](const std::vector<std::vector<double>>& state) {
+    for (std::size_t i = 0; i < kIterationArrays.size(); ++i) {
+      put_back(v.dbls(kIterationArrays[i]), state[i]);
+    }
+  };
+  const int last = std::min(r.k - 2, r.history_used - 1);
+  for (int j = 0; j <= last; ++j) {
+    put(r.history[static_cast<std::size_t>(j)]);
+    hla_state().ISTEPC = {r.s, j};
+    int ierr = 0;
+    HLAPUT(r.IWA, kVisualStep * (r.s + j), 0, r.LUNPRI, ierr);
+    if (ierr != 0) break;
+  }
+  put(now);
 }
 
 // The profile of the equation system (that of a restored work array built
@@ -1654,16 +1706,21 @@ bool search_along_step(NewtonRun& r) {
 bool iterate_to_equilibrium(NewtonRun& r) {
   r.search.formed = false;
   r.search.overshoots = 0;
+  r.history_used = 0;
   for (r.k = 1; r.k <= r.step.maxit; ++r.k) {
     if (!r.search.formed && !form_iteration(r, r.k)) return r.step_failed();
     r.search.formed = false;
+    keep_iteration_state(r, r.k);
     const bool search = r.k < r.step.maxit && searches_steps(r);
     int label = form_right_hand_side(r, r.k);
     if (label == 0 && search) keep_search_rhs(r);
     if (label == 0) label = solve_equations(r);
     if (label == 0 && search) keep_search_start(r);
     if (label == 0) label = update_displacements(r, 0);
-    if (label != 0) return solve_failed(r, label);
+    if (label != 0) {
+      export_iteration_states(r);
+      return solve_failed(r, label);
+    }
     const int t = test_norm(r, r.k);
     if (t < 0) return r.step_failed();
     if (t == 1) break;

@@ -4,8 +4,10 @@
 // file, read back here in a second process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -99,6 +101,61 @@ TEST(LostegVisualisation, RecordsTheNodeCoordinatesOfEveryLoadStep) {
     }
   }
   unit_close(kSta);
+}
+
+// The time as the library writes it: the shortest text that reads back.
+std::string recorded_time(double t) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, t).ptr;
+  std::string time(buf, end);
+  if (time.find('.') == std::string::npos) time += ".0";
+  return time;
+}
+
+TEST(LostegVisualisation, AFailingStepRecordsTheIterationsBeforeTheFailure) {
+  // The ten load steps, then variation steps that raise the current and
+  // turn it across the riser: the first converges, the second's update of
+  // its second iteration turns a node too far.
+  ASSERT_EQ(::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1), 0);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_before = asan != nullptr ? asan : "";
+  ::setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
+  std::string statics = bundled_example("catenary_riser_static.inp");
+  statics = replaced(replaced(statics, "\n  0       0                       1.0",
+                              "\n  0       1                       1.0"),
+                     "  1       CATRIS  1", "  1       CATRIS  2");
+  statics = replaced(statics, "VOLU\n'\nEND",
+                     "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\n"
+                     "PARA VARI DEFI\n  6 0 1 0 50 1.0E-6\nCURR VARI INCR\n  2.0 90.0\n"
+                     "LOSG PRIN CONT\n  1 1\nEND");
+  const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
+  ::unsetenv("QUENBAR_PATH");
+  if (asan != nullptr) {
+    ::setenv("ASAN_OPTIONS", asan_before.c_str(), 1);
+  } else {
+    ::unsetenv("ASAN_OPTIONS");
+  }
+  ASSERT_NE(job.exit_code(), 0) << job.report();
+  const std::vector<std::string> print = job.print_lines();
+  for (const char* line :
+       {"*** Error detected at incremental step no    12, iteration no     2 ***",
+        "   *** AT OR NEAR LABEL 7060, IERR =   -4   ***"}) {
+    ASSERT_NE(std::find(print.begin(), print.end(), line), print.end()) << line;
+  }
+  // The eleven converged steps at 0.1 s each, then the state that the
+  // failing iteration started from: slot 0, after the step's predictor, at
+  // the time of step 12. The failing iteration's own state is not sent.
+  const auto recorded = recorded_coordinates(job.text("cat_static_vis.ldat"));
+  ASSERT_EQ(recorded.size(), 12U);
+  for (int s = 1; s <= 12; ++s) ASSERT_TRUE(recorded.count(recorded_time(0.1 * s))) << s;
+  const std::vector<double>& converged = recorded.at(recorded_time(0.1 * 11));
+  const std::vector<double>& predicted = recorded.at(recorded_time(0.1 * 12));
+  ASSERT_EQ(predicted.size(), converged.size());
+  double moved = 0.0;
+  for (std::size_t k = 0; k < predicted.size(); ++k) {
+    moved = std::max(moved, std::abs(predicted[k] - converged[k]));
+  }
+  EXPECT_GT(moved, 1.0);
 }
 
 TEST(LostegVisualisation, WithoutTheLibraryPathTheRunStops) {
