@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +184,92 @@ TEST(MurvalHlaRuns, JoinedRunExchangesEachInterval) {
     EXPECT_GT(p[2], 0.0);
   }
   EXPECT_TRUE(run.printed(" Initializing the 4 previous steps of the motion time series..."));
+}
+
+// A force exported at the vessel end of the riser's top element (line 1,
+// segment 2, element 60: element 110 of the model). Its first values are
+// the element's end force of the static state: the end-2 record of the
+// last step on the static results file (written on unit 11 by the static
+// run, read here) turned from the element's axes to global ones, and times
+// minus the force factor (kN to N). The riser lies in the global xz plane:
+// the element's x axis is its chord, its y axis the global y, its z axis x
+// cross y.
+TEST(MurvalHlaRuns, ExportedForceStartsAsTheStaticEndForce) {
+  const HlaFiles files;
+  const MurvalRun run(
+      murval_edited(short_irregular(),
+                    {{"  1     1      0      0      1\n", "  1     1      1      0      1\n"},
+                     {"  VESS  1       rig\n", "  1  2  60  2  top\n  VESS  1       rig\n"}}),
+      files.env(kShipHeaved));
+  ASSERT_EQ(run.exit_code(), 0) << run.text("job.prt");
+  // The handles of the object "top" and of its class's attribute "force".
+  const std::vector<std::string> log = files.log();
+  std::string klass, object, attribute;
+  for (const std::string& line : log) {
+    std::istringstream in(line);
+    std::string kind, a, b, name;
+    in >> kind >> a >> b >> name;
+    if (kind == "class" && b == "\"ZUV.ExternalForce\"") klass = a;
+    if (kind == "attribute" && a == klass && name == "\"force\"") attribute = b;
+    if (kind == "register" && b == klass && name == "\"top\"") object = a;
+  }
+  ASSERT_FALSE(object.empty());
+  ASSERT_FALSE(attribute.empty());
+  // The first values, sent without time, before the timed ones.
+  std::vector<double> exported;
+  for (const std::string& line : log) {
+    std::istringstream in(line);
+    std::string kind, o, a, time, type;
+    int n = 0;
+    in >> kind >> o >> a >> time >> type >> n;
+    if (kind != "update" || o != object || a != attribute) continue;
+    ASSERT_EQ(time, "-") << line;
+    exported.resize(static_cast<std::size_t>(n));
+    for (double& v : exported) in >> v;
+    break;
+  }
+  ASSERT_EQ(exported.size(), 6U);
+
+  DynamicResultFile sta(CatenaryStatics::get().static_results(), 20'000, 11);
+  ASSERT_TRUE(sta.ok());
+  int step = 0;
+  while (sta.length(3 * (step + 1) + 14) > 0) ++step;
+  ASSERT_GT(step, 0);
+  constexpr int kTop = 110, kNres = 20;
+  const std::vector<std::int32_t> mnpc = sta.ints(6);
+  const std::vector<double> coodef = sta.doubles(3 * step + 13);
+  const std::vector<double> elres = sta.doubles(3 * step + 14);
+  ASSERT_GE(mnpc.size(), static_cast<std::size_t>(2 * kTop));
+  ASSERT_GE(elres.size(), static_cast<std::size_t>(kNres * kTop));
+  const auto x = [&](int end, int k) {
+    const int node = mnpc[static_cast<std::size_t>(2 * (kTop - 1) + end - 1)];
+    return coodef[static_cast<std::size_t>(3 * (node - 1) + k)];
+  };
+  std::array<double, 3> e1 = {x(2, 0) - x(1, 0), x(2, 1) - x(1, 1), x(2, 2) - x(1, 2)};
+  const double length = std::hypot(e1[0], e1[1], e1[2]);
+  for (double& c : e1) c /= length;
+  EXPECT_NEAR(e1[1], 0.0, 1e-12);
+  const std::array<double, 3> e2 = {0.0, 1.0, 0.0};
+  const std::array<double, 3> e3 = {-e1[2], 0.0, e1[0]};
+  const auto w = [&](int k) { return elres[static_cast<std::size_t>(kNres * (kTop - 1) + k - 1)]; };
+  // The end-2 force and moment in the element's axes.
+  const std::array<double, 6> local = {w(1), -w(14), -w(16), w(2), -w(4), w(6)};
+  constexpr double kForceFactor = 1000.0;
+  for (int part = 0; part < 2; ++part) {
+    const double* v = &local[static_cast<std::size_t>(3 * part)];
+    double size = 0.0;
+    std::array<double, 3> global{};
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      global[u] = -kForceFactor * (e1[u] * v[0] + e2[u] * v[1] + e3[u] * v[2]);
+      size = std::max(size, std::abs(global[u]));
+    }
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      EXPECT_NEAR(exported[static_cast<std::size_t>(3 * part + i)], global[u], 1e-6 * size)
+          << "part " << part << " component " << i;
+    }
+  }
 }
 
 // A stop request from 0.6 s on arrives with the advance to 1 s; the import

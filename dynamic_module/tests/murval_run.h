@@ -251,6 +251,7 @@ class CatenaryStatics {
   }
   std::string model() const { return dir_.path("model.db"); }
   std::string system() const { return dir_.path("sys.db"); }
+  std::string static_results() const { return dir_.path("sta.ffi"); }
   int kavrin_exit() const { return kavrin_; }
   int losteg_exit() const { return losteg_; }
 
@@ -312,21 +313,23 @@ class MurvalRun {
   int exit_ = -1;
 };
 
-// The dynamic result file of a finished run, read by this process.
+// The dynamic result file of a finished run, read by this process; another
+// program's result file with `unit`, the unit it was written on, and its
+// maximum number of arrays.
 class DynamicResultFile {
  public:
-  explicit DynamicResultFile(const std::string& path, int maxdyn = 200'000)
-      : mfp_(2 * static_cast<std::size_t>(maxdyn)) {
+  explicit DynamicResultFile(const std::string& path, int maxdyn = 200'000, int unit = 13)
+      : unit_(unit), mfp_(2 * static_cast<std::size_t>(maxdyn)) {
     UnitOpen how;
     how.status = kOpenReadOnly;
     how.direct = true;
     how.formatted = false;
     how.recl_words = kRecordWords;
-    unit_close(kUnit);
-    opened_ = unit_open(kUnit, path, how);
-    if (opened_ == 0) GETKAR(kUnit, key_, names_, mfp_, 0, status_);
+    unit_close(unit_);
+    opened_ = unit_open(unit_, path, how);
+    if (opened_ == 0) GETKAR(unit_, key_, names_, mfp_, 0, status_);
   }
-  ~DynamicResultFile() { unit_close(kUnit); }
+  ~DynamicResultFile() { unit_close(unit_); }
   DynamicResultFile(const DynamicResultFile&) = delete;
   DynamicResultFile& operator=(const DynamicResultFile&) = delete;
 
@@ -341,27 +344,27 @@ class DynamicResultFile {
   std::vector<std::int32_t> ints(int n) {
     std::vector<std::int32_t> v(static_cast<std::size_t>(length(n)));
     int ierr = 0;
-    GETIAR(kUnit, mfp_, v, n, kPrint, ierr);
+    GETIAR(unit_, mfp_, v, n, kPrint, ierr);
     EXPECT_EQ(ierr, 0) << n;
     return v;
   }
   std::vector<float> reals(int n) {
     std::vector<float> v(static_cast<std::size_t>(length(n)));
     int ierr = 0;
-    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
+    GETRAR(unit_, mfp_, v, n, 1, kPrint, ierr);
     EXPECT_EQ(ierr, 0) << n;
     return v;
   }
   std::vector<double> doubles(int n) {
     std::vector<double> v(static_cast<std::size_t>(length(n)));
     int ierr = 0;
-    GETDAR(kUnit, mfp_, v, n, 2, kPrint, ierr);
+    GETDAR(unit_, mfp_, v, n, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0) << n;
     return v;
   }
 
  private:
-  static constexpr int kUnit = 13;
+  const int unit_;
   static constexpr int kPrint = 77;
   UnitCapture print_{kPrint};
   std::array<std::int32_t, 10> key_{};
