@@ -40,24 +40,46 @@ std::map<std::string, std::vector<double>> recorded_coordinates(const std::strin
   return out;
 }
 
+// The stand-in library on QUENBAR_PATH while it lives. Under
+// AddressSanitizer the program's virtual machine needs its own signal
+// handlers and no leak check at the exit.
+class VisualisationEnvironment {
+ public:
+  VisualisationEnvironment() {
+    ::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    had_asan_ = asan != nullptr;
+    if (had_asan_) asan_before_ = asan;
+    ::setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
+  }
+  ~VisualisationEnvironment() {
+    ::unsetenv("QUENBAR_PATH");
+    if (had_asan_) {
+      ::setenv("ASAN_OPTIONS", asan_before_.c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  VisualisationEnvironment(const VisualisationEnvironment&) = delete;
+  VisualisationEnvironment& operator=(const VisualisationEnvironment&) = delete;
+
+ private:
+  bool had_asan_ = false;
+  std::string asan_before_;
+};
+
+// The catenary riser's job with the static input STATICS.
+ProgramJob visualised_run(const std::string& statics) {
+  const VisualisationEnvironment environment;
+  return ProgramJob(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
+}
+
 TEST(LostegVisualisation, RecordsTheNodeCoordinatesOfEveryLoadStep) {
   // The static results file's key names the unit losteg wrote it on.
   const int kSta = INSPAR(22);
-  ASSERT_EQ(::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1), 0);
-  // Under AddressSanitizer the program's virtual machine needs its own
-  // signal handlers and no leak check at the exit.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asan_before = asan != nullptr ? asan : "";
-  ::setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
   const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
                                        "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
-  const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
-  ::unsetenv("QUENBAR_PATH");
-  if (asan != nullptr) {
-    ::setenv("ASAN_OPTIONS", asan_before.c_str(), 1);
-  } else {
-    ::unsetenv("ASAN_OPTIONS");
-  }
+  const ProgramJob job = visualised_run(statics);
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print_lines();
   const std::string file = job.path("cat_static_vis.ldat");
@@ -116,10 +138,6 @@ TEST(LostegVisualisation, AFailingStepRecordsTheIterationsBeforeTheFailure) {
   // The ten load steps, then variation steps that raise the current and
   // turn it across the riser: the first converges, the second's update of
   // its second iteration turns a node too far.
-  ASSERT_EQ(::setenv("QUENBAR_PATH", TENDRA_QUENBAR_JAR, 1), 0);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asan_before = asan != nullptr ? asan : "";
-  ::setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
   std::string statics = bundled_example("catenary_riser_static.inp");
   statics = replaced(replaced(statics, "\n  0       0                       1.0",
                               "\n  0       1                       1.0"),
@@ -128,13 +146,7 @@ TEST(LostegVisualisation, AFailingStepRecordsTheIterationsBeforeTheFailure) {
                      "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\n"
                      "PARA VARI DEFI\n  6 0 1 0 50 1.0E-6\nCURR VARI INCR\n  2.0 90.0\n"
                      "LOSG PRIN CONT\n  1 1\nEND");
-  const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
-  ::unsetenv("QUENBAR_PATH");
-  if (asan != nullptr) {
-    ::setenv("ASAN_OPTIONS", asan_before.c_str(), 1);
-  } else {
-    ::unsetenv("ASAN_OPTIONS");
-  }
+  const ProgramJob job = visualised_run(statics);
   ASSERT_NE(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print_lines();
   for (const char* line :
