@@ -479,23 +479,14 @@ bool specified_and_external(Fores& s) {
   }
   if (s.sw(kExternal) > 1 && !s.b.EXT.empty()) {
     s.label = 2500;
-    const f1view<float> rwa(s.sys.RWA);
-    const f1view<double> dwa(s.sys.DWA);
-    const ComponentStore& st0 = s.dyn.STORE;
+    const float dtsub = s.c.DT / static_cast<float>(std::max(s.c.NSUB, 1));
     V6 sum{};
     for (std::size_t k = 0; k < s.b.EXT.size(); ++k) {
-      const ItemRecords& e = s.b.EXT[k];
-      const auto w = [&](int j) { return j <= static_cast<int>(e.I.size()) ? e.I[at(j)] : 0; };
       V6 F{};
       std::array<float, 10> O{};
-      int st = 0;
-      FOEXT(s.sys.IWA, rwa, dwa, s.sys.IPDMS, s.sys.KCTRL, e.I, e.R, s.b.EXTSLICE,
-            static_cast<int>(k) + 1, w(1), w(2), w(3), w(7), w(8), w(9), w(10), s.sys.NIKBDY,
-            s.sys.IKBDY, s.c.IBDY, s.c.DT, s.c.DT / static_cast<float>(std::max(s.c.NSUB, 1)),
-            s.c.IT, s.c.KSUB, s.c.ISTEP, st0.nsto, st0.directory, st0.ids, st0.ncodes, st0.values,
-            3, s.c.EXP1, s.c.EXP2, s.b.STATE, s.b.GAMMA, s.b.VELLOC, s.sys.RANGES, F, O, s.LUNIT,
-            st);
-      if (s.failed(st)) return false;
+      if (!s.external_force(static_cast<int>(k) + 1, s.c.DT, dtsub, s.c.IT, s.c.KSUB, s.c.ISTEP,
+                            s.dyn.STORE, 3, s.c.EXP1, s.c.EXP2, F, O))
+        return false;
       s.to_vector(3, F);
       add6(sum, F);
       if (!s.keep(kExternal, O, 10 * (static_cast<int>(k) + 1))) return false;

@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include "base/error_stack.h"
+#include "bodies/forces/component_store.h"
 #include "bodies/forces/coupling_dispatch.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/forces/specified_external_forces.h"
 #include "bodies/forces/static_force_sum.h"
 #include "bodies/hla_error_print.h"
 #include "database/dms_messages.h"
@@ -92,6 +94,26 @@ struct ForceSumState {
           sys.KCPL, sys.RCPL, sys.VELLOC, sys.KJNT, sys.RJNT, sys.KCTRL, sys.KPNT, sys.RPNT,
           sys.NIRBDY, sys.IRBDY, sys.GAMMA, TIME, sys.CPLWRK, CPLFOR, sys.NFCOMP, sys.NBDY,
           sys.FCOMP, IDENT1, id2, OPTION, gravrho, 0.0F, MODULE, EXP1, EXP2, sys.RANGES, LUNIT, st);
+    return !failed(st);
+  }
+  // External force K (from 1) of the body through FOEXT in path MODULE (2
+  // static, 3 dynamic) at the sub-step (DT, DTSUB, IT, KSUB, ISTEP) over
+  // the component STORE; its force in F, its stored values in O; false
+  // (reported) on a failure.
+  bool external_force(int K, float DT, float DTSUB, int IT, int KSUB, int ISTEP,
+                      const ComponentStore& STORE, int MODULE, int EXP1, int EXP2,
+                      std::span<float> F, std::span<float> O) {
+    const ItemRecords& e = b.EXT[static_cast<std::size_t>(K - 1)];
+    const auto w = [&](int j) {
+      return j <= static_cast<int>(e.I.size()) ? e.I[word_index(j)] : 0;
+    };
+    const f1view<float> rwa(sys.RWA);
+    const f1view<double> dwa(sys.DWA);
+    int st = 0;
+    FOEXT(sys.IWA, rwa, dwa, sys.IPDMS, sys.KCTRL, e.I, e.R, b.EXTSLICE, K, w(1), w(2), w(3), w(7),
+          w(8), w(9), w(10), sys.NIKBDY, sys.IKBDY, IBDY, DT, DTSUB, IT, KSUB, ISTEP, STORE.nsto,
+          STORE.directory, STORE.ids, STORE.ncodes, STORE.values, MODULE, EXP1, EXP2, b.STATE,
+          b.GAMMA, b.VELLOC, sys.RANGES, F, O, LUNIT, st);
     return !failed(st);
   }
 };

@@ -458,19 +458,13 @@ bool specified_and_external(Foress& s) {
   }
   if (s.on(41) && !s.b.EXT.empty()) {
     s.label = 2500;
-    const f1view<float> rwa(s.sys.RWA);
-    const f1view<double> dwa(s.sys.DWA);
+    const ComponentStore no_store{{}, {}, 0, 1, {}};
     for (std::size_t k = 0; k < s.b.EXT.size(); ++k) {
-      const ItemRecords& e = s.b.EXT[k];
-      const auto w = [&](int j) { return j <= static_cast<int>(e.I.size()) ? e.I[at(j)] : 0; };
       V6 F{};
       std::array<float, 10> O{};
-      int st = 0;
-      FOEXT(s.sys.IWA, rwa, dwa, s.sys.IPDMS, s.sys.KCTRL, e.I, e.R, s.b.EXTSLICE,
-            static_cast<int>(k) + 1, w(1), w(2), w(3), w(7), w(8), w(9), w(10), s.sys.NIKBDY,
-            s.sys.IKBDY, s.c.IBDY, s.c.DT, s.c.DT, 1, 1, 1, 1, {}, {}, 0, {}, 2, 0, 0, s.b.STATE,
-            s.b.GAMMA, s.b.VELLOC, s.sys.RANGES, F, O, s.LUNIT, st);
-      if (s.failed(st)) return false;
+      if (!s.external_force(static_cast<int>(k) + 1, s.c.DT, s.c.DT, 1, 1, 1, no_store, 2, 0, 0, F,
+                            O))
+        return false;
       s.to_vector(3, F);
       add6(s.ext, F);
       s.element_result(s.c.IBDY, kExternal, static_cast<int>(k) + 1, horizontal(F), F, 6);
