@@ -533,6 +533,27 @@ bool send_fodhf_lines(Setup& s) {
 
 // ---- cable line systems ----
 
+// Positions in the line index record (integer words, then the real words
+// behind NR of them), and the pool rows of the cable solver's index table.
+constexpr int kCrossSectionWords = 1, kSystemRecords = 2, kLineList = 3, kLineRecords = 4,
+              kSegmentRecords = 5, kSegmentSections = 6, kLineElementRanges = 9;
+constexpr int kCrossSections = 3;
+constexpr int kElementNodesRow = 6, kCoordinatesRow = 1, kEndForcesRow = 2;
+constexpr int kLineSystemWords = 22, kStrengthValue = 7;
+
+// V from one-based position P on; empty when P lies outside V.
+template <class T>
+std::span<const T> from(std::span<const T> v, long long P) {
+  if (P < 1 || P > static_cast<long long>(v.size())) return {};
+  return v.subspan(static_cast<std::size_t>(P - 1));
+}
+
+// Whether words FIRST to LAST (one-based) lie in V.
+template <class T>
+bool holds(std::span<const T> v, long long first, long long last) {
+  return last < first || (first >= 1 && last <= static_cast<long long>(v.size()));
+}
+
 // Cable line system S: HLA_LINESYS_DIMS gives its counts again and
 // HLA_LINESYS_PACK fills the nodes, the mean end forces times ff, the
 // segment diameters and capacities and the three maps from the line tables
@@ -561,31 +582,6 @@ bool send_line_systems(Setup& s) {
     if (object != -1 && !send_line_system(s, i, object)) return false;
   }
   return true;
-}
-
-}  // namespace
-
-namespace {
-
-// Positions in the line index record (integer words, then the real words
-// behind NR of them), and the pool rows of the cable solver's index table.
-constexpr int kCrossSectionWords = 1, kSystemRecords = 2, kLineList = 3, kLineRecords = 4,
-              kSegmentRecords = 5, kSegmentSections = 6, kLineElementRanges = 9;
-constexpr int kCrossSections = 3;
-constexpr int kElementNodesRow = 6, kCoordinatesRow = 1, kEndForcesRow = 2;
-constexpr int kLineSystemWords = 22, kDiameterValue = 6, kStrengthValue = 7;
-
-// V from one-based position P on; empty when P lies outside V.
-template <class T>
-std::span<const T> from(std::span<const T> v, long long P) {
-  if (P < 1 || P > static_cast<long long>(v.size())) return {};
-  return v.subspan(static_cast<std::size_t>(P - 1));
-}
-
-// Whether words FIRST to LAST (one-based) lie in V.
-template <class T>
-bool holds(std::span<const T> v, long long first, long long last) {
-  return last < first || (first >= 1 && last <= static_cast<long long>(v.size()));
 }
 
 }  // namespace
@@ -621,7 +617,7 @@ bool line_system_tables(Setup& s, int S, bool POOLS, LineSystemTables& T) {
       return refuse("line " + std::to_string(line) + " lies outside the line records");
     const int e1 = T.linerec[static_cast<std::size_t>(2 * line - 2)];
     const int count = T.linerec[static_cast<std::size_t>(2 * line - 1)];
-    if (count > 0 && !holds(T.elmrec, 2LL * e1 - 1, 2LL * (e1 + count - 1)))
+    if (count > 0 && !holds(T.elmrec, 2LL * e1 - 1, 2LL * (static_cast<long long>(e1) + count - 1)))
       return refuse("the segments of line " + std::to_string(line) +
                     " lie outside the segment records");
     for (int e = e1; e < e1 + count; ++e)
@@ -652,8 +648,8 @@ bool line_system_tables(Setup& s, int S, bool POOLS, LineSystemTables& T) {
   };
   const long long pn = pos(kElementNodesRow, 1), pc = pos(kCoordinatesRow, 3),
                   pf = pos(kEndForcesRow, 3);
-  if (!holds(s.a.LSELMREC, pn, pn + 2LL * nel - 1) || !holds(s.a.LSCOORD, pc, pc + 3LL * nnod - 1) ||
-      !holds(s.a.LSCOORD, pf, pf + 6LL * nel - 1))
+  if (!holds(s.a.LSELMREC, pn, pn + 2LL * nel - 1) ||
+      !holds(s.a.LSCOORD, pc, pc + 3LL * nnod - 1) || !holds(s.a.LSCOORD, pf, pf + 6LL * nel - 1))
     return refuse("its nodes or elements lie outside the cable solver's pools");
   T.noderec = nel > 0 ? from(s.a.LSELMREC, pn) : std::span<const std::int32_t>{};
   T.coord = nnod > 0 ? from(s.a.LSCOORD, pc) : std::span<const double>{};

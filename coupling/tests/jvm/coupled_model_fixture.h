@@ -452,7 +452,8 @@ inline void cable_line_system(CoupledModel& m) {
     m.a97.insert(m.a97.end(), v.begin(), v.end());
   };
   const auto put_d = [&](int r, const std::vector<double>& v) {
-    m.a95[static_cast<std::size_t>(2 * kRows + r - 1)] = static_cast<std::int32_t>(m.a98.size()) + 1;
+    m.a95[static_cast<std::size_t>(2 * kRows + r - 1)] =
+        static_cast<std::int32_t>(m.a98.size()) + 1;
     m.a98.insert(m.a98.end(), v.begin(), v.end());
   };
   std::vector<double> coord;
