@@ -489,6 +489,21 @@ TEST_F(CoupledValuesJvm, AnExportedCableLineSystemSendsTheSolversNodesAndForces)
   EXPECT_EQ(out.lines(), Lines{});
   const int object = object_named(r.registration, "LineSystem_1");
   ASSERT_GT(object, 0);
+  // Its eight attributes in order, after the FODHF line's and before the
+  // first wave's.
+  const auto head = [](const std::string& l) { return l.substr(0, l.find(' ', 7)); };
+  const auto mine = std::find_if(r.values.begin(), r.values.end(), [&](const std::string& l) {
+    return head(l) == "update " + std::to_string(object);
+  });
+  ASSERT_GE(std::distance(mine, r.values.end()), 9);
+  ASSERT_NE(mine, r.values.begin());
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(mine[k].substr(0, mine[k].find(' ', mine[k].find(' ', 7) + 1)),
+              "update " + std::to_string(object) + " " + std::to_string(39 + k));
+  EXPECT_EQ(head(mine[-1]),
+            "update " + std::to_string(object_named(r.registration, "FODHF_B1_1")));
+  EXPECT_EQ(head(mine[8]),
+            "update " + std::to_string(object_named(r.registration, "IncidentWave_LargePatch")));
   std::vector<double> start;
   for (const auto& l : coupled_model::kLineStart) start.insert(start.end(), l.begin(), l.end());
   struct Case {
