@@ -521,6 +521,9 @@ TEST_F(CoupledValuesJvm, AnExportedCableLineSystemSendsTheSolversNodesAndForces)
                         Case{46, {1, 2, 3, 4}}}) {
     const std::vector<double> got = values(r.values, object, c.attribute);
     ASSERT_EQ(got.size(), c.values.size()) << c.attribute;
+    EXPECT_EQ(static_cast<int>(got.size()),
+              sizes(r.registration, object)[static_cast<std::size_t>(c.attribute - 39)])
+        << c.attribute;
     for (std::size_t k = 0; k < got.size(); ++k)
       EXPECT_NEAR(got[k], c.values[k], 1e-9 * std::abs(c.values[k])) << c.attribute << " " << k;
   }
