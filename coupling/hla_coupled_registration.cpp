@@ -21,7 +21,6 @@ namespace {
 constexpr int kNamespaceBodies = 1;
 constexpr int kNamespaceForceIds = 9;
 constexpr int kNamespaceItems = 19;
-constexpr int kLineSystemWords = 22;
 
 std::int32_t& entry(Setup& s, HobjTable T, int I, int B = 1) {
   return s.t.table(T)(I, B);
@@ -438,12 +437,11 @@ SlenderCounts fodhf_counts(const Setup& s, int B, int J, int first_segment) {
 // A line system of type 1 is exported; its element and node counts are
 // words 4 and 6 of its system record.
 bool linesys_counts(Setup& s, int S, bool& flagged, SlenderCounts& n) {
-  if (S > static_cast<int>(s.a.LSSYS.size()) / kLineSystemWords)
-    return s.model_failure("cable line system " + std::to_string(S) +
-                           " lies outside its system records");
+  LineSystemTables T;
+  if (!line_system_tables(s, S, false, T)) return false;
   int type = 0, nlines = 0, nseg = 0, n4 = 0, n6 = 0, aout = 0;
-  HLA_LINESYS_DIMS(0, s.a.LSSYS, s.a.LSLINES, s.a.LSLINEREC, s.a.LSELMREC, S, 0, type, nlines, nseg,
-                   n4, n6, aout);
+  HLA_LINESYS_DIMS(0, T.sysrec, T.lines, T.linerec, T.elmrec, S, 0, type, nlines, nseg, n4, n6,
+                   aout);
   flagged = type == 1;
   n = {nlines, nseg, n4, n6};
   return true;

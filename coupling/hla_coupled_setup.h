@@ -55,19 +55,21 @@ struct CoupledSetupArguments {
   std::span<const float> BTRANS;        // 34: 664, nine values per body by columns
   float TSTART = 0.0F;                  // 35
   float TIME = 0.0F;                    // 36: forces and thrusters are evaluated at TIME
-  std::span<const std::int32_t> LSSYS;  // 37-42: 73, 74, 75, 95, 96, 98
-  std::span<const std::int32_t> LSLINES;
-  std::span<const float> LSPROP;
-  std::span<const std::int32_t> LSLINEREC;
-  std::span<const std::int32_t> LSELMREC;
-  std::span<const double> LSCOORD;
+  // 37-42, the cable line systems as the cable solver's callers keep them
+  // (coupling/hla_coupled_steps.h, LineSystemTables, says what lies where):
+  std::span<const std::int32_t> LSSYS;      // 73, the line index record
+  std::span<const std::int32_t> LSLINES;    // 74, the line integer table
+  std::span<const float> LSPROP;            // 75, the line real table
+  std::span<const std::int32_t> LSLINEREC;  // 95, the cable solver's index table
+  std::span<const std::int32_t> LSELMREC;   // 96, its integer pool
+  std::span<const double> LSCOORD;          // 98, its double pool
   std::span<const std::int32_t> IDIFF;  // 43, 44: 155 (7 words a body), 156 (5 reals)
   std::span<const float> RDIFF;
   int NWCTL = 0;                       // 45: control word 153
   std::span<const std::int32_t> ICTL;  // 46, 47: 157, 158
   std::span<const float> RCTL;
-  int NW204 = 0;  // 48, 49: control words 204, 205
-  int NW205 = 0;
+  int NW204 = 0;  // 48, 49: control words 204 (integer positions of the line
+  int NW205 = 0;  // index record) and 205 (rows per pool kind of 95)
   std::span<const float> RCAT;         // 50: 154
   int NLSYS = 0;                       // 51: control word 194
   int IQAVO49 = 0;                     // 53

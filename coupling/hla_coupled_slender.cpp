@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "bodies/coupled/line_system_export.h"
 #include "coupling/hla_coupled_steps.h"
@@ -532,21 +533,129 @@ bool send_fodhf_lines(Setup& s) {
 
 // ---- cable line systems ----
 
-// The system's node coordinates, element forces and maps are the cable
-// solver's export arrays, which the set-up's arguments do not carry: a
-// flagged system is refused rather than sent empty.
+// Positions in the line index record (integer words, then the real words
+// behind NR of them), and the pool rows of the cable solver's index table.
+constexpr int kCrossSectionWords = 1, kSystemRecords = 2, kLineList = 3, kLineRecords = 4,
+              kSegmentRecords = 5, kSegmentSections = 6, kLineElementRanges = 9;
+constexpr int kCrossSections = 3;
+constexpr int kElementNodesRow = 6, kCoordinatesRow = 1, kEndForcesRow = 2;
+constexpr int kLineSystemWords = 22, kStrengthValue = 7;
+
+// V from one-based position P on; empty when P lies outside V.
+template <class T>
+std::span<const T> from(std::span<const T> v, long long P) {
+  if (P < 1 || P > static_cast<long long>(v.size())) return {};
+  return v.subspan(static_cast<std::size_t>(P - 1));
+}
+
+// Whether words FIRST to LAST (one-based) lie in V.
+template <class T>
+bool holds(std::span<const T> v, long long first, long long last) {
+  return last < first || (first >= 1 && last <= static_cast<long long>(v.size()));
+}
+
+// Cable line system S: HLA_LINESYS_DIMS gives its counts again and
+// HLA_LINESYS_PACK fills the nodes, the mean end forces times ff, the
+// segment diameters and capacities and the three maps from the line tables
+// and the cable solver's pools.
+bool send_line_system(Setup& s, int S, int object) {
+  LineSystemTables T;
+  if (!line_system_tables(s, S, true, T)) return false;
+  int type = 0, nlines = 0, nseg = 0, nel = 0, nnod = 0, aout = 0;
+  HLA_LINESYS_DIMS(0, T.sysrec, T.lines, T.linerec, T.elmrec, S, 0, type, nlines, nseg, nel, nnod,
+                   aout);
+  Slender o(s, {nlines, nseg, nel, nnod});
+  if (!o.fits())
+    return s.model_failure("cable line system " + std::to_string(S) +
+                           " outgrows its registered sizes");
+  HLA_LINESYS_PACK(T.sysrec, T.lines, T.linecopy, T.linerec, T.elmrec, T.elmprop, T.prop,
+                   T.noderec, T.coord, T.elforce, S, nlines, nel, nnod, 1, T.nprop, ff(s),
+                   s.work.line_map, s.work.segment_map, s.work.node_map, s.work.diameter,
+                   s.work.capacity, s.t.HLA_NODE_BUF, s.t.HLA_ELEM_BUF);
+  return o.send(object);
+}
+
 bool send_line_systems(Setup& s) {
   for (int i = 1; i <= s.a.NLSYS; ++i) {
     HobjArray& table = s.t.table(HobjTable::HOBJ_LINESYS);
-    if ((table.contains(i, 1) ? table(i, 1) : -1) == -1) continue;
-    return s.model_failure("first values of cable line system " + std::to_string(i) +
-                           " not available: the cable solver's export arrays are not "
-                           "passed to the set-up");
+    const int object = table.contains(i, 1) ? table(i, 1) : -1;
+    if (object != -1 && !send_line_system(s, i, object)) return false;
   }
   return true;
 }
 
 }  // namespace
+
+bool line_system_tables(Setup& s, int S, bool POOLS, LineSystemTables& T) {
+  const auto refuse = [&](const std::string& what) {
+    return s.model_failure("cable line system " + std::to_string(S) + ": " + what);
+  };
+  const int nr = s.a.NW204;
+  const auto table = [&](int w) {
+    return w <= nr ? from(std::span<const std::int32_t>(s.a.LSLINES), Setup::word(s.a.LSSYS, w))
+                   : std::span<const std::int32_t>{};
+  };
+  T.sysrec = table(kSystemRecords);
+  if (S < 1 || !holds(T.sysrec, 1, static_cast<long long>(S) * kLineSystemWords))
+    return s.model_failure("cable line system " + std::to_string(S) +
+                           " lies outside its system records");
+  const auto rec = [&](int w) {
+    return T.sysrec[static_cast<std::size_t>((S - 1) * kLineSystemWords + w - 1)];
+  };
+  if (rec(12) != 1) return true;
+  T.lines = table(kLineList);
+  T.linerec = table(kLineRecords);
+  T.elmrec = table(kSegmentRecords);
+  const int first = rec(1), nlines = rec(2), nel = rec(4), nnod = rec(6);
+  if (nlines < 0 || nel < 0 || nnod < 0) return refuse("negative counts in its record");
+  if (!holds(T.lines, first, static_cast<long long>(first) + nlines - 1))
+    return refuse("its lines lie outside the line list");
+  std::vector<std::int32_t> segments;  // the published segments' records
+  for (int l = 0; l < nlines; ++l) {
+    const int line = T.lines[static_cast<std::size_t>(first + l - 1)];
+    if (!holds(T.linerec, 2LL * line - 1, 2LL * line))
+      return refuse("line " + std::to_string(line) + " lies outside the line records");
+    const int e1 = T.linerec[static_cast<std::size_t>(2 * line - 2)];
+    const int count = T.linerec[static_cast<std::size_t>(2 * line - 1)];
+    if (count > 0 && !holds(T.elmrec, 2LL * e1 - 1, 2LL * (static_cast<long long>(e1) + count - 1)))
+      return refuse("the segments of line " + std::to_string(line) +
+                    " lie outside the segment records");
+    for (int e = e1; e < e1 + count; ++e)
+      if (T.elmrec[static_cast<std::size_t>(2 * e - 2)] == 1) segments.push_back(e);
+  }
+  if (!POOLS) return true;
+
+  T.linecopy = table(kLineElementRanges);
+  if (!holds(T.linecopy, 2LL * first - 1, 2LL * (first + nlines - 1)))
+    return refuse("its element ranges lie outside the line integer table");
+  T.elmprop = table(kSegmentSections);
+  T.nprop = Setup::word(table(kCrossSectionWords), 1);
+  T.prop = nr >= 1 ? from(std::span<const float>(s.a.LSPROP),
+                          Setup::word(s.a.LSSYS, nr + kCrossSections))
+                   : std::span<const float>{};
+  for (const int e : segments) {
+    const int type = Setup::word(T.elmprop, e);
+    if (T.nprop < kStrengthValue || type < 1 ||
+        !holds(T.prop, 1, static_cast<long long>(type - 1) * T.nprop + kStrengthValue))
+      return refuse("segment " + std::to_string(e) +
+                    " has no diameter and strength in the cross sections");
+  }
+  const int ld = s.a.NW205;
+  if (ld < kElementNodesRow || !holds(s.a.LSLINEREC, 1, 3LL * ld * S))
+    return refuse("it lies outside the cable index table");
+  const auto pos = [&](int row, int kind) {
+    return Setup::word(s.a.LSLINEREC, row + ld * (kind - 1) + 3LL * ld * (S - 1));
+  };
+  const long long pn = pos(kElementNodesRow, 1), pc = pos(kCoordinatesRow, 3),
+                  pf = pos(kEndForcesRow, 3);
+  if (!holds(s.a.LSELMREC, pn, pn + 2LL * nel - 1) ||
+      !holds(s.a.LSCOORD, pc, pc + 3LL * nnod - 1) || !holds(s.a.LSCOORD, pf, pf + 6LL * nel - 1))
+    return refuse("its nodes or elements lie outside the cable solver's pools");
+  T.noderec = nel > 0 ? from(s.a.LSELMREC, pn) : std::span<const std::int32_t>{};
+  T.coord = nnod > 0 ? from(s.a.LSCOORD, pc) : std::span<const double>{};
+  T.elforce = nel > 0 ? from(s.a.LSCOORD, pf) : std::span<const double>{};
+  return true;
+}
 
 bool send_slender_values(Setup& s) {
   return send_positioning_elements(s) && send_coupling_elements(s) && send_fodhf_lines(s) &&

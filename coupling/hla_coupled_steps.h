@@ -123,6 +123,30 @@ SlenderCounts coupling_counts(const Setup& s, int I, bool& has_object);
 SlenderCounts fodhf_counts(const Setup& s, int B, int J, int first_segment);
 bool linesys_counts(Setup& s, int S, bool& flagged, SlenderCounts& n);
 
+// The tables of cable line system S as the cable solver's callers lay them
+// out: the line index record (argument 37, NW204 integer positions then the
+// real ones) locates in the line integer table (38) the system records
+// (word 2; 22 words a system), the line list (3), the line records (4:
+// first segment and segment count), the segment records (5: kind and
+// element count), the segments' cross-section types (6) and the lines'
+// element ranges (9: first and last element, by line-list position), and
+// in the line real table (39) the cross sections (real word 3; NPROP
+// values a type, NPROP the value at integer word 1, value 6 the diameter
+// and 7 the breaking strength). The cable solver's index table (40; NW205
+// rows per pool kind) locates the element end nodes (integer row 6, in 41)
+// and the node coordinates and element end forces (double rows 1 and 2, in
+// 42). A system whose export flag (record word 12) is not 1 needs only its
+// record; POOLS false stops after the line description. False, with a
+// line naming the system, when a table misses what the system's records
+// refer to.
+struct LineSystemTables {
+  std::span<const std::int32_t> sysrec, lines, linerec, elmrec, elmprop, linecopy, noderec;
+  std::span<const float> prop;
+  std::span<const double> coord, elforce;
+  int nprop = 0;
+};
+bool line_system_tables(Setup& s, int S, bool POOLS, LineSystemTables& T);
+
 // The long-crested wave's component count; whether body B is on the active
 // pipe route.
 int long_crested_count(const Setup& s);

@@ -61,6 +61,7 @@ inline std::vector<Nested> nested_arrays(const CoupledModel& m) {
       {91, 1, words_of(m.a91)},
       {95, 1, m.a95},
       {96, 1, m.a96},
+      {97, 1, words_of(m.a97)},
       {98, 2, words_of(m.a98)},
       {99, 1, m.a99},
       {664, 1, words_of(m.a664)},

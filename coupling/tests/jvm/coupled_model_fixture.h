@@ -82,12 +82,13 @@ struct CoupledModel {
   std::vector<std::int32_t> a41 = std::vector<std::int32_t>(200, 0);
   std::vector<float> a42 = std::vector<float>(450, 0.0F);
   std::vector<float> a664 = std::vector<float>(9 * kNB, 0.0F);
-  std::vector<std::int32_t> a73 = std::vector<std::int32_t>(22 * kNLSYS, 0);
-  std::vector<std::int32_t> a74 = std::vector<std::int32_t>(4, 0);
-  std::vector<float> a75 = std::vector<float>(40, 0.0F);
-  std::vector<std::int32_t> a95 = std::vector<std::int32_t>(8, 0);
-  std::vector<std::int32_t> a96 = std::vector<std::int32_t>(16, 0);
-  std::vector<double> a98 = std::vector<double>(60, 0.0);
+  // The cable line systems: the line index record, its integer and real
+  // tables, the cable solver's index table and pools (cable_line_system).
+  std::vector<std::int32_t> a73, a74;
+  std::vector<float> a75;
+  std::vector<std::int32_t> a95, a96;
+  std::vector<float> a97;
+  std::vector<double> a98;
   std::vector<std::int32_t> a155 = std::vector<std::int32_t>(7 * kNB, 0);
   std::vector<float> a156 = std::vector<float>(5 * kNB, 0.0F);
   std::vector<std::int32_t> a157 = std::vector<std::int32_t>(kNCTRL * kW153, 0);
@@ -131,6 +132,17 @@ struct CoupledModel {
   void item_text(int g, int cnt, const std::string& t) {
     put_text(kW13 + kNB * kW14 + 30 * (g + cnt - 1) + 1, t);
   }
+  // Word W of cable line system S's record.
+  std::int32_t& ls(int S, int W) {
+    const int at = a73[kLineSystemRecords - 1] + 22 * (S - 1) + W - 1;
+    return a74[static_cast<std::size_t>(at - 1)];
+  }
+  // Node K's coordinates and element E's end forces of cable line system 1
+  // in the double pool.
+  double* ls_node(int K) { return &a98[static_cast<std::size_t>(a95[20] - 1 + 3 * (K - 1))]; }
+  double* ls_forces(int E) { return &a98[static_cast<std::size_t>(a95[21] - 1 + 6 * (E - 1))]; }
+  static constexpr int kLineSystemRecords = 2;
+
   void mass_unit(const std::string& first, const std::string& second = "    ") {
     c(9) = pack4(first);
     c(10) = pack4(second);
@@ -182,6 +194,8 @@ struct CoupledModel {
     a.IDIFF = a155;
     a.RDIFF = a156;
     a.NWCTL = kW153;
+    a.NW204 = c(204);
+    a.NW205 = c(205);
     a.ICTL = a157;
     a.RCTL = a158;
     a.RCAT = a154;
@@ -364,6 +378,112 @@ inline void add_first_values(CoupledModel& m) {
 }
 
 // The model as the header describes it, in kilograms.
+// The cable line system's geometry: two lines of two elements each, both
+// ends of each fixed, in the cable solver's pools; line 1 of section type 1
+// from (-100, 0, -150) to (100, 0, -50), 300 long, line 2 of type 2 from
+// (0, -100, -150) to (0, 100, -100), 260 long; the free middle nodes start
+// below their chords.
+inline constexpr std::array<double, 2> kLineLength = {300.0, 260.0};
+inline constexpr std::array<std::array<double, 9>, 2> kLineStart = {
+    {{-100, 0, -150, 0, 0, -160, 100, 0, -50}, {0, -100, -150, 0, 0, -175, 0, 100, -100}}};
+// Cross sections: weight, buoyancy, two drag coefficients, a spare value,
+// the diameter and the breaking strength; axial stiffness.
+inline constexpr std::array<std::array<float, 7>, 2> kSections = {
+    {{1.2F, 0.2F, 0, 0, 0, 0.12F, 9000.0F}, {0.8F, 0.1F, 0, 0, 0, 0.09F, 6000.0F}}};
+inline constexpr std::array<float, 2> kSectionEA = {5.0e5F, 3.0e5F};
+
+// The line index record (10 integer positions, control word 204, then 10
+// real ones) over the line tables, and one system in the cable solver's
+// index table (10 rows a pool kind, control word 205) and pools.
+inline void cable_line_system(CoupledModel& m) {
+  constexpr int kNR = 10, kRows = 10, kNel = 4, kNnod = 6, kNeq = 6, kNbw = 6;
+  m.c(204) = kNR;
+  m.c(205) = kRows;
+  m.a73.assign(2 * kNR, 1);
+  m.a74.clear();
+  m.a75.clear();
+  const auto put_li = [&](int w, const std::vector<std::int32_t>& v) {
+    m.a73[static_cast<std::size_t>(w - 1)] = static_cast<std::int32_t>(m.a74.size()) + 1;
+    m.a74.insert(m.a74.end(), v.begin(), v.end());
+  };
+  const auto put_lr = [&](int w, const std::vector<float>& v) {
+    m.a73[static_cast<std::size_t>(kNR + w - 1)] = static_cast<std::int32_t>(m.a75.size()) + 1;
+    m.a75.insert(m.a75.end(), v.begin(), v.end());
+  };
+  std::vector<std::int32_t> rec(22, 0);
+  rec[0] = 1;  // first line in the line list
+  rec[1] = 2;  // lines
+  rec[3] = kNel;
+  rec[5] = kNnod;
+  rec[6] = 3 * kNnod;
+  rec[8] = kNeq;
+  rec[9] = kNbw;
+  rec[11] = 1;  // exported
+  rec[13] = rec[16] = 2;
+  rec[14] = rec[17] = 10;
+  rec[15] = rec[18] = 1;
+  rec[19] = 50;
+  std::vector<float> sections;
+  for (const auto& t : kSections) sections.insert(sections.end(), t.begin(), t.end());
+  put_li(1, {7});
+  put_li(2, rec);
+  put_li(3, {1, 2});
+  put_li(4, {1, 2, 3, 2});
+  put_li(5, {1, 1, 1, 1, 1, 1, 1, 1});
+  put_li(6, {1, 1, 2, 2});
+  put_li(7, {1, 1});
+  put_li(8, {0});
+  put_li(9, {1, 2, 3, 4});
+  put_lr(1, std::vector<float>(12, 0.0F));
+  put_lr(3, sections);
+  put_lr(4, {kSectionEA[0], kSectionEA[1]});
+  put_lr(8, {1.0e-3F, 1.0e-7F});
+
+  m.a95.assign(3 * kRows, 1);
+  m.a96.clear();
+  m.a97.clear();
+  m.a98.clear();
+  const auto put_i = [&](int r, const std::vector<std::int32_t>& v) {
+    m.a95[static_cast<std::size_t>(r - 1)] = static_cast<std::int32_t>(m.a96.size()) + 1;
+    m.a96.insert(m.a96.end(), v.begin(), v.end());
+  };
+  const auto put_r = [&](int r, const std::vector<float>& v) {
+    m.a95[static_cast<std::size_t>(kRows + r - 1)] = static_cast<std::int32_t>(m.a97.size()) + 1;
+    m.a97.insert(m.a97.end(), v.begin(), v.end());
+  };
+  const auto put_d = [&](int r, const std::vector<double>& v) {
+    m.a95[static_cast<std::size_t>(2 * kRows + r - 1)] =
+        static_cast<std::int32_t>(m.a98.size()) + 1;
+    m.a98.insert(m.a98.end(), v.begin(), v.end());
+  };
+  std::vector<double> coord;
+  for (const auto& l : kLineStart) coord.insert(coord.end(), l.begin(), l.end());
+  put_i(1, {});
+  put_i(2, std::vector<std::int32_t>(kNel, 0));
+  put_i(3, {1, 1, 2, 2});
+  put_i(4, {0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 4, 5, 6, 0, 0, 0});
+  put_i(5, std::vector<std::int32_t>(3 * kNnod, 0));
+  put_i(6, {1, 2, 2, 3, 4, 5, 5, 6});
+  put_i(7, {});
+  put_i(8, std::vector<std::int32_t>(6, 0));
+  put_i(9, {});
+  put_r(1, {static_cast<float>(kLineLength[0] / 2), static_cast<float>(kLineLength[0] / 2),
+            static_cast<float>(kLineLength[1] / 2), static_cast<float>(kLineLength[1] / 2)});
+  put_r(4, std::vector<float>(3 * kNel, 0.0F));
+  put_r(5, std::vector<float>(10, 0.0F));
+  put_r(6, std::vector<float>(8, 0.0F));
+  for (int r = 7; r <= 10; ++r) put_r(r, std::vector<float>(kNnod, 0.0F));
+  put_d(1, coord);
+  put_d(2, std::vector<double>(6 * kNel, 0.0));
+  put_d(3, {});
+  put_d(4, coord);
+  put_d(5, {0.0});
+  put_d(6, std::vector<double>(kNeq, 0.0));
+  put_d(7, std::vector<double>(kNeq * kNbw, 0.0));
+  put_d(8, std::vector<double>(kNeq, 0.0));
+  put_d(9, std::vector<double>(kNeq, 0.0));
+}
+
 inline CoupledModel coupled_model() {
   CoupledModel m;
   m.mass_unit("kg");
@@ -522,19 +642,9 @@ inline CoupledModel coupled_model() {
   CoupledModel::at(m.a51, 16) = 0;
   m.item_text(gdhf, 1, "FODHF_B1_1");
 
-  // Cable line system: two lines of two kind-1 elements each.
+  // Cable line system: two lines of two kind-1 segments each.
   const int glsys = gdhf + 4;
-  m.a73[0] = 1;
-  m.a73[1] = 2;
-  m.a73[3] = 4;
-  m.a73[5] = 6;
-  m.a73[11] = 1;
-  m.a74 = {1, 2, 0, 0};
-  m.a95 = {1, 2, 3, 2, 0, 0, 0, 0};
-  for (int e = 1; e <= 4; ++e) {
-    m.a96[static_cast<std::size_t>(2 * e - 2)] = 1;
-    m.a96[static_cast<std::size_t>(2 * e - 1)] = 2;
-  }
+  cable_line_system(m);
   m.item_text(glsys, 1, "LineSystem_1");
 
   // Controllable items: the first a controllable, a connection and a

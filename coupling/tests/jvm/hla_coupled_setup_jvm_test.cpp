@@ -286,7 +286,7 @@ struct Phases {
 class CoupledValuesJvm : public CoupledSetupJvm {
  protected:
   Phases run(void (*change)(CoupledModel&) = nullptr) {
-    model.a73[11] = 2;
+    model.ls(1, 12) = 2;
     if (change != nullptr) change(model);
     Phases r;
     r.registration = phase(2, r.ierr);
@@ -471,15 +471,101 @@ TEST_F(CoupledValuesJvm, ABodyTakingOverAZAttributeOfNoWaveIsRefusedBeforeAnyCal
                                 "diffracted wave it does not own"}));
 }
 
-// An exported cable line system's values are the cable solver's, which the
-// set-up is not given: refused by name.
-TEST_F(CoupledValuesJvm, AnExportedCableLineSystemIsRefusedByName) {
+// An exported cable line system sends the cable solver's nodes and the mean
+// of each element's end forces times ff (tonnes: 1000), the diameters and
+// breaking strengths of its segments' cross sections and its maps.
+TEST_F(CoupledValuesJvm, AnExportedCableLineSystemSendsTheSolversNodesAndForces) {
   UnitCapture out(kPrint);
-  const Phases r = run([](CoupledModel& m) { m.a73[11] = 1; });
-  EXPECT_EQ(r.ierr, -1);
-  EXPECT_EQ(out.lines(), (Lines{" HLA_COUPLED_SETUP: first values of cable line system 1 not "
-                                "available: the cable solver's export arrays are not passed to "
-                                "the set-up"}));
+  const Phases r = run([](CoupledModel& m) {
+    m.ls(1, 12) = 1;
+    m.mass_unit("Mg");
+    for (int e = 1; e <= 4; ++e) {
+      double* f = m.ls_forces(e);
+      const std::array<double, 6> v = {3.0 * e, 0, -4.0 * e, 0, 6.0 * e, 8.0 * e};
+      std::copy(v.begin(), v.end(), f);
+    }
+  });
+  ASSERT_EQ(r.ierr, 0);
+  EXPECT_EQ(out.lines(), Lines{});
+  const int object = object_named(r.registration, "LineSystem_1");
+  ASSERT_GT(object, 0);
+  // Its eight attributes in order, after the FODHF line's and before the
+  // first wave's.
+  const auto head = [](const std::string& l) { return l.substr(0, l.find(' ', 7)); };
+  const auto mine = std::find_if(r.values.begin(), r.values.end(), [&](const std::string& l) {
+    return head(l) == "update " + std::to_string(object);
+  });
+  ASSERT_GE(std::distance(mine, r.values.end()), 9);
+  ASSERT_NE(mine, r.values.begin());
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(mine[k].substr(0, mine[k].find(' ', mine[k].find(' ', 7) + 1)),
+              "update " + std::to_string(object) + " " + std::to_string(39 + k));
+  EXPECT_EQ(head(mine[-1]),
+            "update " + std::to_string(object_named(r.registration, "FODHF_B1_1")));
+  EXPECT_EQ(head(mine[8]),
+            "update " + std::to_string(object_named(r.registration, "IncidentWave_LargePatch")));
+  std::vector<double> start;
+  for (const auto& l : coupled_model::kLineStart) start.insert(start.end(), l.begin(), l.end());
+  struct Case {
+    int attribute;
+    std::vector<double> values;
+  };
+  // Mean force of element e: (5e + 10e) / 2.
+  for (const Case& c : {Case{39, {6, 4, 4, 2, 1}},
+                        Case{40, start},
+                        Case{41, {7500, 15000, 22500, 30000}},
+                        Case{42, {0.12F, 0.12F, 0.09F, 0.09F}},
+                        Case{43, {9.0e6, 9.0e6, 6.0e6, 6.0e6}},
+                        Case{44, {1, 2, 2, 3, 4, 5, 5, 6}},
+                        Case{45, {1, 1, 2, 2, 3, 3, 4, 4}},
+                        Case{46, {1, 2, 3, 4}}}) {
+    const std::vector<double> got = values(r.values, object, c.attribute);
+    ASSERT_EQ(got.size(), c.values.size()) << c.attribute;
+    EXPECT_EQ(static_cast<int>(got.size()),
+              sizes(r.registration, object)[static_cast<std::size_t>(c.attribute - 39)])
+        << c.attribute;
+    for (std::size_t k = 0; k < got.size(); ++k)
+      EXPECT_NEAR(got[k], c.values[k], 1e-9 * std::abs(c.values[k])) << c.attribute << " " << k;
+  }
+}
+
+// Line tables that miss what the system's records refer to, as a damaged
+// file leaves them: a line naming the system, IERR -1, nothing of it sent.
+TEST_F(CoupledValuesJvm, DamagedLineTablesAreRefusedNamingTheSystem) {
+  struct Case {
+    const char* what;
+    void (*change)(CoupledModel&);
+    bool in_phase2;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"system record beyond the table", [](CoupledModel& m) { m.a73[1] = 200; }, true,
+       "cable line system 1 lies outside its system records"},
+      {"line 50 beyond the line records",
+       [](CoupledModel& m) { m.a74[static_cast<std::size_t>(m.a73[2])] = 50; }, true,
+       "cable line system 1: line 50 lies outside the line records"},
+      {"section type 3 of two",
+       [](CoupledModel& m) { m.a74[static_cast<std::size_t>(m.a73[5])] = 3; }, false,
+       "cable line system 1: segment 2 has no diameter and strength in the cross sections"},
+      {"five values a section", [](CoupledModel& m) { m.a74[0] = 5; }, false,
+       "cable line system 1: segment 1 has no diameter and strength in the cross sections"},
+      {"coordinates beyond the double pool", [](CoupledModel& m) { m.a95[20] = 200; }, false,
+       "cable line system 1: its nodes or elements lie outside the cable solver's pools"},
+  };
+  for (const Case& c : cases) {
+    hla_coupled_tables_reset();
+    model = coupled_model::coupled_model();
+    c.change(model);
+    UnitCapture out(kPrint);
+    int ierr = 0;
+    phase(2, ierr);
+    if (!c.in_phase2) {
+      ASSERT_EQ(ierr, 0) << c.what;
+      phase(3, ierr);
+    }
+    EXPECT_EQ(ierr, -1) << c.what;
+    EXPECT_EQ(out.lines(), Lines{" HLA_COUPLED_SETUP: " + c.line}) << c.what;
+  }
 }
 
 // A one-line kind-1 positioning element takes its diameter and capacity
@@ -575,8 +661,8 @@ TEST_F(CoupledSetupJvm, ThePortPublishesALineSystemWithItsRegisteredSizes) {
   const Lines registration = phase(2, ierr);
   ASSERT_EQ(ierr, 0);
   UnitCapture out(kPrint);
-  phase(3, ierr);  // sizes the buffers, then refuses the system's first values
-  ASSERT_EQ(ierr, -1);
+  phase(3, ierr);  // sizes the buffers
+  ASSERT_EQ(ierr, 0);
   const int object = hla_object(HobjTable::HOBJ_LINESYS, 1, 1, kPrint, ierr);
   EXPECT_EQ(object, 17);
   std::span<double> nodes = hla_node_table(kPrint, ierr);
@@ -725,7 +811,7 @@ TEST_F(CoupledDiscoveryJvm, UserForceRoutinesAreCalledOnceInEachPhaseWithThePhas
     items.STOR_ITEM_INFO[4 * z] = 1;
   }
   const int before = last_call().calls;
-  model.a73[11] = 2;
+  model.ls(1, 12) = 2;
   const std::array<int, 3> phases = {2, 3, 4};
   const std::array<int, 3> modes = {1, 2, 3};
   for (std::size_t k = 0; k < 3; ++k) {

@@ -111,7 +111,7 @@ Outcome set_up(bool both_forces, void (*change)(coupled_model::CoupledModel&) = 
   // The cable line system is not exported: its first values are the cable
   // solver's, which the set-up is not given.
   coupled_model::CoupledModel model = coupled_model::dynamic_coupled_model();
-  model.a73[11] = 2;
+  model.ls(1, 12) = 2;
   if (change != nullptr) change(model);
   coupled_model::put_coupled_model(wa.words(), model, 40000);
   ArrayViews(wa.words()).ints(15)[70] = coupled_model::kNB;
