@@ -344,6 +344,151 @@ TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
   }
 }
 
+// Horizontal and vertical span of an elastic catenary of unstretched length
+// L0, weight w per unstretched length and axial stiffness EA whose upper
+// end carries the tension components H (horizontal) and V (vertical), the
+// lower end V - w L0; with their derivatives by H and V.
+struct CatenarySpan {
+  double X, Z, XH, XV, ZH, ZV;
+};
+CatenarySpan elastic_catenary(double H, double V, double L0, double w, double EA) {
+  const double a = V / H, b = (V - w * L0) / H;
+  const double ra = std::sqrt(1.0 + a * a), rb = std::sqrt(1.0 + b * b);
+  CatenarySpan s{};
+  s.X = H * L0 / EA + H / w * (std::asinh(a) - std::asinh(b));
+  s.Z = (V * L0 - 0.5 * w * L0 * L0) / EA + H / w * (ra - rb);
+  s.XH = L0 / EA + (std::asinh(a) - std::asinh(b) - a / ra + b / rb) / w;
+  s.XV = (1.0 / ra - 1.0 / rb) / w;
+  s.ZH = s.XV;
+  s.ZV = L0 / EA + (a / ra - b / rb) / w;
+  return s;
+}
+
+// The end forces (H, V) of the elastic catenary that spans X across and Z
+// up, by Newton's method.
+std::array<double, 2> catenary_end_force(double X, double Z, double L0, double w, double EA) {
+  double H = 0.25 * w * L0, V = 0.75 * w * L0;
+  for (int it = 0; it < 100; ++it) {
+    const CatenarySpan s = elastic_catenary(H, V, L0, w, EA);
+    const double rx = X - s.X, rz = Z - s.Z, det = s.XH * s.ZV - s.XV * s.ZH;
+    const double dH = (s.ZV * rx - s.XV * rz) / det, dV = (s.XH * rz - s.ZH * rx) / det;
+    H = std::max(H + dH, 0.5 * H);
+    V += dV;
+    if (std::abs(dH) + std::abs(dV) < 1e-9 * w * L0) break;
+  }
+  return {H, V};
+}
+
+// Coordinates (3 per node) and element results (`nres` per element) of the
+// last load step on the static results file `path`.
+struct FinalState {
+  std::vector<double> coordinates, results;
+};
+FinalState final_state(const std::string& path, int nres) {
+  UnitCapture print(kReadPrint);
+  const int lsta = INSPAR(22);
+  unit_close(lsta);
+  EXPECT_EQ(unit_open(lsta, path, direct_access(kOpenReadOnly)), 0);
+  std::array<std::int32_t, 10> key{};
+  std::vector<std::string> ids(20);
+  int ierr = 0;
+  GETKAR(lsta, key, ids, {}, 1, ierr);
+  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
+  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
+  std::vector<std::int32_t> control(64, 0);
+  GETIAR(lsta, mpfsta, control, 1, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  const int nnod = control[3], steps = control[9];
+  FinalState f;
+  f.coordinates.resize(3 * static_cast<std::size_t>(std::max(nnod, 0)));
+  f.results.resize(static_cast<std::size_t>(std::max(nres, 0)) * 200);
+  GETDAR(lsta, mpfsta, f.coordinates, 3 * steps + 13, 2, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  GETDAR(lsta, mpfsta, f.results, 3 * steps + 14, 2, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  unit_close(lsta);
+  return f;
+}
+
+// Body 1 as a buoy at the free upper end of a vertical riser clamped 290 m
+// below it, on four mooring lines 90 degrees apart; its hydrostatic force
+// holds its weight and lifts by a further 4 MN at its start position. All
+// loads come in one step. The buoy rises by d until the lift less the
+// heave stiffness k d holds the riser's top tension EA d / L + w L / 2 (a
+// bar stretched by its own weight) and the four lines' vertical pull, each
+// line the elastic catenary between its anchor and its fairlead 10 m below
+// the buoy's origin.
+TEST(CoupledRuns, BuoyAtTheFreeRiserTopSettlesOnItsRiserAndMooringLines) {
+  constexpr double kLift = 4.0E6, kHeave = 1025.0 * 9.81 * 2000.0, z0 = -10.0;
+  constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0;
+  constexpr double kRiserWeight = (100.0 - 1025.0 * 0.0491) * 9.81;
+  constexpr double kSpan = 400.0 - 30.0, kAnchorZ = z0 - 150.0, kFairleadDrop = 10.0;
+  constexpr double kChainLength = 450.0, kChainWeight = 1200.0, kChainEA = 5.0E8;
+  const auto line_force = [&](double d) {
+    return catenary_end_force(kSpan, z0 + d - kFairleadDrop - kAnchorZ, kChainLength,
+                              kChainWeight, kChainEA);
+  };
+  const auto top_tension = [&](double d) {
+    return kRiserEA * d / kRiserLength + 0.5 * kRiserWeight * kRiserLength;
+  };
+  const auto unbalanced = [&](double d) {
+    return kLift - kHeave * d - top_tension(d) - 4.0 * line_force(d)[1];
+  };
+  double lo = 0.0, hi = 1.0;
+  ASSERT_GT(unbalanced(lo), 0.0);
+  ASSERT_LT(unbalanced(hi), 0.0);
+  for (int k = 0; k < 60; ++k) (unbalanced(0.5 * (lo + hi)) > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double d = 0.5 * (lo + hi);
+  const std::array<double, 2> hv = line_force(d);
+
+  CouplingFixture fixture;
+  fixture.mooring_lines = 4;
+  fixture.wave_drift = false;
+  fixture.selected_regular = 0;
+  fixture.selected_current = 0;
+  fixture.floating = true;
+  fixture.excess_buoyancy = static_cast<float>(kLift);
+  fixture.body_position = {400.0F, 0.0F, -10.0F, 0.0F, 0.0F, 3.1415927F};
+  fixture.line_centre = {400.0F, 0.0F, -10.0F, 3.1415927F};
+  // The body forces are single precision: the buoy's heave is resolved to
+  // about 1e-6 m, which a displacement norm can show to 1e-5 when the buoy
+  // moves a decimetre.
+  const auto one_step = [](const TempDir& dir) {
+    std::ofstream(dir.path("static.inp"), std::ios::binary)
+        << replaced(static_input(1), "10 50 1.0E-6\nVOLU\nDISP\n",
+                    "1 50 1.0E-5\nVOLU\nDISP\nFLOA\n");
+  };
+  const CoupledRun run(1, fixture, one_step, static_fixture("coupled_buoy_riser.inp"));
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const std::vector<std::string> lines = run.print_lines();
+  EXPECT_TRUE(has_line(
+      lines, "   --- THE TENDRA STATIC MODULE  L O S T E G   IS SUCCESSFULLY COMPLETED ---"))
+      << run.report();
+  for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
+
+  StoredSystem sys(run.path("sys.db"), {15});
+  const int nres = sys.ints(15)[11];
+  const FinalState f = final_state(run.path("sta.ffi"), nres);
+  ASSERT_EQ(f.coordinates.size(), 33U);
+  // Node 11, the riser's top, is the buoy's origin; the buoy stays on the
+  // riser's axis.
+  EXPECT_NEAR(f.coordinates[30], 400.0, 1e-6);
+  EXPECT_NEAR(f.coordinates[31], 0.0, 1e-6);
+  EXPECT_NEAR(f.coordinates[32], z0 + d, 1e-5);
+  // The top element's axial force is the tension at its middle, half an
+  // element's weight below the top tension.
+  const double top = f.results[static_cast<std::size_t>(9 * nres)];
+  EXPECT_NEAR(top, top_tension(d) - 0.05 * kRiserWeight * kRiserLength, 1e-4 * top_tension(d));
+  // Each line pulls the fairlead down by V and out towards its anchor by H.
+  const std::vector<std::array<double, 4>> rows = line_force_rows(lines);
+  ASSERT_EQ(rows.size(), 4U) << run.report();
+  for (const std::array<double, 4>& r : rows) {
+    EXPECT_NEAR(r[0], std::hypot(hv[0], hv[1]), 1e-4 * hv[1]);
+    EXPECT_NEAR(std::hypot(r[1], r[2]), hv[0], 1e-4 * hv[1]);
+    EXPECT_NEAR(r[3], -hv[1], 1e-4 * hv[1]);
+  }
+}
+
 // The basis of a restart from the data check `run`: its system file as the
 // dump, and a static results file of run STAT01.
 void restart_basis(const CoupledRun& run) {
@@ -584,3 +729,4 @@ TEST(CoupledRuns, AUserLibraryThatCannotBeLoadedStopsTheGeneration) {
 
 }  // namespace
 }  // namespace tendra::test::coupled_runs_test
+
