@@ -328,6 +328,8 @@ class CouplingDatabase {
       stif[i] -= v / k[i];
       stif[6 + 7 * i] = k[i];
     }
+    // A level body lifted by the excess: its heave reference rises.
+    stif[2] += c_.excess_buoyancy / k[2];
   }
 
   // The line systems of body 1: the line index record, its integer and

@@ -33,7 +33,8 @@
 //   depth table, element axes the body axes;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
 //   2000 m2), roll and pitch (1E9 per radian) about a reference at which
-//   the restoring force balances its weight at its position;
+//   the restoring force balances its weight at its position, or exceeds it
+//   by excess_buoyancy (heave alone, through the body's origin);
 //   with mooring_lines n, body 1 is held by n equal line systems of one
 //   line each, 90 degrees apart for n = 4: 450 m of chain (1200 N/m, EA
 //   5E8) in 10 elements from anchors 400 m from line_centre, 150 m below
@@ -78,6 +79,7 @@ struct CouplingFixture {
   // Body 1 floats: its hydrostatic stiffness (array 29, IRBDY word 6) holds
   // its weight at its position.
   bool floating = false;
+  float excess_buoyancy = 0.0F;  // floating: the restoring force beyond the weight, N
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
   std::array<float, 6> body_position = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
   // The centre of the mooring pattern (x, y, the still-water level z of

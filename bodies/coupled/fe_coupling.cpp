@@ -66,12 +66,6 @@ struct CouplingBodyArrays {
   }
 };
 
-// Index within a 6 x 6 body matrix of four 3 x 3 blocks, (1,1), (2,1),
-// (1,2), (2,2), each by columns; i and j from 0.
-std::size_t coupling_block_index(int i, int j) {
-  return static_cast<std::size_t>(9 * (2 * (j / 3) + i / 3) + 3 * (j % 3) + i % 3);
-}
-
 // v := Q v on every group of three values of v(1..n); Q by columns.
 void coupling_turn_vector(std::span<double> v, int n, const double (&Q)[9]) {
   for (int g = 0; g + 3 <= n; g += 3) {
@@ -298,7 +292,7 @@ void PUT_BODY_BLOCK(std::span<double> EM, std::span<const double> BLK, int NEDOF
   for (int j = 0; j < NE; ++j) {
     for (int i = 0; i < NE; ++i) {
       EM[static_cast<std::size_t>((IPOS - 1 + j) * NEDOF + IPOS - 1 + i)] =
-          BLK[coupling_block_index(i, j)];
+          BLK[static_cast<std::size_t>(6 * j + i)];
     }
   }
 }

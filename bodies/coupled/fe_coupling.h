@@ -4,9 +4,9 @@
 // date and adds each body's stiffness, mass and forces to the element-sized
 // arrays of its element, in global and node axes, as an element
 // contribution. Body quantities are single precision, the element-sized
-// arrays and everything handed to the line system double precision. 6 x 6
-// body matrices are four 3 x 3 blocks, (1,1), (2,1), (1,2), (2,2), each by
-// columns; element matrices are NEDOF x NEDOF by columns.
+// arrays and everything handed to the line system double precision. The 6 x 6
+// body matrices the force summation hands over (stiffness, group mass) and
+// the element matrices (NEDOF x NEDOF) are by columns.
 #pragma once
 
 #include <array>

@@ -73,7 +73,8 @@ void line_velocities(std::span<std::int32_t>, f1view<float> RWORK, f1view<double
   IERR = 0;
 }
 
-// Heave force and stiffness at the state's z; the mass on the translations.
+// Heave force and stiffness at the state's z; the mass on the translations
+// (6 x 6 matrices by columns, as the force summation leaves them).
 void line_matrices(std::span<std::int32_t>, f1view<float> RWORK, f1view<double> DWORK,
                    std::span<const std::int32_t> IPDMS, const BodyStepValues&, int, int& IERR) {
   const std::span<float> r(RWORK.data(), static_cast<std::size_t>(RWORK.size()));
@@ -86,8 +87,8 @@ void line_matrices(std::span<std::int32_t>, f1view<float> RWORK, f1view<double> 
   std::fill(stiff.begin(), stiff.end(), 0.0);
   std::fill(mass.begin(), mass.end(), 0.0);
   force[12 + 2] = body().f0 - body().kb * (z - body().z0);
-  stiff[8] = body().kb;
-  for (int w : {0, 4, 8}) mass[static_cast<std::size_t>(w)] = body().mb;
+  stiff[14] = body().kb;
+  for (int w : {0, 7, 14}) mass[static_cast<std::size_t>(w)] = body().mb;
   IERR = 0;
 }
 

@@ -35,10 +35,10 @@ using Lines = std::vector<std::string>;
 constexpr int kPrint = 73;
 constexpr double kPi = 3.14159265358979323846;
 
-// Word of element (a, b), from 0, of a 6 x 6 body matrix in four 3 x 3
-// blocks.
-std::size_t block_word(int a, int b) {
-  return static_cast<std::size_t>(9 * (a / 3 + 2 * (b / 3)) + a % 3 + 3 * (b % 3));
+// Word of element (a, b), from 0, of a 6 x 6 body matrix by columns, as the
+// force summation leaves its stiffness and group mass.
+std::size_t body_word(int a, int b) {
+  return static_cast<std::size_t>(6 * b + a);
 }
 
 // What the fake force models hand the coupling, and what they saw.
@@ -268,7 +268,7 @@ std::array<double, 36> distinct_symmetric(double scale) {
   std::array<double, 36> k{};
   for (int a = 0; a < 6; ++a) {
     for (int b = 0; b < 6; ++b) {
-      k[block_word(a, b)] = scale * (100.0 + 10.0 * std::min(a, b) + std::max(a, b));
+      k[body_word(a, b)] = scale * (100.0 + 10.0 * std::min(a, b) + std::max(a, b));
     }
   }
   return k;
@@ -284,6 +284,33 @@ int body_component(int a, double yaw_degrees) {
 }
 double body_sign(int a, double yaw_degrees) {
   return yaw_degrees != 0.0 && a % 3 == 0 ? -1.0 : 1.0;
+}
+
+// The leading NE x NE part of a body matrix (by columns, leading dimension
+// 6) lands at rows and columns IPOS.. of the element matrix, untransposed,
+// and nothing else is written.
+TEST(BodyInElement, BodyBlockGoesInByColumns) {
+  std::array<double, 36> blk{};
+  for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < 6; ++i) blk[static_cast<std::size_t>(6 * j + i)] = 10.0 * (i + 1) + j + 1;
+  }
+  struct Case {
+    int nedof, ne, ipos;
+  };
+  for (const Case c : {Case{12, 6, 7}, Case{12, 6, 1}, Case{12, 3, 7}, Case{6, 3, 4}}) {
+    SCOPED_TRACE(std::to_string(c.nedof) + " " + std::to_string(c.ne) + " " + std::to_string(c.ipos));
+    std::vector<double> em(static_cast<std::size_t>(c.nedof * c.nedof), -1.0);
+    PUT_BODY_BLOCK(em, blk, c.nedof, c.ne, c.ipos);
+    for (int col = 1; col <= c.nedof; ++col) {
+      for (int row = 1; row <= c.nedof; ++row) {
+        const int i = row - c.ipos + 1, j = col - c.ipos + 1;
+        const bool inside = i >= 1 && i <= c.ne && j >= 1 && j <= c.ne;
+        EXPECT_EQ(em[static_cast<std::size_t>((col - 1) * c.nedof + row - 1)],
+                  inside ? 10.0 * i + j : -1.0)
+            << row << " " << col;
+      }
+    }
+  }
 }
 
 TEST(BodyInElement, BlockLandsAtTheBodysEndInGlobalAxes) {
@@ -305,7 +332,7 @@ TEST(BodyInElement, BlockLandsAtTheBodysEndInGlobalAxes) {
       const double sa = body_sign(a, c.yaw);
       for (int b = 0; b < 6; ++b) {
         const int pb = body_component(b, c.yaw);
-        const double want = sa * body_sign(b, c.yaw) * fake().stiff[block_word(pa, pb)];
+        const double want = sa * body_sign(b, c.yaw) * fake().stiff[body_word(pa, pb)];
         EXPECT_NEAR(f.model.k(first + a, first + b), want, 1e-6 * 150.0) << a << " " << b;
         EXPECT_EQ(f.model.k(other + a, other + b), 0.0);
         EXPECT_EQ(f.model.k(first + a, other + b), 0.0);
@@ -335,7 +362,7 @@ TEST(BodyInElement, StaticStiffnessExtrasStayInGlobalAxes) {
   ASSERT_EQ(f.run(), 0);
   for (int a = 0; a < 6; ++a) {
     for (int b = 0; b < 6; ++b) {
-      const double want = fake().perturbed[block_word(a, b)] +
+      const double want = fake().perturbed[body_word(a, b)] +
                           (a == b ? static_cast<double>(f.sisik[static_cast<std::size_t>(a)]) : 0.0);
       EXPECT_NEAR(f.model.k(7 + a, 7 + b), want, 1e-9 * want) << a << " " << b;
     }
@@ -364,7 +391,7 @@ TEST(BodyInElement, BarOnSixDofNodesIsWidened) {
       for (int j = 1; j <= ndof; ++j) {
         const int a = i - c.first, b = j - c.first;
         const bool body = a >= 0 && a < 3 && b >= 0 && b < 3;
-        EXPECT_EQ(f.model.k(i, j), body ? fake().stiff[block_word(a, b)] : 0.0) << i << " " << j;
+        EXPECT_EQ(f.model.k(i, j), body ? fake().stiff[body_word(a, b)] : 0.0) << i << " " << j;
       }
       const int a = i - c.first;
       EXPECT_EQ(f.at(f.v2, i), a >= 0 && a < 3 ? fake().force[static_cast<std::size_t>(6 + a)] : 0.0)
@@ -383,7 +410,7 @@ TEST(BodyInElement, NodeWithOwnAxesGetsTheBlockInThoseAxes) {
   const std::array<double, 9> axes = {0, -1, 0, 1, 0, 0, 0, 0, 1};
   std::copy(axes.begin(), axes.end(), f.tskew.begin() + 9);
   const double k[6] = {1.0E4, 2.0E4, 3.0E4, 4.0E6, 5.0E6, 6.0E6};
-  for (int a = 0; a < 6; ++a) fake().stiff[block_word(a, a)] = k[a];
+  for (int a = 0; a < 6; ++a) fake().stiff[body_word(a, a)] = k[a];
   fake().force[0] = fake().force[6] = fake().force[12] = 7.0;  // along x
   UnitCapture print(kPrint);
   ASSERT_EQ(f.run(), 0);
@@ -414,7 +441,7 @@ TEST(BodyInElement, EigenvalueAnalysisFillsTheMassMatrix) {
   for (int a = 0; a < 6; ++a) {
     for (int b = 0; b < 6; ++b) {
       const double want = body_sign(a, 90.0) * body_sign(b, 90.0) *
-                          fake().mass[block_word(body_component(a, 90.0), body_component(b, 90.0))];
+                          fake().mass[body_word(body_component(a, 90.0), body_component(b, 90.0))];
       EXPECT_NEAR(f.m(7 + a, 7 + b), want, 1e-6 * 1500.0) << a << " " << b;
       EXPECT_EQ(f.m(1 + a, 1 + b), 0.0);
     }

@@ -344,6 +344,209 @@ TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
   }
 }
 
+// Horizontal and vertical span of an elastic catenary of unstretched length
+// L0, weight w per unstretched length and axial stiffness EA whose upper
+// end carries the tension components H (horizontal) and V (vertical), the
+// lower end V - w L0; with their derivatives by H and V.
+struct CatenarySpan {
+  double X, Z, XH, XV, ZH, ZV;
+};
+CatenarySpan elastic_catenary(double H, double V, double L0, double w, double EA) {
+  const double a = V / H, b = (V - w * L0) / H;
+  const double ra = std::sqrt(1.0 + a * a), rb = std::sqrt(1.0 + b * b);
+  CatenarySpan s{};
+  s.X = H * L0 / EA + H / w * (std::asinh(a) - std::asinh(b));
+  s.Z = (V * L0 - 0.5 * w * L0 * L0) / EA + H / w * (ra - rb);
+  s.XH = L0 / EA + (std::asinh(a) - std::asinh(b) - a / ra + b / rb) / w;
+  s.XV = (1.0 / ra - 1.0 / rb) / w;
+  s.ZH = s.XV;
+  s.ZV = L0 / EA + (a / ra - b / rb) / w;
+  return s;
+}
+
+// The end forces (H, V) of the elastic catenary that spans X across and Z
+// up, by Newton's method from (H0, V0).
+std::array<double, 2> catenary_end_force(double X, double Z, double L0, double w, double EA,
+                                         double H0, double V0) {
+  double H = H0, V = V0;
+  for (int it = 0; it < 100; ++it) {
+    const CatenarySpan s = elastic_catenary(H, V, L0, w, EA);
+    const double rx = X - s.X, rz = Z - s.Z, det = s.XH * s.ZV - s.XV * s.ZH;
+    const double dH = (s.ZV * rx - s.XV * rz) / det, dV = (s.XH * rz - s.ZH * rx) / det;
+    H = std::max(H + dH, 0.5 * H);
+    V += dV;
+    if (std::abs(dH) + std::abs(dV) < 1e-9 * w * L0) break;
+  }
+  return {H, V};
+}
+
+// Coordinates (3 per node) and element results (`nres` per element) of the
+// last load step on the static results file `path`.
+struct FinalState {
+  std::vector<double> coordinates, results;
+};
+FinalState final_state(const std::string& path, int nres) {
+  UnitCapture print(kReadPrint);
+  const int lsta = INSPAR(22);
+  unit_close(lsta);
+  EXPECT_EQ(unit_open(lsta, path, direct_access(kOpenReadOnly)), 0);
+  std::array<std::int32_t, 10> key{};
+  std::vector<std::string> ids(20);
+  int ierr = 0;
+  GETKAR(lsta, key, ids, {}, 1, ierr);
+  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
+  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
+  std::vector<std::int32_t> control(64, 0);
+  GETIAR(lsta, mpfsta, control, 1, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  const int nnod = control[3], steps = control[9];
+  FinalState f;
+  f.coordinates.resize(3 * static_cast<std::size_t>(std::max(nnod, 0)));
+  f.results.resize(static_cast<std::size_t>(std::max(nres, 0)) * 200);
+  GETDAR(lsta, mpfsta, f.coordinates, 3 * steps + 13, 2, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  GETDAR(lsta, mpfsta, f.results, 3 * steps + 14, 2, kReadPrint, ierr);
+  EXPECT_EQ(ierr, 0);
+  unit_close(lsta);
+  return f;
+}
+
+// Body 1 as a buoy at the free upper end of a riser clamped 290 m below it,
+// on four mooring lines 90 degrees apart whose pattern is centred on the
+// riser or 5 m aside; its hydrostatic force holds its weight and lifts by a
+// further 4 MN at its start position. All loads come in one step. The buoy
+// moves by (dx, dz) until its lift less the heave stiffness k dz holds the
+// riser and the lines, and the lines' horizontal pulls balance the riser's:
+// the riser (its bending neglected) and every line are elastic catenaries
+// between their fixed ends and the buoy, the lines' fairleads 30 m out
+// from and 10 m below the buoy's origin, the buoy staying level.
+TEST(CoupledRuns, BuoyAtTheFreeRiserTopSettlesOnItsRiserAndMooringLines) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kLift = 4.0E6, kHeave = 1025.0 * 9.81 * 2000.0, x0 = 400.0, z0 = -10.0;
+  constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0;
+  constexpr double kRiserWeight = (100.0 - 1025.0 * 0.0491) * 9.81;
+  constexpr double kAnchorRadius = 400.0, kFairleadRadius = 30.0, kAnchorZ = z0 - 150.0;
+  constexpr double kFairleadDrop = 10.0;
+  constexpr double kChainLength = 450.0, kChainWeight = 1200.0, kChainEA = 5.0E8;
+  // Line k (from 0) leaves the pattern's centre towards angle k pi / 2 + pi;
+  // the buoy, turned half a turn, has its fairlead on the same side.
+  const auto anchor = [&](double centre, int k) {
+    const double th = k * kPi / 2.0 + kPi;
+    return std::array<double, 2>{centre + kAnchorRadius * std::cos(th),
+                                 kAnchorRadius * std::sin(th)};
+  };
+  const auto fairlead = [&](double dx, int k) {
+    const double th = k * kPi / 2.0 + kPi;
+    return std::array<double, 2>{x0 + dx + kFairleadRadius * std::cos(th),
+                                 kFairleadRadius * std::sin(th)};
+  };
+  // Force of line k on the buoy (global x, y, z).
+  const auto line_force = [&](double centre, double dx, double dz, int k) {
+    const std::array<double, 2> a = anchor(centre, k), f = fairlead(dx, k);
+    const double ux = a[0] - f[0], uy = a[1] - f[1], span = std::hypot(ux, uy);
+    const std::array<double, 2> hv =
+        catenary_end_force(span, z0 + dz - kFairleadDrop - kAnchorZ, kChainLength,
+                           kChainWeight, kChainEA, 0.25 * kChainWeight * kChainLength,
+                           0.75 * kChainWeight * kChainLength);
+    return std::array<double, 3>{hv[0] * ux / span, hv[0] * uy / span, -hv[1]};
+  };
+  // Force of the riser's top on the buoy: a bar stretched by its own weight
+  // when upright.
+  const auto riser_force = [&](double dx, double dz) {
+    const double bar = kRiserEA * dz / kRiserLength + 0.5 * kRiserWeight * kRiserLength;
+    if (dx == 0.0) return std::array<double, 2>{0.0, bar};
+    const std::array<double, 2> hv =
+        catenary_end_force(std::abs(dx), kRiserLength + dz, kRiserLength, kRiserWeight, kRiserEA,
+                           1.0E-3 * bar, bar);
+    return std::array<double, 2>{dx > 0.0 ? hv[0] : -hv[0], hv[1]};
+  };
+  const auto unbalanced = [&](double centre, double dx, double dz) {
+    std::array<double, 2> f = riser_force(dx, dz);
+    f = {-f[0], kLift - kHeave * dz - f[1]};
+    for (int k = 0; k < 4; ++k) {
+      const std::array<double, 3> l = line_force(centre, dx, dz, k);
+      f[0] += l[0];
+      f[1] += l[2];
+    }
+    return f;
+  };
+
+  struct Case {
+    const char* what;
+    double centre;  // x of the mooring pattern's centre
+  };
+  for (const Case c : {Case{"pattern on the riser", x0}, Case{"pattern 5 m aside", x0 + 5.0}}) {
+    SCOPED_TRACE(c.what);
+    // Newton's method on the two balances, differences for the slopes.
+    double dx = c.centre - x0, dz = 0.1;
+    for (int it = 0; it < 30; ++it) {
+      const std::array<double, 2> r = unbalanced(c.centre, dx, dz);
+      const double h = 1.0E-4;
+      const std::array<double, 2> rx = unbalanced(c.centre, dx + h, dz);
+      const std::array<double, 2> rz = unbalanced(c.centre, dx, dz + h);
+      const double a = (rx[0] - r[0]) / h, b = (rz[0] - r[0]) / h;
+      const double e = (rx[1] - r[1]) / h, g = (rz[1] - r[1]) / h;
+      const double det = a * g - b * e;
+      const double sx = c.centre == x0 ? 0.0 : (g * r[0] - b * r[1]) / det;
+      dx -= sx;
+      dz -= (a * r[1] - e * r[0]) / det;
+    }
+    const std::array<double, 2> residual = unbalanced(c.centre, dx, dz);
+    ASSERT_LT(std::abs(residual[0]) + std::abs(residual[1]), 1.0);
+
+    CouplingFixture fixture;
+    fixture.mooring_lines = 4;
+    fixture.wave_drift = false;
+    fixture.selected_regular = 0;
+    fixture.selected_current = 0;
+    fixture.floating = true;
+    fixture.excess_buoyancy = static_cast<float>(kLift);
+    fixture.body_position = {400.0F, 0.0F, -10.0F, 0.0F, 0.0F, 3.1415927F};
+    fixture.line_centre = {static_cast<float>(c.centre), 0.0F, -10.0F, 3.1415927F};
+    // The body forces are single precision: the buoy's heave is resolved
+    // to about 1e-6 m, which a displacement norm can show to 1e-5 when the
+    // buoy moves a decimetre.
+    const auto one_step = [](const TempDir& dir) {
+      std::ofstream(dir.path("static.inp"), std::ios::binary)
+          << replaced(static_input(1), "10 50 1.0E-6\nVOLU\nDISP\n",
+                      "1 50 1.0E-5\nVOLU\nDISP\nFLOA\n");
+    };
+    const CoupledRun run(1, fixture, one_step, static_fixture("coupled_buoy_riser.inp"));
+    ASSERT_EQ(run.exit_code(), 0) << run.report();
+    const std::vector<std::string> lines = run.print_lines();
+    EXPECT_TRUE(has_line(
+        lines, "   --- THE TENDRA STATIC MODULE  L O S T E G   IS SUCCESSFULLY COMPLETED ---"))
+        << run.report();
+    for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
+
+    StoredSystem sys(run.path("sys.db"), {15});
+    const int nres = sys.ints(15)[11];
+    const FinalState f = final_state(run.path("sta.ffi"), nres);
+    ASSERT_EQ(f.coordinates.size(), 33U);
+    // Node 11, the riser's top, is the buoy's origin; the riser's bending,
+    // which the catenary leaves out, holds the buoy about a millimetre
+    // nearer the riser's axis.
+    EXPECT_NEAR(f.coordinates[30], x0 + dx, 5e-3);
+    EXPECT_NEAR(f.coordinates[31], 0.0, 1e-6);
+    EXPECT_NEAR(f.coordinates[32], z0 + dz, 1e-4);
+    // The top element's axial force is the tension at its middle, half an
+    // element's weight below the top.
+    const std::array<double, 2> top = riser_force(dx, dz);
+    const double middle = std::hypot(top[0], top[1] - 0.05 * kRiserWeight * kRiserLength);
+    EXPECT_NEAR(f.results[static_cast<std::size_t>(9 * nres)], middle, 5e-4 * middle);
+    // Each line's pull on the buoy as its catenary gives it.
+    const std::vector<std::array<double, 4>> rows = line_force_rows(lines);
+    ASSERT_EQ(rows.size(), 4U) << run.report();
+    for (int k = 0; k < 4; ++k) {
+      const std::array<double, 3> l = line_force(c.centre, dx, dz, k);
+      const std::array<double, 4>& r = rows[static_cast<std::size_t>(k)];
+      const double tol = 1e-4 * std::abs(l[2]);
+      EXPECT_NEAR(r[0], std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]), tol) << k;
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i + 1], l[i], tol) << k << " " << i;
+    }
+  }
+}
+
 // The basis of a restart from the data check `run`: its system file as the
 // dump, and a static results file of run STAT01.
 void restart_basis(const CoupledRun& run) {
@@ -584,3 +787,4 @@ TEST(CoupledRuns, AUserLibraryThatCannotBeLoadedStopsTheGeneration) {
 
 }  // namespace
 }  // namespace tendra::test::coupled_runs_test
+
