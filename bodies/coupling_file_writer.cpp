@@ -124,7 +124,7 @@ class CouplingDatabase {
     w(186) = c_.version[0];
     w(187) = c_.version[1];
     w(188) = c_.version[2];
-    w(220) = 27;
+    w(220) = 28;
   }
 
   void reals() {
@@ -202,7 +202,7 @@ class CouplingDatabase {
     std::span<std::int32_t> cols = ints(37, n + 1);
     std::span<float> rsml = floats(40, 37 * n);
     std::span<std::int32_t> motmod = ints(80, n);
-    floats(150, 6 * 27 * n);  // FCOMP: 27 force components per body
+    floats(150, 6 * 28 * n);  // FCOMP: 28 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
     for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
     if (c_.dhf_elements) dhf_elements();

@@ -11,7 +11,8 @@
 //     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
 //     (50, 0, 0) with angles (0.01, -0.02, 0.3), its wave drift switched on
 //     unless wave_drift is false;
-//   27 force components per body (control word 220, FCOMP array 150);
+//   28 force components per body (control word 220, FCOMP array 150), the
+//   last the total and the one before it the finite-element model's share;
 //   body 2 (two_bodies): three degrees of freedom, mass 5.0E4, added mass
 //     from the level tables, connected to body 1, degrees of freedom 6 and 3
 //     eliminated;

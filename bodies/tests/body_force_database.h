@@ -27,7 +27,7 @@ namespace tendra::test {
 
 class BodyForceDatabase : public ::testing::Test {
  protected:
-  static constexpr int kNfcomp = 27;
+  static constexpr int kNfcomp = 28;
 
   explicit BodyForceDatabase(int print) : print_(print) {}
   ~BodyForceDatabase() override {
