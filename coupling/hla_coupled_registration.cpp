@@ -509,6 +509,12 @@ bool call_user_force_routines(Setup& s, int MODE) {
                                                 ? s.a.IEXF.subspan(static_cast<std::size_t>(q + 9))
                                                 : std::span<const std::int32_t>{};
       double no_double = 0.0;
+      // The 24th argument is the force the routine returns in the time loop
+      // (six reals): the set-up's word goes in the first of six, so that a
+      // routine writing its force in these modes writes into the call's own
+      // words.
+      std::array<std::int32_t, 6> word24{};
+      word24[0] = s.t.HLA_USER_WORD;
       const std::array<void*, 25> args = {
           ptr(s.a.IDB, no_int),
           ptr(s.a.RDB, no_real),
@@ -533,7 +539,7 @@ bool call_user_force_routines(Setup& s, int MODE) {
           ptr(s.a.BSTATE, no_real),
           ptr(s.a.BTRANS, no_real),
           ptr(s.a.R715, no_real),
-          &s.t.HLA_USER_WORD,
+          word24.data(),
           &uerr};
       int status = 0;
       DMOD_CALL_GFEXFO(items.STOR_ITEM_HANDLE[slot], status, args);

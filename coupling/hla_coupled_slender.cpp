@@ -435,6 +435,10 @@ void coupling_values(Slender& o, Setup& s, int I) {
         }
         o.node(o.n.NN, coupling_end(s, I, 2, 5));
         for (int k = 1; k <= o.n.NE; ++k) o.result(k, ff(s) * R(c + 8));
+      }
+      // The visualisation takes its diameters and capacities from this
+      // first send alone: a slack wire gets them too.
+      if (s.visual || ends_engaged(s, I)) {
         const double D = std::sqrt(4.0 * R(c + 12) / (kPi * E));
         double k1 = R(c + 1);
         o.segment(1, D, area_capacity(s, k1, D, E));
@@ -464,6 +468,8 @@ void coupling_values(Slender& o, Setup& s, int I) {
         o.node(3, x3);
         o.result(1, ff(s) * R(c + 8));
         o.result(2, ff(s) * R(c + 12));
+      }
+      if (t == 4 || s.visual || ends_engaged(s, I)) {
         double D = R(c + 16);
         double M = t == 4 ? R(c + 17) : R(c + 17) * R(c + 18);
         if (t == 4 && (s.visual || D < 1.0e-6)) D = 0.1;

@@ -23,9 +23,9 @@ float depth(const Setup& s) {
   return Setup::word(s.a.RCTRL, 4);
 }
 
-// Rows and columns FIRST to FIRST + N - 1 of the square component table of
-// M + M2 columns, (re, im) pairs column by column.
-bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
+// Rows ROW to ROW + N - 1 of columns COL to COL + N - 1 of the component
+// table of M + M2 rows, (re, im) pairs column by column.
+bool patch_components(Setup& s, int ROW, int COL, int N, std::vector<float>& out) {
   const int mt = s.patch_grid(1) + std::max(s.patch_grid(2), 0);
   try {
     out.assign(static_cast<std::size_t>(2 * N * N), 0.0F);
@@ -34,7 +34,7 @@ bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
   }
   for (int col = 0; col < N; ++col) {
     for (int row = 0; row < N; ++row) {
-      const long long at = 2LL * ((FIRST - 1 + col) * static_cast<long long>(mt) + FIRST - 1 + row);
+      const long long at = 2LL * ((COL - 1 + col) * static_cast<long long>(mt) + ROW - 1 + row);
       out[static_cast<std::size_t>(2 * (col * N + row))] = Setup::word(s.a.FOURCOMP, at + 1);
       out[static_cast<std::size_t>(2 * (col * N + row) + 1)] = Setup::word(s.a.FOURCOMP, at + 2);
     }
@@ -42,9 +42,12 @@ bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
   return true;
 }
 
+// The small patch (FIRST above 1) follows the large one in the table's
+// rows: in its columns too for the co-simulation, from the first column on
+// for the visualisation.
 bool send_patch(Setup& s, int object, int FIRST, int N, float parameter) {
   std::vector<float>& comp = FIRST == 1 ? s.work.wave_a : s.work.wave_b;
-  if (!patch_components(s, FIRST, N, comp)) return false;
+  if (!patch_components(s, FIRST, s.visual ? 1 : FIRST, N, comp)) return false;
   const std::array<std::int32_t, 2> iinfo = {N, s.a.IQAVO49};
   const std::array<double, 6> rinfo = {parameter, depth(s), gravity(s), s.a.RQAVO50, 0.0, 0.0};
   return update_int(s, object, attr(s, HlaClass::IncidentWave, 1), iinfo) &&
