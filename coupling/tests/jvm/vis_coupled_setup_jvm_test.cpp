@@ -572,6 +572,22 @@ TEST_F(VisSetupJvm, AFailureInPhaseTwoKeepsTheEarlierObjects) {
   EXPECT_EQ(t.HOBJ_WAVE_LARGE, 0);
 }
 
+// A body with more specified forces than the control record's per-body
+// largest count: a line naming the item, -1, the forces before it kept.
+TEST_F(VisSetupJvm, ABodyWithMoreItemsThanItsTableIsRefusedNamingTheItem) {
+  model.c(50) = 1;
+  model.kb(1, 75) = 2;
+  UnitCapture out(kPrint);
+  int ierr = 0;
+  const Lines j = phase(2, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(out.lines(), (Lines{" VIS_COUPLED_SETUP: specified force 2 of body 1 beyond the "
+                                "table's 1 by 2 entries"}));
+  EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_SPECFORCE)(1, 1),
+            object_named(j, "SpecifiedForce_1_B1"));
+  EXPECT_EQ(object_named(j, "Thruster_1_B1"), -1);
+}
+
 #ifdef TENDRA_TEST_FORTRAN_USER_LIB
 // The user library's force routine of ExtFor_3_B1: called once in each
 // phase with the storage mode of the phase, its body current and the
