@@ -241,22 +241,14 @@ void list_profile(const Slender& o, const Setup& s, int B, int ELEMENT, int N, i
                        .A("  Line profile for positioning element")
                        .I(ELEMENT, 3)
                        .str());
-  unit_write(unit, Line()
-                       .A("    Hdist  ")
-                       .X(9)
-                       .A("Xg")
-                       .X(12)
-                       .A("Yg")
-                       .X(12)
-                       .A("Zg")
-                       .X(10)
-                       .A("Tens")
-                       .str());
+  unit_write(
+      unit, Line().A("    Hdist  ").X(9).A("Xg").X(12).A("Yg").X(12).A("Zg").X(10).A("Tens").str());
   // The distances run from the anchor; the listing measures them from the
   // fairlead. Tensions belong to the points that end their segments.
   const auto at = [](const std::vector<float>& v, int i) {
-    return i >= 1 && i <= static_cast<int>(v.size()) ? static_cast<double>(v[static_cast<std::size_t>(i - 1)])
-                                                      : 0.0;
+    return i >= 1 && i <= static_cast<int>(v.size())
+               ? static_cast<double>(v[static_cast<std::size_t>(i - 1)])
+               : 0.0;
   };
   for (int p = 1; p <= NP; ++p) {
     const Vec3 g = o.node(N + p - 1);
@@ -271,8 +263,8 @@ void list_profile(const Slender& o, const Setup& s, int B, int ELEMENT, int N, i
 }
 
 // One catenary line of a group, from node n, element k and segment m on.
-bool catenary_line(Slender& o, Setup& s, int b, int element, int l, int el, int rl, int& n,
-                   int& k, int& m) {
+bool catenary_line(Slender& o, Setup& s, int b, int element, int l, int el, int rl, int& n, int& k,
+                   int& m) {
   const auto I = [&](long long w) { return Setup::word(s.a.IPOS, w); };
   const auto R = [&](long long w) { return static_cast<double>(Setup::word(s.a.RPOS, w)); };
   const int a3 = I(el + 3), a4 = I(el + 4), nseg = I(el + 9), s0 = I(el + 11);

@@ -440,9 +440,9 @@ bool send_body_forces(Setup& s) {
 
 bool send_first_values(Setup& s) {
   return check_diffraction_records(s) && send_reference_points(s) && send_controllables(s) &&
-         send_winches(s) && send_body_forces(s) && call_user_force_routines(s, 2) && send_slender_values(s) && send_wave_values(s) &&
-         send_connections(s) && send_dp_forces(s) && send_connection_points(s) &&
-         send_line_ends(s) && send_pipe_route(s);
+         send_winches(s) && send_body_forces(s) && call_user_force_routines(s, 2) &&
+         send_slender_values(s) && send_wave_values(s) && send_connections(s) &&
+         send_dp_forces(s) && send_connection_points(s) && send_line_ends(s) && send_pipe_route(s);
 }
 
 }  // namespace tendra::coupled_hla

@@ -334,7 +334,7 @@ void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::int32_t> flags, int lines, int unit, int& IERR) {
   IERR = 0;
   VisualisationSetup r{IWA,  IDS,  FLOATERS, IANAL, MODULE, DTSTAT, unit, INSPAR(19),
-                       1000, IERR, {},       {},    {},     {},     {},     {}};
+                       1000, IERR, {},       {},    {},     {},     {},   {}};
   HLA_STATE& s = hla_state();
   s.VISSEL.assign(flags.begin(), flags.end());
   s.VISLIN = lines;

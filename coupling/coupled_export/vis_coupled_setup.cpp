@@ -42,9 +42,9 @@ constexpr std::array<HobjTable, 9> kVisualTables = {
 // The kind texts of couplings and of positioning elements (20 characters
 // in the model's tables; names take them trimmed).
 constexpr std::array<std::string_view, 5> kCouplingTexts = {"LiftLine", "External", "MultipleWire",
-                                                           "SimpleWire", "FixedElong"};
-constexpr std::array<std::string_view, 5> kPositioningTexts = {
-    "Bumper", "CatenarySystem", "Fender", "DockingCone", "FixedForceElong"};
+                                                            "SimpleWire", "FixedElong"};
+constexpr std::array<std::string_view, 5> kPositioningTexts = {"Bumper", "CatenarySystem", "Fender",
+                                                               "DockingCone", "FixedForceElong"};
 
 std::string_view positioning_text(int kind, int subkind) {
   switch (kind) {
@@ -87,7 +87,8 @@ std::string_view trimmed(std::string_view text) {
 
 // PREFIX, the running number J, then each of PARTS after "_", blank-padded
 // to the length of an object name.
-std::string object_name(std::string_view PREFIX, int J, std::initializer_list<std::string_view> PARTS) {
+std::string object_name(std::string_view PREFIX, int J,
+                        std::initializer_list<std::string_view> PARTS) {
   std::string name(PREFIX);
   name += std::to_string(J);
   for (std::string_view part : PARTS) {
@@ -104,9 +105,8 @@ bool slot(Setup& s, HobjTable T, int I, int B, std::string_view WHAT, std::int32
   HobjArray& table = s.t.table(T);
   if (!table.contains(I, B))
     return s.model_failure(std::string(WHAT) + " " + std::to_string(I) + " of body " +
-                           std::to_string(B) + " beyond the table's " +
-                           std::to_string(table.rows) + " by " + std::to_string(table.cols) +
-                           " entries");
+                           std::to_string(B) + " beyond the table's " + std::to_string(table.rows) +
+                           " by " + std::to_string(table.cols) + " entries");
   ENTRY = &table(I, B);
   return true;
 }
@@ -209,9 +209,8 @@ bool register_line_systems(Setup& s) {
 }
 
 bool register_body_objects(Setup& s) {
-  return register_forces(s) && call_user_force_routines(s, 1) &&
-         register_positioning_elements(s) && register_couplings(s) &&
-         register_element_groups(s) && register_line_systems(s);
+  return register_forces(s) && call_user_force_routines(s, 1) && register_positioning_elements(s) &&
+         register_couplings(s) && register_element_groups(s) && register_line_systems(s);
 }
 
 bool phase_2(Setup& s) {
@@ -221,8 +220,7 @@ bool phase_2(Setup& s) {
   if (!fetch_attribute_handles(s, kVisualClasses)) return false;
   fill_type_and_size_lists(s, kVisualClasses);
   if (!publish_classes(s, kVisualPublishOrder)) return false;
-  if (s.a.NB >= 1 &&
-      !(allocate_object_tables(s, kVisualTables) && register_body_objects(s)))
+  if (s.a.NB >= 1 && !(allocate_object_tables(s, kVisualTables) && register_body_objects(s)))
     return false;
   return register_incident_waves(s) && register_diffracted_waves(s) &&
          register_long_crested_wave(s);

@@ -44,8 +44,8 @@ TEST(VisCoupledSetup, TheMassUnitGivesTheFactorAndModulusOrRefusesTheRunFirst) {
       UnitCapture out(kPrint);
       int ierr = 0;
       VIS_COUPLED_SETUP(m.arguments(c.first, c.second), 3, phase, kPrint, 6, ierr);
-      const std::string what = std::string(c.first) + "|" + c.second + " phase " +
-                               std::to_string(phase);
+      const std::string what =
+          std::string(c.first) + "|" + c.second + " phase " + std::to_string(phase);
       const HLA_COUPLED_TABLES& t = hla_coupled_tables();
       if (c.ierr == 0 && phase != 5) {
         // Accepted: phase 2 then fails at its first bridge call, phase 3

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/units.h"

@@ -46,8 +46,8 @@ Outcome visualise(int MODULE) {
   int ierr = 0, index = 0;
   NSPALC(10, 4, 30, 0, ierr);
   for (const char* c : {"HAWSER", "TOWLINE", "BUMPERS"}) NSPADD(c, index, 10, ierr);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tendra_vis_coupled_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tendra_vis_coupled_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   EXPECT_EQ(::setenv("QUENBAR_PATH", jvm::kQuenbarJar.c_str(), 1), 0);
   Outcome r;
@@ -91,9 +91,9 @@ TEST_P(HlaVisualisationCoupledJvm, TheCoupledModelsObjectsJoinBetweenTheSynchron
     const std::ptrdiff_t registered = first(r.log, "sync \"Object_Registration_Completed\"");
     const std::ptrdiff_t initialised = first(r.log, "sync \"Object_Initialization_Completed\"");
     ASSERT_LT(initialised, static_cast<std::ptrdiff_t>(r.log.size())) << module;
-    const std::vector<std::string> names = {"SpecifiedForce_1_B1", "Positioning_2_B1_CatenarySystem",
-                                            "Coupling_2_External_TOWLINE", "DistrElemGroup_1_B1",
-                                            "DiffWave_B1"};
+    const std::vector<std::string> names = {
+        "SpecifiedForce_1_B1", "Positioning_2_B1_CatenarySystem", "Coupling_2_External_TOWLINE",
+        "DistrElemGroup_1_B1", "DiffWave_B1"};
     for (const std::string& name : names) {
       const auto line = std::find_if(r.log.begin(), r.log.end(), [&](const std::string& l) {
         return l.rfind("register ", 0) == 0 && l.ends_with("\"" + name + "\"");

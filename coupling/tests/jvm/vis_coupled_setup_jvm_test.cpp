@@ -193,12 +193,10 @@ TEST_F(VisSetupJvm, PhaseThreeSendsEveryObjectsFirstValues) {
   EXPECT_EQ(stor_scalars().STOR_MODE, 4);
 }
 
-
 // A force's values by the object's name and attribute position (1
 // attackPoint, 2 force, 3 iInfo, 4 dInfo, 5 cInfo; slender systems and
 // waves by the positions of their classes).
-std::vector<double> sent(const Phases& r, const std::string& name, int first,
-                         int position) {
+std::vector<double> sent(const Phases& r, const std::string& name, int first, int position) {
   return values(r.values, object_named(r.registration, name), first + position - 1);
 }
 
@@ -398,8 +396,7 @@ TEST_F(VisSetupJvm, SwitchFourFiveListsTheCatenaryProfiles) {
       continue;
     }
     EXPECT_EQ(out.lines(),
-              (Lines{"",
-                     "     Body  1  Line profile for positioning element  2",
+              (Lines{"", "     Body  1  Line profile for positioning element  2",
                      "    Hdist           Xg            Yg            Zg          Tens",
                      "      95.00000       0.00000      50.00000    -350.00000    2000.00000",
                      "      76.00000      19.00000      50.00000    -349.09683    2000.00000",
@@ -429,7 +426,9 @@ TEST_F(VisSetupJvm, WaveObjectsFollowTheSeaAndTheModule) {
        {"IncidentWave_LargePatch 47:2 48:6 49:32", "IncidentWave_SmallPatch 47:2 48:6 49:8",
         "DiffWave_B1 50:3 51:2 52:3 53:300"}},
       {"kind 4, static module", 2, [](M&) {}, {"DiffWave_B1 50:3 51:2 52:3 53:300"}},
-      {"kind 4 without export", 3, [](M& m) { m.a657[15] = 0; },
+      {"kind 4 without export",
+       3,
+       [](M& m) { m.a657[15] = 0; },
        {"DiffWave_B1 50:3 51:2 52:3 53:300"}},
       {"kind 1, 0.2 to 2.0 by 0.05",
        3,
@@ -461,7 +460,9 @@ TEST_F(VisSetupJvm, WaveObjectsFollowTheSeaAndTheModule) {
          m.n2 = 2;
        },
        {"DiffWave_B1 50:3 51:2 52:3 53:300", "LongCrestedWave 63:1 64:3 65:14 66:14"}},
-      {"no field on either body", 3, [](M& m) { m.a155[0] = 0; },
+      {"no field on either body",
+       3,
+       [](M& m) { m.a155[0] = 0; },
        {"IncidentWave_LargePatch 47:2 48:6 49:32", "IncidentWave_SmallPatch 47:2 48:6 49:8"}},
   };
   for (const Case& c : cases) {
@@ -602,9 +603,9 @@ TEST_F(VisSetupJvm, UserForceRoutinesAreCalledInBothPhasesAndTheirFailuresNamed)
     int status;
     Lines printed;
   };
-  for (const Case& c : {Case{"0", 0, {}}, Case{"3", 0, {}},
-                        Case{"-5", -1, {"     EXTERNAL FORCE DLL FAILED"}},
-                        Case{"-901", -1, {"     ", "     "}}}) {
+  for (const Case& c :
+       {Case{"0", 0, {}}, Case{"3", 0, {}}, Case{"-5", -1, {"     EXTERNAL FORCE DLL FAILED"}},
+        Case{"-901", -1, {"     ", "     "}}}) {
     std::filesystem::remove(log);
     ASSERT_EQ(::setenv("TENDRA_USER_ROUTINE_IERR", c.ierr, 1), 0);
     fresh();
