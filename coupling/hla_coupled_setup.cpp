@@ -331,7 +331,9 @@ bool identifier(Setup& s, int I, int K, std::string& TEXT) {
   TEXT.assign(kTextLength, ' ');
   int st = 0;
   NSPGET(I, TEXT, K, st);
-  return s.ok(st);
+  // No bridge call failed: the bridge's texts would say nothing.
+  return st == 0 || s.model_failure("no identifier " + std::to_string(I) + " in namespace " +
+                                    std::to_string(K) + " (status " + std::to_string(st) + ")");
 }
 
 bool register_object(Setup& s, std::string_view NAME, HlaClass C, std::int32_t& ENTRY, int N) {

@@ -124,7 +124,8 @@ bool text_block(Setup& s, long long W, std::string_view WHAT, std::string& TEXT)
 bool body_text(Setup& s, int B, int K, std::string& TEXT);
 // The C-th name of the item group starting at G.
 bool item_text(Setup& s, int G, int C, std::string_view WHAT, std::string& TEXT);
-// Identifier I of namespace K, 120 characters.
+// Identifier I of namespace K, 120 characters; false, with a line naming
+// both, when the namespace has no such identifier.
 bool identifier(Setup& s, int I, int K, std::string& TEXT);
 
 // Registers NAME in class C with the class's current size list; the handle

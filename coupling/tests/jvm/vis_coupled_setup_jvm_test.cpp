@@ -37,13 +37,14 @@ using namespace journal;
 constexpr int kPrint = 74;
 constexpr double kPi = 3.14159265358979323846;
 
-// The model's coupling names (namespace 10) and the identifier its
-// user-library force lists (namespace 9).
-void fill_visual_namespaces() {
+// The model's first NAMES coupling names (namespace 10) and the identifier
+// its user-library force lists (namespace 9).
+void fill_visual_namespaces(int NAMES = 3) {
   coupled_model::fill_namespaces();
   int ierr = 0, index = 0;
   NSPALC(10, 4, 30, 0, ierr);
-  for (const char* c : {"HAWSER", "TOWLINE", "BUMPERS"}) NSPADD(c, index, 10, ierr);
+  const std::array<const char*, 3> couplings = {"HAWSER", "TOWLINE", "BUMPERS"};
+  for (int k = 0; k < NAMES; ++k) NSPADD(couplings[static_cast<std::size_t>(k)], index, 10, ierr);
   NSPADD("WINDSENSOR", index, 9, ierr);
   ASSERT_EQ(ierr, 0);
 }
@@ -571,6 +572,23 @@ TEST_F(VisSetupJvm, AFailureInPhaseTwoKeepsTheEarlierObjects) {
             object_named(j, "Coupling_1_SimpleWire_HAWSER"));
   EXPECT_EQ(t.table(HobjTable::HOBJ_COUPLING)(2, 1), -1);
   EXPECT_EQ(t.HOBJ_WAVE_LARGE, 0);
+}
+
+// A coupling without a name among the coupling names: a line saying so,
+// -1, the couplings before it kept.
+TEST_F(VisSetupJvm, ACouplingWithoutItsNameIsRefusedNamingTheIdentifier) {
+  fill_visual_namespaces(2);
+  int ierr = 0;
+  UnitCapture out(kPrint);
+  const Lines j = phase(2, ierr);
+  EXPECT_EQ(ierr, -1);
+  ASSERT_EQ(out.lines().size(), 1U);
+  EXPECT_EQ(out.lines()[0].rfind(" VIS_COUPLED_SETUP: no identifier 3 in namespace 10 (status ", 0),
+            0U)
+      << out.lines()[0];
+  EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_COUPLING)(2, 1),
+            object_named(j, "Coupling_2_External_TOWLINE"));
+  EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_COUPLING)(3, 1), -1);
 }
 
 // A body with more specified forces than the control record's per-body
