@@ -132,9 +132,7 @@ bool register_user_forces(Setup& s) {
       const int kind = Setup::word(s.a.IEXF, q);
       if ((kind != 1 && kind != 2) || Setup::word(s.a.IEXF, q + 2) != 1) continue;
       if (!named) {
-        int st = 0;
-        NSPGET(b, body, kNamespaceBodies, st);
-        if (!s.ok(st)) return false;
+        if (!identifier(s, b, kNamespaceBodies, body)) return false;
         named = true;
       }
       const std::string name =
