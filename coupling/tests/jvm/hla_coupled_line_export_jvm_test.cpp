@@ -88,14 +88,8 @@ class CoupledLineExportJvm : public ::testing::Test {
  protected:
   void SetUp() override {
     TENDRA_REQUIRE_JVM();
-    const std::string folder = std::filesystem::path(jvm::kQuenbarJar).parent_path().string();
-    int ierr = 99;
-    INIT_HLA_AMBASSADOR(folder, false, ierr);
-    ASSERT_EQ(ierr, 0);
-    hooks = jvm::AmbassadorHooks();
-    ASSERT_TRUE(hooks.ready());
-    JOIN_FEDERATION("localhost", 8989, "coupled", "tendra", 0.5, ierr);
-    ASSERT_EQ(ierr, 0);
+    journal::join_stand_in(hooks, "coupled");
+    if (HasFatalFailure()) return;
     hla_coupled_tables_reset();
     // The mains' registration of the coupling library in the federation port.
     federation_port_reset();
