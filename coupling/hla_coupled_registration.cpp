@@ -18,8 +18,6 @@ namespace tendra::coupled_hla {
 
 namespace {
 
-constexpr int kNamespaceBodies = 1;
-constexpr int kNamespaceForceIds = 9;
 constexpr int kNamespaceItems = 19;
 
 std::int32_t& entry(Setup& s, HobjTable T, int I, int B = 1) {
@@ -36,13 +34,6 @@ void raise_maxima(Setup& s, const SlenderCounts& n) {
   s.t.HLA_MAX_SEGMENTS = std::max(s.t.HLA_MAX_SEGMENTS, n.NS);
   s.t.HLA_MAX_ELEMENTS = std::max(s.t.HLA_MAX_ELEMENTS, n.NE);
   s.t.HLA_MAX_NODES = std::max(s.t.HLA_MAX_NODES, n.NN);
-}
-
-bool register_slender(Setup& s, std::string_view name, const SlenderCounts& n, std::int32_t& slot) {
-  set_slender_sizes(s, n);
-  if (!register_object(s, name, HlaClass::SlenderSystem, slot)) return false;
-  raise_maxima(s, n);
-  return true;
 }
 
 bool register_reference_points(Setup& s) {
@@ -141,9 +132,7 @@ bool register_user_forces(Setup& s) {
       const int kind = Setup::word(s.a.IEXF, q);
       if ((kind != 1 && kind != 2) || Setup::word(s.a.IEXF, q + 2) != 1) continue;
       if (!named) {
-        int st = 0;
-        NSPGET(b, body, kNamespaceBodies, st);
-        if (!s.ok(st)) return false;
+        if (!identifier(s, b, kNamespaceBodies, body)) return false;
         named = true;
       }
       const std::string name =
@@ -215,52 +204,6 @@ bool register_line_systems(Setup& s) {
   return true;
 }
 
-bool register_incident_waves(Setup& s) {
-  if (Setup::word(s.a.IWAVE, 2) != 4 || Setup::word(s.a.IWEXP, 16) != 1) return true;
-  std::vector<std::int32_t>& z = s.t.cls(HlaClass::IncidentWave).sizes;
-  const int m = Setup::word(s.a.IWAVE, 26);
-  z = {2, 6, 2 * m * m};
-  if (!register_object(s, kLargeIncidentWaveObject, HlaClass::IncidentWave, s.t.HOBJ_WAVE_LARGE))
-    return false;
-  const int m2 = Setup::word(s.a.IWAVE, 27);
-  if (m2 <= 0) return true;
-  z = {2, 6, 2 * m2 * m2};
-  return register_object(s, kSmallIncidentWaveObject, HlaClass::IncidentWave, s.t.HOBJ_WAVE_SMALL);
-}
-
-bool register_diffracted_waves(Setup& s) {
-  for (int b = 1; b <= s.a.NB; ++b) {
-    const int base = 7 * (b - 1);
-    if (Setup::word(s.a.IDIFF, base + 1) <= 0) continue;
-    const int nz = Setup::word(s.a.IDIFF, base + 2);
-    if (nz < 1 || nz > 10)
-      return s.model_failure("the diffracted wave of body " + std::to_string(b) + " has " +
-                             std::to_string(nz) + " z-attributes, not 1 to 10");
-    const int zsize = Setup::word(s.a.IDIFF, base + 3) * Setup::word(s.a.IDIFF, base + 4) / nz;
-    HlaClassRecord& r = s.t.cls(HlaClass::DiffractedWave);
-    r.sizes.assign(13, 0);
-    r.sizes[0] = 3;
-    r.sizes[1] = 2;
-    r.sizes[2] = 3;
-    for (int k = 1; k <= nz; ++k) r.sizes[static_cast<std::size_t>(2 + k)] = zsize;
-    std::string name;
-    if (!body_text(s, b, 766, name)) return false;
-    if (!register_object(s, name, HlaClass::DiffractedWave, entry(s, HobjTable::HOBJ_DIFFWAVE, b),
-                         nz + 3))
-      return false;
-    s.t.HLA_MAX_ZSIZE = std::max(s.t.HLA_MAX_ZSIZE, zsize);
-  }
-  return true;
-}
-
-bool register_long_crested_wave(Setup& s) {
-  const int kind = Setup::word(s.a.IWAVE, 2);
-  if (kind < 1 || kind > 3 || Setup::word(s.a.IWEXP, 16) != 1) return true;
-  const int nc = long_crested_count(s);
-  s.t.cls(HlaClass::LongCrestedWave).sizes = {1, 3, 2 * nc, 2 * nc};
-  return register_object(s, kLongCrestedWaveObject, HlaClass::LongCrestedWave, s.t.HOBJ_LCWAVE);
-}
-
 bool register_connections(Setup& s) {
   for (int i = 1; i <= s.NCTRL(); ++i) {
     if (s.item(i, controllable::kPrescribed) != 1) continue;
@@ -327,10 +270,80 @@ bool register_pipe_route(Setup& s) {
                          HlaClass::ActivePipeRoute, s.t.HOBJ_PIPEROUTE);
 }
 
+// The co-simulation calls the routines of libraries with the HLA
+// initialisation entry; the visualisation every loaded one.
+bool user_force_called(const Setup& s, const StorageItems& items, std::size_t slot) {
+  if (s.visual) return slot < items.STOR_ITEM_HANDLE.size() && items.STOR_ITEM_HANDLE[slot] != 0;
+  return 4 * slot < items.STOR_ITEM_INFO.size() && items.STOR_ITEM_INFO[4 * slot] == 1;
+}
+
+// A routine that failed inside an HLA call reports -901 and takes the
+// bridge's exit; the visualisation names any other failure of the library.
+bool user_force_succeeded(Setup& s, int status, int uerr) {
+  if (!s.visual) return (status >= 0 && uerr == 0) || s.bridge_failure();
+  if (status >= 0 && uerr >= 0) return true;
+  if (uerr == -901) return s.bridge_failure();
+  return s.message_failure("EXTERNAL FORCE DLL FAILED");
+}
+
 }  // namespace
 
+bool register_slender(Setup& s, std::string_view NAME, const SlenderCounts& N, std::int32_t& SLOT) {
+  set_slender_sizes(s, N);
+  if (!register_object(s, NAME, HlaClass::SlenderSystem, SLOT)) return false;
+  raise_maxima(s, N);
+  return true;
+}
+
+bool register_incident_waves(Setup& s) {
+  if (s.wave_kind() != 4 || s.wave_export() != 1) return true;
+  std::vector<std::int32_t>& z = s.t.cls(HlaClass::IncidentWave).sizes;
+  const int m = s.patch_grid(1);
+  z = {2, 6, 2 * m * m};
+  if (!register_object(s, kLargeIncidentWaveObject, HlaClass::IncidentWave, s.t.HOBJ_WAVE_LARGE))
+    return false;
+  const int m2 = s.patch_grid(2);
+  if (m2 <= 0) return true;
+  z = {2, 6, 2 * m2 * m2};
+  return register_object(s, kSmallIncidentWaveObject, HlaClass::IncidentWave, s.t.HOBJ_WAVE_SMALL);
+}
+
+bool register_diffracted_waves(Setup& s) {
+  for (int b = 1; b <= s.a.NB; ++b) {
+    const int base = 7 * (b - 1);
+    if (Setup::word(s.a.IDIFF, base + 1) <= 0) continue;
+    // The visualisation takes the whole field as z1.
+    const int nz = s.visual ? 1 : Setup::word(s.a.IDIFF, base + 2);
+    if (nz < 1 || nz > 10)
+      return s.model_failure("the diffracted wave of body " + std::to_string(b) + " has " +
+                             std::to_string(nz) + " z-attributes, not 1 to 10");
+    const int zsize = Setup::word(s.a.IDIFF, base + 3) * Setup::word(s.a.IDIFF, base + 4) / nz;
+    HlaClassRecord& r = s.t.cls(HlaClass::DiffractedWave);
+    r.sizes.assign(r.attrs.size(), 0);
+    r.sizes[0] = 3;
+    r.sizes[1] = 2;
+    r.sizes[2] = 3;
+    for (int k = 1; k <= nz; ++k) r.sizes[static_cast<std::size_t>(2 + k)] = zsize;
+    std::string name;
+    if (!body_text(s, b, 766, name)) return false;
+    if (!register_object(s, name, HlaClass::DiffractedWave, entry(s, HobjTable::HOBJ_DIFFWAVE, b),
+                         nz + 3))
+      return false;
+    s.t.HLA_MAX_ZSIZE = std::max(s.t.HLA_MAX_ZSIZE, zsize);
+  }
+  return true;
+}
+
+bool register_long_crested_wave(Setup& s) {
+  const int kind = s.wave_kind();
+  if (kind < 1 || kind > 3 || s.wave_export() != 1) return true;
+  const int nc = long_crested_count(s);
+  s.t.cls(HlaClass::LongCrestedWave).sizes = {1, 3, 2 * nc, 2 * nc};
+  return register_object(s, kLongCrestedWaveObject, HlaClass::LongCrestedWave, s.t.HOBJ_LCWAVE);
+}
+
 int long_crested_count(const Setup& s) {
-  if (Setup::word(s.a.IWAVE, 2) == 3) return s.a.N1 + (s.a.N2 > 0 ? s.a.N2 : 0);
+  if (s.wave_kind() == 3) return s.a.N1 + (s.a.N2 > 0 ? s.a.N2 : 0);
   const auto r = [&](int k) { return Setup::word(s.a.R760, k); };
   float w1 = r(2), w2 = r(3);
   if (s.a.N2 > 0) {
@@ -402,8 +415,9 @@ std::vector<PosElement> positioning_elements(const Setup& s, int B) {
 
 SlenderCounts coupling_counts(const Setup& s, int I, bool& has_object) {
   SlenderCounts n;
-  has_object = s.cpl(I, 24) == 1;
   const int t = s.cpl(I, 5);
+  // The visualisation draws every coupling of a known kind.
+  has_object = s.visual ? t >= 1 && t <= 7 : s.cpl(I, 24) == 1;
   n.NL = t == 5 || t == 6 || (t == 1 && s.cpl(I, 21) == 4) ? 2 : 1;
   n.NS = n.NL;
   if (t == 2) {
@@ -457,7 +471,7 @@ bool call_user_force_routines(Setup& s, int MODE) {
       const auto iw = [&](long long w) { return Setup::word(s.a.IEXF, w); };
       if (iw(q) != 1) continue;
       const auto slot = static_cast<std::size_t>(z - 1);
-      if (4 * slot >= items.STOR_ITEM_INFO.size() || items.STOR_ITEM_INFO[4 * slot] != 1) continue;
+      if (!user_force_called(s, items, slot)) continue;
       STOR_SET_FLAG(MODE);
       STOR_SELECT(b);
       const int ni = std::max(iw(q + 9), 0);
@@ -493,6 +507,12 @@ bool call_user_force_routines(Setup& s, int MODE) {
                                                 ? s.a.IEXF.subspan(static_cast<std::size_t>(q + 9))
                                                 : std::span<const std::int32_t>{};
       double no_double = 0.0;
+      // The 24th argument is the force the routine returns in the time loop
+      // (six reals): the set-up's word goes in the first of six, so that a
+      // routine writing its force in these modes writes into the call's own
+      // words.
+      std::array<std::int32_t, 6> word24{};
+      word24[0] = s.t.HLA_USER_WORD;
       const std::array<void*, 25> args = {
           ptr(s.a.IDB, no_int),
           ptr(s.a.RDB, no_real),
@@ -517,11 +537,11 @@ bool call_user_force_routines(Setup& s, int MODE) {
           ptr(s.a.BSTATE, no_real),
           ptr(s.a.BTRANS, no_real),
           ptr(s.a.R715, no_real),
-          &s.t.HLA_USER_WORD,
+          word24.data(),
           &uerr};
       int status = 0;
       DMOD_CALL_GFEXFO(items.STOR_ITEM_HANDLE[slot], status, args);
-      if (status < 0 || uerr != 0) return s.bridge_failure();
+      if (!user_force_succeeded(s, status, uerr)) return false;
     }
   }
   return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fortran_format.h"
+#include "base/units.h"
 #include "bodies/coupled/line_system_export.h"
 #include "coupling/hla_coupled_steps.h"
 #include "coupling/hla_wrappers.h"
@@ -151,8 +153,12 @@ Vec3 add(const Vec3& a, const Vec3& b, double f = 1.0) {
 void kind_1(Slender& o, const Setup& s, int b, int e, int r) {
   const auto R = [&](long long w) { return static_cast<double>(Setup::word(s.a.RPOS, w)); };
   if (Setup::word(s.a.IPOS, e + 5) != 4) {
-    o.node(1, reals3(s.a.RPOS, r + 11));
-    o.node(2, on_body(s, b, reals3(s.a.RPOS, r + 8)));
+    // The visualisation draws the elongation from its body point to its
+    // fixed point.
+    const Vec3 fixed = reals3(s.a.RPOS, r + 11);
+    const Vec3 attached = on_body(s, b, reals3(s.a.RPOS, r + 8));
+    o.node(s.visual ? 2 : 1, fixed);
+    o.node(s.visual ? 1 : 2, attached);
     o.result(1, ff(s) * R(r + 3));
     const auto [d, c] = line_diameter(s, R(r + 1));
     o.segment(1, d, c);
@@ -219,8 +225,46 @@ void kind_7(Slender& o, const Setup& s, int b, int e, int r) {
   o.two_line_maps();
 }
 
+// The profile of catenary line ELEMENT of body B on the listing: NP points
+// from node N on with the catenary work lists' distances and tensions, when
+// switch 4 of a visualisation asks for it.
+void list_profile(const Slender& o, const Setup& s, int B, int ELEMENT, int N, int NP) {
+  if (!s.visual || s.IPAR4 != 5) return;
+  const std::vector<float>& x = s.t.HLA_CAT_WORK[0];
+  const std::vector<float>& tension = s.t.HLA_CAT_WORK[2];
+  const int unit = s.a.LUNIT;
+  unit_write_empty(unit, 1);
+  unit_write(unit, Line()
+                       .X(5)
+                       .A("Body")
+                       .I(B, 3)
+                       .A("  Line profile for positioning element")
+                       .I(ELEMENT, 3)
+                       .str());
+  unit_write(
+      unit, Line().A("    Hdist  ").X(9).A("Xg").X(12).A("Yg").X(12).A("Zg").X(10).A("Tens").str());
+  // The distances run from the anchor; the listing measures them from the
+  // fairlead. Tensions belong to the points that end their segments.
+  const auto at = [](const std::vector<float>& v, int i) {
+    return i >= 1 && i <= static_cast<int>(v.size())
+               ? static_cast<double>(v[static_cast<std::size_t>(i - 1)])
+               : 0.0;
+  };
+  for (int p = 1; p <= NP; ++p) {
+    const Vec3 g = o.node(N + p - 1);
+    unit_write(unit, Line()
+                         .F(at(x, NP) - at(x, p), 14, 5)
+                         .F(g[0], 14, 5)
+                         .F(g[1], 14, 5)
+                         .F(g[2], 14, 5)
+                         .F(ff(s) * at(tension, std::max(p - 1, 1)), 14, 5)
+                         .str());
+  }
+}
+
 // One catenary line of a group, from node n, element k and segment m on.
-bool catenary_line(Slender& o, Setup& s, int b, int l, int el, int rl, int& n, int& k, int& m) {
+bool catenary_line(Slender& o, Setup& s, int b, int element, int l, int el, int rl, int& n, int& k,
+                   int& m) {
   const auto I = [&](long long w) { return Setup::word(s.a.IPOS, w); };
   const auto R = [&](long long w) { return static_cast<double>(Setup::word(s.a.RPOS, w)); };
   const int a3 = I(el + 3), a4 = I(el + 4), nseg = I(el + 9), s0 = I(el + 11);
@@ -267,6 +311,7 @@ bool catenary_line(Slender& o, Setup& s, int b, int l, int el, int rl, int& n, i
          s.t.HLA_CAT_WORK[1], s.t.HLA_CAT_WORK[2],
          std::span<double>(s.t.HLA_NODE_BUF).subspan(static_cast<std::size_t>(3 * (n - 1))),
          std::span<double>(s.t.HLA_ELEM_BUF).subspan(static_cast<std::size_t>(k - 1)), got, ff(s));
+  list_profile(o, s, b, element, n, got);
   const int first = k;
   for (int seg = 1; seg <= nseg; ++seg) {
     const int cs = I(el + nseg + 11 + seg);
@@ -310,7 +355,7 @@ bool send_positioning_elements(Setup& s) {
           for (int l = 1; l <= p.n.NL; ++l) {
             const int el = s.kb(b, s.ctrl(25) + p.j + l);
             const int rl = s.kb(b, s.ctrl(25) + s.ctrl(45) + p.j + l);
-            if (!catenary_line(o, s, b, l, el, rl, n, k, m)) return false;
+            if (!catenary_line(o, s, b, p.j + l - 1, l, el, rl, n, k, m)) return false;
           }
         }
       }
@@ -382,6 +427,10 @@ void coupling_values(Slender& o, Setup& s, int I) {
         }
         o.node(o.n.NN, coupling_end(s, I, 2, 5));
         for (int k = 1; k <= o.n.NE; ++k) o.result(k, ff(s) * R(c + 8));
+      }
+      // The visualisation takes its diameters and capacities from this
+      // first send alone: a slack wire gets them too.
+      if (s.visual || ends_engaged(s, I)) {
         const double D = std::sqrt(4.0 * R(c + 12) / (kPi * E));
         double k1 = R(c + 1);
         o.segment(1, D, area_capacity(s, k1, D, E));
@@ -411,10 +460,12 @@ void coupling_values(Slender& o, Setup& s, int I) {
         o.node(3, x3);
         o.result(1, ff(s) * R(c + 8));
         o.result(2, ff(s) * R(c + 12));
+      }
+      if (t == 4 || s.visual || ends_engaged(s, I)) {
         double D = R(c + 16);
         double M = t == 4 ? R(c + 17) : R(c + 17) * R(c + 18);
-        if (t == 4 && D < 1.0e-6) D = 0.1;
-        if (t == 4 && M < 1.0e-6) M = E;
+        if (t == 4 && (s.visual || D < 1.0e-6)) D = 0.1;
+        if (t == 4 && (s.visual || M < 1.0e-6)) M = E;
         double k1 = R(c + 1);
         o.segment(1, D, area_capacity(s, k1, D, M));
       }

@@ -1,8 +1,10 @@
-// Inside the coupled-model set-up: the record its phases share and the steps
-// of phases 2 to 4: hla_coupled_setup.cpp (the driver, the handles and the
-// tables), hla_coupled_registration.cpp, hla_coupled_values.cpp (first values
-// of the point objects), hla_coupled_slender.cpp, hla_coupled_waves.cpp and
-// hla_coupled_discovery.cpp.
+// Inside the coupled-model set-ups: the record their phases share and the
+// steps of phases 2 to 4: hla_coupled_setup.cpp (the driver, the handles and
+// the tables), hla_coupled_registration.cpp, hla_coupled_values.cpp (first
+// values of the point objects), hla_coupled_slender.cpp,
+// hla_coupled_waves.cpp and hla_coupled_discovery.cpp. The visualisation
+// run's set-up (coupled_export/) takes the same record with `visual` set and
+// shares the counts, the rules of the first values and the failure exits.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +17,21 @@
 #include "bodies/federation_port.h"
 #include "coupling/hla_coupled_setup.h"
 #include "coupling/hla_coupled_tables.h"
+#include "coupling/hla_object_model.h"
 
 namespace tendra::coupled_hla {
 
 inline constexpr std::string_view kSetupName = "HLA_COUPLED_SETUP";
+inline constexpr std::string_view kVisualSetupName = "VIS_COUPLED_SETUP";
 inline constexpr int kTextLength = 120;
+// The bridge's error text as each set-up fetches it.
+inline constexpr int kErrorLength = 120;
+inline constexpr int kVisualErrorLength = 100;
+// Namespaces of the model's identifiers: body names, the identifiers an
+// external force's data lists, coupling names.
+inline constexpr int kNamespaceBodies = 1;
+inline constexpr int kNamespaceForceIds = 9;
+inline constexpr int kNamespaceCouplings = 10;
 
 // The local work arrays of phase 3: freed with the record on every return.
 struct SlenderWork {
@@ -36,6 +48,20 @@ struct Setup {
   int& IERR;
   HLA_COUPLED_TABLES& t;
   SlenderWork work;
+  // A visualisation run: every item of a kind has an object, named by its
+  // owner; MODULE 2 (static: no sea is exported) or 3.
+  bool visual = false;
+  int MODULE = 3;
+  // Integer switch 4 at the entry: 5 lists the catenary profiles.
+  int IPAR4 = 0;
+
+  std::string_view name() const { return visual ? kVisualSetupName : kSetupName; }
+  // The sea of the run: wave kind, export switch and the grid of patch K (1
+  // large, 2 small); all 0 in the static module's visualisation.
+  bool sea() const { return !visual || MODULE == 3; }
+  int wave_kind() const { return sea() ? word(a.IWAVE, 2) : 0; }
+  int wave_export() const { return sea() ? word(a.IWEXP, 16) : 0; }
+  int patch_grid(int K) const { return sea() ? word(a.IWAVE, 25 + K) : 0; }
 
   // Word W of the control array, of body B's integer (array 20) and real
   // (array 21) records.
@@ -78,10 +104,12 @@ struct Setup {
   }
   float real(std::span<const float> v, long long W) const { return word(v, W); }
 
-  // The failure exits: the bridge's two texts, the allocation text, or a
-  // line of our own; each sets IERR -1 and returns false.
+  // The failure exits: the bridge's two texts, the allocation text, a text
+  // of the set-up as the bridge's are printed, or a line of our own; each
+  // sets IERR -1 and returns false.
   bool bridge_failure();
   bool allocation_failure();
+  bool message_failure(std::string_view TEXT);
   bool model_failure(std::string_view line);
 
   // Status check after a bridge call.
@@ -96,13 +124,38 @@ bool text_block(Setup& s, long long W, std::string_view WHAT, std::string& TEXT)
 bool body_text(Setup& s, int B, int K, std::string& TEXT);
 // The C-th name of the item group starting at G.
 bool item_text(Setup& s, int G, int C, std::string_view WHAT, std::string& TEXT);
-// Identifier I of namespace K, 120 characters.
+// Identifier I of namespace K, 120 characters; false, with a line naming
+// both, when the namespace has no such identifier.
 bool identifier(Setup& s, int I, int K, std::string& TEXT);
 
 // Registers NAME in class C with the class's current size list; the handle
 // goes into ENTRY at once.
 // N attributes (-1: all of the class).
 bool register_object(Setup& s, std::string_view NAME, HlaClass C, std::int32_t& ENTRY, int N = -1);
+
+// The mass unit of control words 9 and 10: the force factor and the
+// reference modulus into the tables, or the unit text and false.
+bool mass_unit(Setup& s);
+
+// A class of the coupled model with the attributes a set-up takes of it.
+struct CoupledClass {
+  HlaClass cls;
+  std::string_view name;
+  std::span<const HlaModelAttribute> attributes;
+};
+// Class handles, then the attribute handles class by class, of CLASSES; the
+// type and size lists of each record from its attributes.
+bool fetch_class_handles(Setup& s, std::span<const CoupledClass> CLASSES);
+bool fetch_attribute_handles(Setup& s, std::span<const CoupledClass> CLASSES);
+void fill_type_and_size_lists(Setup& s, std::span<const CoupledClass> CLASSES);
+bool publish_classes(Setup& s, std::span<const HlaClass> CLASSES);
+// The single object handles and the largest sizes back to 0.
+void clear_single_handles(Setup& s);
+// The object-handle tables TABLES, -1 filled at their shapes for this model.
+bool allocate_object_tables(Setup& s, std::span<const HobjTable> TABLES);
+// The line-system buffers of the tables and the local work arrays, from
+// the largest sizes (each raised to at least 1).
+bool allocate_line_buffers(Setup& s);
 
 // The positioning element walk of a body: per element j its entries, the
 // counts and the flag; a catenary group stands for the next L lines.
@@ -155,9 +208,21 @@ bool pipe_route_body(const Setup& s, int B);
 // The user external-force routines' calls of phases 2, 3 and 4 (MODE 1, 2, 3).
 bool call_user_force_routines(Setup& s, int MODE);
 
+// A slender-system object of counts N registered under NAME into SLOT; the
+// largest counts raised.
+bool register_slender(Setup& s, std::string_view NAME, const SlenderCounts& N, std::int32_t& SLOT);
+// The wave objects of a sea that is exported: the patches of kind 4, each
+// body's diffracted wave, the long-crested wave of kinds 1 to 3.
+bool register_incident_waves(Setup& s);
+bool register_diffracted_waves(Setup& s);
+bool register_long_crested_wave(Setup& s);
+
 // Phase 2 second half, phase 3 and phase 4.
 bool register_objects(Setup& s);
 bool send_first_values(Setup& s);
+// The first values of the specified forces, the thrusters and the user
+// external forces, in this order.
+bool send_body_forces(Setup& s);
 bool send_slender_values(Setup& s);
 bool send_wave_values(Setup& s);
 bool discover_remote_objects(Setup& s);

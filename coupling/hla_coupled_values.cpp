@@ -69,8 +69,10 @@ std::array<double, 6> global_force(const Setup& s, int B, const Vec3& f, const V
 // attackPoint, force; then the send.
 bool send_force_object(Setup& s, int object, int B, const std::array<double, 2>& dinfo,
                        const Vec3& attack, const std::array<double, 6>& force) {
+  // The visualisation names the body as its force objects do.
   std::string name;
-  if (!body_text(s, B, 706, name)) return false;
+  if (!(s.visual ? identifier(s, B, kNamespaceBodies, name) : body_text(s, B, 706, name)))
+    return false;
   const std::array<std::int32_t, 1> iinfo = {kTextLength};
   const std::array<double, 3> ap = {attack[0], attack[1], attack[2]};
   return update_int(s, object, attr(s, HlaClass::ExternalForce, 3), iinfo) &&
@@ -432,12 +434,15 @@ void body_point(const Setup& s, int B, const float* X, double* OUT) {
              g[static_cast<std::size_t>(k)];
 }
 
+bool send_body_forces(Setup& s) {
+  return send_specified_forces(s) && send_thrusters(s) && send_user_forces(s);
+}
+
 bool send_first_values(Setup& s) {
   return check_diffraction_records(s) && send_reference_points(s) && send_controllables(s) &&
-         send_winches(s) && send_specified_forces(s) && send_thrusters(s) && send_user_forces(s) &&
-         call_user_force_routines(s, 2) && send_slender_values(s) && send_wave_values(s) &&
-         send_connections(s) && send_dp_forces(s) && send_connection_points(s) &&
-         send_line_ends(s) && send_pipe_route(s);
+         send_winches(s) && send_body_forces(s) && call_user_force_routines(s, 2) &&
+         send_slender_values(s) && send_wave_values(s) && send_connections(s) &&
+         send_dp_forces(s) && send_connection_points(s) && send_line_ends(s) && send_pipe_route(s);
 }
 
 }  // namespace tendra::coupled_hla

@@ -23,10 +23,10 @@ float depth(const Setup& s) {
   return Setup::word(s.a.RCTRL, 4);
 }
 
-// Rows and columns FIRST to FIRST + N - 1 of the square component table of
-// M + M2 columns, (re, im) pairs column by column.
-bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
-  const int mt = Setup::word(s.a.IWAVE, 26) + std::max(Setup::word(s.a.IWAVE, 27), 0);
+// Rows ROW to ROW + N - 1 of columns COL to COL + N - 1 of the component
+// table of M + M2 rows, (re, im) pairs column by column.
+bool patch_components(Setup& s, int ROW, int COL, int N, std::vector<float>& out) {
+  const int mt = s.patch_grid(1) + std::max(s.patch_grid(2), 0);
   try {
     out.assign(static_cast<std::size_t>(2 * N * N), 0.0F);
   } catch (const std::bad_alloc&) {
@@ -34,7 +34,7 @@ bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
   }
   for (int col = 0; col < N; ++col) {
     for (int row = 0; row < N; ++row) {
-      const long long at = 2LL * ((FIRST - 1 + col) * static_cast<long long>(mt) + FIRST - 1 + row);
+      const long long at = 2LL * ((COL - 1 + col) * static_cast<long long>(mt) + ROW - 1 + row);
       out[static_cast<std::size_t>(2 * (col * N + row))] = Setup::word(s.a.FOURCOMP, at + 1);
       out[static_cast<std::size_t>(2 * (col * N + row) + 1)] = Setup::word(s.a.FOURCOMP, at + 2);
     }
@@ -42,9 +42,12 @@ bool patch_components(Setup& s, int FIRST, int N, std::vector<float>& out) {
   return true;
 }
 
+// The small patch (FIRST above 1) follows the large one in the table's
+// rows: in its columns too for the co-simulation, from the first column on
+// for the visualisation.
 bool send_patch(Setup& s, int object, int FIRST, int N, float parameter) {
   std::vector<float>& comp = FIRST == 1 ? s.work.wave_a : s.work.wave_b;
-  if (!patch_components(s, FIRST, N, comp)) return false;
+  if (!patch_components(s, FIRST, s.visual ? 1 : FIRST, N, comp)) return false;
   const std::array<std::int32_t, 2> iinfo = {N, s.a.IQAVO49};
   const std::array<double, 6> rinfo = {parameter, depth(s), gravity(s), s.a.RQAVO50, 0.0, 0.0};
   return update_int(s, object, attr(s, HlaClass::IncidentWave, 1), iinfo) &&
@@ -53,8 +56,8 @@ bool send_patch(Setup& s, int object, int FIRST, int N, float parameter) {
 }
 
 bool send_incident_waves(Setup& s) {
-  const int m = Setup::word(s.a.IWAVE, 26);
-  const int m2 = Setup::word(s.a.IWAVE, 27);
+  const int m = s.patch_grid(1);
+  const int m2 = s.patch_grid(2);
   if (s.t.HOBJ_WAVE_LARGE > 0 &&
       !send_patch(s, s.t.HOBJ_WAVE_LARGE, 1, m, Setup::word(s.a.RWAVE, 9)))
     return false;
@@ -72,8 +75,9 @@ bool send_diffracted_waves(Setup& s) {
     if (object == -1 || Setup::word(s.a.IDIFF, base + 1) <= 0) continue;
     const auto w = [&](int k) { return Setup::word(s.a.IDIFF, base + k); };
     const auto r = [&](int k) { return Setup::word(s.a.RDIFF, 5 * (b - 1) + k); };
-    const int nz = w(2);
-    const std::array<std::int32_t, 3> iinfo = {w(3), w(4), w(2)};
+    // The visualisation's field is one part, z1; nothing is handed over.
+    const int nz = s.visual ? 1 : w(2);
+    const std::array<std::int32_t, 3> iinfo = {w(3), w(4), nz};
     const std::array<double, 2> rinfo = {r(1), r(2)};
     const float psi = Setup::word(s.a.BSTATE, 6 * (b - 1) + 6) + r(5);
     const float xb = Setup::word(s.a.BSTATE, 6 * (b - 1) + 1);
@@ -89,6 +93,7 @@ bool send_diffracted_waves(Setup& s) {
         return false;
     }
     if (!send(s, object)) return false;
+    if (s.visual) continue;
     for (int z = 1; z <= nz; ++z) {
       if (!divest(s, object, attr(s, HlaClass::DiffractedWave, 3 + z))) return false;
     }
@@ -120,7 +125,7 @@ bool send_long_crested_wave(Setup& s) {
     comp[static_cast<std::size_t>(2 * i - 2)] = scale * a[0];
     comp[static_cast<std::size_t>(2 * i - 1)] = scale * a[1];
   };
-  if (Setup::word(s.a.IWAVE, 2) == 3) {
+  if (s.wave_kind() == 3) {
     const auto q = [&](int k) { return Setup::word(s.a.R767, k); };
     for (int i = 1; i <= s.a.N1 && i <= nc; ++i)
       put(i, q(2) + static_cast<float>(i - 1) * q(1), amplitude(s.a.LCAMP1, i));

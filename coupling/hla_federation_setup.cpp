@@ -358,9 +358,4 @@ void INIHLA(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
   IERR = 0;
 }
 
-void VIS_COUPLED_SETUP(std::span<std::int32_t>, int, int unit, int& IERR) {
-  unit_write(unit, ListLine().t("VIS_COUPLED_SETUP not available yet").str());
-  IERR = -1;
-}
-
 }  // namespace tendra

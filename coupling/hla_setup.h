@@ -47,8 +47,4 @@ void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
 // "_static_vis.ldat" (MODULE 0) or "_dynamic_vis.ldat".
 std::string visualisation_recording_name(std::string_view print_file, int MODULE);
 
-// The coupled model's part of the visualisation set-up, by phase (2 and
-// 3). Not built in this version: it says so on `unit` and gives IERR -1.
-void VIS_COUPLED_SETUP(std::span<std::int32_t> IWA, int phase, int unit, int& IERR);
-
 }  // namespace tendra

@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "bodies/hla_error_print.h"
+#include "coupling/coupled_export/vis_coupled_setup.h"
 #include "coupling/coupled_model_positions.h"
 #include "coupling/hla_object_model.h"
 #include "coupling/hla_setup.h"
@@ -40,6 +41,8 @@ struct VisualisationSetup {
   LineSystem ls;
   SlenderSetupLists lists;
   std::string path, recording, federation;
+  // The coupled model's arguments, the same on both calls.
+  CoupledSetupArguments coupled;
   bool statics() const { return MODULE == 0; }
 
   bool bridge(int st) {
@@ -236,7 +239,9 @@ bool registration(VisualisationSetup& r) {
     // Array 332 missing takes the bridge's exit, without report.
     if (missing == 332) return r.bridge(-1);
     if (missing != 0) return r.fail(-1);
-    VIS_COUPLED_SETUP(r.IWA, 2, r.unit, st);
+    r.coupled = coupled_setup_arguments(r.IWA, positions, r.ls.NSBODY, 0.0F, 0.0F, r.unit);
+    st = 0;
+    VIS_COUPLED_SETUP(r.coupled, r.statics() ? 2 : 3, 2, r.unit, r.term, st);
     if (st != 0) return r.fail(-1);
   }
   return true;
@@ -281,7 +286,8 @@ bool initial_values(VisualisationSetup& r) {
     if (!r.bridge(st)) return false;
   }
   if (r.ls.NSBODY > 0) {
-    VIS_COUPLED_SETUP(r.IWA, 3, r.unit, st);
+    st = 0;
+    VIS_COUPLED_SETUP(r.coupled, r.statics() ? 2 : 3, 3, r.unit, r.term, st);
     if (!r.bridge(st)) return false;
   }
   return true;
@@ -328,7 +334,7 @@ void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,
             std::span<const std::int32_t> flags, int lines, int unit, int& IERR) {
   IERR = 0;
   VisualisationSetup r{IWA,  IDS,  FLOATERS, IANAL, MODULE, DTSTAT, unit, INSPAR(19),
-                       1000, IERR, {},       {},    {},     {},     {}};
+                       1000, IERR, {},       {},    {},     {},     {},   {}};
   HLA_STATE& s = hla_state();
   s.VISSEL.assign(flags.begin(), flags.end());
   s.VISLIN = lines;

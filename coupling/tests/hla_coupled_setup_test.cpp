@@ -11,6 +11,7 @@
 #include "base/packed_text.h"
 #include "base/tests/unit_capture.h"
 #include "coupling/hla_coupled_tables.h"
+#include "coupling/tests/mass_unit_cases.h"
 
 namespace tendra::test::hla_coupled_setup_test {
 namespace {
@@ -18,21 +19,7 @@ namespace {
 constexpr int kPrint = 72;
 
 TEST(HlaCoupledSetup, TheMassUnitGivesTheFactorsOrRefusesTheRun) {
-  struct Case {
-    const char* first;
-    const char* second;
-    int ierr;
-    float factor, modulus;
-  };
-  const Case cases[] = {
-      {"kg", "    ", 0, 1.0F, 7.0e10F},   {"KG", "    ", 0, 1.0F, 7.0e10F},
-      {"Kg", "    ", 0, 1.0F, 7.0e10F},   {"kG", "    ", 0, 1.0F, 7.0e10F},
-      {"MG", "    ", 0, 1000.0F, 7.0e7F}, {"Mg", "    ", 0, 1000.0F, 7.0e7F},
-      {"mg", "    ", 0, 1000.0F, 7.0e7F}, {"mG", "    ", -1, 0.0F, 0.0F},
-      {"KG", "X   ", -1, 0.0F, 0.0F},     {"kgs", "    ", -1, 0.0F, 0.0F},
-      {" kg", "    ", -1, 0.0F, 0.0F},    {"t", "    ", -1, 0.0F, 0.0F},
-  };
-  for (const Case& c : cases) {
+  for (const MassUnitCase& c : kMassUnitCases) {
     hla_coupled_tables_reset();
     std::vector<std::int32_t> ctrl(20, pack4("    "));
     ctrl[8] = pack4(c.first);

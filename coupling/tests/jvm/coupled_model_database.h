@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "base/units.h"
 #include "coupling/tests/jvm/coupled_model_fixture.h"
+#include "database/array_views.h"
+#include "database/dms_messages.h"
 #include "database/numbered_arrays.h"
 
 namespace tendra::test::coupled_model {
@@ -111,6 +116,26 @@ inline void put_coupled_model(std::span<std::int32_t> IWA, const CoupledModel& m
     std::copy(a.words.begin(), a.words.end(), nested.begin() + first);
   }
   EXPECT_EQ(ierr, 0);
+}
+
+// The dynamic model of the fixture with its cable line system not exported,
+// after CHANGE, in array 331 of the line system's work array IWA, whose
+// control array then counts its bodies.
+inline void put_unexported_line_system_model(std::span<std::int32_t> IWA,
+                                             void (*CHANGE)(CoupledModel&) = nullptr) {
+  CoupledModel model = dynamic_coupled_model();
+  model.ls(1, 12) = 2;
+  if (CHANGE != nullptr) CHANGE(model);
+  put_coupled_model(IWA, model, 40000);
+  ArrayViews(IWA).ints(15)[70] = kNB;
+}
+
+// The print file PRINT on UNIT and the run's units, SI with kilograms.
+inline void open_print_in_kilograms(int UNIT, const std::filesystem::path& PRINT, int& IERR) {
+  UnitOpen how;
+  EXPECT_EQ(unit_open(UNIT, PRINT.string(), how), 0);
+  std::vector<std::string> units = {"S     ", "M     ", "KG    ", "N     "};
+  SAVUNI(units, 0, UNIT, IERR);
 }
 
 }  // namespace tendra::test::coupled_model

@@ -21,6 +21,7 @@
 #include "coupling/hla_wrappers.h"
 #include "coupling/link_registration.h"
 #include "coupling/tests/jvm/coupled_model_fixture.h"
+#include "coupling/tests/jvm/journal_reading.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 
 namespace tendra::test::hla_coupled_line_export_jvm_test {
@@ -28,6 +29,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using coupled_model::CoupledModel;
+using journal::object_named;
+using journal::sizes;
 
 constexpr int kPrint = 72;
 
@@ -85,14 +88,8 @@ class CoupledLineExportJvm : public ::testing::Test {
  protected:
   void SetUp() override {
     TENDRA_REQUIRE_JVM();
-    const std::string folder = std::filesystem::path(jvm::kQuenbarJar).parent_path().string();
-    int ierr = 99;
-    INIT_HLA_AMBASSADOR(folder, false, ierr);
-    ASSERT_EQ(ierr, 0);
-    hooks = jvm::AmbassadorHooks();
-    ASSERT_TRUE(hooks.ready());
-    JOIN_FEDERATION("localhost", 8989, "coupled", "tendra", 0.5, ierr);
-    ASSERT_EQ(ierr, 0);
+    journal::join_stand_in(hooks, "coupled");
+    if (HasFatalFailure()) return;
     hla_coupled_tables_reset();
     // The mains' registration of the coupling library in the federation port.
     federation_port_reset();
@@ -154,27 +151,6 @@ std::vector<std::vector<double>> updates(const Lines& journal, int object, int a
   return out;
 }
 
-// The sizes of object O's "initialize O A:SIZE ..." line, in attribute order.
-std::vector<int> sizes(const Lines& journal, int object) {
-  const std::string head = "initialize " + std::to_string(object) + " ";
-  for (const std::string& l : journal) {
-    if (l.rfind(head, 0) != 0) continue;
-    std::istringstream in(l.substr(head.size()));
-    std::vector<int> out;
-    for (std::string pair; in >> pair;) out.push_back(std::stoi(pair.substr(pair.find(':') + 1)));
-    return out;
-  }
-  return {};
-}
-
-int registered(const Lines& journal, const std::string& name) {
-  for (const std::string& l : journal) {
-    if (l.rfind("register ", 0) == 0 && l.find("\"" + name + "\"") != std::string::npos)
-      return std::stoi(l.substr(9));
-  }
-  return -1;
-}
-
 // At the first sub-step of a step's first iteration every evaluation sends
 // the system's nodes and the mean end force of each element in newtons
 // (tonnes: 1000 per kN) on the object the set-up registered, with the sizes
@@ -190,7 +166,7 @@ TEST_F(CoupledLineExportJvm, EachStepPublishesTheSolvedLinesOnTheRegisteredObjec
   ASSERT_EQ(ierr, 0);
   phase(3, ierr);
   ASSERT_EQ(ierr, 0);
-  const int object = registered(registration, "LineSystem_1");
+  const int object = object_named(registration, "LineSystem_1");
   ASSERT_GT(object, 0);
   EXPECT_EQ(hla_object(HobjTable::HOBJ_LINESYS, 1, 1, kPrint, ierr), object);
   const std::vector<int> z = sizes(registration, object);

@@ -24,6 +24,7 @@
 #include "coupling/hla_wrappers.h"
 #include "coupling/link_registration.h"
 #include "coupling/tests/jvm/coupled_model_fixture.h"
+#include "coupling/tests/jvm/journal_reading.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 
 namespace tendra::test::hla_coupled_setup_jvm_test {
@@ -31,6 +32,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using coupled_model::CoupledModel;
+using namespace journal;
 
 constexpr int kPrint = 71;
 
@@ -38,14 +40,8 @@ class CoupledSetupJvm : public ::testing::Test {
  protected:
   void SetUp() override {
     TENDRA_REQUIRE_JVM();
-    const std::string folder = std::filesystem::path(jvm::kQuenbarJar).parent_path().string();
-    int ierr = 99;
-    INIT_HLA_AMBASSADOR(folder, false, ierr);
-    ASSERT_EQ(ierr, 0);
-    hooks = jvm::AmbassadorHooks();
-    ASSERT_TRUE(hooks.ready());
-    JOIN_FEDERATION("localhost", 8989, "coupled", "tendra", 0.5, ierr);
-    ASSERT_EQ(ierr, 0);
+    join_stand_in(hooks, "coupled");
+    if (HasFatalFailure()) return;
     hla_coupled_tables_reset();
     coupled_model::fill_namespaces();
     model = coupled_model::coupled_model();
@@ -70,16 +66,8 @@ class CoupledSetupJvm : public ::testing::Test {
   CoupledModel model;
 };
 
-Lines golden(const std::string& leaf) {
-  std::ifstream in(std::string(TENDRA_GOLDEN_DIR) + "/" + leaf);
-  Lines lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
 int entry(HobjTable t, int i, int b = 1) {
-  int ierr = 0;
-  return hla_object(t, i, b, kPrint, ierr);
+  return object_entry(t, i, b, kPrint);
 }
 
 // The journal of phase 2 is golden: the 13 classes and their attributes in
@@ -235,45 +223,6 @@ TEST_F(CoupledSetupJvm, ANameBeyondTheTextArrayIsRefusedNamingTheItem) {
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_SPECFORCE)(1, 1), 6);
   EXPECT_EQ(hla_coupled_tables().table(HobjTable::HOBJ_THRUSTER)(1, 1), -1);
   EXPECT_EQ(starting(j, "register").back(), "register 6 4 \"SpecForce_1\"");
-}
-
-// The values of one update line: "update O A TIME TYPE N V1 ... VN".
-std::vector<double> values(const Lines& journal, int object, int attribute) {
-  const std::string head =
-      "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
-  for (const std::string& l : journal) {
-    if (l.rfind(head, 0) != 0) continue;
-    std::istringstream in(l.substr(head.size()));
-    std::string time;
-    int type = 0, n = 0;
-    in >> time >> type >> n;
-    std::vector<double> v(static_cast<std::size_t>(n));
-    for (double& x : v) in >> x;
-    return v;
-  }
-  return {};
-}
-
-// The sizes of an "initialize O A:SIZE ..." line, in attribute order.
-std::vector<int> sizes(const Lines& journal, int object) {
-  const std::string head = "initialize " + std::to_string(object) + " ";
-  for (const std::string& l : journal) {
-    if (l.rfind(head, 0) != 0) continue;
-    std::istringstream in(l.substr(head.size()));
-    std::vector<int> out;
-    for (std::string pair; in >> pair;) out.push_back(std::stoi(pair.substr(pair.find(':') + 1)));
-    return out;
-  }
-  return {};
-}
-
-// The handle of the first object registered under NAME.
-int object_named(const Lines& journal, const std::string& name) {
-  for (const std::string& l : journal) {
-    if (l.rfind("register ", 0) != 0 || l.find("\"" + name + "\"") == std::string::npos) continue;
-    return std::stoi(l.substr(9));
-  }
-  return -1;
 }
 
 // Phases 2 and 3 on the model with its line system not exported; the

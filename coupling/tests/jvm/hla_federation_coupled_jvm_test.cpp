@@ -102,19 +102,10 @@ Outcome set_up(bool both_forces, void (*change)(coupled_model::CoupledModel&) = 
   EXPECT_EQ(::setenv("QUENBAR_PATH", jvm::kQuenbarJar.c_str(), 1), 0);
   EXPECT_EQ(::setenv("TENDRA_HLA_SCENARIO", (dir / "scenario.txt").c_str(), 1), 0);
   EXPECT_EQ(::setenv("TENDRA_HLA_LOG", (dir / "calls.log").c_str(), 1), 0);
-  UnitOpen how;
-  EXPECT_EQ(unit_open(kPrint, (dir / "run_dyn.res").string(), how), 0);
-  std::vector<std::string> units = {"S     ", "M     ", "KG    ", "N     "};
   Outcome r;
-  SAVUNI(units, 0, kPrint, r.ierr);
+  coupled_model::open_print_in_kilograms(kPrint, dir / "run_dyn.res", r.ierr);
   jvm::LineSystemWorkArray wa(kPrint, 80000);
-  // The cable line system is not exported: its first values are the cable
-  // solver's, which the set-up is not given.
-  coupled_model::CoupledModel model = coupled_model::dynamic_coupled_model();
-  model.ls(1, 12) = 2;
-  if (change != nullptr) change(model);
-  coupled_model::put_coupled_model(wa.words(), model, 40000);
-  ArrayViews(wa.words()).ints(15)[70] = coupled_model::kNB;
+  coupled_model::put_unexported_line_system_model(wa.words(), change);
   std::vector<std::string> ids(20, std::string(6, ' '));
   ids[0] = "RISER1";
   ids[10] = "VESSL1";
