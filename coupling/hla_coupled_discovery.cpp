@@ -38,7 +38,9 @@ bool discover_imported_forces(Setup& s) {
       if (kind != 3 && kind != 4) continue;
       std::string name;
       if (!item_text(s, s.group_imported(), c, "imported force", name)) return false;
-      std::int32_t& entry = s.t.table(HobjTable::HOBJ_EXTFORCE)(j, b);
+      std::int32_t* slot_entry = slot(s, HobjTable::HOBJ_EXTFORCE, j, b, "imported force");
+      if (!slot_entry) return false;
+      std::int32_t& entry = *slot_entry;
       if (!find_object(s, name, HlaClass::ExternalForce, entry)) return false;
       int st = 0;
       if (!read(s, entry, HlaClass::ExternalForce, 2, s.t.HLA_FORCE_READ, st)) return s.ok(st);
@@ -62,7 +64,9 @@ bool discover_imported_bodies(Setup& s) {
     if (s.kb(b, 151) != 2) continue;
     std::string name;
     if (!body_text(s, b, 736, name)) return false;
-    std::int32_t& entry = s.t.table(HobjTable::HOBJ_BODY_IMPORTED)(b, 1);
+    std::int32_t* slot_entry = slot(s, HobjTable::HOBJ_BODY_IMPORTED, b, 1, "imported body");
+    if (!slot_entry) return false;
+    std::int32_t& entry = *slot_entry;
     if (!find_object(s, name, HlaClass::Body, entry)) return false;
     auto& v = s.t.HLA_BODY_READ;
     int st = 0;

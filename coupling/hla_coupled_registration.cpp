@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kNamespaceItems = 19;
 
-std::int32_t& entry(Setup& s, HobjTable T, int I, int B = 1) {
-  return s.t.table(T)(I, B);
-}
-
 void set_slender_sizes(Setup& s, const SlenderCounts& n) {
   std::vector<std::int32_t>& z = s.t.cls(HlaClass::SlenderSystem).sizes;
   z = {5, 3 * n.NN, n.NE, n.NS, n.NS, 2 * n.NE, 2 * n.NS, 2 * n.NL};
@@ -47,7 +43,8 @@ bool register_reference_points(Setup& s) {
     if (type != "HLAREF  ") continue;
     std::string name;
     if (!body_text(s, b, 676, name)) return false;
-    if (!register_object(s, name, HlaClass::ReferencePoint, entry(s, HobjTable::HOBJ_REFPOINT, b)))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_REFPOINT, b, 1, "reference point");
+        !e || !register_object(s, name, HlaClass::ReferencePoint, *e))
       return false;
   }
   return true;
@@ -58,8 +55,8 @@ bool register_controllables(Setup& s) {
     if (s.item(i, controllable::kWinchControl) != 2) continue;
     std::string name;
     if (!identifier(s, s.item(i, controllable::kControlName), kNamespaceItems, name)) return false;
-    if (!register_object(s, name, HlaClass::OneAxisControllable,
-                         entry(s, HobjTable::HOBJ_CONTROL, i)))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_CONTROL, i, 1, "controllable");
+        !e || !register_object(s, name, HlaClass::OneAxisControllable, *e))
       return false;
   }
   return true;
@@ -81,8 +78,8 @@ bool register_winches(Setup& s) {
       if (!s.t.table(HobjTable::HOBJ_WINCH).contains(w, 1))
         return s.model_failure("winch " + std::to_string(w) + " of body " + std::to_string(b) +
                                " beyond the winch count (control word 143)");
-      if (!register_object(s, name, HlaClass::OneAxisControllable,
-                           entry(s, HobjTable::HOBJ_WINCH, w)))
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_WINCH, w, 1, "winch");
+          !e || !register_object(s, name, HlaClass::OneAxisControllable, *e))
         return false;
     }
   }
@@ -98,8 +95,8 @@ bool register_specified_forces(Setup& s) {
       if (Setup::word(s.a.ISPF, q + 4) != 1) continue;
       std::string name;
       if (!item_text(s, s.group_specforce(), c, "specified force", name)) return false;
-      if (!register_object(s, name, HlaClass::ExternalForce,
-                           entry(s, HobjTable::HOBJ_SPECFORCE, j, b)))
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_SPECFORCE, j, b, "specified force");
+          !e || !register_object(s, name, HlaClass::ExternalForce, *e))
         return false;
     }
   }
@@ -115,8 +112,8 @@ bool register_thrusters(Setup& s) {
       if (Setup::word(s.a.ITHR, q + 8) != 1) continue;
       std::string name;
       if (!item_text(s, s.group_thruster(), c, "thruster", name)) return false;
-      if (!register_object(s, name, HlaClass::ExternalForce,
-                           entry(s, HobjTable::HOBJ_THRUSTER, j, b)))
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_THRUSTER, j, b, "thruster");
+          !e || !register_object(s, name, HlaClass::ExternalForce, *e))
         return false;
     }
   }
@@ -137,8 +134,8 @@ bool register_user_forces(Setup& s) {
       }
       const std::string name =
           "ExtFor" + std::to_string(j) + "_" + body.substr(0, body.find_last_not_of(' ') + 1);
-      if (!register_object(s, name, HlaClass::ExternalForce,
-                           entry(s, HobjTable::HOBJ_EXTFORCE, j, b)))
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_EXTFORCE, j, b, "external force");
+          !e || !register_object(s, name, HlaClass::ExternalForce, *e))
         return false;
     }
   }
@@ -154,7 +151,9 @@ bool register_positioning_elements(Setup& s) {
       std::string name;
       if (!item_text(s, s.group_poselem(), c - p.lines + 1, "positioning element", name))
         return false;
-      if (!register_slender(s, name, p.n, entry(s, HobjTable::HOBJ_POSELEM, p.j, b))) return false;
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_POSELEM, p.j, b, "positioning element");
+          !e || !register_slender(s, name, p.n, *e))
+        return false;
     }
   }
   return true;
@@ -167,7 +166,9 @@ bool register_coupling_elements(Setup& s) {
     if (!has_object) continue;
     std::string name;
     if (!item_text(s, s.group_coupling(), i, "coupling element", name)) return false;
-    if (!register_slender(s, name, n, entry(s, HobjTable::HOBJ_COUPLING, i))) return false;
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_COUPLING, i, 1, "coupling element");
+        !e || !register_slender(s, name, n, *e))
+      return false;
   }
   return true;
 }
@@ -185,7 +186,9 @@ bool register_fodhf_lines(Setup& s) {
       first += ns;
       std::string name;
       if (!item_text(s, s.group_fodhf(), c, "FODHF line", name)) return false;
-      if (!register_slender(s, name, n, entry(s, HobjTable::HOBJ_FODHF, j, b))) return false;
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_FODHF, j, b, "FODHF line");
+          !e || !register_slender(s, name, n, *e))
+        return false;
     }
   }
   return true;
@@ -199,7 +202,9 @@ bool register_line_systems(Setup& s) {
     if (!flagged) continue;
     std::string name;
     if (!item_text(s, s.group_linesys(), i, "cable line system", name)) return false;
-    if (!register_slender(s, name, n, entry(s, HobjTable::HOBJ_LINESYS, i))) return false;
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_LINESYS, i, 1, "cable line system");
+        !e || !register_slender(s, name, n, *e))
+      return false;
   }
   return true;
 }
@@ -210,8 +215,8 @@ bool register_connections(Setup& s) {
     std::string name;
     if (!identifier(s, s.item(i, controllable::kConnectionName), kNamespaceItems, name))
       return false;
-    if (!register_object(s, name, HlaClass::ControllableConnection,
-                         entry(s, HobjTable::HOBJ_CONNECTION, i)))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_CONNECTION, i, 1, "connection");
+        !e || !register_object(s, name, HlaClass::ControllableConnection, *e))
       return false;
   }
   return true;
@@ -222,8 +227,8 @@ bool register_connection_points(Setup& s) {
     if (s.item(i, controllable::kPoint) != 1) continue;
     std::string name;
     if (!identifier(s, s.item(i, controllable::kPointName), kNamespaceItems, name)) return false;
-    if (!register_object(s, name, HlaClass::ConnectionPoint,
-                         entry(s, HobjTable::HOBJ_CONNPOINT, i)))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_CONNPOINT, i, 1, "connection point");
+        !e || !register_object(s, name, HlaClass::ConnectionPoint, *e))
       return false;
   }
   return true;
@@ -236,8 +241,8 @@ bool register_line_ends(Setup& s) {
       if (s.cpl(i, 24 + end) != 1) continue;
       std::string name;
       if (!identifier(s, s.cpl(i, 32 + end), kNamespaceItems, name)) return false;
-      if (!register_object(s, name, HlaClass::ConnectableLineEnd,
-                           entry(s, HobjTable::HOBJ_LINEEND, end, i)))
+      if (std::int32_t* e = slot(s, HobjTable::HOBJ_LINEEND, end, i, "line end");
+          !e || !register_object(s, name, HlaClass::ConnectableLineEnd, *e))
         return false;
     }
   }
@@ -251,7 +256,8 @@ bool register_dp_forces(Setup& s) {
     if (kind != 1 && kind != 2) continue;
     std::string name;
     if (!body_text(s, b, 646, name)) return false;
-    if (!register_object(s, name, HlaClass::ExternalForce, entry(s, HobjTable::HOBJ_DPFORCE, b)))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_DPFORCE, b, 1, "positioning force");
+        !e || !register_object(s, name, HlaClass::ExternalForce, *e))
       return false;
   }
   return true;
@@ -287,6 +293,16 @@ bool user_force_succeeded(Setup& s, int status, int uerr) {
 }
 
 }  // namespace
+
+std::int32_t* slot(Setup& s, HobjTable T, int I, int B, std::string_view WHAT) {
+  HobjArray& table = s.t.table(T);
+  if (table.contains(I, B)) return &table(I, B);
+  std::string line = std::string(WHAT) + " " + std::to_string(I);
+  if (table.cols > 1 || B != 1) line += " of body " + std::to_string(B);
+  s.model_failure(line + " beyond the table's " + std::to_string(table.rows) + " by " +
+                  std::to_string(table.cols) + " entries");
+  return nullptr;
+}
 
 bool register_slender(Setup& s, std::string_view NAME, const SlenderCounts& N, std::int32_t& SLOT) {
   set_slender_sizes(s, N);
@@ -326,8 +342,8 @@ bool register_diffracted_waves(Setup& s) {
     for (int k = 1; k <= nz; ++k) r.sizes[static_cast<std::size_t>(2 + k)] = zsize;
     std::string name;
     if (!body_text(s, b, 766, name)) return false;
-    if (!register_object(s, name, HlaClass::DiffractedWave, entry(s, HobjTable::HOBJ_DIFFWAVE, b),
-                         nz + 3))
+    if (std::int32_t* e = slot(s, HobjTable::HOBJ_DIFFWAVE, b, 1, "diffracted wave");
+        !e || !register_object(s, name, HlaClass::DiffractedWave, *e, nz + 3))
       return false;
     s.t.HLA_MAX_ZSIZE = std::max(s.t.HLA_MAX_ZSIZE, zsize);
   }

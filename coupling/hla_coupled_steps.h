@@ -128,6 +128,11 @@ bool item_text(Setup& s, int G, int C, std::string_view WHAT, std::string& TEXT)
 // both, when the namespace has no such identifier.
 bool identifier(Setup& s, int I, int K, std::string& TEXT);
 
+// The entry (I, B) of table T for a new object; null, with a line naming
+// the item, when the model's counts pass the table's (a table of one
+// column holds items that belong to no body).
+std::int32_t* slot(Setup& s, HobjTable T, int I, int B, std::string_view WHAT);
+
 // Registers NAME in class C with the class's current size list; the handle
 // goes into ENTRY at once.
 // N attributes (-1: all of the class).

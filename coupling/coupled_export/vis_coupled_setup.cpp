@@ -99,18 +99,6 @@ std::string object_name(std::string_view PREFIX, int J,
   return name;
 }
 
-// The entry (I, B) of table T for a new object; a line naming the item
-// when the model's counts pass the table's.
-bool slot(Setup& s, HobjTable T, int I, int B, std::string_view WHAT, std::int32_t*& ENTRY) {
-  HobjArray& table = s.t.table(T);
-  if (!table.contains(I, B))
-    return s.model_failure(std::string(WHAT) + " " + std::to_string(I) + " of body " +
-                           std::to_string(B) + " beyond the table's " + std::to_string(table.rows) +
-                           " by " + std::to_string(table.cols) + " entries");
-  ENTRY = &table(I, B);
-  return true;
-}
-
 struct ForceKind {
   std::string_view prefix, what;
   HobjTable table;
@@ -135,7 +123,7 @@ bool register_forces(Setup& s) {
           continue;
         if (body.empty() && !identifier(s, b, kNamespaceBodies, body)) return false;
         std::int32_t* entry = nullptr;
-        if (!slot(s, k.table, j, b, k.what, entry)) return false;
+        if (!(entry = slot(s, k.table, j, b, k.what))) return false;
         if (!register_object(s, object_name(k.prefix, j, {body}), HlaClass::ExternalForce, *entry))
           return false;
       }
@@ -151,7 +139,7 @@ bool register_positioning_elements(Setup& s) {
       if (!p.has_object) continue;
       if (body.empty() && !identifier(s, b, kNamespaceBodies, body)) return false;
       std::int32_t* entry = nullptr;
-      if (!slot(s, HobjTable::HOBJ_POSELEM, p.j, b, "positioning element", entry)) return false;
+      if (!(entry = slot(s, HobjTable::HOBJ_POSELEM, p.j, b, "positioning element"))) return false;
       const std::string_view text = positioning_text(p.kind, Setup::word(s.a.IPOS, p.e + 5));
       if (!register_slender(s, object_name("Positioning_", p.j, {body, text}), p.n, *entry))
         return false;
@@ -168,7 +156,7 @@ bool register_couplings(Setup& s) {
     std::string name;
     if (!identifier(s, i, kNamespaceCouplings, name)) return false;
     std::int32_t* entry = nullptr;
-    if (!slot(s, HobjTable::HOBJ_COUPLING, i, 1, "coupling", entry)) return false;
+    if (!(entry = slot(s, HobjTable::HOBJ_COUPLING, i, 1, "coupling"))) return false;
     const std::string_view text = coupling_text(s.cpl(i, 5), s.cpl(i, 21));
     if (!register_slender(s, object_name("Coupling_", i, {text, name}), n, *entry)) return false;
   }
@@ -188,7 +176,7 @@ bool register_element_groups(Setup& s) {
       first += Setup::word(s.a.IDHF, pair + 1);
       if (body.empty() && !identifier(s, b, kNamespaceBodies, body)) return false;
       std::int32_t* entry = nullptr;
-      if (!slot(s, HobjTable::HOBJ_FODHF, j, b, "distributed element group", entry)) return false;
+      if (!(entry = slot(s, HobjTable::HOBJ_FODHF, j, b, "distributed element group"))) return false;
       if (!register_slender(s, object_name("DistrElemGroup_", j, {body}), n, *entry)) return false;
     }
   }
@@ -202,7 +190,7 @@ bool register_line_systems(Setup& s) {
     if (!linesys_counts(s, i, exported, n)) return false;
     if (!exported) continue;
     std::int32_t* entry = nullptr;
-    if (!slot(s, HobjTable::HOBJ_LINESYS, i, 1, "general line system", entry)) return false;
+    if (!(entry = slot(s, HobjTable::HOBJ_LINESYS, i, 1, "general line system"))) return false;
     if (!register_slender(s, object_name("GeneralLineSystem_", i, {}), n, *entry)) return false;
   }
   return true;
