@@ -274,6 +274,7 @@ class CouplingDatabase {
     const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
     std::copy(m1, m1 + 7, rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    if (c_.current_coefficients) current_coefficients(ikw, irw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -298,6 +299,33 @@ class CouplingDatabase {
       moelim[7] = 2;
       moelim[8] = 6;
       moelim[9] = 3;
+    }
+  }
+
+  // Body 1's two current parts: nine directions and six columns each, the
+  // quadratic part after its header.
+  template <class IK, class IR>
+  void current_coefficients(IK& ikw, IR& irw) {
+    constexpr int kDirections = 9;
+    const float step = 0.25F * 3.14159265F;
+    for (int part = 1; part <= 2; ++part) {
+      const int header = part == 1 ? 0 : 3;
+      std::span<float> t = floats(part == 1 ? 35 : 36, header + 7 * kDirections);
+      if (part == 2) {
+        t[0] = 0.0F;
+        t[1] = 100.0F;
+        t[2] = 50.0F;
+      }
+      for (int j = 0; j < kDirections; ++j) {
+        const float beta = step * static_cast<float>(j);
+        t[static_cast<std::size_t>(header + j)] = beta;
+        for (int k = 1; k <= 6; ++k)
+          t[static_cast<std::size_t>(header + kDirections * k + j)] =
+              current_coefficient(part, k, beta);
+      }
+      ikw(1, 52 + 2 * part) = kDirections;
+      ikw(1, 53 + 2 * part) = 0;
+      irw(1, 23 + part) = 1;
     }
   }
 
@@ -602,6 +630,15 @@ int write_time_series_file(const std::string& path) {
 }
 
 }  // namespace
+
+float current_coefficient(int part, int k, float beta) {
+  static constexpr float base[2][6] = {{2.0E4F, -1.0E4F, 500.0F, 5.0E4F, -3.0E4F, 1.0E5F},
+                                       {3.0E4F, 1.5E4F, -800.0F, -4.0E4F, 2.0E4F, -6.0E4F}};
+  static constexpr float slope[2][6] = {{1.0E3F, 2.0E3F, 0.0F, -1.0E3F, 5.0E2F, -2.0E4F},
+                                        {-2.0E3F, 1.0E3F, 10.0F, 3.0E3F, -1.0E3F, 1.0E4F}};
+  const std::size_t p = static_cast<std::size_t>(part - 1), c = static_cast<std::size_t>(k - 1);
+  return base[p][c] + slope[p][c] * beta;
+}
 
 void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
                        double length, int maxit) {

@@ -31,6 +31,11 @@
 //   member from (-5, 0, -2) to (5, 0, -2) in two strips, 100 per unit
 //   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
 //   depth table, element axes the body axes;
+//   with current_coefficients, body 1 feels both current parts (IRBDY
+//   words 24, 25): nine directions 0, pi/4 .. 2 pi (IKBDY words 54, 56),
+//   its entries at offset 0 of C1CO and C2CO (arrays 35, 36; IKBDY words 55,
+//   57), each column linear in the direction, C2CO's header (0, 100, 50)
+//   selecting plain coefficients; current_coefficient gives the columns;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
 //   2000 m2), roll and pitch (1E9 per radian) about a reference at which
 //   the restoring force balances its weight at its position;
@@ -78,12 +83,19 @@ struct CouplingFixture {
   // Body 1 floats: its hydrostatic stiffness (array 29, IRBDY word 6) holds
   // its weight at its position.
   bool floating = false;
+  // Body 1's current coefficients: column k of part p at direction b is
+  // current_coefficient(p, k, b).
+  bool current_coefficients = false;
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
   std::array<float, 6> body_position = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
   // The centre of the mooring pattern (x, y, the still-water level z of
   // its depths) and its turn about z.
   std::array<float, 4> line_centre = {50.0F, 0.0F, 0.0F, 0.0F};
 };
+
+// Coefficient of column K (1-6) of current part PART (1 linear, 2
+// quadratic) at direction BETA of the writer's tables: linear in BETA.
+float current_coefficient(int part, int k, float beta);
 
 // The body database of the case: the words of a work array opened with
 // array numbers up to 900 and secondary storage, every array placed; ifnpre

@@ -63,7 +63,83 @@ ListOffsets list_offsets(std::span<const std::int32_t> KCTRL) {
   return o;
 }
 
+// Words of a controller block by the controller kind (KDYN word 1), as
+// the time-domain set-up reserves them.
+long long controller_block_words(int kind) {
+  return kind == 3 ? 95 : kind == 4 ? 59 : kind == 2 ? 106 : 146;
+}
+
+// The DP records of body b into P; IDP, the static path's DP flag, is 1
+// when the record's DP mode (KDYN word 1) is on. False when a record does
+// not lie in its array.
+bool dp_records(const BodySystemView& V, long long b, long long kd, long long rd, bool dynamic,
+                PositioningSystem& P, int& IDP) {
+  P.KDYN = tail(V.ints(43), kd + 1);
+  P.RDYN = tail(V.reals(44), rd + 1);
+  if (P.KDYN.size() < 22 || P.RDYN.size() < (P.KDYN[1] == 2 ? 51U : 18U)) return false;
+  IDP = P.KDYN[0] >= 1 ? 1 : 0;
+  if (!dynamic) return true;
+  // The block's size follows the set-up's reservation; the controller
+  // reads it from its start on.
+  P.DPWRK = tail(V.reals(676), V.word(675, b));
+  return V.word(675, b) >= 1 &&
+         static_cast<long long>(P.DPWRK.size()) >= controller_block_words(P.KDYN[0]);
+}
+
+// The history pointers of the memory force, one per body, kept from step
+// to step; the summation steps them back at the start of every step.
+struct MemoryPointers {
+  std::vector<std::int32_t> pos, len;
+};
+MemoryPointers& memory_pointers() {
+  static MemoryPointers m;
+  return m;
+}
+
+// The memory force of the dynamic path: the body's terms in array 689 from
+// its KRETF position (IKBDY words 78, 79), its resampled kernels in array
+// 690 from IKBDY word 115, and its velocity history of IKBDY word 116 slots
+// per freedom in array 669 from the first position array 668 gives it.
+bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& DYN,
+                  DynamicBody& D, std::span<const std::int32_t> ik, int IBDY, int LPRINT,
+                  int& IERR) {
+  const StaticSystem& S = A.SYS;
+  const long long nb = S.NBDY;
+  MemoryPointers& m = memory_pointers();
+  if (static_cast<long long>(m.pos.size()) != nb) m = MemoryPointers{};
+  m.pos.resize(static_cast<std::size_t>(nb), 1);
+  m.len.resize(static_cast<std::size_t>(nb), 1);
+  for (long long b = 1; b <= nb; ++b) {
+    const long long w116 = S.NIKBDY * (b - 1) + 116;
+    m.len[at(b)] = std::max(w116 <= static_cast<long long>(S.IKBDY.size()) ? S.IKBDY[at(w116)] : 0, 1);
+    if (m.pos[at(b)] > m.len[at(b)]) m.pos[at(b)] = 1;
+  }
+  DYN.RETPOS = m.pos;
+  DYN.RETLEN = m.len;
+  if (D.SWITCH[7] != 2) return true;
+  const auto w = [&](int k) { return ik[at(k)]; };
+  D.NTERM = std::max(w(78), 0);
+  D.TERMS = slice(std::span<const std::int32_t>(V.ints(689)), w(79), 4LL * D.NTERM);
+  D.KERNEL = tail(V.reals(690), w(115));
+  D.NBUF = w(116);
+  const long long first = V.word(668, 2LL * IBDY - 1);
+  D.HISTORY = slice(V.reals(669), first, 6LL * D.NBUF);
+  bool ok = D.NTERM == 0 || (!D.TERMS.empty() && !D.KERNEL.empty());
+  for (int t = 1; ok && t <= D.NTERM; ++t) {
+    const std::span<const std::int32_t> r = D.TERMS.subspan(4 * at(t), 4);
+    ok = r[0] >= 1 && r[0] <= 6 && r[1] >= 1 && r[1] <= 6 && r[3] >= 1 && r[2] >= 0 &&
+         static_cast<long long>(r[3]) + r[2] <= static_cast<long long>(D.KERNEL.size());
+  }
+  if (!ok || D.NBUF < 1 || D.HISTORY.empty())
+    return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
+  return true;
+}
+
 }  // namespace
+
+void body_force_arrays_reset() {
+  memory_pointers() = MemoryPointers{};
+}
 
 bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRINT, int& IERR) {
   StaticSystem& S = A.SYS;
@@ -209,7 +285,21 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
       return refuse("WIND COEFFICIENTS", IBDY, LPRINT, IERR);
     B.WIND.TABLE = B.WICO.subspan(1);
   }
-  if ((on(24) || on(25)) && ctl(92) != 0) return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
+  // Current coefficients: each part's direction count and the offset of
+  // the body's entry in C1CO and C2CO (arrays 35, 36) in IKBDY words 54, 55
+  // and 56, 57, beside the wind's 52, 53. The quadratic entry starts with
+  // its three header words. The static path needs them only with a current.
+  if ((on(24) || on(25)) && (dynamic || ctl(92) != 0)) {
+    const auto part = [&](int word, int array, int header, CoefficientTable& t) {
+      t.NDIR = w(word);
+      t.TABLE = slice(std::span<const float>(V.reals(array)), w(word + 1) + 1LL,
+                      header + 7LL * std::max(t.NDIR, 0));
+      return t.NDIR >= 1 && !t.TABLE.empty();
+    };
+    if ((on(24) && !part(54, current_linear_array, 0, B.CUR1)) ||
+        (on(25) && !part(56, current_quadratic_array, 3, B.CUR2)))
+      return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
+  }
   // Distributed elements: the body's element count (IKBDY word 82), the
   // starts of its KDHF, RDHF records and of its depth-table index, depth
   // tables and transforms (words 83, 84, 137, 138, 140), where the mass
@@ -274,7 +364,6 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     B.EXT = A.ext;
     B.EXTSLICE = V.reals(715);
   }
-  if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
   // With the tank switch on, the summations would take the body as one
   // without tanks: the tank tables are not located here.
   if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
@@ -317,6 +406,22 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   P.ELMWRK = slice(V.reals(688), V.word(687, b), 10LL * P.NELM);
   P.CATPRF = V.reals(154);
+  // Dynamic positioning: the body's KDYN and RDYN records after the offsets
+  // in IKBDY words 72 and 73, the allocation work area ALLWRK (array 672,
+  // 15 NC reals with NC = 2 MAXTHR; the commands are used in the call that
+  // allocates them, so the bodies share it) and, in the dynamic path, the
+  // body's controller block in array 676 from its start in array 675.
+  const bool dp = dynamic ? code(23) >= 1 : on(37);
+  const int nc = 2 * std::max(ctl(74), 0);
+  const std::span<float> allwrk = V.reals(thruster_command_array);
+  if (allwrk.size() >= 15 * static_cast<std::size_t>(nc)) {
+    P.NC = nc;
+    P.ALLWRK = allwrk.first(15 * static_cast<std::size_t>(nc));
+  } else if (dp) {
+    return refuse("THRUSTER COMMANDS", IBDY, LPRINT, IERR);
+  }
+  if (dp && !dp_records(V, b, w(72), w(73), dynamic, P, B.IDP))
+    return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
   return true;
 }
 
@@ -360,7 +465,16 @@ bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A,
   D.GAMTOT = slice(std::span<const float>(V.reals(714)), 9 * (b - 1) + 1, 9);
   D.VELTOT = slice(std::span<const float>(V.reals(715)), 6 * (b - 1) + 1, 6);
   D.STATR = D.STATOT, D.GAMR = D.GAMTOT;
-  if (D.SWITCH[7] == 2) return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
+  // The DP reference body (KDYN word 12 of the body's record, 0 the body
+  // itself) lends its total state and rotation.
+  if (D.SWITCH[22] >= 1) {
+    const int ref = tail(V.ints(43), ik[71] + 1LL).size() >= 12 ? V.word(43, ik[71] + 12LL) : 0;
+    if (ref >= 1 && ref <= nb) {
+      D.STATR = slice(std::span<const float>(V.reals(684)), 12LL * (ref - 1) + 1, 12);
+      D.GAMR = slice(std::span<const float>(V.reals(714)), 9LL * (ref - 1) + 1, 9);
+    }
+  }
+  if (!memory_force(V, A, DYN, D, ik, IBDY, LPRINT, IERR)) return false;
   if (D.SWITCH[16] == 2 && D.SOURCE[32] == 1)
     return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
   return true;
