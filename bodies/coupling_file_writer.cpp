@@ -36,6 +36,7 @@ constexpr int kBodyIdWords = 2;     // eight characters
 constexpr int kLineIndexWords = 10;  // control word 204: integer positions of the line index
 constexpr int kCableIndexRows = 10;  // control word 205: rows per pool kind of the cable index
 constexpr int kLineElements = 10;
+constexpr int kKdynWords = 22;
 
 std::string body_identifier(int body) { return "BODY" + std::to_string(body); }
 
@@ -204,7 +205,8 @@ class CouplingDatabase {
     std::span<std::int32_t> motmod = ints(80, n);
     floats(150, 6 * 27 * n);  // FCOMP: 27 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157})
+      ints(a, a == 43 && c_.dynamic_positioning ? kKdynWords : dhf_words(a));
     if (c_.dhf_elements) dhf_elements();
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
@@ -275,6 +277,7 @@ class CouplingDatabase {
     std::copy(m1, m1 + 7, rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
     if (c_.current_coefficients) current_coefficients(ikw, irw);
+    if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -327,6 +330,57 @@ class CouplingDatabase {
       ikw(1, 53 + 2 * part) = 0;
       irw(1, 23 + part) = 1;
     }
+  }
+
+  // Body 1's positioning system and its two thrusters (KTHR records of 10
+  // words, RTHR records of 24: a thrust column of two points, one
+  // direction factor, no forbidden sector).
+  template <class IK, class IR>
+  void dynamic_positioning(IK& ikw, IR& irw) {
+    int iadr = 0, ierr = 0;
+    DMSADR(iwa_, 43, iadr, 100, ierr);
+    std::span<std::int32_t> k =
+        std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(iadr - 1), kKdynWords);
+    std::span<float> r = floats(44, 51);
+    k[0] = 1;   // on
+    k[1] = 1;   // PID controller
+    k[4] = 1;   // no wind feed-forward
+    k[6] = 1;   // keep the uncompensated force
+    put_text(k, 8, "GLOBAL  ", 2);
+    k[14] = k[15] = k[16] = 1;
+    k[20] = 1;  // allocate
+    r[0] = c_.body_position[0];
+    r[1] = c_.body_position[1];
+    r[2] = c_.body_position[5];
+    irw(1, 37) = 1;
+    ikw(1, 72) = 0;
+    ikw(1, 73) = 0;
+    constexpr int kThrusters = 2, kInts = 10, kReals = 24;
+    std::span<std::int32_t> kthr = ints(49, kThrusters * kInts);
+    std::span<float> rthr = floats(50, kThrusters * kReals);
+    const int list = kNfixbd + 2 * 4;  // after the positioning-element lists (MAXELM 4)
+    for (int j = 0; j < kThrusters; ++j) {
+      const std::span<std::int32_t> kj = kthr.subspan(static_cast<std::size_t>(kInts * j), kInts);
+      const std::span<float> rj = rthr.subspan(static_cast<std::size_t>(kReals * j), kReals);
+      kj[0] = 4;  // azimuthing
+      kj[2] = 1;  // working
+      kj[5] = 2;
+      kj[6] = 1;
+      rj[1] = j == 0 ? 10.0F : -10.0F;
+      rj[3] = -5.0F;
+      rj[6] = 1.0F;   // weight
+      rj[7] = 2.0F;   // time for the whole thrust range
+      rj[10] = 0.5F;  // turn rate
+      rj[15] = 1.0F;
+      rj[16] = 2.0F;
+      rj[17] = 0.0F;
+      rj[18] = 2.0E5F;
+      rj[21] = 0.0F;  // direction 0, factor 1
+      rj[22] = 1.0F;
+      ikw(1, list + 1 + j) = kInts * j + 1;
+      ikw(1, list + 2 + 1 + j) = kReals * j + 1;
+    }
+    ikw(1, 80) = kThrusters;
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by

@@ -36,6 +36,13 @@
 //   its entries at offset 0 of C1CO and C2CO (arrays 35, 36; IKBDY words 55,
 //   57), each column linear in the direction, C2CO's header (0, 100, 50)
 //   selecting plain coefficients; current_coefficient gives the columns;
+//   with dynamic_positioning, body 1 holds its position by a PID system
+//   (IRBDY word 37; KDYN, RDYN records at offset 0 of arrays 43, 44, IKBDY
+//   words 72, 73) with zero gains and the uncompensated force kept, the
+//   reference its initial position and heading, no feed-forward, all three
+//   freedoms allocated to two azimuthing thrusters (arrays 49, 50, IKBDY
+//   word 80 and the thruster lists) at (10, 0, -5) and (-10, 0, -5),
+//   thrust 0 to 2E5 within 2 s, turning 0.5 rad/s;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
 //   2000 m2), roll and pitch (1E9 per radian) about a reference at which
 //   the restoring force balances its weight at its position;
@@ -86,6 +93,8 @@ struct CouplingFixture {
   // Body 1's current coefficients: column k of part p at direction b is
   // current_coefficient(p, k, b).
   bool current_coefficients = false;
+  // Body 1's dynamic positioning by its two thrusters.
+  bool dynamic_positioning = false;
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
   std::array<float, 6> body_position = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
   // The centre of the mooring pattern (x, y, the still-water level z of

@@ -49,10 +49,11 @@ class BodyArrays : public BodyForceDatabase {
 
   // The writer's case without a regular wave; the current model built from
   // current condition 1 as the coupled set-up builds it.
-  void build_case(bool current) {
+  void build_case(bool current, bool dp = false) {
     CouplingFixture c;
     c.selected_regular = 0;
     c.current_coefficients = current;
+    c.dynamic_positioning = dp;
     build(c);
     const f1view<const float> rwa(reinterpret_cast<const float*>(iwa_.data()),
                                   static_cast<std::ptrdiff_t>(iwa_.size()));
@@ -133,6 +134,82 @@ TEST_F(BodyArrays, ACurrentEntryOutsideItsArrayIsRefusedByName) {
   array(11)[91] = 0;  // no current
   EXPECT_EQ(calcfor(), 0);
   for (const float f : component(fc::current_second)) EXPECT_EQ(f, 0.0F);
+}
+
+// The static balance of dynamic positioning at the reference with zero
+// gains demands the opposite of the current (surge, sway, yaw), keeps the
+// current as the uncompensated force, and allocates commands whose forces
+// sum to the demand; the thrusters then move towards their commands. The
+// thruster component is what STADP and FOTHR give alone on the records as
+// the arrays held them.
+TEST_F(BodyArrays, StaticDynamicPositioningBalancesTheCurrentThroughItsThrusters) {
+  build_case(true, true);
+  const std::vector<std::int32_t> kthr(array(49).begin(), array(49).end());
+  const std::vector<float> rthr(reals(50).begin(), reals(50).end());
+  const std::vector<std::int32_t> kdyn(array(43).begin(), array(43).end());
+  const std::vector<float> rdyn(reals(44).begin(), reals(44).end());
+  UnitCapture out(kPrint);
+  ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
+  V6 cur{};
+  const V6 F1 = component(fc::current_first), F2 = component(fc::current_second);
+  for (std::size_t k = 0; k < 6; ++k) cur[k] = F1[k] + F2[k];
+  const std::array<float, 3> demand = {-cur[0], -cur[1], -cur[5]};
+  ASSERT_GT(std::hypot(demand[0], demand[1]), 1.0E4F);
+  // The uncompensated force, RDYN words 13-15.
+  const std::span<const float> R = reals(44);
+  EXPECT_FLOAT_EQ(R[12], cur[0]);
+  EXPECT_FLOAT_EQ(R[13], cur[1]);
+  EXPECT_FLOAT_EQ(R[14], cur[5]);
+  // The commands (thrust, direction) after 5 NC words of ALLWRK realise
+  // the demand at the thruster positions (10, 0) and (-10, 0).
+  const std::span<const float> cmd = reals(672).subspan(20, 4);
+  std::array<float, 3> sum{};
+  for (std::size_t j = 0; j < 2; ++j) {
+    const float T = cmd[2 * j], d = cmd[2 * j + 1], x = j == 0 ? 10.0F : -10.0F;
+    sum[0] += T * std::cos(d);
+    sum[1] += T * std::sin(d);
+    sum[2] += T * x * std::sin(d);
+  }
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(sum[k], demand[k], 1e-3F * std::abs(demand[0]));
+
+  // The models alone on copies of the records.
+  std::vector<std::int32_t> kthr0 = kthr, kdyn0 = kdyn;
+  std::vector<float> rthr0 = rthr, rdyn0 = rdyn, allwrk(60, 0.0F);
+  const std::array<std::int32_t, 2> ik = {1, 11}, ir = {1, 25};
+  const DpThrusters thr{kthr0, rthr0, ik, ir, 2, 4, allwrk};
+  const std::span<const float> M = reals(662), state = reals(661).first(12), G = reals(664).first(9);
+  const V6 zero{};
+  int st = 0;
+  STADP(kdyn0, rdyn0, state, G, M[0] + M[36], M[35] + M[71], zero, zero, cur, zero, zero, thr,
+        kPrint, st);
+  ASSERT_EQ(st, 0);
+  V6 Q{};
+  for (int j = 1; j <= 2; ++j) {
+    const std::size_t j0 = static_cast<std::size_t>(j - 1);
+    V6 F{};
+    std::array<float, 2> pair{};
+    FOTHR(std::span(kthr0).subspan(10 * j0, 10), std::span(rthr0).subspan(24 * j0, 24),
+          std::span<const float>(allwrk).subspan(20), F, pair, 1.0F, G, 2, 1, 1, j, 0, 0, kPrint,
+          st);
+    ASSERT_EQ(st, 0);
+    for (std::size_t k = 0; k < 6; ++k) Q[k] += F[k];
+  }
+  const V6 thrust = component(fc::thrusters);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(thrust[k], Q[k]) << k;
+  // One step of 1 s moves each thrust by at most half its range.
+  EXPECT_GT(std::hypot(thrust[0], thrust[1]), 0.0F);
+  for (std::size_t j = 0; j < 2; ++j) EXPECT_LE(reals(50)[24 * j + 5], 1.0E5F);
+}
+
+// A DP record that does not lie in its array is refused by name.
+TEST_F(BodyArrays, ADynamicPositioningRecordOutsideItsArrayIsRefusedByName) {
+  build_case(false, true);
+  word(20, 72) = 10;
+  UnitCapture out(kPrint);
+  EXPECT_EQ(calcfor(), -1);
+  ASSERT_FALSE(out.lines().empty());
+  EXPECT_EQ(out.lines()[0],
+            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DYNAMIC POSITIONING OF BODY    1");
 }
 
 }  // namespace
