@@ -263,7 +263,9 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   B.DIAG = slice(V.reals(diagonal_damping_array), 6 * (b - 1) + 1, 6);
   B.LINES = slice(V.reals(line_force_sum_array), 6 * (b - 1) + 1, 6);
   if (on(45) && B.LINES.empty()) return refuse("MOORING-LINE FORCES", IBDY, LPRINT, IERR);
-  if (on(5)) {
+  // The static retardation kernels; the dynamic path takes the resampled
+  // ones (dynamic_force_body).
+  if (!dynamic && on(5)) {
     B.NRET = w(78);
     B.MRET = w(12);
     B.KRET = slice(std::span<const std::int32_t>(V.ints(27)), w(79), 4LL * B.NRET);

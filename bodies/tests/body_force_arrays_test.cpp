@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "bodies/coupled/current_time_setup.h"
+#include "bodies/coupled/integration_parameters.h"
 #include "bodies/coupled/body_system_view.h"
 #include "bodies/coupling_file_writer.h"
+#include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/dynamic_positioning.h"
+#include "bodies/forces/positioning_system.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/retardation_forces.h"
 #include "bodies/forces/thrusters.h"
@@ -210,6 +214,209 @@ TEST_F(BodyArrays, ADynamicPositioningRecordOutsideItsArrayIsRefusedByName) {
   ASSERT_FALSE(out.lines().empty());
   EXPECT_EQ(out.lines()[0],
             " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DYNAMIC POSITIONING OF BODY    1");
+}
+
+// The dynamic path over the writer's database: body 1's rows
+// of the switch and source tables (60 codes) select the memory force
+// (code 8, body-axes variant), both current parts relative to the body
+// (codes 14, 15, s1 2) and the positioning system with its thrusters and
+// dynamic positioning (codes 23, 26). The memory force's data as the
+// time-domain set-up leaves them: one surge term of three kernel values
+// (array 689 from KRETF position 1, array 690 from IKBDY word 115), a
+// velocity history of 5 slots (IKBDY word 116) at position 1 of array 669
+// (array 668); the DP controller block as INIDPC fills it.
+class DynamicArrays : public BodyArrays {
+ protected:
+  static constexpr int kCodes = 60;
+  static constexpr float kDt = 0.5F;
+  static constexpr std::array<float, 3> kKernel = {4.0E4F, 1.0E4F, 2.0E3F};
+
+  void SetUp() override {
+    CouplingFixture c;
+    c.selected_regular = 0;
+    c.current_coefficients = true;
+    c.dynamic_positioning = true;
+    iwa_ = coupling_database(c, false);
+    ipdms_.assign(900, 0);
+    int ierr = 0;
+    DMSZRO(iwa_, 890);
+    CORADA(iwa_, ipdms_, 899, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::span<std::int32_t> ctl = array(11);
+    DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
+              kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    word(20, 9) = 0;
+    word(21, 27) = 0;
+    const f1view<const float> rwa(reinterpret_cast<const float*>(iwa_.data()),
+                                  static_cast<std::ptrdiff_t>(iwa_.size()));
+    {
+      UnitCapture out(kPrint);
+      INICM(iwa_, rwa, ipdms_, array(11), 1, kPrint, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    for (const auto& [n, words] :
+         {std::pair<int, int>{653, kCodes}, {655, 2 * kCodes}, {657, 20}, {658, 10}, {684, 12},
+          {714, 9}, {715, 6}, {675, 1}, {676, 146}, {668, 2}, {669, 30}, {689, 4}, {690, 5},
+          {662, 108}}) {
+      if (DMSINF(iwa_, n, 1) >= words) continue;
+      int at = 0;
+      DEFAL1(iwa_, n, words, 1, at, n, ierr);
+      ipdms_[static_cast<std::size_t>(n - 1)] = at;
+    }
+    ASSERT_EQ(ierr, 0);
+    array(657)[7] = kCodes;
+    array(657)[9] = 1;
+    reals(658)[0] = kDt;
+    // Switches and sources of body 1.
+    const std::span<std::int32_t> sw = array(653), src = array(655);
+    for (const int code : {8, 14, 15}) sw[static_cast<std::size_t>(code - 1)] = 2;
+    sw[22] = 1;
+    sw[25] = 2;
+    src[2 * 14 - 2] = 2;
+    src[2 * 15 - 2] = 2;
+    src[2 * 8 - 1] = 1;
+    // The memory force.
+    word(20, 78) = 1;
+    word(20, 79) = 1;
+    word(20, 115) = 1;
+    word(20, 116) = 5;
+    const std::array<std::int32_t, 4> term = {1, 1, 3, 2};
+    std::copy(term.begin(), term.end(), array(689).begin());
+    reals(690)[0] = kDt;
+    std::copy(kKernel.begin(), kKernel.end(), reals(690).begin() + 1);
+    array(668)[0] = 1;
+    array(668)[1] = 5;
+    // Body 1 at its initial heading, level, 2 m ahead of its DP reference
+    // in surge, moving at (0.3, -0.1) m/s.
+    const std::span<const float> pos = reals(22);
+    const std::array<float, 12> state = {pos[0] + 2.0F, pos[1], pos[2], 0, 0, pos[5],
+                                         0.3F,          -0.1F,  0,      0, 0, 0};
+    std::array<float, 6> sc{};
+    std::array<float, 9> G{};
+    EULMTS(std::span<const float>(state).subspan(3, 3), sc, G);
+    std::copy(state.begin(), state.end(), reals(661).begin());
+    std::copy(state.begin(), state.end(), reals(684).begin());
+    std::copy(G.begin(), G.end(), reals(664).begin());
+    std::copy(G.begin(), G.end(), reals(714).begin());
+    for (std::size_t k = 0; k < 3; ++k) {
+      float v = 0.0F;
+      for (std::size_t j = 0; j < 3; ++j) v += G[3 * k + j] * state[6 + j];  // G^T v
+      reals(667)[k] = v;
+      reals(715)[k] = v;
+    }
+    // The PID gains and filters, and the controller block as the set-up
+    // fills it.
+    for (std::size_t w = 14; w < 23; ++w) reals(44)[w] = 1.0E4F;
+    reals(44)[23] = 0.1F;  // notch filters at 0.1 Hz, low-pass filters at 0.05 Hz
+    for (std::size_t w = 24; w < 27; ++w) reals(44)[w] = 0.05F;
+    INIDPC(array(11), array(11)[26], array(20), array(11)[27], array(21), reals(661), reals(25),
+           reals(26), reals(24), array(43), reals(44), reals(658), 1, reals(50), array(675),
+           reals(676), kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+
+  // One FORES call of body 1 at step ISTEP through the arrays.
+  int fores(int istep, StaticForceArrays& A, StaticBody& B, DynamicBody& D) {
+    const BodySystemView v = view();
+    DynamicSystem dyn;
+    int st = 0;
+    if (!static_force_system(v, A, kPrint, st) || !dynamic_force_body(v, 1, A, dyn, D, kPrint, st) ||
+        !static_force_body(v, 1, A, B, kPrint, st, D.SWITCH))
+      return st;
+    DynamicSumCall c;
+    c.IBDY = 1;
+    c.TIME = kDt * static_cast<float>(istep - 1);
+    c.DT = kDt;
+    c.IT = istep, c.ISTEP = istep;
+    c.NCODES = kCodes;
+    const std::array<float, 3> rel = {B.STATE[3], B.STATE[4], B.STATE[5] - D.HEAD0};
+    const std::array<float, 3> flat = {B.STATE[3], B.STATE[4], 0.0F};
+    std::array<float, 6> sc{};
+    EULMTS(rel, sc, std::span<float>(c.T).first(9));
+    EULMTS(flat, sc, std::span<float>(c.T).subspan(9));
+    std::array<double, 18> F{};
+    std::array<float, 36> K{};
+    FORES(c, A.SYS, dyn, B, D, F, K, 0, {}, {}, kPrint, st);
+    return st;
+  }
+};
+
+// The memory force of a body at its initial heading is minus the kernel
+// times the surge velocities of this and the earlier steps, newest first:
+// the history pointer steps back once per step and wraps.
+TEST_F(DynamicArrays, TheMemoryForceConvolvesTheVelocityHistoryStepByStep) {
+  StaticForceArrays A;
+  StaticBody B;
+  DynamicBody D;
+  std::vector<float> u;
+  UnitCapture out(kPrint);
+  for (int istep = 1; istep <= 7; ++istep) {
+    const float v = 0.3F + 0.1F * static_cast<float>(istep);
+    reals(667)[0] = v;
+    u.insert(u.begin(), v);
+    ASSERT_EQ(fores(istep, A, B, D), 0) << testing::PrintToString(out.lines());
+    double expected = 0.0;
+    for (std::size_t m = 0; m < 3 && m < u.size(); ++m) expected -= kKernel[m] * u[m] * kDt;
+    const V6 F = component(fc::retardation);
+    EXPECT_NEAR(F[0], expected, 1e-5 * std::abs(expected)) << istep;
+    for (std::size_t k = 1; k < 6; ++k) EXPECT_EQ(F[k], 0.0F) << istep;
+  }
+}
+
+// The current parts take the flow relative to the body; the positioning
+// system is FOPOSI alone on the records as the arrays hold them, and its
+// thrusters push the body back towards its reference.
+TEST_F(DynamicArrays, TheCurrentAndThePositioningSystemAreTheirModelsOnTheArrays) {
+  const std::vector<std::int32_t> kthr(array(49).begin(), array(49).end());
+  const std::vector<float> rthr(reals(50).begin(), reals(50).end());
+  const std::vector<std::int32_t> kdyn(array(43).begin(), array(43).end());
+  const std::vector<float> rdyn(reals(44).begin(), reals(44).end());
+  const std::vector<float> dpwrk(reals(676).begin(), reals(676).end());
+  StaticForceArrays A;
+  StaticBody B;
+  DynamicBody D;
+  UnitCapture out(kPrint);
+  ASSERT_EQ(fores(1, A, B, D), 0) << testing::PrintToString(out.lines());
+  const float rx = kUx - 0.3F, ry = kUy + 0.1F, V = std::hypot(rx, ry);
+  float b = std::atan2(ry, rx) - reals(661)[5];
+  b = std::fmod(b, 2.0F * kPi);
+  if (b < 0.0F) b += 2.0F * kPi;
+  const V6 F1 = component(fc::current_first), F2 = component(fc::current_second);
+  for (int k = 1; k <= 6; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k - 1);
+    const float c1 = current_coefficient(1, k, b) * V, c2 = current_coefficient(2, k, b) * V * V;
+    EXPECT_NEAR(F1[i], c1, 1e-4F * std::abs(c1) + 1e-2F) << k;
+    EXPECT_NEAR(F2[i], c2, 1e-4F * std::abs(c2) + 1e-2F) << k;
+  }
+
+  std::vector<std::int32_t> kthr0 = kthr, kdyn0 = kdyn;
+  std::vector<float> rthr0 = rthr, rdyn0 = rdyn, dpwrk0 = dpwrk, allwrk(60, 0.0F);
+  const std::array<std::int32_t, 2> ik = {1, 11}, ir = {1, 25};
+  PositioningSystem P;
+  P.KTHR = kthr0, P.RTHR = rthr0, P.IKTHR = ik, P.IRTHR = ir, P.NTHR = 2, P.NC = 4;
+  P.KDYN = kdyn0, P.RDYN = rdyn0, P.ALLWRK = allwrk, P.DPWRK = dpwrk0;
+  PositioningStep step;
+  step.DT = kDt, step.DTSUB = kDt;
+  DpUserData U;
+  U.NBDY = 1;
+  const V6 zero{};
+  V6 Q{}, Pf{};
+  int st = 0;
+  const std::span<const float> S = reals(684).first(12), G = reals(714).first(9);
+  FOPOSI(U, P, step, S, G, reals(715).first(6), zero, zero, Q, Pf, S, G, ComponentStore{}, 1,
+         array(653).first(kCodes), kPrint, st);
+  ASSERT_EQ(st, 0);
+  const V6 elems = component(fc::positioning), thrust = component(fc::thrusters);
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_FLOAT_EQ(thrust[k], Q[k]) << k;
+    EXPECT_EQ(elems[k], 0.0F) << k;
+  }
+  // The body lies ahead of its reference along its x-axis: the commands
+  // (thrust, direction after 5 NC words of ALLWRK) pull it back, which the
+  // thrusters, still turning, follow over later steps.
+  const std::span<const float> cmd = reals(672).subspan(20, 4);
+  EXPECT_LT(cmd[0] * std::cos(cmd[1]) + cmd[2] * std::cos(cmd[3]), -1.0E4F);
 }
 
 }  // namespace
