@@ -278,6 +278,8 @@ class CouplingDatabase {
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
     if (c_.current_coefficients) current_coefficients(ikw, irw);
     if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
+    if (c_.drift_coefficients) drift_coefficients(ikw, irw);
+    if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -330,6 +332,49 @@ class CouplingDatabase {
       ikw(1, 53 + 2 * part) = 0;
       irw(1, 23 + part) = 1;
     }
+  }
+
+  // Body 1's drift tables: directions, frequencies, then six tables.
+  template <class IK, class IR>
+  void drift_coefficients(IK& ikw, IR& irw) {
+    constexpr int kDirections = 9, kFrequencies = 7, kTable = kDirections * kFrequencies;
+    std::span<float> t = floats(38, kDirections + kFrequencies + 6 * kTable);
+    for (int j = 0; j < kDirections; ++j)
+      t[static_cast<std::size_t>(j)] = 0.25F * 3.14159265F * static_cast<float>(j);
+    for (int f = 0; f < kFrequencies; ++f)
+      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + 0.5F * static_cast<float>(f);
+    for (int k = 1; k <= 6; ++k) {
+      for (int f = 0; f < kFrequencies; ++f) {
+        for (int j = 0; j < kDirections; ++j) {
+          t[static_cast<std::size_t>(kDirections + kFrequencies + kTable * (k - 1) +
+                                     kDirections * f + j)] =
+              drift_coefficient(k, t[static_cast<std::size_t>(j)],
+                                t[static_cast<std::size_t>(kDirections + f)]);
+        }
+      }
+    }
+    ikw(1, 59) = kDirections;
+    ikw(1, 60) = kFrequencies;
+    ikw(1, 61) = 0;
+    ikw(1, 62) = kDirections + kFrequencies;
+    irw(1, 28) = 1;
+    irw(1, 29) = 1;
+  }
+
+  // Body 1's drift damping table: three periods, six columns.
+  template <class IK, class IR>
+  void drift_damping(IK& ikw, IR& irw) {
+    constexpr int kPeriods = 3;
+    std::span<float> t = floats(57, 7 * kPeriods);
+    for (int p = 0; p < kPeriods; ++p) {
+      const float T = 5.0F * static_cast<float>(p + 1);
+      t[static_cast<std::size_t>(p)] = T;
+      for (int k = 1; k <= 6; ++k)
+        t[static_cast<std::size_t>(kPeriods * k + p)] = drift_damping_coefficient(k, T);
+    }
+    ikw(1, 117) = kPeriods;
+    ikw(1, 118) = 0;
+    irw(1, 44) = 1;
   }
 
   // Body 1's positioning system and its two thrusters (KTHR records of 10
@@ -692,6 +737,15 @@ float current_coefficient(int part, int k, float beta) {
                                         {-2.0E3F, 1.0E3F, 10.0F, 3.0E3F, -1.0E3F, 1.0E4F}};
   const std::size_t p = static_cast<std::size_t>(part - 1), c = static_cast<std::size_t>(k - 1);
   return base[p][c] + slope[p][c] * beta;
+}
+
+float drift_coefficient(int k, float beta, float w) {
+  if (k == 1) return 3.0E4F;
+  return 1.0E3F * static_cast<float>(k) * (1.0F + 0.5F * beta - 0.3F * w);
+}
+
+float drift_damping_coefficient(int k, float T) {
+  return 0.01F * static_cast<float>(k) + 0.002F * T;
 }
 
 void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,

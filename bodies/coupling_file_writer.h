@@ -36,6 +36,13 @@
 //   its entries at offset 0 of C1CO and C2CO (arrays 35, 36; IKBDY words 55,
 //   57), each column linear in the direction, C2CO's header (0, 100, 50)
 //   selecting plain coefficients; current_coefficient gives the columns;
+//   with drift_coefficients, body 1 has drift coefficients in surge and
+//   sway (IRBDY words 28, 29) for nine directions 0, pi/4 .. 2 pi and seven
+//   frequencies 0.2, 0.7 .. 3.2 rad/s (IKBDY words 59, 60) at offset 0 of
+//   WADR (array 38, IKBDY word 61), its six tables after them (word 62),
+//   drift_coefficient giving their values; with drift_damping, its drift
+//   damping (IRBDY word 44) at periods 5, 10, 15 s, offset 0 of WADD (array
+//   57; IKBDY words 117, 118), drift_damping_coefficient giving its columns;
 //   with dynamic_positioning, body 1 holds its position by a PID system
 //   (IRBDY word 37; KDYN, RDYN records at offset 0 of arrays 43, 44, IKBDY
 //   words 72, 73) with zero gains and the uncompensated force kept, the
@@ -93,6 +100,9 @@ struct CouplingFixture {
   // Body 1's current coefficients: column k of part p at direction b is
   // current_coefficient(p, k, b).
   bool current_coefficients = false;
+  // Body 1's drift coefficients and drift damping.
+  bool drift_coefficients = false;
+  bool drift_damping = false;
   // Body 1's dynamic positioning by its two thrusters.
   bool dynamic_positioning = false;
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
@@ -105,6 +115,12 @@ struct CouplingFixture {
 // Coefficient of column K (1-6) of current part PART (1 linear, 2
 // quadratic) at direction BETA of the writer's tables: linear in BETA.
 float current_coefficient(int part, int k, float beta);
+
+// The writer's drift coefficient of freedom K at direction BETA and
+// frequency W (surge constant, the others linear in both), and its drift
+// damping coefficient of freedom K at period T (linear in T).
+float drift_coefficient(int k, float beta, float w);
+float drift_damping_coefficient(int k, float T);
 
 // The body database of the case: the words of a work array opened with
 // array numbers up to 900 and secondary storage, every array placed; ifnpre

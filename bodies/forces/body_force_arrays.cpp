@@ -63,6 +63,31 @@ ListOffsets list_offsets(std::span<const std::int32_t> KCTRL) {
   return o;
 }
 
+// Option 1's drift coefficients of body record IK into B.DRIFT for each
+// freedom whose drift switch (IRBDY words 28-33) is on: IKBDY words 59 and
+// 60 count the directions and frequencies; the body's directions then
+// frequencies lie after the offset in word 61 of WADR (array 38), its six
+// tables (directions fastest, freedoms in order) after the offset in word
+// 62. False when a table of a switched freedom lies outside WADR.
+bool drift_tables(const BodySystemView& V, std::span<const std::int32_t> ik, StaticBody& B) {
+  const auto w = [&](int k) { return ik[at(k)]; };
+  const int ndir = w(59), nfrq = w(60);
+  const long long n = static_cast<long long>(ndir) * nfrq;
+  const std::span<const float> wadr = V.reals(38);
+  const std::span<const float> axes = slice(wadr, w(61) + 1LL, ndir + static_cast<long long>(nfrq));
+  const std::span<const float> tables = slice(wadr, w(62) + 1LL, 6 * n);
+  for (int i = 1; i <= 6; ++i) {
+    if (B.IRBDY[at(27 + i)] != 1) continue;
+    if (ndir < 1 || nfrq < 1 || axes.empty() || tables.empty()) return false;
+    DriftTable& t = B.DRIFT[at(i)];
+    t.NDRDIR = ndir, t.NFRQ = nfrq;
+    t.DRDIR = axes.first(static_cast<std::size_t>(ndir));
+    t.FREQ = axes.subspan(static_cast<std::size_t>(ndir));
+    t.TABLE = tables.subspan(static_cast<std::size_t>(n * (i - 1)), static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 // Words of a controller block by the controller kind (KDYN word 1), as
 // the time-domain set-up reserves them.
 long long controller_block_words(int kind) {
@@ -329,11 +354,18 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     d.GROUPS = A.dhfgroup;
   }
   if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
-    if (dynamic ? code(17) == 2 && ctl(87) == 1 : ctl(87) == 1)
+    if ((dynamic ? code(17) == 2 : ctl(87) == 1) && !drift_tables(V, ik, B))
       return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
     B.DRSPEC = slice(std::span<const float>(V.reals(specified_drift_array)), 18 * (b - 1) + 1, 18);
     if (ctl(87) == 2 && B.DRSPEC.empty()) return refuse("SPECIFIED DRIFT", IBDY, LPRINT, IERR);
-    if (on(44) || (dynamic && code(28) > 0)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+    // Drift damping: the body's period count and the offset of its entry
+    // in WADD (array 57) in IKBDY words 117 and 118; the entry holds the
+    // periods, then six columns.
+    if (dynamic ? B.IRBDY[43] > 0 && code(28) == 2 : on(44)) {
+      B.NWADD = w(117);
+      B.WADD = slice(std::span<const float>(V.reals(57)), w(118) + 1LL, 7LL * std::max(B.NWADD, 0));
+      if (B.NWADD < 1 || B.WADD.empty()) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+    }
   }
   const ListOffsets o = list_offsets(S.KCTRL);
   const long long r0 = S.NIKBDY * (b - 1);
@@ -477,8 +509,6 @@ bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A,
     }
   }
   if (!memory_force(V, A, DYN, D, ik, IBDY, LPRINT, IERR)) return false;
-  if (D.SWITCH[16] == 2 && D.SOURCE[32] == 1)
-    return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
   return true;
 }
 

@@ -24,8 +24,11 @@
 #include "bodies/forces/dynamic_positioning.h"
 #include "bodies/forces/positioning_system.h"
 #include "bodies/forces/force_components.h"
+#include "bodies/forces/force_laws.h"
 #include "bodies/forces/retardation_forces.h"
+#include "bodies/forces/static_force_sum.h"
 #include "bodies/forces/thrusters.h"
+#include "bodies/forces/wave_drift.h"
 #include "bodies/forces/wind_current_forces.h"
 #include "bodies/tests/body_force_database.h"
 #include "database/numbered_arrays.h"
@@ -53,11 +56,12 @@ class BodyArrays : public BodyForceDatabase {
 
   // The writer's case without a regular wave; the current model built from
   // current condition 1 as the coupled set-up builds it.
-  void build_case(bool current, bool dp = false) {
+  void build_case(bool current, bool dp = false, bool drift = false) {
     CouplingFixture c;
     c.selected_regular = 0;
     c.current_coefficients = current;
     c.dynamic_positioning = dp;
+    c.drift_coefficients = c.drift_damping = drift;
     build(c);
     const f1view<const float> rwa(reinterpret_cast<const float*>(iwa_.data()),
                                   static_cast<std::ptrdiff_t>(iwa_.size()));
@@ -138,6 +142,77 @@ TEST_F(BodyArrays, ACurrentEntryOutsideItsArrayIsRefusedByName) {
   array(11)[91] = 0;  // no current
   EXPECT_EQ(calcfor(), 0);
   for (const float f : component(fc::current_second)) EXPECT_EQ(f, 0.0F);
+}
+
+// Wave drift of option 1 in the writer's irregular sea (wind sea of Hs 4
+// m, main direction 0.5 rad): a drift coefficient c that depends on
+// neither direction nor frequency gives the mean drift c 2 m0 = c Hs^2 / 8;
+// each freedom's drift is WAVF2A alone on its table in WADR. The drift
+// damping is the drift times the damping coefficient at the sea's period
+// times the water's velocity along the main direction, turned without the
+// heading.
+TEST_F(BodyArrays, DriftOfOptionOneAndItsDampingComeFromTheBodysTables) {
+  build_case(false, false, true);
+  word(21, 27) = 1;
+  static_sum_reset();
+  UnitCapture out(kPrint);
+  ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
+  const V6 drift = component(fc::drift), damping = component(fc::drift_damping);
+  const float c = drift_coefficient(1, 0.0F, 1.0F), Hs = 4.0F;
+  EXPECT_NEAR(drift[0], c * Hs * Hs / 8.0F, 0.015F * c * Hs * Hs / 8.0F);
+  // WAVF2A alone on the tables of surge and sway.
+  const std::span<const std::int32_t> irw = array(60).first(14);
+  const std::span<const float> par = reals(61).subspan(static_cast<std::size_t>(irw[10] - 1));
+  const std::span<const float> spread = reals(62).first(2), wadr = reals(38);
+  for (int k = 1; k <= 2; ++k) {
+    std::vector<float> S(2000, 0.0F), work(5 * 64, 0.0F), coef(7, 0.0F);
+    float F = 0.0F, dF = 0.0F, TP = 0.0F;
+    int st = 0;
+    WAVF2A(1, 1, 0, 1, 0, {}, irw, par, spread, 1000, S, 0.02F, work, coef, 9, 7, wadr.first(9),
+           wadr.subspan(9, 7), wadr.subspan(16 + 63 * static_cast<std::size_t>(k - 1), 63),
+           reals(12)[0], reals(661)[5], 5.0F * 0.017453292F, F, dF, TP, kPrint, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(drift[static_cast<std::size_t>(k - 1)], F) << k;
+  }
+  for (std::size_t k = 2; k < 6; ++k) EXPECT_EQ(drift[k], 0.0F) << k;
+  // The damping in closed form.
+  const float TP = static_sum_record().TP;
+  ASSERT_GT(TP, 1.0F);
+  const std::span<const float> state = reals(661);
+  const float Vw = std::cos(spread[0]) * (kUx - state[6]) + std::sin(spread[0]) * (kUy - state[7]);
+  V6 expected{};
+  for (const std::size_t k : {0U, 1U, 5U})
+    expected[k] = drift[k] * drift_damping_coefficient(static_cast<int>(k) + 1, TP) * Vw;
+  std::array<float, 9> T0{};
+  std::array<float, 6> sc{};
+  const std::array<float, 3> level = {state[3], state[4], 0.0F};
+  EULMTS(level, sc, T0);
+  ROTF6T(expected, T0);
+  for (std::size_t k = 0; k < 6; ++k)
+    EXPECT_NEAR(damping[k], expected[k], 1e-4F * std::abs(expected[0]) + 1e-3F) << k;
+  EXPECT_GT(std::abs(damping[0]), 1.0F);
+}
+
+// Tables of a switched freedom outside WADR, and a damping entry outside
+// WADD, are refused by name.
+TEST_F(BodyArrays, DriftTablesOutsideTheirArraysAreRefusedByName) {
+  build_case(false, false, true);
+  word(21, 27) = 1;
+  struct Case {
+    int word, value;
+    std::string what;
+  };
+  for (const Case& k : {Case{62, 400, "WAVE-DRIFT COEFFICIENTS"}, Case{118, 10, "DRIFT DAMPING"}}) {
+    const int keep = word(20, k.word);
+    word(20, k.word) = k.value;
+    UnitCapture out(kPrint);
+    EXPECT_EQ(calcfor(), -1) << k.what;
+    ASSERT_FALSE(out.lines().empty());
+    EXPECT_EQ(out.lines()[0],
+              " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE " + k.what + " OF BODY    1");
+    word(20, k.word) = keep;
+  }
+  EXPECT_EQ(calcfor(), 0);
 }
 
 // The static balance of dynamic positioning at the reference with zero
