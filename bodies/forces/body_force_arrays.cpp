@@ -63,6 +63,27 @@ ListOffsets list_offsets(std::span<const std::int32_t> KCTRL) {
   return o;
 }
 
+// The distributed-element groups of body b in the dynamic path: array 99
+// holds the same number of (element count, export flag) pairs for every
+// body; the body's groups are its leading pairs up to its N elements. A
+// body system without array 99 has one group of all elements, not
+// exported. False when the pairs do not add up to N.
+bool dhf_groups(const BodySystemView& V, long long nbdy, long long b, int N,
+                std::vector<std::int32_t>& groups) {
+  const std::span<const std::int32_t> a = V.ints(99);
+  if (a.empty() || N == 0) return true;
+  const long long per = nbdy > 0 ? static_cast<long long>(a.size()) / (2 * nbdy) : 0;
+  const std::span<const std::int32_t> pairs = slice(a, 2 * per * (b - 1) + 1, 2 * per);
+  groups.clear();
+  int sum = 0;
+  for (std::size_t j = 0; j + 1 < pairs.size() && sum < N; j += 2) {
+    if (pairs[j] < 0) return false;
+    sum += pairs[j];
+    groups.insert(groups.end(), {pairs[j], pairs[j + 1]});
+  }
+  return sum == N;
+}
+
 // Option 1's drift coefficients of body record IK into B.DRIFT for each
 // freedom whose drift switch (IRBDY words 28-33) is on: IKBDY words 59 and
 // 60 count the directions and frequencies; the body's directions then
@@ -331,10 +352,9 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   // starts of its KDHF, RDHF records and of its depth-table index, depth
   // tables and transforms (words 83, 84, 137, 138, 140), where the mass
   // set-up reads them. The static path sums all strips alike, so the
-  // elements go as one group there; the dynamic path exports and fetches
-  // kinematics by group and node list, which the arrays do not locate.
+  // elements go as one group there; the dynamic path takes the body's
+  // groups (element count and export flag) from array 99.
   if (on(43)) {
-    if (dynamic) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
     const int n = std::max(w(82), 0);
     DhfBodyData& d = B.DHF;
     d.KDHF = tail(std::span<const std::int32_t>(V.ints(51)), w(83));
@@ -350,8 +370,16 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
       return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
     }
     A.dhfgroup = {n, 0};
-    d.NGROUP = n > 0 ? 1 : 0;
+    if (dynamic && !dhf_groups(V, S.NBDY, b, n, A.dhfgroup))
+      return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+    d.NGROUP = n > 0 ? static_cast<int>(A.dhfgroup.size() / 2) : 0;
     d.GROUPS = A.dhfgroup;
+    // An element with a kinematics-node index fetches at its nodes, whose
+    // index list the arrays do not locate.
+    for (int e = 1; e <= n && dynamic && ctl(219) >= 1; ++e) {
+      const std::span<const std::int32_t> k = d.KDHF.subspan(dhf_int_words * at(e), dhf_int_words);
+      if (k[5] >= 1 && k[3] > 0) return refuse("KINEMATICS NODES", IBDY, LPRINT, IERR);
+    }
   }
   if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
     if ((dynamic ? code(17) == 2 : ctl(87) == 1) && !drift_tables(V, ik, B))

@@ -37,7 +37,7 @@ struct StaticForceArrays {
   std::vector<std::span<const std::int32_t>> couplings;
   std::vector<std::int32_t> ikelm, irelm, ikthr, irthr;
   std::vector<ItemRecords> spec, ext;
-  std::array<std::int32_t, 2> dhfgroup{};
+  std::vector<std::int32_t> dhfgroup;
   std::vector<float> acc;
 };
 

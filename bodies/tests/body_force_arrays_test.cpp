@@ -20,6 +20,7 @@
 #include "bodies/coupled/integration_parameters.h"
 #include "bodies/coupled/body_system_view.h"
 #include "bodies/coupling_file_writer.h"
+#include "bodies/forces/dhf_forces.h"
 #include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/dynamic_positioning.h"
 #include "bodies/forces/positioning_system.h"
@@ -31,6 +32,7 @@
 #include "bodies/forces/wave_drift.h"
 #include "bodies/forces/wind_current_forces.h"
 #include "bodies/tests/body_force_database.h"
+#include "bodies/tests/recording_federation_port.h"
 #include "database/numbered_arrays.h"
 #include "environment/current/current_model.h"
 
@@ -311,6 +313,7 @@ class DynamicArrays : public BodyArrays {
     c.selected_regular = 0;
     c.current_coefficients = true;
     c.dynamic_positioning = true;
+    c.dhf_elements = dhf_;
     iwa_ = coupling_database(c, false);
     ipdms_.assign(900, 0);
     int ierr = 0;
@@ -391,8 +394,11 @@ class DynamicArrays : public BodyArrays {
     ASSERT_EQ(ierr, 0);
   }
 
-  // One FORES call of body 1 at step ISTEP through the arrays.
-  int fores(int istep, StaticForceArrays& A, StaticBody& B, DynamicBody& D) {
+  bool dhf_ = false;
+
+  // One FORES call of body 1 at step ISTEP through the arrays; EXP1 the
+  // export of the selected groups.
+  int fores(int istep, StaticForceArrays& A, StaticBody& B, DynamicBody& D, int exp1 = 0) {
     const BodySystemView v = view();
     DynamicSystem dyn;
     int st = 0;
@@ -405,6 +411,7 @@ class DynamicArrays : public BodyArrays {
     c.DT = kDt;
     c.IT = istep, c.ISTEP = istep;
     c.NCODES = kCodes;
+    c.EXP1 = exp1;
     const std::array<float, 3> rel = {B.STATE[3], B.STATE[4], B.STATE[5] - D.HEAD0};
     const std::array<float, 3> flat = {B.STATE[3], B.STATE[4], 0.0F};
     std::array<float, 6> sc{};
@@ -492,6 +499,67 @@ TEST_F(DynamicArrays, TheCurrentAndThePositioningSystemAreTheirModelsOnTheArrays
   // thrusters, still turning, follow over later steps.
   const std::span<const float> cmd = reals(672).subspan(20, 4);
   EXPECT_LT(cmd[0] * std::cos(cmd[1]) + cmd[2] * std::cos(cmd[3]), -1.0E4F);
+}
+
+// The writer's two distributed elements as two groups of one element
+// each (array 99: two pairs per body), selected by code 27: the three
+// element components are FODHF alone on the body's records with those
+// groups, at the total state; with the selected groups exported only a
+// flagged group is sent; groups that do not add up to the body's elements
+// are refused by name.
+class DynamicElements : public DynamicArrays {
+ protected:
+  DynamicElements() { dhf_ = true; }
+  void SetUp() override {
+    DynamicArrays::SetUp();
+    int at = 0, ierr = 0;
+    DEFAL1(iwa_, 99, 4, 1, at, 99, ierr);
+    ASSERT_EQ(ierr, 0);
+    ipdms_[98] = at;
+    const std::array<std::int32_t, 4> pairs = {1, 0, 1, 0};
+    std::copy(pairs.begin(), pairs.end(), array(99).begin());
+    array(653)[26] = 2;
+  }
+};
+
+TEST_F(DynamicElements, TheElementGroupsOfTheBodyAreFodhfAlone) {
+  StaticForceArrays A;
+  StaticBody B;
+  DynamicBody D;
+  UnitCapture out(kPrint);
+  ASSERT_EQ(fores(1, A, B, D), 0) << testing::PrintToString(out.lines());
+  std::array<float, 6> slam{}, wave{}, vol{}, total{};
+  std::vector<float> added(36, 0.0F);
+  const std::array<std::int32_t, 4> groups = {1, 0, 1, 0};
+  int st = 0;
+  FODHF(0, array(51), reals(52), {}, 1, reals(12)[1], reals(12)[0], 3, 2, groups, array(92),
+        reals(93), reals(94), slam, wave, vol, added, reals(684).first(12), reals(714).first(9),
+        total, reals(715).first(6), 1, ComponentStore{}, 1, 0.0F, 1.0F, 0, 0, kPrint, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_GT(std::abs(vol[2]), 1.0F);
+  const V6 S = component(fc::slamming), W = component(fc::element_wave),
+           U = component(fc::element_volume);
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(S[k], slam[k]) << k;
+    EXPECT_EQ(W[k], wave[k]) << k;
+    EXPECT_EQ(U[k], vol[k]) << k;
+  }
+  // With the selected groups exported, only the second group, flagged,
+  // reaches its object.
+  array(99)[3] = 1;
+  {
+    RecordingFederationPort hla;
+    hla.objects[{HobjTable::HOBJ_FODHF, 1, 1}] = 71;
+    hla.objects[{HobjTable::HOBJ_FODHF, 2, 1}] = 72;
+    ASSERT_EQ(fores(1, A, B, D, 1), 0) << testing::PrintToString(out.lines());
+    EXPECT_EQ(hla.sends, std::vector<int>{72});
+  }
+  array(99)[2] = 3;
+  UnitCapture bad(kPrint);
+  EXPECT_EQ(fores(1, A, B, D), -1);
+  ASSERT_FALSE(bad.lines().empty());
+  EXPECT_EQ(bad.lines()[0],
+            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DISTRIBUTED ELEMENTS OF BODY    1");
 }
 
 }  // namespace
