@@ -135,11 +135,48 @@ bool dp_records(const BodySystemView& V, long long b, long long kd, long long rd
 // The history pointers of the memory force, one per body, kept from step
 // to step; the summation steps them back at the start of every step.
 struct MemoryPointers {
-  std::vector<std::int32_t> pos, len;
+  std::vector<std::int32_t> pos, len, off;
 };
 MemoryPointers& memory_pointers() {
   static MemoryPointers m;
   return m;
+}
+
+// The hydrodynamic couplings of the dynamic path: control words 128 and
+// 129 give the record length and count; the resampled records are array
+// 712 (kernel descriptors (length, position) from word 17, 36 of them) and
+// their kernels array 713, the bodies' velocity histories array 669 at the
+// first positions array 668 gives. False when a record of body IBDY names
+// a body outside the system or points outside the kernels or histories.
+bool hydrodynamic_couplings(const BodySystemView& V, const StaticSystem& S, DynamicSystem& DYN,
+                            MemoryPointers& m, int IBDY) {
+  const long long nb = S.NBDY, nw = S.KCTRL[127], nrec = S.KCTRL[128];
+  DYN.NWREC = static_cast<int>(nw), DYN.NREC = static_cast<int>(nrec);
+  DYN.HCPL = slice(std::span<const std::int32_t>(V.ints(712)), 1, nw * nrec);
+  DYN.HKERNEL = V.reals(713);
+  DYN.RETHIST = V.reals(669);
+  DYN.SOURCEALL = V.ints(655);
+  DYN.POSINI = V.reals(22);
+  m.off.assign(static_cast<std::size_t>(nb), 0);
+  for (long long b = 1; b <= nb; ++b) m.off[at(b)] = std::max(V.word(668, 2 * b - 1) - 1, 0);
+  DYN.RETOFF = m.off;
+  if (nw < 88 || DYN.HCPL.empty() || static_cast<long long>(DYN.POSINI.size()) < 6 * nb)
+    return false;
+  const long long hk = static_cast<long long>(DYN.HKERNEL.size());
+  for (long long k = 0; k < nrec; ++k) {
+    const std::span<const std::int32_t> r = DYN.HCPL.subspan(static_cast<std::size_t>(k * nw));
+    if (r[12] != IBDY && r[13] != IBDY) continue;
+    const long long other = r[12] == IBDY ? r[13] : r[12];
+    if (other < 1 || other > nb) return false;
+    const long long n = S.IKBDY[at(S.NIKBDY * (other - 1) + 116)];
+    if (n < 1 || m.off[at(other)] + 6 * n > static_cast<long long>(DYN.RETHIST.size())) return false;
+    for (std::size_t e = 16; e + 1 < 88; e += 2) {
+      const long long L = r[e], ofs = r[e + 1];
+      if (L > 0 && (ofs < 1 || ofs + L + 1 > hk)) return false;
+    }
+    return true;
+  }
+  return true;
 }
 
 // The memory force of the dynamic path: the body's terms in array 689 from
@@ -163,6 +200,9 @@ bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& 
   DYN.RETPOS = m.pos;
   DYN.RETLEN = m.len;
   if (D.SWITCH[7] != 2) return true;
+  if (S.KCTRL.size() >= 129 && S.KCTRL[128] > 0 &&
+      !hydrodynamic_couplings(V, S, DYN, m, IBDY))
+    return refuse("HYDRODYNAMIC COUPLINGS", IBDY, LPRINT, IERR);
   const auto w = [&](int k) { return ik[at(k)]; };
   D.NTERM = std::max(w(78), 0);
   D.TERMS = slice(std::span<const std::int32_t>(V.ints(689)), w(79), 4LL * D.NTERM);

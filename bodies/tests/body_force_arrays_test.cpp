@@ -314,6 +314,8 @@ class DynamicArrays : public BodyArrays {
     c.current_coefficients = true;
     c.dynamic_positioning = true;
     c.dhf_elements = dhf_;
+    c.two_bodies = two_;
+    const int nb = two_ ? 2 : 1;
     iwa_ = coupling_database(c, false);
     ipdms_.assign(900, 0);
     int ierr = 0;
@@ -334,9 +336,9 @@ class DynamicArrays : public BodyArrays {
     }
     ASSERT_EQ(ierr, 0);
     for (const auto& [n, words] :
-         {std::pair<int, int>{653, kCodes}, {655, 2 * kCodes}, {657, 20}, {658, 10}, {684, 12},
-          {714, 9}, {715, 6}, {675, 1}, {676, 146}, {668, 2}, {669, 30}, {689, 4}, {690, 5},
-          {662, 108}}) {
+         {std::pair<int, int>{653, kCodes * nb}, {655, 2 * kCodes * nb}, {657, 20}, {658, 10},
+          {684, 12 * nb}, {714, 9 * nb}, {715, 6 * nb}, {675, nb}, {676, 146}, {668, 2 * nb},
+          {669, 30 * nb}, {689, 4}, {690, 5}, {662, 108 * nb}}) {
       if (DMSINF(iwa_, n, 1) >= words) continue;
       int at = 0;
       DEFAL1(iwa_, n, words, 1, at, n, ierr);
@@ -394,7 +396,7 @@ class DynamicArrays : public BodyArrays {
     ASSERT_EQ(ierr, 0);
   }
 
-  bool dhf_ = false;
+  bool dhf_ = false, two_ = false;
 
   // One FORES call of body 1 at step ISTEP through the arrays; EXP1 the
   // export of the selected groups.
@@ -560,6 +562,71 @@ TEST_F(DynamicElements, TheElementGroupsOfTheBodyAreFodhfAlone) {
   ASSERT_FALSE(bad.lines().empty());
   EXPECT_EQ(bad.lines()[0],
             " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DISTRIBUTED ELEMENTS OF BODY    1");
+}
+
+// Two bodies coupled hydrodynamically (control words 128, 129: one record
+// of 88 words in array 712, bodies 1 and 2 in words 13 and 14, the surge
+// kernel (K0, K1) of descriptor (1, 1) at position 1 of array 713). Body 2,
+// level at its initial heading, surges at u; body 1 feels minus the kernel
+// times body 2's surge velocities of this and the step before, times dt,
+// as its memory force.
+class CoupledBodyMemory : public DynamicArrays {
+ protected:
+  CoupledBodyMemory() { two_ = true; }
+  void SetUp() override {
+    DynamicArrays::SetUp();
+    int ierr = 0;
+    for (const auto& [n, words] : {std::pair<int, int>{712, 88}, {713, 4}}) {
+      int at = 0;
+      DEFAL1(iwa_, n, words, 1, at, n, ierr);
+      ipdms_[static_cast<std::size_t>(n - 1)] = at;
+    }
+    ASSERT_EQ(ierr, 0);
+    array(11)[127] = 88;
+    ASSERT_EQ(array(11)[128], 1);
+    const std::span<std::int32_t> rec = array(712);
+    rec[12] = 1, rec[13] = 2, rec[15] = 1;
+    rec[16] = 2, rec[17] = 1;
+    reals(713)[0] = kK0, reals(713)[1] = kK1;
+    // Body 1 without kernels of its own; body 2's memory on, its history
+    // of 5 slots after body 1's.
+    word(20, 78) = 0;
+    const int nik = array(11)[26];
+    array(20)[static_cast<std::size_t>(nik + 115)] = 5;
+    array(668)[2] = 31;
+    array(668)[3] = 5;
+    array(653)[kCodes + 7] = 2;
+    array(655)[2 * kCodes + 2 * 8 - 1] = 1;
+    const std::span<const float> pos2 = reals(22).subspan(6, 6);
+    const std::span<float> st2 = reals(661).subspan(12, 12);
+    std::fill(st2.begin(), st2.end(), 0.0F);
+    std::copy_n(pos2.begin(), 3, st2.begin());
+    st2[5] = pos2[5];
+  }
+  static constexpr float kK0 = 3.0E4F, kK1 = 8.0E3F;
+};
+
+TEST_F(CoupledBodyMemory, TheOtherBodysVelocityHistoryDrivesTheMemoryForce) {
+  StaticForceArrays A;
+  StaticBody B;
+  DynamicBody D;
+  UnitCapture out(kPrint);
+  const std::array<float, 2> u = {0.4F, -0.25F};
+  for (int istep = 1; istep <= 2; ++istep) {
+    reals(667)[6] = u[static_cast<std::size_t>(istep - 1)];
+    ASSERT_EQ(fores(istep, A, B, D), 0) << testing::PrintToString(out.lines());
+    const float expected = istep == 1 ? -kK0 * u[0] * kDt : -(kK0 * u[1] + kK1 * u[0]) * kDt;
+    const V6 F = component(fc::retardation);
+    EXPECT_NEAR(F[0], expected, 1e-5F * std::abs(expected)) << istep;
+    for (std::size_t k = 1; k < 6; ++k) EXPECT_NEAR(F[k], 0.0F, 1e-6F * std::abs(expected)) << k;
+  }
+  // A kernel beyond array 713 is refused by name.
+  array(712)[17] = 3;
+  UnitCapture bad(kPrint);
+  EXPECT_EQ(fores(3, A, B, D), -1);
+  ASSERT_FALSE(bad.lines().empty());
+  EXPECT_EQ(bad.lines()[0],
+            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE HYDRODYNAMIC COUPLINGS OF BODY    1");
 }
 
 }  // namespace
