@@ -387,10 +387,10 @@ class CouplingDatabase {
     std::span<std::int32_t> k =
         std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(iadr - 1), kKdynWords);
     std::span<float> r = floats(44, 51);
-    k[0] = 1;   // on
-    k[1] = 1;   // PID controller
-    k[4] = 1;   // no wind feed-forward
-    k[6] = 1;   // keep the uncompensated force
+    k[0] = 1;  // on
+    k[1] = 1;  // PID controller
+    k[4] = 1;  // no wind feed-forward
+    k[6] = 1;  // keep the uncompensated force
     put_text(k, 8, "GLOBAL  ", 2);
     k[14] = k[15] = k[16] = 1;
     k[20] = 1;  // allocate

@@ -169,7 +169,8 @@ bool hydrodynamic_couplings(const BodySystemView& V, const StaticSystem& S, Dyna
     const long long other = r[12] == IBDY ? r[13] : r[12];
     if (other < 1 || other > nb) return false;
     const long long n = S.IKBDY[at(S.NIKBDY * (other - 1) + 116)];
-    if (n < 1 || m.off[at(other)] + 6 * n > static_cast<long long>(DYN.RETHIST.size())) return false;
+    if (n < 1 || m.off[at(other)] + 6 * n > static_cast<long long>(DYN.RETHIST.size()))
+      return false;
     for (std::size_t e = 16; e + 1 < 88; e += 2) {
       const long long L = r[e], ofs = r[e + 1];
       if (L > 0 && (ofs < 1 || ofs + L + 1 > hk)) return false;
@@ -183,9 +184,8 @@ bool hydrodynamic_couplings(const BodySystemView& V, const StaticSystem& S, Dyna
 // its KRETF position (IKBDY words 78, 79), its resampled kernels in array
 // 690 from IKBDY word 115, and its velocity history of IKBDY word 116 slots
 // per freedom in array 669 from the first position array 668 gives it.
-bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& DYN,
-                  DynamicBody& D, std::span<const std::int32_t> ik, int IBDY, int LPRINT,
-                  int& IERR) {
+bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& DYN, DynamicBody& D,
+                  std::span<const std::int32_t> ik, int IBDY, int LPRINT, int& IERR) {
   const StaticSystem& S = A.SYS;
   const long long nb = S.NBDY;
   MemoryPointers& m = memory_pointers();
@@ -194,14 +194,14 @@ bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& 
   m.len.resize(static_cast<std::size_t>(nb), 1);
   for (long long b = 1; b <= nb; ++b) {
     const long long w116 = S.NIKBDY * (b - 1) + 116;
-    m.len[at(b)] = std::max(w116 <= static_cast<long long>(S.IKBDY.size()) ? S.IKBDY[at(w116)] : 0, 1);
+    m.len[at(b)] =
+        std::max(w116 <= static_cast<long long>(S.IKBDY.size()) ? S.IKBDY[at(w116)] : 0, 1);
     if (m.pos[at(b)] > m.len[at(b)]) m.pos[at(b)] = 1;
   }
   DYN.RETPOS = m.pos;
   DYN.RETLEN = m.len;
   if (D.SWITCH[7] != 2) return true;
-  if (S.KCTRL.size() >= 129 && S.KCTRL[128] > 0 &&
-      !hydrodynamic_couplings(V, S, DYN, m, IBDY))
+  if (S.KCTRL.size() >= 129 && S.KCTRL[128] > 0 && !hydrodynamic_couplings(V, S, DYN, m, IBDY))
     return refuse("HYDRODYNAMIC COUPLINGS", IBDY, LPRINT, IERR);
   const auto w = [&](int k) { return ik[at(k)]; };
   D.NTERM = std::max(w(78), 0);
@@ -576,8 +576,7 @@ bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A,
       D.GAMR = slice(std::span<const float>(V.reals(714)), 9LL * (ref - 1) + 1, 9);
     }
   }
-  if (!memory_force(V, A, DYN, D, ik, IBDY, LPRINT, IERR)) return false;
-  return true;
+  return memory_force(V, A, DYN, D, ik, IBDY, LPRINT, IERR);
 }
 
 }  // namespace tendra

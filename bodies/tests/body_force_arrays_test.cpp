@@ -16,16 +16,16 @@
 #include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
+#include "bodies/coupled/body_system_view.h"
 #include "bodies/coupled/current_time_setup.h"
 #include "bodies/coupled/integration_parameters.h"
-#include "bodies/coupled/body_system_view.h"
 #include "bodies/coupling_file_writer.h"
 #include "bodies/forces/dhf_forces.h"
 #include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/dynamic_positioning.h"
-#include "bodies/forces/positioning_system.h"
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/force_laws.h"
+#include "bodies/forces/positioning_system.h"
 #include "bodies/forces/retardation_forces.h"
 #include "bodies/forces/static_force_sum.h"
 #include "bodies/forces/thrusters.h"
@@ -135,8 +135,9 @@ TEST_F(BodyArrays, ACurrentEntryOutsideItsArrayIsRefusedByName) {
     UnitCapture out(kPrint);
     EXPECT_EQ(calcfor(), -1);
     ASSERT_FALSE(out.lines().empty());
-    EXPECT_EQ(out.lines()[0],
-              " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE CURRENT COEFFICIENTS OF BODY    1");
+    EXPECT_EQ(
+        out.lines()[0],
+        " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE CURRENT COEFFICIENTS OF BODY    1");
   }
   word(21, 25) = 0;  // the quadratic part off: the linear entry serves
   EXPECT_EQ(calcfor(), 0);
@@ -258,7 +259,8 @@ TEST_F(BodyArrays, StaticDynamicPositioningBalancesTheCurrentThroughItsThrusters
   std::vector<float> rthr0 = rthr, rdyn0 = rdyn, allwrk(60, 0.0F);
   const std::array<std::int32_t, 2> ik = {1, 11}, ir = {1, 25};
   const DpThrusters thr{kthr0, rthr0, ik, ir, 2, 4, allwrk};
-  const std::span<const float> M = reals(662), state = reals(661).first(12), G = reals(664).first(9);
+  const std::span<const float> M = reals(662), state = reals(661).first(12),
+                               G = reals(664).first(9);
   const V6 zero{};
   int st = 0;
   STADP(kdyn0, rdyn0, state, G, M[0] + M[36], M[35] + M[71], zero, zero, cur, zero, zero, thr,
@@ -335,10 +337,20 @@ class DynamicArrays : public BodyArrays {
       INICM(iwa_, rwa, ipdms_, array(11), 1, kPrint, ierr);
     }
     ASSERT_EQ(ierr, 0);
-    for (const auto& [n, words] :
-         {std::pair<int, int>{653, kCodes * nb}, {655, 2 * kCodes * nb}, {657, 20}, {658, 10},
-          {684, 12 * nb}, {714, 9 * nb}, {715, 6 * nb}, {675, nb}, {676, 146}, {668, 2 * nb},
-          {669, 30 * nb}, {689, 4}, {690, 5}, {662, 108 * nb}}) {
+    for (const auto& [n, words] : {std::pair<int, int>{653, kCodes * nb},
+                                   {655, 2 * kCodes * nb},
+                                   {657, 20},
+                                   {658, 10},
+                                   {684, 12 * nb},
+                                   {714, 9 * nb},
+                                   {715, 6 * nb},
+                                   {675, nb},
+                                   {676, 146},
+                                   {668, 2 * nb},
+                                   {669, 30 * nb},
+                                   {689, 4},
+                                   {690, 5},
+                                   {662, 108 * nb}}) {
       if (DMSINF(iwa_, n, 1) >= words) continue;
       int at = 0;
       DEFAL1(iwa_, n, words, 1, at, n, ierr);
@@ -404,7 +416,8 @@ class DynamicArrays : public BodyArrays {
     const BodySystemView v = view();
     DynamicSystem dyn;
     int st = 0;
-    if (!static_force_system(v, A, kPrint, st) || !dynamic_force_body(v, 1, A, dyn, D, kPrint, st) ||
+    if (!static_force_system(v, A, kPrint, st) ||
+        !dynamic_force_body(v, 1, A, dyn, D, kPrint, st) ||
         !static_force_body(v, 1, A, B, kPrint, st, D.SWITCH))
       return st;
     DynamicSumCall c;
@@ -560,8 +573,9 @@ TEST_F(DynamicElements, TheElementGroupsOfTheBodyAreFodhfAlone) {
   UnitCapture bad(kPrint);
   EXPECT_EQ(fores(1, A, B, D), -1);
   ASSERT_FALSE(bad.lines().empty());
-  EXPECT_EQ(bad.lines()[0],
-            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DISTRIBUTED ELEMENTS OF BODY    1");
+  EXPECT_EQ(
+      bad.lines()[0],
+      " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DISTRIBUTED ELEMENTS OF BODY    1");
 }
 
 // Two bodies coupled hydrodynamically (control words 128, 129: one record
@@ -625,8 +639,9 @@ TEST_F(CoupledBodyMemory, TheOtherBodysVelocityHistoryDrivesTheMemoryForce) {
   UnitCapture bad(kPrint);
   EXPECT_EQ(fores(3, A, B, D), -1);
   ASSERT_FALSE(bad.lines().empty());
-  EXPECT_EQ(bad.lines()[0],
-            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE HYDRODYNAMIC COUPLINGS OF BODY    1");
+  EXPECT_EQ(
+      bad.lines()[0],
+      " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE HYDRODYNAMIC COUPLINGS OF BODY    1");
 }
 
 }  // namespace
