@@ -1,8 +1,10 @@
 // The force summations over the body database of a coupled case: what the
-// body arrays hold for the current coefficients, the dynamic positioning
-// and the memory force reaches the models as their entries, so that each
-// contribution equals its model called alone on those entries, and the
-// closed forms of the models where they have one.
+// body arrays hold for the current coefficients, the drift coefficients
+// and drift damping, the dynamic positioning, the distributed-element
+// groups, the memory force and the hydrodynamic coupling reaches the models
+// as their entries, so that each contribution equals its model called
+// alone on those entries, and the closed forms of the models where they
+// have one; entries outside their arrays are refused by name.
 #include "bodies/forces/body_force_arrays.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,6 @@
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/force_laws.h"
 #include "bodies/forces/positioning_system.h"
-#include "bodies/forces/retardation_forces.h"
 #include "bodies/forces/static_force_sum.h"
 #include "bodies/forces/thrusters.h"
 #include "bodies/forces/wave_drift.h"
@@ -80,7 +81,7 @@ class BodyArrays : public BodyForceDatabase {
     return v;
   }
   // The direction of the surface current relative to body 1's heading, in
-  // [0, 2 pi), and its speed.
+  // [0, 2 pi).
   float beta() {
     float b = std::atan2(kUy, kUx) - reals(661)[5];
     b = std::fmod(b, 2.0F * kPi);
