@@ -36,6 +36,7 @@ constexpr int kBodyIdWords = 2;     // eight characters
 constexpr int kLineIndexWords = 10;  // control word 204: integer positions of the line index
 constexpr int kCableIndexRows = 10;  // control word 205: rows per pool kind of the cable index
 constexpr int kLineElements = 10;
+constexpr int kKdynWords = 22;
 
 std::string body_identifier(int body) { return "BODY" + std::to_string(body); }
 
@@ -204,7 +205,8 @@ class CouplingDatabase {
     std::span<std::int32_t> motmod = ints(80, n);
     floats(150, 6 * 28 * n);  // FCOMP: 28 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) ints(a, dhf_words(a));
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157})
+      ints(a, a == 43 && c_.dynamic_positioning ? kKdynWords : dhf_words(a));
     if (c_.dhf_elements) dhf_elements();
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
@@ -274,6 +276,10 @@ class CouplingDatabase {
     const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
     std::copy(m1, m1 + 7, rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    if (c_.current_coefficients) current_coefficients(ikw, irw);
+    if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
+    if (c_.drift_coefficients) drift_coefficients(ikw, irw);
+    if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -299,6 +305,127 @@ class CouplingDatabase {
       moelim[8] = 6;
       moelim[9] = 3;
     }
+  }
+
+  // Body 1's two current parts: nine directions and six columns each, the
+  // quadratic part after its header.
+  template <class IK, class IR>
+  void current_coefficients(IK& ikw, IR& irw) {
+    constexpr int kDirections = 9;
+    const float step = 0.25F * 3.14159265F;
+    for (int part = 1; part <= 2; ++part) {
+      const int header = part == 1 ? 0 : 3;
+      std::span<float> t = floats(part == 1 ? 35 : 36, header + 7 * kDirections);
+      if (part == 2) {
+        t[0] = 0.0F;
+        t[1] = 100.0F;
+        t[2] = 50.0F;
+      }
+      for (int j = 0; j < kDirections; ++j) {
+        const float beta = step * static_cast<float>(j);
+        t[static_cast<std::size_t>(header + j)] = beta;
+        for (int k = 1; k <= 6; ++k)
+          t[static_cast<std::size_t>(header + kDirections * k + j)] =
+              current_coefficient(part, k, beta);
+      }
+      ikw(1, 52 + 2 * part) = kDirections;
+      ikw(1, 53 + 2 * part) = 0;
+      irw(1, 23 + part) = 1;
+    }
+  }
+
+  // Body 1's drift tables: directions, frequencies, then six tables.
+  template <class IK, class IR>
+  void drift_coefficients(IK& ikw, IR& irw) {
+    constexpr int kDirections = 9, kFrequencies = 7, kTable = kDirections * kFrequencies;
+    std::span<float> t = floats(38, kDirections + kFrequencies + 6 * kTable);
+    for (int j = 0; j < kDirections; ++j)
+      t[static_cast<std::size_t>(j)] = 0.25F * 3.14159265F * static_cast<float>(j);
+    for (int f = 0; f < kFrequencies; ++f)
+      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + 0.5F * static_cast<float>(f);
+    for (int k = 1; k <= 6; ++k) {
+      for (int f = 0; f < kFrequencies; ++f) {
+        for (int j = 0; j < kDirections; ++j) {
+          t[static_cast<std::size_t>(kDirections + kFrequencies + kTable * (k - 1) +
+                                     kDirections * f + j)] =
+              drift_coefficient(k, t[static_cast<std::size_t>(j)],
+                                t[static_cast<std::size_t>(kDirections + f)]);
+        }
+      }
+    }
+    ikw(1, 59) = kDirections;
+    ikw(1, 60) = kFrequencies;
+    ikw(1, 61) = 0;
+    ikw(1, 62) = kDirections + kFrequencies;
+    irw(1, 28) = 1;
+    irw(1, 29) = 1;
+  }
+
+  // Body 1's drift damping table: three periods, six columns.
+  template <class IK, class IR>
+  void drift_damping(IK& ikw, IR& irw) {
+    constexpr int kPeriods = 3;
+    std::span<float> t = floats(57, 7 * kPeriods);
+    for (int p = 0; p < kPeriods; ++p) {
+      const float T = 5.0F * static_cast<float>(p + 1);
+      t[static_cast<std::size_t>(p)] = T;
+      for (int k = 1; k <= 6; ++k)
+        t[static_cast<std::size_t>(kPeriods * k + p)] = drift_damping_coefficient(k, T);
+    }
+    ikw(1, 117) = kPeriods;
+    ikw(1, 118) = 0;
+    irw(1, 44) = 1;
+  }
+
+  // Body 1's positioning system and its two thrusters (KTHR records of 10
+  // words, RTHR records of 24: a thrust column of two points, one
+  // direction factor, no forbidden sector).
+  template <class IK, class IR>
+  void dynamic_positioning(IK& ikw, IR& irw) {
+    int iadr = 0, ierr = 0;
+    DMSADR(iwa_, 43, iadr, 100, ierr);
+    std::span<std::int32_t> k =
+        std::span<std::int32_t>(iwa_).subspan(static_cast<std::size_t>(iadr - 1), kKdynWords);
+    std::span<float> r = floats(44, 51);
+    k[0] = 1;  // on
+    k[1] = 1;  // PID controller
+    k[4] = 1;  // no wind feed-forward
+    k[6] = 1;  // keep the uncompensated force
+    put_text(k, 8, "GLOBAL  ", 2);
+    k[14] = k[15] = k[16] = 1;
+    k[20] = 1;  // allocate
+    r[0] = c_.body_position[0];
+    r[1] = c_.body_position[1];
+    r[2] = c_.body_position[5];
+    irw(1, 37) = 1;
+    ikw(1, 72) = 0;
+    ikw(1, 73) = 0;
+    constexpr int kThrusters = 2, kInts = 10, kReals = 24;
+    std::span<std::int32_t> kthr = ints(49, kThrusters * kInts);
+    std::span<float> rthr = floats(50, kThrusters * kReals);
+    const int list = kNfixbd + 2 * 4;  // after the positioning-element lists (MAXELM 4)
+    for (int j = 0; j < kThrusters; ++j) {
+      const std::span<std::int32_t> kj = kthr.subspan(static_cast<std::size_t>(kInts * j), kInts);
+      const std::span<float> rj = rthr.subspan(static_cast<std::size_t>(kReals * j), kReals);
+      kj[0] = 4;  // azimuthing
+      kj[2] = 1;  // working
+      kj[5] = 2;
+      kj[6] = 1;
+      rj[1] = j == 0 ? 10.0F : -10.0F;
+      rj[3] = -5.0F;
+      rj[6] = 1.0F;   // weight
+      rj[7] = 2.0F;   // time for the whole thrust range
+      rj[10] = 0.5F;  // turn rate
+      rj[15] = 1.0F;
+      rj[16] = 2.0F;
+      rj[17] = 0.0F;
+      rj[18] = 2.0E5F;
+      rj[21] = 0.0F;  // direction 0, factor 1
+      rj[22] = 1.0F;
+      ikw(1, list + 1 + j) = kInts * j + 1;
+      ikw(1, list + 2 + 1 + j) = kReals * j + 1;
+    }
+    ikw(1, 80) = kThrusters;
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by
@@ -604,6 +731,24 @@ int write_time_series_file(const std::string& path) {
 }
 
 }  // namespace
+
+float current_coefficient(int part, int k, float beta) {
+  static constexpr float base[2][6] = {{2.0E4F, -1.0E4F, 500.0F, 5.0E4F, -3.0E4F, 1.0E5F},
+                                       {3.0E4F, 1.5E4F, -800.0F, -4.0E4F, 2.0E4F, -6.0E4F}};
+  static constexpr float slope[2][6] = {{1.0E3F, 2.0E3F, 0.0F, -1.0E3F, 5.0E2F, -2.0E4F},
+                                        {-2.0E3F, 1.0E3F, 10.0F, 3.0E3F, -1.0E3F, 1.0E4F}};
+  const std::size_t p = static_cast<std::size_t>(part - 1), c = static_cast<std::size_t>(k - 1);
+  return base[p][c] + slope[p][c] * beta;
+}
+
+float drift_coefficient(int k, float beta, float w) {
+  if (k == 1) return 3.0E4F;
+  return 1.0E3F * static_cast<float>(k) * (1.0F + 0.5F * beta - 0.3F * w);
+}
+
+float drift_damping_coefficient(int k, float T) {
+  return 0.01F * static_cast<float>(k) + 0.002F * T;
+}
 
 void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
                        double length, int maxit) {

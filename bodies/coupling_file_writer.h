@@ -32,6 +32,25 @@
 //   member from (-5, 0, -2) to (5, 0, -2) in two strips, 100 per unit
 //   length, added-mass coefficients (10, 20, 30) scaled by 0.5 through a
 //   depth table, element axes the body axes;
+//   with current_coefficients, body 1 feels both current parts (IRBDY
+//   words 24, 25): nine directions 0, pi/4 .. 2 pi (IKBDY words 54, 56),
+//   its entries at offset 0 of C1CO and C2CO (arrays 35, 36; IKBDY words 55,
+//   57), each column linear in the direction, C2CO's header (0, 100, 50)
+//   selecting plain coefficients; current_coefficient gives the columns;
+//   with drift_coefficients, body 1 has drift coefficients in surge and
+//   sway (IRBDY words 28, 29) for nine directions 0, pi/4 .. 2 pi and seven
+//   frequencies 0.2, 0.7 .. 3.2 rad/s (IKBDY words 59, 60) at offset 0 of
+//   WADR (array 38, IKBDY word 61), its six tables after them (word 62),
+//   drift_coefficient giving their values; with drift_damping, its drift
+//   damping (IRBDY word 44) at periods 5, 10, 15 s, offset 0 of WADD (array
+//   57; IKBDY words 117, 118), drift_damping_coefficient giving its columns;
+//   with dynamic_positioning, body 1 holds its position by a PID system
+//   (IRBDY word 37; KDYN, RDYN records at offset 0 of arrays 43, 44, IKBDY
+//   words 72, 73) with zero gains and the uncompensated force kept, the
+//   reference its initial position and heading, no feed-forward, all three
+//   freedoms allocated to two azimuthing thrusters (arrays 49, 50, IKBDY
+//   word 80 and the thruster lists) at (10, 0, -5) and (-10, 0, -5),
+//   thrust 0 to 2E5 within 2 s, turning 0.5 rad/s;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
 //   2000 m2), roll and pitch (1E9 per radian) about a reference at which
 //   the restoring force balances its weight at its position, or exceeds it
@@ -81,12 +100,30 @@ struct CouplingFixture {
   // its weight at its position.
   bool floating = false;
   float excess_buoyancy = 0.0F;  // floating: the restoring force beyond the weight, N
+  // Body 1's current coefficients: column k of part p at direction b is
+  // current_coefficient(p, k, b).
+  bool current_coefficients = false;
+  // Body 1's drift coefficients and drift damping.
+  bool drift_coefficients = false;
+  bool drift_damping = false;
+  // Body 1's dynamic positioning by its two thrusters.
+  bool dynamic_positioning = false;
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
   std::array<float, 6> body_position = {50.0F, 0.0F, 0.0F, 0.01F, -0.02F, 0.3F};
   // The centre of the mooring pattern (x, y, the still-water level z of
   // its depths) and its turn about z.
   std::array<float, 4> line_centre = {50.0F, 0.0F, 0.0F, 0.0F};
 };
+
+// Coefficient of column K (1-6) of current part PART (1 linear, 2
+// quadratic) at direction BETA of the writer's tables: linear in BETA.
+float current_coefficient(int part, int k, float beta);
+
+// The writer's drift coefficient of freedom K at direction BETA and
+// frequency W (surge constant, the others linear in both), and its drift
+// damping coefficient of freedom K at period T (linear in T).
+float drift_coefficient(int k, float beta, float w);
+float drift_damping_coefficient(int k, float T);
 
 // The body database of the case: the words of a work array opened with
 // array numbers up to 900 and secondary storage, every array placed; ifnpre

@@ -63,7 +63,169 @@ ListOffsets list_offsets(std::span<const std::int32_t> KCTRL) {
   return o;
 }
 
+// The distributed-element groups of body b in the dynamic path: array 99
+// holds the same number of (element count, export flag) pairs for every
+// body; the body's groups are its leading pairs up to its N elements. A
+// body system without array 99 has one group of all elements, not
+// exported. False when the pairs do not add up to N.
+bool dhf_groups(const BodySystemView& V, long long nbdy, long long b, int N,
+                std::vector<std::int32_t>& groups) {
+  const std::span<const std::int32_t> a = V.ints(99);
+  if (a.empty() || N == 0) return true;
+  const long long per = nbdy > 0 ? static_cast<long long>(a.size()) / (2 * nbdy) : 0;
+  const std::span<const std::int32_t> pairs = slice(a, 2 * per * (b - 1) + 1, 2 * per);
+  groups.clear();
+  int sum = 0;
+  for (std::size_t j = 0; j + 1 < pairs.size() && sum < N; j += 2) {
+    if (pairs[j] < 0) return false;
+    sum += pairs[j];
+    groups.insert(groups.end(), {pairs[j], pairs[j + 1]});
+  }
+  return sum == N;
+}
+
+// Option 1's drift coefficients of body record IK into B.DRIFT for each
+// freedom whose drift switch (IRBDY words 28-33) is on: IKBDY words 59 and
+// 60 count the directions and frequencies; the body's directions then
+// frequencies lie after the offset in word 61 of WADR (array 38), its six
+// tables (directions fastest, freedoms in order) after the offset in word
+// 62. False when a table of a switched freedom lies outside WADR.
+bool drift_tables(const BodySystemView& V, std::span<const std::int32_t> ik, StaticBody& B) {
+  const auto w = [&](int k) { return ik[at(k)]; };
+  const int ndir = w(59), nfrq = w(60);
+  const long long n = static_cast<long long>(ndir) * nfrq;
+  const std::span<const float> wadr = V.reals(38);
+  const std::span<const float> axes = slice(wadr, w(61) + 1LL, ndir + static_cast<long long>(nfrq));
+  const std::span<const float> tables = slice(wadr, w(62) + 1LL, 6 * n);
+  for (int i = 1; i <= 6; ++i) {
+    if (B.IRBDY[at(27 + i)] != 1) continue;
+    if (ndir < 1 || nfrq < 1 || axes.empty() || tables.empty()) return false;
+    DriftTable& t = B.DRIFT[at(i)];
+    t.NDRDIR = ndir, t.NFRQ = nfrq;
+    t.DRDIR = axes.first(static_cast<std::size_t>(ndir));
+    t.FREQ = axes.subspan(static_cast<std::size_t>(ndir));
+    t.TABLE = tables.subspan(static_cast<std::size_t>(n * (i - 1)), static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Words of a controller block by the controller kind (KDYN word 1), as
+// the time-domain set-up reserves them.
+long long controller_block_words(int kind) {
+  return kind == 3 ? 95 : kind == 4 ? 59 : kind == 2 ? 106 : 146;
+}
+
+// The DP records of body b into P; IDP, the static path's DP flag, is 1
+// when the record's DP mode (KDYN word 1) is on. False when a record does
+// not lie in its array.
+bool dp_records(const BodySystemView& V, long long b, long long kd, long long rd, bool dynamic,
+                PositioningSystem& P, int& IDP) {
+  P.KDYN = tail(V.ints(43), kd + 1);
+  P.RDYN = tail(V.reals(44), rd + 1);
+  if (P.KDYN.size() < 22 || P.RDYN.size() < (P.KDYN[1] == 2 ? 51U : 18U)) return false;
+  IDP = P.KDYN[0] >= 1 ? 1 : 0;
+  if (!dynamic) return true;
+  // The block's size follows the set-up's reservation; the controller
+  // reads it from its start on.
+  P.DPWRK = tail(V.reals(676), V.word(675, b));
+  return V.word(675, b) >= 1 &&
+         static_cast<long long>(P.DPWRK.size()) >= controller_block_words(P.KDYN[0]);
+}
+
+// The history pointers of the memory force, one per body, kept from step
+// to step; the summation steps them back at the start of every step.
+struct MemoryPointers {
+  std::vector<std::int32_t> pos, len, off;
+};
+MemoryPointers& memory_pointers() {
+  static MemoryPointers m;
+  return m;
+}
+
+// The hydrodynamic couplings of the dynamic path: control words 128 and
+// 129 give the record length and count; the resampled records are array
+// 712 (kernel descriptors (length, position) from word 17, 36 of them) and
+// their kernels array 713, the bodies' velocity histories array 669 at the
+// first positions array 668 gives. False when a record of body IBDY names
+// a body outside the system or points outside the kernels or histories.
+bool hydrodynamic_couplings(const BodySystemView& V, const StaticSystem& S, DynamicSystem& DYN,
+                            MemoryPointers& m, int IBDY) {
+  const long long nb = S.NBDY, nw = S.KCTRL[127], nrec = S.KCTRL[128];
+  DYN.NWREC = static_cast<int>(nw), DYN.NREC = static_cast<int>(nrec);
+  DYN.HCPL = slice(std::span<const std::int32_t>(V.ints(712)), 1, nw * nrec);
+  DYN.HKERNEL = V.reals(713);
+  DYN.RETHIST = V.reals(669);
+  DYN.SOURCEALL = V.ints(655);
+  DYN.POSINI = V.reals(22);
+  m.off.assign(static_cast<std::size_t>(nb), 0);
+  for (long long b = 1; b <= nb; ++b) m.off[at(b)] = std::max(V.word(668, 2 * b - 1) - 1, 0);
+  DYN.RETOFF = m.off;
+  if (nw < 88 || DYN.HCPL.empty() || static_cast<long long>(DYN.POSINI.size()) < 6 * nb)
+    return false;
+  const long long hk = static_cast<long long>(DYN.HKERNEL.size());
+  for (long long k = 0; k < nrec; ++k) {
+    const std::span<const std::int32_t> r = DYN.HCPL.subspan(static_cast<std::size_t>(k * nw));
+    if (r[12] != IBDY && r[13] != IBDY) continue;
+    const long long other = r[12] == IBDY ? r[13] : r[12];
+    if (other < 1 || other > nb) return false;
+    const long long n = S.IKBDY[at(S.NIKBDY * (other - 1) + 116)];
+    if (n < 1 || m.off[at(other)] + 6 * n > static_cast<long long>(DYN.RETHIST.size()))
+      return false;
+    for (std::size_t e = 16; e + 1 < 88; e += 2) {
+      const long long L = r[e], ofs = r[e + 1];
+      if (L > 0 && (ofs < 1 || ofs + L + 1 > hk)) return false;
+    }
+    return true;
+  }
+  return true;
+}
+
+// The memory force of the dynamic path: the body's terms in array 689 from
+// its KRETF position (IKBDY words 78, 79), its resampled kernels in array
+// 690 from IKBDY word 115, and its velocity history of IKBDY word 116 slots
+// per freedom in array 669 from the first position array 668 gives it.
+bool memory_force(const BodySystemView& V, StaticForceArrays& A, DynamicSystem& DYN, DynamicBody& D,
+                  std::span<const std::int32_t> ik, int IBDY, int LPRINT, int& IERR) {
+  const StaticSystem& S = A.SYS;
+  const long long nb = S.NBDY;
+  MemoryPointers& m = memory_pointers();
+  if (static_cast<long long>(m.pos.size()) != nb) m = MemoryPointers{};
+  m.pos.resize(static_cast<std::size_t>(nb), 1);
+  m.len.resize(static_cast<std::size_t>(nb), 1);
+  for (long long b = 1; b <= nb; ++b) {
+    const long long w116 = S.NIKBDY * (b - 1) + 116;
+    m.len[at(b)] =
+        std::max(w116 <= static_cast<long long>(S.IKBDY.size()) ? S.IKBDY[at(w116)] : 0, 1);
+    if (m.pos[at(b)] > m.len[at(b)]) m.pos[at(b)] = 1;
+  }
+  DYN.RETPOS = m.pos;
+  DYN.RETLEN = m.len;
+  if (D.SWITCH[7] != 2) return true;
+  if (S.KCTRL.size() >= 129 && S.KCTRL[128] > 0 && !hydrodynamic_couplings(V, S, DYN, m, IBDY))
+    return refuse("HYDRODYNAMIC COUPLINGS", IBDY, LPRINT, IERR);
+  const auto w = [&](int k) { return ik[at(k)]; };
+  D.NTERM = std::max(w(78), 0);
+  D.TERMS = slice(std::span<const std::int32_t>(V.ints(689)), w(79), 4LL * D.NTERM);
+  D.KERNEL = tail(V.reals(690), w(115));
+  D.NBUF = w(116);
+  const long long first = V.word(668, 2LL * IBDY - 1);
+  D.HISTORY = slice(V.reals(669), first, 6LL * D.NBUF);
+  bool ok = D.NTERM == 0 || (!D.TERMS.empty() && !D.KERNEL.empty());
+  for (int t = 1; ok && t <= D.NTERM; ++t) {
+    const std::span<const std::int32_t> r = D.TERMS.subspan(4 * at(t), 4);
+    ok = r[0] >= 1 && r[0] <= 6 && r[1] >= 1 && r[1] <= 6 && r[3] >= 1 && r[2] >= 0 &&
+         static_cast<long long>(r[3]) + r[2] <= static_cast<long long>(D.KERNEL.size());
+  }
+  if (!ok || D.NBUF < 1 || D.HISTORY.empty())
+    return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
+  return true;
+}
+
 }  // namespace
+
+void body_force_arrays_reset() {
+  memory_pointers() = MemoryPointers{};
+}
 
 bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRINT, int& IERR) {
   StaticSystem& S = A.SYS;
@@ -187,7 +349,9 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   B.DIAG = slice(V.reals(diagonal_damping_array), 6 * (b - 1) + 1, 6);
   B.LINES = slice(V.reals(line_force_sum_array), 6 * (b - 1) + 1, 6);
   if (on(45) && B.LINES.empty()) return refuse("MOORING-LINE FORCES", IBDY, LPRINT, IERR);
-  if (on(5)) {
+  // The static retardation kernels; the dynamic path takes the resampled
+  // ones (dynamic_force_body).
+  if (!dynamic && on(5)) {
     B.NRET = w(78);
     B.MRET = w(12);
     B.KRET = slice(std::span<const std::int32_t>(V.ints(27)), w(79), 4LL * B.NRET);
@@ -209,15 +373,28 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
       return refuse("WIND COEFFICIENTS", IBDY, LPRINT, IERR);
     B.WIND.TABLE = B.WICO.subspan(1);
   }
-  if ((on(24) || on(25)) && ctl(92) != 0) return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
+  // Current coefficients: each part's direction count and the offset of
+  // the body's entry in C1CO and C2CO (arrays 35, 36) in IKBDY words 54, 55
+  // and 56, 57, beside the wind's 52, 53. The quadratic entry starts with
+  // its three header words. The static path needs them only with a current.
+  if ((on(24) || on(25)) && (dynamic || ctl(92) != 0)) {
+    const auto part = [&](int word, int array, int header, CoefficientTable& t) {
+      t.NDIR = w(word);
+      t.TABLE = slice(std::span<const float>(V.reals(array)), w(word + 1) + 1LL,
+                      header + 7LL * std::max(t.NDIR, 0));
+      return t.NDIR >= 1 && !t.TABLE.empty();
+    };
+    if ((on(24) && !part(54, current_linear_array, 0, B.CUR1)) ||
+        (on(25) && !part(56, current_quadratic_array, 3, B.CUR2)))
+      return refuse("CURRENT COEFFICIENTS", IBDY, LPRINT, IERR);
+  }
   // Distributed elements: the body's element count (IKBDY word 82), the
   // starts of its KDHF, RDHF records and of its depth-table index, depth
   // tables and transforms (words 83, 84, 137, 138, 140), where the mass
   // set-up reads them. The static path sums all strips alike, so the
-  // elements go as one group there; the dynamic path exports and fetches
-  // kinematics by group and node list, which the arrays do not locate.
+  // elements go as one group there; the dynamic path takes the body's
+  // groups (element count and export flag) from array 99.
   if (on(43)) {
-    if (dynamic) return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
     const int n = std::max(w(82), 0);
     DhfBodyData& d = B.DHF;
     d.KDHF = tail(std::span<const std::int32_t>(V.ints(51)), w(83));
@@ -233,15 +410,30 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
       return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
     }
     A.dhfgroup = {n, 0};
-    d.NGROUP = n > 0 ? 1 : 0;
+    if (dynamic && !dhf_groups(V, S.NBDY, b, n, A.dhfgroup))
+      return refuse("DISTRIBUTED ELEMENTS", IBDY, LPRINT, IERR);
+    d.NGROUP = n > 0 ? static_cast<int>(A.dhfgroup.size() / 2) : 0;
     d.GROUPS = A.dhfgroup;
+    // An element with a kinematics-node index fetches at its nodes, whose
+    // index list the arrays do not locate.
+    for (int e = 1; e <= n && dynamic && ctl(219) >= 1; ++e) {
+      const std::span<const std::int32_t> k = d.KDHF.subspan(dhf_int_words * at(e), dhf_int_words);
+      if (k[5] >= 1 && k[3] > 0) return refuse("KINEMATICS NODES", IBDY, LPRINT, IERR);
+    }
   }
   if (dynamic ? code(17) > 0 : B.IRBDY[26] > 0) {
-    if (dynamic ? code(17) == 2 && ctl(87) == 1 : ctl(87) == 1)
+    if ((dynamic ? code(17) == 2 : ctl(87) == 1) && !drift_tables(V, ik, B))
       return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
     B.DRSPEC = slice(std::span<const float>(V.reals(specified_drift_array)), 18 * (b - 1) + 1, 18);
     if (ctl(87) == 2 && B.DRSPEC.empty()) return refuse("SPECIFIED DRIFT", IBDY, LPRINT, IERR);
-    if (on(44) || (dynamic && code(28) > 0)) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+    // Drift damping: the body's period count and the offset of its entry
+    // in WADD (array 57) in IKBDY words 117 and 118; the entry holds the
+    // periods, then six columns.
+    if (dynamic ? B.IRBDY[43] > 0 && code(28) == 2 : on(44)) {
+      B.NWADD = w(117);
+      B.WADD = slice(std::span<const float>(V.reals(57)), w(118) + 1LL, 7LL * std::max(B.NWADD, 0));
+      if (B.NWADD < 1 || B.WADD.empty()) return refuse("DRIFT DAMPING", IBDY, LPRINT, IERR);
+    }
   }
   const ListOffsets o = list_offsets(S.KCTRL);
   const long long r0 = S.NIKBDY * (b - 1);
@@ -274,7 +466,6 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     B.EXT = A.ext;
     B.EXTSLICE = V.reals(715);
   }
-  if (on(37)) return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
   // With the tank switch on, the summations would take the body as one
   // without tanks: the tank tables are not located here.
   if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
@@ -317,6 +508,22 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   P.ELMWRK = slice(V.reals(688), V.word(687, b), 10LL * P.NELM);
   P.CATPRF = V.reals(154);
+  // Dynamic positioning: the body's KDYN and RDYN records after the offsets
+  // in IKBDY words 72 and 73, the allocation work area ALLWRK (array 672,
+  // 15 NC reals with NC = 2 MAXTHR; the commands are used in the call that
+  // allocates them, so the bodies share it) and, in the dynamic path, the
+  // body's controller block in array 676 from its start in array 675.
+  const bool dp = dynamic ? code(23) >= 1 : on(37);
+  const int nc = 2 * std::max(ctl(74), 0);
+  const std::span<float> allwrk = V.reals(thruster_command_array);
+  if (allwrk.size() >= 15 * static_cast<std::size_t>(nc)) {
+    P.NC = nc;
+    P.ALLWRK = allwrk.first(15 * static_cast<std::size_t>(nc));
+  } else if (dp) {
+    return refuse("THRUSTER COMMANDS", IBDY, LPRINT, IERR);
+  }
+  if (dp && !dp_records(V, b, w(72), w(73), dynamic, P, B.IDP))
+    return refuse("DYNAMIC POSITIONING", IBDY, LPRINT, IERR);
   return true;
 }
 
@@ -360,10 +567,16 @@ bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A,
   D.GAMTOT = slice(std::span<const float>(V.reals(714)), 9 * (b - 1) + 1, 9);
   D.VELTOT = slice(std::span<const float>(V.reals(715)), 6 * (b - 1) + 1, 6);
   D.STATR = D.STATOT, D.GAMR = D.GAMTOT;
-  if (D.SWITCH[7] == 2) return refuse("MEMORY-FORCE HISTORY", IBDY, LPRINT, IERR);
-  if (D.SWITCH[16] == 2 && D.SOURCE[32] == 1)
-    return refuse("WAVE-DRIFT COEFFICIENTS", IBDY, LPRINT, IERR);
-  return true;
+  // The DP reference body (KDYN word 12 of the body's record, 0 the body
+  // itself) lends its total state and rotation.
+  if (D.SWITCH[22] >= 1) {
+    const int ref = tail(V.ints(43), ik[71] + 1LL).size() >= 12 ? V.word(43, ik[71] + 12LL) : 0;
+    if (ref >= 1 && ref <= nb) {
+      D.STATR = slice(std::span<const float>(V.reals(684)), 12LL * (ref - 1) + 1, 12);
+      D.GAMR = slice(std::span<const float>(V.reals(714)), 9LL * (ref - 1) + 1, 9);
+    }
+  }
+  return memory_force(V, A, DYN, D, ik, IBDY, LPRINT, IERR);
 }
 
 }  // namespace tendra

@@ -24,8 +24,11 @@ namespace tendra {
 // positioning-element work records (10 reals per element), 709 FRCBLK and
 // 710 STFBDY (doubles).
 inline constexpr int force_component_array = 150;
+inline constexpr int current_linear_array = 35;     // C1CO
+inline constexpr int current_quadratic_array = 36;  // C2CO
 inline constexpr int diagonal_damping_array = 674;
 inline constexpr int specified_drift_array = 677;
+inline constexpr int thruster_command_array = 672;  // ALLWRK
 
 // The records of one body system; the vectors own the per-body lists the
 // spans of SYS and of each body point into.
@@ -34,7 +37,7 @@ struct StaticForceArrays {
   std::vector<std::span<const std::int32_t>> couplings;
   std::vector<std::int32_t> ikelm, irelm, ikthr, irthr;
   std::vector<ItemRecords> spec, ext;
-  std::array<std::int32_t, 2> dhfgroup{};
+  std::vector<std::int32_t> dhfgroup;
   std::vector<float> acc;
 };
 
@@ -55,6 +58,9 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
 // added mass, its buffer headings (685, 686) and its coupling states (684,
 // 714, 715). False (IERR -1, message on LPRINT) when the arrays do not hold
 // the body or do not locate the memory force it asks for.
+// Test hook: the memory force's history pointers back to their start.
+void body_force_arrays_reset();
+
 bool dynamic_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, DynamicSystem& DYN,
                         DynamicBody& D, int LPRINT, int& IERR);
 

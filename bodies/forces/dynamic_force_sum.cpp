@@ -208,10 +208,6 @@ bool memory(Fores& s) {
   }
   if (s.sw(kMemory) != 2) return true;
   s.label = 800;
-  if (s.ctl(129) > 0) {
-    unit_write(s.LUNIT, " *** FORES: THE HYDRODYNAMIC COUPLING FORCE IS NOT AVAILABLE YET");
-    return !s.failed(-1);
-  }
   const int pos = at(s.c.IBDY) < s.dyn.RETPOS.size() ? s.dyn.RETPOS[at(s.c.IBDY)] : 1;
   V6 F{};
   const int newstep = s.c.KSUB == 1 ? 1 : 0;
@@ -221,6 +217,27 @@ bool memory(Fores& s) {
   } else {
     RETFRH(s.d.NTERM, s.d.TERMS, s.d.KERNEL, pos, s.d.NBUF, s.d.HISTORY, s.vh, F, s.c.ITER, newstep,
            s.T0, s.c.DT);
+  }
+  if (s.ctl(129) > 0) {
+    if (s.dyn.HCPL.empty()) {
+      unit_write(s.LUNIT, " *** FORES: THE HYDRODYNAMIC COUPLINGS ARE NOT GIVEN");
+      return !s.failed(-1);
+    }
+    // The coupling convolves the other body's history at its own pointer.
+    std::vector<std::int32_t> ptrs(2 * s.dyn.RETPOS.size(), 0);
+    for (std::size_t i = 0; i < s.dyn.RETPOS.size() && i < s.dyn.RETOFF.size(); ++i) {
+      ptrs[2 * i] = s.dyn.RETOFF[i];
+      ptrs[2 * i + 1] = s.dyn.RETPOS[i];
+    }
+    V6 H{};
+    int found = 0;
+    HCPFOR(s.sys.NIKBDY, s.sys.IKBDY, s.c.IBDY, 0, s.dyn.NWREC, s.dyn.NREC, s.dyn.HCPL, s.dyn.HCPL,
+           s.dyn.HKERNEL, ptrs, s.dyn.RETHIST, s.sys.VELLOC, H, s.c.ITER, newstep, s.sys.STATE, s.T,
+           s.c.DT, found, s.c.NCODES, s.dyn.SOURCEALL, s.dyn.POSINI);
+    if (found == 1) {
+      s.print("F-Hcpl", H);
+      add6(F, H);
+    }
   }
   s.contribute(fc::retardation, F);
   return s.keep(kMemory, F);

@@ -53,6 +53,15 @@ struct DynamicSystem {
   std::span<const std::int32_t> RETLEN;  // history length per body (IKBDY word 116)
   ComponentStore STORE;
   DpUserData USER;
+  // Hydrodynamic couplings between bodies: NREC records of NWREC words
+  // (their kernel descriptors resampled), the kernel values, the history
+  // array of all bodies with each body's offset in it, the source table of
+  // all bodies and the initial positions.
+  int NWREC = 0, NREC = 0;
+  std::span<const std::int32_t> HCPL;
+  std::span<float> HKERNEL, RETHIST;
+  std::span<const std::int32_t> RETOFF, SOURCEALL;
+  std::span<const float> POSINI;
   int IKIN = 0;          // the distributed elements' kinematics switch
   bool OWNSTATE = true;  // the elements move with the body's own state, not the coupling state
 };

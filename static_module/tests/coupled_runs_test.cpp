@@ -246,16 +246,21 @@ TEST(CoupledRuns, DataCheckRestoresPlacesAndStoresTheBody) {
 
 // The first formation couples the body into the line: the body conditions
 // come from the line's end node and the body velocities from its state;
-// the body system matrices sum the body's forces, and the wave drift of
-// body 1 is the first force model whose data the body arrays do not
-// locate.
+// the body system matrices sum the body's forces, and the wave set-up of
+// the force summation refuses the writer's sea, which selects both a
+// regular and an irregular condition.
 TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
   const CoupledRun run(1);
   EXPECT_EQ(run.exit_code(), kAnalysisStopped) << run.report();
   const std::vector<std::string> lines = run.print_lines();
   EXPECT_TRUE(has_block(
-      lines, {" *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE WAVE-DRIFT COEFFICIENTS OF BODY    1",
-              "", " *** ERROR RETURN FROM ROUTINE - SYMATR",
+      lines, {"       ERROR in wave parameters, IREW =     1 IIRW =     1",
+              "       One of the parameters must be > 0 and the other = 0", "",
+              " *** ERROR RETURN FROM ROUTINE - WAVETP",
+              " *** AT OR NEAR LABEL  100, IERR =   -1   ***", "", "",
+              " *** ERROR RETURN FROM ROUTINE - FORESS",
+              " *** AT OR NEAR LABEL    0, IERR =   -1   ***", "", "",
+              " *** ERROR RETURN FROM ROUTINE - SYMATR",
               " *** AT OR NEAR LABEL 1000, IERR =   -1   ***", "", "",
               " *** ERROR RETURN FROM ROUTINE - QAVO_BODY",
               " *** AT OR NEAR LABEL 1000, IERR =   -1   ***"}))
