@@ -7,10 +7,9 @@
 // The object updates are coupling/per_step/hla_object_updates.cpp, over the
 // handle tables of the coupled set-up; a failing bridge call prints the
 // bridge's two texts (100 and 1000 characters) and leaves IERR -1. The wave
-// responses over this work area are not built yet: each prints "<name>:
-// coupling library not present" where it has a print unit, stores that text
-// as the bridge's error (GET_HLA_ERROR gives it back) and returns -1. The
-// wave responses over their own data are coupling/per_step/wave_responses.h.
+// responses are coupling/per_step/body_wave_responses.cpp, which finds the
+// sea and the bodies in this work area for the stages of
+// coupling/per_step/wave_responses.h.
 #pragma once
 
 #include <cstdint>
