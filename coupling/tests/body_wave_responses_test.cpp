@@ -16,7 +16,6 @@
 #include "coupling/body_model_coupling.h"
 #include "coupling/per_step/body_model_arrays.h"
 #include "coupling/tests/wave_sea_fixture.h"
-#include "environment/channels/force_products.h"
 
 namespace tendra::test::body_wave_responses_test {
 namespace {
@@ -98,52 +97,6 @@ class WaveModel {
   ChannelLayout layout_;
 };
 
-// The force channels of a group as the evaluator gives them when called
-// directly with the components at t shifted to (x, y) and turned by psi.
-std::vector<float> direct_forces(WaveModel& m, const Sea& sea, double t, const BodyPose& p, int body,
-                                 int group, int kind) {
-  std::vector<std::complex<float>> c1, c2;
-  std::vector<float> d1 = sea.regular ? std::vector<float>{} : sea.dirs1, d2 = sea.dirs2, wreg;
-  std::vector<std::int32_t> control(91, 0), regular(7, 0);
-  std::size_t j = 0;
-  for (const Component& c : sea.components()) {
-    const auto e = std::complex<float>(elevation_of(sea, c, t, p.x, p.y));
-    if (sea.regular) {
-      c1.push_back(e);
-      d1.push_back(static_cast<float>(c.beta));
-      wreg.push_back(static_cast<float>(c.w));
-    } else {
-      (j < sea.a1.size() ? c1 : c2).push_back(e);
-    }
-    ++j;
-  }
-  for (float& d : d1) d = ANGRED(d - ANGRED(p.psi));
-  for (float& d : d2) d = ANGRED(d - ANGRED(p.psi));
-  control[sea.regular ? 89 : 90] = 1;
-  regular[4] = static_cast<int>(c1.size());
-  const CouplingChannels ch = body_model_channels(m.area(), kSlot);
-  std::vector<float> values(ch.values.begin(), ch.values.end());
-  ForceGather g{group, body, kSlot, kSlots, kGroups, ch.directory, ch.ids, values};
-  const WaveForceTable& t0 = *wave_force_tables().find(body, group, 0);
-  const ForceTables tf{t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE};
-  const std::vector<float> state = {p.x, p.y, 0.0F, 0.0F, 0.0F, p.psi};
-  const std::vector<float> vel(6, 0.0F);
-  const ForceBody fb{vel, state, t0.FLAGS};
-  const int n = ch.count(body, group);
-  const std::span<const std::int32_t> ids = ch.ids.subspan(
-      static_cast<std::size_t>(ch.first(body, group) - 1), static_cast<std::size_t>(n));
-  int ierr = 0;
-  WTDFRC(kind, control, g, static_cast<float>(t), 0, sea.regular ? 0 : sea.nwstd1(),
-         sea.regular ? 0 : sea.nwstd2(), regular, sea.regular ? 1 : 2, 1, d1, d2, c1, c2,
-         sea.frequencies, n, ids, tf, fb, wreg, kPrint, ierr);
-  EXPECT_GE(ierr, 0);
-  std::vector<float> out;
-  for (int k = 0; k < n; ++k)
-    out.push_back(values[static_cast<std::size_t>((ch.first(body, group) + k - 1) * kSlots +
-                                                   kSlot - 1)]);
-  return out;
-}
-
 TEST(BodyWaveResponses, ChannelsCarryTheSeaAtEachPointAndTheForcesOfTheTurnedShiftedComponents) {
   Sea spectral;
   Sea regular;
@@ -197,8 +150,10 @@ TEST(BodyWaveResponses, ChannelsCarryTheSeaAtEachPointAndTheForcesOfTheTurnedShi
     for (const Force& g : {Force{1, 12, 1}, Force{2, 12, 1}, Force{1, 17, 2}}) {
       SCOPED_TRACE(std::to_string(g.body) + " group " + std::to_string(g.group));
       WaveModel direct(sea, poses);
-      const std::vector<float> want = direct_forces(
-          direct, sea, t, poses[static_cast<std::size_t>(g.body - 1)], g.body, g.group, g.kind);
+      const BodyPose& p = poses[static_cast<std::size_t>(g.body - 1)];
+      const std::vector<float> want =
+          direct_forces(direct.area(), sea, t, {p.x, p.y, p.psi}, g.body, g.group, g.kind, kSlot);
+      ASSERT_EQ(want.size(), g.group == 17 ? 2U : 3U);
       for (std::size_t k = 0; k < want.size(); ++k)
         EXPECT_NEAR(m.value(g.body, g.group, static_cast<int>(k) + 1), want[k],
                     1e-4 * (1.0 + std::abs(want[k])))

@@ -11,10 +11,14 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
+#include "base/angles.h"
+#include "coupling/per_step/body_model_arrays.h"
 #include "coupling/per_step/body_wave_responses.h"
 #include "coupling/tests/body_model_fixture.h"
+#include "environment/channels/force_products.h"
 
 namespace tendra::test::wave_sea {
 
@@ -234,6 +238,54 @@ inline WaveForceTable force_table(float scale = 1.0F) {
   }
   t.FLAGS.assign(9, 1);
   return t;
+}
+
+// The force channels of a body group (time slot SLOT of the area's
+// channels) as the force evaluator gives them when called directly with
+// the components at t shifted to (x, y) and turned by the heading psi.
+inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& sea, double t,
+                                        std::array<float, 3> pose, int body, int group, int kind,
+                                        int slot) {
+  const float x = pose[0], y = pose[1], psi = pose[2];
+  std::vector<std::complex<float>> c1, c2;
+  std::vector<float> d1 = sea.regular ? std::vector<float>{} : sea.dirs1, d2 = sea.dirs2, wreg;
+  std::vector<std::int32_t> control(91, 0), regular(7, 0);
+  std::size_t j = 0;
+  for (const Component& c : sea.components()) {
+    const auto e = std::complex<float>(elevation_of(sea, c, t, x, y));
+    if (sea.regular) {
+      c1.push_back(e);
+      d1.push_back(static_cast<float>(c.beta));
+      wreg.push_back(static_cast<float>(c.w));
+    } else {
+      (j < sea.a1.size() ? c1 : c2).push_back(e);
+    }
+    ++j;
+  }
+  for (float& d : d1) d = ANGRED(d - ANGRED(psi));
+  for (float& d : d2) d = ANGRED(d - ANGRED(psi));
+  control[sea.regular ? 89 : 90] = 1;
+  regular[4] = static_cast<int>(c1.size());
+  const CouplingChannels ch = body_model_channels(area, slot);
+  std::vector<float> values(ch.values.begin(), ch.values.end());
+  const ForceGather g{group, body, slot, ch.NSLOT, ch.NGRP, ch.directory, ch.ids, values};
+  const WaveForceTable& t0 = *wave_force_tables().find(body, group, 0);
+  const ForceTables tf{t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE};
+  const std::vector<float> state = {x, y, 0.0F, 0.0F, 0.0F, psi}, vel(6, 0.0F);
+  const ForceBody fb{vel, state, t0.FLAGS};
+  const int n = ch.count(body, group), first = ch.first(body, group);
+  const std::span<const std::int32_t> ids =
+      ch.ids.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n));
+  int ierr = 0;
+  WTDFRC(kind, control, g, static_cast<float>(t), 0, sea.regular ? 0 : sea.nwstd1(),
+         sea.regular ? 0 : sea.nwstd2(), regular, sea.regular ? 1 : static_cast<int>(sea.dirs1.size()),
+         static_cast<int>(sea.dirs2.size()), d1, d2, c1, c2, sea.frequencies, n, ids, tf, fb, wreg,
+         0, ierr);
+  std::vector<float> out;
+  if (ierr < 0) return out;
+  for (int k = 0; k < n; ++k)
+    out.push_back(values[static_cast<std::size_t>((first + k - 1) * ch.NSLOT + slot - 1)]);
+  return out;
 }
 
 }  // namespace tendra::test::wave_sea
