@@ -63,8 +63,9 @@ void WINTD(const BodyModelArea& area, int FORM, int SLOT, int& ISEED, int unit, 
 void VORXCO(const BodyModelArea& area, int STEP, int SLOT, int unit, int& IERR);
 
 // Wave elevation, particle motion and wave-force responses of the body model
-// at time T, time point INDEX of the step: for export (WTDRES) or for
-// visualisation (WTDVIS). IERR negative on failure.
+// at time T into channel time slot INDEX: for export (WTDRES) or for
+// visualisation (WTDVIS). IERR negative on failure
+// (coupling/per_step/body_wave_responses.h).
 void WTDRES(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
 void WTDVIS(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
 
