@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "base/units.h"
-#include "coupling/body_model_coupling.h"
 #include "coupling/bench/stand_in_journal.h"
+#include "coupling/body_model_coupling.h"
 #include "coupling/hla_bridge_jni.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_object_model.h"

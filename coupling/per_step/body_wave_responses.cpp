@@ -115,7 +115,9 @@ struct BodyWaveCall {
   ForceTables tables(const WaveForceTable& t) const {
     return {t.NDIRTF, t.NFRQTF, t.IMAP, t.TDIR, t.TFREQ, t.STORE};
   }
-  ForceBody body(int b, const WaveForceTable& t) const { return {state(b, 7), state(b, 1), t.FLAGS}; }
+  ForceBody body(int b, const WaveForceTable& t) const {
+    return {state(b, 7), state(b, 1), t.FLAGS};
+  }
 };
 
 BodyWaveCall body_wave_call(const BodyModelArea& area, std::string_view name, float T, int SLOT,
@@ -271,10 +273,10 @@ bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScrat
 }
 
 void point_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea, SeaScratch& x) {
-  M.evaluators.point = [&c, &M, sea, &x](float X, float Y, float Z, std::span<const std::int32_t> EL,
-                                          std::span<const std::int32_t> VA,
-                                          const std::array<bool, 4>& F, std::span<float> VEL,
-                                          std::span<float> VVA, int& IERR) {
+  M.evaluators.point = [&c, &M, sea, &x](
+                           float X, float Y, float Z, std::span<const std::int32_t> EL,
+                           std::span<const std::int32_t> VA, const std::array<bool, 4>& F,
+                           std::span<float> VEL, std::span<float> VVA, int& IERR) {
     const int ld = std::max({sea.NWSTD1, sea.NWSTD2, sea.NC, 1});
     x.tel.resize(at(ld) * std::max<std::size_t>(EL.size(), 1));
     x.tva.resize(at(ld) * std::max<std::size_t>(VA.size(), 1));
@@ -303,16 +305,15 @@ void shift_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
     const std::size_t nc = at(sea.NC);
     for (std::size_t j = 0; j < nc && IERR == 0; ++j) {
       const float d[3] = {x.table1[j], x.table1[nc + j], x.table1[2 * nc + j]};
-      TFPHAS(X, Y, 1, 1, d, M.sets[0].WORK.subspan(j, 1), std::span<const float>(x.k1).subspan(j, 1),
-             c.unit, IERR);
+      TFPHAS(X, Y, 1, 1, d, M.sets[0].WORK.subspan(j, 1),
+             std::span<const float>(x.k1).subspan(j, 1), c.unit, IERR);
     }
   };
 }
 
 void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea, SeaScratch& x) {
-  M.evaluators.force = [&c, &M, sea, &x](int GROUP, int KIND, int BODY, int ELEMENT, int,
-                                          int COUNT, std::span<const std::int32_t> IDS, int,
-                                          int& IERR) {
+  M.evaluators.force = [&c, &M, sea, &x](int GROUP, int KIND, int BODY, int ELEMENT, int, int COUNT,
+                                         std::span<const std::int32_t> IDS, int, int& IERR) {
     const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT);
     if (t == nullptr) {
       IERR = -1;
@@ -325,7 +326,8 @@ void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
     WTDFRC(KIND, x.control, c.gather(GROUP, BODY), c.T, c.ICUR, sea.NWSTD1, sea.NWSTD2,
            x.regular_set, sea.spectral ? sea.NDIR1 : 1, sea.NDIR2, M.sets[0].DIRECTIONS,
            sea.spectral ? M.sets[1].DIRECTIONS : M.sets[0].DIRECTIONS, M.sets[0].WORK, c2,
-           x.frequencies, COUNT, IDS, c.tables(*t), c.body(BODY, *t), x.regular_omegas, c.unit, IERR);
+           x.frequencies, COUNT, IDS, c.tables(*t), c.body(BODY, *t), x.regular_omegas, c.unit,
+           IERR);
   };
 }
 
@@ -372,7 +374,8 @@ WaveForceTables& wave_force_tables() {
 }
 
 int VisualWaveComponents::count() const {
-  const std::size_t n = std::min({W.size(), KX.size(), KY.size(), K.size(), A.size(), DIRT.size() / 3});
+  const std::size_t n =
+      std::min({W.size(), KX.size(), KY.size(), K.size(), A.size(), DIRT.size() / 3});
   return static_cast<int>(n);
 }
 

@@ -122,8 +122,8 @@ TEST(BodyWaveResponses, ChannelsCarryTheSeaAtEachPointAndTheForcesOfTheTurnedShi
         EXPECT_NEAR(m.value(p.item, 2, k), elevation(sea, t, p.x, p.y, m.id(p.item, 2, k)), 2e-4)
             << "elevation identifier " << m.id(p.item, 2, k);
       for (int k = 1; k <= n3; ++k)
-        EXPECT_NEAR(m.value(p.item, 3, k), motion(sea, t, p.x, p.y, 0.0, k, m.id(p.item, 3, k) / 10),
-                    2e-4)
+        EXPECT_NEAR(m.value(p.item, 3, k),
+                    motion(sea, t, p.x, p.y, 0.0, k, m.id(p.item, 3, k) / 10), 2e-4)
             << "motion identifier " << m.id(p.item, 3, k);
     }
 
@@ -231,12 +231,13 @@ TEST(BodyWaveResponses, TheVisualisationsComponentsGiveItsChannels) {
   const std::span<const std::int32_t> ids =
       ch.ids.subspan(static_cast<std::size_t>(ch.first(2, 12) - 1), 3);
   int st = 0;
-  WVIFRC(1, {12, 2, kSlot, kSlots, kGroups, ch.directory, ch.ids, values}, static_cast<float>(t),
-         0, 3, v.W, dirs, a, 3, ids, {t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE},
+  WVIFRC(1, {12, 2, kSlot, kSlots, kGroups, ch.directory, ch.ids, values}, static_cast<float>(t), 0,
+         3, v.W, dirs, a, 3, ids, {t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE},
          {vel, state, t0.FLAGS}, kPrint, st);
   ASSERT_GE(st, 0);
   for (int k = 1; k <= 3; ++k) {
-    const float want = values[static_cast<std::size_t>((ch.first(2, 12) + k - 2) * kSlots + kSlot - 1)];
+    const float want =
+        values[static_cast<std::size_t>((ch.first(2, 12) + k - 2) * kSlots + kSlot - 1)];
     EXPECT_NEAR(m.value(2, 12, k), want, 1e-4 * (1.0 + std::abs(want))) << k;
   }
   v.reset();
@@ -252,9 +253,11 @@ TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
     Lines lines;
   };
   const std::vector<Case> cases = {
-      {"body 2 without tables", false,
+      {"body 2 without tables",
+       false,
        {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"}},
-      {"no visualisation components", true,
+      {"no visualisation components",
+       true,
        {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "}},
   };
   for (const Case& c : cases) {

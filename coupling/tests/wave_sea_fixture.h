@@ -38,8 +38,8 @@ struct Sea {
   // Wind sea from 0.5 by 0.2, swell from 0.9 by 0.3.
   std::array<float, 6> frequencies = {0.2F, 0.5F, 0.9F, 0.9F, 1.2F, 0.3F};
   std::vector<float> dirs1 = {0.3F, 1.2F}, dirs2 = {2.5F};
-  std::vector<std::complex<float>> a1 = {{0.5F, 0.1F},  {0.2F, -0.3F}, {-0.4F, 0.25F},
-                                         {0.1F, 0.6F},  {0.3F, 0.0F},  {-0.2F, -0.15F}};
+  std::vector<std::complex<float>> a1 = {{0.5F, 0.1F}, {0.2F, -0.3F}, {-0.4F, 0.25F},
+                                         {0.1F, 0.6F}, {0.3F, 0.0F},  {-0.2F, -0.15F}};
   std::vector<std::complex<float>> a2 = {{0.35F, -0.05F}, {0.05F, 0.4F}};
   bool regular = false;
   // The regular condition: amplitude, period, phase, direction per wave.
@@ -82,7 +82,8 @@ struct Sea {
       f.place(66, 2 + 4 * n);
       for (int j = 0; j < n; ++j)
         for (int q = 0; q < 4; ++q)
-          f.real(66, 3 + q * n + j) = waves[static_cast<std::size_t>(j)][static_cast<std::size_t>(q)];
+          f.real(66, 3 + q * n + j) =
+              waves[static_cast<std::size_t>(j)][static_cast<std::size_t>(q)];
       f.place(771, 2 * n);
       f.place(787, 2 * n);
       return;
@@ -173,8 +174,8 @@ class ChannelLayout {
  public:
   ChannelLayout(int nb, int ngrp, int nslot) : items_(nb + 1), ngrp_(ngrp), nslot_(nslot) {}
   void add(int item, int group, const std::vector<std::int32_t>& ids, int kind = 2) {
-    groups_.push_back({item, group, kind, static_cast<int>(ids_.size()) + 1,
-                       static_cast<int>(ids.size())});
+    groups_.push_back(
+        {item, group, kind, static_cast<int>(ids_.size()) + 1, static_cast<int>(ids.size())});
     ids_.insert(ids_.end(), ids.begin(), ids.end());
   }
   void mode(int item, int group, int value) { modes_.push_back({item, group, value}); }
@@ -203,7 +204,8 @@ class ChannelLayout {
       f.word(651, 2 * e - 1) = g.count;
       f.word(651, 2 * e) = g.first;
     }
-    for (const auto& [item, group, value] : modes_) f.word(655, 2 * ((item - 1) * ngrp_ + group) - 1) = value;
+    for (const auto& [item, group, value] : modes_)
+      f.word(655, 2 * ((item - 1) * ngrp_ + group) - 1) = value;
     for (int c = 1; c <= channels(); ++c) f.word(652, c) = id(c);
     for (int w = 1; w <= std::max(channels(), 1) * nslot_; ++w) f.real(660, w) = -99.0F;
   }
@@ -278,9 +280,9 @@ inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& se
       ch.ids.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n));
   int ierr = 0;
   WTDFRC(kind, control, g, static_cast<float>(t), 0, sea.regular ? 0 : sea.nwstd1(),
-         sea.regular ? 0 : sea.nwstd2(), regular, sea.regular ? 1 : static_cast<int>(sea.dirs1.size()),
-         static_cast<int>(sea.dirs2.size()), d1, d2, c1, c2, sea.frequencies, n, ids, tf, fb, wreg,
-         0, ierr);
+         sea.regular ? 0 : sea.nwstd2(), regular,
+         sea.regular ? 1 : static_cast<int>(sea.dirs1.size()), static_cast<int>(sea.dirs2.size()),
+         d1, d2, c1, c2, sea.frequencies, n, ids, tf, fb, wreg, 0, ierr);
   std::vector<float> out;
   if (ierr < 0) return out;
   for (int k = 0; k < n; ++k)

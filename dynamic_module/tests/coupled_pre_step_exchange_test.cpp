@@ -151,8 +151,8 @@ TEST(CoupledPreStepExchange, EachStepsWaveChannelsCarryTheSeaAtItsTime) {
       EXPECT_NEAR(value(1, 2, 2, slot), wave_sea::elevation(sea, t, 10.5, -3.25, 2), 2e-4);
       EXPECT_NEAR(value(4, 2, 1, slot), wave_sea::elevation(sea, t, 0.0, 0.0, 0), 2e-4);
       for (const Body& b : bodies) {
-        const std::vector<float> want = wave_sea::direct_forces(
-            model.area(), sea, t, {b.x, b.y, b.psi}, b.number, 12, 1, slot);
+        const std::vector<float> want =
+            wave_sea::direct_forces(model.area(), sea, t, {b.x, b.y, b.psi}, b.number, 12, 1, slot);
         ASSERT_EQ(want.size(), b.number == 1 ? 3U : 2U);
         for (std::size_t k = 0; k < want.size(); ++k)
           EXPECT_NEAR(value(b.number, 12, static_cast<int>(k) + 1, slot), want[k],
