@@ -94,23 +94,44 @@ struct BodyWaveCall {
     g.ST = channels.values;
     return g;
   }
-  // The table of a force group, reported when the set-up gave none.
-  const WaveForceTable* table(int body, int group, int element) const {
+  // The table of a force group for a call in model KIND over the
+  // identifiers IDS; reported when the set-up gave none, or one without a
+  // response the call reads (the evaluator would read past the store).
+  const WaveForceTable* table(int body, int group, int element, int kind,
+                              std::span<const std::int32_t> ids) const {
     const WaveForceTable* t = wave_force_tables().find(body, group, element);
-    if (t == nullptr || t->NFRQTF < 1 || t->TFREQ.size() < at(t->NFRQTF)) {
-      unit_write(unit, Line()
-                           .X(5)
-                           .A(name)
-                           .A(": no wave-force transfer functions for body")
-                           .I(body, 4)
-                           .A(", group")
-                           .I(group, 3)
-                           .A(", element")
-                           .I(element, 4)
-                           .str());
+    const auto where = [&](Line& l) -> Line& {
+      return l.I(body, 4).A(", group").I(group, 3).A(", element").I(element, 4);
+    };
+    if (t == nullptr || t->NFRQTF < 1 || t->NDIRTF < 1 || t->TFREQ.size() < at(t->NFRQTF) ||
+        t->TDIR.size() < at(t->NDIRTF)) {
+      Line l;
+      l.X(5).A(name).A(": no wave-force transfer functions for body");
+      unit_write(unit, where(l).str());
       return nullptr;
     }
-    return t;
+    const long long words = (kind == 1 ? 2LL : 1LL) * t->NDIRTF * t->NFRQTF;
+    const auto holds = [&](int k) {
+      if (k < 1 || k > 9 || at(k) > t->IMAP.size()) return false;
+      const long long first = t->IMAP[at(k - 1)];
+      return first >= 1 && first - 1 + words <= static_cast<long long>(t->STORE.size());
+    };
+    int missing = 0;
+    if (kind == 3) {
+      for (int e = 1; e <= 9 && missing == 0; ++e)
+        if ((at(e) > t->FLAGS.size() || t->FLAGS[at(e - 1)] > 0) && !holds(e)) missing = e;
+    } else {
+      const std::size_t n = std::min<std::size_t>(ids.size(), kind == 1 ? 7 : 6);
+      for (std::size_t m = 0; m < n && missing == 0; ++m) {
+        const int k = ids[m] % 10;
+        if (!holds(k)) missing = k == 0 ? 10 : k;
+      }
+    }
+    if (missing == 0) return t;
+    Line l;
+    l.X(5).A(name).A(": no table of response").I(missing % 10, 2).A(" for body");
+    unit_write(unit, where(l).str());
+    return nullptr;
   }
   ForceTables tables(const WaveForceTable& t) const {
     return {t.NDIRTF, t.NFRQTF, t.IMAP, t.TDIR, t.TFREQ, t.STORE};
@@ -311,10 +332,24 @@ void shift_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
   };
 }
 
+// The codes of a force call: its COUNT identifiers, where a group-5 call
+// of three carries its fourth in EXTRA.
+std::span<const std::int32_t> call_codes(std::span<const std::int32_t> IDS, int COUNT, int EXTRA,
+                                         std::array<std::int32_t, 4>& four) {
+  const std::size_t n = at(std::max(COUNT, 0));
+  if (n <= IDS.size()) return IDS.first(n);
+  const std::size_t k = std::min<std::size_t>(IDS.size(), 3);
+  std::copy_n(IDS.begin(), k, four.begin());
+  four[k] = EXTRA;
+  return std::span<const std::int32_t>(four).first(std::min(n, k + 1));
+}
+
 void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea, SeaScratch& x) {
   M.evaluators.force = [&c, &M, sea, &x](int GROUP, int KIND, int BODY, int ELEMENT, int, int COUNT,
-                                         std::span<const std::int32_t> IDS, int, int& IERR) {
-    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT);
+                                         std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
+    std::array<std::int32_t, 4> four{};
+    const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
+    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT, KIND, codes);
     if (t == nullptr) {
       IERR = -1;
       return;
@@ -326,8 +361,8 @@ void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
     WTDFRC(KIND, x.control, c.gather(GROUP, BODY), c.T, c.ICUR, sea.NWSTD1, sea.NWSTD2,
            x.regular_set, sea.spectral ? sea.NDIR1 : 1, sea.NDIR2, M.sets[0].DIRECTIONS,
            sea.spectral ? M.sets[1].DIRECTIONS : M.sets[0].DIRECTIONS, M.sets[0].WORK, c2,
-           x.frequencies, COUNT, IDS, c.tables(*t), c.body(BODY, *t), x.regular_omegas, c.unit,
-           IERR);
+           x.frequencies, static_cast<int>(codes.size()), codes, c.tables(*t), c.body(BODY, *t),
+           x.regular_omegas, c.unit, IERR);
   };
 }
 
@@ -345,14 +380,16 @@ void visual_evaluators(BodyWaveCall& c, WaveResponseModel& M, VisualWaveComponen
            c.unit, IERR);
   };
   M.evaluators.force = [&c, &M, &v, n](int GROUP, int KIND, int BODY, int ELEMENT, int, int COUNT,
-                                       std::span<const std::int32_t> IDS, int, int& IERR) {
-    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT);
+                                       std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
+    std::array<std::int32_t, 4> four{};
+    const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
+    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT, KIND, codes);
     if (t == nullptr) {
       IERR = -1;
       return;
     }
-    WVIFRC(KIND, c.gather(GROUP, BODY), c.T, c.ICUR, n, v.W, M.sets[0].DIRECTIONS, v.WORK, COUNT,
-           IDS, c.tables(*t), c.body(BODY, *t), c.unit, IERR);
+    WVIFRC(KIND, c.gather(GROUP, BODY), c.T, c.ICUR, n, v.W, M.sets[0].DIRECTIONS, v.WORK,
+           static_cast<int>(codes.size()), codes, c.tables(*t), c.body(BODY, *t), c.unit, IERR);
   };
 }
 

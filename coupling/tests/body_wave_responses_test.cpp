@@ -68,12 +68,16 @@ class WaveModel {
     layout_.add(1, 12, {1, 2, 3});
     layout_.add(2, 12, {1, 2, 6});
     layout_.add(1, 17, {1, 2});
+    // Body 2's element: one run of seven channels of class 1, taken in two
+    // calls (identifiers 11 to 13 with 14, then 15 to 17).
+    layout_.add(2, 5, {11, 12, 13, 14, 15, 16, 17});
     layout_.mode(1, 17, 2);
     layout_.install(f_);
     wave_force_tables().reset();
     wave_force_tables().tables[{1, 12, 0}] = force_table();
     wave_force_tables().tables[{2, 12, 0}] = force_table(0.5F);
     wave_force_tables().tables[{1, 17, 0}] = force_table(0.25F);
+    wave_force_tables().tables[{2, 5, 1}] = force_table(0.75F);
   }
   ~WaveModel() { wave_force_tables().reset(); }
 
@@ -158,6 +162,23 @@ TEST(BodyWaveResponses, ChannelsCarryTheSeaAtEachPointAndTheForcesOfTheTurnedShi
         EXPECT_NEAR(m.value(g.body, g.group, static_cast<int>(k) + 1), want[k],
                     1e-4 * (1.0 + std::abs(want[k])))
             << "channel " << k + 1;
+    }
+
+    // Body 2's element: each call's channels as the evaluator gives them
+    // for the call's codes, in element axes turned to the earth's.
+    using Call = std::pair<std::vector<std::int32_t>, int>;
+    for (const Call& call : {Call{{11, 12, 13, 14}, 1}, Call{{15, 16, 17}, 5}}) {
+      SCOPED_TRACE(call.second);
+      WaveModel direct(sea, poses);
+      const std::vector<float> want =
+          direct_forces(direct.area(), sea, t, {-20.0F, 7.5F, 4.2F}, 2, 5, 1, kSlot, 1, call.first);
+      ASSERT_EQ(want.size(), 7U);
+      for (std::size_t k = 0; k < call.first.size(); ++k) {
+        const std::size_t channel = static_cast<std::size_t>(call.second) + k;
+        EXPECT_NEAR(m.value(2, 5, static_cast<int>(channel)), want[channel - 1],
+                    1e-4 * (1.0 + std::abs(want[channel - 1])))
+            << "channel " << channel;
+      }
     }
 
     // The working and reference amplitudes hold the sea at t, unshifted;
@@ -256,6 +277,9 @@ TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
       {"body 2 without tables",
        false,
        {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"}},
+      {"body 2's table without response 6",
+       false,
+       {"     WTDRES: no table of response 6 for body   2, group 12, element   0"}},
       {"no visualisation components",
        true,
        {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "}},
@@ -264,7 +288,11 @@ TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
     SCOPED_TRACE(c.name);
     visual_wave_components().reset();
     WaveModel m(Sea{}, poses);
-    wave_force_tables().tables.erase({2, 12, 0});
+    if (c.name == "body 2 without tables") {
+      wave_force_tables().tables.erase({2, 12, 0});
+    } else {
+      wave_force_tables().tables[{2, 12, 0}].IMAP.resize(5);
+    }
     int ierr = 0;
     Lines got;
     {

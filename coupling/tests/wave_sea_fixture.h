@@ -244,10 +244,12 @@ inline WaveForceTable force_table(float scale = 1.0F) {
 
 // The force channels of a body group (time slot SLOT of the area's
 // channels) as the force evaluator gives them when called directly with
-// the components at t shifted to (x, y) and turned by the heading psi.
+// the components at t shifted to (x, y) and turned by the heading psi, for
+// the group's identifiers or the CODES given (an element's call).
 inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& sea, double t,
                                         std::array<float, 3> pose, int body, int group, int kind,
-                                        int slot) {
+                                        int slot, int element = 0,
+                                        std::vector<std::int32_t> codes = {}) {
   const float x = pose[0], y = pose[1], psi = pose[2];
   std::vector<std::complex<float>> c1, c2;
   std::vector<float> d1 = sea.regular ? std::vector<float>{} : sea.dirs1, d2 = sea.dirs2, wreg;
@@ -271,18 +273,18 @@ inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& se
   const CouplingChannels ch = body_model_channels(area, slot);
   std::vector<float> values(ch.values.begin(), ch.values.end());
   const ForceGather g{group, body, slot, ch.NSLOT, ch.NGRP, ch.directory, ch.ids, values};
-  const WaveForceTable& t0 = *wave_force_tables().find(body, group, 0);
+  const WaveForceTable& t0 = *wave_force_tables().find(body, group, element);
   const ForceTables tf{t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE};
   const std::vector<float> state = {x, y, 0.0F, 0.0F, 0.0F, psi}, vel(6, 0.0F);
   const ForceBody fb{vel, state, t0.FLAGS};
   const int n = ch.count(body, group), first = ch.first(body, group);
-  const std::span<const std::int32_t> ids =
-      ch.ids.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n));
+  if (codes.empty()) codes.assign(ch.ids.begin() + first - 1, ch.ids.begin() + first - 1 + n);
+  const std::span<const std::int32_t> ids = codes;
   int ierr = 0;
   WTDFRC(kind, control, g, static_cast<float>(t), 0, sea.regular ? 0 : sea.nwstd1(),
          sea.regular ? 0 : sea.nwstd2(), regular,
          sea.regular ? 1 : static_cast<int>(sea.dirs1.size()), static_cast<int>(sea.dirs2.size()),
-         d1, d2, c1, c2, sea.frequencies, n, ids, tf, fb, wreg, 0, ierr);
+         d1, d2, c1, c2, sea.frequencies, static_cast<int>(ids.size()), ids, tf, fb, wreg, 0, ierr);
   std::vector<float> out;
   if (ierr < 0) return out;
   for (int k = 0; k < n; ++k)
