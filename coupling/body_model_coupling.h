@@ -7,10 +7,9 @@
 // The object updates are coupling/per_step/hla_object_updates.cpp, over the
 // handle tables of the coupled set-up; a failing bridge call prints the
 // bridge's two texts (100 and 1000 characters) and leaves IERR -1. The wave
-// responses over this work area are not built yet: each prints "<name>:
-// coupling library not present" where it has a print unit, stores that text
-// as the bridge's error (GET_HLA_ERROR gives it back) and returns -1. The
-// wave responses over their own data are coupling/per_step/wave_responses.h.
+// responses are coupling/per_step/body_wave_responses.cpp, which finds the
+// sea and the bodies in this work area for the stages of
+// coupling/per_step/wave_responses.h.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +63,9 @@ void WINTD(const BodyModelArea& area, int FORM, int SLOT, int& ISEED, int unit, 
 void VORXCO(const BodyModelArea& area, int STEP, int SLOT, int unit, int& IERR);
 
 // Wave elevation, particle motion and wave-force responses of the body model
-// at time T, time point INDEX of the step: for export (WTDRES) or for
-// visualisation (WTDVIS). IERR negative on failure.
+// at time T into channel time slot INDEX: for export (WTDRES) or for
+// visualisation (WTDVIS). IERR negative on failure
+// (coupling/per_step/body_wave_responses.h).
 void WTDRES(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
 void WTDVIS(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR);
 

@@ -2,8 +2,11 @@
 // process: UPD_HLA_DIFFWAVE's gather of N points from group 5 (7 channels a
 // point) and its update and timed send, against a plain copy of the same
 // floats with one bare update, and against the same copy with the update
-// and the send; and GATHRV's gather alone. The stand-in keeps its journal lines in memory: they are
-// dropped outside the timing.
+// and the send; and GATHRV's gather alone. The stand-in keeps its journal
+// lines in memory: they are dropped outside the timing. Its update lines
+// would write every sent value as text, a cost of the stand-in that a
+// federation does not have: the sends are timed with the values left out
+// of the journal, and once more (...Journalled) with them.
 //
 // One virtual machine per process: run this with --benchmark_filter=DiffWave
 // apart from the other bridge benchmarks.
@@ -18,8 +21,8 @@
 #include <vector>
 
 #include "base/units.h"
-#include "coupling/body_model_coupling.h"
 #include "coupling/bench/stand_in_journal.h"
+#include "coupling/body_model_coupling.h"
 #include "coupling/hla_bridge_jni.h"
 #include "coupling/hla_coupled_tables.h"
 #include "coupling/hla_object_model.h"
@@ -57,6 +60,17 @@ bool joined() {
 }
 
 using tendra::bench::clear_journal;
+using tendra::bench::journal_values;
+
+// Without the values an update line is short: the journal is dropped every
+// so many sends, so that stopping the clock costs next to nothing a send.
+constexpr int kClearInterval = 1024;
+
+void drop_journal(benchmark::State& state) {
+  state.PauseTiming();
+  clear_journal();
+  state.ResumeTiming();
+}
 
 // One body computing part 1 of N points; its group 5 holds 7 channels per
 // point (identifiers 10 j + 1 .. 10 j + 7), one time slot.
@@ -126,18 +140,27 @@ Exchange& prepared(int n) {
   return *current;
 }
 
-void BM_DiffWaveExchange(benchmark::State& state) {
+void diffwave_exchange(benchmark::State& state, bool journalled) {
   if (!joined()) return state.SkipWithError("the stand-in library did not start");
   Exchange& e = prepared(static_cast<int>(state.range(0)));
   const BodyModelArea a = e.area();
-  int ierr = 0;
+  journal_values(journalled);
+  const int interval = journalled ? 1 : kClearInterval;
+  int ierr = 0, k = 0;
   for (auto _ : state) {
     UPD_HLA_DIFFWAVE(a, {}, 1, 0.1, kPrint, ierr);
-    state.PauseTiming();
-    clear_journal();
-    state.ResumeTiming();
+    if (++k % interval == 0) drop_journal(state);
   }
+  journal_values(true);
   if (ierr != 0) state.SkipWithError("UPD_HLA_DIFFWAVE failed");
+}
+
+void BM_DiffWaveExchange(benchmark::State& state) {
+  diffwave_exchange(state, false);
+}
+
+void BM_DiffWaveExchangeJournalled(benchmark::State& state) {
+  diffwave_exchange(state, true);
 }
 
 // The same floats by a plain copy, then what the bridge must do anyway.
@@ -164,13 +187,13 @@ void BM_DiffWaveCopyUpdate(benchmark::State& state) {
 void BM_DiffWaveCopyUpdateSend(benchmark::State& state) {
   if (!joined()) return state.SkipWithError("the stand-in library did not start");
   Exchange& e = prepared(static_cast<int>(state.range(0)));
-  int ierr = 0;
+  journal_values(false);
+  int ierr = 0, k = 0;
   for (auto _ : state) {
     copy_update(e, true, ierr);
-    state.PauseTiming();
-    clear_journal();
-    state.ResumeTiming();
+    if (++k % kClearInterval == 0) drop_journal(state);
   }
+  journal_values(true);
   if (ierr != 0) state.SkipWithError("the update failed");
 }
 
@@ -190,6 +213,11 @@ void BM_DiffWaveGathrv(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DiffWaveExchange)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffWaveExchangeJournalled)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiffWaveCopyUpdate)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiffWaveGathrv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiffWaveCopyUpdateSend)

@@ -18,4 +18,14 @@ inline void clear_journal() {
   env->DeleteLocalRef(cls);
 }
 
+// With false the stand-in's update lines leave out the values, so that a
+// send costs what the federate does, not the journal's formatting.
+inline void journal_values(bool on) {
+  JNIEnv* env = hla_bridge_env();
+  jclass cls = env->FindClass("quenbar/HLAAmbassador");
+  const jmethodID m = env->GetStaticMethodID(cls, "testJournalValues", "(Z)V");
+  env->CallStaticVoidMethod(cls, m, on ? JNI_TRUE : JNI_FALSE);
+  env->DeleteLocalRef(cls);
+}
+
 }  // namespace tendra::bench

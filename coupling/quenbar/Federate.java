@@ -55,6 +55,8 @@ abstract class Federate {
   final Map<Integer, Integer> subscribed = new LinkedHashMap<>();
   boolean joined;
   double logicalTime;
+  /** Whether an update line carries the values or stops after their count. */
+  boolean journalValues = true;
   int nextObject = 1;
   String errorMessage = "";
   String detailedErrorMessage = "";
@@ -378,7 +380,7 @@ abstract class Federate {
     for (Slot s : o.slots.values()) {
       if (s.pending && s.owned && s.values != null) {
         record("update " + objectHandle + " " + s.attribute.handle + " " + time + " "
-            + valueText(s));
+            + (journalValues ? valueText(s) : s.attribute.type + " " + s.size()));
         s.pending = false;
       }
     }

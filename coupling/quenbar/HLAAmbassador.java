@@ -222,6 +222,16 @@ public final class HLAAmbassador extends Federate {
     a.errorMessage = "";
     a.detailedErrorMessage = "";
     a.scenario = null;
+    a.journalValues = true;
+  }
+
+  /**
+   * With false, update lines stop after the type and the count: a benchmark
+   * then times the federate's sends, not the journal's formatting of every
+   * value. testReset turns the values back on.
+   */
+  public static void testJournalValues(boolean on) {
+    INSTANCE.journalValues = on;
   }
 
   /** The journal lines since the last call, each ended by a line feed. */
