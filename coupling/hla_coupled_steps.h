@@ -64,10 +64,13 @@ struct Setup {
   int patch_grid(int K) const { return sea() ? word(a.IWAVE, 25 + K) : 0; }
 
   // Word W of the control array, of body B's integer (array 20) and real
-  // (array 21) records.
+  // (array 21) records. The set-ups count a body record's words from one
+  // above the body model's own numbering (their word 78, the number of
+  // external forces, is its word 77; a list entry j after L words their
+  // word L + 1 + j): W - 1 is the record's word.
   int ctrl(int W) const { return word(a.ICTRL, W); }
-  int kb(int B, int W) const { return word(a.IKBDY, (B - 1) * a.NIKBDY + W); }
-  int rb(int B, int W) const { return word(a.IRBDY, (B - 1) * a.NIRBDY + W); }
+  int kb(int B, int W) const { return word(a.IKBDY, (B - 1) * a.NIKBDY + W - 1); }
+  int rb(int B, int W) const { return word(a.IRBDY, (B - 1) * a.NIRBDY + W - 1); }
   // Word W of controllable item I's record in array 157, through the body
   // model's view of the records (controllable::k*).
   int item(int I, int W) const { return controllable_items(a.ICTL, a.ICTRL).word(I, W); }

@@ -44,13 +44,13 @@ constexpr int kAccelDouble = 673;      // body axes, 6 doubles per body
 constexpr int kVelocityCopy = 715;     // 6 reals per body
 
 // Words of a body record.
-constexpr int kMotionKind = 6;      // 2: positions from the alternative record
-constexpr int kPipeRealIndex = 71;  // the pipe point's increment is real index + 11
-constexpr int kConnectedCount = 76;
-constexpr int kControlRecord = 133;
-constexpr int kControlCount = 134;
-constexpr int kExportSwitch = 147;  // 1: exported
-constexpr int kImportSwitch = 151;  // 2: imported
+constexpr int kMotionKind = 5;      // 2: positions from the alternative record
+constexpr int kPipeRealIndex = 70;  // the pipe point's increment is real index + 11
+constexpr int kConnectedCount = 75;
+constexpr int kControlRecord = 132;
+constexpr int kControlCount = 133;
+constexpr int kExportSwitch = 146;  // 1: exported
+constexpr int kImportSwitch = 150;  // 2: imported
 constexpr int kImportedName = 736;  // text offset of the imported body's name
 
 constexpr int kDiffGroup = 5;
@@ -319,7 +319,7 @@ struct LineEnds {
     if (!w.empty()) w[0] = V;
   }
   // The list of the coupling elements connected to body B (its count in
-  // word 76) lies behind the positioning, thruster and specified-force lists.
+  // word 75) lies behind the positioning, thruster and specified-force lists.
   long long list_start(int B) const {
     return static_cast<long long>(B - 1) * u.ctrl(27) +
            2LL * (u.ctrl(45) + u.ctrl(74) + u.ctrl(50)) + u.ctrl(25) + 1;

@@ -110,11 +110,13 @@ struct CoupledModel {
   float lcscale = 1.0F;
 
   std::int32_t& c(int w) { return ctrl[static_cast<std::size_t>(w - 1)]; }
+  // Body record words as the set-ups number them, one above the record's
+  // own.
   std::int32_t& kb(int b, int w) {
-    return ikbdy[static_cast<std::size_t>((b - 1) * kNIKBDY + w - 1)];
+    return ikbdy[static_cast<std::size_t>((b - 1) * kNIKBDY + w - 2)];
   }
   std::int32_t& rb(int b, int w) {
-    return irbdy[static_cast<std::size_t>((b - 1) * kNIRBDY + w - 1)];
+    return irbdy[static_cast<std::size_t>((b - 1) * kNIRBDY + w - 2)];
   }
   std::int32_t& cp(int i, int w) { return a53[static_cast<std::size_t>((i - 1) * kW59 + w - 1)]; }
   // Word w of controllable item i's record, as the body model numbers it.

@@ -164,7 +164,7 @@ TEST_F(HlaObjectUpdatesJvm, ImportedBodiesTakeEstimatesOnlyWhenBothCame) {
       {"est_position only", true, false, true, 1.0, 2.0, 0.25},
       {"nothing optional", false, false, false, 1.0, 2.0, 0.0},
   };
-  m.kb(1, 151) = 2;
+  m.kb(1, 150) = 2;
   const int body_class = t().cls(HlaClass::Body).handle;
   int n = 0;
   for (const Case& c : cases) {
@@ -202,7 +202,7 @@ TEST_F(HlaObjectUpdatesJvm, ImportedBodiesTakeEstimatesOnlyWhenBothCame) {
 }
 
 TEST_F(HlaObjectUpdatesJvm, AnImportedBodyWithoutPositionFailsWithTheTexts) {
-  m.kb(1, 151) = 2;
+  m.kb(1, 150) = 2;
   m.f.text(13, 736, "ship", 30);
   const int ship = hooks.discover("ship", t().cls(HlaClass::Body).handle);
   ASSERT_GT(ship, 0);
@@ -218,7 +218,7 @@ TEST_F(HlaObjectUpdatesJvm, AnImportedBodyWithoutPositionFailsWithTheTexts) {
 }
 
 TEST_F(HlaObjectUpdatesJvm, AnExportedBodySendsItsEstimatesOneStepAhead) {
-  m.kb(2, 147) = 1;
+  m.kb(2, 146) = 1;
   t().table(HobjTable::HOBJ_BODY).allocate(2, 1);
   const int object = own(HlaClass::Body, "barge", {6, 6, 6, 6, 6});
   t().table(HobjTable::HOBJ_BODY)(2) = object;
@@ -256,10 +256,10 @@ struct Controllables : HlaObjectUpdatesJvm {
   void SetUp() override {
     HlaObjectUpdatesJvm::SetUp();
     if (IsSkipped()) return;
-    m.kb(1, 133) = 1;
-    m.kb(1, 134) = 0;
-    m.kb(2, 133) = 5;
-    m.kb(2, 134) = 2;
+    m.kb(1, 132) = 1;
+    m.kb(1, 133) = 0;
+    m.kb(2, 132) = 5;
+    m.kb(2, 133) = 2;
     m.f.word(90, 6) = 2;
     m.f.word(90, 7) = 10;
     m.f.word(90, 8) = 1;
@@ -368,10 +368,10 @@ struct LineEnds : HlaObjectUpdatesJvm {
     const bool end = object == ends[0] || object == ends[1];
     return "update " + s(object) + " " + s(end ? a : p) + " - 1 1 " + s(value);
   }
-  // Body B's list of connected elements: count (word 76), then entries.
+  // Body B's list of connected elements: count (word 75), then entries.
   std::vector<int> list(int b) {
     std::vector<int> v;
-    for (int k = 1; k <= m.kb(b, 76); ++k) v.push_back(m.kb(b, 10 + k));
+    for (int k = 1; k <= m.kb(b, 75); ++k) v.push_back(m.kb(b, 10 + k));
     return v;
   }
   std::array<int, 2> ends{}, points{};
@@ -438,7 +438,7 @@ TEST_F(HlaObjectUpdatesJvm, TheDiffractedWaveSendsItsPositionAndItsPart) {
   const int object = own(HlaClass::DiffractedWave, "wave1", {3, 2, 3, 3, 3});
   t().table(HobjTable::HOBJ_DIFFWAVE)(1) = object;
   t().HLA_DIFFWAVE_BUF.assign(3, -1.0F);
-  m.kb(1, 6) = 2;
+  m.kb(1, 5) = 2;
   m.f.real(684, 1) = 10.0F;
   m.f.real(684, 2) = 20.0F;
   m.f.real(684, 6) = 0.5F;
@@ -531,15 +531,15 @@ TEST_F(HlaObjectUpdatesJvm, ConnectionsTakePositionAndVelocityIntoTheirColumns) 
 // time advance.
 TEST_F(HlaObjectUpdatesJvm, TheCoupledStepDriverRunsSeveralSteps) {
   m.f.word(11, 138) = 1;
-  m.kb(1, 151) = 2;
+  m.kb(1, 150) = 2;
   m.f.text(13, 736, "ship", 30);
   const int ship = hooks.discover("ship", t().cls(HlaClass::Body).handle);
-  m.kb(2, 147) = 1;
+  m.kb(2, 146) = 1;
   t().table(HobjTable::HOBJ_BODY).allocate(2, 1);
   const int barge = own(HlaClass::Body, "barge", {6, 6, 6, 6, 6});
   t().table(HobjTable::HOBJ_BODY)(2) = barge;
+  m.kb(2, 132) = 1;
   m.kb(2, 133) = 1;
-  m.kb(2, 134) = 1;
   m.f.word(90, 1) = 1;
   m.f.word(90, 3) = 0;
   m.f.word(90, 4) = 1;
@@ -590,8 +590,8 @@ TEST_F(HlaObjectUpdatesJvm, ThePipeRouteTakesIncrementsAndSendsPlanPositions) {
   t().HLA_PIPE_ZINC.assign(8, 0.0);
   t().HLA_PIPE_INFO = {2, 2, 1};
   t().HOBJ_PIPEROUTE = own(HlaClass::ActivePipeRoute, "tendra_soil", {3, 4, 8, 1});
-  m.kb(1, 71) = 10;
-  m.kb(2, 71) = 40;
+  m.kb(1, 70) = 10;
+  m.kb(2, 70) = 40;
   m.state(1, 1) = 1.5F;
   m.state(1, 2) = -2.0F;
   m.state(2, 1) = 3.0F;
