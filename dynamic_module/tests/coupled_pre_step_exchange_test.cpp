@@ -22,15 +22,15 @@ namespace {
 
 using namespace vorx_model;
 
-TEST(CoupledPreStepExchange, EachStepsGustIsTheWindTheSimulatorIsTold) {
+// The generators back at their start, and wind generation on: order 2 (wind
+// type 1 of condition 1), storage for order 2, body 1's filter white noise
+// of gain 1 about the mean 7.
+void with_wind_gusts(VorxModel& model) {
   vorx_exchange_reset();
   vorx_codec_reset();
   ranuni_reset();
   gausrn_reset();
-  VorxModel model;
   BodyModelFixture& f = model.fixture();
-  // Wind generation on: order 2 (wind type 1 of condition 1), storage for
-  // order 2, body 1's filter white noise of gain 1 about the mean 7.
   f.place(650, 30);
   f.place(716, 4 * 4 * 3);
   f.place(717, 6 * 3);
@@ -42,6 +42,12 @@ TEST(CoupledPreStepExchange, EachStepsGustIsTheWindTheSimulatorIsTold) {
   f.real(717, 3) = 7.0F;
   f.real(716, 2 * 4 + 1) = 1.0F;
   model.ctl(156) = 1;
+}
+
+TEST(CoupledPreStepExchange, EachStepsGustIsTheWindTheSimulatorIsTold) {
+  VorxModel model;
+  with_wind_gusts(model);
+  BodyModelFixture& f = model.fixture();
 
   std::vector<std::string> sent;
   CoupledStepServices s = coupled_step_services();
@@ -78,23 +84,9 @@ TEST(CoupledPreStepExchange, EachStepsGustIsTheWindTheSimulatorIsTold) {
 }
 
 TEST(CoupledPreStepExchange, EachStepsWaveChannelsCarryTheSeaAtItsTime) {
-  vorx_exchange_reset();
-  vorx_codec_reset();
-  ranuni_reset();
-  gausrn_reset();
   VorxModel model;
+  with_wind_gusts(model);
   BodyModelFixture& f = model.fixture();
-  f.place(650, 30);
-  f.place(716, 4 * 4 * 3);
-  f.place(717, 6 * 3);
-  f.word(650, 8) = 2;
-  f.word(650, 11) = 2024;
-  f.word(650, 28) = 2;
-  f.word(69, 5) = 1;
-  f.real(717, 1) = 7.0F;
-  f.real(717, 3) = 7.0F;
-  f.real(716, 2 * 4 + 1) = 1.0F;
-  model.ctl(156) = 1;
   // The channels again with the wave groups: body 1's wind (identifiers 2
   // and 1), elevations at body 1 and the origin, forces of the two
   // simulated bodies 1 and 3.

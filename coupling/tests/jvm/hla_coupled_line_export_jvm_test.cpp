@@ -31,6 +31,7 @@ using Lines = std::vector<std::string>;
 using coupled_model::CoupledModel;
 using journal::object_named;
 using journal::sizes;
+using journal::updates;
 
 constexpr int kPrint = 72;
 
@@ -132,24 +133,6 @@ class CoupledLineExportJvm : public ::testing::Test {
   std::vector<float> force = std::vector<float>(6 * coupled_model::kNB, 0.0F);
   std::vector<std::int32_t> channels = std::vector<std::int32_t>(7 * coupled_model::kNB, 0);
 };
-
-// The values of the update lines "update O A TIME TYPE N V1 ... VN" of
-// object O and attribute A, one list per line.
-std::vector<std::vector<double>> updates(const Lines& journal, int object, int attribute) {
-  const std::string head =
-      "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
-  std::vector<std::vector<double>> out;
-  for (const std::string& l : journal) {
-    if (l.rfind(head, 0) != 0) continue;
-    std::istringstream in(l.substr(head.size()));
-    std::string time;
-    int type = 0, n = 0;
-    in >> time >> type >> n;
-    std::vector<double>& v = out.emplace_back(static_cast<std::size_t>(n));
-    for (double& x : v) in >> x;
-  }
-  return out;
-}
 
 // At the first sub-step of a step's first iteration every evaluation sends
 // the system's nodes and the mean end force of each element in newtons

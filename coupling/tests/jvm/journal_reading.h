@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bodies/federation_port.h"
@@ -46,21 +47,28 @@ inline Lines golden(const std::string& leaf) {
   return read_lines(std::filesystem::path(TENDRA_GOLDEN_DIR) / leaf);
 }
 
-// The values of one update line: "update O A TIME TYPE N V1 ... VN".
-inline std::vector<double> values(const Lines& journal, int object, int attribute) {
+// The values of the update lines "update O A TIME TYPE N V1 ... VN" of
+// object O and attribute A, one list per line.
+inline std::vector<std::vector<double>> updates(const Lines& journal, int object, int attribute) {
   const std::string head =
       "update " + std::to_string(object) + " " + std::to_string(attribute) + " ";
+  std::vector<std::vector<double>> out;
   for (const std::string& l : journal) {
     if (l.rfind(head, 0) != 0) continue;
     std::istringstream in(l.substr(head.size()));
     std::string time;
     int type = 0, n = 0;
     in >> time >> type >> n;
-    std::vector<double> v(static_cast<std::size_t>(n));
+    std::vector<double>& v = out.emplace_back(static_cast<std::size_t>(n));
     for (double& x : v) in >> x;
-    return v;
   }
-  return {};
+  return out;
+}
+
+// The values of the first such line; empty when there is none.
+inline std::vector<double> values(const Lines& journal, int object, int attribute) {
+  std::vector<std::vector<double>> all = updates(journal, object, attribute);
+  return all.empty() ? std::vector<double>{} : std::move(all.front());
 }
 
 // The sizes of an "initialize O A:SIZE ..." line, in attribute order.
