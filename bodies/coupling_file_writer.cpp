@@ -398,7 +398,7 @@ class CouplingDatabase {
     r[1] = c_.body_position[1];
     r[2] = c_.body_position[5];
     irw(1, 37) = 1;
-    ikw(1, 72) = 0;
+    ikw(1, 72) = 1;  // the record's first word
     ikw(1, 73) = 0;
     constexpr int kThrusters = 2, kInts = 10, kReals = 24;
     std::span<std::int32_t> kthr = ints(49, kThrusters * kInts);

@@ -109,7 +109,7 @@ bool drift_tables(const BodySystemView& V, std::span<const std::int32_t> ik, Sta
   return true;
 }
 
-// Words of a controller block by the controller kind (KDYN word 1), as
+// Words of a controller block by the controller kind (KDYN word 2), as
 // the time-domain set-up reserves them.
 long long controller_block_words(int kind) {
   return kind == 3 ? 95 : kind == 4 ? 59 : kind == 2 ? 106 : 146;
@@ -117,10 +117,13 @@ long long controller_block_words(int kind) {
 
 // The DP records of body b into P; IDP, the static path's DP flag, is 1
 // when the record's DP mode (KDYN word 1) is on. False when a record does
-// not lie in its array.
+// not lie in its array. KD is the position of the KDYN record's first
+// word, the DP mode: the time-domain set-up, the user libraries and the
+// federation set-ups find the controller kind, word 2, at KD + 1.
 bool dp_records(const BodySystemView& V, long long b, long long kd, long long rd, bool dynamic,
                 PositioningSystem& P, int& IDP) {
-  P.KDYN = tail(V.ints(43), kd + 1);
+  if (kd < 1) return false;
+  P.KDYN = tail(V.ints(43), kd);
   P.RDYN = tail(V.reals(44), rd + 1);
   if (P.KDYN.size() < 22 || P.RDYN.size() < (P.KDYN[1] == 2 ? 51U : 18U)) return false;
   IDP = P.KDYN[0] >= 1 ? 1 : 0;
@@ -129,7 +132,7 @@ bool dp_records(const BodySystemView& V, long long b, long long kd, long long rd
   // reads it from its start on.
   P.DPWRK = tail(V.reals(676), V.word(675, b));
   return V.word(675, b) >= 1 &&
-         static_cast<long long>(P.DPWRK.size()) >= controller_block_words(P.KDYN[0]);
+         static_cast<long long>(P.DPWRK.size()) >= controller_block_words(P.KDYN[1]);
 }
 
 // The history pointers of the memory force, one per body, kept from step
@@ -508,8 +511,8 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   P.ELMWRK = slice(V.reals(688), V.word(687, b), 10LL * P.NELM);
   P.CATPRF = V.reals(154);
-  // Dynamic positioning: the body's KDYN and RDYN records after the offsets
-  // in IKBDY words 72 and 73, the allocation work area ALLWRK (array 672,
+  // Dynamic positioning: the body's KDYN record from the position in IKBDY
+  // word 72, its RDYN record after the offset in word 73, the allocation work area ALLWRK (array 672,
   // 15 NC reals with NC = 2 MAXTHR; the commands are used in the call that
   // allocates them, so the bodies share it) and, in the dynamic path, the
   // body's controller block in array 676 from its start in array 675.
