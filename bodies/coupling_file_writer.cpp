@@ -58,6 +58,7 @@ class CouplingDatabase {
     waves();
     currents();
     if (pregenerated) series();
+    if (c_.item_tables) empty_tables();
     ints(890, kSpareWords);
     return iwa_;
   }
@@ -83,7 +84,7 @@ class CouplingDatabase {
     // The unit names of length, time and mass, two words each.
     put_text(k, 1, "m", 2);
     put_text(k, 5, "s", 2);
-    put_text(k, 9, "kg", 2);
+    put_text(k, 9, c_.mass_unit, 2);
     w(13) = 90;
     w(14) = kTextBlockWords;
     w(16) = c_.error_flag;
@@ -639,7 +640,8 @@ class CouplingDatabase {
     std::span<std::int32_t> ctl = ints(650, 30);
     ctl[1] = c_.wave_method;
     ctl[2] = 2;
-    ctl[14] = 1;
+    // The FFT exponent of the pregenerated series: 2^m steps.
+    ctl[14] = std::bit_width(static_cast<unsigned>(std::max(c_.series_steps, 1))) - 1;
     ctl[15] = c_.series_steps;
     ctl[16] = 10;  // lowest wind-sea grid index
     ctl[18] = 20;  // wind-sea components
@@ -649,6 +651,7 @@ class CouplingDatabase {
     std::span<std::int32_t> sim = ints(657, 20);
     sim[1] = c_.last_body_step;
     sim[2] = c_.last_body_step;
+    sim[15] = c_.wave_export ? 1 : 0;
     // The body time series in blocks of nbuf values covering the series.
     sim[7] = kSeriesRecord;
     sim[8] = 40;
@@ -680,6 +683,22 @@ class CouplingDatabase {
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
     floats(764, 2);
+  }
+
+  // The item tables the body program keeps even when it has no items of a
+  // kind, which the coupled export looks up: one word each when not filled.
+  void empty_tables() {
+    std::vector<int> numbers = {37, 73, 74, 75, 77, 78, 90, 91, 95, 96, 98, 99, 152,
+                                154, 155, 156, 157, 158, 767};
+    for (int n = 41; n <= 54; ++n) numbers.push_back(n);
+    // The body force records: each body's first entry, no entries.
+    if (DMSINF(iwa_, 151, 1) <= 0) {
+      const std::span<std::int32_t> a151 = ints(151, 7 * nbody_);
+      for (int b = 0; b < nbody_; ++b) a151[static_cast<std::size_t>(7 * b)] = 1;
+    }
+    for (const int n : numbers) {
+      if (DMSINF(iwa_, n, 1) <= 0) ints(n, 1);
+    }
   }
 
   // The one external force's text: its series file or its library.
