@@ -25,7 +25,7 @@ constexpr int kBodyArrays = 900;
 constexpr int kBodyWords = 200000;
 constexpr int kNikbdy = 150;
 constexpr int kNirbdy = 50;
-constexpr int kTextBlockWords = 765;  // NTXBDY: names up to character 3060
+constexpr int kTextBlockWords = 795;  // NTXBDY: names up to character 3180
 constexpr int kNfixbd = 120;          // fixed words of an IKBDY record before its lists
 constexpr int kSeriesRecord = 60;     // array 657 word 8: words of an array 653 record
 constexpr int kSeriesTable = 400;     // entries of the body time-series file's pointer table
@@ -149,6 +149,7 @@ class CouplingDatabase {
     put_text(t, 76, "", 15);
     put_text(t, 271, "localhost", 30);
     if (!c_.motion_series.empty()) put_text(t, 90 + 736, c_.motion_series, 30);
+    if (c_.diffraction[0] > 0) put_text(t, 90 + 766, body_identifier(1) + "_diffraction", 30);
     if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, external_force(), 30);
     std::span<std::int32_t> f = ints(14, 60);
     std::fill(f.begin(), f.end(), pack4("    "));
@@ -691,6 +692,13 @@ class CouplingDatabase {
     std::vector<int> numbers = {37, 73, 74, 75, 77, 78, 90, 91, 95, 96, 98, 99, 152,
                                 154, 155, 156, 157, 158, 767};
     for (int n = 41; n <= 54; ++n) numbers.push_back(n);
+    // Body 1's diffraction record and reals, the other bodies' zero.
+    if (c_.diffraction != std::array<std::int32_t, 7>{} || c_.diffraction_reals != std::array<float, 5>{}) {
+      const std::span<std::int32_t> rec = ints(155, 7 * nbody_);
+      std::copy(c_.diffraction.begin(), c_.diffraction.end(), rec.begin());
+      const std::span<float> reals = floats(156, 5 * nbody_);
+      std::copy(c_.diffraction_reals.begin(), c_.diffraction_reals.end(), reals.begin());
+    }
     // The body force records: each body's first entry, no entries.
     if (DMSINF(iwa_, 151, 1) <= 0) {
       const std::span<std::int32_t> a151 = ints(151, 7 * nbody_);

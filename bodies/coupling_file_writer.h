@@ -97,6 +97,11 @@ struct CouplingFixture {
   // to 78, 90, 91, 95 to 99, 151, 152, 154 to 158, 767), one word each when
   // the case has no items of its kind, as the body program keeps them.
   bool item_tables = false;
+  // With item_tables: body 1's diffraction record (array 155, 7 words a
+  // body) and its five reals (array 156); a record with word 1 above 0
+  // names the body's diffracted wave BODY1_diffraction.
+  std::array<std::int32_t, 7> diffraction = {};
+  std::array<float, 5> diffraction_reals = {};
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)

@@ -4,8 +4,8 @@
 // with the group HLA COMMSPEC against the stand-in library's in-process
 // federation, one process each. The coupled model's set-up runs between the
 // federation set-up's three synchronisation points; the time loop then stops
-// at the coupled bodies, whose steps it does not take yet. A body model in
-// the mass unit "mG" stops the set-up with the unit message.
+// at the coupled bodies, whose steps it does not take yet. Body models the
+// coupled set-up refuses stop it with their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,14 +147,19 @@ double wave_number(double omega, double g, double h) {
   return k;
 }
 
-// The body model exports its waves: the set-up registers the long-crested
-// wave between the federation's own objects and the first synchronisation
-// point, sends its first values before the second and discovers nothing
+// The body model exports its waves and its body has a diffracted wave: the
+// coupled set-up registers both objects after the federation's own set-up
+// and before the first synchronisation point, sends their first values and
+// hands over the z-attributes before the second and discovers nothing
 // before the third; the run then stops at the coupled bodies of the time
 // loop with the line that names them.
 TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) {
   CouplingFixture body = body_fixture("kg");
   body.wave_export = true;
+  // Four z-attributes of 10 x 30 / 4 values, the wave's reference point
+  // 10 m ahead of the body.
+  body.diffraction = {1, 4, 10, 30, 0, 0, 0};
+  body.diffraction_reals = {0.5F, 2.0F, 10.0F, 0.0F, 0.0F};
   const CoupledChain run({}, "kg", body, kScenario);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
   EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
@@ -173,74 +178,143 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
     const auto it = std::find(log.begin(), log.end(), line);
     return it == log.end() ? -1 : static_cast<int>(it - log.begin());
   };
-  const int sync1 = at("sync \"Object_Registration_Completed\"");
-  const int sync2 = at("sync \"Object_Initialization_Completed\"");
-  const int sync3 = at("sync \"Object_Discovery_Completed\"");
-  ASSERT_GE(sync1, 0) << run.text("calls.log");
-  ASSERT_GT(sync2, sync1);
-  ASSERT_GT(sync3, sync2);
-  EXPECT_EQ(sync3 + 1, static_cast<int>(log.size())) << "nothing after the set-up";
 
-  // The coupled classes after the line model's: the long-crested wave is
-  // class 12, published with its four attributes and their type codes.
-  const int klass = at("class 12 \"ZUV.LongCrestedWave\"");
-  EXPECT_GE(klass, 0);
-  const int publish = at("publish 12 63:1 64:3 65:2 66:2");
-  EXPECT_GT(publish, klass);
-  const int reg = at("register 2 12 \"LongCrestedWave\"");
-  EXPECT_GT(reg, publish);
-  EXPECT_LT(reg, sync1);
-  // Twenty components from 11 to 30 grid steps of the pregenerated series,
-  // two values each.
-  EXPECT_EQ(reg + 1, at("initialize 2 63:1 64:3 65:40 66:40"));
-  for (int k = sync1 + 1; k < sync2; ++k) {
-    EXPECT_EQ(fields_of(log[static_cast<std::size_t>(k)]).at(0), "update") << log[static_cast<std::size_t>(k)];
+  // The coupled classes follow the line model's: the diffracted wave is
+  // class 11 and the long-crested wave class 12, each published with its
+  // attributes and their type codes before any object is registered.
+  for (const char* line : {"class 11 \"ZUV.DiffractedWave\"", "class 12 \"ZUV.LongCrestedWave\"",
+                           "publish 11 50:1 51:3 52:3 53:2 54:2 55:2 56:2 57:2 58:2 59:2 60:2 "
+                           "61:2 62:2",
+                           "publish 12 63:1 64:3 65:2 66:2"}) {
+    EXPECT_GE(at(line), 0) << line;
   }
-  EXPECT_EQ(log[static_cast<std::size_t>(sync1 + 1)], "update 2 63 - 1 1 20");
+  const int first = at("register 2 11 \"BODY1_diffraction\"");
+  ASSERT_GE(first, 0) << run.text("calls.log");
+  // From the first registration on, each update cut after its count: four
+  // z-attributes of 10 x 30 / 4 values, handed over after their first
+  // (zero) values; twenty wave components, from 11 to 30 grid steps of the
+  // pregenerated series, two values each; nothing to discover.
+  const std::vector<std::string> want = {
+      "register 2 11 \"BODY1_diffraction\"",
+      "initialize 2 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
+      "register 3 12 \"LongCrestedWave\"",
+      "initialize 3 63:1 64:3 65:40 66:40",
+      "sync \"Object_Registration_Completed\"",
+      "update 2 50 - 1 3",
+      "update 2 51 - 3 2",
+      "update 2 52 - 3 3",
+      "update 2 53 - 2 75",
+      "update 2 54 - 2 75",
+      "update 2 55 - 2 75",
+      "update 2 56 - 2 75",
+      "divest 2 53 1",
+      "divest 2 54 1",
+      "divest 2 55 1",
+      "divest 2 56 1",
+      "update 3 63 - 1 1",
+      "update 3 64 - 3 3",
+      "update 3 65 - 2 40",
+      "update 3 66 - 2 40",
+      "sync \"Object_Initialization_Completed\"",
+      "sync \"Object_Discovery_Completed\""};
+  std::vector<std::string> shape;
+  std::vector<std::vector<std::string>> fields;
+  for (std::size_t k = static_cast<std::size_t>(first); k < log.size(); ++k) {
+    std::vector<std::string> f = fields_of(log[k]);
+    if (f.at(0) != "update") {
+      shape.push_back(log[k]);
+    } else {
+      ASSERT_GE(f.size(), 6U) << log[k];
+      shape.push_back(f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5]);
+    }
+    fields.push_back(std::move(f));
+  }
+  ASSERT_EQ(shape, want) << run.text("calls.log");
+  const auto values = [&](std::size_t k) {
+    std::vector<double> v;
+    for (std::size_t i = 6; i < fields[k].size(); ++i) v.push_back(std::stod(fields[k][i]));
+    return v;
+  };
+  // iInfo (words 3, 4 and 2 of the record), rInfo (the first two reals).
+  EXPECT_EQ(values(5), (std::vector<double>{10, 30, 4}));
+  EXPECT_EQ(values(6), (std::vector<double>{0.5, 2.0}));
+  // The reference point 10 m ahead of the body at (400, 0) turned by pi:
+  // x + a cos psi, y + a sin psi, psi in single precision.
+  const float psi = 3.1415927F;
+  const std::vector<double> position = values(7);
+  ASSERT_EQ(position.size(), 3U);
+  EXPECT_NEAR(position[0], 400.0 + 10.0 * std::cos(static_cast<double>(psi)), 1e-4);
+  EXPECT_NEAR(position[1], 10.0 * std::sin(static_cast<double>(psi)), 1e-6);
+  EXPECT_EQ(position[2], static_cast<double>(psi));
+  for (std::size_t k = 8; k < 12; ++k) EXPECT_EQ(values(k), std::vector<double>(75, 0.0)) << k;
+  EXPECT_EQ(values(16), (std::vector<double>{20}));
+  EXPECT_EQ(values(17), (std::vector<double>{0.5, 0.0, 0.0}));
   // fourInfo: each component's circular frequency and its wave number in
   // the body model's 350 m of water.
-  std::vector<std::string> info;
-  for (int k = sync1 + 1; k < sync2; ++k) {
-    const std::vector<std::string> f = fields_of(log[static_cast<std::size_t>(k)]);
-    if (f.size() > 2 && f[1] == "2" && f[2] == "65") info = f;
-  }
-  ASSERT_EQ(info.size(), 46U) << "update 2 65 - 2 40 and the values";
+  const std::vector<double> info = values(18);
+  ASSERT_EQ(info.size(), 40U);
   const double dw = 6.2831855 / (4096.0 * 0.5);
-  for (int i = 0; i < 20; ++i) {
+  for (std::size_t i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
-    const double w = std::stod(info[static_cast<std::size_t>(6 + 2 * i)]);
-    const double k = std::stod(info[static_cast<std::size_t>(7 + 2 * i)]);
-    EXPECT_NEAR(w, (11 + i) * dw, 1e-6 * w);
+    const double w = info[2 * i], k = info[2 * i + 1];
+    EXPECT_NEAR(w, static_cast<double>(11 + i) * dw, 1e-6 * w);
     EXPECT_NEAR(k, wave_number(w, 9.81, 350.0), 2e-4 * k);
   }
-  // Nothing is asked of the other federates: no object to discover.
-  for (int k = sync2 + 1; k < sync3; ++k) ADD_FAILURE() << log[static_cast<std::size_t>(k)];
 }
 
-// A model in tonnes whose body model names its mass unit "mG": the static
-// run takes it (the consistency check ignores case), the coupled set-up
-// refuses it with its line before any call for the coupled classes.
-TEST(CoupledFederationRuns, ABodyModelInMassUnitSmallMCapitalGIsRefused) {
-  const CoupledChain run({{"S M KG N 9.81 1.0", "S M MG KN 9.81 1.0"}}, "Mg", body_fixture("mG"),
-                         kScenario);
-  ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
-  EXPECT_NE(run.exit_code(), 0);
-  const int factor = run.printed_at(" Conversion factor to N    =    1000.0000000000000     ");
-  const int unit = run.printed_at("     UNIT OF MASS NOT VALID FOR HLA SIMULATION");
-  EXPECT_GE(factor, 0) << run.text("job.prt");
-  EXPECT_GT(unit, factor) << run.text("job.prt");
-  const std::vector<std::string> lines = run.print_lines();
-  ASSERT_LT(static_cast<std::size_t>(unit + 3), lines.size());
-  EXPECT_EQ(lines[static_cast<std::size_t>(unit + 2)], "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***");
-  EXPECT_EQ(lines[static_cast<std::size_t>(unit + 3)], "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***");
-  EXPECT_LT(run.printed_at(" OBJECT_REGISTRATION_COMPLETED synchronization..."), 0);
-  const std::vector<std::string> log = run.log();
-  ASSERT_FALSE(log.empty());
-  for (const std::string& line : log) {
-    const std::vector<std::string> f = fields_of(line);
-    EXPECT_FALSE(f.size() > 1 && f[0] == "class" && std::stoi(f[1]) > 6) << line;
-    EXPECT_NE(f.at(0), "register") << line;
-    EXPECT_NE(f.at(0), "sync") << line;
+// Body models the coupled set-up refuses, each with its line and INIHLA's
+// report at the registration label, and no coupled object registered: in a
+// model in tonnes a body model whose mass unit is "mG" (the static run
+// takes it: the consistency check ignores case), refused before any call
+// for the coupled classes; a body that takes over a z-attribute of a
+// diffracted wave it does not own, refused before the first value is sent.
+TEST(CoupledFederationRuns, BodyModelsTheCoupledSetUpRefuses) {
+  CouplingFixture tonnes = body_fixture("mG"), diffraction = body_fixture("kg");
+  diffraction.diffraction = {0, 0, 0, 0, 1, 6, 0};
+  struct Case {
+    const char* what;
+    MurvalEdits units;
+    std::string static_mass;
+    CouplingFixture body;
+    const char* factor;  // the unit check's last line
+    const char* line;    // the refusal
+    const char* label;   // of INIHLA's report
+    bool coupled_classes;
+  };
+  const std::vector<Case> cases = {
+      {"mass unit mG", {{"S M KG N 9.81 1.0", "S M MG KN 9.81 1.0"}}, "Mg", tonnes,
+       " Conversion factor to N    =    1000.0000000000000     ",
+       "     UNIT OF MASS NOT VALID FOR HLA SIMULATION", "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***",
+       false},
+      {"z-attribute not owned", {}, "kg", diffraction,
+       " Conversion factor to N    =    1.0000000000000000     ",
+       " HLA_COUPLED_SETUP: body 1 takes over z-attribute 6 of a diffracted wave it does not own",
+       "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CoupledChain run(c.units, c.static_mass, c.body, kScenario);
+    ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
+    EXPECT_NE(run.exit_code(), 0);
+    const int factor = run.printed_at(c.factor);
+    const int refusal = run.printed_at(c.line);
+    EXPECT_GE(factor, 0) << run.text("job.prt");
+    ASSERT_GT(refusal, factor) << run.text("job.prt");
+    const std::vector<std::string> lines = run.print_lines();
+    ASSERT_LT(static_cast<std::size_t>(refusal + 3), lines.size());
+    EXPECT_EQ(lines[static_cast<std::size_t>(refusal + 2)],
+              "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***");
+    EXPECT_EQ(lines[static_cast<std::size_t>(refusal + 3)], c.label);
+    const std::vector<std::string> log = run.log();
+    ASSERT_FALSE(log.empty());
+    bool coupled = false;
+    for (const std::string& line : log) {
+      const std::vector<std::string> f = fields_of(line);
+      coupled = coupled || (f.size() > 1 && f[0] == "class" && std::stoi(f[1]) > 6);
+      EXPECT_NE(f.at(0), "register") << line;
+      EXPECT_NE(f.at(0), "update") << line;
+    }
+    EXPECT_EQ(coupled, c.coupled_classes) << run.text("calls.log");
   }
 }
 
