@@ -74,6 +74,14 @@ class CouplingDatabase {
     const std::span<std::int32_t> w = ints(n, words);
     return {reinterpret_cast<float*>(w.data()), w.size()};
   }
+  // ENTRIES complex values of two floats, in two-word elements.
+  std::span<float> complexes(int n, int entries) {
+    int iadr = 0, ierr = 0;
+    DEFAL1(iwa_, n, entries, 2, iadr, 100, ierr);
+    // The address of an array of two-word elements counts elements.
+    return {reinterpret_cast<float*>(iwa_.data()) + 2 * static_cast<std::size_t>(iadr - 1),
+            2 * static_cast<std::size_t>(entries)};
+  }
   static void put_text(std::span<std::int32_t> words, int first, std::string_view text, int n) {
     pack_text(text, words.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n)));
   }
@@ -678,12 +686,13 @@ class CouplingDatabase {
     frq[2] = 30.0F * dw;
     floats(761, 1)[0] = 0.5F;
     floats(762, 1);
-    std::span<float> c1 = floats(763, 40);
+    // The components: one two-word entry (real, imaginary) each.
+    std::span<float> c1 = complexes(763, 20);
     for (int r = 0; r < 20; ++r) {
       c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
-    floats(764, 2);
+    complexes(764, 1);
   }
 
   // The item tables the body program keeps even when it has no items of a

@@ -260,6 +260,16 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
     EXPECT_NEAR(w, static_cast<double>(11 + i) * dw, 1e-6 * w);
     EXPECT_NEAR(k, wave_number(w, 9.81, 350.0), 2e-4 * k);
   }
+  // fourComp: the body model's components (0.01, -0.005) times their
+  // number, scaled by 2 / sqrt(N) for the 4096 steps of its series.
+  const std::vector<double> comp = values(19);
+  ASSERT_EQ(comp.size(), 40U);
+  for (std::size_t i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const double n = static_cast<double>(i + 1);
+    EXPECT_NEAR(comp[2 * i], 0.01 * n / 32.0, 1e-6 * n);
+    EXPECT_NEAR(comp[2 * i + 1], -0.005 * n / 32.0, 1e-6 * n);
+  }
 }
 
 // Body models the coupled set-up refuses, each with its line and INIHLA's
