@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kBodyArrays = 900;
 constexpr int kBodyWords = 200000;
-constexpr int kNikbdy = 150;
+constexpr int kNikbdy = 160;
 constexpr int kNirbdy = 50;
 constexpr int kTextBlockWords = 795;  // NTXBDY: names up to character 3180
 constexpr int kNfixbd = 120;          // fixed words of an IKBDY record before its lists
@@ -156,7 +156,11 @@ class CouplingDatabase {
     put_text(t, 61, "written by the coupling file writer", 15);
     put_text(t, 76, "", 15);
     put_text(t, 271, "localhost", 30);
-    if (!c_.motion_series.empty()) put_text(t, 90 + 736, c_.motion_series, 30);
+    if (!c_.motion_series.empty()) {
+      put_text(t, 90 + 736, c_.motion_series, 30);
+    } else if (!c_.imported_body.empty()) {
+      put_text(t, 90 + 736, c_.imported_body, 30);
+    }
     if (c_.diffraction[0] > 0) put_text(t, 90 + 766, body_identifier(1) + "_diffraction", 30);
     if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, external_force(), 30);
     std::span<std::int32_t> f = ints(14, 60);
@@ -268,6 +272,7 @@ class CouplingDatabase {
       ikw(1, 5) = 4;
       ikw(1, 150) = 1;
     }
+    if (c_.motion_series.empty() && !c_.imported_body.empty()) ikw(1, 151) = 2;
     if (!external_force().empty()) {
       if (c_.force_series.empty()) irw(1, 41) = 1;
       ikw(1, 77) = 1;

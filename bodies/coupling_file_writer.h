@@ -102,6 +102,9 @@ struct CouplingFixture {
   // names the body's diffracted wave BODY1_diffraction.
   std::array<std::int32_t, 7> diffraction = {};
   std::array<float, 5> diffraction_reals = {};
+  // Body 1 takes its motions from another federate's ZUV.Body object of this
+  // name (IKBDY word 151 = 2); used when motion_series is empty.
+  std::string imported_body;
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,7 +77,9 @@ class CoupledChain {
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
     std::ofstream(dir_.path("job.inp"), std::ios::binary) << dynamic_input();
     std::ofstream(dir_.path("scenario.txt"), std::ios::binary) << scenario;
-    EXPECT_EQ(write_coupling_files(body_fixture(static_mass), dir_.path("static.vekta"), "", ""), 0);
+    CouplingFixture static_body = murval_body;
+    static_body.mass_unit = static_mass;
+    EXPECT_EQ(write_coupling_files(static_body, dir_.path("static.vekta"), "", ""), 0);
     EXPECT_EQ(write_coupling_files(murval_body, dir_.path("ifnini.vekta"),
                                    dir_.path("ifnpre.vekta"), dir_.path("ifntsf.ffi")),
               0);
@@ -125,6 +126,14 @@ const std::string kScenario =
     "object \"simManager\" \"ZUV.SimManager\"\n"
     "value \"simManager\" \"stopRequested\" 0.0 0\n";
 
+// Another federate's ship, with estimates and without acceleration.
+const std::string kShip =
+    "object \"ship\" \"ZUV.Body\"\n"
+    "value \"ship\" \"position\" 0.0 400 0 -9 0 0 3.1415927\n"
+    "value \"ship\" \"velocity\" 0.0 0 0 0 0 0 0\n"
+    "value \"ship\" \"est_position\" 0.0 400 0 -9 0 0 3.1415927\n"
+    "value \"ship\" \"est_velocity\" 0.0 0 0 0 0 0 0\n";
+
 // The fields of a log line.
 std::vector<std::string> fields_of(const std::string& line) {
   std::istringstream in(line);
@@ -160,7 +169,8 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
   // 10 m ahead of the body.
   body.diffraction = {1, 4, 10, 30, 0, 0, 0};
   body.diffraction_reals = {0.5F, 2.0F, 10.0F, 0.0F, 0.0F};
-  const CoupledChain run({}, "kg", body, kScenario);
+  body.imported_body = "ship";
+  const CoupledChain run({}, "kg", body, kScenario + kShip);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
   EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
   const int completed = run.printed_at(" Initializing HLA communication... completed");
@@ -188,33 +198,34 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
                            "publish 12 63:1 64:3 65:2 66:2"}) {
     EXPECT_GE(at(line), 0) << line;
   }
-  const int first = at("register 2 11 \"BODY1_diffraction\"");
+  const int first = at("register 3 11 \"BODY1_diffraction\"");
   ASSERT_GE(first, 0) << run.text("calls.log");
   // From the first registration on, each update cut after its count: four
   // z-attributes of 10 x 30 / 4 values, handed over after their first
   // (zero) values; twenty wave components, from 11 to 30 grid steps of the
-  // pregenerated series, two values each; nothing to discover.
+  // pregenerated series, two values each. The ship of the scenario, object
+  // 2, is the imported body found before the third point.
   const std::vector<std::string> want = {
-      "register 2 11 \"BODY1_diffraction\"",
-      "initialize 2 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
-      "register 3 12 \"LongCrestedWave\"",
-      "initialize 3 63:1 64:3 65:40 66:40",
+      "register 3 11 \"BODY1_diffraction\"",
+      "initialize 3 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
+      "register 4 12 \"LongCrestedWave\"",
+      "initialize 4 63:1 64:3 65:40 66:40",
       "sync \"Object_Registration_Completed\"",
-      "update 2 50 - 1 3",
-      "update 2 51 - 3 2",
-      "update 2 52 - 3 3",
-      "update 2 53 - 2 75",
-      "update 2 54 - 2 75",
-      "update 2 55 - 2 75",
-      "update 2 56 - 2 75",
-      "divest 2 53 1",
-      "divest 2 54 1",
-      "divest 2 55 1",
-      "divest 2 56 1",
-      "update 3 63 - 1 1",
-      "update 3 64 - 3 3",
-      "update 3 65 - 2 40",
-      "update 3 66 - 2 40",
+      "update 3 50 - 1 3",
+      "update 3 51 - 3 2",
+      "update 3 52 - 3 3",
+      "update 3 53 - 2 75",
+      "update 3 54 - 2 75",
+      "update 3 55 - 2 75",
+      "update 3 56 - 2 75",
+      "divest 3 53 1",
+      "divest 3 54 1",
+      "divest 3 55 1",
+      "divest 3 56 1",
+      "update 4 63 - 1 1",
+      "update 4 64 - 3 3",
+      "update 4 65 - 2 40",
+      "update 4 66 - 2 40",
       "sync \"Object_Initialization_Completed\"",
       "sync \"Object_Discovery_Completed\""};
   std::vector<std::string> shape;
@@ -272,33 +283,41 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
   }
 }
 
-// Body models the coupled set-up refuses, each with its line and INIHLA's
-// report at the registration label, and no coupled object registered: in a
+// Body models the coupled set-up refuses, each with its lines, then INIHLA's
+// report at the label of the phase, and no coupled object registered: in a
 // model in tonnes a body model whose mass unit is "mG" (the static run
 // takes it: the consistency check ignores case), refused before any call
 // for the coupled classes; a body that takes over a z-attribute of a
-// diffracted wave it does not own, refused before the first value is sent.
+// diffracted wave it does not own, refused before the first value is sent;
+// an imported body that no other federate registered, with the bridge's two
+// texts.
 TEST(CoupledFederationRuns, BodyModelsTheCoupledSetUpRefuses) {
-  CouplingFixture tonnes = body_fixture("mG"), diffraction = body_fixture("kg");
+  CouplingFixture tonnes = body_fixture("mG"), diffraction = body_fixture("kg"),
+                  ship = body_fixture("kg");
   diffraction.diffraction = {0, 0, 0, 0, 1, 6, 0};
+  ship.imported_body = "ship";
   struct Case {
     const char* what;
     MurvalEdits units;
     std::string static_mass;
     CouplingFixture body;
-    const char* factor;  // the unit check's last line
-    const char* line;    // the refusal
-    const char* label;   // of INIHLA's report
-    bool coupled_classes;
+    const char* factor;               // the unit check's last line
+    std::vector<std::string> lines;   // the refusal, before an empty line
+    const char* label;                // of INIHLA's report
+    bool coupled_classes;             // their handles were asked for
   };
   const std::vector<Case> cases = {
       {"mass unit mG", {{"S M KG N 9.81 1.0", "S M MG KN 9.81 1.0"}}, "Mg", tonnes,
        " Conversion factor to N    =    1000.0000000000000     ",
-       "     UNIT OF MASS NOT VALID FOR HLA SIMULATION", "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***",
-       false},
+       {"     UNIT OF MASS NOT VALID FOR HLA SIMULATION"},
+       "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***", false},
       {"z-attribute not owned", {}, "kg", diffraction,
        " Conversion factor to N    =    1.0000000000000000     ",
-       " HLA_COUPLED_SETUP: body 1 takes over z-attribute 6 of a diffracted wave it does not own",
+       {" HLA_COUPLED_SETUP: body 1 takes over z-attribute 6 of a diffracted wave it does not own"},
+       "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***", true},
+      {"imported body missing", {}, "kg", ship,
+       " Conversion factor to N    =    1.0000000000000000     ",
+       {" Object discovery...", "     Object not found", "     No object 'ship' of class 3"},
        "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***", true},
   };
   for (const Case& c : cases) {
@@ -306,23 +325,23 @@ TEST(CoupledFederationRuns, BodyModelsTheCoupledSetUpRefuses) {
     const CoupledChain run(c.units, c.static_mass, c.body, kScenario);
     ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
     EXPECT_NE(run.exit_code(), 0);
-    const int factor = run.printed_at(c.factor);
-    const int refusal = run.printed_at(c.line);
-    EXPECT_GE(factor, 0) << run.text("job.prt");
-    ASSERT_GT(refusal, factor) << run.text("job.prt");
+    std::vector<std::string> block = c.lines;
+    block.insert(block.end(), {"", "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***", c.label});
     const std::vector<std::string> lines = run.print_lines();
-    ASSERT_LT(static_cast<std::size_t>(refusal + 3), lines.size());
-    EXPECT_EQ(lines[static_cast<std::size_t>(refusal + 2)],
-              "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***");
-    EXPECT_EQ(lines[static_cast<std::size_t>(refusal + 3)], c.label);
+    const auto at = std::search(lines.begin(), lines.end(), block.begin(), block.end());
+    ASSERT_NE(at, lines.end()) << run.text("job.prt");
+    const int factor = run.printed_at(c.factor);
+    EXPECT_GE(factor, 0) << run.text("job.prt");
+    EXPECT_LT(factor, at - lines.begin());
+    bool coupled = false;
     const std::vector<std::string> log = run.log();
     ASSERT_FALSE(log.empty());
-    bool coupled = false;
     for (const std::string& line : log) {
       const std::vector<std::string> f = fields_of(line);
       coupled = coupled || (f.size() > 1 && f[0] == "class" && std::stoi(f[1]) > 6);
       EXPECT_NE(f.at(0), "register") << line;
       EXPECT_NE(f.at(0), "update") << line;
+      EXPECT_NE(line, "sync \"Object_Discovery_Completed\"");
     }
     EXPECT_EQ(coupled, c.coupled_classes) << run.text("calls.log");
   }
