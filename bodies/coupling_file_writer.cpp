@@ -147,7 +147,11 @@ class CouplingDatabase {
 
   void texts() {
     const int nxfo = external_force().empty() ? 0 : 1;
-    std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_ + 60 * nxfo);
+    // Item names after the body blocks, 30 words each: the external force's
+    // two groups, then the exported cable line systems' group.
+    const int nexport = c_.export_lines ? std::max(c_.mooring_lines, 0) : 0;
+    std::span<std::int32_t> t =
+        ints(13, 90 + kTextBlockWords * nbody_ + 30 * (2 * nxfo + nexport));
     std::fill(t.begin(), t.end(), pack4("    "));
     put_text(t, 1, "Coupled AR test system: turret moored vessel", 15);
     put_text(t, 16, "one riser to the turret", 15);
@@ -163,6 +167,9 @@ class CouplingDatabase {
     }
     if (c_.diffraction[0] > 0) put_text(t, 90 + 766, body_identifier(1) + "_diffraction", 30);
     if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, external_force(), 30);
+    for (int k = 1; k <= nexport; ++k)
+      put_text(t, 90 + kTextBlockWords * nbody_ + 30 * (2 * nxfo + k - 1) + 1,
+               "LSYS" + std::to_string(k), 30);
     std::span<std::int32_t> f = ints(14, 60);
     std::fill(f.begin(), f.end(), pack4("    "));
     put_text(f, 1, "system.inp", 15);
@@ -498,6 +505,8 @@ class CouplingDatabase {
                                        40.0 * t * (1 - t)});
       }
       append_cable_line(T, coord, nel, 450.0, 30);
+      // Word 12 of the system record: 1 exports the system to the federation.
+      if (c_.export_lines) T.sysrec[T.sysrec.size() - 22 + 11] = 1;
       attint.insert(attint.end(), {s + 1, s + 1, nel, 2, nnod, 0});
       attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(kFair * std::cos(th)),
                                      static_cast<float>(kFair * std::sin(th)),

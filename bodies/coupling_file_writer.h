@@ -105,6 +105,9 @@ struct CouplingFixture {
   // Body 1 takes its motions from another federate's ZUV.Body object of this
   // name (IKBDY word 151 = 2); used when motion_series is empty.
   std::string imported_body;
+  // The mooring lines' systems go to the federation (system record word 12
+  // = 1), named LSYS1, LSYS2, ... in the text array's cable-system group.
+  bool export_lines = false;
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)

@@ -3,12 +3,14 @@
 // the fixed top node) and then murval, a nonlinear irregular-sea analysis
 // with the group HLA COMMSPEC against the stand-in library's in-process
 // federation, one process each. The coupled model's set-up runs between the
-// federation set-up's three synchronisation points; the time loop then stops
-// at the coupled bodies, whose steps it does not take yet. Body models the
+// federation set-up's three synchronisation points (its waves, a diffracted
+// wave, an imported ship, mooring-line systems); the time loop then stops at
+// the coupled bodies, whose steps it does not take yet. Body models the
 // coupled set-up refuses stop it with their lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -280,6 +282,89 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
     const double n = static_cast<double>(i + 1);
     EXPECT_NEAR(comp[2 * i], 0.01 * n / 32.0, 1e-6 * n);
     EXPECT_NEAR(comp[2 * i + 1], -0.005 * n / 32.0, 1e-6 * n);
+  }
+}
+
+// The body on four mooring lines whose systems go to the federation: each
+// system is a ZUV.SlenderSystem object registered under its name with the
+// sizes of its nodes and elements, sends a systemInfo that repeats those
+// sizes, and runs from its anchor, 400 m out and 150 m below the body's
+// 10 m draught, to its fairlead 30 m out and 10 m below the body.
+TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
+  CouplingFixture body = body_fixture("kg");
+  body.mooring_lines = 4;
+  body.export_lines = true;
+  body.line_centre = {400.0F, 0.0F, -10.0F, 3.1415927F};
+  const CoupledChain run({}, "kg", body, kScenario);
+  ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
+  EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(" *** NONDYN: coupled vessel bodies are not available yet"), 0)
+      << run.text("job.prt");
+  const std::vector<std::string> log = run.log();
+  // Object, its attribute sizes by handle, and its first values by handle.
+  struct Sent {
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::pair<int, std::vector<double>>> values;
+  };
+  std::vector<std::pair<std::string, Sent>> systems;  // by registration
+  std::vector<std::string> objects;
+  for (const std::string& line : log) {
+    const std::vector<std::string> f = fields_of(line);
+    if (f.size() < 2) continue;
+    if (f[0] == "register" && f[2] == "9") {
+      objects.push_back(f[1]);
+      systems.emplace_back(f[3], Sent{});
+    }
+    const auto it = std::find(objects.begin(), objects.end(), f[1]);
+    if (it == objects.end()) continue;
+    Sent& s = systems[static_cast<std::size_t>(it - objects.begin())].second;
+    if (f[0] == "initialize") {
+      for (std::size_t k = 2; k < f.size(); ++k) {
+        const std::size_t colon = f[k].find(':');
+        s.sizes.emplace_back(std::stoi(f[k].substr(0, colon)), std::stoi(f[k].substr(colon + 1)));
+      }
+    } else if (f[0] == "update") {
+      std::vector<double> v;
+      for (std::size_t k = 6; k < f.size(); ++k) v.push_back(std::stod(f[k]));
+      ASSERT_EQ(v.size(), static_cast<std::size_t>(std::stoi(f[5]))) << line;
+      s.values.emplace_back(std::stoi(f[2]), v);
+    }
+  }
+  ASSERT_EQ(systems.size(), 4U) << run.text("calls.log");
+  constexpr double kPi = 3.14159265358979;
+  for (std::size_t n = 0; n < systems.size(); ++n) {
+    SCOPED_TRACE(n);
+    const auto& [name, s] = systems[n];
+    EXPECT_EQ(name, "\"LSYS" + std::to_string(n + 1) + "\"");
+    // The eight attributes of the class (handles 39 to 46), each sent once
+    // with as many values as registered.
+    ASSERT_EQ(s.sizes.size(), 8U);
+    ASSERT_EQ(s.values.size(), 8U);
+    for (std::size_t a = 0; a < 8; ++a) {
+      EXPECT_EQ(s.values[a].first, s.sizes[a].first);
+      EXPECT_EQ(static_cast<int>(s.values[a].second.size()), s.sizes[a].second);
+    }
+    // systemInfo (NN, NE, NS, NL, 1) against the sizes of nodeCoordinates
+    // (3 NN), elementResults (NE), segmentDiameter (NS) and elementLineMap
+    // (2 NL).
+    const std::vector<double>& info = s.values[0].second;
+    ASSERT_EQ(info.size(), 5U);
+    EXPECT_EQ(3 * info[0], s.sizes[1].second);
+    EXPECT_EQ(info[1], s.sizes[2].second);
+    EXPECT_EQ(info[2], s.sizes[3].second);
+    EXPECT_EQ(2 * info[3], s.sizes[7].second);
+    EXPECT_EQ(info[4], 1.0);
+    EXPECT_EQ(info[0], 11.0);
+    EXPECT_EQ(info[1], 10.0);
+    // The lines 90 degrees apart, the pattern turned with the body.
+    const double th = kPi / 2.0 * static_cast<double>(n) + 3.1415927;
+    const std::vector<double>& xyz = s.values[1].second;
+    const std::array<double, 6> ends = {400.0 + 400.0 * std::cos(th), 400.0 * std::sin(th), -160.0,
+                                        400.0 + 30.0 * std::cos(th), 30.0 * std::sin(th), -20.0};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(xyz[k], ends[k], 1e-3) << k;
+      EXPECT_NEAR(xyz[xyz.size() - 3 + k], ends[3 + k], 1e-3) << k;
+    }
   }
 }
 
