@@ -232,7 +232,9 @@ class CouplingDatabase {
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
     std::span<std::int32_t> kxfo = ints(47, 5);
-    kxfo[0] = c_.force_series.empty() && !c_.user_force_library.empty() ? 1 : 2;
+    kxfo[0] = !c_.imported_force.empty()                                  ? 3
+              : c_.force_series.empty() && !c_.user_force_library.empty() ? 1
+                                                                          : 2;
     kxfo[3] = n + 1;
     std::span<float> wico = floats(34, 4 * n);
     std::span<std::int32_t> iwinpa = ints(69, 5);
@@ -279,9 +281,10 @@ class CouplingDatabase {
       ikw(1, 5) = 4;
       ikw(1, 150) = 1;
     }
-    if (c_.motion_series.empty() && !c_.imported_body.empty()) ikw(1, 151) = 2;
+    // The body's motions from another federate: word 150 = 2 (1 is a file).
+    if (c_.motion_series.empty() && !c_.imported_body.empty()) ikw(1, 150) = 2;
     if (!external_force().empty()) {
-      if (c_.force_series.empty()) irw(1, 41) = 1;
+      if (c_.force_series.empty() && c_.imported_force.empty()) irw(1, 41) = 1;
       ikw(1, 77) = 1;
       ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
     }
@@ -732,8 +735,9 @@ class CouplingDatabase {
     }
   }
 
-  // The one external force's text: its series file or its library.
+  // The one external force's text: its remote object, series file or library.
   const std::string& external_force() const {
+    if (!c_.imported_force.empty()) return c_.imported_force;
     return c_.force_series.empty() ? c_.user_force_library : c_.force_series;
   }
 

@@ -103,8 +103,12 @@ struct CouplingFixture {
   std::array<std::int32_t, 7> diffraction = {};
   std::array<float, 5> diffraction_reals = {};
   // Body 1 takes its motions from another federate's ZUV.Body object of this
-  // name (IKBDY word 151 = 2); used when motion_series is empty.
+  // name (IKBDY word 150 = 2); used when motion_series is empty.
   std::string imported_body;
+  // Body 1's external force from another federate's ZUV.ExternalForce object
+  // of this name (KXFO kind 3, the force models' switch IRBDY word 41 off);
+  // used before force_series and user_force_library.
+  std::string imported_force;
   // The mooring lines' systems go to the federation (system record word 12
   // = 1), named LSYS1, LSYS2, ... in the text array's cable-system group.
   bool export_lines = false;

@@ -81,6 +81,8 @@ class CoupledChain {
     std::ofstream(dir_.path("scenario.txt"), std::ios::binary) << scenario;
     CouplingFixture static_body = murval_body;
     static_body.mass_unit = static_mass;
+    // The static run has no federation to take a force from.
+    static_body.imported_force.clear();
     EXPECT_EQ(write_coupling_files(static_body, dir_.path("static.vekta"), "", ""), 0);
     EXPECT_EQ(write_coupling_files(murval_body, dir_.path("ifnini.vekta"),
                                    dir_.path("ifnpre.vekta"), dir_.path("ifntsf.ffi")),
@@ -136,6 +138,11 @@ const std::string kShip =
     "value \"ship\" \"est_position\" 0.0 400 0 -9 0 0 3.1415927\n"
     "value \"ship\" \"est_velocity\" 0.0 0 0 0 0 0 0\n";
 
+// Another federate's force on the body.
+const std::string kTug =
+    "object \"tug\" \"ZUV.ExternalForce\"\n"
+    "value \"tug\" \"force\" 0.0 1000 0 0 0 0 0\n";
+
 // The fields of a log line.
 std::vector<std::string> fields_of(const std::string& line) {
   std::istringstream in(line);
@@ -158,12 +165,13 @@ double wave_number(double omega, double g, double h) {
   return k;
 }
 
-// The body model exports its waves and its body has a diffracted wave: the
-// coupled set-up registers both objects after the federation's own set-up
-// and before the first synchronisation point, sends their first values and
-// hands over the z-attributes before the second and discovers nothing
-// before the third; the run then stops at the coupled bodies of the time
-// loop with the line that names them.
+// The body model exports its waves, its body has a diffracted wave and
+// takes its motions and a force from other federates: the coupled set-up
+// registers the two wave objects after the federation's own set-up and
+// before the first synchronisation point, sends their first values and
+// hands over the z-attributes before the second and finds the remote ship
+// and tug before the third; the run then stops at the coupled bodies of the
+// time loop with the line that names them.
 TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) {
   CouplingFixture body = body_fixture("kg");
   body.wave_export = true;
@@ -172,7 +180,8 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
   body.diffraction = {1, 4, 10, 30, 0, 0, 0};
   body.diffraction_reals = {0.5F, 2.0F, 10.0F, 0.0F, 0.0F};
   body.imported_body = "ship";
-  const CoupledChain run({}, "kg", body, kScenario + kShip);
+  body.imported_force = "tug";
+  const CoupledChain run({}, "kg", body, kScenario + kShip + kTug);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
   EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
   const int completed = run.printed_at(" Initializing HLA communication... completed");
@@ -200,34 +209,35 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
                            "publish 12 63:1 64:3 65:2 66:2"}) {
     EXPECT_GE(at(line), 0) << line;
   }
-  const int first = at("register 3 11 \"BODY1_diffraction\"");
+  const int first = at("register 4 11 \"BODY1_diffraction\"");
   ASSERT_GE(first, 0) << run.text("calls.log");
   // From the first registration on, each update cut after its count: four
   // z-attributes of 10 x 30 / 4 values, handed over after their first
   // (zero) values; twenty wave components, from 11 to 30 grid steps of the
-  // pregenerated series, two values each. The ship of the scenario, object
-  // 2, is the imported body found before the third point.
+  // pregenerated series, two values each. The scenario's ship and tug,
+  // objects 2 and 3, are the imported body and force found before the third
+  // point.
   const std::vector<std::string> want = {
-      "register 3 11 \"BODY1_diffraction\"",
-      "initialize 3 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
-      "register 4 12 \"LongCrestedWave\"",
-      "initialize 4 63:1 64:3 65:40 66:40",
+      "register 4 11 \"BODY1_diffraction\"",
+      "initialize 4 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
+      "register 5 12 \"LongCrestedWave\"",
+      "initialize 5 63:1 64:3 65:40 66:40",
       "sync \"Object_Registration_Completed\"",
-      "update 3 50 - 1 3",
-      "update 3 51 - 3 2",
-      "update 3 52 - 3 3",
-      "update 3 53 - 2 75",
-      "update 3 54 - 2 75",
-      "update 3 55 - 2 75",
-      "update 3 56 - 2 75",
-      "divest 3 53 1",
-      "divest 3 54 1",
-      "divest 3 55 1",
-      "divest 3 56 1",
-      "update 4 63 - 1 1",
-      "update 4 64 - 3 3",
-      "update 4 65 - 2 40",
-      "update 4 66 - 2 40",
+      "update 4 50 - 1 3",
+      "update 4 51 - 3 2",
+      "update 4 52 - 3 3",
+      "update 4 53 - 2 75",
+      "update 4 54 - 2 75",
+      "update 4 55 - 2 75",
+      "update 4 56 - 2 75",
+      "divest 4 53 1",
+      "divest 4 54 1",
+      "divest 4 55 1",
+      "divest 4 56 1",
+      "update 5 63 - 1 1",
+      "update 5 64 - 3 3",
+      "update 5 65 - 2 40",
+      "update 5 66 - 2 40",
       "sync \"Object_Initialization_Completed\"",
       "sync \"Object_Discovery_Completed\""};
   std::vector<std::string> shape;
@@ -378,9 +388,10 @@ TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
 // texts.
 TEST(CoupledFederationRuns, BodyModelsTheCoupledSetUpRefuses) {
   CouplingFixture tonnes = body_fixture("mG"), diffraction = body_fixture("kg"),
-                  ship = body_fixture("kg");
+                  ship = body_fixture("kg"), thrust = body_fixture("kg");
   diffraction.diffraction = {0, 0, 0, 0, 1, 6, 0};
   ship.imported_body = "ship";
+  thrust.imported_force = "tug";
   struct Case {
     const char* what;
     MurvalEdits units;
@@ -403,6 +414,10 @@ TEST(CoupledFederationRuns, BodyModelsTheCoupledSetUpRefuses) {
       {"imported body missing", {}, "kg", ship,
        " Conversion factor to N    =    1.0000000000000000     ",
        {" Object discovery...", "     Object not found", "     No object 'ship' of class 3"},
+       "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***", true},
+      {"imported force missing", {}, "kg", thrust,
+       " Conversion factor to N    =    1.0000000000000000     ",
+       {" Object discovery...", "     Object not found", "     No object 'tug' of class 4"},
        "   *** AT OR NEAR LABEL 3000, IERR =   -1   ***", true},
   };
   for (const Case& c : cases) {
