@@ -23,9 +23,9 @@ namespace {
 
 constexpr int kBodyArrays = 900;
 constexpr int kBodyWords = 200000;
-constexpr int kNikbdy = 150;
+constexpr int kNikbdy = 160;
 constexpr int kNirbdy = 50;
-constexpr int kTextBlockWords = 765;  // NTXBDY: names up to character 3060
+constexpr int kTextBlockWords = 795;  // NTXBDY: names up to character 3180
 constexpr int kNfixbd = 120;          // fixed words of an IKBDY record before its lists
 constexpr int kSeriesRecord = 60;     // array 657 word 8: words of an array 653 record
 constexpr int kSeriesTable = 400;     // entries of the body time-series file's pointer table
@@ -58,6 +58,7 @@ class CouplingDatabase {
     waves();
     currents();
     if (pregenerated) series();
+    if (c_.item_tables) empty_tables();
     ints(890, kSpareWords);
     return iwa_;
   }
@@ -73,6 +74,14 @@ class CouplingDatabase {
     const std::span<std::int32_t> w = ints(n, words);
     return {reinterpret_cast<float*>(w.data()), w.size()};
   }
+  // ENTRIES complex values of two floats, in two-word elements.
+  std::span<float> complexes(int n, int entries) {
+    int iadr = 0, ierr = 0;
+    DEFAL1(iwa_, n, entries, 2, iadr, 100, ierr);
+    // The address of an array of two-word elements counts elements.
+    return {reinterpret_cast<float*>(iwa_.data()) + 2 * static_cast<std::size_t>(iadr - 1),
+            2 * static_cast<std::size_t>(entries)};
+  }
   static void put_text(std::span<std::int32_t> words, int first, std::string_view text, int n) {
     pack_text(text, words.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(n)));
   }
@@ -83,7 +92,7 @@ class CouplingDatabase {
     // The unit names of length, time and mass, two words each.
     put_text(k, 1, "m", 2);
     put_text(k, 5, "s", 2);
-    put_text(k, 9, "kg", 2);
+    put_text(k, 9, c_.mass_unit, 2);
     w(13) = 90;
     w(14) = kTextBlockWords;
     w(16) = c_.error_flag;
@@ -138,7 +147,11 @@ class CouplingDatabase {
 
   void texts() {
     const int nxfo = external_force().empty() ? 0 : 1;
-    std::span<std::int32_t> t = ints(13, 90 + kTextBlockWords * nbody_ + 60 * nxfo);
+    // Item names after the body blocks, 30 words each: the external force's
+    // two groups, then the exported cable line systems' group.
+    const int nexport = c_.export_lines ? std::max(c_.mooring_lines, 0) : 0;
+    std::span<std::int32_t> t =
+        ints(13, 90 + kTextBlockWords * nbody_ + 30 * (2 * nxfo + nexport));
     std::fill(t.begin(), t.end(), pack4("    "));
     put_text(t, 1, "Coupled AR test system: turret moored vessel", 15);
     put_text(t, 16, "one riser to the turret", 15);
@@ -147,8 +160,16 @@ class CouplingDatabase {
     put_text(t, 61, "written by the coupling file writer", 15);
     put_text(t, 76, "", 15);
     put_text(t, 271, "localhost", 30);
-    if (!c_.motion_series.empty()) put_text(t, 90 + 736, c_.motion_series, 30);
+    if (!c_.motion_series.empty()) {
+      put_text(t, 90 + 736, c_.motion_series, 30);
+    } else if (!c_.imported_body.empty()) {
+      put_text(t, 90 + 736, c_.imported_body, 30);
+    }
+    if (c_.diffraction[0] > 0) put_text(t, 90 + 766, body_identifier(1) + "_diffraction", 30);
     if (nxfo == 1) put_text(t, 90 + kTextBlockWords * nbody_ + 31, external_force(), 30);
+    for (int k = 1; k <= nexport; ++k)
+      put_text(t, 90 + kTextBlockWords * nbody_ + 30 * (2 * nxfo + k - 1) + 1,
+               "LSYS" + std::to_string(k), 30);
     std::span<std::int32_t> f = ints(14, 60);
     std::fill(f.begin(), f.end(), pack4("    "));
     put_text(f, 1, "system.inp", 15);
@@ -211,7 +232,9 @@ class CouplingDatabase {
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
     std::span<std::int32_t> kxfo = ints(47, 5);
-    kxfo[0] = c_.force_series.empty() && !c_.user_force_library.empty() ? 1 : 2;
+    kxfo[0] = !c_.imported_force.empty()                                  ? 3
+              : c_.force_series.empty() && !c_.user_force_library.empty() ? 1
+                                                                          : 2;
     kxfo[3] = n + 1;
     std::span<float> wico = floats(34, 4 * n);
     std::span<std::int32_t> iwinpa = ints(69, 5);
@@ -258,8 +281,10 @@ class CouplingDatabase {
       ikw(1, 5) = 4;
       ikw(1, 150) = 1;
     }
+    // The body's motions from another federate: word 150 = 2 (1 is a file).
+    if (c_.motion_series.empty() && !c_.imported_body.empty()) ikw(1, 150) = 2;
     if (!external_force().empty()) {
-      if (c_.force_series.empty()) irw(1, 41) = 1;
+      if (c_.force_series.empty() && c_.imported_force.empty()) irw(1, 41) = 1;
       ikw(1, 77) = 1;
       ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
     }
@@ -483,6 +508,8 @@ class CouplingDatabase {
                                        40.0 * t * (1 - t)});
       }
       append_cable_line(T, coord, nel, 450.0, 30);
+      // Word 12 of the system record: 1 exports the system to the federation.
+      if (c_.export_lines) T.sysrec[T.sysrec.size() - 22 + 11] = 1;
       attint.insert(attint.end(), {s + 1, s + 1, nel, 2, nnod, 0});
       attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(kFair * std::cos(th)),
                                      static_cast<float>(kFair * std::sin(th)),
@@ -639,7 +666,8 @@ class CouplingDatabase {
     std::span<std::int32_t> ctl = ints(650, 30);
     ctl[1] = c_.wave_method;
     ctl[2] = 2;
-    ctl[14] = 1;
+    // The FFT exponent of the pregenerated series: 2^m steps.
+    ctl[14] = std::bit_width(static_cast<unsigned>(std::max(c_.series_steps, 1))) - 1;
     ctl[15] = c_.series_steps;
     ctl[16] = 10;  // lowest wind-sea grid index
     ctl[18] = 20;  // wind-sea components
@@ -649,6 +677,7 @@ class CouplingDatabase {
     std::span<std::int32_t> sim = ints(657, 20);
     sim[1] = c_.last_body_step;
     sim[2] = c_.last_body_step;
+    sim[15] = c_.wave_export ? 1 : 0;
     // The body time series in blocks of nbuf values covering the series.
     sim[7] = kSeriesRecord;
     sim[8] = 40;
@@ -674,16 +703,41 @@ class CouplingDatabase {
     frq[2] = 30.0F * dw;
     floats(761, 1)[0] = 0.5F;
     floats(762, 1);
-    std::span<float> c1 = floats(763, 40);
+    // The components: one two-word entry (real, imaginary) each.
+    std::span<float> c1 = complexes(763, 20);
     for (int r = 0; r < 20; ++r) {
       c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
-    floats(764, 2);
+    complexes(764, 1);
   }
 
-  // The one external force's text: its series file or its library.
+  // The item tables the body program keeps even when it has no items of a
+  // kind, which the coupled export looks up: one word each when not filled.
+  void empty_tables() {
+    std::vector<int> numbers = {37, 73, 74, 75, 77, 78, 90, 91, 95, 96, 98, 99, 152,
+                                154, 155, 156, 157, 158, 767};
+    for (int n = 41; n <= 54; ++n) numbers.push_back(n);
+    // Body 1's diffraction record and reals, the other bodies' zero.
+    if (c_.diffraction != std::array<std::int32_t, 7>{} || c_.diffraction_reals != std::array<float, 5>{}) {
+      const std::span<std::int32_t> rec = ints(155, 7 * nbody_);
+      std::copy(c_.diffraction.begin(), c_.diffraction.end(), rec.begin());
+      const std::span<float> reals = floats(156, 5 * nbody_);
+      std::copy(c_.diffraction_reals.begin(), c_.diffraction_reals.end(), reals.begin());
+    }
+    // The body force records: each body's first entry, no entries.
+    if (DMSINF(iwa_, 151, 1) <= 0) {
+      const std::span<std::int32_t> a151 = ints(151, 7 * nbody_);
+      for (int b = 0; b < nbody_; ++b) a151[static_cast<std::size_t>(7 * b)] = 1;
+    }
+    for (const int n : numbers) {
+      if (DMSINF(iwa_, n, 1) <= 0) ints(n, 1);
+    }
+  }
+
+  // The one external force's text: its remote object, series file or library.
   const std::string& external_force() const {
+    if (!c_.imported_force.empty()) return c_.imported_force;
     return c_.force_series.empty() ? c_.user_force_library : c_.force_series;
   }
 

@@ -80,7 +80,7 @@ struct CouplingFixture {
   int error_flag = 0;          // control word 16
   int nbdy_override = 0;       // control word 26 when not 0 (the body count stays)
   float dthf = 0.5F;           // ifnpre: array 658 word 1
-  int series_steps = 4096;     // ifnpre: array 650 word 16
+  int series_steps = 4096;     // ifnpre: array 650 word 16 (a power of two: word 15 its exponent)
   int last_body_step = 400;    // ifnpre: array 657 word 2
   int wave_method = 1;         // ifnpre: array 650 word 2
   float regular_phase = 0.0F;  // phase of the regular wave, radians
@@ -91,6 +91,27 @@ struct CouplingFixture {
   // Body 1's external force from the routine gfexfo_ of this library (KXFO
   // kind 1, IRBDY word 41 = 1); used when force_series is empty.
   std::string user_force_library;
+  std::string mass_unit = "kg";  // control words 9 and 10
+  bool wave_export = false;    // ifnpre: array 657 word 16, the waves go to the federation
+  // Every item table the coupled export looks up (arrays 37, 41 to 54, 73
+  // to 78, 90, 91, 95 to 99, 151, 152, 154 to 158, 767), one word each when
+  // the case has no items of its kind, as the body program keeps them.
+  bool item_tables = false;
+  // With item_tables: body 1's diffraction record (array 155, 7 words a
+  // body) and its five reals (array 156); a record with word 1 above 0
+  // names the body's diffracted wave BODY1_diffraction.
+  std::array<std::int32_t, 7> diffraction = {};
+  std::array<float, 5> diffraction_reals = {};
+  // Body 1 takes its motions from another federate's ZUV.Body object of this
+  // name (IKBDY word 150 = 2); used when motion_series is empty.
+  std::string imported_body;
+  // Body 1's external force from another federate's ZUV.ExternalForce object
+  // of this name (KXFO kind 3, the force models' switch IRBDY word 41 off);
+  // used before force_series and user_force_library.
+  std::string imported_force;
+  // The mooring lines' systems go to the federation (system record word 12
+  // = 1), named LSYS1, LSYS2, ... in the text array's cable-system group.
+  bool export_lines = false;
   std::string motion_series;   // body 1's motions prescribed by this file (IKBDY word 5 = 4)
   bool dhf_elements = false;   // body 1's distributed hydrodynamic force elements
   bool hydrodynamic_coupling = true;  // two bodies: connected (control word 129 = 1)

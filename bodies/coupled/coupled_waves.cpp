@@ -63,10 +63,13 @@ class WaveHarmony {
     return v[static_cast<std::size_t>(at - 1)];
   }
   // Body array n through the start table.
+  // All words of body array n; the start of an array of two-word elements
+  // (the complex wave components) counts elements.
   std::span<std::int32_t> body(int n) const {
     if (n > static_cast<int>(ipdms_.size())) return {};
-    const long long first = ipdms_[static_cast<std::size_t>(n - 1)];
-    const long long count = DMSINF(iwork_, n, 1);
+    const long long nwpe = std::max(DMSINF(iwork_, n, 2), 1);
+    const long long first = (ipdms_[static_cast<std::size_t>(n - 1)] - 1) * nwpe + 1;
+    const long long count = DMSINF(iwork_, n, 1) * nwpe;
     if (first < 1 || count < 1 || first + count - 1 > static_cast<long long>(iwork_.size())) return {};
     return iwork_.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count));
   }

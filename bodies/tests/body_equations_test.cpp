@@ -305,7 +305,7 @@ class BodySystem : public ::testing::Test {
   std::vector<float> masses(int nbdy, int& ierr) {
     std::vector<float> a662(108 * static_cast<std::size_t>(nbdy), -1.0F), a664(9 * static_cast<std::size_t>(nbdy)),
         a665(6 * static_cast<std::size_t>(nbdy));
-    PRPEQM(nbdy, array(80), 150, array(20), 50, array(21), reals(25), reals(26), reals(24),
+    PRPEQM(nbdy, array(80), array(11)[26], array(20), array(11)[27], array(21), reals(25), reals(26), reals(24),
            array(51), reals(52), reals(40), reals(22), a662, array(92), reals(93), a664, a665,
            reals(94), kPrint, ierr);
     return a662;
@@ -419,7 +419,7 @@ TEST_F(BodySystem, ForceCalculationSetUpOnceAndMassesAtEveryCall) {
   ASSERT_EQ(ierr, 0);
   const f1view<float> rwa(reinterpret_cast<float*>(iwa_.data()),
                           static_cast<std::ptrdiff_t>(iwa_.size()));
-  PRPFOCAL(iwa_, rwa, ipdms_, array(11), 150, array(20), array(13), 6, 0, {}, {}, kPrint, ierr);
+  PRPFOCAL(iwa_, rwa, ipdms_, array(11), array(11)[26], array(20), array(13), 6, 0, {}, {}, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_TRUE(stor_state().setup_done);
   EXPECT_EQ(stor_state().size[0], 1);
@@ -438,7 +438,7 @@ TEST_F(BodySystem, ForceCalculationSetUpOnceAndMassesAtEveryCall) {
   EXPECT_EQ(m662[36], 1000.0F);
   // A second call keeps the storage as it is.
   stor_items().STOR_ITEM_HANDLE[0] = 5;
-  PRPFOCAL(iwa_, rwa, ipdms_, array(11), 150, array(20), array(13), 6, 0, {}, {}, kPrint, ierr);
+  PRPFOCAL(iwa_, rwa, ipdms_, array(11), array(11)[26], array(20), array(13), 6, 0, {}, {}, kPrint, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(stor_items().STOR_ITEM_HANDLE[0], 5);
 }

@@ -273,7 +273,7 @@ TEST_F(CoupledWaves, IrregularSeriesLengthAndArrayNumbers) {
       EXPECT_EQ(DMSINF(iwa_, 157, 1), 10);
       EXPECT_EQ(group(9, 1), 1);
       EXPECT_EQ(group(12, 1), 2);
-      EXPECT_EQ(group(12, 2), 1);
+      EXPECT_EQ(group(12, 2), 12);  // the series' 4096 steps: 2^12
       EXPECT_EQ(DMSINF(body_, 784, 3), 0) << "scratch arrays released";
     } else {
       EXPECT_EQ(ierr, -2);

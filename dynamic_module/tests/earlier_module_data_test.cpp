@@ -948,7 +948,7 @@ TEST_F(ModelReaders, CoupledIrregularRunTakesTheBodyModelsSea) {
   const ArrayViews a = d.views();
   EXPECT_EQ(d.in_int(9, 1), 1);
   EXPECT_EQ(std::vector<int>({d.in_int(12, 1), d.in_int(12, 2), d.in_int(12, 3)}),
-            (std::vector<int>{2, 1, 0}));
+            (std::vector<int>{2, 12, 0}));  // the seed, the series' 2^12 steps
   const auto ipinp = a.ints(115);
   EXPECT_EQ(std::vector<int>(ipinp.begin(), ipinp.begin() + 4), (std::vector<int>{1, 1, 0, 0}));
   const int e = a.ints(611)[0];
