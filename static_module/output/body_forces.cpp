@@ -254,9 +254,18 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
     if (status != 0) return fail();
     const auto ik = [&](int w) { return at(IKBDY, static_cast<std::int64_t>(NIKBDY) * (b - 1) + w); };
     const auto ir = [&](int w) { return at(IRBDY, static_cast<std::int64_t>(NIRBDY) * (b - 1) + w); };
-    const std::int64_t start = at(A151, 7LL * (b - 1) + 1);
-    const int ncpl = at(A151, 7LL * (b - 1) + 2), nelm = at(A151, 7LL * (b - 1) + 3);
+    // A body model without coupling, positioning or thruster results has no
+    // result store: its tables are asked for only when such items exist.
+    const bool indexed = static_cast<std::int64_t>(A151.size()) >= 7LL * b;
+    const std::int64_t start = indexed ? at(A151, 7LL * (b - 1) + 1) : 0;
+    const int ncpl = indexed ? at(A151, 7LL * (b - 1) + 2) : 0;
+    const int nelm = indexed ? at(A151, 7LL * (b - 1) + 3) : 0;
     const auto entry = [&](std::int64_t k, int i) { return at(A152, start + 7 * k + i); };
+    // Whether the store holds rows FIRST to FIRST + N - 1 of the body.
+    const auto rows_held = [&](std::int64_t first, int n) {
+      return n <= 0 || (indexed && start + 7 * first >= 1 &&
+                        start + 7 * (first + n - 1) + 6 <= static_cast<std::int64_t>(A152.size()));
+    };
 
     if (ik(144) > 0) {
       WRBLNK(3, LUNPRI);
@@ -280,6 +289,7 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
     }
     if (ir(39) == 1 && ik(75) > 0) {
       label = 1000;
+      if (!rows_held(0, ik(75))) return fail();
       WRBLNK(2, LUNPRI);
       text(LUNPRI, "Coupling element forces for " + name);
       text(LUNPRI, std::string(39, '-'));
@@ -327,6 +337,8 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
         unit_write(LUNPRI, ln.str());
       }
     };
+    label = 1100;
+    if (!rows_held(ncpl, ik(71)) || !rows_held(ncpl + nelm, ik(80))) return fail();
     if (ik(71) > 0) element_table("Positioning element forces for ", 39, "ELEM.", ncpl, ik(71));
     if (ik(80) > 0) element_table("Thruster forces for ", 28, "THRU.", ncpl + nelm, ik(80));
 

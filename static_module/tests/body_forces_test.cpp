@@ -102,12 +102,20 @@ struct LineModel : Database {
 };
 
 // The body store: one body turned 90 degrees about z (body x = global y).
+// RESULTS false: no element-result store (arrays 151, 152), as a body model
+// without couplings, positioning elements and thrusters may come.
 struct BodyStore : Database {
-  BodyStore()
+  explicit BodyStore(bool results = true)
       : Database(9000, 700, 1,
-                 {{11, 230, 1}, {13, 400, 1}, {20, 150, 1}, {21, 50, 1}, {22, 6, 1},  {53, 20, 1},
-                  {77, 6, 1},   {78, 10, 1},  {150, 168, 1}, {151, 7, 1}, {152, 70, 1}, {153, 10, 1},
-                  {664, 9, 1}}) {
+                 results ? std::vector<std::array<int, 3>>{{11, 230, 1}, {13, 400, 1}, {20, 150, 1},
+                                                  {21, 50, 1},  {22, 6, 1},   {53, 20, 1},
+                                                  {77, 6, 1},   {78, 10, 1},  {150, 168, 1},
+                                                  {151, 7, 1},  {152, 70, 1}, {153, 10, 1},
+                                                  {664, 9, 1}}
+                         : std::vector<std::array<int, 3>>{{11, 230, 1}, {13, 400, 1}, {20, 150, 1},
+                                                  {21, 50, 1},  {22, 6, 1},   {53, 20, 1},
+                                                  {77, 6, 1},   {78, 10, 1},  {150, 168, 1},
+                                                  {153, 10, 1}, {664, 9, 1}}) {
     i(11, 26) = 1;    // NBDY
     i(11, 27) = 150;  // NIKBDY
     i(11, 28) = 50;   // NIRBDY
@@ -116,7 +124,7 @@ struct BodyStore : Database {
     i(11, 223) = 1;   // the lines couple to the body: the FEM row is printed
     const float a[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
     for (int k = 1; k <= 9; ++k) r(664, k) = a[k - 1];
-    i(151, 1) = 1;
+    if (results) i(151, 1) = 1;
     // Force models: stiffness (2, 0, 0), gravity and buoyancy (0, 0, 40),
     // and their sum in group 28.
     group(4)[0] = 2.0f;
@@ -193,6 +201,30 @@ TEST_F(BodyForces, LineForcesOnABodyMatchAHandCalculation) {
       << text(out);
   // The lines couple to the body themselves: no body file.
   EXPECT_FALSE(unit_connected(kBodyFile));
+}
+
+// Without an element-result store a body without couplings, positioning
+// elements and thrusters is printed as it is; one with a thruster stops the
+// print, which would read its row from the missing store.
+TEST_F(BodyForces, AMissingResultStoreIsAskedForOnlyByItemsThatKeepResults) {
+  for (const int thrusters : {0, 1}) {
+    LineModel lines;
+    BodyStore body(false);
+    body.i(20, 80) = thrusters;
+    UnitCapture pri(kPrint);
+    int ierr = 0;
+    PRI_NSBODY(lines.wa.words(), lines.table, body.wa.words(), body.table, 2, 1.0, 1.0, 1.0, 1.0,
+               ierr);
+    const std::string out = text(pri.lines());
+    if (thrusters == 0) {
+      EXPECT_EQ(ierr, 0) << out;
+      EXPECT_NE(out.find("Static forces and moments on BARGE"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(ierr, -1) << out;
+      EXPECT_NE(out.find("PRTSTACON"), std::string::npos) << out;
+      EXPECT_EQ(out.find("Thruster forces for"), std::string::npos) << out;
+    }
+  }
 }
 
 TEST_F(BodyForces, ThreeDegreeOfFreedomBodiesGetNoMoments) {
