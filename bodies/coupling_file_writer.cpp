@@ -135,6 +135,8 @@ class CouplingDatabase {
     w(187) = c_.version[1];
     w(188) = c_.version[2];
     w(220) = 28;
+    w(224) = static_cast<std::int32_t>(c_.tanks.size());  // NTDM
+    w(225) = 0;                                          // NPMAX: no tank has parts
   }
 
   void reals() {
@@ -306,6 +308,7 @@ class CouplingDatabase {
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
+    if (!c_.tanks.empty()) tanks(ikw);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
       irw(2, 35) = 1;
@@ -451,6 +454,31 @@ class CouplingDatabase {
       ikw(1, list + 2 + 1 + j) = kReals * j + 1;
     }
     ikw(1, 80) = kThrusters;
+  }
+
+  // Body 1's tanks: the integer records (kind, table length, first real,
+  // tank number) and the real records (centre, masses, density, last
+  // update, table).
+  template <class IK>
+  void tanks(IK& ikw) {
+    std::vector<std::int32_t> itdm;
+    std::vector<float> rtdm;
+    for (const CouplingTank& t : c_.tanks) {
+      const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
+      const int number = static_cast<int>(itdm.size()) / 10 + 1;
+      itdm.insert(itdm.end(), {1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0, 0, 0, 0, 0,
+                               0, number});
+      rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
+                               0.0F, 0.0F, t.density, t.time, t.mass});
+      rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
+      rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
+    }
+    const std::span<std::int32_t> ia = ints(58, static_cast<int>(itdm.size()));
+    std::copy(itdm.begin(), itdm.end(), ia.begin());
+    const std::span<float> ra = floats(59, static_cast<int>(rtdm.size()));
+    std::copy(rtdm.begin(), rtdm.end(), ra.begin());
+    ikw(1, 119) = 1;
+    ikw(1, 120) = static_cast<std::int32_t>(c_.tanks.size());
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by

@@ -60,7 +60,11 @@
 //   5E8) in 10 elements from anchors 400 m from line_centre, 150 m below
 //   it, to fairleads 30 m out and 10 m below the body's origin, both ends fixed, no
 //   bottom, adaptive increments (body arrays 73 to 75, 77, 78, 95 to 98,
-//   151 and 152; control words 194, 200, 204, 205, 209).
+//   151 and 152; control words 194, 200, 204, 205, 209);
+//   with tanks, body 1 carries them in order as tanks of a fixed liquid
+//   centre (kind 1): ten integers each in array 58, their real records
+//   one after the other in array 59, the first tank and the count in
+//   IKBDY words 119 and 120, NTDM and NPMAX in control words 224 and 225.
 #pragma once
 
 #include <array>
@@ -69,6 +73,16 @@
 #include <vector>
 
 namespace tendra {
+
+// A tank of fixed liquid centre: the centre in body axes, its lowest and
+// highest liquid mass, the density, the time of its last update and its
+// mass then, and its filling table (times, volume rates).
+struct CouplingTank {
+  std::array<float, 3> centre{};
+  float lowest = 0.0F, highest = 1.0E7F, density = 1025.0F;
+  float time = 0.0F, mass = 0.0F;
+  std::vector<float> times = {0.0F}, rates = {0.0F};
+};
 
 struct CouplingFixture {
   bool two_bodies = false;
@@ -134,6 +148,7 @@ struct CouplingFixture {
   // The centre of the mooring pattern (x, y, the still-water level z of
   // its depths) and its turn about z.
   std::array<float, 4> line_centre = {50.0F, 0.0F, 0.0F, 0.0F};
+  std::vector<CouplingTank> tanks;  // body 1's tanks; none by default
 };
 
 // Coefficient of column K (1-6) of current part PART (1 linear, 2

@@ -109,6 +109,40 @@ bool drift_tables(const BodySystemView& V, std::span<const std::int32_t> ik, Sta
   return true;
 }
 
+// The tank liquid of body record IK into B: its first tank and tank count
+// (IKBDY words 119, 120), the tank tables (arrays 58, 59) and NTDM, NPMAX
+// (control words 224, 225). A tank of kind 1 holds its centre, masses,
+// density and filling table (11 + 2 D reals); one of kind 2 its axes,
+// computed centre, orientation code and parts after them, its number
+// among the NTDM tanks and at most NPMAX parts, as the compartment
+// library sizes its tables by them. False when a tank of the body lies
+// outside the tables or is of another kind.
+bool tank_tables(const BodySystemView& V, std::span<const std::int32_t> ik, StaticBody& B) {
+  const auto w = [&](int k) { return ik[at(k)]; };
+  B.TANKS = BodyTanks{w(119), std::max(w(120), 0)};
+  B.NTDM = V.word(11, 224), B.NPMAX = V.word(11, 225);
+  B.ITDM = V.ints(tank_integer_array);
+  B.RTDM = V.reals(tank_real_array);
+  if (B.TANKS.count == 0) return true;
+  const long long last = static_cast<long long>(B.TANKS.first) + B.TANKS.count - 1;
+  if (B.TANKS.first < 1 || 10 * last > static_cast<long long>(B.ITDM.size())) return false;
+  for (long long t = B.TANKS.first; t <= last; ++t) {
+    const std::span<const int> it = B.ITDM.subspan(10 * at(t), 10);
+    const int kind = it[0], D = it[1], ip = it[2];
+    long long words = 11 + 2LL * D;
+    if (kind == 2) {
+      const int nport = it[6], per = it[7];
+      if (nport < 1 || nport > std::min(B.NPMAX, 5) || per < 9 || it[9] < 1 || it[9] > B.NTDM)
+        return false;
+      words = 25 + 2LL * D + static_cast<long long>(nport) * per;
+    } else if (kind != 1) {
+      return false;
+    }
+    if (D < 1 || ip < 1 || ip + words - 1 > static_cast<long long>(B.RTDM.size())) return false;
+  }
+  return true;
+}
+
 // Words of a controller block by the controller kind (KDYN word 2), as
 // the time-domain set-up reserves them.
 long long controller_block_words(int kind) {
@@ -469,9 +503,8 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     B.EXT = A.ext;
     B.EXTSLICE = V.reals(715);
   }
-  // With the tank switch on, the summations would take the body as one
-  // without tanks: the tank tables are not located here.
-  if (GET_IPAR(7) > 0) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
+  // The tank switch asks for the tank liquid of every body.
+  if (GET_IPAR(7) > 0 && !tank_tables(V, ik, B)) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
   if (on(40)) {
     const int n = std::max(w(76), 0);
     std::vector<std::int32_t> k, r;

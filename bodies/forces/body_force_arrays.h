@@ -29,6 +29,12 @@ inline constexpr int current_quadratic_array = 36;  // C2CO
 inline constexpr int diagonal_damping_array = 674;
 inline constexpr int specified_drift_array = 677;
 inline constexpr int thruster_command_array = 672;  // ALLWRK
+// The tank liquid: the tank integer table (10 integers per tank) and the
+// tank real table of all bodies; IKBDY words 119 and 120 give the number
+// of a body's first tank and its tank count, control words 224 and 225
+// NTDM and NPMAX.
+inline constexpr int tank_integer_array = 58;
+inline constexpr int tank_real_array = 59;
 
 // The records of one body system; the vectors own the per-body lists the
 // spans of SYS and of each body point into.

@@ -1,7 +1,8 @@
 // The force summations over the body database of a coupled case: what the
 // body arrays hold for the current coefficients, the drift coefficients
-// and drift damping, the dynamic positioning, the distributed-element
-// groups, the memory force and the hydrodynamic coupling reaches the models
+// and drift damping, the dynamic positioning, the tank liquid, the
+// distributed-element groups, the memory force and the hydrodynamic
+// coupling reaches the models
 // as their entries, so that each contribution equals its model called
 // alone on those entries, and the closed forms of the models where they
 // have one; entries outside their arrays are refused by name.
@@ -15,13 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "base/dialogue_switches.h"
 #include "base/rotation_tables.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 #include "bodies/coupled/body_system_view.h"
 #include "bodies/coupled/current_time_setup.h"
 #include "bodies/coupled/integration_parameters.h"
+#include "bodies/compartments/tank_liquid.h"
 #include "bodies/coupling_file_writer.h"
+#include "bodies/forces/body_matrices.h"
 #include "bodies/forces/dhf_forces.h"
 #include "bodies/forces/dynamic_force_sum.h"
 #include "bodies/forces/dynamic_positioning.h"
@@ -296,6 +300,206 @@ TEST_F(BodyArrays, ADynamicPositioningRecordOutsideItsArrayIsRefusedByName) {
             " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE DYNAMIC POSITIONING OF BODY    1");
 }
 
+// Body 1 with one tank of fixed liquid centre as the writer leaves it:
+// 4.0E5 kg of density 1025 at (5, -3, -4) in body axes, filled at 2 m3/s
+// up to 10 s and emptied at 1 m3/s after it; the tank switch on.
+constexpr float kTankMass = 4.0E5F, kTankRho = 1025.0F;
+constexpr std::array<float, 3> kTankCentre = {5.0F, -3.0F, -4.0F};
+
+CouplingTank writer_tank() {
+  CouplingTank t;
+  t.centre = kTankCentre;
+  t.mass = kTankMass;
+  t.density = kTankRho;
+  t.times = {0.0F, 10.0F};
+  t.rates = {2.0F, -1.0F};
+  return t;
+}
+
+// The weight of M at the tank's centre in the axes of a body at roll phi
+// and pitch theta: global z in body axes is (-sin theta, sin phi cos
+// theta, cos phi cos theta), whatever the heading.
+V6 tank_weight(float M, float g, float phi, float theta,
+               const std::array<float, 3>& r = kTankCentre) {
+  const float W = M * g;
+  const std::array<float, 3> F = {W * std::sin(theta), -W * std::sin(phi) * std::cos(theta),
+                                  -W * std::cos(phi) * std::cos(theta)};
+  return {F[0], F[1], F[2], r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
+          r[0] * F[1] - r[1] * F[0]};
+}
+
+// Entry (i, j) (from 0) of the rigid-body mass matrix of a point mass M at
+// the tank's centre: M I, -M [r x] above, M [r x] below, M (|r|^2 I - r
+// r^T) at the rotations.
+float point_mass_entry(float M, int i, int j) {
+  const std::array<float, 3>& r = kTankCentre;
+  const auto cross = [&](int a, int b) {  // [r x](a, b)
+    static constexpr int eps[3][3] = {{0, -3, 2}, {3, 0, -1}, {-2, 1, 0}};
+    const int e = eps[a][b];
+    return e == 0 ? 0.0F : (e > 0 ? 1.0F : -1.0F) * r[static_cast<std::size_t>(std::abs(e) - 1)];
+  };
+  const int a = i % 3, b = j % 3;
+  if (i < 3 && j < 3) return a == b ? M : 0.0F;
+  if (i >= 3 && j < 3) return M * cross(a, b);
+  if (i < 3) return -M * cross(a, b);
+  const float rr = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+  return M * ((a == b ? rr : 0.0F) - r[static_cast<std::size_t>(a)] * r[static_cast<std::size_t>(b)]);
+}
+
+// Word of entry (i, j) (from 0) of a MASBDY matrix: four 3 x 3 blocks
+// (M11, M21, M12, M22), each by columns.
+std::size_t mass_word(int i, int j) {
+  return static_cast<std::size_t>(9 * ((i < 3 ? 0 : 1) + (j < 3 ? 0 : 2)) + 3 * (j % 3) + i % 3);
+}
+
+class TankArrays : public BodyArrays {
+ protected:
+  void SetUp() override { build_tanks({writer_tank()}); }
+  void build_tanks(const std::vector<CouplingTank>& tanks) {
+    CouplingFixture c;
+    c.selected_regular = 0;
+    c.selected_current = 0;
+    c.tanks = tanks;
+    build(c);
+    int on = 1;
+    SET_IPAR(7, on);
+  }
+  void TearDown() override { reset_dialogue_switches(); }
+  float tank_mass() { return reals(59)[10]; }
+  // The body's first mass matrix less its dry one is the tank's point mass.
+  void expect_point_mass(float M) {
+    const std::span<const float> mas = reals(662);
+    for (int i = 0; i < 6; ++i) {
+      for (int j = 0; j < 6; ++j) {
+        const std::size_t w = mass_word(i, j);
+        const float expected = point_mass_entry(M, i, j);
+        EXPECT_NEAR(mas[w] - mas[72 + w], expected, 1e-6F * std::abs(mas[72 + w]) + 1e-5F * M)
+            << i << ", " << j;
+      }
+    }
+  }
+};
+
+// The stiffness evaluation at a heeled attitude: the tank component is
+// FOTDM alone on the tank tables as the arrays hold them and the weight of
+// the liquid at its centre; the first mass matrix is the dry one plus the
+// liquid as a point mass.
+TEST_F(TankArrays, TheTankLiquidIsItsWeightAtItsCentreAndAPointMass) {
+  const float phi = 0.2F, theta = -0.1F;
+  place({50.0F, 0.0F, 0.0F, phi, theta, 0.6F});
+  UnitCapture out(kPrint);
+  ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
+  const V6 F = component(fc::tank);
+  V6 G{};
+  int st = 0;
+  FOTDM(reals(664).first(9), BodyTanks{1, 1}, 1, array(58), reals(59), reals(12)[0], G, kPrint,
+        st);
+  ASSERT_EQ(st, 0);
+  const V6 W = tank_weight(kTankMass, reals(12)[0], phi, theta);
+  const float scale = kTankMass * reals(12)[0];
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(F[k], G[k]) << k;
+    EXPECT_NEAR(F[k], W[k], 2e-6F * 5.0F * scale) << k;
+  }
+  EXPECT_EQ(tank_mass(), kTankMass);
+  expect_point_mass(kTankMass);
+}
+
+// Static iterations at later times: the first iteration of a step moves
+// the liquid mass along the filling table (2 m3/s to 10 s, -1 m3/s after
+// it, a step across 10 s taking each rate for its part), a later
+// iteration of the step keeps it; the weight and the point mass follow.
+TEST_F(TankArrays, TheFillingTableMovesTheMassAtTheFirstIterationOfAStaticStep) {
+  ASSERT_EQ(calcfor(), 0);
+  struct Case {
+    float time;
+    int iter;
+    float volume;  // filled since the start
+  };
+  const Case cases[] = {{4.0F, 0, 2.0F * 4.0F},
+                        {6.0F, 1, 2.0F * 4.0F},
+                        {14.0F, 0, 2.0F * 10.0F - 1.0F * 4.0F}};
+  const std::span<const float> state = reals(661);
+  for (const Case& c : cases) {
+    BodyMatrixStep step;
+    step.TIME = c.time;
+    step.ITER = c.iter;
+    int ierr = 0;
+    UnitCapture out(kPrint);
+    SYMATR(step, iwa_, ipdms_, 0, {}, {}, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << testing::PrintToString(out.lines());
+    const float M = kTankMass + kTankRho * c.volume;
+    EXPECT_FLOAT_EQ(tank_mass(), M) << c.time;
+    const V6 F = component(fc::tank), W = tank_weight(M, reals(12)[0], state[3], state[4]);
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(F[k], W[k], 1e-5F * M * reals(12)[0]) << c.time << ", " << k;
+    expect_point_mass(M);
+  }
+}
+
+// Two tanks in the tables, the second of 1.0E5 kg at (-8, 2, -1): the
+// body's tanks are its tank count from its first tank on.
+TEST_F(TankArrays, TheBodysTanksRunFromItsFirstTankForItsCount) {
+  CouplingTank second = writer_tank();
+  second.centre = {-8.0F, 2.0F, -1.0F};
+  second.mass = 1.0E5F;
+  build_tanks({writer_tank(), second});
+  place({50.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.6F});
+  const float g = reals(12)[0];
+  const V6 W1 = tank_weight(kTankMass, g, 0.0F, 0.0F),
+           W2 = tank_weight(second.mass, g, 0.0F, 0.0F, second.centre);
+  struct Case {
+    int first, count;
+    V6 expected;
+  };
+  const Case cases[] = {{1, 2, {W1[0] + W2[0], W1[1] + W2[1], W1[2] + W2[2], W1[3] + W2[3],
+                                W1[4] + W2[4], W1[5] + W2[5]}},
+                        {2, 1, W2},
+                        {1, 1, W1}};
+  for (const Case& c : cases) {
+    word(20, 119) = c.first;
+    word(20, 120) = c.count;
+    UnitCapture out(kPrint);
+    ASSERT_EQ(calcfor(), 0) << testing::PrintToString(out.lines());
+    const V6 F = component(fc::tank);
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(F[k], c.expected[k], 1e-5F * kTankMass * g) << c.first << ", " << k;
+  }
+}
+
+// A tank that does not lie in the tank tables, or is of no known kind, is
+// refused by name; the tank switch off leaves the tables unread.
+TEST_F(TankArrays, TankTablesOutsideTheirArraysAreRefusedByName) {
+  struct Case {
+    int array, word, value;
+    const char* what;
+  };
+  const Case cases[] = {{20, 119, 2, "first tank beyond the integer table"},
+                        {20, 119, 0, "no first tank"},
+                        {58, 3, 10, "real record beyond the real table"},
+                        {58, 2, 3, "filling table beyond the real table"},
+                        {58, 1, 3, "a tank of kind 3"},
+                        {58, 1, 2, "a computed tank without parts"}};
+  for (const Case& k : cases) {
+    const std::int32_t keep = word(k.array, k.word);
+    word(k.array, k.word) = k.value;
+    {
+      UnitCapture out(kPrint);
+      EXPECT_EQ(calcfor(), -1) << k.what;
+      ASSERT_FALSE(out.lines().empty()) << k.what;
+      EXPECT_EQ(out.lines()[0],
+                " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE TANK TABLES OF BODY    1")
+          << k.what;
+    }
+    int off = 0, on = 1;
+    SET_IPAR(7, off);
+    EXPECT_EQ(calcfor(), 0) << k.what;
+    SET_IPAR(7, on);
+    word(k.array, k.word) = keep;
+  }
+  EXPECT_EQ(calcfor(), 0);
+}
+
 // The dynamic path over the writer's database: body 1's rows
 // of the switch and source tables (60 codes) select the memory force
 // (code 8, body-axes variant), both current parts relative to the body
@@ -318,6 +522,7 @@ class DynamicArrays : public BodyArrays {
     c.dynamic_positioning = true;
     c.dhf_elements = dhf_;
     c.two_bodies = two_;
+    c.tanks = tanks_;
     const int nb = two_ ? 2 : 1;
     iwa_ = coupling_database(c, false);
     ipdms_.assign(900, 0);
@@ -410,6 +615,7 @@ class DynamicArrays : public BodyArrays {
   }
 
   bool dhf_ = false, two_ = false;
+  std::vector<CouplingTank> tanks_;
 
   // One FORES call of body 1 at step ISTEP through the arrays; EXP1 the
   // export of the selected groups.
@@ -515,6 +721,47 @@ TEST_F(DynamicArrays, TheCurrentAndThePositioningSystemAreTheirModelsOnTheArrays
   // thrusters, still turning, follow over later steps.
   const std::span<const float> cmd = reals(672).subspan(20, 4);
   EXPECT_LT(cmd[0] * std::cos(cmd[1]) + cmd[2] * std::cos(cmd[3]), -1.0E4F);
+}
+
+// The dynamic path with the writer's tank and the tank switch on: each
+// step's first iteration fills the tank at 2 m3/s from time 0; the tank
+// component is FOTDM alone on the tables and, the body level, the weight
+// straight down at the liquid centre; the first mass matrix holds the
+// liquid as a point mass.
+class DynamicTank : public DynamicArrays {
+ protected:
+  DynamicTank() { tanks_ = {writer_tank()}; }
+  void SetUp() override {
+    DynamicArrays::SetUp();
+    int on = 1;
+    SET_IPAR(7, on);
+  }
+  void TearDown() override { reset_dialogue_switches(); }
+};
+
+TEST_F(DynamicTank, EachStepFillsTheTankAndItsWeightActsAtTheLiquidCentre) {
+  StaticForceArrays A;
+  StaticBody B;
+  DynamicBody D;
+  UnitCapture out(kPrint);
+  for (int istep = 1; istep <= 3; ++istep) {
+    ASSERT_EQ(fores(istep, A, B, D), 0) << testing::PrintToString(out.lines());
+    const float t = kDt * static_cast<float>(istep - 1), M = kTankMass + kTankRho * 2.0F * t;
+    const std::span<const float> rtdm = reals(59), mas = reals(662);
+    EXPECT_FLOAT_EQ(rtdm[10], M) << istep;
+    EXPECT_EQ(rtdm[9], t) << istep;
+    V6 G{};
+    int st = 0;
+    FOTDM(reals(664).first(9), BodyTanks{1, 1}, 1, array(58), rtdm, reals(12)[0], G, kPrint, st);
+    ASSERT_EQ(st, 0);
+    const V6 F = component(fc::tank), W = tank_weight(M, reals(12)[0], 0.0F, 0.0F);
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(F[k], G[k]) << istep << ", " << k;
+      EXPECT_NEAR(F[k], W[k], 1e-5F * M * reals(12)[0]) << istep << ", " << k;
+    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(mas[mass_word(i, i)] - mas[72 + mass_word(i, i)], M, 1e-6F * M) << istep;
+  }
 }
 
 // The writer's two distributed elements as two groups of one element

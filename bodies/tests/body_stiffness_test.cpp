@@ -238,19 +238,20 @@ TEST_F(BodyStiffness, AModuleOtherThanTwoOrThreeAndADynamicStepWithoutSwitchesAr
                 " *** AT OR NEAR LABEL  960, IERR =   -1   ***", ""}));
 }
 
-// The tank tables are not located in the body arrays: with the tank switch
-// on, the force calculation stops by name rather than take the body as one
-// without tank liquid.
-TEST_F(BodyStiffness, TheTankSwitchOnStopsTheForcesAtTheTankTables) {
+// A body without tanks feels nothing of the tank switch: its forces and
+// its mass matrices are those with the switch off.
+TEST_F(BodyStiffness, TheTankSwitchLeavesABodyWithoutTanksAsItWas) {
+  ASSERT_EQ(calcfor(), 0);
+  const std::vector<float> fcomp(reals(150).begin(), reals(150).end());
+  const std::vector<float> mass(reals(662).begin(), reals(662).end());
   int on = 1, off = 0;
   SET_IPAR(7, on);
   UnitCapture out(kPrint);
   const int ierr = calcfor();
   SET_IPAR(7, off);
-  EXPECT_EQ(ierr, -1);
-  ASSERT_FALSE(out.lines().empty());
-  EXPECT_EQ(out.lines()[0],
-            " *** BODY FORCES: THE BODY ARRAYS DO NOT LOCATE THE TANK TABLES OF BODY    1");
+  ASSERT_EQ(ierr, 0) << testing::PrintToString(out.lines());
+  EXPECT_EQ(std::vector<float>(reals(150).begin(), reals(150).end()), fcomp);
+  EXPECT_EQ(std::vector<float>(reals(662).begin(), reals(662).end()), mass);
 }
 
 // An external force given as a stored series in body axes: the static
