@@ -505,8 +505,10 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
   }
   // The tank switch asks for the tank liquid of every body.
   if (GET_IPAR(7) > 0 && !tank_tables(V, ik, B)) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
+  // Specified forces: count IKBDY word 74, where the federation set-ups
+  // find it too, their lists after the thrusters'.
   if (on(40)) {
-    const int n = std::max(w(76), 0);
+    const int n = std::max(w(74), 0);
     std::vector<std::int32_t> k, r;
     if (!list(o.spf, n, k) || !list(o.spf + o.maxspf, n, r))
       return refuse("SPECIFIED FORCES", IBDY, LPRINT, IERR);

@@ -90,7 +90,7 @@ class BodyForceDatabase : public ::testing::Test {
     const int list = array(11)[24] + 2 * array(11)[44] + 2 * array(11)[73];
     word(20, list + 1) = 1;
     word(20, list + 2) = 1;
-    word(20, 76) = 1;
+    word(20, 74) = 1;  // the specified-force count
     word(21, 40) = 1;
   }
 
