@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ constexpr int kPrint = 87;
 constexpr int kGroups = 17;
 constexpr int kSlots = 3;
 constexpr int kSlot = 2;
-constexpr int kRecord = 100;
+constexpr int kRecord = 150;
 
 struct BodyPose {
   float x, y, psi;
@@ -264,35 +266,138 @@ TEST(BodyWaveResponses, TheVisualisationsComponentsGiveItsChannels) {
   v.reset();
 }
 
+// Body 2's sample at fraction F of its element in earth axes, turned by
+// its heading PSI about (X, Y).
+std::array<double, 3> sample_point(double f, double X, double Y, double psi) {
+  const auto& e = WaveModel::kEnds;
+  const double bx = e[0] + (e[3] - e[0]) * f, by = e[1] + (e[4] - e[1]) * f,
+               bz = e[2] + (e[5] - e[2]) * f;
+  const double c = std::cos(psi), s = std::sin(psi);
+  return {X + c * bx - s * by, Y + s * bx + c * by, bz};
+}
+
+TEST(BodyWaveResponses, TheVisualisationShowsTheRunsOwnSea) {
+  // The wind sea above a swell, its highest frequency beyond the force
+  // tables, so that the components must be ordered to be cut there.
+  Sea crossed;
+  crossed.frequencies = {0.2F, 1.5F, 0.0F, 0.3F, 0.0F, 0.2F};
+  Sea regular;
+  regular.regular = true;
+  struct Case {
+    std::string name;
+    Sea sea;
+  };
+  const std::vector<Case> cases = {{"spectral", Sea{}}, {"regular", regular}, {"crossed", crossed}};
+  const std::vector<BodyPose> poses = {{12.0F, -5.0F, 0.8F}, {-20.0F, 7.5F, 4.2F}};
+  // The components are built at the first call and again when the run's
+  // sea changes: the record is not reset between the cases.
+  visual_wave_components().reset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveModel exported(c.sea, poses), shown(c.sea, poses);
+    shown.fixture().word(650, 2) = 4;
+    // The channels of summed quantities (motion channels carry the quantity
+    // of their position): item, group, channel, the point and quantity of
+    // the closed form (0 the elevation).
+    struct Channel {
+      int item, group, k;
+      std::array<double, 3> at;
+      int q;
+    };
+    std::vector<Channel> channels = {{1, 2, 1, {12.0, -5.0, 0.0}, 0},
+                                     {1, 3, 1, {12.0, -5.0, 0.0}, 1},
+                                     {1, 3, 2, {12.0, -5.0, 0.0}, 2},
+                                     {1, 3, 4, {12.0, -5.0, 0.0}, 4},
+                                     {3, 2, 1, {0.0, 0.0, 0.0}, 0},
+                                     {3, 3, 1, {0.0, 0.0, 0.0}, 1}};
+    for (int sample = 0; sample < 2; ++sample) {
+      const std::array<double, 3> p = sample_point(sample == 0 ? 0.25 : 0.75, -20.0, 7.5, 4.2);
+      for (int q = 1; q <= 3; ++q) channels.push_back({2, 4, 4 * sample + q, p, q});
+      channels.push_back({2, 4, 4 * sample + 4, {p[0], p[1], 0.0}, 0});
+    }
+    for (const double t : {0.0, 3.7, 41.3}) {
+      SCOPED_TRACE(t);
+      int ierr = 0;
+      WTDRES(exported.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+      ASSERT_EQ(ierr, 0);
+      WTDVIS(shown.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+      ASSERT_EQ(ierr, 0);
+      ASSERT_EQ(visual_wave_components().count(),
+                static_cast<int>(c.sea.components().size()));
+      for (const Channel& ch : channels) {
+        const float v = shown.value(ch.item, ch.group, ch.k);
+        EXPECT_NEAR(v, exported.value(ch.item, ch.group, ch.k), 2e-4)
+            << "item " << ch.item << " group " << ch.group << " channel " << ch.k;
+        const double want = ch.q == 0 ? elevation(c.sea, t, ch.at[0], ch.at[1], 0)
+                                      : motion(c.sea, t, ch.at[0], ch.at[1], ch.at[2], ch.q);
+        EXPECT_NEAR(v, want, 2e-4) << "item " << ch.item << " group " << ch.group << " channel "
+                                   << ch.k;
+      }
+      // First-order forces: group 12 of both bodies, body 2's element.
+      struct Force {
+        int body, group, n;
+      };
+      for (const Force& f : {Force{1, 12, 3}, Force{2, 12, 3}, Force{2, 5, 7}})
+        for (int k = 1; k <= f.n; ++k) {
+          const float want = exported.value(f.body, f.group, k);
+          EXPECT_NEAR(shown.value(f.body, f.group, k), want, 1e-4 * (1.0 + std::abs(want)))
+              << "body " << f.body << " group " << f.group << " channel " << k;
+        }
+    }
+  }
+  visual_wave_components().reset();
+}
+
 TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
   const std::vector<BodyPose> poses = {{12.0F, -5.0F, 0.8F}, {-20.0F, 7.5F, 4.2F}};
-  const Lines report_8000 = {"", " *** ERROR RETURN FROM ROUTINE - WTDRES",
-                             " *** AT OR NEAR LABEL 8000, IERR =   -1   ***", ""};
+  const auto report = [](const std::string& name, int label) {
+    return Lines{"", " *** ERROR RETURN FROM ROUTINE - " + name,
+                 " *** AT OR NEAR LABEL " + std::to_string(label) + ", IERR =   -1   ***", ""};
+  };
   struct Case {
     std::string name;
     bool visual;
+    std::function<void(WaveModel&)> change;
     Lines lines;
+    int label;
   };
   const std::vector<Case> cases = {
       {"body 2 without tables",
        false,
-       {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"}},
+       [](WaveModel&) { wave_force_tables().tables.erase({2, 12, 0}); },
+       {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"},
+       8000},
       {"body 2's table without response 6",
        false,
-       {"     WTDRES: no table of response 6 for body   2, group 12, element   0"}},
-      {"no visualisation components",
+       [](WaveModel&) { wave_force_tables().tables[{2, 12, 0}].IMAP.resize(5); },
+       {"     WTDRES: no table of response 6 for body   2, group 12, element   0"},
+       8000},
+      {"body 2's table records outside their array",
+       false,
+       [](WaveModel& m) {
+         m.fixture().word(20, kRecord + 105) = 1;
+         m.fixture().word(20, kRecord + 106) = 1000000;
+       },
+       {"     WTDRES: the wave-force transfer functions of body   2, group  5, element   1 lie "
+        "outside their arrays"},
+       8000},
+      {"a sea without components",
        true,
-       {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "}},
+       [](WaveModel& m) { m.fixture().word(11, 91) = 0; },
+       {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "},
+       8100},
+      {"a sea of both kinds",
+       true,
+       [](WaveModel& m) { m.fixture().word(11, 90) = 2; },
+       {"     WTDVIS: both the explicit wave component set    2 and the spectral wave set    1 "
+        "are named"},
+       8020},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     visual_wave_components().reset();
     WaveModel m(Sea{}, poses);
-    if (c.name == "body 2 without tables") {
-      wave_force_tables().tables.erase({2, 12, 0});
-    } else {
-      wave_force_tables().tables[{2, 12, 0}].IMAP.resize(5);
-    }
+    c.change(m);
     int ierr = 0;
     Lines got;
     {
@@ -305,14 +410,15 @@ TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
       got = out.lines();
     }
     EXPECT_EQ(ierr, -1);
-    ASSERT_GE(got.size(), c.lines.size());
+    ASSERT_GE(got.size(), c.lines.size() + 4);
     EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<long>(c.lines.size())), c.lines);
+    EXPECT_EQ(Lines(got.end() - 4, got.end()), report(c.visual ? "WTDVIS" : "WTDRES", c.label));
     if (!c.visual) {
-      EXPECT_EQ(Lines(got.end() - 4, got.end()), report_8000);
       // Body 1 was done before body 2 failed.
       EXPECT_NE(m.value(1, 12, 1), -99.0F);
     }
   }
+  visual_wave_components().reset();
 }
 
 }  // namespace
