@@ -246,15 +246,17 @@ bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScrat
   x.control.assign(at(kControlWords), 0);
   const std::span<const std::int32_t> ctl = model_ints(a, kBodyControl, 1, kControlWords);
   std::copy(ctl.begin(), ctl.end(), x.control.begin());
+  // The frequency record goes to the evaluators with either sea (zeros
+  // when the arrays hold none).
+  const std::span<const float> f = model_reals(a, kSpectralFrequencies, 1, 6);
+  x.frequencies.assign(6, 0.0F);
+  std::copy(f.begin(), f.end(), x.frequencies.begin());
   M.sets.clear();
   if (M.SPECTRAL_SET > 0 || M.EXPLICIT_SET < 1) {
     sea.spectral = true;
     const long long rec = 14LL * (M.SPECTRAL_SET - 1);
     sea.NDIR1 = M.SPECTRAL_SET > 0 ? model_word(a, kIrregularConditions, rec + 13) : 0;
     sea.NDIR2 = M.SPECTRAL_SET > 0 ? model_word(a, kIrregularConditions, rec + 14) : 0;
-    const std::span<const float> f = model_reals(a, kSpectralFrequencies, 1, 6);
-    x.frequencies.assign(6, 0.0F);
-    std::copy(f.begin(), f.end(), x.frequencies.begin());
     const int amplitudes = kind == 3 ? kSpectralAmplitudes + 2 : kSpectralAmplitudes;
     const auto system = [&](int s, int nf, int nd, std::vector<float>& dirs) {
       WaveComponentSet w;

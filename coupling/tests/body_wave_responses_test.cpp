@@ -9,15 +9,21 @@
 
 #include <array>
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <span>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/angles.h"
 #include "base/tests/unit_capture.h"
+#include "bodies/coupling_file_writer.h"
 #include "coupling/body_model_coupling.h"
 #include "coupling/per_step/body_model_arrays.h"
 #include "coupling/tests/wave_sea_fixture.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 
 namespace tendra::test::body_wave_responses_test {
 namespace {
@@ -346,6 +352,106 @@ TEST(BodyWaveResponses, TheVisualisationShowsTheRunsOwnSea) {
     }
   }
   visual_wave_components().reset();
+}
+
+// The coupling-file writer's body database as the body model's work area,
+// with arrays placed behind the stored ones.
+class WriterDatabase {
+ public:
+  explicit WriterDatabase(const CouplingFixture& c)
+      : words_(coupling_database(c, false)), ptr_(900, 0) {
+    int ierr = 0;
+    DMSZRO(words_, 890);
+    CORADA(words_, ptr_, 899, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  void place(int n, int count) {
+    int at = 0, ierr = 0;
+    DEFAL1(words_, n, count, 1, at, 100, ierr);
+    ASSERT_EQ(ierr, 0) << "array " << n;
+    ptr_[static_cast<std::size_t>(n - 1)] = at;
+    for (int w = 1; w <= count; ++w) word(n, w) = 0;
+  }
+  std::int32_t& word(int n, int w) {
+    return words_[static_cast<std::size_t>(ptr_[static_cast<std::size_t>(n - 1)] + w - 2)];
+  }
+  float& real(int n, int w) { return reals()[static_cast<std::size_t>(&word(n, w) - words_.data())]; }
+  BodyModelArea area() { return {words_, reals(), {}, ptr_}; }
+
+ private:
+  std::span<float> reals() { return {reinterpret_cast<float*>(words_.data()), words_.size()}; }
+
+  std::vector<std::int32_t> words_;
+  std::vector<std::int32_t> ptr_;
+};
+
+TEST(BodyWaveResponses, TheWritersTransferFunctionsGiveTheLinearWaveForce) {
+  // The writer's regular wave alone: amplitude 2, period 10 s, phase 0,
+  // direction 0.3, in 350 m of water; body 1 at (50, -20) heading 1.1.
+  CouplingFixture c;
+  c.selected_irregular = 0;
+  c.force_transfer_functions = true;
+  WriterDatabase db(c);
+  wave_force_tables().reset();
+  constexpr double kX = 50.0, kY = -20.0, kPsi = 1.1;
+  db.place(661, 12);
+  db.real(661, 1) = static_cast<float>(kX);
+  db.real(661, 2) = static_cast<float>(kY);
+  db.real(661, 6) = static_cast<float>(kPsi);
+  db.place(771, 2);
+  db.place(787, 2);
+  db.place(657, 20);
+  ChannelLayout layout(1, kGroups, kSlots);
+  const std::vector<std::int32_t> ids = {1, 2, 3, 6};
+  layout.add(1, 12, ids);
+  layout.install(db);
+  const auto value = [&](int k) {
+    return db.real(660, (layout.first(1, 12) + k - 2) * kSlots + kSlot);
+  };
+
+  Sea sea;
+  sea.regular = true;
+  sea.g = 9.81;
+  sea.depth = 350.0;
+  sea.waves = {{2.0F, 10.0F, 0.0F, 0.3F}};
+  // The evaluator's own tables of the writer's transfer functions.
+  WaveForceTable direct;
+  direct.NDIRTF = 9;
+  direct.NFRQTF = 7;
+  for (int j = 0; j < 9; ++j) direct.TDIR.push_back(0.25F * 3.14159265F * static_cast<float>(j));
+  for (int f = 0; f < 7; ++f) direct.TFREQ.push_back(0.2F + 0.5F * static_cast<float>(f));
+  for (int k = 1; k <= 6; ++k) {
+    direct.IMAP.push_back(static_cast<std::int32_t>(direct.STORE.size()) + 1);
+    for (const float w : direct.TFREQ)
+      for (const float b : direct.TDIR) {
+        const std::complex<float> h = wave_force_transfer(k, b, w);
+        direct.STORE.insert(direct.STORE.end(), {h.real(), h.imag()});
+      }
+  }
+  direct.IMAP.resize(9, 0);
+  direct.FLAGS.assign(9, 0);
+
+  const double w = 6.2831855 / 10.0, k = wave_number(w, sea.g, sea.depth);
+  const double beta = 0.3 - kPsi + 2.0 * kPi;  // relative to the heading
+  for (const double t : {0.0, 7.3, 55.0}) {
+    SCOPED_TRACE(t);
+    int ierr = 0;
+    WTDRES(db.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    const cd a = 2.0 * std::polar(1.0, w * t - k * (kX * std::cos(0.3) + kY * std::sin(0.3)));
+    const std::vector<float> evaluator = direct_forces(
+        db.area(), sea, t, {static_cast<float>(kX), static_cast<float>(kY), static_cast<float>(kPsi)},
+        1, 12, 1, kSlot, 0, {}, &direct);
+    ASSERT_EQ(evaluator.size(), ids.size());
+    for (std::size_t m = 0; m < ids.size(); ++m) {
+      const cd h(wave_force_transfer(ids[m], static_cast<float>(beta), static_cast<float>(w)));
+      const double scale = std::abs(h) * std::abs(a);
+      EXPECT_NEAR(value(static_cast<int>(m) + 1), (h * a).real(), 2e-5 * scale)
+          << "response " << ids[m];
+      EXPECT_NEAR(value(static_cast<int>(m) + 1), evaluator[m], 2e-5 * scale)
+          << "response " << ids[m];
+    }
+  }
 }
 
 TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
