@@ -307,6 +307,7 @@ class CouplingDatabase {
     if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
+    if (c_.force_transfer_functions) force_transfer_functions(ikw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
     if (!c_.tanks.empty()) tanks(ikw);
     if (n == 2) {
@@ -403,6 +404,39 @@ class CouplingDatabase {
     ikw(1, 117) = kPeriods;
     ikw(1, 118) = 0;
     irw(1, 44) = 1;
+  }
+
+  // Body 1's transfer functions of force group 12: the table record, then
+  // its directions, frequencies and six complex tables (directions fastest).
+  template <class IK>
+  void force_transfer_functions(IK& ikw) {
+    constexpr int kDirections = 9, kFrequencies = 7, kTable = kDirections * kFrequencies;
+    constexpr int kResponses = 6, kRecordWords = 24;
+    std::span<std::int32_t> rec = ints(171, kRecordWords);
+    std::span<float> t = floats(172, kDirections + kFrequencies + 2 * kResponses * kTable);
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    for (int j = 0; j < kDirections; ++j) t[at(j)] = 0.25F * 3.14159265F * static_cast<float>(j);
+    for (int f = 0; f < kFrequencies; ++f)
+      t[at(kDirections + f)] = 0.2F + 0.5F * static_cast<float>(f);
+    for (int k = 1; k <= kResponses; ++k) {
+      const int first = 2 * kTable * (k - 1);
+      for (int f = 0; f < kFrequencies; ++f)
+        for (int j = 0; j < kDirections; ++j) {
+          const std::complex<float> h =
+              wave_force_transfer(k, t[at(j)], t[at(kDirections + f)]);
+          const std::size_t w = at(kDirections + kFrequencies + first + 2 * (kDirections * f + j));
+          t[w] = h.real();
+          t[w + 1] = h.imag();
+        }
+      rec[at(5 + k)] = first + 1;
+    }
+    rec[0] = 12;  // the force group; element 0
+    rec[2] = kDirections;
+    rec[3] = kFrequencies;
+    rec[4] = 0;
+    rec[5] = 2 * kResponses * kTable;
+    ikw(1, 105) = 1;
+    ikw(1, 106) = 0;
   }
 
   // Body 1's positioning system and its two thrusters (KTHR records of 10
@@ -830,6 +864,11 @@ float drift_coefficient(int k, float beta, float w) {
 
 float drift_damping_coefficient(int k, float T) {
   return 0.01F * static_cast<float>(k) + 0.002F * T;
+}
+
+std::complex<float> wave_force_transfer(int k, float beta, float w) {
+  const float K = static_cast<float>(k);
+  return std::polar(1.0E4F * K * (1.0F + 0.2F * beta) + 3.0E3F * w, 0.4F * K - 1.0F);
 }
 
 void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,

@@ -44,6 +44,12 @@
 //   drift_coefficient giving their values; with drift_damping, its drift
 //   damping (IRBDY word 44) at periods 5, 10, 15 s, offset 0 of WADD (array
 //   57; IKBDY words 117, 118), drift_damping_coefficient giving its columns;
+//   with force_transfer_functions, body 1 has first-order wave-force
+//   transfer functions for force group 12: one table record (IKBDY words
+//   105, 106: one record at offset 0 of array 171) of responses 1-6 over
+//   nine directions 0, pi/4 .. 2 pi and seven frequencies 0.2, 0.7 .. 3.2
+//   rad/s, its reals at offset 0 of array 172, wave_force_transfer giving
+//   their values;
 //   with dynamic_positioning, body 1 holds its position by a PID system
 //   (IRBDY word 37; KDYN, RDYN records at offset 0 of arrays 43, 44, IKBDY
 //   words 72, 73) with zero gains and the uncompensated force kept, the
@@ -68,6 +74,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -141,6 +148,8 @@ struct CouplingFixture {
   // Body 1's drift coefficients and drift damping.
   bool drift_coefficients = false;
   bool drift_damping = false;
+  // Body 1's wave-force transfer functions of force group 12.
+  bool force_transfer_functions = false;
   // Body 1's dynamic positioning by its two thrusters.
   bool dynamic_positioning = false;
   // Body 1's initial position (POSINI: x, y, z, three angles in radians).
@@ -160,6 +169,12 @@ float current_coefficient(int part, int k, float beta);
 // damping coefficient of freedom K at period T (linear in T).
 float drift_coefficient(int k, float beta, float w);
 float drift_damping_coefficient(int k, float T);
+
+// The writer's first-order wave-force transfer function of response K (1-6)
+// at direction BETA and frequency W: a modulus linear in both and a phase
+// of the response's own, which the tables (modulus interpolated linearly,
+// phase of the linear interpolant) give exactly.
+std::complex<float> wave_force_transfer(int k, float beta, float w);
 
 // The body database of the case: the words of a work array opened with
 // array numbers up to 900 and secondary storage, every array placed; ifnpre

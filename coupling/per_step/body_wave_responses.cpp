@@ -52,7 +52,7 @@ struct SeaScratch {
   std::vector<float> regular_values, frequencies, periods;
   std::vector<float> dirs1, dirs2, table1, table2, k1, k2;
   std::vector<std::complex<float>> start1, tel, tva;
-  std::vector<float> visual_dirs;
+  std::vector<float> visual_dirs, sea;
   std::vector<float> regular_omegas;
 };
 
@@ -60,6 +60,14 @@ SeaScratch& sea_scratch() {
   static SeaScratch s;
   return s;
 }
+
+// A body's transfer functions of one force group, in the arrays or the
+// handed-over record.
+struct TableView {
+  int NDIRTF = 0, NFRQTF = 0;
+  std::span<const std::int32_t> IMAP, FLAGS;
+  std::span<const float> TDIR, TFREQ, STORE;
+};
 
 // The body model's view that both routines share.
 struct BodyWaveCall {
@@ -74,7 +82,9 @@ struct BodyWaveCall {
   std::span<const float> STATE;
   CouplingChannels channels;
 
+  // Word w of body b's record; 0 past the record's length.
   int body_word(int b, int w) const {
+    if (w > NIKBDY) return 0;
     return model_word(area, kBodyRecords, static_cast<long long>(b - 1) * NIKBDY + w);
   }
   // The body's velocity (state words 7-12) and position (1-6).
@@ -95,31 +105,44 @@ struct BodyWaveCall {
     return g;
   }
   // The table of a force group for a call in model KIND over the
-  // identifiers IDS; reported when the set-up gave none, or one without a
-  // response the call reads (the evaluator would read past the store).
-  const WaveForceTable* table(int body, int group, int element, int kind,
-                              std::span<const std::int32_t> ids) const {
-    const WaveForceTable* t = wave_force_tables().find(body, group, element);
+  // identifiers IDS, from the body arrays or else the handed-over record;
+  // reported when neither holds one, when the body's record lies outside
+  // its arrays, or when the table lacks a response the call reads (the
+  // evaluator would read past the store).
+  bool table(int body, int group, int element, int kind, std::span<const std::int32_t> ids,
+             TableView& t) const {
     const auto where = [&](Line& l) -> Line& {
       return l.I(body, 4).A(", group").I(group, 3).A(", element").I(element, 4);
     };
-    if (t == nullptr || t->NFRQTF < 1 || t->NDIRTF < 1 || t->TFREQ.size() < at(t->NFRQTF) ||
-        t->TDIR.size() < at(t->NDIRTF)) {
+    const int found = array_table(body, group, element, t);
+    if (found < 0) {
+      Line l;
+      l.X(5).A(name).A(": the wave-force transfer functions of body");
+      unit_write(unit, where(l).A(" lie outside their arrays").str());
+      return false;
+    }
+    bool have = found == 1;
+    if (const WaveForceTable* r = wave_force_tables().find(body, group, element); !have && r) {
+      t = {r->NDIRTF, r->NFRQTF, r->IMAP, r->FLAGS, r->TDIR, r->TFREQ, r->STORE};
+      have = true;
+    }
+    if (!have || t.NFRQTF < 1 || t.NDIRTF < 1 || t.TFREQ.size() < at(t.NFRQTF) ||
+        t.TDIR.size() < at(t.NDIRTF)) {
       Line l;
       l.X(5).A(name).A(": no wave-force transfer functions for body");
       unit_write(unit, where(l).str());
-      return nullptr;
+      return false;
     }
-    const long long words = (kind == 1 ? 2LL : 1LL) * t->NDIRTF * t->NFRQTF;
+    const long long words = (kind == 1 ? 2LL : 1LL) * t.NDIRTF * t.NFRQTF;
     const auto holds = [&](int k) {
-      if (k < 1 || k > 9 || at(k) > t->IMAP.size()) return false;
-      const long long first = t->IMAP[at(k - 1)];
-      return first >= 1 && first - 1 + words <= static_cast<long long>(t->STORE.size());
+      if (k < 1 || k > 9 || at(k) > t.IMAP.size()) return false;
+      const long long first = t.IMAP[at(k - 1)];
+      return first >= 1 && first - 1 + words <= static_cast<long long>(t.STORE.size());
     };
     int missing = 0;
     if (kind == 3) {
       for (int e = 1; e <= 9 && missing == 0; ++e)
-        if ((at(e) > t->FLAGS.size() || t->FLAGS[at(e - 1)] > 0) && !holds(e)) missing = e;
+        if ((at(e) > t.FLAGS.size() || t.FLAGS[at(e - 1)] > 0) && !holds(e)) missing = e;
     } else {
       const std::size_t n = std::min<std::size_t>(ids.size(), kind == 1 ? 7 : 6);
       for (std::size_t m = 0; m < n && missing == 0; ++m) {
@@ -127,18 +150,36 @@ struct BodyWaveCall {
         if (!holds(k)) missing = k == 0 ? 10 : k;
       }
     }
-    if (missing == 0) return t;
+    if (missing == 0) return true;
     Line l;
     l.X(5).A(name).A(": no table of response").I(missing % 10, 2).A(" for body");
     unit_write(unit, where(l).str());
-    return nullptr;
+    return false;
   }
-  ForceTables tables(const WaveForceTable& t) const {
+  // The body's table record for GROUP and ELEMENT in the body arrays: 1
+  // found (T set), 0 none, -1 a record or its reals outside their arrays.
+  int array_table(int body, int group, int element, TableView& t) const {
+    const int n = std::max(body_word(body, kWaveForceTableCount), 0);
+    const long long offset = body_word(body, kWaveForceTableOffset);
+    for (int r = 0; r < n; ++r) {
+      const std::span<const std::int32_t> rec =
+          model_ints(area, kWaveForceRecords, offset + 1LL * kWaveForceRecordWords * r + 1,
+                     kWaveForceRecordWords);
+      if (rec.size() < at(kWaveForceRecordWords)) return -1;
+      if (rec[0] != group || rec[1] != element) continue;
+      const long long nd = std::max(rec[2], 0), nf = std::max(rec[3], 0), ns = std::max(rec[5], 0);
+      const std::span<const float> v = model_reals(area, kWaveForceReals, rec[4] + 1LL, nd + nf + ns);
+      if (static_cast<long long>(v.size()) < nd + nf + ns) return -1;
+      t = {rec[2], rec[3], rec.subspan(6, 9), rec.subspan(15, 9), v.first(at(nd)),
+           v.subspan(at(nd), at(nf)), v.subspan(at(nd + nf), at(ns))};
+      return 1;
+    }
+    return 0;
+  }
+  static ForceTables tables(const TableView& t) {
     return {t.NDIRTF, t.NFRQTF, t.IMAP, t.TDIR, t.TFREQ, t.STORE};
   }
-  ForceBody body(int b, const WaveForceTable& t) const {
-    return {state(b, 7), state(b, 1), t.FLAGS};
-  }
+  ForceBody body(int b, const TableView& t) const { return {state(b, 7), state(b, 1), t.FLAGS}; }
 };
 
 BodyWaveCall body_wave_call(const BodyModelArea& area, std::string_view name, float T, int SLOT,
@@ -180,9 +221,9 @@ struct ExportSea {
   int NWSTD1 = 0, NWSTD2 = 0, NDIR1 = 0, NDIR2 = 0, NC = 0;
 };
 
-bool fits(const WaveComponentSet& s) {
+bool fits(const WaveComponentSet& s, bool work) {
   const std::size_t n = at(std::max(s.NFREQ, 0)) * at(std::max(s.NDIR, 0));
-  return s.START.size() >= n && s.WORK.size() >= n && s.REFERENCE.size() >= n &&
+  return s.START.size() >= n && (!work || (s.WORK.size() >= n && s.REFERENCE.size() >= n)) &&
          s.DIRECTIONS.size() >= at(std::max(s.NDIR, 0));
 }
 
@@ -191,9 +232,10 @@ void wave_numbers(const WaveComponentSet& s, float g, float h, int unit, std::ve
   for (int j = 0; j < s.NFREQ; ++j) k[at(j)] = WAVNUM(kPi, s.omega(j), g, h, unit);
 }
 
-// The component sets of the export; false when the arrays do not hold
-// them (reported).
-bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScratch& x) {
+// The component sets of the sea, with the export's working and reference
+// amplitudes when WORK; false when the arrays do not hold them (reported).
+bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScratch& x,
+                 bool work) {
   const BodyModelArea& a = c.area;
   const int kind = model_word(a, kWindGeneration, 2);
   M.EXPLICIT_SET = model_word(a, kBodyControl, 90);
@@ -201,19 +243,20 @@ bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScrat
   M.NWSTD1 = model_word(a, kWindGeneration, 6);
   sea.NWSTD1 = M.NWSTD1;
   sea.NWSTD2 = std::max(model_word(a, kWindGeneration, 7), 0);
-  const float g = model_real(a, kEnvironmentReals, 1);
   x.control.assign(at(kControlWords), 0);
   const std::span<const std::int32_t> ctl = model_ints(a, kBodyControl, 1, kControlWords);
   std::copy(ctl.begin(), ctl.end(), x.control.begin());
+  // The frequency record goes to the evaluators with either sea (zeros
+  // when the arrays hold none).
+  const std::span<const float> f = model_reals(a, kSpectralFrequencies, 1, 6);
+  x.frequencies.assign(6, 0.0F);
+  std::copy(f.begin(), f.end(), x.frequencies.begin());
   M.sets.clear();
   if (M.SPECTRAL_SET > 0 || M.EXPLICIT_SET < 1) {
     sea.spectral = true;
     const long long rec = 14LL * (M.SPECTRAL_SET - 1);
     sea.NDIR1 = M.SPECTRAL_SET > 0 ? model_word(a, kIrregularConditions, rec + 13) : 0;
     sea.NDIR2 = M.SPECTRAL_SET > 0 ? model_word(a, kIrregularConditions, rec + 14) : 0;
-    const std::span<const float> f = model_reals(a, kSpectralFrequencies, 1, 6);
-    x.frequencies.assign(6, 0.0F);
-    std::copy(f.begin(), f.end(), x.frequencies.begin());
     const int amplitudes = kind == 3 ? kSpectralAmplitudes + 2 : kSpectralAmplitudes;
     const auto system = [&](int s, int nf, int nd, std::vector<float>& dirs) {
       WaveComponentSet w;
@@ -272,7 +315,7 @@ bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScrat
     M.sets.push_back(w);
   }
   for (const WaveComponentSet& w : M.sets) {
-    if (fits(w)) continue;
+    if (fits(w, work)) continue;
     unit_write(c.unit, Line()
                            .X(5)
                            .A(c.name)
@@ -282,15 +325,21 @@ bool export_sets(BodyWaveCall& c, WaveResponseModel& M, ExportSea& sea, SeaScrat
                            .str());
     return false;
   }
-  // Wave numbers and direction tables. A regular set's directions belong
-  // to its components: NDIR 1 per frequency, NC directions in the table.
+  return true;
+}
+
+// The export's wave numbers and direction tables. A regular set's
+// directions belong to its components: NDIR 1 per frequency, NC directions
+// in the table.
+void export_tables(const BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea,
+                   SeaScratch& x) {
+  const float g = model_real(c.area, kEnvironmentReals, 1);
   wave_numbers(M.sets[0], g, c.DEPTH, c.unit, x.k1);
   direction_table(x.dirs1, x.table1);
   if (sea.spectral) {
     wave_numbers(M.sets[1], g, c.DEPTH, c.unit, x.k2);
     direction_table(x.dirs2, x.table2);
   }
-  return true;
 }
 
 void point_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea, SeaScratch& x) {
@@ -349,8 +398,8 @@ void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
                                          std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
     std::array<std::int32_t, 4> four{};
     const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
-    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT, KIND, codes);
-    if (t == nullptr) {
+    TableView t;
+    if (!c.table(BODY, GROUP, ELEMENT, KIND, codes, t)) {
       IERR = -1;
       return;
     }
@@ -361,7 +410,7 @@ void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea
     WTDFRC(KIND, x.control, c.gather(GROUP, BODY), c.T, c.ICUR, sea.NWSTD1, sea.NWSTD2,
            x.regular_set, sea.spectral ? sea.NDIR1 : 1, sea.NDIR2, M.sets[0].DIRECTIONS,
            sea.spectral ? M.sets[1].DIRECTIONS : M.sets[0].DIRECTIONS, M.sets[0].WORK, c2,
-           x.frequencies, static_cast<int>(codes.size()), codes, c.tables(*t), c.body(BODY, *t),
+           x.frequencies, static_cast<int>(codes.size()), codes, c.tables(t), c.body(BODY, t),
            x.regular_omegas, c.unit, IERR);
   };
 }
@@ -383,19 +432,92 @@ void visual_evaluators(BodyWaveCall& c, WaveResponseModel& M, VisualWaveComponen
                                        std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
     std::array<std::int32_t, 4> four{};
     const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
-    const WaveForceTable* t = c.table(BODY, GROUP, ELEMENT, KIND, codes);
-    if (t == nullptr) {
+    TableView t;
+    if (!c.table(BODY, GROUP, ELEMENT, KIND, codes, t)) {
       IERR = -1;
       return;
     }
     WVIFRC(KIND, c.gather(GROUP, BODY), c.T, c.ICUR, n, v.W, M.sets[0].DIRECTIONS, v.WORK,
-           static_cast<int>(codes.size()), codes, c.tables(*t), c.body(BODY, *t), c.unit, IERR);
+           static_cast<int>(codes.size()), codes, c.tables(t), c.body(BODY, t), c.unit, IERR);
   };
 }
 
-void fail_call(std::string_view name, int unit, int& IERR) {
+void fail_call(std::string_view name, int unit, int& IERR, int label = 8000) {
   IERR = -1;
-  ERRWAR(name, 8000, unit, IERR);
+  ERRWAR(name, label, unit, IERR);
+}
+
+// The sea as a list: gravity and depth, then per component its circular
+// frequency, amplitude at t = 0 and direction, set by set, frequency by
+// frequency, direction fastest.
+void sea_list(const BodyWaveCall& c, const WaveResponseModel& S, const ExportSea& sea,
+              std::vector<float>& list) {
+  list.assign({model_real(c.area, kEnvironmentReals, 1), c.DEPTH});
+  for (const WaveComponentSet& w : S.sets)
+    for (int j = 0; j < w.NFREQ; ++j)
+      for (int d = 0; d < w.NDIR; ++d) {
+        const std::complex<float> a = w.START[at(j * w.NDIR + d)];
+        const float beta = w.DIRECTIONS[at(sea.spectral ? d : j)];
+        list.insert(list.end(), {w.omega(j), a.real(), a.imag(), beta});
+      }
+}
+
+// The visualisation's components of the sea list, ascending in frequency
+// (the force products cut the list at the highest tabulated frequency).
+void visual_components(std::span<const float> list, int unit, VisualWaveComponents& v) {
+  const float g = list[0], h = list[1];
+  const std::size_t n = (list.size() - 2) / 4;
+  const auto word = [&](std::size_t i, std::size_t q) { return list[2 + 4 * i + q]; };
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return word(a, 0) < word(b, 0); });
+  v.reset();
+  v.DIRT.resize(3 * n);
+  for (std::size_t m = 0; m < n; ++m) {
+    const std::size_t i = order[m];
+    const float w = word(i, 0), beta = word(i, 3);
+    const float k = WAVNUM(kPi, w, g, h, unit);
+    v.W.push_back(w);
+    v.A.emplace_back(word(i, 1), word(i, 2));
+    v.K.push_back(k);
+    v.KX.push_back(k * std::cos(beta));
+    v.KY.push_back(k * std::sin(beta));
+    v.DIRT[m] = beta;
+    v.DIRT[n + m] = std::cos(beta);
+    v.DIRT[2 * n + m] = std::sin(beta);
+  }
+  v.SEA.assign(list.begin(), list.end());
+}
+
+// The visualisation's components from the run's sea, unless a set-up
+// handed them over; built again only when the sea is not the one they
+// came from. False after a report (IERR -1).
+bool visual_sea(BodyWaveCall& c, VisualWaveComponents& v, SeaScratch& x, int& IERR) {
+  if (v.count() > 0 && v.SEA.empty()) return true;
+  WaveResponseModel S;
+  ExportSea sea;
+  if (!export_sets(c, S, sea, x, false)) {
+    fail_call(c.name, c.unit, IERR);
+    return false;
+  }
+  if (S.EXPLICIT_SET > 0 && S.SPECTRAL_SET > 0) {
+    // Which of the two is the run's sea is not settled.
+    unit_write(c.unit, Line()
+                           .X(5)
+                           .A(c.name)
+                           .A(": both the explicit wave component set")
+                           .I(S.EXPLICIT_SET, 5)
+                           .A(" and the spectral wave set")
+                           .I(S.SPECTRAL_SET, 5)
+                           .A(" are named")
+                           .str());
+    fail_call(c.name, c.unit, IERR, 8020);
+    return false;
+  }
+  sea_list(c, S, sea, x.sea);
+  if (x.sea != v.SEA) visual_components(x.sea, c.unit, v);
+  return true;
 }
 
 }  // namespace
@@ -427,7 +549,8 @@ void WTDRES(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR) 
   WaveResponseModel M;
   ExportSea sea;
   body_items(c, M);
-  if (!export_sets(c, M, sea, x)) return fail_call("WTDRES", unit, IERR);
+  if (!export_sets(c, M, sea, x, true)) return fail_call("WTDRES", unit, IERR);
+  export_tables(c, M, sea, x);
   point_evaluator(c, M, sea, x);
   shift_evaluator(c, M, sea, x);
   force_evaluator(c, M, sea, x);
@@ -438,6 +561,7 @@ void WTDVIS(const BodyModelArea& area, float T, int INDEX, int unit, int& IERR) 
   BodyWaveCall c = body_wave_call(area, "WTDVIS", T, INDEX, unit);
   SeaScratch& x = sea_scratch();
   VisualWaveComponents& v = visual_wave_components();
+  if (!visual_sea(c, v, x, IERR)) return;
   WaveResponseModel M;
   body_items(c, M);
   const int n = v.count();

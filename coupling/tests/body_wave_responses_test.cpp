@@ -7,15 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <span>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/angles.h"
 #include "base/tests/unit_capture.h"
+#include "bodies/coupling_file_writer.h"
 #include "coupling/body_model_coupling.h"
 #include "coupling/per_step/body_model_arrays.h"
 #include "coupling/tests/wave_sea_fixture.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 
 namespace tendra::test::body_wave_responses_test {
 namespace {
@@ -26,7 +34,7 @@ constexpr int kPrint = 87;
 constexpr int kGroups = 17;
 constexpr int kSlots = 3;
 constexpr int kSlot = 2;
-constexpr int kRecord = 100;
+constexpr int kRecord = 150;
 
 struct BodyPose {
   float x, y, psi;
@@ -264,35 +272,238 @@ TEST(BodyWaveResponses, TheVisualisationsComponentsGiveItsChannels) {
   v.reset();
 }
 
+// Body 2's sample at fraction F of its element in earth axes, turned by
+// its heading PSI about (X, Y).
+std::array<double, 3> sample_point(double f, double X, double Y, double psi) {
+  const auto& e = WaveModel::kEnds;
+  const double bx = e[0] + (e[3] - e[0]) * f, by = e[1] + (e[4] - e[1]) * f,
+               bz = e[2] + (e[5] - e[2]) * f;
+  const double c = std::cos(psi), s = std::sin(psi);
+  return {X + c * bx - s * by, Y + s * bx + c * by, bz};
+}
+
+TEST(BodyWaveResponses, TheVisualisationShowsTheRunsOwnSea) {
+  // The wind sea above a swell, its highest frequency beyond the force
+  // tables, so that the components must be ordered to be cut there.
+  Sea crossed;
+  crossed.frequencies = {0.2F, 1.5F, 0.0F, 0.3F, 0.0F, 0.2F};
+  Sea regular;
+  regular.regular = true;
+  struct Case {
+    std::string name;
+    Sea sea;
+  };
+  const std::vector<Case> cases = {{"spectral", Sea{}}, {"regular", regular}, {"crossed", crossed}};
+  const std::vector<BodyPose> poses = {{12.0F, -5.0F, 0.8F}, {-20.0F, 7.5F, 4.2F}};
+  // The components are built at the first call and again when the run's
+  // sea changes: the record is not reset between the cases.
+  visual_wave_components().reset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveModel exported(c.sea, poses), shown(c.sea, poses);
+    shown.fixture().word(650, 2) = 4;
+    // The channels of summed quantities (motion channels carry the quantity
+    // of their position): item, group, channel, the point and quantity of
+    // the closed form (0 the elevation).
+    struct Channel {
+      int item, group, k;
+      std::array<double, 3> at;
+      int q;
+    };
+    std::vector<Channel> channels = {{1, 2, 1, {12.0, -5.0, 0.0}, 0},
+                                     {1, 3, 1, {12.0, -5.0, 0.0}, 1},
+                                     {1, 3, 2, {12.0, -5.0, 0.0}, 2},
+                                     {1, 3, 4, {12.0, -5.0, 0.0}, 4},
+                                     {3, 2, 1, {0.0, 0.0, 0.0}, 0},
+                                     {3, 3, 1, {0.0, 0.0, 0.0}, 1}};
+    for (int sample = 0; sample < 2; ++sample) {
+      const std::array<double, 3> p = sample_point(sample == 0 ? 0.25 : 0.75, -20.0, 7.5, 4.2);
+      for (int q = 1; q <= 3; ++q) channels.push_back({2, 4, 4 * sample + q, p, q});
+      channels.push_back({2, 4, 4 * sample + 4, {p[0], p[1], 0.0}, 0});
+    }
+    for (const double t : {0.0, 3.7, 41.3}) {
+      SCOPED_TRACE(t);
+      int ierr = 0;
+      WTDRES(exported.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+      ASSERT_EQ(ierr, 0);
+      WTDVIS(shown.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+      ASSERT_EQ(ierr, 0);
+      ASSERT_EQ(visual_wave_components().count(),
+                static_cast<int>(c.sea.components().size()));
+      for (const Channel& ch : channels) {
+        const float v = shown.value(ch.item, ch.group, ch.k);
+        EXPECT_NEAR(v, exported.value(ch.item, ch.group, ch.k), 2e-4)
+            << "item " << ch.item << " group " << ch.group << " channel " << ch.k;
+        const double want = ch.q == 0 ? elevation(c.sea, t, ch.at[0], ch.at[1], 0)
+                                      : motion(c.sea, t, ch.at[0], ch.at[1], ch.at[2], ch.q);
+        EXPECT_NEAR(v, want, 2e-4) << "item " << ch.item << " group " << ch.group << " channel "
+                                   << ch.k;
+      }
+      // First-order forces: group 12 of both bodies, body 2's element.
+      struct Force {
+        int body, group, n;
+      };
+      for (const Force& f : {Force{1, 12, 3}, Force{2, 12, 3}, Force{2, 5, 7}})
+        for (int k = 1; k <= f.n; ++k) {
+          const float want = exported.value(f.body, f.group, k);
+          EXPECT_NEAR(shown.value(f.body, f.group, k), want, 1e-4 * (1.0 + std::abs(want)))
+              << "body " << f.body << " group " << f.group << " channel " << k;
+        }
+    }
+  }
+  visual_wave_components().reset();
+}
+
+// The coupling-file writer's body database as the body model's work area,
+// with arrays placed behind the stored ones.
+class WriterDatabase {
+ public:
+  explicit WriterDatabase(const CouplingFixture& c)
+      : words_(coupling_database(c, false)), ptr_(900, 0) {
+    int ierr = 0;
+    DMSZRO(words_, 890);
+    CORADA(words_, ptr_, 899, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  void place(int n, int count) {
+    int at = 0, ierr = 0;
+    DEFAL1(words_, n, count, 1, at, 100, ierr);
+    ASSERT_EQ(ierr, 0) << "array " << n;
+    ptr_[static_cast<std::size_t>(n - 1)] = at;
+    for (int w = 1; w <= count; ++w) word(n, w) = 0;
+  }
+  std::int32_t& word(int n, int w) {
+    return words_[static_cast<std::size_t>(ptr_[static_cast<std::size_t>(n - 1)] + w - 2)];
+  }
+  float& real(int n, int w) { return reals()[static_cast<std::size_t>(&word(n, w) - words_.data())]; }
+  BodyModelArea area() { return {words_, reals(), {}, ptr_}; }
+
+ private:
+  std::span<float> reals() { return {reinterpret_cast<float*>(words_.data()), words_.size()}; }
+
+  std::vector<std::int32_t> words_;
+  std::vector<std::int32_t> ptr_;
+};
+
+TEST(BodyWaveResponses, TheWritersTransferFunctionsGiveTheLinearWaveForce) {
+  // The writer's regular wave alone: amplitude 2, period 10 s, phase 0,
+  // direction 0.3, in 350 m of water; body 1 at (50, -20) heading 1.1.
+  CouplingFixture c;
+  c.selected_irregular = 0;
+  c.force_transfer_functions = true;
+  WriterDatabase db(c);
+  wave_force_tables().reset();
+  constexpr double kX = 50.0, kY = -20.0, kPsi = 1.1;
+  db.place(661, 12);
+  db.real(661, 1) = static_cast<float>(kX);
+  db.real(661, 2) = static_cast<float>(kY);
+  db.real(661, 6) = static_cast<float>(kPsi);
+  db.place(771, 2);
+  db.place(787, 2);
+  db.place(657, 20);
+  ChannelLayout layout(1, kGroups, kSlots);
+  const std::vector<std::int32_t> ids = {1, 2, 3, 6};
+  layout.add(1, 12, ids);
+  layout.install(db);
+  const auto value = [&](int k) {
+    return db.real(660, (layout.first(1, 12) + k - 2) * kSlots + kSlot);
+  };
+
+  Sea sea;
+  sea.regular = true;
+  sea.g = 9.81;
+  sea.depth = 350.0;
+  sea.waves = {{2.0F, 10.0F, 0.0F, 0.3F}};
+  // The evaluator's own tables of the writer's transfer functions.
+  WaveForceTable direct;
+  direct.NDIRTF = 9;
+  direct.NFRQTF = 7;
+  for (int j = 0; j < 9; ++j) direct.TDIR.push_back(0.25F * 3.14159265F * static_cast<float>(j));
+  for (int f = 0; f < 7; ++f) direct.TFREQ.push_back(0.2F + 0.5F * static_cast<float>(f));
+  for (int k = 1; k <= 6; ++k) {
+    direct.IMAP.push_back(static_cast<std::int32_t>(direct.STORE.size()) + 1);
+    for (const float w : direct.TFREQ)
+      for (const float b : direct.TDIR) {
+        const std::complex<float> h = wave_force_transfer(k, b, w);
+        direct.STORE.insert(direct.STORE.end(), {h.real(), h.imag()});
+      }
+  }
+  direct.IMAP.resize(9, 0);
+  direct.FLAGS.assign(9, 0);
+
+  const double w = 6.2831855 / 10.0, k = wave_number(w, sea.g, sea.depth);
+  const double beta = 0.3 - kPsi + 2.0 * kPi;  // relative to the heading
+  for (const double t : {0.0, 7.3, 55.0}) {
+    SCOPED_TRACE(t);
+    int ierr = 0;
+    WTDRES(db.area(), static_cast<float>(t), kSlot, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    const cd a = 2.0 * std::polar(1.0, w * t - k * (kX * std::cos(0.3) + kY * std::sin(0.3)));
+    const std::vector<float> evaluator = direct_forces(
+        db.area(), sea, t, {static_cast<float>(kX), static_cast<float>(kY), static_cast<float>(kPsi)},
+        1, 12, 1, kSlot, 0, {}, &direct);
+    ASSERT_EQ(evaluator.size(), ids.size());
+    for (std::size_t m = 0; m < ids.size(); ++m) {
+      const cd h(wave_force_transfer(ids[m], static_cast<float>(beta), static_cast<float>(w)));
+      const double scale = std::abs(h) * std::abs(a);
+      EXPECT_NEAR(value(static_cast<int>(m) + 1), (h * a).real(), 2e-5 * scale)
+          << "response " << ids[m];
+      EXPECT_NEAR(value(static_cast<int>(m) + 1), evaluator[m], 2e-5 * scale)
+          << "response " << ids[m];
+    }
+  }
+}
+
 TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
   const std::vector<BodyPose> poses = {{12.0F, -5.0F, 0.8F}, {-20.0F, 7.5F, 4.2F}};
-  const Lines report_8000 = {"", " *** ERROR RETURN FROM ROUTINE - WTDRES",
-                             " *** AT OR NEAR LABEL 8000, IERR =   -1   ***", ""};
+  const auto report = [](const std::string& name, int label) {
+    return Lines{"", " *** ERROR RETURN FROM ROUTINE - " + name,
+                 " *** AT OR NEAR LABEL " + std::to_string(label) + ", IERR =   -1   ***", ""};
+  };
   struct Case {
     std::string name;
     bool visual;
+    std::function<void(WaveModel&)> change;
     Lines lines;
+    int label;
   };
   const std::vector<Case> cases = {
       {"body 2 without tables",
        false,
-       {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"}},
+       [](WaveModel&) { wave_force_tables().tables.erase({2, 12, 0}); },
+       {"     WTDRES: no wave-force transfer functions for body   2, group 12, element   0"},
+       8000},
       {"body 2's table without response 6",
        false,
-       {"     WTDRES: no table of response 6 for body   2, group 12, element   0"}},
-      {"no visualisation components",
+       [](WaveModel&) { wave_force_tables().tables[{2, 12, 0}].IMAP.resize(5); },
+       {"     WTDRES: no table of response 6 for body   2, group 12, element   0"},
+       8000},
+      {"body 2's table records outside their array",
+       false,
+       [](WaveModel& m) {
+         m.fixture().word(20, kRecord + 105) = 1;
+         m.fixture().word(20, kRecord + 106) = 1000000;
+       },
+       {"     WTDRES: the wave-force transfer functions of body   2, group  5, element   1 lie "
+        "outside their arrays"},
+       8000},
+      {"a sea without components",
        true,
-       {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "}},
+       [](WaveModel& m) { m.fixture().word(11, 91) = 0; },
+       {"", "       NCA =     0 No. of frequencies of waves ", "", "       must  be > 0 "},
+       8100},
+      {"a sea of both kinds",
+       true,
+       [](WaveModel& m) { m.fixture().word(11, 90) = 2; },
+       {"     WTDVIS: both the explicit wave component set    2 and the spectral wave set    1 "
+        "are named"},
+       8020},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     visual_wave_components().reset();
     WaveModel m(Sea{}, poses);
-    if (c.name == "body 2 without tables") {
-      wave_force_tables().tables.erase({2, 12, 0});
-    } else {
-      wave_force_tables().tables[{2, 12, 0}].IMAP.resize(5);
-    }
+    c.change(m);
     int ierr = 0;
     Lines got;
     {
@@ -305,14 +516,15 @@ TEST(BodyWaveResponses, MissingTablesAndComponentsFailTheCall) {
       got = out.lines();
     }
     EXPECT_EQ(ierr, -1);
-    ASSERT_GE(got.size(), c.lines.size());
+    ASSERT_GE(got.size(), c.lines.size() + 4);
     EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<long>(c.lines.size())), c.lines);
+    EXPECT_EQ(Lines(got.end() - 4, got.end()), report(c.visual ? "WTDVIS" : "WTDRES", c.label));
     if (!c.visual) {
-      EXPECT_EQ(Lines(got.end() - 4, got.end()), report_8000);
       // Body 1 was done before body 2 failed.
       EXPECT_NE(m.value(1, 12, 1), -99.0F);
     }
   }
+  visual_wave_components().reset();
 }
 
 }  // namespace

@@ -169,7 +169,8 @@ inline double motion(const Sea& s, double t, double x, double y, double z, int q
 }
 
 // Channel tables of nb bodies and the origin, NGRP groups, NSLOT slots;
-// array 657 must be placed.
+// array 657 must be placed. The fixture places arrays and gives their words
+// (BodyModelFixture or one of its kind).
 class ChannelLayout {
  public:
   ChannelLayout(int nb, int ngrp, int nslot) : items_(nb + 1), ngrp_(ngrp), nslot_(nslot) {}
@@ -188,7 +189,8 @@ class ChannelLayout {
   std::int32_t id(int channel) const { return ids_[static_cast<std::size_t>(channel - 1)]; }
   int channels() const { return static_cast<int>(ids_.size()); }
 
-  void install(BodyModelFixture& f) const {
+  template <class Fixture>
+  void install(Fixture& f) const {
     const int entries = ngrp_ * items_;
     f.place(651, 2 * entries);
     f.place(652, std::max(channels(), 1));
@@ -245,11 +247,13 @@ inline WaveForceTable force_table(float scale = 1.0F) {
 // The force channels of a body group (time slot SLOT of the area's
 // channels) as the force evaluator gives them when called directly with
 // the components at t shifted to (x, y) and turned by the heading psi, for
-// the group's identifiers or the CODES given (an element's call).
+// the group's identifiers or the CODES given (an element's call), with the
+// handed-over table of the body's group or the TABLE given.
 inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& sea, double t,
                                         std::array<float, 3> pose, int body, int group, int kind,
                                         int slot, int element = 0,
-                                        std::vector<std::int32_t> codes = {}) {
+                                        std::vector<std::int32_t> codes = {},
+                                        const WaveForceTable* table = nullptr) {
   const float x = pose[0], y = pose[1], psi = pose[2];
   std::vector<std::complex<float>> c1, c2;
   std::vector<float> d1 = sea.regular ? std::vector<float>{} : sea.dirs1, d2 = sea.dirs2, wreg;
@@ -273,7 +277,8 @@ inline std::vector<float> direct_forces(const BodyModelArea& area, const Sea& se
   const CouplingChannels ch = body_model_channels(area, slot);
   std::vector<float> values(ch.values.begin(), ch.values.end());
   const ForceGather g{group, body, slot, ch.NSLOT, ch.NGRP, ch.directory, ch.ids, values};
-  const WaveForceTable& t0 = *wave_force_tables().find(body, group, element);
+  const WaveForceTable& t0 =
+      table != nullptr ? *table : *wave_force_tables().find(body, group, element);
   const ForceTables tf{t0.NDIRTF, t0.NFRQTF, t0.IMAP, t0.TDIR, t0.TFREQ, t0.STORE};
   const std::vector<float> state = {x, y, 0.0F, 0.0F, 0.0F, psi}, vel(6, 0.0F);
   const ForceBody fb{vel, state, t0.FLAGS};
