@@ -505,6 +505,41 @@ TEST(CoupledFederationRuns, TheBodyHoldsItsStaticPlaceThroughTheSteps) {
   }
 }
 
+// The coupled body takes a step every five line steps (the body model's
+// 0.5 s series increment over the run's 0.1 s step): a start-up ramp of
+// 10.3 s, 103 line steps, is cut to the 100 that end on a body step, with
+// the warning; a ramp of 100 steps stays as it is.
+TEST(CoupledFederationRuns, TheStartUpRampEndsOnABodyStep) {
+  struct Case {
+    const char* start_up;
+    std::vector<std::string> warning;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"10.3", {"*** WARNING ***", "The number of time steps in startup procedure is modified",
+                "Specified : NTRAMP =        103", "Modified  : NTRAMP =        100"}},
+      {"10.0", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start_up);
+    const std::string job = murval_edited(
+        dynamic_input(), {{"0.01       10.0      0", std::string("0.01       ") + c.start_up +
+                                                         "      0"}});
+    const CoupledChain run({}, "kg", body_fixture("kg"), kScenario, job);
+    ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
+    EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
+    const std::vector<std::string> lines = run.print_lines();
+    const int warned = run.printed_at("The number of time steps in startup procedure is modified");
+    if (c.warning.empty()) {
+      EXPECT_LT(warned, 0) << run.text("job.prt");
+      continue;
+    }
+    ASSERT_GE(warned, 1) << run.text("job.prt");
+    const std::vector<std::string> block(lines.begin() + warned - 1,
+                                         lines.begin() + std::min<std::size_t>(
+                                                             lines.size(), warned + 3));
+    EXPECT_EQ(block, c.warning);
+  }
+}
+
 // Body models the coupled set-up refuses, each with its lines, then INIHLA's
 // report at the label of the phase, and no coupled object registered: in a
 // model in tonnes a body model whose mass unit is "mG" (the static run
