@@ -440,12 +440,14 @@ TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
 // left them. In calm water, held by the line model's top node at the static
 // equilibrium, the body stays at the place the static analysis left it in,
 // without velocity or acceleration.
-TEST(CoupledFederationRuns, TheBodyHoldsItsStaticPlaceThroughTheSteps) {
+// `subdivision`: the run's line on the subdivision of its steps.
+void body_holds_its_static_place(const std::string& job, const std::string& subdivision) {
   const CouplingFixture body = body_fixture("kg");
-  const CoupledChain run({}, "kg", body, kScenario, dynamic_input({"floater"}));
+  const CoupledChain run({}, "kg", body, kScenario, job);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
   EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
   EXPECT_GE(run.printed_at(kCompleted), 0) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(subdivision), 0) << run.text("job.prt");
 
   // The static place: losteg's coordinates of the top node the body sits
   // on (the last row of its last node table), and its body table's angles.
@@ -502,6 +504,21 @@ TEST(CoupledFederationRuns, TheBodyHoldsItsStaticPlaceThroughTheSteps) {
       EXPECT_NEAR(velocity[k], 0.0, 1e-6) << k;
       EXPECT_NEAR(acceleration[k], 0.0, 1e-6) << k;
     }
+  }
+}
+
+// The same with steps subdivided only when they diverge (up to three
+// levels), and with every step computed as two half steps from the state,
+// the coupled body's included, saved at its start.
+TEST(CoupledFederationRuns, TheBodyHoldsItsStaticPlaceThroughTheSteps) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3", "     No subdivision of basic time step was required."},
+      {"-1", "     Subdivision of basic time step:       10 of       10 steps"}};
+  for (const auto& [ivarst, subdivision] : cases) {
+    SCOPED_TRACE(ivarst);
+    const std::string e2 = std::string("1.0E-6    1         ") + ivarst + " ";
+    body_holds_its_static_place(
+        murval_edited(dynamic_input({"floater"}), {{"1.0E-6    1         3 ", e2}}), subdivision);
   }
 }
 
