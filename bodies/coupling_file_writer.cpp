@@ -6,6 +6,7 @@
 #include <complex>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/install_params.h"
@@ -753,6 +754,34 @@ class CouplingDatabase {
     }
     std::span<std::int32_t> a653 = ints(653, kSeriesRecord * nbody_);
     if (c_.wind_kind != 0) a653[0] = 2;
+    // The component store holds no items: an empty directory of (count,
+    // first item) per code and owner, the items' identifiers, no code paged.
+    ints(651, 2 * kSeriesRecord * (nbody_ + 1));
+    ints(652, sim[8]);
+    ints(654, kSeriesRecord);
+    // The body equation system of unconnected bodies: each body a group of
+    // its own with a 6 x 6 mass block and a 6-vector, then each body's
+    // three force 6-vectors, its 6 x 6 stiffness and a 6-vector.
+    std::span<std::int32_t> eq = ints(691, 50);
+    eq[0] = nbody_;
+    eq[1] = nbody_;
+    eq[2] = 6 * nbody_;
+    std::span<std::int32_t> starts = ints(692, nbody_ + 1), members = ints(693, nbody_);
+    std::span<std::int32_t> blocks = ints(706, 3 * nbody_);
+    for (int g = 0; g <= nbody_; ++g) starts[static_cast<std::size_t>(g)] = g + 1;
+    for (int g = 0; g < nbody_; ++g) {
+      members[static_cast<std::size_t>(g)] = g + 1;
+      blocks[static_cast<std::size_t>(3 * g)] = 36 * g + 1;
+      blocks[static_cast<std::size_t>(3 * g + 1)] = 6 * g + 1;
+      blocks[static_cast<std::size_t>(3 * g + 2)] = 6;
+    }
+    // The mooring lines' force sum on each body.
+    floats(86, 6 * nbody_);
+    for (const auto& [n, count] : {std::pair<int, int>{707, 36 * nbody_}, {708, 6 * nbody_},
+                                   {709, 18 * nbody_}, {710, 36 * nbody_}, {711, 6 * nbody_}}) {
+      int iadr = 0, ierr = 0;
+      DEFAL1(iwa_, n, count, 2, iadr, 100, ierr);
+    }
     ints(659, 2 * kSeriesTable);
     floats(716, 4 * kWindComponents * kWindComponents * nbody_);
     floats(717, (2 * kWindComponents + 2) * nbody_);

@@ -47,9 +47,13 @@ int restore_and_compare(const std::string& path, int unit, const std::vector<std
     DMSADR(iwa, n, a, 100, ierr);
     DMSADR(w, n, b, 100, ierr);
     if (ierr != 0) return 14;
-    for (int k = 0; k < count; ++k)
-      if (iwa[static_cast<std::size_t>(a - 1 + k)] != w[static_cast<std::size_t>(b - 1 + k)])
-        return 15;
+    // The address counts elements; an element may take several words.
+    const int nwpe = DMSINF(w, n, 2);
+    if (DMSINF(iwa, n, 2) != nwpe) return 13;
+    const std::size_t first_a = static_cast<std::size_t>(a - 1) * nwpe;
+    const std::size_t first_b = static_cast<std::size_t>(b - 1) * nwpe;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count) * nwpe; ++k)
+      if (iwa[first_a + k] != w[first_b + k]) return 15;
   }
   return 0;
 }

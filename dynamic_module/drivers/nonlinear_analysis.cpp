@@ -32,6 +32,7 @@
 #include "database/work_array.h"
 #include "dynamic_module/drivers/analysis_drivers.h"
 #include "dynamic_module/drivers/contact_results.h"
+#include "dynamic_module/drivers/coupled_body_steps.h"
 #include "dynamic_module/drivers/dynamic_nodal_loads.h"
 #include "dynamic_module/drivers/eigen_analysis.h"
 #include "dynamic_module/drivers/envelope_statistics.h"
@@ -129,6 +130,10 @@ struct NonlinearRun {
   bool subdivision = false;
   int flow_option = 0, dynamic_current = 0, hla = 0, visual_code = 0;
   HlaExchangeGrid hla_grid;  // the exchange intervals of a co-simulation
+  // Line steps per body step of the coupled bodies, as a whole and as a
+  // real count.
+  int E = 1;
+  double ratio = 1.0;
   // A winch point passed a node since the step's state was saved.
   bool winch_topology = false;
   bool separated = false, rayleigh = false;
@@ -487,14 +492,47 @@ bool nondyn_storage_setup(NonlinearRun& r) {
   return r.refresh_start();
 }
 
+// The body model's work area (array 331) and its start table (332) that
+// the steps of the coupled bodies read.
+constexpr int kNlBodyArea = 331, kNlBodyStarts = 332;
+// Body arrays the step bookkeeping reads: the buffer length and the body
+// step.
+constexpr int kNlBodyCounts = 657, kNlBodyStep = 658;
+
+// The coupled bodies take a body step every E line steps, E the nearest
+// whole number of the wave set-up's ratio; the start-up ramp then ends on a
+// body step: NTRAMP comes down to a multiple of E.
+bool nondyn_body_step_ratio(NonlinearRun& r) {
+  if (r.NSBODY <= 0) return true;
+  const ArrayViews v = r.a();
+  const std::span<const std::int32_t> area = v.ints(kNlBodyArea), starts = v.ints(kNlBodyStarts);
+  const auto inside = [&](int n, int words) {
+    if (starts.size() < static_cast<std::size_t>(n)) return false;
+    const std::int64_t p = starts[static_cast<std::size_t>(n - 1)];
+    return p >= 1 && p - 1 + words <= static_cast<std::int64_t>(area.size());
+  };
+  if (!inside(kNlBodyCounts, 10) || !inside(kNlBodyStep, 1)) {
+    report_array_not_in_core(r.unit, "NONDYN", area.empty() ? kNlBodyArea : kNlBodyStarts,
+                             "coupled-body array");
+    return r.fail(-1);
+  }
+  r.ratio = r.IANAL == 3 ? r.irregular.r : r.STPWAV;
+  r.E = std::max(static_cast<int>(std::lround(r.ratio)), 1);
+  const int ramp = r.NTRAMP / r.E * r.E;
+  if (ramp != r.NTRAMP) {
+    unit_write(r.unit, "*** WARNING ***");
+    unit_write(r.unit, "The number of time steps in startup procedure is modified");
+    unit_write(r.unit, Line().A("Specified : NTRAMP = ").I(r.NTRAMP, 10).str());
+    unit_write(r.unit, Line().A("Modified  : NTRAMP = ").I(ramp, 10).str());
+    r.NTRAMP = ramp;
+  }
+  return true;
+}
+
 // From the static state into the dynamic arrays.
 bool nondyn_static_state(NonlinearRun& r) {
   r.label = 1200;
-  if (r.NSBODY > 0) {
-    // Coupled bodies are refused by the model input before this point.
-    unit_write(r.unit, " *** NONDYN: coupled vessel bodies are not available yet");
-    return r.fail(-1);
-  }
+  if (!nondyn_body_step_ratio(r)) return false;
   if (!r.copy(kNlDistot, kNlDyndis) || !r.copy(kNlCoodef, kNlCoord) ||
       !r.copy(kNlTracon, kNlTramat)) {
     return false;
@@ -746,8 +784,8 @@ void nondyn_run_words(NonlinearRun& r) {
   // was formed once.
   if (r.IRUNCO == 2 && r.word_of(kNlIpdyn, 26) == -1 && r.rec(39) == 1) r.set_rec(39, -1);
   r.set_rec(41, std::max(r.keypar(81), 1));
-  r.set_rec(47, 1);
-  r.set_rec(55, 1);
+  r.set_rec(47, r.E);
+  r.set_rec(55, r.E);
   r.set_rec(51, r.given(kNlTensionVariation) ? 1 : 0);
   r.set_rec(58, r.keypar(101) > 0 ? 1 : 0);
 }
@@ -1180,6 +1218,63 @@ bool nondyn_element_forces(NonlinearRun& r, int istep, double T) {
   return st == 0 || r.file_fail(st);
 }
 
+// The body model's step that matches line step istep: the body step, its
+// slot in the body model's cycle of N slots, the body step length and the
+// position of the point table of the current evaluation.
+struct BodyStep {
+  int s = 0, m = 0, N = 0, IPOS = 0;
+  float dt = 0.0F;
+};
+
+BodyStep nondyn_body_step(const NonlinearRun& r, int istep) {
+  const ArrayViews v = r.a();
+  // The body steps of a run are counted from its first one.
+  constexpr int kFirstBodyStep = 1;
+  BodyStep b;
+  const int index = std::max(istep / r.E + kFirstBodyStep - 1, 1);
+  BODSTP(istep, r.E, index, v.ints(kNlBodyStarts), v.ints(kNlBodyArea), v.reals(kNlBodyArea), b.s,
+         b.m, b.N, b.dt, b.IPOS);
+  return b;
+}
+
+// The body model's exchange with the federation in MODE (1 at the start
+// of an exchange interval, 2 at its end) at the end time of step istep.
+bool nondyn_body_exchange(NonlinearRun& r, int istep, int mode) {
+  if (r.NSBODY <= 0) return true;
+  const BodyStep b = nondyn_body_step(r, istep);
+  const ArrayViews v = r.a();
+  int st = 0;
+  QAVO_HLA_UPDATES(istep, static_cast<float>(r.DT), v.ints(kNlBodyArea), v.reals(kNlBodyArea),
+                   v.dbls(kNlBodyArea), v.ints(kNlBodyStarts), b.m, mode, r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
+// The coupled bodies and the federation at the start of step istep: the
+// body step, on the first step of an exchange interval the body model's
+// exchange and the import of the federation's motions, then the body
+// model prepared for the step's end time.
+bool nondyn_bodies_before_step(NonlinearRun& r, int istep) {
+  const float T = static_cast<float>(istep * r.DT);
+  BodyStep b;
+  if (r.NSBODY > 0) b = nondyn_body_step(r, istep);
+  int st = 0;
+  if (r.hla == 1 && hla_import_step(r.hla_grid, istep)) {
+    if (!nondyn_body_exchange(r, istep, 1)) return false;
+    hla_import_motions(r.IWA, r.hla_grid, r.NSBODY, istep, r.DT, r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  if (r.NSBODY <= 0) return true;
+  const ArrayViews v = r.a();
+  const std::span<std::int32_t> area = v.ints(kNlBodyArea);
+  const std::span<const std::int32_t> points =
+      b.IPOS >= 1 && static_cast<std::size_t>(b.IPOS) <= area.size()
+          ? std::span<const std::int32_t>(area.subspan(static_cast<std::size_t>(b.IPOS - 1)))
+          : std::span<const std::int32_t>();
+  QAVO_PRE_STEP(b.s, r.E, b.m, b.N, b.dt, T, points, v.ints(kNlBodyStarts), area,
+                v.reals(kNlBodyArea), v.dbls(kNlBodyArea), r.unit, st);
+  return st == 0 || r.fail(st);
+}
+
 // Storage of a completed step.
 bool nondyn_store_step(NonlinearRun& r, int istep) {
   const double T = istep * r.DT;
@@ -1200,6 +1295,7 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
   const int every = std::max(1, static_cast<int>(std::lround(hla_state().DTEXP / r.DT)));
   if (r.visual_code == 1 && r.hla != 1 && istep % every == 0 && T >= r.visual.TSTART &&
       T <= r.visual.TEND) {
+    if (!nondyn_body_exchange(r, istep, 2)) return false;
     int st = 0;
     HLAPUT(r.IWA, T, 2, r.unit, st);
     if (st != 0) return r.fail(st);
@@ -1357,20 +1453,13 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
   g.Lmax = r.Lmax;
   g.NTRAMP = r.NTRAMP;
   g.first = r.first;
-  g.E = 1;
+  g.E = r.E;
   g.DT = r.DT;
-  g.r = 1.0;
+  g.r = r.ratio;
   for (int istep = r.first; istep <= r.NSTEP + 1; ++istep) {
     r.label = 2000 + istep;
     const bool final_pass = istep == r.NSTEP + 1;
-    if (r.hla == 1 && hla_import_step(r.hla_grid, istep)) {
-      int st = 0;
-      hla_import_motions(r.IWA, r.hla_grid, r.NSBODY, istep, r.DT, r.unit, st);
-      if (st != 0) {
-        r.fail(st);
-        return LoopEnd::kAborted;
-      }
-    }
+    if (!nondyn_bodies_before_step(r, istep)) return LoopEnd::kAborted;
     if (!nondyn_boundary_changes(r, istep * r.DT)) return LoopEnd::kAborted;
     {
       const ArrayViews v = r.a();
@@ -1405,6 +1494,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
     nondyn_progress(r, istep);
     if (!nondyn_store_step(r, istep)) return LoopEnd::kAborted;
     if (r.hla == 1 && hla_export_step(r.hla_grid, istep)) {
+      if (!nondyn_body_exchange(r, istep, 2)) return LoopEnd::kAborted;
       FLUSTD();
       int st = 0;
       HLAPUT(r.IWA, istep * r.DT, 2, r.unit, st);

@@ -21,6 +21,7 @@
 #include "environment/waves/regular_waves.h"
 #include "fem/contact_check.h"
 #include "fem/contact_tables.h"
+#include "fem/element_force_print.h"
 #include "fem/kernels/finite_rotations.h"
 #include "fem/material_memory.h"
 #include "fem/kernels/line_tools.h"
@@ -196,14 +197,6 @@ bool step_failed(const StepRun& r, int label, int& IERR) {
   return false;
 }
 
-// A model the step cannot take yet: the feature's line, then the report.
-bool step_refused(const StepRun& r, std::string_view what, int& IERR) {
-  unit_write(r.unit, "");
-  unit_write(r.unit, Line().X(1).A(what).A(" not available yet").str());
-  IERR = -1;
-  return step_failed(r, 7100, IERR);
-}
-
 // ---------------------------------------------------------------------------
 // Material memory of the stress-strain beams: the formation works on the
 // states of array 377 and the step keeps the committed ones in array 378.
@@ -238,6 +231,52 @@ bool copy_material_memory(StepRun& r, int from, int to, int& IERR) {
 }
 
 // ---------------------------------------------------------------------------
+// Coupled bodies: the body work area (its single-precision view and start
+// table) and the motion rows of UBODY, 18 values a body.
+
+constexpr int kBodyArea = 331, kBodyStarts = 332, kBodyRows = 226;
+constexpr int kBodyRowValues = 18;
+// The body arrays the motion rows are taken from.
+constexpr std::array<int, 4> kBodyRowSources = {661, 664, 666, 667};
+
+// The body arrays each pass copies into the motion rows must all be in the
+// work area, with room for every coupled body.
+bool locate_body_rows(StepRun& r, int& IERR) {
+  const ArrayViews v(r.IWA);
+  const std::span<const float> area = v.reals(kBodyArea);
+  const std::span<const std::int32_t> starts = v.ints(kBodyStarts);
+  const std::size_t ncb = static_cast<std::size_t>(r.key(71));
+  int absent = 0;
+  if (area.empty()) absent = kBodyArea;
+  if (absent == 0 && starts.size() < 667) absent = kBodyStarts;
+  if (absent == 0 && v.dbls(kBodyRows).size() < kBodyRowValues * ncb) absent = kBodyRows;
+  if (absent != 0) {
+    report_array_not_in_core(r.unit, "NONDY1", absent);
+    IERR = -1;
+    return step_failed(r, 7100, IERR);
+  }
+  static constexpr std::array<std::size_t, 4> kPerBody = {12, 9, 6, 6};
+  for (std::size_t i = 0; i < kBodyRowSources.size(); ++i) {
+    const std::int64_t first = starts[static_cast<std::size_t>(kBodyRowSources[i] - 1)];
+    if (first < 1 || first - 1 + static_cast<std::int64_t>(kPerBody[i] * ncb) >
+                         static_cast<std::int64_t>(area.size())) {
+      unit_write(r.unit, Line().A(" *** NONDY1: body array").I(kBodyRowSources[i], 5)
+                             .A(" does not hold the coupled bodies").str());
+      IERR = -1;
+      return step_failed(r, 7100, IERR);
+    }
+  }
+  return true;
+}
+
+// The bodies' motions of the pass into their rows of UBODY.
+void store_body_rows(StepRun& r) {
+  if (r.key(71) < 1) return;
+  const ArrayViews v(r.IWA);
+  STOELM(2, r.key(71), v.reals(kBodyArea), v.ints(kBodyStarts), v.dbls(kBodyRows));
+}
+
+// ---------------------------------------------------------------------------
 // Entry.
 
 bool enter_step(StepRun& r, int& IERR) {
@@ -256,8 +295,7 @@ bool enter_step(StepRun& r, int& IERR) {
     return step_failed(r, 7100, IERR);
   }
   if (r.key(95) == 1 && !locate_material_memory(r, IERR)) return false;
-  // Model features whose time-step terms are not built yet.
-  if (r.key(71) >= 1) return step_refused(r, "Coupled-body motions", IERR);
+  if (r.key(71) >= 1 && !locate_body_rows(r, IERR)) return false;
   if (r.key(90) >= 1 && !bind_moonpool_columns(r.IWA, r.moonpool, r.unit)) {
     IERR = -1;
     return step_failed(r, 7100, IERR);
@@ -839,6 +877,7 @@ bool update_motion_vectors(StepRun& r, int& IERR) {
     if (IERR == 0) SKWGLB(r.key(41), r.nnod, a.MADOF, a.TSKEW, a.IASKEW, a.ACCEL, r.unit, IERR);
     if (IERR != 0) return step_failed(r, 7100, IERR);
   }
+  store_body_rows(r);
   return true;
 }
 

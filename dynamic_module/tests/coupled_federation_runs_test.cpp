@@ -4,8 +4,9 @@
 // with the group HLA COMMSPEC against the stand-in library's in-process
 // federation, one process each. The coupled model's set-up runs between the
 // federation set-up's three synchronisation points (its waves, a diffracted
-// wave, an imported ship, mooring-line systems); the time loop then stops at
-// the coupled bodies, whose steps it does not take yet. Body models the
+// wave, an imported ship, mooring-line systems); the time loop then takes
+// the coupled body through its steps, exchanging with the federation at the
+// end of each exchange interval, to the run's normal end. Body models the
 // coupled set-up refuses stop it with their lines.
 #include <gtest/gtest.h>
 
@@ -50,9 +51,14 @@ const std::string kStatic =
     "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n10 50 1.0E-6\nVOLU\nDISP\nEND\n";
 
 // The bundled irregular analysis over 1 s for the AR model in calm water,
-// with the group: no slender-system export, nothing imported or exported by
-// the line model.
-std::string dynamic_input() {
+// with the group: no slender-system export, nothing imported by the line
+// model, and the floater bodies of `exported` exported by it under their
+// names.
+std::string dynamic_input(const std::vector<std::string>& exported = {}) {
+  std::string counts = "  0     0      0      0      " + std::to_string(exported.size()) + "\n";
+  for (std::size_t b = 0; b < exported.size(); ++b) {
+    counts += "FLOA  " + std::to_string(b + 1) + "  " + exported[b] + "\n";
+  }
   const std::string text =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
   return murval_edited(text, {{"CATRIS", "ARBODY"},
@@ -60,7 +66,7 @@ std::string dynamic_input() {
                               {"  1      300.0  0.1   NEW", "  1      1.0    0.1   NEW"},
                               {"\nEND\n",
                                "\nHLA COMMUNICATION SPECIFICATION\nlocalhost\n8989\ncoupled\n"
-                               "murval\n  0     0      0      0      0\nEND\n"}});
+                               "murval\n" + counts + "END\n"}});
 }
 
 // The whole chain in a directory of its own: kavrin on the coupled AR model
@@ -71,13 +77,14 @@ std::string dynamic_input() {
 class CoupledChain {
  public:
   CoupledChain(const MurvalEdits& units, const std::string& static_mass,
-               const CouplingFixture& murval_body, const std::string& scenario)
+               const CouplingFixture& murval_body, const std::string& scenario,
+               const std::string& job = dynamic_input())
       : dir_("coupled_federation") {
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << murval_edited(
         murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_ar_moored.inp"),
         units);
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
-    std::ofstream(dir_.path("job.inp"), std::ios::binary) << dynamic_input();
+    std::ofstream(dir_.path("job.inp"), std::ios::binary) << job;
     std::ofstream(dir_.path("scenario.txt"), std::ios::binary) << scenario;
     CouplingFixture static_body = murval_body;
     static_body.mass_unit = static_mass;
@@ -126,6 +133,12 @@ class CoupledChain {
   int exit_ = -1;
 };
 
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The last line of a run that went through all its steps.
+const std::string kCompleted =
+    "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---";
+
 const std::string kScenario =
     "object \"simManager\" \"ZUV.SimManager\"\n"
     "value \"simManager\" \"stopRequested\" 0.0 0\n";
@@ -170,8 +183,8 @@ double wave_number(double omega, double g, double h) {
 // registers the two wave objects after the federation's own set-up and
 // before the first synchronisation point, sends their first values and
 // hands over the z-attributes before the second and finds the remote ship
-// and tug before the third; the run then stops at the coupled bodies of the
-// time loop with the line that names them.
+// and tug before the third; the run then goes through its steps to its
+// normal end.
 TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) {
   CouplingFixture body = body_fixture("kg");
   body.wave_export = true;
@@ -183,16 +196,13 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
   body.imported_force = "tug";
   const CoupledChain run({}, "kg", body, kScenario + kShip + kTug);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
-  EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
+  EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
   const int completed = run.printed_at(" Initializing HLA communication... completed");
-  const int stop = run.printed_at(" *** NONDYN: coupled vessel bodies are not available yet");
+  const int end = run.printed_at(kCompleted);
   EXPECT_GE(completed, 0) << run.text("job.prt");
-  EXPECT_GT(stop, completed) << run.text("job.prt");
-  for (const char* line : {" Conversion factor to N    =    1.0000000000000000     ",
-                           "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***",
-                           "   *** AT OR NEAR LABEL 1200, IERR =   -1   ***"}) {
-    EXPECT_GE(run.printed_at(line), 0) << line << "\n" << run.text("job.prt");
-  }
+  EXPECT_GT(end, completed) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(" Conversion factor to N    =    1.0000000000000000     "), 0)
+      << run.text("job.prt");
 
   const std::vector<std::string> log = run.log();
   const auto at = [&](const std::string& line) {
@@ -216,7 +226,10 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
   // (zero) values; twenty wave components, from 11 to 30 grid steps of the
   // pregenerated series, two values each. The scenario's ship and tug,
   // objects 2 and 3, are the imported body and force found before the third
-  // point.
+  // point. Then, at the end of each exchange interval of 0.5 s, the body
+  // model's diffracted wave goes out with its reference point and its time,
+  // the body model asks for the time advance and so does the line model's
+  // export; the run resigns at its end.
   const std::vector<std::string> want = {
       "register 4 11 \"BODY1_diffraction\"",
       "initialize 4 50:3 51:2 52:3 53:75 54:75 55:75 56:75",
@@ -239,12 +252,20 @@ TEST(CoupledFederationRuns, TheCoupledSetUpRunsBetweenTheSynchronisationPoints) 
       "update 5 65 - 2 40",
       "update 5 66 - 2 40",
       "sync \"Object_Initialization_Completed\"",
-      "sync \"Object_Discovery_Completed\""};
+      "sync \"Object_Discovery_Completed\"",
+      "update 4 52 0.5 3 3",
+      "advance 0.5",
+      "advance 0.5",
+      "update 4 52 1.0 3 3",
+      "advance 1.0",
+      "advance 1.0",
+      "resign"};
   std::vector<std::string> shape;
   std::vector<std::vector<std::string>> fields;
   for (std::size_t k = static_cast<std::size_t>(first); k < log.size(); ++k) {
     std::vector<std::string> f = fields_of(log[k]);
     if (f.at(0) != "update") {
+      if (f.at(0) == "receive") continue;
       shape.push_back(log[k]);
     } else {
       ASSERT_GE(f.size(), 6U) << log[k];
@@ -307,20 +328,30 @@ TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
   body.line_centre = {400.0F, 0.0F, -10.0F, 3.1415927F};
   const CoupledChain run({}, "kg", body, kScenario);
   ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
-  EXPECT_EQ(run.exit_code(), 1) << run.text("job.prt");
-  EXPECT_GE(run.printed_at(" *** NONDYN: coupled vessel bodies are not available yet"), 0)
-      << run.text("job.prt");
+  EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(kCompleted), 0) << run.text("job.prt");
   const std::vector<std::string> log = run.log();
-  // Object, its attribute sizes by handle, and its first values by handle.
+  // Object, its attribute sizes by handle, its first values by handle, and
+  // the values the steps send, by the time advance that follows them and by
+  // handle.
   struct Sent {
     std::vector<std::pair<int, int>> sizes;
     std::vector<std::pair<int, std::vector<double>>> values;
+    std::vector<std::pair<std::string, std::pair<int, std::vector<double>>>> steps;
   };
   std::vector<std::pair<std::string, Sent>> systems;  // by registration
   std::vector<std::string> objects;
+  bool running = false;
+  std::size_t next_advance = 0;
+  std::vector<std::string> advances;
   for (const std::string& line : log) {
+    if (line == "sync \"Object_Discovery_Completed\"") running = true;
     const std::vector<std::string> f = fields_of(line);
     if (f.size() < 2) continue;
+    if (f[0] == "advance") {
+      if (advances.empty() || advances.back() != f[1]) advances.push_back(f[1]);
+      next_advance = advances.size();
+    }
     if (f[0] == "register" && f[2] == "9") {
       objects.push_back(f[1]);
       systems.emplace_back(f[3], Sent{});
@@ -337,10 +368,15 @@ TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
       std::vector<double> v;
       for (std::size_t k = 6; k < f.size(); ++k) v.push_back(std::stod(f[k]));
       ASSERT_EQ(v.size(), static_cast<std::size_t>(std::stoi(f[5]))) << line;
-      s.values.emplace_back(std::stoi(f[2]), v);
+      if (!running) {
+        s.values.emplace_back(std::stoi(f[2]), v);
+      } else {
+        s.steps.push_back({std::to_string(next_advance), {std::stoi(f[2]), v}});
+      }
     }
   }
   ASSERT_EQ(systems.size(), 4U) << run.text("calls.log");
+  EXPECT_EQ(advances, (std::vector<std::string>{"0.5", "1.0"}));
   constexpr double kPi = 3.14159265358979;
   for (std::size_t n = 0; n < systems.size(); ++n) {
     SCOPED_TRACE(n);
@@ -375,6 +411,149 @@ TEST(CoupledFederationRuns, TheMooringLineSystemsJoinWithTheirRegisteredSizes) {
       EXPECT_NEAR(xyz[k], ends[k], 1e-3) << k;
       EXPECT_NEAR(xyz[xyz.size() - 3 + k], ends[3 + k], 1e-3) << k;
     }
+    // In each exchange interval the system's nodes and element results go
+    // out again with their registered sizes, before the interval's time
+    // advance. The sea is calm and the body holds its static place on the
+    // line model's top node: anchor and fairlead stay where the set-up sent
+    // them.
+    std::vector<std::string> intervals;
+    for (const auto& [t, sent] : s.steps) {
+      SCOPED_TRACE(t);
+      if (intervals.empty() || intervals.back() != t) intervals.push_back(t);
+      const auto size = std::find_if(s.sizes.begin(), s.sizes.end(),
+                                     [&](const auto& h) { return h.first == sent.first; });
+      ASSERT_NE(size, s.sizes.end()) << sent.first;
+      EXPECT_EQ(static_cast<int>(sent.second.size()), size->second) << sent.first;
+      if (sent.first != s.sizes[1].first) continue;
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(sent.second[k], ends[k], 1e-3) << k;
+        EXPECT_NEAR(sent.second[sent.second.size() - 3 + k], ends[3 + k], 1e-3) << k;
+      }
+    }
+    EXPECT_EQ(intervals, (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(s.steps.size(), 4U);
+  }
+}
+
+// The line model exports the floater body to the federation: at the end of
+// each exchange interval its motions go out as the coupled bodies' steps
+// left them. In calm water, held by the line model's top node at the static
+// equilibrium, the body stays at the place the static analysis left it in,
+// without velocity or acceleration.
+// `subdivision`: the run's line on the subdivision of its steps.
+void body_holds_its_static_place(const std::string& job, const std::string& subdivision) {
+  const CouplingFixture body = body_fixture("kg");
+  const CoupledChain run({}, "kg", body, kScenario, job);
+  ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
+  EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(kCompleted), 0) << run.text("job.prt");
+  EXPECT_GE(run.printed_at(subdivision), 0) << run.text("job.prt");
+
+  // The static place: losteg's coordinates of the top node the body sits
+  // on (the last row of its last node table), and its body table's angles.
+  std::array<double, 6> place{};
+  const std::vector<std::string> statics = murval_lines_of(run.text("losteg.prt"));
+  bool nodes = false, bodies = false;
+  for (const std::string& line : statics) {
+    const std::vector<std::string> f = fields_of(line);
+    if (line.find("X-coord.") != std::string::npos) nodes = true;
+    if (line.find("Initial position for all bodies") != std::string::npos) bodies = true;
+    if (nodes && f.size() == 4 && f[0] == "11") {
+      for (std::size_t k = 0; k < 3; ++k) place[k] = std::stod(f[k + 1]);
+    }
+    if (bodies && f.size() == 7 && f[0] == "BODY1") {
+      for (std::size_t k = 3; k < 6; ++k) place[k] = std::stod(f[k + 1]) * kDegree;
+    }
+  }
+  ASSERT_TRUE(nodes && bodies) << run.text("losteg.prt");
+
+  // The exported body's position, velocity and acceleration (its first
+  // three attributes) by exchange time.
+  const std::vector<std::string> log = run.log();
+  std::string object;
+  std::vector<std::string> times;
+  std::vector<std::array<std::vector<double>, 3>> motions;
+  int first_attribute = 0;
+  for (const std::string& line : log) {
+    const std::vector<std::string> f = fields_of(line);
+    if (f.size() >= 4 && f[0] == "register" && f[3] == "\"floater\"") object = f[1];
+    if (f.size() >= 3 && f[0] == "initialize" && f[1] == object) {
+      first_attribute = std::stoi(f[2].substr(0, f[2].find(':')));
+    }
+    if (f.size() < 6 || f[0] != "update" || f[1] != object || f[3] == "-") continue;
+    const int k = std::stoi(f[2]) - first_attribute;
+    if (k < 0 || k > 2) continue;
+    if (times.empty() || times.back() != f[3]) {
+      times.push_back(f[3]);
+      motions.emplace_back();
+    }
+    for (std::size_t i = 6; i < f.size(); ++i) {
+      motions.back()[static_cast<std::size_t>(k)].push_back(std::stod(f[i]));
+    }
+  }
+  ASSERT_FALSE(object.empty()) << run.text("calls.log");
+  EXPECT_EQ(times, (std::vector<std::string>{"0.5", "1.0"})) << run.text("calls.log");
+  for (std::size_t t = 0; t < motions.size(); ++t) {
+    SCOPED_TRACE(times[t]);
+    const auto& [position, velocity, acceleration] = motions[t];
+    ASSERT_EQ(position.size(), 6U);
+    ASSERT_EQ(velocity.size(), 6U);
+    ASSERT_EQ(acceleration.size(), 6U);
+    for (std::size_t k = 0; k < 6; ++k) {
+      EXPECT_NEAR(position[k], place[k], k < 3 ? 1e-4 : 1e-5) << k;
+      EXPECT_NEAR(velocity[k], 0.0, 1e-6) << k;
+      EXPECT_NEAR(acceleration[k], 0.0, 1e-6) << k;
+    }
+  }
+}
+
+// The same with steps subdivided only when they diverge (up to three
+// levels), and with every step computed as two half steps from the state,
+// the coupled body's included, saved at its start.
+TEST(CoupledFederationRuns, TheBodyHoldsItsStaticPlaceThroughTheSteps) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3", "     No subdivision of basic time step was required."},
+      {"-1", "     Subdivision of basic time step:       10 of       10 steps"}};
+  for (const auto& [ivarst, subdivision] : cases) {
+    SCOPED_TRACE(ivarst);
+    const std::string e2 = std::string("1.0E-6    1         ") + ivarst + " ";
+    body_holds_its_static_place(
+        murval_edited(dynamic_input({"floater"}), {{"1.0E-6    1         3 ", e2}}), subdivision);
+  }
+}
+
+// The coupled body takes a step every five line steps (the body model's
+// 0.5 s series increment over the run's 0.1 s step): a start-up ramp of
+// 10.3 s, 103 line steps, is cut to the 100 that end on a body step, with
+// the warning; a ramp of 100 steps stays as it is.
+TEST(CoupledFederationRuns, TheStartUpRampEndsOnABodyStep) {
+  struct Case {
+    const char* start_up;
+    std::vector<std::string> warning;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"10.3", {"*** WARNING ***", "The number of time steps in startup procedure is modified",
+                "Specified : NTRAMP =        103", "Modified  : NTRAMP =        100"}},
+      {"10.0", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start_up);
+    const std::string job = murval_edited(
+        dynamic_input(), {{"0.01       10.0      0", std::string("0.01       ") + c.start_up +
+                                                         "      0"}});
+    const CoupledChain run({}, "kg", body_fixture("kg"), kScenario, job);
+    ASSERT_EQ(run.statics_exit(), 0) << run.statics_report();
+    EXPECT_EQ(run.exit_code(), 0) << run.text("job.prt");
+    const std::vector<std::string> lines = run.print_lines();
+    const int warned = run.printed_at("The number of time steps in startup procedure is modified");
+    if (c.warning.empty()) {
+      EXPECT_LT(warned, 0) << run.text("job.prt");
+      continue;
+    }
+    ASSERT_GE(warned, 1) << run.text("job.prt");
+    const std::vector<std::string> block(lines.begin() + warned - 1,
+                                         lines.begin() + std::min<std::size_t>(
+                                                             lines.size(), warned + 3));
+    EXPECT_EQ(block, c.warning);
   }
 }
 

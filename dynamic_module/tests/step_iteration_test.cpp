@@ -293,14 +293,15 @@ TEST(StepIteration, AnElementWithoutCoefficientsStepsAsOneWithZeros) {
   EXPECT_GT(state_difference(none, all), 1e-6);
 }
 
-// A model feature whose time-step terms are missing is refused by name
-// rather than left out.
+// A model feature whose arrays the step does not find is refused by name
+// rather than left out: coupled bodies without the body work area, whose
+// motions each pass copies into their rows.
 TEST(StepIteration, MissingTermsAreRefusedByName) {
   struct Case {
     const char* line;
     int keypar_word, value, step_word, step_value;
   };
-  for (const Case& c : {Case{" Coupled-body motions not available yet", 71, 1, 0, 0}}) {
+  for (const Case& c : {Case{" *** NONDY1: array  331 is not in core", 71, 1, 0, 0}}) {
     SCOPED_TRACE(c.line);
     TautLine s = jerked_string();
     if (c.keypar_word > 0) s.ints(15)[c.keypar_word - 1] = c.value;
