@@ -524,16 +524,9 @@ class DynamicArrays : public BodyArrays {
     c.two_bodies = two_;
     c.tanks = tanks_;
     const int nb = two_ ? 2 : 1;
-    iwa_ = coupling_database(c, false);
-    ipdms_.assign(900, 0);
+    restore(c);
+    if (HasFailure()) return;
     int ierr = 0;
-    DMSZRO(iwa_, 890);
-    CORADA(iwa_, ipdms_, 899, kPrint, ierr);
-    ASSERT_EQ(ierr, 0);
-    const std::span<std::int32_t> ctl = array(11);
-    DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
-              kPrint, ierr);
-    ASSERT_EQ(ierr, 0);
     word(20, 9) = 0;
     word(21, 27) = 0;
     const f1view<const float> rwa(reinterpret_cast<const float*>(iwa_.data()),

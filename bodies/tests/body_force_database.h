@@ -35,9 +35,9 @@ class BodyForceDatabase : public ::testing::Test {
     body_storage_reset();
   }
 
-  // The database of C with its body arrays prepared; body 1 without gravity
-  // and wave drift.
-  void build(const CouplingFixture& c) {
+  // The database of C restored, its body arrays set up as the time-domain
+  // preparation starts them.
+  void restore(const CouplingFixture& c) {
     iwa_ = coupling_database(c, false);
     ipdms_.assign(900, 0);
     int ierr = 0;
@@ -48,6 +48,13 @@ class BodyForceDatabase : public ::testing::Test {
     DMSDYNSTA(iwa_, ipdms_, 0, {}, {}, ctl, ctl[26], array(20), ctl[27], array(21), array(60),
               print_, ierr);
     EXPECT_EQ(ierr, 0);
+  }
+
+  // The database of C with its body arrays prepared; body 1 without gravity
+  // and wave drift.
+  void build(const CouplingFixture& c) {
+    restore(c);
+    int ierr = 0;
     GEN_EQAMS(iwa_, ipdms_, print_, ierr);
     EXPECT_EQ(ierr, 0);
     word(20, 9) = 0;

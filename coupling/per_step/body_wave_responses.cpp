@@ -393,16 +393,24 @@ std::span<const std::int32_t> call_codes(std::span<const std::int32_t> IDS, int 
   return std::span<const std::int32_t>(four).first(std::min(n, k + 1));
 }
 
+// The call's response codes and the body's table of them; false, IERR -1,
+// when the body's tables lack them.
+bool call_table(BodyWaveCall& c, int GROUP, int KIND, int BODY, int ELEMENT, int COUNT,
+                std::span<const std::int32_t> IDS, int EXTRA, std::array<std::int32_t, 4>& four,
+                std::span<const std::int32_t>& codes, TableView& t, int& IERR) {
+  codes = call_codes(IDS, COUNT, EXTRA, four);
+  if (c.table(BODY, GROUP, ELEMENT, KIND, codes, t)) return true;
+  IERR = -1;
+  return false;
+}
+
 void force_evaluator(BodyWaveCall& c, WaveResponseModel& M, const ExportSea& sea, SeaScratch& x) {
   M.evaluators.force = [&c, &M, sea, &x](int GROUP, int KIND, int BODY, int ELEMENT, int, int COUNT,
                                          std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
     std::array<std::int32_t, 4> four{};
-    const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
+    std::span<const std::int32_t> codes;
     TableView t;
-    if (!c.table(BODY, GROUP, ELEMENT, KIND, codes, t)) {
-      IERR = -1;
-      return;
-    }
+    if (!call_table(c, GROUP, KIND, BODY, ELEMENT, COUNT, IDS, EXTRA, four, codes, t, IERR)) return;
     x.regular_omegas.resize(at(sea.NC));
     for (int j = 0; j < sea.NC; ++j) x.regular_omegas[at(j)] = M.sets[0].omega(j);
     const std::span<const std::complex<float>> c2 =
@@ -431,12 +439,9 @@ void visual_evaluators(BodyWaveCall& c, WaveResponseModel& M, VisualWaveComponen
   M.evaluators.force = [&c, &M, &v, n](int GROUP, int KIND, int BODY, int ELEMENT, int, int COUNT,
                                        std::span<const std::int32_t> IDS, int EXTRA, int& IERR) {
     std::array<std::int32_t, 4> four{};
-    const std::span<const std::int32_t> codes = call_codes(IDS, COUNT, EXTRA, four);
+    std::span<const std::int32_t> codes;
     TableView t;
-    if (!c.table(BODY, GROUP, ELEMENT, KIND, codes, t)) {
-      IERR = -1;
-      return;
-    }
+    if (!call_table(c, GROUP, KIND, BODY, ELEMENT, COUNT, IDS, EXTRA, four, codes, t, IERR)) return;
     WVIFRC(KIND, c.gather(GROUP, BODY), c.T, c.ICUR, n, v.W, M.sets[0].DIRECTIONS, v.WORK,
            static_cast<int>(codes.size()), codes, c.tables(t), c.body(BODY, t), c.unit, IERR);
   };
