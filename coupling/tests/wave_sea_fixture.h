@@ -19,6 +19,7 @@
 #include "coupling/per_step/body_wave_responses.h"
 #include "coupling/tests/body_model_fixture.h"
 #include "environment/channels/force_products.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::wave_sea {
 
@@ -116,18 +117,7 @@ struct Sea {
   }
 };
 
-// The root of w^2 = g k tanh(k h) by Newton's method in double precision.
-inline double wave_number(double w, double g, double h) {
-  double k = w * w / g;
-  for (int it = 0; it < 100; ++it) {
-    const double f = g * k * std::tanh(k * h) - w * w;
-    const double df = g * std::tanh(k * h) + g * k * h / std::pow(std::cosh(k * h), 2);
-    const double step = f / df;
-    k -= step;
-    if (std::abs(step) < 1e-15 * k) break;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 // The complex elevation of one component at (x, y) and time t.
 inline cd elevation_of(const Sea& s, const Component& c, double t, double x, double y) {

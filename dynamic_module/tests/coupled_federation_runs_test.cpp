@@ -23,6 +23,7 @@
 #include "base/tests/temp_dir.h"
 #include "bodies/coupling_file_writer.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::coupled_federation_runs_test {
 namespace {
@@ -164,19 +165,7 @@ std::vector<std::string> fields_of(const std::string& line) {
   return f;
 }
 
-// ω² = g k tanh(k h) by Newton's method in double precision.
-double wave_number(double omega, double g, double h) {
-  double k = omega * omega / g;
-  for (int i = 0; i < 100; ++i) {
-    const double t = std::tanh(k * h);
-    const double f = g * k * t - omega * omega;
-    const double df = g * t + g * k * h * (1.0 - t * t);
-    const double step = f / df;
-    k -= step;
-    if (std::abs(step) < 1e-15 * k) break;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 // The body model exports its waves, its body has a diffracted wave and
 // takes its motions and a force from other federates: the coupled set-up

@@ -26,6 +26,7 @@
 #include "environment/channels/coupled_sea.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 #include "environment/tests/irregular_sea_fixture.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::prestochastic_driver_test {
 namespace {
@@ -250,19 +251,7 @@ class PrestoRun {
 // direct double sum (2/sqrt(N)) Re sum C exp(-ik(x cos th + y sin th)) F(z)
 // exp(i w t), wave numbers from the dispersion relation solved in double.
 
-double wave_number(double w, double g, double h) {
-  if (w <= 0.0) return 0.0;
-  double k = w * w / g;
-  for (int it = 0; it < 100; ++it) {
-    const double t = std::tanh(k * h);
-    const double f = g * k * t - w * w;
-    const double df = g * t + g * k * h * (1.0 - t * t);
-    const double dk = f / df;
-    k -= dk;
-    if (std::fabs(dk) < 1e-15 * k) break;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 struct FileSea {
   std::vector<std::int32_t> ipirr = std::vector<std::int32_t>(25, 0);

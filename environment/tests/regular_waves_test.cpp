@@ -12,6 +12,7 @@
 #include "base/tests/unit_capture.h"
 #include "environment/waves/regular_waves.h"
 #include "environment/waves/wave_utils.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::regular_waves_test {
 namespace {
@@ -21,19 +22,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kG = 9.81f;
 constexpr double kTwoPi = 6.283185307179586;
 
-// Wave number of the linear dispersion relation, solved in double precision.
-double dispersion_k(double w, double g, double h) {
-  double k = w * w / g;
-  for (int it = 0; it < 200; ++it) {
-    const double t = std::tanh(k * h);
-    const double f = g * k * t - w * w;
-    const double df = g * t + g * k * h * (1.0 - t * t);
-    const double dk = f / df;
-    k -= dk;
-    if (std::fabs(dk) < 1e-15 * k) break;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 TEST(Wavnum, MatchesTheDispersionRelationFromShallowToDeepWater) {
   const double h = 50.0;
@@ -41,7 +30,7 @@ TEST(Wavnum, MatchesTheDispersionRelationFromShallowToDeepWater) {
     const double k = kh / h;
     const double w = std::sqrt(kG * k * std::tanh(kh));
     const float got = WAVNUM(kPi, static_cast<float>(w), kG, static_cast<float>(h), 6);
-    const double want = dispersion_k(static_cast<float>(w), kG, h);
+    const double want = wave_number(static_cast<float>(w), kG, h);
     EXPECT_NEAR(got / want, 1.0, 1e-4) << "kh = " << kh;
   }
 }
@@ -254,7 +243,7 @@ TEST(Stokes5, SmallWaveHasTheAiryWavelength) {
     const float T = 8.0f;
     STOKE5(h, T, 0.001f, kPi / 2, kG, kPi, kn, omn, eta, phi, wpar, ideep, 6, ierr);
     ASSERT_EQ(ierr, 0);
-    const double L = kTwoPi / dispersion_k(kTwoPi / T, kG, h);
+    const double L = kTwoPi / wave_number(kTwoPi / T, kG, h);
     EXPECT_NEAR(wpar[3] / L, 1.0, 2e-3);
     EXPECT_NEAR(wpar[1], T / 4, 1e-6);
     EXPECT_NEAR(omn[0], kTwoPi / T, 1e-3);

@@ -26,6 +26,7 @@
 #include "coupling/tests/jvm/coupled_model_fixture.h"
 #include "coupling/tests/jvm/journal_reading.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::hla_coupled_setup_jvm_test {
 namespace {
@@ -544,19 +545,7 @@ TEST_F(CoupledValuesJvm, AKindOneLineTakesDiameterAndCapacityFromItsBreakingStre
   }
 }
 
-// omega^2 = g k tanh(k h), solved by Newton's method in double precision.
-double wave_number(double w, double g, double h) {
-  double k = w * w / g;
-  for (int i = 0; i < 100; ++i) {
-    const double t = std::tanh(k * h);
-    const double f = g * k * t - w * w;
-    const double df = g * t + g * k * h * (1.0 - t * t);
-    const double step = f / df;
-    k -= step;
-    if (std::abs(step) < 1e-15 * k) break;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 // The long-crested wave of kinds 1 and 2: components at w1 + (i - 1) r1 with
 // their wave numbers from the dispersion relation, amplitudes scaled by s

@@ -27,6 +27,7 @@
 #include "coupling/tests/jvm/journal_reading.h"
 #include "coupling/tests/jvm/jvm_test_support.h"
 #include "database/namespaces.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::vis_coupled_setup_jvm_test {
 namespace {
@@ -488,20 +489,7 @@ TEST_F(VisSetupJvm, WaveObjectsFollowTheSeaAndTheModule) {
   }
 }
 
-// The wave number of frequency W at depth H by Newton's method in double
-// precision on W^2 = G K tanh(K H), from the deep-water value.
-double wave_number(double W, double G, double H) {
-  double k = W * W / G;
-  for (int it = 0; it < 100; ++it) {
-    const double t = std::tanh(k * H);
-    const double f = G * k * t - W * W;
-    const double df = G * t + G * k * H * (1.0 - t * t);
-    const double next = k - f / df;
-    if (std::abs(next - k) <= 1e-15 * k) return next;
-    k = next;
-  }
-  return k;
-}
+using tendra::test::wave_number;
 
 // The long-crested wave's components: each frequency of the range with its
 // wave number at the water depth (within the dispersion routine's 1e-4)
