@@ -17,6 +17,7 @@
 #include "bodies/forces/force_components.h"
 #include "bodies/forces/force_laws.h"
 #include "bodies/forces/specified_external_forces.h"
+#include "bodies/tests/component_store_fixture.h"
 
 namespace tendra::test::dynamic_force_sum_test {
 namespace {
@@ -26,31 +27,6 @@ namespace fc = force_component;
 constexpr int kUnit = 71;
 constexpr int kNfcomp = 27;
 constexpr int kCodes = 33, kRows = 4;
-
-// A component store for body 1 with the identifiers a test names.
-struct Store {
-  std::vector<std::int32_t> directory = std::vector<std::int32_t>(2 * kCodes * 2, 0);
-  std::vector<std::int32_t> ids;
-  std::vector<float> values;
-  void add(int code, const std::vector<int>& list) {
-    directory[static_cast<std::size_t>(2 * (code - 1))] = static_cast<std::int32_t>(list.size());
-    directory[static_cast<std::size_t>(2 * (code - 1) + 1)] =
-        static_cast<std::int32_t>(ids.size() + 1);
-    ids.insert(ids.end(), list.begin(), list.end());
-    values.resize(ids.size() * kRows, 0.0F);
-  }
-  ComponentStore view() { return {directory, ids, kCodes, kRows, values}; }
-  float& value(int code, int id, int row) {
-    const int first = directory[static_cast<std::size_t>(2 * (code - 1) + 1)];
-    const int n = directory[static_cast<std::size_t>(2 * (code - 1))];
-    for (int r = 0; r < n; ++r) {
-      if (ids[static_cast<std::size_t>(first - 1 + r)] == id)
-        return values[static_cast<std::size_t>((first - 1 + r) * kRows + row - 1)];
-    }
-    static float none = 0.0F;
-    return none;
-  }
-};
 
 struct Body {
   std::vector<std::int32_t> kctrl = std::vector<std::int32_t>(220, 0);
@@ -65,7 +41,7 @@ struct Body {
   std::vector<std::vector<std::int32_t>> spec_i;
   std::vector<std::vector<float>> spec_r;
   std::vector<ItemRecords> spec;
-  Store store;
+  TestComponentStore store{kCodes, kRows, 0.0F, 0.0F};
   StaticSystem sys;
   DynamicSystem dyn;
   StaticBody b;

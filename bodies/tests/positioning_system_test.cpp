@@ -16,6 +16,7 @@
 #include "bodies/forces/catenary_lines.h"
 #include "bodies/tests/recording_federation_port.h"
 #include "bodies/tests/thruster_records.h"
+#include "bodies/tests/component_store_fixture.h"
 
 namespace tendra::test::positioning_system_test {
 namespace {
@@ -24,31 +25,6 @@ using Lines = std::vector<std::string>;
 using V6 = std::array<float, 6>;
 constexpr int kUnit = 66;
 constexpr int kCodes = 26, kRows = 2;
-
-// A component store for body 1 with the identifiers a test names.
-struct Store {
-  std::vector<std::int32_t> directory = std::vector<std::int32_t>(2 * kCodes * 2, 0);
-  std::vector<std::int32_t> ids;
-  std::vector<float> values;
-  void add(int code, const std::vector<int>& list) {
-    directory[static_cast<std::size_t>(2 * (code - 1))] = static_cast<std::int32_t>(list.size());
-    directory[static_cast<std::size_t>(2 * (code - 1) + 1)] =
-        static_cast<std::int32_t>(ids.size() + 1);
-    ids.insert(ids.end(), list.begin(), list.end());
-    values.assign(ids.size() * kRows, -1.0F);
-  }
-  ComponentStore view() { return {directory, ids, kCodes, kRows, values}; }
-  // The value of identifier ID of CODE at row ROW.
-  float value(int code, int id, int row) const {
-    const int first = directory[static_cast<std::size_t>(2 * (code - 1) + 1)];
-    const int n = directory[static_cast<std::size_t>(2 * (code - 1))];
-    for (int r = 0; r < n; ++r) {
-      if (ids[static_cast<std::size_t>(first - 1 + r)] == id)
-        return values[static_cast<std::size_t>((first - 1 + r) * kRows + row - 1)];
-    }
-    return -999.0F;
-  }
-};
 
 struct System {
   ThrusterSet thr;
@@ -61,7 +37,7 @@ struct System {
   std::vector<std::int32_t> sw = std::vector<std::int32_t>(kCodes, 0);
   PositioningSystem S;
   PositioningStep step;
-  Store store;
+  TestComponentStore store{kCodes, kRows, -1.0F, -999.0F};
   DpUserData user;
   V6 P{}, Q{};
   std::array<float, 12> statot{};
