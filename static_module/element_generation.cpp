@@ -179,9 +179,12 @@ int Generator::register_node_component(int N, int seg, bool line_end) {
   } else if (type == kFlex) {
     const int f = ++nflex_;
     inocom_.set(w + 3, f);
-    for (int k = 1; k <= 4; ++k) rnocom_.set(r + k, mr(CR + 1, k));
+    // Mass, volume and the three radii of gyration in words 1 to 5; drag,
+    // added mass and rotational added inertia in 6 to 14, where the mass
+    // and load routines and the component print read them.
+    for (int k = 1; k <= 5; ++k) rnocom_.set(r + k, mr(CR + 1, k));
     rnocom_.set(r + 15, (mr(CR + 1, 1) - mr(CR + 1, 2) * rho) * gw);
-    for (int k = 1; k <= 9; ++k) rnocom_.set(r + 4 + k, mr(CR + 5, k));
+    for (int k = 1; k <= 9; ++k) rnocom_.set(r + 5 + k, mr(CR + 5, k));
     for (int k = 5; k <= 10; ++k) rnocom_.set(r + 11 + k, mr(CR + 13, k));
     const std::int64_t q = 6LL * (f - 1);
     iconf2_.set(q + 6, stdaco_pos_);
@@ -210,7 +213,8 @@ int Generator::register_node_component(int N, int seg, bool line_end) {
     rnocom_.set(r + 1, mass);
     rnocom_.set(r + 2, volume);
     rnocom_.set(r + 15, (mass - volume * rho) * gw);
-    for (int k = 1; k <= 6; ++k) rnocom_.set(r + 4 + k, mr(CR + 5, k));
+    // Drag in words 6 to 8, added mass in 9 to 11.
+    for (int k = 1; k <= 6; ++k) rnocom_.set(r + 5 + k, mr(CR + 5, k));
     if (type == kConb) {
       const int b = ++nball_;
       inocom_.set(w + 3, b);
