@@ -479,6 +479,34 @@ bool element_references_held(const Formation& f, int e) {
   return first >= 1 && end >= first && end - 1 <= size(m.CRSDAT);
 }
 
+// Node component c's row and real record, empty when the model has none
+// for it.
+EndBody node_component(const FormationModel& m, int c) {
+  if (c < 1 || 3LL * c > static_cast<long long>(m.INOCOM.size()) ||
+      21LL * c > static_cast<long long>(m.RNOCOM.size())) {
+    return {};
+  }
+  return {m.INOCOM.subspan(3 * static_cast<std::size_t>(c - 1), 3),
+          m.RNOCOM.subspan(21 * static_cast<std::size_t>(c - 1), 21)};
+}
+
+// The bodies SYSMAT reads: for an ordinary element the node components at
+// its segment's two ends (segment words 11 and 12; SYSMAT keeps those at
+// the element's own ends), for a connector its own component, whose real
+// record is the connector body.
+void element_bodies(Formation& f) {
+  SysmatInput& in = f.in;
+  if (f.r < 0) {
+    in.body1 = node_component(f.m, -f.r);
+    in.body2 = {};
+    in.CONREC = in.body1.record;
+    return;
+  }
+  in.body1 = node_component(f.m, f.icomp.size() > 10 ? f.icomp[10] : 0);
+  in.body2 = node_component(f.m, f.icomp.size() > 11 ? f.icomp[11] : 0);
+  in.CONREC = {};
+}
+
 bool set_up_element(Formation& f, int e) {
   const FormationModel& m = f.m;
   CurrentElement& cur = f.cur;
@@ -521,6 +549,13 @@ bool set_up_element(Formation& f, int e) {
     formation_crs5_tables(m, f.icomp, f.in);
   }
   f.ident[1] = f.kind;
+  element_bodies(f);
+  if (r < 0 && f.in.CONREC.empty()) {
+    unit_write(f.unit, " *** DYFORM: no node-component record for the connector element" +
+                           fmt_i(e, 8));
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
   cur.faxg = f.mode == 2 ? m.AXF[e - 1] : (m.AXF.empty() ? 0.0 : m.AXF[0]);
   cur.fcorr = f.mode == 0 && !m.STATV.empty() ? m.STATV[e - 1] : 0.0;
   return true;

@@ -86,6 +86,10 @@ struct FormationModel {
   std::span<std::int32_t> IFOCTL;        // formation control record (words 15, 36 written)
   std::span<const std::int32_t> ICTRL;   // system control words
   std::span<const std::int32_t> MPAR, MNPC, MPMNPC, MADOF, MEQN, MPMCEQ, MCEQ, IASNC, INOCOM;
+  // Node-component real records (RNOCOM, 21 values each, beside INOCOM's
+  // three words): the bodies at segment ends and the connector bodies. A
+  // model without them forms its elements with no body terms.
+  std::span<const float> RNOCOM;
   std::span<std::int32_t> MSTRUC;        // skyline pointers (or the sparse structure)
   std::span<const double> TCEQ;          // constraint coefficients
   std::span<const std::int32_t> ISEGD;   // segment records, NIDATS words each

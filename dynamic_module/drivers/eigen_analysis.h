@@ -73,6 +73,8 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
     m.IPAIR = s.no_index, m.COEF = s.no_coefficients;
   }
   m.BODYF = a.dbls(333);
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.reals(34);
   m.IASKEW = a.ints(72), m.TSKEW = a.dbls(71);
   m.ISPRIN = a.ints(317), m.RSPRIN = a.dbls(318), m.DRAG = a.dbls(371);
   const std::span<std::int32_t> grid_head = a.ints(335);

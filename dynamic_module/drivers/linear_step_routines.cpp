@@ -117,7 +117,7 @@ struct LinearFormationArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, ISPRIN, GRIDDEP, GRIDHEAD;
   std::span<std::int32_t> HYDINDEX, MRLI, MRLE;
-  std::span<float> RASEDA, RKEY, DREF, GRIDFRAME, MRLR;
+  std::span<float> RASEDA, RKEY, DREF, GRIDFRAME, MRLR, RNOCOM;
   std::span<double> COEFF, DCOEFF, SYSTIF, SYLINC, PDLSTF, VDISST, EMT, ECT, EKT, DISTOT, COOREF;
   std::span<double> COORD, DISLAS, RAELDA, CRSDAT, STDACO, FLXROT, AXFCAT, AXFITE, TRAMAT, DELRES;
   std::span<double> CONTACT, TSKEW, RSPRIN, DRAG, RQAVO, SPARSE, HYDCOEF;
@@ -141,6 +141,7 @@ LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
   a.MRLI = v.ints(365), a.MRLR = v.reals(366), a.MRLE = v.ints(367);
   a.CONTACT = v.dbls(370), a.DRAG = v.dbls(371), a.CRSDAT = v.dbls(374);
   a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
+  a.RNOCOM = v.reals(34);
   return a;
 }
 
@@ -185,6 +186,8 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT;
   m.AXF = a.AXFCAT.empty() ? std::span<const double>(a.AXFITE) : a.AXFCAT;
   m.TRANS = a.TRAMAT, m.ELRES = a.DELRES;
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.RNOCOM;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
   std::vector<std::int32_t> no_index;
   std::vector<double> no_coefficients;
@@ -218,8 +221,8 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
 // The arrays of a step, looked up in the work array.
 struct LinearStepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IASNC, IASKEW;
-  std::span<std::int32_t> IPAREG;
-  std::span<float> RASEDA, RPAREG;
+  std::span<std::int32_t> IPAREG, INOCOM;
+  std::span<float> RASEDA, RPAREG, RNOCOM;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, CURNOD, RVOL, COODEF, TSKEW, EMT, ECT;
   std::span<double> COORD, SURFEL, RVACCD, VVELST, VVELEN, VACCST, VACCEN, VELOC, DYNDIS;
   std::span<double> CVPVEL, RELVEL, SCRTCH, DYNLOA, WAVVEL, WAVACC, ACCEL, SPARSE, SMOM;
@@ -240,6 +243,7 @@ LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
   a.CVPVEL = v.dbls(152), a.RELVEL = v.dbls(155), a.SCRTCH = v.dbls(156);
   a.DYNLOA = v.dbls(159), a.WAVVEL = v.dbls(180), a.WAVACC = v.dbls(181);
   a.ACCEL = v.dbls(191), a.SMOM = v.dbls(192), a.SPARSE = v.dbls(323);
+  a.INOCOM = v.ints(33), a.RNOCOM = v.reals(34);
   return a;
 }
 
@@ -278,20 +282,25 @@ bool linstep_pass_failed(const LinearPasses& r, int& IERR) {
 }
 
 // The per-segment property records of the load formation: kind, first and
-// last element, end-body codes, load model.
+// last element, the node components at the segment's ends (their rows and
+// records in INOCOM and RNOCOM), load model.
 bool linstep_property_table(LinearPasses& r, int& IERR) {
   const int nseg = r.key(1), nw = r.key(2);
+  const auto held = [&](int c) {
+    return c <= 0 || (3 * static_cast<std::size_t>(c) <= r.a.INOCOM.size() &&
+                      21 * static_cast<std::size_t>(c) <= r.a.RNOCOM.size());
+  };
   r.S->prop.assign(static_cast<std::size_t>(6 * std::max(nseg, 1)), 0);
   for (int s = 0; s < nseg; ++s) {
     const auto rec = r.a.IASEDA.subspan(static_cast<std::size_t>(nw) * s, nw);
-    if (rec[10] > 0 || rec[11] > 0) {
-      unit_write(r.unit, "");
-      unit_write(r.unit, " Bodies at line ends in the linear time step not available yet");
+    if (!held(rec[10]) || !held(rec[11])) {
+      unit_write(r.unit, Line().A(" *** LINDY1: node component of segment").I(s + 1, 5)
+                             .A(" is not in arrays 33 and 34").str());
       IERR = -1;
       return linstep_pass_failed(r, IERR);
     }
     std::int32_t* p = r.S->prop.data() + 6 * s;
-    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[5] = 1;
+    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11], p[5] = 1;
   }
   for (int e = 0; e < r.key(69); ++e) {
     if (r.a.IASNC[static_cast<std::size_t>(e)] < 0) {
@@ -378,6 +387,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
   in.IEQ = a.MADOF;
   in.tab = {a.COEFF, r.MPAR, a.MADOF, a.MEQN, a.MPMNPC, a.MNPC, a.MPMCEQ, a.MCEQ};
   in.IPROP = a.IASNC, in.PROP = r.S->prop;
+  in.BODYROW = a.INOCOM, in.BODYREC = a.RNOCOM;
   in.HYD = a.RASEDA, in.ELDAT = a.RAELDA, in.XSTAT = a.COODEF, in.XCUR = a.COORD;
   // The effective load takes the state at the start of the step, the flow
   // the velocity of the pass.

@@ -62,7 +62,7 @@ struct StepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, INODST, NODRIC, IBCOEL, LINFEM;
   std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IDYNFO, VIVINT;
-  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME, RPOFLO;
+  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME, RPOFLO, RNOCOM;
   std::span<std::int32_t> IPPOFL, IPOFLO;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, RINT, RVOL, COOREF, COODEF, TSKEW, FLXROT;
   std::span<double> DISLAS, COORD, SURFEL, TRAMAT, VELOC, DYNDIS, RELVEL, SCRTCH, DELRES;
@@ -116,6 +116,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
   a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
   a.ECT = v.dbls(113), a.VDISST = v.dbls(163);
+  a.RNOCOM = v.reals(34);
   return missing;
 }
 
@@ -586,6 +587,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
   m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.RNOCOM;
   if (r.key(95) == 1) {
     // The states as the work array holds them now.
     const ArrayViews v(r.IWA);
