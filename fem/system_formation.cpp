@@ -551,8 +551,8 @@ bool set_up_element(Formation& f, int e) {
   f.ident[1] = f.kind;
   element_bodies(f);
   if (r < 0 && f.in.CONREC.empty()) {
-    unit_write(f.unit, " *** DYFORM: no node-component record for the connector element" +
-                           fmt_i(e, 8));
+    unit_write(f.unit,
+               " *** DYFORM: no node-component record for the connector element" + fmt_i(e, 8));
     f.ierr = -1;
     return f.stop(7000, -1);
   }

@@ -294,8 +294,11 @@ bool linstep_property_table(LinearPasses& r, int& IERR) {
   for (int s = 0; s < nseg; ++s) {
     const auto rec = r.a.IASEDA.subspan(static_cast<std::size_t>(nw) * s, nw);
     if (!held(rec[10]) || !held(rec[11])) {
-      unit_write(r.unit, Line().A(" *** LINDY1: node component of segment").I(s + 1, 5)
-                             .A(" is not in arrays 33 and 34").str());
+      unit_write(r.unit, Line()
+                             .A(" *** LINDY1: node component of segment")
+                             .I(s + 1, 5)
+                             .A(" is not in arrays 33 and 34")
+                             .str());
       IERR = -1;
       return linstep_pass_failed(r, IERR);
     }

@@ -90,16 +90,15 @@ BodyJob& tether() {
 // The string with the clump, its second support on a motionless vessel as
 // the regular-wave analysis wants it.
 BodyJob& clump_string() {
-  static BodyJob job(
-      murval_edited(fixture("clump_string.inp"),
-                    {{"  2      1     2       0     0       0     0",
-                      "  2      1     2       1     0       0     0"},
-                     {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-                      "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
-                     {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-                      "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
-                      "  1  NONE  100.1  0.0  -100.0  0.0\n"}}),
-      murval_edited(fixture("taut_string_static.inp"), {}));
+  static BodyJob job(murval_edited(fixture("clump_string.inp"),
+                                   {{"  2      1     2       0     0       0     0",
+                                     "  2      1     2       1     0       0     0"},
+                                    {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
+                                     "  2      1     1   1   1   0    0    0    GLOBAL  NO"},
+                                    {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
+                                     "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
+                                     "  1  NONE  100.1  0.0  -100.0  0.0\n"}}),
+                     murval_edited(fixture("taut_string_static.inp"), {}));
   return job;
 }
 
@@ -186,8 +185,8 @@ TEST(LineBodies, CalmTimeStepsHoldTheStaticStateWithTheClump) {
     const std::vector<double> u = job.dumped(name, kDisplacements);
     // The nonlinear analysis holds the total displacements, the linear one
     // those from the static state.
-    const std::vector<double> u0 = itdmet == 2 ? job.dumped(name, kStaticDisplacements)
-                                               : std::vector<double>(u.size(), 0.0);
+    const std::vector<double> u0 =
+        itdmet == 2 ? job.dumped(name, kStaticDisplacements) : std::vector<double>(u.size(), 0.0);
     ASSERT_EQ(u.size(), 3U * (kTetherElements + 1)) << name;
     ASSERT_EQ(u0.size(), u.size()) << name;
     for (std::size_t k = 0; k < u.size(); ++k) EXPECT_NEAR(u[k], u0[k], 1e-6) << name << " " << k;
@@ -291,8 +290,8 @@ TEST(LineBodies, AForceOnTheClumpSettlesToTheResponseItsMassAndAddedMassSet) {
     const std::vector<double> x = job.dumped(name, kStaticCoordinates);
     const std::vector<double> u = job.dumped(name, kDisplacements);
     const std::vector<double> v = job.dumped(name, kVelocities);
-    const std::vector<double> u0 = itdmet == 2 ? job.dumped(name, kStaticDisplacements)
-                                               : std::vector<double>(u.size(), 0.0);
+    const std::vector<double> u0 =
+        itdmet == 2 ? job.dumped(name, kStaticDisplacements) : std::vector<double>(u.size(), 0.0);
     ASSERT_EQ(x.size(), 3U * 41U) << name;
     ASSERT_EQ(u.size(), x.size()) << name;
     ASSERT_EQ(v.size(), x.size()) << name;
@@ -301,8 +300,7 @@ TEST(LineBodies, AForceOnTheClumpSettlesToTheResponseItsMassAndAddedMassSet) {
     const double peak = std::abs(clump_response(kLength / 2.0, F, w, A1, kClumpMass + kAddedY));
     double worst = 0.0;
     for (std::size_t n = 0; n < 41; ++n) {
-      const std::complex<double> U =
-          clump_response(x[3 * n], F, w, A1, kClumpMass + kAddedY);
+      const std::complex<double> U = clump_response(x[3 * n], F, w, A1, kClumpMass + kAddedY);
       worst = std::max({worst, std::abs(u[3 * n + 1] - u0[3 * n + 1] - U.imag()),
                         std::abs(v[3 * n + 1] / w - U.real())});
     }

@@ -139,10 +139,16 @@ TEST_F(NodeComponentRecords, TheSystemFileHoldsEachValueWhereTheMassAndLoadRouti
       {"body added mass", kBody, 9, 11, {1.0F, 2.0F, 3.0F}},
       {"ball joint drag", kBallJoint, 6, 8, {0.1F, 0.2F, 0.3F}},
       {"ball joint added mass", kBallJoint, 9, 11, {0.4F, 0.5F, 0.6F}},
-      {"flex joint mass, volume and radii of gyration", kFlexJoint, 1, 5,
+      {"flex joint mass, volume and radii of gyration",
+       kFlexJoint,
+       1,
+       5,
        {2.0F, 0.5F, 0.5F, 0.6F, 0.7F}},
       {"flex joint drag", kFlexJoint, 6, 8, {1.0F, 1.1F, 1.2F}},
-      {"flex joint added mass and inertias", kFlexJoint, 9, 14,
+      {"flex joint added mass and inertias",
+       kFlexJoint,
+       9,
+       14,
        {2.0F, 2.1F, 2.2F, 0.1F, 0.2F, 0.3F}},
   };
   for (const Case& c : cases) {

@@ -29,12 +29,14 @@ TEST(VivLineBodies, ARiserWithAClumpIsRefusedWithTheNodeComponentMessage) {
   const PeltosJob job(example("viv_riser_viv.inp"), statics.system());
   EXPECT_NE(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print();
-  const auto at = std::find(print.begin(), print.end(), "    1 nodal components found in FEM model");
+  const auto at =
+      std::find(print.begin(), print.end(), "    1 nodal components found in FEM model");
   ASSERT_NE(at, print.end()) << job.report();
   ASSERT_NE(at + 1, print.end());
   EXPECT_EQ(*(at + 1), "  These are not supported in the present version");
-  EXPECT_NE(std::find(print.begin(), print.end(), "   *** ERROR RETURN FROM ROUTINE - MODTND - ***"),
-            print.end());
+  EXPECT_NE(
+      std::find(print.begin(), print.end(), "   *** ERROR RETURN FROM ROUTINE - MODTND - ***"),
+      print.end());
 }
 
 }  // namespace
