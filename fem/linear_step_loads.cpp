@@ -1,5 +1,6 @@
 #include "fem/linear_step_loads.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -462,6 +463,20 @@ bool dynamic_element_submergence(DynamicLoadsCall& c, const DynamicLoadElement& 
   return true;
 }
 
+// The quadratic drag, linear drag and added mass of element IEL from its
+// block in COEF; zeros for an element without one.
+std::array<float, 9> element_coefficients(const DyforcInput& in, int iel) {
+  std::array<float, 9> coef{};
+  const std::size_t pair = 2 * static_cast<std::size_t>(iel - 1) + 1;
+  const std::int32_t start = pair < in.IPAIR.size() ? in.IPAIR[pair] : 0;
+  if (start >= 1 && static_cast<std::size_t>(start) + 8 <= in.COEF.size()) {
+    for (std::size_t i = 0; i < coef.size(); ++i) {
+      coef[i] = static_cast<float>(in.COEF[static_cast<std::size_t>(start) - 1 + i]);
+    }
+  }
+  return coef;
+}
+
 // Gravity and hydrodynamic vectors of a bar or beam with the bodies at
 // its component's ends.
 bool dynamic_beam_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
@@ -486,9 +501,10 @@ bool dynamic_beam_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
   l.fk_area = h[3];
   l.weight = h[21];
   l.buoyancy = h[22];
-  l.added = {h[10], h[11], h[12]};
-  l.quad_drag = {h[6], h[7], h[8]};
-  l.lin_drag = {h[23], h[24], h[25]};
+  const std::array<float, 9> coef = element_coefficients(in, e.iel);
+  l.quad_drag = {coef[0], coef[1], coef[2]};
+  l.lin_drag = {coef[3], coef[4], coef[5]};
+  l.added = {coef[6], coef[7], coef[8]};
   l.hydro = l.gravity = sub;
   if (in.consistent != 1) {
     ELLUMP(in.gravity, 1, l, c.gv, c.hv);

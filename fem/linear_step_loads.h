@@ -23,9 +23,11 @@ struct MoonpoolColumns {
 // group): 1 kind, 2 and 3 first and last element of the line, 4 and 5
 // end-body indices at the line's ends, 6 the hydrodynamic load model; IPROP(e)
 // is the group, -c for connector body c. HYD holds HSTRIDE floats a group
-// (layout of ElementLoadInput's sources: 4 area, 7-9 quadratic drag, 11-13
-// added mass, 22 weight, 23 buoyancy, 24-26 linear drag). ELDAT holds
-// ESTRIDE values an element: 1 length, 2-10 the transformation.
+// (4 area, 22 weight, 23 buoyancy). The drag and added mass of a bar or
+// beam are its own: the second word of its pair in IPAIR is the start of
+// its ten values in COEF (quadratic drag 1-3, linear drag 4-6, added mass
+// 7-9 in element axes); an element without them (start 0) has none. ELDAT
+// holds ESTRIDE values an element: 1 length, 2-10 the transformation.
 struct DyforcInput {
   // control words
   int gravity = 0, surface = 0, position = 0, wave = 0, ramp_steps = 0, step = 0;
@@ -39,6 +41,8 @@ struct DyforcInput {
   AssemblyTables tab;                 // MPMNPC, MNPC give each element's two nodes
   std::span<const std::int32_t> IPROP, PROP, BODYROW, ATTACH;
   std::span<const float> HYD, BODYREC;
+  std::span<const std::int32_t> IPAIR;  // two words an element
+  std::span<const double> COEF;
   std::span<const double> ELDAT, XSTAT;
   std::span<double> XCUR;
   std::span<const double> U, V, A;

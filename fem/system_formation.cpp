@@ -623,14 +623,17 @@ bool form_element(Formation& f) {
   in.V1 = f.motion(m.VEL, a, f.d1), in.V2 = f.motion(m.VEL, b, f.d2);
   in.A1 = f.motion(m.ACC, a, f.d1), in.A2 = f.motion(m.ACC, b, f.d2);
   in.X1REF = formation_node3(m.XREF, a), in.X2REF = formation_node3(m.XREF, b);
+  static constexpr std::array<double, 3> kStill{};
   if (!m.FLOW.empty()) {
     // A structure at rest: the relative flow is the current itself.
-    static constexpr std::array<double, 3> kStill{};
     in.VREL1 = formation_node3(m.FLOW, a), in.VREL2 = formation_node3(m.FLOW, b);
     in.AW1 = in.AW2 = std::span<const double>(kStill);
   } else if (!m.RELVEL.empty() && !m.WACC.empty()) {
     in.VREL1 = formation_node3(m.RELVEL, a), in.VREL2 = formation_node3(m.RELVEL, b);
     in.AW1 = formation_node3(m.WACC, a), in.AW2 = formation_node3(m.WACC, b);
+  } else {
+    // No flow given (the set-up of the linear step): still water.
+    in.VREL1 = in.VREL2 = in.AW1 = in.AW2 = std::span<const double>(kStill);
   }
   const int nnodis = f.nnodis;
   in.R1 = formation_disp(m, a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);

@@ -337,8 +337,10 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   l.weight = in.HYD[21];
   l.buoyancy = in.HYD[22];
   l.added = {coef[6], coef[7], coef[8]};
-  l.quad_drag = {in.HYD[6], in.HYD[7], in.HYD[8]};
-  l.lin_drag = {in.HYD[23], in.HYD[24], in.HYD[25]};
+  // The element's own block, where the drag amplification and the VIV
+  // import change them.
+  l.quad_drag = {coef[0], coef[1], coef[2]};
+  l.lin_drag = {coef[3], coef[4], coef[5]};
   l.hydro = l.gravity = ctx.submergence;
   l.g = c.g1;
   l.s = c.D;

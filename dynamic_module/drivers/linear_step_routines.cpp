@@ -221,11 +221,12 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
 // The arrays of a step, looked up in the work array.
 struct LinearStepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IASNC, IASKEW;
-  std::span<std::int32_t> IPAREG, INOCOM;
+  std::span<std::int32_t> IPAREG, INOCOM, HYDINDEX;
   std::span<float> RASEDA, RPAREG, RNOCOM;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, CURNOD, RVOL, COODEF, TSKEW, EMT, ECT;
   std::span<double> COORD, SURFEL, RVACCD, VVELST, VVELEN, VACCST, VACCEN, VELOC, DYNDIS;
   std::span<double> CVPVEL, RELVEL, SCRTCH, DYNLOA, WAVVEL, WAVACC, ACCEL, SPARSE, SMOM;
+  std::span<double> HYDCOEF;
 };
 
 LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
@@ -244,6 +245,7 @@ LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
   a.DYNLOA = v.dbls(159), a.WAVVEL = v.dbls(180), a.WAVACC = v.dbls(181);
   a.ACCEL = v.dbls(191), a.SMOM = v.dbls(192), a.SPARSE = v.dbls(323);
   a.INOCOM = v.ints(33), a.RNOCOM = v.reals(34);
+  a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
   return a;
 }
 
@@ -392,6 +394,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
   in.IPROP = a.IASNC, in.PROP = r.S->prop;
   in.BODYROW = a.INOCOM, in.BODYREC = a.RNOCOM;
   in.HYD = a.RASEDA, in.ELDAT = a.RAELDA, in.XSTAT = a.COODEF, in.XCUR = a.COORD;
+  in.IPAIR = a.HYDINDEX, in.COEF = a.HYDCOEF;
   // The effective load takes the state at the start of the step, the flow
   // the velocity of the pass.
   in.U = a.DYNDIS, in.V = a.VELOC, in.A = a.ACCEL, in.VE = r.S->vstart;

@@ -30,11 +30,12 @@ constexpr int kOut = 66;
 // Two three-dof nodes and one element (bar, or connector body 1).
 struct OneElement {
   I mpar = I(50, 0), madof{1, 4, 7}, meqn{1, 2, 3, 4, 5, 6}, mpmnpc{1, 3}, mnpc{1, 2}, mpmceq{1},
-    mceq{}, ieq{1, 4, 7}, iprop{1}, prop{1, 1, 1, 0, 0, 1}, bodyrow{1, 1, 1}, attach{0, 0};
+    mceq{}, ieq{1, 4, 7}, iprop{1}, prop{1, 1, 1, 0, 0, 1}, bodyrow{1, 1, 1}, attach{0, 0},
+    ipair{0, 3};
   V tceq{}, eldat{4.0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, xstat{0, 0, -10, 4, 0, -10},
       xcur = xstat, u = V(6, 0.0), v = V(6, 0.0), a = V(6, 0.0), vw = V(6, 0.0), aw = V(6, 0.0),
       eta = V(2, 0.0), vc{0.5, 0, 0, 0.5, 0, 0}, k{1, 2, 3, 4, 5, 6}, xm{10, 20, 30, 40, 50, 60},
-      damp = V(144, 0.0), emom = V(6, 0.0), s = V(6, 0.0);
+      damp = V(144, 0.0), emom = V(6, 0.0), s = V(6, 0.0), coef = V(12, 0.0);
   std::vector<float> hyd = std::vector<float>(26, 0.0f), bodyrec = std::vector<float>(21, 0.0f);
   std::vector<ElementSubmergence> own = std::vector<ElementSubmergence>(1);
   DyforcInput in;
@@ -46,17 +47,19 @@ struct OneElement {
     in.gravity = 1, in.surface = 1, in.position = 1, in.wave = 0, in.effective = 1;
     in.damp_a = 1, in.dof_control = 3, in.nel = 1, in.nnode = 2, in.time = 12.5, in.step = 7;
     in.g = 8.0f, in.rho = 1000.0f, in.s = 0.5f;
-    hyd[3] = 0.001f;           // area: rho A = 1
-    hyd[7] = hyd[8] = 2.0f;    // quadratic drag, normal
-    hyd[11] = hyd[12] = 3.0f;  // added mass, normal
-    hyd[21] = 6.0f;            // weight
-    hyd[22] = 4.0f;            // buoyancy
+    hyd[3] = 0.001f;  // area: rho A = 1
+    hyd[21] = 6.0f;   // weight
+    hyd[22] = 4.0f;   // buoyancy
+    // The element's coefficient block, from position 3.
+    coef[3] = coef[4] = 2.0;   // quadratic drag, normal
+    coef[9] = coef[10] = 3.0;  // added mass, normal
     for (int i = 0; i < 6; ++i) damp[i + 6 * i] = 0.1 * (i + 1);
   }
   int run(int unit = 0) {
     in.IEQ = ieq, in.IPROP = iprop, in.PROP = prop, in.BODYROW = bodyrow, in.ATTACH = attach;
     in.tab = {tceq, mpar, madof, meqn, mpmnpc, mnpc, mpmceq, mceq};
     in.HYD = hyd, in.BODYREC = bodyrec, in.ELDAT = eldat, in.XSTAT = xstat, in.XCUR = xcur;
+    in.IPAIR = ipair, in.COEF = coef;
     in.U = u, in.V = v, in.A = a, in.VW = vw, in.AW = aw, in.ETA = eta, in.VC = vc, in.K = k;
     in.XM = xm, in.DAMP = damp, in.EMOM = emom, in.own = own, in.S = s;
     int ierr = 3;
@@ -71,12 +74,17 @@ TEST(Dyforc, OneElementRightHandSideIsTheHandCalculation) {
   m.u = {0.01, 0, 0, 0, 0.02, 0};
   m.a = {0, 0, 0.1, 0, 0, 0};
   m.s = {0, 0, -1, 0, 0, -1};
+  // Linear drag across the element in its block; the segment record's
+  // words 24-26 (a line's reference axis) are no drag.
+  m.coef[6] = m.coef[7] = 0.75;
+  m.hyd[23] = m.hyd[24] = m.hyd[25] = 1.0f;
   ASSERT_EQ(m.run(), 0);
   EXPECT_EQ(m.vrel, (V{0.5, -0.3, 0, 0.5, 0, 0.4}));
   // Weight and buoyancy: (b - w) L / 2 on each vertical, minus the static part.
   EXPECT_EQ(m.g, (V{0, 0, -4 + 1, 0, 0, -4 + 1}));
-  // Morison (no water acceleration): drag only, cross-flow, unscaled, L/2 each.
-  const double h1y = 2.0 * 0.3 * -0.3 * 2.0, h2z = 2.0 * 0.4 * 0.4 * 2.0;
+  // Morison (no water acceleration): quadratic and linear drag, cross-flow,
+  // unscaled, L/2 each.
+  const double h1y = (2.0 * 0.3 + 0.75) * -0.3 * 2.0, h2z = (2.0 * 0.4 + 0.75) * 0.4 * 2.0;
   const V want_h{0, h1y, -3, 0, 0, h2z - 3};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(m.h[i], want_h[i], 1e-15) << i;
   // Effective load: M (k2 u + k3 v + k4 a) + C (k1 u + k5 v + k6 a), lumped M.

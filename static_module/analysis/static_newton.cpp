@@ -94,6 +94,8 @@ struct AnalysisArrays {
   std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT, RSPRIN;
   std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO;
   std::span<float> GRIDFRAME, RPOFLO;
+  std::span<std::int32_t> HYDINDEX;  // per element: 0, start of its block in HYDCOEF
+  std::span<double> HYDCOEF;         // ten drag and added-mass coefficients per element
 };
 
 bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& failed) {
@@ -124,6 +126,7 @@ bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& fa
   a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
   a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37);
   a.RNOCOM = v.reals(34);
+  a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
   a.IWINCH = v.ints(310), a.RWINCH = v.dbls(311);
   a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
@@ -193,6 +196,10 @@ struct NewtonRun {
   std::vector<std::int32_t> ihflag;
   std::vector<double> sta, stb, coefs, cst, saved;
   std::vector<std::int32_t> ipair;
+  // The element coefficient table the formation reads: the model's own, or
+  // zeros for a model without one.
+  std::span<const std::int32_t> hyd_index;
+  std::span<const double> hyd_coefficients;
   int unloading = 0;
   int first_fem = 0;  // the first finite-element step of a run from the stressfree start
   // From a catenary start the first formation takes the bars' geometric
@@ -825,18 +832,43 @@ double start_burial(NewtonRun& r) {
   return depth > sink ? depth : 0.0;
 }
 
+// The element coefficient table of the generated model (array 390, the
+// start of each element's block in array 392): the drag of the current
+// loads, amplified where the input asks for it. A model without the table
+// gets zeros; a start outside array 392 is refused.
+bool take_element_coefficients(NewtonRun& r) {
+  const std::span<const std::int32_t> index = r.a.HYDINDEX;
+  const std::span<const double> coefficients = r.a.HYDCOEF;
+  const std::size_t nel = static_cast<std::size_t>(std::max(r.nres, 0));
+  if (index.size() < 2 * nel || coefficients.empty()) {
+    r.coefs.assign(10 * std::max<std::size_t>(nel, 1), 0.0);
+    r.ipair.assign(2 * std::max<std::size_t>(nel, 1), 0);
+    for (std::size_t e = 0; e < nel; ++e) {
+      r.ipair[2 * e + 1] = static_cast<std::int32_t>(10 * e + 1);
+    }
+    r.hyd_index = r.ipair, r.hyd_coefficients = r.coefs;
+    return true;
+  }
+  for (std::size_t e = 0; e < nel; ++e) {
+    const std::int64_t start = index[2 * e + 1];
+    if (start < 0 || start + 9 > static_cast<std::int64_t>(coefficients.size())) {
+      unit_write(r.LUNPRI, Line().A(" *** NONSTA: hydrodynamic coefficients of element")
+                               .I(static_cast<std::int64_t>(e) + 1, 8).A(" out of range").str());
+      return r.fail(7200, -11);
+    }
+  }
+  r.hyd_index = index.first(2 * nel), r.hyd_coefficients = coefficients;
+  return true;
+}
+
 // The work vectors of the load steps.
-void prepare_load_steps(NewtonRun& r) {
+bool prepare_load_steps(NewtonRun& r) {
   r.ipmuve = ArrayViews(r.IWA).required_ints(351);
   r.sinc.assign(static_cast<std::size_t>(6 * r.NNOD), 0.0);
   r.ihflag.assign(6, 0);
   r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
-  r.coefs.assign(static_cast<std::size_t>(10 * r.nres), 0.0);
   r.cst.assign(50, 0.0), r.saved.assign(static_cast<std::size_t>(r.NDOF), 0.0);
-  // Per element the start of its ten (here zero) added-mass and flow
-  // coefficients.
-  r.ipair.assign(static_cast<std::size_t>(2 * r.nres), 0);
-  for (int e = 0; e < r.nres; ++e) r.ipair[static_cast<std::size_t>(2 * e + 1)] = 10 * e + 1;
+  if (!take_element_coefficients(r)) return false;
   r.prev = 0.0;
   std::array<double, 3> low{}, high{};
   for (int n = 0; n < r.NNOD; ++n) {
@@ -855,6 +887,7 @@ void prepare_load_steps(NewtonRun& r) {
     r.start_forces = catenary_start_bar_forces(r.IWA);
     r.burial = start_burial(r);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1114,7 +1147,7 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;
-  m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.ipair, m.COEF = r.coefs;
+  m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index, m.COEF = r.hyd_coefficients;
   m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
   // Clump weights, buoys and connector bodies at the segment ends.
   m.RNOCOM = a.RNOCOM;
@@ -2143,10 +2176,9 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   if (!set_up_drag_chains(r) || !copy_current_profile(r) || !check_soil_tables(r) ||
       !open_side_file(r) || !set_up_nodal_loads(r) || !set_up_boundary_changes(r) ||
       !set_up_temperature_pressure(r) || !set_up_pipes_winches_and_modes(r) ||
-      !set_up_equation_system(r)) {
+      !set_up_equation_system(r) || !prepare_load_steps(r)) {
     return end_run(r, IERR);
   }
-  prepare_load_steps(r);
 
   // The load steps and variation steps, then the closing pass, which only
   // assembles at the final state.
