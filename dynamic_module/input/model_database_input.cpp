@@ -813,7 +813,7 @@ bool read_diffracted_transfer_functions(ModelDatabaseRead& r) {
     };
     r.label = 100;
     if (ierr != 0) return restore(), r.fail(ierr);
-    r.a.ints(15)[11] = ntf;
+    r.a.ints(15)[kDiffractedPointsWord - 1] = ntf;
     if (!r.define(kInpIcwktr, ndir, r.int_type, 100) ||
         !r.define(kInpRcwktr, ndat, r.real_type, 100)) {
       return restore(), false;
@@ -827,6 +827,7 @@ bool read_diffracted_transfer_functions(ModelDatabaseRead& r) {
   if (!r.define(kInpIcwktr, 12, r.int_type, 6000) || !r.define(kInpRcwktr, 1, r.real_type, 6000)) {
     return false;
   }
+  r.a.ints(15)[kDiffractedPointsWord - 1] = 0;
   std::ranges::fill(r.a.ints(kInpIcwktr), 0);
   r.a.reals(kInpRcwktr)[0] = 0.0F;
   return true;
