@@ -87,8 +87,7 @@ TEST(DiffractedWaveRuns, TransferFunctionsNoPointUsesLeaveEveryEnvelopeAsWithout
   ASSERT_EQ(without.exit_code(), 0);
   ASSERT_EQ(with.exit_code(), 0);
   // The transfer functions were read, and cover the spectrum.
-  EXPECT_TRUE(
-      with.printed("   FIRST ORDER DIFFRACTED WAVE TRANSFER FUNCTION, Number:      1"));
+  EXPECT_TRUE(with.printed("   FIRST ORDER DIFFRACTED WAVE TRANSFER FUNCTION, Number:      1"));
   EXPECT_FALSE(with.printed(kWarning));
   EXPECT_FALSE(without.printed(kWarning));
 
