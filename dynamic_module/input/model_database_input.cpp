@@ -503,15 +503,17 @@ bool refuse_beyond_fifth_order_range(ModelDatabaseRead& r, float amplitude, floa
                       .X(5)
                       .A("*** ERROR: FIFTH-ORDER WAVE CASE")
                       .I(r.wave_case, 4)
-                      .A(" (AMPLITUDE")
+                      .A(limit == -1 ? " EXCEEDS THE BREAKING LIMIT H/L0 = 0.142"
+                                     : " EXCEEDS THE RANGE OF THE FIFTH-ORDER SERIES"));
+  inp_put(r.unit, Line()
+                      .X(16)
+                      .A("AMPLITUDE")
                       .F(amplitude, 9, 3)
-                      .A(", PERIOD")
-                      .F(period, 8, 3)
-                      .A(", DEPTH")
+                      .A("  PERIOD")
+                      .F(period, 9, 3)
+                      .A("  DEPTH")
                       .F(depth, 9, 3)
-                      .A(limit == -1 ? ") EXCEEDS THE BREAKING LIMIT H/L0 = 0.142"
-                                     : ") EXCEEDS THE RANGE OF THE FIFTH-ORDER SERIES")
-                      .A(": LARGEST AMPLITUDE")
+                      .A("  LARGEST AMPLITUDE")
                       .F(stokes5_largest_amplitude(depth, period, g, pi), 9, 3));
   return r.fail(-2);
 }

@@ -86,12 +86,12 @@ class ShallowString {
   bool statics_ok_ = false;
 };
 
-// The refusal line of a wave: its case and data, the limit it exceeds and
-// the largest amplitude at its depth and period.
+// The refusal of a wave: the line naming its case and the limit it
+// exceeds, its data and the bounds of the largest amplitude printed.
 struct Refusal {
   int wave;
-  std::string data, limit;
-  double lowest, highest;  // bounds of the largest amplitude printed
+  std::string limit, data;
+  double lowest, highest;
 };
 
 TEST(StokesWaveRuns, AWaveBeyondTheSeriesOrTheBreakingLimitIsRefused) {
@@ -99,24 +99,26 @@ TEST(StokesWaveRuns, AWaveBeyondTheSeriesOrTheBreakingLimitIsRefused) {
   ASSERT_TRUE(job.statics_ok());
   const double breaking = 0.071 * 9.81 * 3.0 * 3.0 / (2.0 * std::numbers::pi);
   for (const Refusal& c :
-       {Refusal{1, "(AMPLITUDE    1.500, PERIOD  12.000, DEPTH   10.000)",
-                " EXCEEDS THE RANGE OF THE FIFTH-ORDER SERIES", 1.45, 1.5},
-        Refusal{3, "(AMPLITUDE    1.200, PERIOD   3.000, DEPTH   10.000)",
-                " EXCEEDS THE BREAKING LIMIT H/L0 = 0.142", breaking - 5e-4, breaking + 5e-4}}) {
+       {Refusal{1, " EXCEEDS THE RANGE OF THE FIFTH-ORDER SERIES",
+                "AMPLITUDE    1.500  PERIOD   12.000  DEPTH   10.000", 1.45, 1.5},
+        Refusal{3, " EXCEEDS THE BREAKING LIMIT H/L0 = 0.142",
+                "AMPLITUDE    1.200  PERIOD    3.000  DEPTH   10.000", breaking - 5e-4,
+                breaking + 5e-4}}) {
     SCOPED_TRACE(c.wave);
     EXPECT_NE(job.run(c.wave), 0);
-    const std::string head = "     *** ERROR: FIFTH-ORDER WAVE CASE   " + std::to_string(c.wave) +
-                             " " + c.data + c.limit + ": LARGEST AMPLITUDE";
+    const std::string head =
+        "     *** ERROR: FIFTH-ORDER WAVE CASE   " + std::to_string(c.wave) + c.limit;
+    const std::string data = std::string(16, ' ') + c.data + "  LARGEST AMPLITUDE";
     const std::vector<std::string> lines = job.print(c.wave);
     bool found = false;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (!lines[k].starts_with(head)) continue;
+    for (std::size_t k = 0; k + 4 < lines.size(); ++k) {
+      if (lines[k] != head) continue;
       found = true;
-      const double largest = std::atof(lines[k].substr(head.size()).c_str());
-      EXPECT_GE(largest, c.lowest) << lines[k];
-      EXPECT_LT(largest, c.highest) << lines[k];
-      ASSERT_LT(k + 3, lines.size());
-      EXPECT_EQ(lines[k + 2], "   *** ERROR RETURN FROM ROUTINE - INPFIL - ***");
+      ASSERT_TRUE(lines[k + 1].starts_with(data)) << lines[k + 1];
+      const double largest = std::atof(lines[k + 1].substr(data.size()).c_str());
+      EXPECT_GE(largest, c.lowest) << lines[k + 1];
+      EXPECT_LT(largest, c.highest) << lines[k + 1];
+      EXPECT_EQ(lines[k + 3], "   *** ERROR RETURN FROM ROUTINE - INPFIL - ***");
     }
     EXPECT_TRUE(found) << head;
   }
