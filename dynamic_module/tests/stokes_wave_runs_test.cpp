@@ -8,6 +8,7 @@
 // place, as much as the Airy wave of the same amplitude and period does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -33,8 +34,8 @@ class ShallowString {
   // A nonlinear run of two periods of wave case `wave` in fifth-order
   // theory (`theory` 2) or Airy's (1); its exit code.
   int run(int wave, int theory = 2) {
-    const std::string name = this->name(wave, theory);
-    std::ofstream(dir_.path(name + ".inp"), std::ios::binary)
+    const std::string leaf = name(wave, theory);
+    std::ofstream(dir_.path(leaf + ".inp"), std::ios::binary)
         << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nStokes wave\nAnalysis run\n"
         << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   STO001\n"
         << "REGULAR WAVE ANALYSIS\n  2  40  " << wave << "  0\n"
@@ -45,9 +46,9 @@ class ShallowString {
         << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"
         << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  0.0  1.0E6  0 0 0  2\nEND\n";
     return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
-                               name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
-                              name + ".txt");
+                              {leaf + ".inp", leaf + ".prt", "model.db", "sys.db", leaf + "_dmp.db",
+                               leaf + "_irr.ffi", leaf + "_dyn.ffi", leaf + ".raf"},
+                              leaf + ".txt");
   }
   std::vector<std::string> print(int wave) const {
     return murval_lines_of(murval_read_file(dir_.path(name(wave, 2) + ".prt")));
