@@ -485,6 +485,39 @@ bool read_database_sea_state(ModelDatabaseRead& r) {
   return true;
 }
 
+// A fifth-order wave that the series cannot represent would run to an
+// end with coefficients that are not numbers: the wave of the analysis is
+// refused, with its case, its data and the limit it exceeds. The depth is
+// the system's, as the time integration takes it.
+bool refuse_beyond_fifth_order_range(ModelDatabaseRead& r, float amplitude, float period) {
+  if (r.ipareg(6) != 2) return true;
+  const std::span<const float> R = r.a.reals(r.R);
+  std::span<const float> rkey;
+  if (r.a.fetch({60}, r.label)) rkey = r.a.reals(60);
+  const float depth = rkey.size() >= 5 ? rkey[4] : R[0];
+  const float g = R[4], pi = R[5];
+  const int limit = stokes5_limit(depth, period, amplitude, g, pi);
+  if (limit == 0) return true;
+  unit_write(r.unit, "");
+  inp_put(r.unit, Line()
+                      .X(5)
+                      .A("*** ERROR: FIFTH-ORDER WAVE CASE")
+                      .I(r.wave_case, 4)
+                      .A(limit == -1 ? " EXCEEDS THE BREAKING LIMIT H/L0 = 0.142"
+                                     : " EXCEEDS THE RANGE OF THE FIFTH-ORDER SERIES"));
+  inp_put(r.unit, Line()
+                      .X(16)
+                      .A("AMPLITUDE")
+                      .F(amplitude, 9, 3)
+                      .A("  PERIOD")
+                      .F(period, 9, 3)
+                      .A("  DEPTH")
+                      .F(depth, 9, 3)
+                      .A("  LARGEST AMPLITUDE")
+                      .F(stokes5_largest_amplitude(depth, period, g, pi), 9, 3));
+  return r.fail(-2);
+}
+
 // Step 11: the regular wave of the run, printed.
 bool read_database_regular_wave(ModelDatabaseRead& r) {
   r.label = 1042;
@@ -520,6 +553,7 @@ bool read_database_regular_wave(ModelDatabaseRead& r) {
     inp_put(u, Line().X(5).A("PERIOD         ").F(period, 12, 3));
     inp_put(u, Line().X(5).A("AMPLITUDE      ").F(amplitude, 12, 3));
     inp_put(u, Line().X(5).A("DIRECTION (deg)").F(direction, 12, 3));
+    if (!refuse_beyond_fifth_order_range(r, amplitude, period)) return false;
     if (r.INDTRA == 1) {
       const std::span<float> regtra = r.a.reals(kInpRegtra);
       for (int k = 1; k <= r.NVES; ++k) {
@@ -813,7 +847,7 @@ bool read_diffracted_transfer_functions(ModelDatabaseRead& r) {
     };
     r.label = 100;
     if (ierr != 0) return restore(), r.fail(ierr);
-    r.a.ints(15)[11] = ntf;
+    r.a.ints(15)[kDiffractedPointsWord - 1] = ntf;
     if (!r.define(kInpIcwktr, ndir, r.int_type, 100) ||
         !r.define(kInpRcwktr, ndat, r.real_type, 100)) {
       return restore(), false;
@@ -827,6 +861,7 @@ bool read_diffracted_transfer_functions(ModelDatabaseRead& r) {
   if (!r.define(kInpIcwktr, 12, r.int_type, 6000) || !r.define(kInpRcwktr, 1, r.real_type, 6000)) {
     return false;
   }
+  r.a.ints(15)[kDiffractedPointsWord - 1] = 0;
   std::ranges::fill(r.a.ints(kInpIcwktr), 0);
   r.a.reals(kInpRcwktr)[0] = 0.0F;
   return true;

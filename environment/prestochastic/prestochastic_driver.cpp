@@ -24,6 +24,7 @@
 #include "environment/prestochastic/lf_motions.h"
 #include "environment/prestochastic/measured_series.h"
 #include "environment/prestochastic/presto_parameters.h"
+#include "environment/waves/diffracted_input.h"
 #include "environment/waves/spectra.h"
 #include "environment/waves/wave_components.h"
 
@@ -535,7 +536,10 @@ bool prepare_kinematics_points(Run& r) {
       !define(IWA, kWaKinNodes, 3 * r.nkn, 2, 1300, IERR) || !r.a.fetch({kWaIcwktr}, 1300))
     return r.stop(1300);
   std::fill_n(r.a.ints(kWaNodeTable).begin(), 4 * r.nnode, 0);
-  r.ntf = std::clamp(r.a.ints(kWaKeypar)[11], 0, static_cast<int>(r.a.ints(kWaIcwktr).size()) / 12);
+  const std::span<const std::int32_t> keypar = r.a.ints(kWaKeypar);
+  const int points =
+      keypar.size() >= sz(kDiffractedPointsWord) ? keypar[sz(kDiffractedPointsWord - 1)] : 0;
+  r.ntf = std::clamp(points, 0, static_cast<int>(r.a.ints(kWaIcwktr).size()) / 12);
   // The input gives the kinematics group for NEW and FILE only; with OLD
   // there are then no points to prepare.
   const bool kin_group = gr.ipos(10) > 0 && gr.rpos(10) > 0;

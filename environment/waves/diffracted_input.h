@@ -14,6 +14,12 @@
 
 namespace tendra {
 
+// Word of the system control words (array 15) that carries the number of
+// transfer points from the dynamic input to the pre-stochastic generation.
+// Word 12 is the number of results per element; this one no module
+// otherwise reads or writes (the static module leaves it 0).
+inline constexpr int kDiffractedPointsWord = 106;
+
 // Mode 1: NTF, NDIRSZ (12*NTF) and NDATSZ (floats) from the whole file;
 // IDIR and DATA are not used. Mode 2: fills IDIR and DATA for NTF points and
 // echoes the input on LUNIT. The card reader stands on the file's first line

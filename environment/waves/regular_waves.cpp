@@ -1,5 +1,6 @@
 #include "environment/waves/regular_waves.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/error_stack.h"
@@ -61,26 +62,21 @@ Stokes5Coefficients stokes5_coefficients(double kd) {
   return k;
 }
 
-void STOKE5(float h, float T, float A, float PHI0, float g, float PI, std::span<float> KN,
-            std::span<float> OMN, std::span<float> ETA, std::span<float> PHI,
-            std::span<float> WPAR, int& IDEEP, int LUNIT, int& IERR) {
-  IERR = 0;
+namespace {
+
+// The fifth-order wave without reports: 0, or -1 beyond the breaking limit,
+// -2 beyond the range of the series (the search for lambda finds no root,
+// or the wavelength is not a number). The outputs are written on 0 only.
+int stokes5_wave(float h, float T, float A, float PHI0, float g, float PI, std::span<float> KN,
+                 std::span<float> OMN, std::span<float> ETA, std::span<float> PHI,
+                 std::span<float> WPAR, int& IDEEP) {
   const float twopi = 2.0f * PI;
   const float s = g / kGravityFeet;
   const float H = 2.0f * A / s;
   const float d = h / s;
   const float t0 = T * PHI0 / twopi;
   const float L0 = kGravityFeet * T * T / twopi;
-  if (H / L0 > 0.142f) {
-    IERR = -1;
-    ERRRTN("STOKE5", 1000, LUNIT, IERR);
-    unit_write(LUNIT, Line().X(7).A("NO WAVES POSSIBLE ; BREAKING LIMIT EXCEEDED").str());
-    int status = IERR;
-    PRNVAL("WHG   ", H, LUNIT, status);
-    PRNVAL("RLNULL", L0, LUNIT, status);
-    PRNVAL("H/L0  ", H / L0, LUNIT, status);
-    return;
-  }
+  if (H / L0 > 0.142f) return -1;
   const double tp = static_cast<double>(twopi);
   double L = L0;
   double lambda = 0.0;
@@ -99,18 +95,24 @@ void STOKE5(float h, float T, float A, float PHI0, float g, float PI, std::span<
     q = stokes5_coefficients(kd);
     // The loose solve of pi H/L = lambda + B33 lambda^3 + (B35 + B55) lambda^5
     // that earlier results rely on: steps of 0.8 and 1.15 to |f| <= 0.001.
+    // A search that never meets its tolerance has run away from a height
+    // the series cannot reach.
     const double target = static_cast<double>(PI) * H / L;
     lambda = target;
+    bool found = false;
     for (int it = 1; it <= 501; ++it) {
       const double l2 = lambda * lambda;
       const double f = lambda + q.B33 * l2 * lambda + (q.B35 + q.B55) * l2 * l2 * lambda - target;
-      if (std::fabs(f) <= 0.001 || it == 501) break;
+      found = std::fabs(f) <= 0.001;
+      if (found || it == 501) break;
       lambda = f > 0.0 ? 0.8 * lambda : 1.15 * lambda;
     }
+    if (!found) return -2;
     k = tp / L;
     const double l2 = lambda * lambda;
     cp = std::sqrt(kGravityFeet * std::tanh(k * d) * (1.0 + q.C1 * l2 + q.C2 * l2 * l2) / k);
     Lnew = cp * T;
+    if (!std::isfinite(Lnew) || Lnew <= 0.0) return -2;
     const bool done = std::fabs(Lnew / L - 1.0) <= 0.001;
     L = Lnew;
     if (done) break;
@@ -137,6 +139,53 @@ void STOKE5(float h, float T, float A, float PHI0, float g, float PI, std::span<
   WPAR[2] = d * s;
   WPAR[3] = static_cast<float>(L * s);
   WPAR[4] = s;
+  return 0;
+}
+
+}  // namespace
+
+void STOKE5(float h, float T, float A, float PHI0, float g, float PI, std::span<float> KN,
+            std::span<float> OMN, std::span<float> ETA, std::span<float> PHI,
+            std::span<float> WPAR, int& IDEEP, int LUNIT, int& IERR) {
+  IERR = stokes5_wave(h, T, A, PHI0, g, PI, KN, OMN, ETA, PHI, WPAR, IDEEP);
+  if (IERR == 0) return;
+  const float s = g / kGravityFeet;
+  const float H = 2.0f * A / s;
+  const float L0 = kGravityFeet * T * T / (2.0f * PI);
+  int status = IERR;
+  if (IERR == -1) {
+    ERRRTN("STOKE5", 1000, LUNIT, IERR);
+    unit_write(LUNIT, Line().X(7).A("NO WAVES POSSIBLE ; BREAKING LIMIT EXCEEDED").str());
+    PRNVAL("WHG   ", H, LUNIT, status);
+    PRNVAL("RLNULL", L0, LUNIT, status);
+    PRNVAL("H/L0  ", H / L0, LUNIT, status);
+    return;
+  }
+  ERRRTN("STOKE5", 1010, LUNIT, IERR);
+  unit_write(LUNIT,
+             Line().X(7).A("NO WAVES POSSIBLE ; BEYOND THE RANGE OF THE FIFTH-ORDER SERIES").str());
+  PRNVAL("WHG   ", H, LUNIT, status);
+  PRNVAL("DEPTH ", h / s, LUNIT, status);
+  PRNVAL("PERIOD", T, LUNIT, status);
+}
+
+int stokes5_limit(float h, float T, float A, float g, float PI) {
+  std::array<float, 5> kn{}, omn{}, eta{}, phi{}, wpar{};
+  int ideep = 0;
+  return stokes5_wave(h, T, A, 0.0f, g, PI, kn, omn, eta, phi, wpar, ideep);
+}
+
+float stokes5_largest_amplitude(float h, float T, float g, float PI) {
+  const float s = g / kGravityFeet;
+  const float breaking = 0.5f * 0.142f * (kGravityFeet * T * T / (2.0f * PI)) * s;
+  if (stokes5_limit(h, T, breaking, g, PI) == 0) return breaking;
+  // The waves the series reaches are the amplitudes up to one limit.
+  float lo = 0.0f, hi = breaking;
+  for (int it = 0; it < 40 && hi - lo > 1.0e-6f * hi; ++it) {
+    const float mid = 0.5f * (lo + hi);
+    (stokes5_limit(h, T, mid, g, PI) == 0 ? lo : hi) = mid;
+  }
+  return lo;
 }
 
 void REGKIN(int IKIN, float XP, float HP, float T, float& U, float& W, float& DU, float& DW,
@@ -421,18 +470,16 @@ void REGWPA(std::span<const double> POS, std::span<const float> DIRS,
       k = WAVNUM(pi, w, g, h, LUNIT);
     } else {
       const float T = 6.2831855f / w;
-      // Beyond the breaking limit the fifth-order wave does not exist; the
-      // table's high frequencies then take the linear wave number.
-      const float s = g / kGravityFeet;
-      const float ratio = (2.0f * A / s) / (kGravityFeet * T * T / (2.0f * pi));
-      if (ratio > 0.142f) {
-        k = WAVNUM(pi, w, g, h, LUNIT);
-      } else {
-        float kn[5], omn[5], eta[5], phi[5], wpar[5];
-        int ideep = 0;
-        STOKE5(h, T, A, 0.0f, g, pi, kn, omn, eta, phi, wpar, ideep, LUNIT, IERR);
-        if (IERR < 0) return;
+      // Beyond the breaking limit or the range of the series the
+      // fifth-order wave does not exist; such frequencies of the table take
+      // the linear wave number. The analysed wave itself is refused at the
+      // set-up.
+      std::array<float, 5> kn{}, omn{}, eta{}, phi{}, wpar{};
+      int ideep = 0;
+      if (stokes5_wave(h, T, A, 0.0f, g, pi, kn, omn, eta, phi, wpar, ideep) == 0) {
         k = wpar[0] / wpar[4];
+      } else {
+        k = WAVNUM(pi, w, g, h, LUNIT);
       }
     }
     for (int d = 0; d < ND; ++d) {

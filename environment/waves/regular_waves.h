@@ -30,11 +30,20 @@ Stokes5Coefficients stokes5_coefficients(double kd);
 // The fifth-order wave of depth h, period T, amplitude A and phase PHI0 under
 // gravity g: KN, OMN, ETA, PHI and WPAR (five floats each, words 6-30 of the
 // parameters). IDEEP becomes 1 when the depth exceeds 1.18 wavelengths (it is
-// never cleared here). IERR = -1 beyond the breaking limit H/L0 > 0.142
-// (reported on LUNIT; the outputs are not written).
+// never cleared here). IERR = -1 beyond the breaking limit H/L0 > 0.142,
+// -2 beyond the range of the series (no lambda solves its height equation);
+// both reported on LUNIT, the outputs then not written.
 void STOKE5(float h, float T, float A, float PHI0, float g, float PI, std::span<float> KN,
             std::span<float> OMN, std::span<float> ETA, std::span<float> PHI,
             std::span<float> WPAR, int& IDEEP, int LUNIT, int& IERR);
+
+// STOKE5's status for the wave of depth h, period T and amplitude A without
+// a report: 0, -1 beyond the breaking limit, -2 beyond the series' range.
+int stokes5_limit(float h, float T, float A, float g, float PI);
+
+// The largest amplitude of a fifth-order wave of depth h and period T: the
+// breaking limit's, or less where the series' range ends first.
+float stokes5_largest_amplitude(float h, float T, float g, float PI);
 
 // The fifth-order wave at XP along the wave direction, HP = z + h above the
 // sea bed, time T: horizontal velocity U and acceleration DU, vertical
@@ -93,7 +102,8 @@ void REGRAO(float OMEGA, float THETA, std::span<std::complex<float>> RAO, std::s
 // (word 6 of POS) and, with ISHIFT = 1, the phase referred to the global
 // origin from the vessel position (words 1, 2 of POS). ENV: depth (word 1),
 // g (5), pi (6). ITHEORY 1 takes k from WAVNUM, otherwise from the
-// fifth-order wave of amplitude A (WAVNUM's k beyond the breaking limit).
+// fifth-order wave of amplitude A (WAVNUM's k where that wave does not
+// exist: beyond the breaking limit or the series' range).
 void REGWPA(std::span<const double> POS, std::span<const float> DIRS,
             std::span<const float> FREQS, std::span<const float> ENV,
             std::span<std::complex<float>> TRF, int ND, int NF, int ITHEORY, float A, int ISHIFT,
