@@ -157,7 +157,7 @@ struct NonlinearRun {
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
   int viv = 0;  // time-domain VIV loads (arrays 249, 250, 253) act in the steps
-  bool contact_files = false;  // the contact side files ("..._condyn.asc", "..._contts.asc") are open
+  bool contact_files = false;  // the contact side files are open
   // The loads of group E13 that the steps apply (INITDL's present flags).
   std::array<std::int32_t, kTdlFlagCount> time_loads{};
   int last_step = 0;  // the last step that completed
