@@ -667,16 +667,23 @@ bool nondyn_flow_reading_position(NonlinearRun& r) {
 // the time alone; the boundary changes are applied by their times (a
 // change that the basis run's final pass applied already is applied again
 // to the same state, which it leaves as it is); the winches go on from
-// their records and line tables. The imported flow needs the flow-data
-// file's name, which the basis run read on its own: a restart whose input
-// does not name it again stops before its first step.
+// their records and line tables. A dump without those tables cannot go
+// on. The imported flow needs the flow-data file's name, which the basis
+// run read on its own: a restart whose input does not name it again stops
+// before its first step.
 bool nondyn_restart_loads(NonlinearRun& r) {
-  const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
-  const bool flow = r.flow_option != 2 || !flow_data_input().file_name.empty();
-  if (whole && flow) return r.flow_option != 2 || nondyn_flow_reading_position(r);
-  unit_write(r.unit, "");
-  unit_write(r.unit, " Time domain loading in a restart not available yet");
-  return r.fail(-1);
+  if (!restart_time_domain_loads(r.IWA, r.time_loads)) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " *** The dump of the basis run lacks the tables of its time domain loading");
+    return r.fail(-1);
+  }
+  if (r.flow_option != 2) return true;
+  if (flow_data_input().file_name.empty()) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " *** The restart input must name the flow-data file of the basis run");
+    return r.fail(-1);
+  }
+  return nondyn_flow_reading_position(r);
 }
 
 bool nondyn_restart(NonlinearRun& r) {

@@ -321,7 +321,9 @@ TEST(ExportFiles, NamesBeyondEightyCharactersAndFilesOfTheRunAreRefused) {
     if (c.existing) std::ofstream(job.path("old.asc")) << "earlier\n";
     // As the run's own input files are, on a unit of their own.
     constexpr int kHeld = 71;
-    if (c.existing) ASSERT_EQ(unit_open(kHeld, job.path("old.asc"), UnitOpen{}), 0);
+    if (c.existing) {
+      ASSERT_EQ(unit_open(kHeld, job.path("old.asc"), UnitOpen{}), 0);
+    }
     int ieltfm = 0;
     EXPECT_EQ(job.run(1, 0, ieltfm, 0, 0), -1);
     EXPECT_TRUE(job.calls.empty());
