@@ -850,7 +850,8 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
   v = r.views();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.nnod, r.nel, r.NDOF, next, r.env_switches[0],
          r.env_switches[1], r.env_switches[2], r.env_level, 0, 0, r.istat, 0,
-         v.reals(135).empty() ? 0 : 1, 0, v.ints(133), v.reals(134), v.reals(135), v.dbls(136),
+         vessel_motion_records(r.IMOTD, r.key(53)), 0, v.ints(133), v.reals(134), v.reals(135),
+         v.dbls(136),
          v.dbls(137), r.unit, st);
   // A warning (an output that found no unit names) leaves the results.
   if (st > 0) st = 0;

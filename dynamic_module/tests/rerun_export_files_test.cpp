@@ -57,8 +57,8 @@ TEST(RerunExportFiles, ASecondRunInTheSameFolderReplacesTheFirstRunsExport) {
   const std::string first_key = murval_read_file(dir.path("key_moor_elmfor.txt"));
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(murval_lines_of(first).size(), 20u);
-  for (const std::string& leaf : {"moor_elmfor.asc", "key_moor_elmfor.txt"}) {
-    const std::string line = " EXPORT FILE OPENED: " + leaf;
+  for (const char* leaf : {"moor_elmfor.asc", "key_moor_elmfor.txt"}) {
+    const std::string line = std::string(" EXPORT FILE OPENED: ") + leaf;
     EXPECT_TRUE(has_line(murval_read_file(dir.path("moor.prt")), line)) << leaf;
     EXPECT_TRUE(has_line(murval_read_file(dir.path("terminal.txt")), line)) << leaf;
   }
