@@ -401,13 +401,16 @@ std::string side_file_name(std::string_view print_name, std::string_view word,
                            std::size_t part_limit) {
   const std::string_view last = split_print_name(print_name).last;
   // An underscore in first place would give back the print file's own name,
-  // so it counts as none.
-  const std::size_t cut = last.find_last_of('_');
-  const std::string_view part =
-      cut == std::string_view::npos || cut == 0 ? std::string_view{} : last.substr(0, cut);
+  // so it counts as none. A name without one gives its part before the
+  // extension, so that "moor.prt" names "moor_elmfor", never "_elmfor".
+  std::size_t cut = last.find_last_of('_');
+  if (cut == std::string_view::npos || cut == 0) cut = last.find_last_of('.');
+  const std::string_view part = cut == std::string_view::npos ? last : last.substr(0, cut);
   if (part.size() > part_limit) return std::string(word);
   return std::string(part) + "_" + std::string(word);
 }
+
+bool file_held_by_run(std::string_view name) { return unit_inquire_name(name).unit != 0; }
 
 std::string beside_print_file(std::string_view print_name, std::string_view name) {
   return std::string(split_print_name(print_name).folder) + std::string(name);

@@ -63,10 +63,14 @@ std::optional<std::int64_t> environment_number(std::string_view text);
 // Name of a side file of the run named after print file `print_name`: the
 // last path component (after the last "/" or "\") up to its last "_", then
 // "_" and `word`. Without an underscore (or with only a leading one) the part
-// is empty, so the name never repeats the print file's. When the part is
-// longer than `part_limit` characters the name is `word` alone.
+// is the name before its last "." (the whole name when it has none). When the
+// part is longer than `part_limit` characters the name is `word` alone.
 std::string side_file_name(std::string_view print_name, std::string_view word,
                            std::size_t part_limit = 70);
+
+// Whether the file `name` is connected to a unit of this process (an input
+// or output that the run holds open), which an output must not replace.
+bool file_held_by_run(std::string_view name);
 
 // `name` placed in the folder of print file `print_name` (the print name up
 // to its last "/" or "\"), so that side files open beside the print file.

@@ -319,14 +319,9 @@ std::string visualisation_recording_name(std::string_view print_file, int MODULE
   std::string print(print_file);
   const std::size_t b = print.find_first_not_of(' ');
   print = b == std::string::npos ? std::string() : hla_trimmed(print.substr(b));
-  // The rule takes the file's own name: an "_" in a folder's name would put
-  // the recording outside the folder of the print file.
-  const std::size_t slash = print.rfind('/');
-  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t cut = print.rfind('_');
-  const std::string prefix =
-      cut == std::string::npos || cut < leaf ? print.substr(0, leaf) : print.substr(0, cut);
-  return prefix + (MODULE == 0 ? "_static_vis.ldat" : "_dynamic_vis.ldat");
+  // Named beside the print file as the run's other side files are.
+  const std::string_view word = MODULE == 0 ? "static_vis.ldat" : "dynamic_vis.ldat";
+  return beside_print_file(print, side_file_name(print, word, print.size()));
 }
 
 void INIVIS(std::span<std::int32_t> IWA, std::span<const std::string> IDS,

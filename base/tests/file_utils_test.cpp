@@ -486,7 +486,7 @@ TEST(EnvironmentValue, NumbersAreSignAndDigitsBetweenBlanksAndSaturate) {
 
 // ---------------------------------------------------------------- side files
 
-TEST(SideFiles, NamedAfterThePrintFilesPartBeforeItsLastUnderscore) {
+TEST(SideFiles, NamedAfterThePrintFilesPartBeforeItsLastUnderscoreOrElseItsExtension) {
   struct Case {
     const char* print;
     const char* word;
@@ -495,9 +495,9 @@ TEST(SideFiles, NamedAfterThePrintFilesPartBeforeItsLastUnderscore) {
   } cases[] = {
       {"c:\\jobs\\case_12.prt", "noddis", "case_noddis", "c:\\jobs\\case_noddis"},
       {"/runs/a_b/case_12.prt", "noddis", "case_noddis", "/runs/a_b/case_noddis"},
-      {"/runs/a_b/plain.prt", "elmfor", "_elmfor", "/runs/a_b/_elmfor"},
+      {"/runs/a_b/plain.prt", "elmfor", "plain_elmfor", "/runs/a_b/plain_elmfor"},
       {"  run_1_dyn.prt  ", "elmcur", "run_1_elmcur", "run_1_elmcur"},
-      {"/w/_lead.prt", "noddis", "_noddis", "/w/_noddis"},
+      {"/w/_lead.prt", "noddis", "_lead_noddis", "/w/_lead_noddis"},
       {"", "noddis", "_noddis", "_noddis"},
   };
   for (const Case& c : cases) {

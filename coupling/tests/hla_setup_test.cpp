@@ -158,10 +158,10 @@ TEST_F(HlaSetUp, RecordingIsNamedAfterThePrintFile) {
   const std::vector<Case> cases = {
       {"/j/case_x.res", 2, "/j/case_dynamic_vis.ldat"},
       {"/j/run_a_b.res", 2, "/j/run_a_dynamic_vis.ldat"},
-      {"plain.res", 2, "_dynamic_vis.ldat"},
-      {"_x.res", 2, "_dynamic_vis.ldat"},
+      {"plain.res", 2, "plain_dynamic_vis.ldat"},
+      {"_x.res", 2, "_x_dynamic_vis.ldat"},
       // A folder's "_" does not count.
-      {"/tmp/run_7/job.prt", 2, "/tmp/run_7/_dynamic_vis.ldat"},
+      {"/tmp/run_7/job.prt", 2, "/tmp/run_7/job_dynamic_vis.ldat"},
       {"  cat_sta.prt  ", 0, "cat_static_vis.ldat"},
   };
   for (const Case& c : cases) {

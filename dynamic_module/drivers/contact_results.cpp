@@ -77,14 +77,17 @@ void open_contact_result_files(int unit, bool restart, int& IERR) {
   const int units[2] = {INSPAR(62), INSPAR(63)};
   for (int k = 0; k < 2; ++k) {
     UnitOpen how;
-    // A restart goes on after the records its basis run left in the files.
-    how.status = restart ? kOpenUnknown : kOpenNew;
-    int ios = unit_open(units[k], names[k], how);
+    // A restart goes on after the records its basis run left in the files; a
+    // rerun replaces them, but never a file that the run holds open.
+    int ios = !restart && file_held_by_run(names[k]) ? kIoSameFile
+                                                      : unit_open(units[k], names[k], how);
     if (ios == 0 && restart) {
       std::string line;
       while ((ios = unit_read(units[k], line)) == 0) {
       }
       if (ios == kIoEnd) ios = 0;
+    } else if (ios == 0) {
+      ios = unit_empty(units[k]);
     }
     if (ios != 0) {
       unit_write(unit, Line().A("ERROR OPENING FILE UNIT").I(units[k], 4).A(" ftn63").str());

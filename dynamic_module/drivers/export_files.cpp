@@ -136,15 +136,33 @@ ExportEntities export_entities(const ExportRun& r, int kind) {
   return e;
 }
 
-// Opens the data file of a kind: a new file, or in a restarted run the old
-// one read to its end so that the new records follow the old.
+// An export file named like a file that the run holds open (an input, the
+// print file, another export) would destroy it: refused.
+bool export_name_free(ExportRun& r, const std::string& name, int label) {
+  if (!file_held_by_run(name)) return true;
+  unit_write(r.unit, " EXPORT FILE IS ALREADY A FILE OF THIS RUN: " + name);
+  return r.fail(label);
+}
+
+// The export file's name on the print file and the terminal.
+void export_announce(const ExportRun& r, const std::string& name) {
+  const std::string line = " EXPORT FILE OPENED: " + name;
+  unit_write(r.unit, line);
+  unit_write(INSPAR(19), line);
+}
+
+// Opens the data file of a kind: emptied, so that a rerun of the job
+// replaces what the earlier run wrote, or in a restarted run the old one
+// read to its end so that the new records follow the old.
 bool export_open_data(ExportRun& r, const std::string& name, int unit_no, int format, bool restart,
                       int label) {
+  if (!restart && !export_name_free(r, name, label)) return false;
   int ierr = 0;
-  OPNFIL(name, unit_no, restart ? kOpenUnknown : kOpenNew, kAccessSequential,
+  OPNFIL(name, unit_no, kOpenUnknown, kAccessSequential,
          format == 2 ? kFormUnformatted : kFormFormatted, 0, 0, 0, r.unit, ierr);
   if (ierr != 0) return r.fail(label);
-  if (!restart) return true;
+  export_announce(r, name);
+  if (!restart) return unit_empty(unit_no) == 0 || r.fail(label);
   int ios = 0;
   if (format == 2) {
     std::string record;
@@ -196,9 +214,11 @@ bool export_kind(ExportRun& r, const ExportKind& k, bool restart) {
   if (!export_open_data(r, data, INSPAR(k.data_entry), k.format, restart, label + 1)) return false;
 
   const int key_unit = INSPAR(k.key_entry);
+  if (!export_name_free(r, key, label + 3)) return false;
   int ierr = 0;
   OPNFIL(key, key_unit, kOpenUnknown, kAccessSequential, kFormFormatted, 0, 0, 0, r.unit, ierr);
   if (ierr != 0 || unit_empty(key_unit) != 0) return r.fail(label + 3);
+  export_announce(r, key);
   const ExportEntities e = export_entities(r, k.kind);
   r.write_key(k.kind, key_unit, data, k.format, e.list, e.counts, r.unit, r.IERR);
   // The key file is complete: its unit serves the next kind.

@@ -102,6 +102,7 @@ struct LinearRun {
   StepExports exports;
   NodalLoadRecords loads;
   int nloads = 0;  // nodal-load records of the run
+  int tv_dof = 0, tv_eq = 0;  // the tension-variation node's vertical dof and its equation
 
   std::vector<std::int32_t> ctl = std::vector<std::int32_t>(kLinearControlWords, 0);
   std::array<float, kLinHeadWords> head{};
@@ -148,12 +149,6 @@ struct LinearRun {
     for (std::string_view l : lines) unit_write(unit, "       " + std::string(l));
     unit_write(unit, "");
     return false;
-  }
-  // A model or input the linear analysis cannot run yet.
-  bool pending(std::string_view what) {
-    unit_write(unit, "");
-    unit_write(unit, Line().X(1).A(what).A(" not available yet").str());
-    return fail(-1);
   }
   bool interface_run() const { return signed_code == -1; }
   bool restart() const { return run_code == 2; }
@@ -296,6 +291,34 @@ void linear_visual_restore(LinearRun& r) {
   if (r.vis_code > 0) r.V.TSTART = r.in_real(kLinVisual, 0), r.V.TEND = r.in_real(kLinVisual, 1);
 }
 
+// The dynamic tension variation of group E12: a fresh start has INIDTV
+// fill its record (array 217), a restart finds the basis run's record
+// among the arrays it took over; then the node's vertical dof and its
+// equation, which takes the load of the step.
+bool linear_tension_variation(LinearRun& r, bool fresh) {
+  const int p = r.group(kLinTension);
+  if (p <= 0) return true;
+  const ArrayViews v = r.views();
+  if (fresh) {
+    const StepStroke S = step_stroke(r.IWA, r.L);
+    const int q = r.group(kLinTension, 104);
+    int st = 0;
+    INIDTV(v.ints(101).subspan(static_cast<std::size_t>(p - 1)),
+           v.reals(102).subspan(static_cast<std::size_t>(std::max(q - 1, 0))), v.ints(57),
+           v.ints(20), v.ints(24), r.L.ISTRND, r.L.IOPSTR, 1, S.LINST, S.NLINST, v.ints(51),
+           v.dbls(30), r.key(6), v.ints(17), v.ints(18), v.dbls(40), v.dbls(217), r.unit, st);
+    if (st != 0) return r.fail(st);
+  }
+  const std::span<const double> tvar = v.dbls(217);
+  const long node = tvar.empty() ? 0 : std::lround(tvar[0]);
+  const std::span<const std::int32_t> madof = v.ints(20), meqn = v.ints(24);
+  if (node < 1 || static_cast<std::size_t>(node) > madof.size()) return true;
+  r.tv_dof = madof[static_cast<std::size_t>(node - 1)] + 2;
+  r.tv_eq = r.tv_dof <= static_cast<int>(meqn.size()) ? meqn[static_cast<std::size_t>(r.tv_dof - 1)]
+                                                       : 0;
+  return true;
+}
+
 bool linear_restart(LinearRun& r) {
   const int p = restart_parameters_position();
   const auto iinp = r.views().ints(101);
@@ -358,7 +381,7 @@ bool linear_restart(LinearRun& r) {
     r.set(47, static_cast<int>(std::lround(r.R)));
   }
   r.kinematics = r.IANAL == 3 ? r.irr.iwave : r.IWAVE != 0 ? 1 : 0;
-  return true;
+  return linear_tension_variation(r, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -445,9 +468,6 @@ bool linear_define_arrays(LinearRun& r) {
   std::fill(dyndis.begin(), dyndis.end(), 0.0);
   if (DMSINF(r.IWA, 61, 1) <= 0 && !linear_define(r, 61, 3 * nn, wd)) return false;
 
-  // The tension variation is not built into the linear step yet.
-  if (r.group(kLinTension) > 0)
-    return r.pending("Dynamic tension variation in the linear analysis");
   std::array<std::int32_t, 8> messages{};
   int pos = 0, st = 0;
   ARBOOK(r.IWA, "VEDCOS", pos, std::max(9 * r.nves, 9), "STRU", "DP", messages, st);
@@ -577,7 +597,7 @@ bool linear_initial_state(LinearRun& r) {
     prepare_dynamic_nodal_loads(r.IWA, r.loads, r.unit, st);
     if (st != 0) return r.fail(st);
   }
-  return true;
+  return linear_tension_variation(r, true);
 }
 
 bool linear_visual_setup(LinearRun& r) {
@@ -640,7 +660,7 @@ bool linear_before_loop(LinearRun& r) {
     unit_write(r.unit, "");
     return false;
   }
-  r.set(51, 0);
+  r.set(51, r.tv_eq > 0 ? 1 : 0);
   // The prescribed displacements of the step by constraint; 0 for the
   // supports that do not move.
   r.prescribed.assign(static_cast<std::size_t>(std::max(r.mpar(7), 1)), 0.0);
@@ -715,6 +735,30 @@ bool linear_step_motions(LinearRun& r, int istep) {
   return r.irr.irmot <= 0 || r.mpar(9) <= 0 || linear_vessel_motions(r, istep);
 }
 
+// The tension variation's load on its node's vertical equation: the three
+// coefficients (record elements 3 to 5) times the vessel's stroke at the
+// node with its velocity and acceleration (elements 6 to 8, as the vessel
+// motions of the step left them) less the node's own dynamic displacement,
+// velocity and acceleration (elements 12 to 14, kept at the end of the step
+// before).
+void linear_tension_load(LinearRun& r) {
+  const ArrayViews v = r.views();
+  const std::span<const double> tv = v.dbls(217);
+  double f = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) f += (tv[5 + k] - tv[11 + k]) * tv[2 + k];
+  v.dbls(156)[static_cast<std::size_t>(r.tv_eq - 1)] += f;
+}
+
+// The tension-variation node's state at the end of the step.
+void linear_tension_node_state(LinearRun& r) {
+  const ArrayViews v = r.views();
+  const std::span<double> tv = v.dbls(217);
+  const std::size_t k = static_cast<std::size_t>(r.tv_dof - 1);
+  tv[11] = v.dbls(147)[k];
+  tv[12] = v.dbls(146)[k];
+  tv[13] = v.dbls(191)[k];
+}
+
 bool linear_solve_step(LinearRun& r, int istep) {
   int st = 0;
   ArrayViews v = r.views();
@@ -725,6 +769,7 @@ bool linear_solve_step(LinearRun& r, int istep) {
     add_linear_nodal_loads(r.IWA, r.nloads, r.T, r.unit, st);
     if (st != 0) return r.fail(st);
   }
+  if (r.tv_eq > 0) linear_tension_load(r);
   LINDY1(r.IWA, r.ctl, v.dbls(131), v.ints(15), v.ints(16), v.reals(60), r.T, istep, r.TOLSOL,
          r.tolli, r.S, r.unit, st);
   if (st != 0) return r.fail(st);
@@ -733,7 +778,9 @@ bool linear_solve_step(LinearRun& r, int istep) {
          v.dbls(40), v.dbls(142), v.dbls(143), v.dbls(144), v.dbls(145), v.dbls(151), v.dbls(152),
          v.dbls(153), v.dbls(154), v.dbls(147), v.dbls(140), v.dbls(191), v.dbls(146), v.ints(72),
          v.dbls(71), r.unit, st);
-  return st == 0 || r.fail(st);
+  if (st != 0) return r.fail(st);
+  if (r.tv_eq > 0) linear_tension_node_state(r);
+  return true;
 }
 
 bool linear_store_step(LinearRun& r, int istep, bool forces, bool envelope, bool visual) {
@@ -850,7 +897,8 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
   v = r.views();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.nnod, r.nel, r.NDOF, next, r.env_switches[0],
          r.env_switches[1], r.env_switches[2], r.env_level, 0, 0, r.istat, 0,
-         v.reals(135).empty() ? 0 : 1, 0, v.ints(133), v.reals(134), v.reals(135), v.dbls(136),
+         vessel_motion_records(r.IMOTD, r.key(53)), 0, v.ints(133), v.reals(134), v.reals(135),
+         v.dbls(136),
          v.dbls(137), r.unit, st);
   // A warning (an output that found no unit names) leaves the results.
   if (st > 0) st = 0;

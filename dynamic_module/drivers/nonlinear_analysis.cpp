@@ -157,7 +157,7 @@ struct NonlinearRun {
   std::array<std::int32_t, kEigenStartEntries> start{};
   int NVES = 0, NSBODY = 0, NDYNLO = 0;
   int viv = 0;  // time-domain VIV loads (arrays 249, 250, 253) act in the steps
-  bool contact_files = false;  // "_condyn.asc" and "_contts.asc" are open
+  bool contact_files = false;  // the contact side files are open
   // The loads of group E13 that the steps apply (INITDL's present flags).
   std::array<std::int32_t, kTdlFlagCount> time_loads{};
   int last_step = 0;  // the last step that completed
@@ -667,16 +667,23 @@ bool nondyn_flow_reading_position(NonlinearRun& r) {
 // the time alone; the boundary changes are applied by their times (a
 // change that the basis run's final pass applied already is applied again
 // to the same state, which it leaves as it is); the winches go on from
-// their records and line tables. The imported flow needs the flow-data
-// file's name, which the basis run read on its own: a restart whose input
-// does not name it again stops before its first step.
+// their records and line tables. A dump without those tables cannot go
+// on. The imported flow needs the flow-data file's name, which the basis
+// run read on its own: a restart whose input does not name it again stops
+// before its first step.
 bool nondyn_restart_loads(NonlinearRun& r) {
-  const bool whole = restart_time_domain_loads(r.IWA, r.time_loads);
-  const bool flow = r.flow_option != 2 || !flow_data_input().file_name.empty();
-  if (whole && flow) return r.flow_option != 2 || nondyn_flow_reading_position(r);
-  unit_write(r.unit, "");
-  unit_write(r.unit, " Time domain loading in a restart not available yet");
-  return r.fail(-1);
+  if (!restart_time_domain_loads(r.IWA, r.time_loads)) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " *** The dump of the basis run lacks the tables of its time domain loading");
+    return r.fail(-1);
+  }
+  if (r.flow_option != 2) return true;
+  if (flow_data_input().file_name.empty()) {
+    unit_write(r.unit, "");
+    unit_write(r.unit, " *** The restart input must name the flow-data file of the basis run");
+    return r.fail(-1);
+  }
+  return nondyn_flow_reading_position(r);
 }
 
 bool nondyn_restart(NonlinearRun& r) {
@@ -1537,7 +1544,7 @@ bool nondyn_transform(NonlinearRun& r) {
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next,
          r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
          r.KCNT1, r.KCNT2, r.statistics_step, 0,
-         w.reals(kNlRegtra).empty() || r.keypar(53) < 1 ? 0 : 1,
+         vessel_motion_records(r.IMOTD, r.keypar(53)),
          r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0,
          w.ints(kNlIpareg), w.reals(kNlRpareg), w.reals(kNlRegtra), w.dbls(kNlDisenv),
          w.dbls(kNlForenv), r.unit, st);

@@ -50,10 +50,12 @@ enum StepWord : int {
 // Words the formation may change that each pass and the exit restore.
 constexpr std::array<int, 7> kKeptStepWords = {12, 13, 15, 36, 37, 38, 39};
 
-// Words of the tension-variation record (array 217).
+// Words of the tension-variation record (array 217): the vessel's stroke
+// at the node with its velocity and acceleration at the start of the step
+// (6 to 8) and at its end (9 to 11), as the vessel motions keep them.
 enum TensionWord : int {
   kTvNode = 1, kTvType = 2, kTvKd = 3, kTvKv = 4, kTvKa = 5, kTvStroke = 6, kTvVelocity = 7,
-  kTvAcceleration = 8, kTvIterAcceleration = 9, kTvIterVelocity = 10, kTvIterStroke = 11,
+  kTvAcceleration = 8, kTvIterStroke = 9, kTvIterVelocity = 10, kTvIterAcceleration = 11,
   kTvMode = 16
 };
 
@@ -148,6 +150,7 @@ struct StepRun {
   bool waves_in_loop = false;
   // Tension variation: dof k of node N, type and reference mode.
   int tv_node = 0, tv_dof = 0, tv_type = 0, tv_mode = 0;
+  double tv_force = 0.0;  // the load of the pass on the node's vertical equation
   double prev = 0.0, norm = 0.0, change = 0.0;
   int pass = 0;
   // The contact topology changed in this pass: the equation system was set
@@ -714,22 +717,26 @@ double tension_stroke(const StepRun& r) {
   return r.a.COORD[z] - (r.tv_mode == 1 ? r.a.COODEF[z] : r.a.COOREF[z]);
 }
 
+// The tension variation's load on the node's vertical equation: the
+// predictor takes the vessel's and the node's motions at the start of the
+// step; an updated tension (type 1) takes them anew in every iteration,
+// a constant one (type 0) keeps the predictor's load through the step's
+// iterations, which rebuild the nodal loads.
 void tension_variation(StepRun& r) {
   const int k = r.tv_dof;
   const int e = r.a.MEQN[static_cast<std::size_t>(k - 1)];
   if (e <= 0) return;
   const auto w = [&](int i) { return r.a.TENVAR[static_cast<std::size_t>(i - 1)]; };
-  const double kd = w(kTvKd), kv = w(kTvKv), ka = w(kTvKa), d = tension_stroke(r);
+  const double kd = w(kTvKd), kv = w(kTvKv), ka = w(kTvKa);
   const std::size_t i = static_cast<std::size_t>(k - 1);
-  double f = 0.0;
   if (r.pass == 0) {
-    f = ka * (w(kTvAcceleration) - r.VACCST[i]) + kv * (w(kTvVelocity) - r.VVELST[i]) +
-        kd * (w(kTvStroke) - d);
-  } else {
-    f = ka * (w(kTvIterAcceleration) - r.VACCEN[i]) + kv * (w(kTvIterVelocity) - r.VVELEN[i]) +
-        kd * (w(kTvIterStroke) - d);
+    r.tv_force = ka * (w(kTvAcceleration) - r.VACCST[i]) + kv * (w(kTvVelocity) - r.VVELST[i]) +
+                 kd * (w(kTvStroke) - tension_stroke(r));
+  } else if (r.tv_type == 1) {
+    r.tv_force = ka * (w(kTvIterAcceleration) - r.VACCEN[i]) +
+                 kv * (w(kTvIterVelocity) - r.VVELEN[i]) + kd * (w(kTvIterStroke) - tension_stroke(r));
   }
-  r.a.RTONOD[static_cast<std::size_t>(e - 1)] += f;
+  r.a.RTONOD[static_cast<std::size_t>(e - 1)] += r.tv_force;
 }
 
 // The tensioner feed of MODE on the step's arrays: 24 integer words per
@@ -754,7 +761,7 @@ bool step_right_hand_side(StepRun& r, int stiffness, int& IERR) {
            r.TIME, r.unit, IERR);
     if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
   }
-  if (r.word(kSwTension) == 1 && (r.pass == 0 || r.tv_type == 1)) tension_variation(r);
+  if (r.word(kSwTension) == 1) tension_variation(r);
   EFFLOD(1.0, 1.0, 1.0, r.neq, r.a.RTONOD, r.a.RVOL, r.a.DYNLOA, r.a.RINT, r.a.SYLINC, 0, IERR);
   if (IERR != 0) return step_failed(r, r.pass == 0 ? 7100 : 7200, IERR);
   if (r.key(71) >= 1 && r.a.RQAVO.size() >= static_cast<std::size_t>(r.neq)) {

@@ -552,6 +552,13 @@ VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBO
   m.nodes.skew_entry = v.ints(354);
   m.nodes.TSKEW = v.dbls(71);
   m.nodes.skew_own = v.dbls(355);
+  // The dynamic tension variation (array 217, its node in element 1) keeps
+  // the vessel's stroke at that node with its rates for the time loops.
+  const std::span<double> tvar = v.dbls(kTensionVariationArray);
+  if (tvar.size() >= kTensionVariationValues && std::lround(tvar[0]) >= 1) {
+    m.stroke.tension_variation = true;
+    m.stroke.variation = tvar;
+  }
   // Items move with a vessel only in models with contact groups, which the
   // time-domain steps refuse.
   m.CVPVEL = v.dbls(152);

@@ -66,6 +66,12 @@ struct SupportedNodes {
   std::span<const double> skew_own;
 };
 
+// The dynamic tension-variation record (its node, option and coefficients,
+// the stroke history of the vessel at the node, the node's own state) and
+// its values.
+inline constexpr int kTensionVariationArray = 217;
+inline constexpr std::size_t kTensionVariationValues = 16;
+
 // The numbered arrays of the history rows of the supported nodes, the first
 // of seven in a row.
 inline constexpr int kSupportHistoryArray = 237;

@@ -104,23 +104,6 @@ std::string current_card() {
   return card;
 }
 
-// A group whose reader is not part of this build: refused by name, its
-// cards passed over.
-void group_not_available(int g, int unit, int& IERR) {
-  unit_write(unit, "");
-  put(unit, Line().X(1).A(trim_trailing(kDynKeywords[g - 1])).A(" not available yet"));
-  IERR = -1;
-  skip_to_identifier();
-}
-
-// A group whose reader is not part of this build, in the default pass: no
-// cards to pass over.
-void default_not_available(int g, int unit, int& IERR) {
-  unit_write(unit, "");
-  put(unit, Line().X(1).A(trim_trailing(kDynKeywords[g - 1])).A(" not available yet"));
-  IERR = -1;
-}
-
 // The state of one INPDYN call: the table with its flags, the running
 // positions and the control words taken from groups once read.
 class DynamicInputRun {
@@ -465,9 +448,6 @@ void DynamicInputRun::dispatch(int g, int& r) {
     case kDynElementElongation:
       // No reader: the group is marked given and its cards passed over.
       skip_to_identifier();
-      break;
-    default:
-      group_not_available(g, unit_, r);
       break;
   }
 }
@@ -929,9 +909,6 @@ void DEFGRP(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
         READE9(IINP, RINP, IPINT, IPREA, 0, IANAL == 2 ? 1 : 0, c4, unit, r);
         break;
       }
-      default:
-        default_not_available(g, unit, r);
-        break;
     }
     given[gi] = 1;
     if (r < 0) --IERR;

@@ -236,15 +236,11 @@ bool tdl_temperature_item(int& value) {
   return text == "ALL";
 }
 
-// The default VIV result file: beside the print file, its name up to the
-// last underscore followed by "_ifnviv.ffi".
+// The default VIV result file: beside the print file, named after it as the
+// other side files of the run are, with "_ifnviv.ffi".
 std::string tdl_viv_file_name(int unit) {
   const std::string print = unit_file_name(unit);
-  const std::size_t slash = print.find_last_of('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t underscore = print.find_last_of('_');
-  const std::size_t cut = underscore == std::string::npos || underscore < base ? base : underscore;
-  return print.substr(0, cut) + "_ifnviv.ffi";
+  return beside_print_file(print, side_file_name(print, "ifnviv.ffi", print.size()));
 }
 
 // The reader of each load-type code 7 to 12.

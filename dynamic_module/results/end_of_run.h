@@ -9,6 +9,11 @@
 
 namespace tendra {
 
+// ENTOFI's IXTRA of a regular-wave run: 1 when the vessels move (motion
+// code IMOTD not 0) and there are NVES >= 1 of them, so that the vessel
+// motion table holds its 20 values a vessel; 0 otherwise.
+inline int vessel_motion_records(int IMOTD, int NVES) { return IMOTD != 0 && NVES >= 1 ? 1 : 0; }
+
 // After the time loop of analysis IANAL (2 regular, 3 irregular waves) over
 // the work array IWA: stores the node envelope array (9 floats per node:
 // record words 1, 2, 3 of x, y, z, or 4, 2, 5 in an irregular-wave run) and

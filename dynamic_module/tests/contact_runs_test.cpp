@@ -67,8 +67,8 @@ std::string still_water_run(std::string_view idris, std::string_view forces = {}
 }
 
 // kavrin on `model`, losteg on `statics`, then murval on `dynamics`, in a
-// directory of their own; the print files job.prt (whose name has no "_",
-// so that the side files are "_condyn.asc" and "_contts.asc").
+// directory of their own; the print file job_1.prt (a restart's job_2.prt),
+// so that both runs' side files are "job_condyn.asc" and "job_contts.asc".
 class ContactRun {
  public:
   ContactRun(const std::string& model, const std::string& statics, const std::string& dynamics)
@@ -85,28 +85,28 @@ class ContactRun {
                                "losteg.txt");
     if (exit_ != 0) return;
     exit_ = murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                               {"job.inp", "job_1.prt", "model.db", "sys.db", "job_dmp.db",
                                 "job_irr.ffi", "job_dyn.ffi", "job.raf"},
                                "terminal.txt");
   }
   int exit_code() const { return exit_; }
   // A restart of the time run in the same directory on the input `restart`,
-  // with the print file rest.prt; its exit code.
+  // with the print file job_2.prt; its exit code.
   int restart(const std::string& restart) {
     std::ofstream(dir_.path("rest.inp"), std::ios::binary) << restart;
     return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {"rest.inp", "rest.prt", "model.db", "sys.db", "job_dmp.db",
+                              {"rest.inp", "job_2.prt", "model.db", "sys.db", "job_dmp.db",
                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
                               "rest.txt");
   }
   std::string path(std::string_view leaf) const { return dir_.path(leaf); }
   std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
   std::string report() const {
-    return text("kavrin.txt") + text("losteg.txt") + text("terminal.txt") + text("job.prt");
+    return text("kavrin.txt") + text("losteg.txt") + text("terminal.txt") + text("job_1.prt");
   }
   // The key-results block `matrix` of the time run (empty when absent).
   Block block(std::string_view matrix) const {
-    for (const Block& b : parse_kurvex(murval_lines_of(text("job.kvx")))) {
+    for (const Block& b : parse_kurvex(murval_lines_of(text("job_1.kvx")))) {
       if (b.matrix == matrix) return b;
     }
     ADD_FAILURE() << "no block " << matrix;
@@ -206,7 +206,7 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
 
   // The contact-force series holds one line per step: the time and the
   // stored force of the point (E10.4, four digits).
-  std::istringstream series(run.text("_contts.asc"));
+  std::istringstream series(run.text("job_contts.asc"));
   std::string line;
   for (int s = 1; s <= kSteps; ++s) {
     SCOPED_TRACE(s);
@@ -224,7 +224,7 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
   EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
   // The extremes file ends with the point's largest and smallest resultant.
-  const std::vector<std::string> extremes = murval_lines_of(run.text("_condyn.asc"));
+  const std::vector<std::string> extremes = murval_lines_of(run.text("job_condyn.asc"));
   ASSERT_FALSE(extremes.empty());
   double largest = 0.0, t1 = 0.0, smallest = 0.0, t2 = 0.0;
   int point = 0;
@@ -246,13 +246,13 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
 TEST(RollerContactRun, ARestartGoesOnWritingTheFilesOfTheCrossSectionProgram) {
   ContactRun run(roller_model(), roller_statics(), still_water_run("ARROL"));
   ASSERT_EQ(run.exit_code(), 0) << run.report();
-  const std::string basis_extremes = run.text("_condyn.asc");
+  const std::string basis_extremes = run.text("job_condyn.asc");
   ASSERT_FALSE(basis_extremes.empty());
   const std::string restart =
       "MURVAL CONTROL INFORMATION 3.6\nContact in still water\nRestart\nAnalysis run\n"
       "  REST  REGU  ARROL  CALM  STAT01  NOIRR  REG002\n"
       "RESTART PARAMETERS MURVAL\n  20  0  REG001  1\nEND\n";
-  ASSERT_EQ(run.restart(restart), 0) << run.text("rest.txt") << run.text("rest.prt");
+  ASSERT_EQ(run.restart(restart), 0) << run.text("rest.txt") << run.text("job_2.prt");
   const ContactRun whole(roller_model(), roller_statics(), still_water_run("ARROL", {}, 2));
   ASSERT_EQ(whole.exit_code(), 0) << whole.report();
 
@@ -262,8 +262,8 @@ TEST(RollerContactRun, ARestartGoesOnWritingTheFilesOfTheCrossSectionProgram) {
     for (double x = 0.0; in >> x;) v.push_back(x);
     return v;
   };
-  const std::vector<std::string> got = murval_lines_of(run.text("_contts.asc"));
-  const std::vector<std::string> want = murval_lines_of(whole.text("_contts.asc"));
+  const std::vector<std::string> got = murval_lines_of(run.text("job_contts.asc"));
+  const std::vector<std::string> want = murval_lines_of(whole.text("job_contts.asc"));
   ASSERT_EQ(want.size(), 40U);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t s = 0; s < want.size(); ++s) {
@@ -276,11 +276,11 @@ TEST(RollerContactRun, ARestartGoesOnWritingTheFilesOfTheCrossSectionProgram) {
     }
   }
 
-  const std::string extremes = run.text("_condyn.asc");
+  const std::string extremes = run.text("job_condyn.asc");
   ASSERT_GT(extremes.size(), basis_extremes.size());
   EXPECT_EQ(extremes.substr(0, basis_extremes.size()), basis_extremes);
   const std::vector<double> a = numbers(murval_lines_of(extremes).back());
-  const std::vector<double> b = numbers(murval_lines_of(whole.text("_condyn.asc")).back());
+  const std::vector<double> b = numbers(murval_lines_of(whole.text("job_condyn.asc")).back());
   ASSERT_EQ(a.size(), 5U);
   ASSERT_EQ(b.size(), a.size());
   for (const std::size_t k : {1U, 3U}) EXPECT_NEAR(a[k], b[k], 1e-4 * std::abs(b[k])) << k;

@@ -439,7 +439,7 @@ TEST_F(GroupReaders, StorageExportNamesDefaultFromThePrintFile) {
   };
   const Case cases[] = {
       {"case_12.prt", "1 1 1\n", "case_noddis"},
-      {"plain.prt", "1 1 2\n", "_noddis"},
+      {"plain.prt", "1 1 2\n", "plain_noddis"},
       {std::string(71, 'a') + "_1.prt", "1 1 1\n", "noddis"},
       {"case_12.prt", "1 1 1 out/disp$1.asc\n", "out/disp$1.asc"},
   };

@@ -176,8 +176,8 @@ TEST(ExportFiles, NamesComeFromTheStorageGroupsAndThePrintFile) {
        {"run1_dis.asc", "out/frc.bin", "case_elmtra.asc", "case_cntfor.bin", "cur.asc", "sselres.asc"},
        {"key_run1_dis.txt", "out/key_frc.txt", "key_case_elmtra.txt", "key_case_cntfor.txt",
         "key_cur.txt", "key_sselres.txt"}},
-      {"a print file without an underscore", "plain.prt", 0, 0, 2, 0, 0, 0, {5}, {"_elmtra.bin"},
-       {"key__elmtra.txt"}},
+      {"a print file without an underscore", "plain.prt", 0, 0, 2, 0, 0, 0, {5}, {"plain_elmtra.bin"},
+       {"key_plain_elmtra.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,7 +298,7 @@ TEST(ExportFiles, ElementValueCountsFollowTheElementAndItsCrossSection) {
   }
 }
 
-TEST(ExportFiles, NamesBeyondEightyCharactersAndExistingFilesAreRefused) {
+TEST(ExportFiles, NamesBeyondEightyCharactersAndFilesOfTheRunAreRefused) {
   const std::string refused = " ERROR IN FILE HANDLING";
   struct Case {
     const char* what;
@@ -311,13 +311,19 @@ TEST(ExportFiles, NamesBeyondEightyCharactersAndExistingFilesAreRefused) {
        " EXPORT FILE NAME LONGER THAN 80 CHARACTERS: " + std::string(77, 'a') + ".asc"},
       {"key name of 81 characters", std::string(73, 'b'), false,
        " EXPORT FILE NAME LONGER THAN 80 CHARACTERS: key_" + std::string(73, 'b') + ".txt"},
-      {"a data file of an earlier run", "old", true, ""},
+      {"a data file that the run holds open", "old", true,
+       " EXPORT FILE IS ALREADY A FILE OF THIS RUN: old.asc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ExportJob job;
     job.name(41, c.name);
     if (c.existing) std::ofstream(job.path("old.asc")) << "earlier\n";
+    // As the run's own input files are, on a unit of their own.
+    constexpr int kHeld = 71;
+    if (c.existing) {
+      ASSERT_EQ(unit_open(kHeld, job.path("old.asc"), UnitOpen{}), 0);
+    }
     int ieltfm = 0;
     EXPECT_EQ(job.run(1, 0, ieltfm, 0, 0), -1);
     EXPECT_TRUE(job.calls.empty());
@@ -329,6 +335,7 @@ TEST(ExportFiles, NamesBeyondEightyCharactersAndExistingFilesAreRefused) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
     }
     if (c.existing) {
+      unit_close(kHeld);
       EXPECT_EQ(file_text(job.path("old.asc")), "earlier\n");
     }
   }

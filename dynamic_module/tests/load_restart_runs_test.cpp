@@ -231,10 +231,10 @@ TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) 
 void expect_refused(const RestartJob& job, int exit_code, const std::string& name) {
   EXPECT_EQ(exit_code, 1);
   const std::vector<std::string> lines = job.print(name);
-  const std::vector<std::string> refusal = {"",
-                                            " Time domain loading in a restart not available yet",
-                                            "", "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***",
-                                            "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"};
+  const std::vector<std::string> refusal = {
+      "", " *** The restart input must name the flow-data file of the basis run", "",
+      "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***",
+      "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"};
   EXPECT_NE(std::search(lines.begin(), lines.end(), refusal.begin(), refusal.end()), lines.end());
   for (const std::string& l : job.lines(name + ".txt")) {
     EXPECT_NE(l, "Starting time domain simulation...");

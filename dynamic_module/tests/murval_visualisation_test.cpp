@@ -41,12 +41,12 @@ TEST(MurvalVisualisation, TheRecordingHoldsEveryStorageStep) {
       irregular_with("STORE VISUALIZATION RESPONSE\n0.0 1.0E6 2.0 VIS\nSTORE ALL ALL"),
       {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR, kJvmAsanOptions});
   ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.text("job.prt");
-  // The print file job.prt has no "_": the recording is "_dynamic_vis.ldat" beside it.
-  const std::string file = run.path("_dynamic_vis.ldat");
+  // The print file job.prt has no "_": the recording is "job_dynamic_vis.ldat" beside it.
+  const std::string file = run.path("job_dynamic_vis.ldat");
   EXPECT_TRUE(run.printed("   Visualization data is successfully written to"));
   EXPECT_TRUE(run.printed("   " + file));
   EXPECT_TRUE(run.printed("   with time step:            2.0000000"));
-  const std::vector<std::string> log = murval_lines_of(run.text("_dynamic_vis.ldat"));
+  const std::vector<std::string> log = murval_lines_of(run.text("job_dynamic_vis.ldat"));
   ASSERT_GE(log.size(), 2U);
   EXPECT_EQ(log[1], "join \"vis-tendra\" 2.0");
   int advances = 0;
@@ -93,7 +93,7 @@ TEST(MurvalVisualisation, RecordsTheNodeCoordinatesOfEveryExportStep) {
                                  "  2                   1                    1 "}});
   const MurvalRun run(input, {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR, kJvmAsanOptions});
   ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.text("job.prt");
-  const std::string log = run.text("_dynamic_vis.ldat");
+  const std::string log = run.text("job_dynamic_vis.ldat");
   const auto recorded = recorded_values(log, "3");
   ASSERT_GE(recorded.size(), 10U);
 

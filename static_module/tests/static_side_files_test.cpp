@@ -39,9 +39,9 @@ TEST(MoskelFile, NameIsCutBeforeTheLastUnderscoreOfTheLastComponent) {
   const Case cases[] = {
       {"run_07_static.lis", "run_07_consta.asc"},
       {"/runs/a_b/c_d.lis   ", "/runs/a_b/c_consta.asc"},
-      {"/runs/a_b/c.lis", "/runs/a_b/_consta.asc"},
-      {"plain", "_consta.asc"},
-      {"/w/_only.lis", "/w/_consta.asc"},
+      {"/runs/a_b/c.lis", "/runs/a_b/c_consta.asc"},
+      {"plain", "plain_consta.asc"},
+      {"/w/_only.lis", "/w/_only_consta.asc"},
       {"", "_consta.asc"},
   };
   for (const Case& c : cases) EXPECT_EQ(moskel_file_name(c.print), c.side) << c.print;
