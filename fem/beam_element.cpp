@@ -51,7 +51,7 @@ void geometric_and_axial(const f1view<double>& K, double g, double L0, double EA
 // switches, the frame and deformation of the element, and the stiffness,
 // force and result views.
 struct BeamCall {
-  const int IREFTR, ISTIFF, IECC, LITER, ISOLIT;
+  const int IREFTR, ISTIFF, IECC, LITER, ISOLIT, ICONS;
   const double FAXG, L0;
   std::span<const double> T0, TABLE, E1REF, E2REF;
   const double FCORR;
@@ -292,9 +292,13 @@ void finish_beam_local(BeamCall& c) {
 // In the current frame the Newton tangent is the derivative of the end
 // forces: the consistent beam stiffness above leaves out the turning of
 // the axes under the end forces and moments. Its symmetric part goes to
-// the symmetric solvers.
+// the symmetric solvers. That derivative carries the axial force on the
+// chord alone (N/L, a bar's string stiffness), so natural frequencies and
+// linear responses, which converge with the discretisation of the
+// deflection and not with the iteration, take the consistent matrix.
 bool beam_takes_exact_tangent(const BeamCall& c) {
-  return c.ISTIFF == 1 && c.ISOLIT != 2 && c.IREFTR != 1 && (c.IECC == 0 || c.IECC == 1);
+  return c.ISTIFF == 1 && c.ISOLIT != 2 && c.ICONS != 1 && c.IREFTR != 1 &&
+         (c.IECC == 0 || c.IECC == 1);
 }
 
 void beam_exact_tangent_to_global(BeamCall& c) {
@@ -332,7 +336,7 @@ void beam_to_global(BeamCall& c) {
 }  // namespace
 
 void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, double FAXG,
-          int /*unused8*/, double L0, std::span<const double> T0, std::span<const double> TABLE,
+          int ICONS, double L0, std::span<const double> T0, std::span<const double> TABLE,
           std::span<const std::int32_t> ISEG, float PRESS, std::span<const double> R1,
           std::span<const double> R2, std::span<const double> X1, std::span<const double> X2,
           std::span<const double> D1, std::span<const double> D2, std::span<const double> E1REF,
@@ -344,9 +348,9 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
           int unit, int& IERR) {
   IERR = 0;
   std::fill_n(EF.begin(), 12, 0.0);
-  BeamCall c{IREFTR, ISTIFF, IECC,  LITER,  ISOLIT, FAXG, L0,     T0,    TABLE,
-             E1REF,  E2REF,  FCORR, T,      EK,     EF,   IHFLAG, FBEND, EC,
-             IDAMP,  CDAMP,  HDIR,  HSTATE, ND,     unit, IERR};
+  BeamCall c{IREFTR, ISTIFF, IECC,  LITER,  ISOLIT, ICONS, FAXG,   L0,    T0,
+             TABLE,  E1REF,  E2REF, FCORR,  T,      EK,    EF,     IHFLAG, FBEND,
+             EC,     IDAMP,  CDAMP, HDIR,   HSTATE, ND,    unit,   IERR};
   set_beam_section_switches(c, ISEG, IHYST, PRESS);
   c.L = beam_frame_of(T0, R1, R2, X1, X2, D1, D2, E1REF, E2REF, IECC, T, c.fr);
   if (!(c.L > 0.0)) {
@@ -394,7 +398,7 @@ void CORTRA(double EIY, double EIZ, double EA, double GJ, double L0, std::span<c
     TTVC12(EF, T);
   }
   if (ISTIFF != 1) return;
-  if (IGIVEN == 1) {
+  if (IGIVEN == 1 || IGIVEN == 2) {
     TTKB12(EK, T);
     return;
   }

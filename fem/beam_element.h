@@ -13,14 +13,16 @@ namespace tendra {
 // Beam element: current axes T, strains, section forces, internal forces EF
 // and, with ISTIFF nonzero, the tangent EK (added to a zeroed matrix), both
 // in global axes with end eccentricities. With ISTIFF 1 in the current frame
-// (IREFTR not 1, ISOLIT not 2) EK is the symmetric part of the derivative of
-// EF plus the string stiffness of FCORR; otherwise the consistent beam
-// stiffness. With IDAMP 1 the proportional damping EC in local axes. IFULL 0 forms T only. LITER 0 commits the
-// hysteresis states (IHFLAG, STA, STB, HDIR, HSTATE). IERR -1 (label 7000)
-// when the section law fails, -3 (label 7100) for a chord of zero length;
-// reports as "BEAM  ".
+// (IREFTR not 1, ISOLIT not 2, ICONS not 1) EK is the symmetric part of the
+// derivative of EF plus the string stiffness of FCORR; otherwise the
+// consistent beam stiffness with its geometric part (ICONS 1 for matrices
+// whose eigenvalues or linear response are the result). With IDAMP 1 the
+// proportional damping EC in local axes. IFULL 0 forms T only. LITER 0
+// commits the hysteresis states (IHFLAG, STA, STB, HDIR, HSTATE). IERR -1
+// (label 7000) when the section law fails, -3 (label 7100) for a chord of
+// zero length; reports as "BEAM  ".
 void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, double FAXG,
-          int unused8, double L0, std::span<const double> T0, std::span<const double> TABLE,
+          int ICONS, double L0, std::span<const double> T0, std::span<const double> TABLE,
           std::span<const std::int32_t> ISEG, float PRESS, std::span<const double> R1,
           std::span<const double> R2, std::span<const double> X1, std::span<const double> X2,
           std::span<const double> D1, std::span<const double> D2, std::span<const double> E1REF,
@@ -36,8 +38,10 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
 // IGIVEN 1 takes PGIVEN as the geometric axial force, else N + PADD. With
 // IDAMP 1 EC receives the full local stiffness. IFULL 1: EF (global) and
 // RES; ISTIFF 1: EK (global), the symmetric part of the derivative of EF
-// plus the string stiffness of PADD, or with IGIVEN 1 the linear stiffness
-// with the consistent geometric terms. No status.
+// plus the string stiffness of PADD, or with IGIVEN 1 (and with IGIVEN 2,
+// which keeps N + PADD, for matrices whose eigenvalues or linear response
+// are the result) the linear stiffness with the consistent geometric
+// terms. No status.
 void CORTRA(double EIY, double EIZ, double EA, double GJ, double L0, std::span<const double> T0,
             int IGIVEN, double PGIVEN, double PADD, int IFULL, int ISTIFF, int IDAMP,
             std::span<const double> X1, std::span<const double> X2, std::span<const double> R2,

@@ -136,6 +136,14 @@ std::span<const double> formation_node3(std::span<const double> a, int n) {
   return a.subspan(3 * (n - 1), 3);
 }
 
+// The set-up of the linear time integration and the eigenvalue and VIV
+// analyses (modes 1, 3 and 4) keep the matrices they form as the result:
+// beams give them the consistent stiffness of their formulation. The Newton
+// iterations (modes 0 and 2) take the derivative of the end forces.
+bool consistent_beam_stiffness(int mode) {
+  return mode == 1 || mode == 3 || mode == 4;
+}
+
 // The element formulations SYSMAT calls, bound to the element in hand.
 ElementFormulations bind_element_formulations(CurrentElement& cur) {
   ElementFormulations formulations;
@@ -151,8 +159,9 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
   };
   formulations.corotational_beam = [&cur](std::span<const double> cd, int& ierr) {
     const FormationModel& mm = *cur.m;
-    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, mm.IFOCTL[kWIsolit - 1] == 2 ? 1 : 0,
-           cur.faxg, cur.fcorr, mm.IFOCTL[kWForces - 1], mm.IFOCTL[kWStiffness - 1],
+    const int given =
+        mm.IFOCTL[kWIsolit - 1] == 2 ? 1 : (consistent_beam_stiffness(cur.mode) ? 2 : 0);
+    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, given, cur.faxg, cur.fcorr, mm.IFOCTL[kWForces - 1], mm.IFOCTL[kWStiffness - 1],
            mm.IFOCTL[kWDampFlag - 1], formation_node3(mm.XCUR, cur.n1),
            formation_node3(mm.XCUR, cur.n2), formation_disp(mm, cur.n2).subspan(3, 9),
            formation_disp(mm, cur.n1).subspan(3, 9), cur.out->T, cur.out->EK, cur.out->CE,
@@ -172,7 +181,8 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
     static constexpr std::array<double, 3> none{};
     BEAM(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
          mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], mm.IFOCTL[kWIsolit - 1],
-         cur.faxg, 0, cur.eld[0], cur.t0, cur.table, cur.rec, cur.press,
+         cur.faxg, consistent_beam_stiffness(cur.mode) ? 1 : 0, cur.eld[0], cur.t0, cur.table,
+         cur.rec, cur.press,
          formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
          formation_node3(mm.XREF, cur.n1), formation_node3(mm.XREF, cur.n2),
          formation_disp(mm, cur.n1).first(3), formation_disp(mm, cur.n2).first(3), none, none,

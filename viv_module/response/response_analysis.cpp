@@ -1,6 +1,7 @@
 #include "viv_module/response/response_analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <new>
@@ -11,6 +12,7 @@
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "fem/bar_cable_element.h"
 #include "linalg/kernels.h"
 #include "seafloor/seafloor_geometry.h"
 #include "viv_module/response/key_parameters.h"
@@ -592,7 +594,79 @@ struct ResponseViews {
   VivSeafloor sea;
   std::vector<std::int32_t> segments;
   std::vector<double> D, L;
+  std::vector<VivOutsideElement> outside;
 };
+
+// The ordinary elements of the model that are not on the line and lie
+// below the still-water level, with what their damping needs: the section
+// row of their input segment, hydrodynamic diameter (as the line's elements
+// get it), and, as the line's elements get them, their VIV axes (local z
+// across the element and the mean current of its nodes, or the vertical
+// when these are parallel), current length and the part of that current
+// normal to them. Connectors and contact elements carry no section.
+std::vector<VivOutsideElement> elements_outside_the_line(const VivAnalysis& r,
+                                                         const VivResponseModel& m) {
+  const ArrayViews a(r.IWA);
+  const std::span<const double> eldat = a.dbls(30), current = a.dbls(61);
+  const std::span<const float> raseda = a.reals(27);
+  const int nredat = m.keypar.size() >= 6 ? m.keypar[5] : 0;
+  const int nrdats = m.keypar.size() >= 3 ? m.keypar[2] : 0;
+  const int neltot = m.MPAR.size() >= 2 ? m.MPAR[1] : 0;
+  const auto dbl = [](std::span<const double> v, std::size_t i) {
+    return i < v.size() ? v[i] : 0.0;
+  };
+  const auto real = [](std::span<const float> v, std::size_t i) {
+    return i < v.size() ? static_cast<double>(v[i]) : 0.0;
+  };
+  std::vector<char> on_line(static_cast<std::size_t>(std::max(neltot, 0)) + 1, 0);
+  for (int k = 1; k <= m.NELV; ++k) {
+    const int e = m.elements[analysis_index(k)];
+    if (e >= 1 && e <= neltot) on_line[static_cast<std::size_t>(e)] = 1;
+  }
+  std::vector<VivOutsideElement> out;
+  for (int e = 1; e <= neltot && static_cast<std::size_t>(e) <= m.IASNC.size(); ++e) {
+    const int seg = m.IASNC[analysis_index(e)];
+    if (on_line[static_cast<std::size_t>(e)] != 0 || seg < 1) continue;
+    const auto [n1, n2] = connected_nodes(m, e);
+    const std::size_t c1 = 3 * analysis_index(n1), c2 = 3 * analysis_index(n2);
+    if (0.5 * (dbl(m.coordinates, c1 + 2) + dbl(m.coordinates, c2 + 2)) >= 0.0) continue;
+    VivOutsideElement o;
+    o.e = e;
+    o.segment = static_cast<std::size_t>(seg) <= r.ISEGOR.size()
+                    ? r.ISEGOR[analysis_index(seg)]
+                    : 0;
+    o.L = dbl(eldat, analysis_index(e) * static_cast<std::size_t>(std::max(nredat, 0)));
+    const std::size_t rec = analysis_index(seg) * static_cast<std::size_t>(std::max(nrdats, 0));
+    o.D = nrdats >= 37 ? real(raseda, rec + 36)
+                       : std::sqrt(4.0 * real(raseda, rec + 3) / 3.14159265358979323846);
+    for (std::size_t j = 0; j < 9; ++j) o.T[j] = dbl(m.TRACON, 9 * analysis_index(e) + j);
+    const std::array<double, 3> V{0.5 * (dbl(current, c1) + dbl(current, c2)),
+                                  0.5 * (dbl(current, c1 + 1) + dbl(current, c2 + 1)),
+                                  0.5 * (dbl(current, c1 + 2) + dbl(current, c2 + 2))};
+    const std::array<double, 3> xa{dbl(m.coordinates, c1), dbl(m.coordinates, c1 + 1),
+                                   dbl(m.coordinates, c1 + 2)};
+    const std::array<double, 3> xb{dbl(m.coordinates, c2), dbl(m.coordinates, c2 + 1),
+                                   dbl(m.coordinates, c2 + 2)};
+    std::array<double, 9> axes{};
+    double length = 0.0;
+    int ierr = 0;
+    TRACOS(axes, xa, xb, length, 1, V, 1.0e-9, -r.lpri, ierr);
+    if (ierr != 0) {
+      static constexpr std::array<double, 3> vertical{0.0, 0.0, 1.0};
+      ierr = 0;
+      TRACOS(axes, xa, xb, length, 1, vertical, 1.0e-9, -r.lpri, ierr);
+    }
+    // An element that no axes fit keeps those of the model.
+    if (ierr == 0) o.T = axes, o.L = length;
+    // Rows 2 and 3 of the axes (stored by columns) across the element.
+    const double cy = V[0] * o.T[1] + V[1] * o.T[4] + V[2] * o.T[7];
+    const double cz = V[0] * o.T[2] + V[1] * o.T[5] + V[2] * o.T[8];
+    o.U = std::sqrt(cy * cy + cz * cz);
+    // Without a diameter or a length the water has nothing to damp.
+    if (o.D > 0.0 && o.L > 0.0) out.push_back(o);
+  }
+  return out;
+}
 
 bool response_views(VivAnalysis& r, ResponseViews& v) {
   const ArrayViews a(r.IWA);
@@ -634,6 +708,8 @@ bool response_views(VivAnalysis& r, ResponseViews& v) {
   m.L = v.L;
   m.T = r.viv_matrices;
   m.U = r.normal_current;
+  v.outside = elements_outside_the_line(r, m);
+  m.outside = v.outside;
   m.statistics = r.key_statistics;
   const std::span<const float> env = a.reals(60);
   if (env.size() >= 14) {

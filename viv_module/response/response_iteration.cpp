@@ -238,6 +238,30 @@ void UPDATE(const VivResponseModel& m, VivFrequencyState& s, VivCandidate& c, in
     }
     if (IERR != 0) break;
   }
+  // The rest of the model vibrates with the line and is damped by the
+  // water outside any excitation; no lift curve covers it, so its damping
+  // is the Venugopal model in its own VIV axes.
+  for (std::size_t k = 0; IERR == 0 && k < m.outside.size(); ++k) {
+    const VivOutsideElement& o = m.outside[k];
+    const auto [n1, n2] = element_nodes(m, o.e);
+    const auto g1 = node_translations(m, s.u, n1), g2 = node_translations(m, s.u, n2);
+    const double A1 = std::abs(row_component(o.T, g1, row));
+    const double A2 = std::abs(row_component(o.T, g2, row));
+    const double A3 = std::abs(row_component(o.T, g1, other));
+    const double A4 = std::abs(row_component(o.T, g2, other));
+    float fsw = 1.0F, flv = 1.0F, fhv = 1.0F;
+    std::string model = "VEN";
+    if (m.response_type == 1) DMPFAC(table, o.segment, fsw, flv, fhv, model, m.lpri, IERR);
+    model = "VEN";
+    double Cl1 = 0.0, Cl2 = 0.0;
+    ELDMAT(s.em, o.U, o.D, o.L, nu, c.omega, m.rho, A1, A2, A3, A4, 12, m.dir, 1, Cl1, Cl2, fsw,
+           flv, fhv, m.f, model, o.segment, *c.NEXTRA, 0.0, table, m.lpri, IERR);
+    if (IERR == 0) TTKT12(s.em, o.T, IERR);
+    if (IERR == 0) {
+      ADDEM7(s.em, m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSKY,
+             o.e, 12, m.lpri, c.Ch, s.meleq, IERR);
+    }
+  }
   if (IERR != 0) {
     IERR = -1;
     ERRRTN("UPDATE", 7000, m.lpri, IERR);

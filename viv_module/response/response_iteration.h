@@ -22,6 +22,17 @@
 
 namespace tendra {
 
+// A model element outside the VIV line that takes hydrodynamic damping of
+// kind 1 in every iteration: its number, the section-table row of its
+// segment (0 for none), its length, hydrodynamic diameter, current normal
+// to it and its VIV axes (9 by columns, row 3 across the element and the
+// current, as the line's).
+struct VivOutsideElement {
+  int e = 0, segment = 0;
+  double L = 0.0, D = 0.0, U = 0.0;
+  std::array<double, 9> T{};
+};
+
 // What the response analysis reads of the model and of the earlier VIV
 // steps. VIV elements are counted by position along the line (1..NELV),
 // VIV nodes likewise (1..NNOD = NELV + 1); candidates by number (1..NFREQ).
@@ -42,6 +53,8 @@ struct VivResponseModel {
   int NNOD = 0, NELV = 0;
   std::span<const std::int32_t> nodes, elements, segments;
   std::span<const double> T, U, D, L;
+  // The submerged ordinary elements of the model that are not on the line.
+  std::span<const VivOutsideElement> outside;
   std::array<double, 9> statistics{};  // the second, Dm, scales the iteration
   float rho = 0.0F;                    // water density
   float f = 1.0F;                      // unit factor of the hydrodynamic terms
@@ -107,7 +120,9 @@ struct VivFrequencyState {
 };
 
 // F and the candidate's C (zeroed first) and the lift coefficients from the
-// working response u. IERR -1 after a failed element term (label 7000).
+// working response u; the elements outside the line add their damping of
+// kind 1 (the Venugopal model with the factors of their segment). IERR -1
+// after a failed element term (label 7000).
 void UPDATE(const VivResponseModel& m, VivFrequencyState& s, VivCandidate& c, int& IERR);
 
 // The complex dynamic matrix A = K - w^2 M - i w (C + a1 M + a2 K) and the

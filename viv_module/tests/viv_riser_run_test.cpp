@@ -43,7 +43,7 @@ TEST(VivRiserRun, TheExampleRunsFromTheModelPreparationToTheFatigueDamage) {
         "                   = MPa                 ", "                   = Years               ",
         "  The riser is vertical. ", "  Total number of segments ..................:   30",
         "  Total number of nodes .....................:   31", "  Consistent load formulation.  ",
-        "   NUMBER OF EIGENVALUES COMPUTED :   27",
+        "   NUMBER OF EIGENVALUES COMPUTED :   30",
         "    Identification of modes in the VIV-active plane:",
         "  The program has completed the analysis successfully. "}) {
     EXPECT_TRUE(has(print, std::string(l))) << l;
