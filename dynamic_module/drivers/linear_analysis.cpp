@@ -109,8 +109,10 @@ struct LinearRun {
   LinearStepState S;
   double TOLSOL = 0.0;
 
-  // The prescribed displacements and increments of a step by constraint.
-  std::vector<double> prescribed, prescribed_increment;
+  // The prescribed displacements and increments of a step by constraint,
+  // and the displacements its solve imposes (at t + theta dt in a Wilson
+  // step).
+  std::vector<double> prescribed, prescribed_increment, prescribed_solved;
 
   ArrayViews views() const { return ArrayViews(IWA); }
   int key(int w) const { return views().ints(15)[static_cast<std::size_t>(w - 1)]; }
@@ -665,6 +667,7 @@ bool linear_before_loop(LinearRun& r) {
   // supports that do not move.
   r.prescribed.assign(static_cast<std::size_t>(std::max(r.mpar(7), 1)), 0.0);
   r.prescribed_increment = r.prescribed;
+  r.prescribed_solved = r.prescribed;
   r.env_start = std::max(r.env_start, r.first * r.DT);
   r.env_end = std::min(r.env_end, r.NSTEP * r.DT);
   unit_write(r.terminal, "Starting time domain simulation...");
@@ -684,14 +687,16 @@ void linear_prescribed_constraints(LinearRun& r) {
   for (int q = 1; q <= r.mpar(7); ++q) {
     const int first = mpmceq[static_cast<std::size_t>(q - 1)];
     if (mpmceq[static_cast<std::size_t>(q)] - first != 1) continue;
-    dcoeff[static_cast<std::size_t>(first - 1)] = r.prescribed[static_cast<std::size_t>(q - 1)];
+    dcoeff[static_cast<std::size_t>(first - 1)] =
+        r.prescribed_solved[static_cast<std::size_t>(q - 1)];
   }
 }
 
 // The vessel motions of a step over the run's vessel-motion model: REGOFF
 // in a regular wave, IRROFF from the irregular sea's stored series.
 bool linear_vessel_motions(LinearRun& r, int istep) {
-  VesselMotionModel m = bind_vessel_motion_model(r.IWA, 0, r.prescribed_increment, r.prescribed);
+  VesselMotionModel m = bind_vessel_motion_model(r.IWA, 0, r.prescribed_increment, r.prescribed,
+                                                 r.prescribed_solved);
   if (m.vessels.TBODY.empty()) {
     unit_write(r.unit, " *** LINDYN: the vessel table TBODY is not in core");
     return r.fail(-1);

@@ -195,6 +195,7 @@ void start_prescribed_step(VesselMotionModel& model) {
   std::fill(model.CVPACC.begin(), model.CVPACC.end(), 0.0);
   std::fill(model.nodes.increment.begin(), model.nodes.increment.end(), 0.0);
   std::fill(model.nodes.displacement.begin(), model.nodes.displacement.end(), 0.0);
+  std::fill(model.nodes.solved.begin(), model.nodes.solved.end(), 0.0);
 }
 
 void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
@@ -328,6 +329,10 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
         return;
       }
     }
+    // The solve of a linear Wilson step works at t + theta dt, where the
+    // motions were taken; the node's state goes on from the step's end.
+    double solved[6];
+    std::copy_n(disp, 6, solved);
     if (!nonlinear && wilson) {
       for (int d = 0; d < ndof; ++d) {
         vessel_wilson_end(c, prev[d], pv[d], pa[d], disp[d], nv[d], na[d]);
@@ -342,6 +347,7 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
       model.CVPACC[dof] = na[d];
       nodes.increment[static_cast<std::size_t>(-code - 1)] = inc[d];
       nodes.displacement[static_cast<std::size_t>(-code - 1)] = disp[d];
+      if (!nodes.solved.empty()) nodes.solved[static_cast<std::size_t>(-code - 1)] = solved[d];
     }
   }
 
@@ -523,7 +529,8 @@ void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY) {
 
 VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBODY,
                                            std::span<double> increment,
-                                           std::span<double> displacement) {
+                                           std::span<double> displacement,
+                                           std::span<double> solved) {
   const ArrayViews v(IWA);
   VesselMotionModel m;
   const std::span<double> tbody = v.dbls(DMSNUM(IWA, "TBODY", 0));
@@ -548,6 +555,7 @@ VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBO
   m.nodes.ACCEL = v.dbls(191);
   m.nodes.increment = increment;
   m.nodes.displacement = displacement;
+  m.nodes.solved = solved;
   m.nodes.IASKEW = v.ints(72);
   m.nodes.skew_entry = v.ints(354);
   m.nodes.TSKEW = v.dbls(71);

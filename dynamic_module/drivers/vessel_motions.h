@@ -61,6 +61,10 @@ struct SupportedNodes {
   std::span<const double> current, reference;
   std::span<const double> VELOC, ACCEL;          // by dof
   std::span<double> increment, displacement;     // by constrained dof |MEQN|
+  // By constrained dof, where the caller wants it: the displacement that the
+  // step's solve imposes, which a linear Wilson step takes at t + theta dt
+  // while `displacement` is the step's end value.
+  std::span<double> solved;
   std::span<const std::int32_t> IASKEW, skew_entry;
   std::span<double> TSKEW;
   std::span<const double> skew_own;
@@ -182,10 +186,12 @@ void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY);
 // dof tables, coordinates (138 current, 40 static), velocity and
 // acceleration (146, 191), skew data (71, 72, 354, 355) and the prescribed
 // vectors (151 to 154). The prescribed increment and displacement by
-// constraint are the caller's: `increment` and `displacement`.
+// constraint are the caller's: `increment` and `displacement`, and `solved`
+// (see SupportedNodes) where the caller wants it.
 VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBODY,
                                            std::span<double> increment,
-                                           std::span<double> displacement);
+                                           std::span<double> displacement,
+                                           std::span<double> solved = {});
 
 // The vessel motions of step ISTEP of a regular wave. IMOTD 1 or -1 takes
 // the transfer functions of REGTRA (20 values per vessel), 2 or -2 the
