@@ -844,6 +844,54 @@ void linear_progress(const LinearRun& r, int istep, int interval) {
   FLUSTD();
 }
 
+// A linear response about the static state whose translation reaches the
+// water depth, or is no number, has lost its meaning: the step is where the
+// time integration diverged (the force models without load iteration take
+// the drag from the structure velocity of the step before, which a large
+// step or a stiff, heavily damped line makes unstable).
+bool linear_response_bounded(LinearRun& r, int istep) {
+  const ArrayViews v = r.views();
+  const std::span<const double> dyndis = v.dbls(147);
+  const std::span<const std::int32_t> madof = v.ints(20);
+  const std::span<const float> rkey = v.reals(60);
+  const double depth = rkey.size() >= 5 ? std::abs(static_cast<double>(rkey[4])) : 0.0;
+  if (depth <= 0.0) return true;
+  for (int n = 1; n <= r.nnod; ++n) {
+    const int first = madof[static_cast<std::size_t>(n - 1)];
+    for (int k = 0; k < 3; ++k) {
+      const double u = dyndis[static_cast<std::size_t>(first - 1 + k)];
+      if (std::isfinite(u) && std::abs(u) < depth) continue;
+      r.fail(-1);
+      unit_write(r.unit, "");
+      unit_write(r.unit, Line().X(7).A("THE LINEAR ANALYSIS DIVERGES AT TIME STEP NO").I(istep, 10)
+                             .str());
+      unit_write(r.unit, Line().X(7).A("DYNAMIC DISPLACEMENT OF NODE").I(n, 8).A(" DIRECTION")
+                             .I(k + 1, 2).A(" :").E(u, 12, 4).A(", WATER DEPTH").F(depth, 10, 2)
+                             .str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a run that failed in its steps can do about it, by its force model.
+void linear_divergence_remedy(const LinearRun& r) {
+  if (r.model == 3) {
+    unit_write(r.unit,
+               "       WITH LOAD ITERATION (HYDRODYNAMIC FORCE MODEL 3): USE A SMALLER TIME STEP");
+    return;
+  }
+  unit_write(r.unit,
+             Line()
+                 .X(7)
+                 .A("HYDRODYNAMIC FORCE MODEL")
+                 .I(r.model, 2)
+                 .A(" TAKES THE DRAG FROM THE STRUCTURE VELOCITY OF THE STEP BEFORE:")
+                 .str());
+  unit_write(r.unit,
+             "       USE THE LOAD ITERATION (HYDRODYNAMIC FORCE MODEL 3) OR A SMALLER TIME STEP");
+}
+
 bool linear_time_loop(LinearRun& r) {
   const int total = r.NSTEP - r.first + 1;
   const int interval = std::max(1, total / 10);
@@ -860,6 +908,7 @@ bool linear_time_loop(LinearRun& r) {
     r.set(46, static_cast<int>(std::ceil(istep / r.R)) + r.k0 - 1);
     if (!linear_step_motions(r, istep)) return false;
     if (!linear_solve_step(r, istep)) return false;
+    if (!linear_response_bounded(r, istep)) return false;
     if (!linear_store_step(r, istep, forces, envelope, visual)) return false;
     linear_progress(r, istep, interval);
   }
@@ -970,6 +1019,7 @@ bool linear_end_block(LinearRun& r) {
 // closed, with a status of its own.
 void linear_failed_step(LinearRun& r, int istep_label) {
   unit_write(r.unit, Line().X(7).A("ERROR DURING TIME STEP NO").I(istep_label - 2000, 10).str());
+  linear_divergence_remedy(r);
   int st = 0;
   const LinearEnd end = linear_transform_results(r, st);
   if (end == LinearEnd::kDone) return;
