@@ -97,6 +97,25 @@ DrumJob& drum_job() {
   return *job;
 }
 
+// The static state after a static winch run that hauls in 1.5 m more, past
+// a node: the winch length 26.5 m; the free span's stress-free length less
+// the length hauled in over its stretch 77 / 75.
+constexpr double kHauled = 1.5;
+DrumJob& hauled_job() {
+  static std::unique_ptr<DrumJob> job;
+  if (job) return *job;
+  std::string statics = static_input();
+  const std::string end = "VOLU\nDISP\nEND\n";
+  const std::size_t at = statics.find(end);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) {
+    statics.replace(at, end.size(),
+                    "VOLU\nDISP\nLOAD GROUP DATA\n  1  50  1.0E-10\nWINC 1\n  1  -1.5\nEND\n");
+  }
+  job = std::make_unique<DrumJob>(statics);
+  return *job;
+}
+
 // A nonlinear run of `steps` steps of 0.05 s with the winch runs `runs`:
 // Rayleigh damping A1 = 1, A2 = 0.001 and envelopes over the whole run.
 std::string drum_input(int steps, const std::string& runs) {
@@ -133,24 +152,34 @@ TEST(WinchDrumRuns, WoundElementsStayOnTheDrumUnstrainedWhileTheWinchPaysOutOrHa
   // precision leave errors well below it, a passing node one step's
   // hand-over at most. The damping takes the axial modes (the first with a
   // period of about 0.2 s, 3 % damped) down by e^-14 and more over the
-  // 16 s after the runs end.
-  DrumJob& job = drum_job();
-  ASSERT_TRUE(job.ok());
+  // 16 s after the runs end. The last run pays out from the static state
+  // of a static winch run; turning from hauling in to paying out, the winch
+  // starts its length again from the line table, which counts the 1.5 m
+  // hauled in by its stress-free length.
   struct Case {
     std::string name, runs;
-    double paid;  // length paid out (negative hauled in)
-    bool passes;  // the winch point passes a node
+    double paid;   // length paid out (negative hauled in)
+    bool recut;    // a node passed the winch point, in the run or the static state
+    DrumJob* job;  // the static state
+    double wound;  // the winch length the run starts from
+    double free;   // the free span's stress-free length in it
   };
   const std::vector<Case> cases = {
-      {"pay_out", "WINC 1\n  1  1.0  11.0  0.02\n", 0.2, false},
-      {"haul_in", "WINC 1\n  1  1.0  11.0  -0.02\n", -0.2, false},
-      {"pay_out_past_node", "WINC 1\n  1  1.0  11.0  0.15\n", 1.5, true},
+      {"pay_out", "WINC 1\n  1  1.0  11.0  0.02\n", 0.2, false, &drum_job(), kWound, kFree},
+      {"haul_in", "WINC 1\n  1  1.0  11.0  -0.02\n", -0.2, false, &drum_job(), kWound, kFree},
+      {"pay_out_past_node", "WINC 1\n  1  1.0  11.0  0.15\n", 1.5, true, &drum_job(), kWound,
+       kFree},
+      {"pay_out_hauled", "WINC 1\n  1  1.0  11.0  0.02\n", 0.2, true, &hauled_job(),
+       kWound + kHauled * kFree / kSpan, kFree - kHauled * kFree / kSpan},
   };
-  const double N0 = kEA * (kSpan / kFree - 1.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    DrumJob& job = *c.job;
+    ASSERT_TRUE(job.ok());
     ASSERT_EQ(job.run(c.name, drum_input(600, c.runs)), 0) << job.report(c.name);
-    const double L = kWound - c.paid;  // winch length after the run
+    const double N0 = kEA * (kSpan / c.free - 1.0);
+    const int wound = static_cast<int>(std::lround(c.wound / kElement));  // in the static state
+    const double L = c.wound - c.paid;  // winch length after the run
     const std::vector<double> winch = job.dumped(c.name, kWinchValues);
     ASSERT_GE(winch.size(), 66U);
     EXPECT_NEAR(winch[9], L, 1e-6);
@@ -158,8 +187,9 @@ TEST(WinchDrumRuns, WoundElementsStayOnTheDrumUnstrainedWhileTheWinchPaysOutOrHa
     // The winch node is the node nearest the winch point; the elements
     // inside take up a whole arc of the drum each, but the one at the
     // winch point, which takes the line inside beyond the full elements in
-    // proportion (a passing node cuts the elements at the winch point anew,
-    // which leaves it the line inside less its own part outside).
+    // proportion. Where a node passed the winch point, the two elements at
+    // it were cut anew, and that one's share is only held within the drum
+    // arc of two elements.
     const int inside = static_cast<int>(std::lround(L / kElement));
     const double first = kArc * (L - kElement * (inside - 1)) / kElement;
     const std::vector<double> x = job.dumped(c.name, kCoordinates);
@@ -173,7 +203,7 @@ TEST(WinchDrumRuns, WoundElementsStayOnTheDrumUnstrainedWhileTheWinchPaysOutOrHa
       const double d = distance(at(node), at(node - 1));
       if (node > winch_node + 1) {
         EXPECT_NEAR(d, kArc, 1e-6 * kRadius) << "node " << node;
-      } else if (!c.passes) {
+      } else if (!c.recut) {
         EXPECT_NEAR(d, first, 1e-6 * kRadius) << "node " << node;
       } else {
         EXPECT_GT(d, 0.0);
@@ -190,22 +220,22 @@ TEST(WinchDrumRuns, WoundElementsStayOnTheDrumUnstrainedWhileTheWinchPaysOutOrHa
     const std::size_t per = N.size() / kElements;
     const std::vector<std::vector<double>> envelope = job.force_envelope(c.name);
     ASSERT_EQ(envelope.size(), static_cast<std::size_t>(kElements));
-    const double S = kFree * std::exp(c.paid / kSpan);
+    const double S = c.free * std::exp(c.paid / kSpan);
     const double expected = kEA * (kSpan / S - 1.0);
     for (int e = 1; e <= kElements; ++e) {
       const std::size_t i = per * static_cast<std::size_t>(e - 1);
       // The static state: the free span at its tension, the drum unloaded.
-      EXPECT_NEAR(Ns[i], e > kElements - 10 ? 0.0 : N0, 1e-6 * N0) << "element " << e;
+      EXPECT_NEAR(Ns[i], e > kElements - wound ? 0.0 : N0, 1e-6 * N0) << "element " << e;
       if (e > kElements - inside) {
         EXPECT_NEAR(N[i], 0.0, 1e-6) << "element " << e;
       } else {
         EXPECT_NEAR(N[i], expected, 1e-4 * std::abs(expected - N0)) << "element " << e;
-        const double first_order = -kEA * c.paid / kFree;
+        const double first_order = -kEA * c.paid / c.free;
         EXPECT_NEAR(N[i] - N0, first_order, std::abs(c.paid) / kSpan * std::abs(first_order))
             << "element " << e;
       }
       // Wound all through the run.
-      if (e > kElements - std::min(inside, 10)) {
+      if (e > kElements - std::min(inside, wound)) {
         const std::vector<double>& row = envelope[static_cast<std::size_t>(e - 1)];
         ASSERT_EQ(row.size(), 3U);
         EXPECT_NEAR(row[1], 0.0, 1e-6) << "element " << e;
@@ -220,19 +250,12 @@ TEST(WinchDrumRuns, MurvalStartsFromLostegsStateOfTheWoundNodes) {
   // run that hauls in 1.5 m, past a node: murval's copy of the static
   // coordinates, and the nodes and element forces it holds after 0.5 s
   // with the winch at rest (its run starts at 10 s), are losteg's.
-  std::string hauled = static_input();
-  const std::string end = "VOLU\nDISP\nEND\n";
-  const std::size_t at = hauled.find(end);
-  ASSERT_NE(at, std::string::npos);
-  hauled.replace(at, end.size(),
-                 "VOLU\nDISP\nLOAD GROUP DATA\n  1  50  1.0E-10\nWINC 1\n  1  -1.5\nEND\n");
   struct Case {
     std::string name;
     DrumJob* job;
     int inside;  // elements inside the winch
   };
-  DrumJob hauled_job(hauled);
-  const std::vector<Case> cases = {{"wound", &drum_job(), 10}, {"hauled", &hauled_job, 11}};
+  const std::vector<Case> cases = {{"wound", &drum_job(), 10}, {"hauled", &hauled_job(), 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.job->ok());
