@@ -1,7 +1,6 @@
 #include "dynamic_module/drivers/tensioner_feed.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
@@ -139,24 +138,12 @@ void tensioner_add_new(const TensionerFeed& t) {
   if (kind != -1 && kind != 1) return;
   t.feed_vectors();
   const int node = t.iw(13);
-  if (node != 0) {
-    t.feed(node, 1.0, 35, 41, 47, 53);
-    if (kind == 1) {
-      // The drum's rotation rate enters the winch node's constraint for
-      // this step only: the winch run puts the node back at the winch point
-      // in every step, so a rate kept in the base coefficients (DCOEFF)
-      // would carry it further off by the whole length paid out.
-      std::array<double, 3> W = {t.rw(59), 0.0, 0.0};
-      TTVEC3(W, t.RREC.subspan(22, 9));
-      t.prescribed(node, [&](std::size_t i, int c) {
-        const std::size_t q = static_cast<std::size_t>(-t.MEQN[i]);
-        if (q < 1 || q > t.MPMCEQ.size()) return;
-        const std::size_t p = static_cast<std::size_t>(t.MPMCEQ[q - 1]);
-        if (p < 1 || p > t.COEFF.size()) return;
-        t.COEFF[p - 1] += W[static_cast<std::size_t>(c)];
-      });
-    }
-  }
+  // The feed moves the line through the winch node, not the node: the
+  // winch run holds it at the winch point, and a drum rotation put into its
+  // prescribed displacement would carry it and the wound nodes off in the
+  // predictor, which the free span then feels in the steps that do not
+  // iterate.
+  if (node != 0) t.feed(node, 1.0, 35, 41, 47, 53);
   if (kind == 1 && t.iw(6) == 1 && t.iw(15) == 1) t.feed(t.first_end_node(), 1.0, 35, 41, 47, 53);
 }
 
@@ -171,9 +158,9 @@ void tensioner_place(const TensionerFeed& t, int n, const double* x) {
 }
 
 // Mode 2: the winch node at the winch point and the nodes inside on the
-// drum circle of radius R, as the winch run of the step laid them: the
-// predictor moved them with the feed of the winch node, their master. The
-// winch node is the node of the last element inside facing away from the
+// drum circle of radius R, as the winch run of the step laid them, whatever
+// the predictor's update did to the winch node and its slaves. The winch
+// node is the node of the last element inside facing away from the
 // attached end; from it each element inside takes up the chord of the
 // length the winch run gave it on the drum, so that it stays unstrained.
 void tensioner_place_on_drum(const TensionerFeed& t) {

@@ -117,8 +117,9 @@ DrumJob& hauled_job() {
 }
 
 // A nonlinear run of `steps` steps of 0.05 s with the winch runs `runs`:
-// Rayleigh damping A1 = 1, A2 = 0.001 and envelopes over the whole run.
-std::string drum_input(int steps, const std::string& runs) {
+// Rayleigh damping A1 = 1, A2 = 0.001, equilibrium iterations every
+// `itfreq` steps and envelopes over the whole run.
+std::string drum_input(int steps, const std::string& runs, int itfreq = 1) {
   std::ostringstream in;
   in << "MURVAL CONTROL INFORMATION 3.6\nWinch drum\nTime-domain winch runs\nAnalysis run\n"
      << "  ANAL    REGU   DRUM    CALM   STAT01  NOIRR   TDL001\n"
@@ -128,7 +129,7 @@ std::string drum_input(int steps, const std::string& runs) {
      << "REGWAV PRINT OPTIONS\n  1  1  1\n"
      << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n"
      << "  4.0  0.5  1.0  1.0  0.001\n  1  1  5  0.01  0.0  0  0  0  1\n"
-     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  " << itfreq << "   1   10   1.0E-9   1   0   0\n"
      << "TIME DOMAIN LOADING\n"
      << runs << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  0.0  1.0E6  0 0 0  2\nEND\n";
   return in.str();
@@ -242,6 +243,39 @@ TEST(WinchDrumRuns, WoundElementsStayOnTheDrumUnstrainedWhileTheWinchPaysOutOrHa
         EXPECT_NEAR(row[2], 0.0, 1e-6) << "element " << e;
       }
     }
+  }
+}
+
+TEST(WinchDrumRuns, TheFreeSpanFollowsThePayOutAlsoInStepsThatDoNotIterate) {
+  // The pay-out of 0.2 m, the equilibrium iterated only every third step:
+  // the line moves through the winch point while the winch node stays
+  // there, so that between the static tension and the final one of the
+  // pay-out (EA (D / S - 1), S = S0 exp(L / D)) the free span only sees
+  // the small axial waves of the winch's start and stop, a few per cent of
+  // the change.
+  DrumJob& job = drum_job();
+  ASSERT_TRUE(job.ok());
+  ASSERT_EQ(job.run("every_third", drum_input(600, "WINC 1\n  1  1.0  11.0  0.02\n", 3)), 0)
+      << job.report("every_third");
+  const double N0 = kEA * (kSpan / kFree - 1.0);
+  const double N1 = kEA * (kSpan / (kFree * std::exp(0.2 / kSpan)) - 1.0);
+  const std::vector<std::vector<double>> envelope = job.force_envelope("every_third");
+  ASSERT_EQ(envelope.size(), static_cast<std::size_t>(kElements));
+  const std::vector<double> N = job.dumped("every_third", kElementResults);
+  ASSERT_EQ(N.size() % kElements, 0U);
+  const std::size_t per = N.size() / kElements;
+  for (int e = 1; e <= kElements - 10; ++e) {
+    const std::vector<double>& row = envelope[static_cast<std::size_t>(e - 1)];
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_GT(row[1], N1 - 0.02 * (N0 - N1)) << "element " << e;
+    EXPECT_LT(row[2], N0 + 0.02 * (N0 - N1)) << "element " << e;
+    EXPECT_NEAR(N[per * static_cast<std::size_t>(e - 1)], N1, 1e-3 * (N0 - N1)) << "element " << e;
+  }
+  for (int e = kElements - 9; e <= kElements; ++e) {
+    const std::vector<double>& row = envelope[static_cast<std::size_t>(e - 1)];
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_NEAR(row[1], 0.0, 1e-6) << "element " << e;
+    EXPECT_NEAR(row[2], 0.0, 1e-6) << "element " << e;
   }
 }
 
