@@ -437,26 +437,37 @@ bool wind_nodes_on_drum(WinchRun& w) {
     const double scale = 1.0 - w.eld(e, 12) / w.eld(e, 11);
     if (n - 1 >= 1 && !advance(drum_length(n - 1) * scale, w.elem(n - 1), phi)) return false;
     first_pos = n - 1;
+  } else {
+    // Each element inside takes its length on the drum as its length in
+    // use, which the chord it is laid on then keeps.
+    for (int pos = n; pos >= 1; --pos) {
+      const double len = drum_length(pos);
+      if (!advance(len, w.elem(pos), phi)) return false;
+      w.eld(w.elem(pos), 12) = len;
+    }
+    lay_wound_nodes(w.s, n, m, w.RWREC, w.B1);
   }
   // Wound nodes hang on the node that now carries the winch's condition.
   if (!w.floater) w.master = node;
   for (int pos = first_pos; pos >= 1; --pos) {
     const int e = w.elem(pos);
     const int wound = w.s == -1 ? w.node2(e) : w.node1(e);
-    if (!w.floater_payout || pos < first_pos) {
-      const double len = drum_length(pos);
-      w.eld(e, 12) = len;
-      if (!advance(len, e, phi)) return false;
+    if (w.floater_payout) {
+      if (pos < first_pos) {
+        const double len = drum_length(pos);
+        w.eld(e, 12) = len;
+        if (!advance(len, e, phi)) return false;
+      }
+      const double local[3] = {R * std::sin(phi), 0.0, R * (1.0 - std::cos(phi))};
+      const M3 Bt = transpose(w.B);
+      double x[3];
+      for (int k = 0; k < 3; ++k) {
+        x[k] = start[k] + Bt[k] * local[0] + Bt[k + 3] * local[1] + Bt[k + 6] * local[2];
+      }
+      w.place(wound, x);
+      w.set_rotation(wound, mul(mul(mul(transpose(w.E), w.A), ry(phi)), w.B));
+      continue;
     }
-    const double local[3] = {R * std::sin(phi), 0.0, R * (1.0 - std::cos(phi))};
-    const M3 Bt = transpose(w.B);
-    double x[3];
-    for (int k = 0; k < 3; ++k) {
-      x[k] = start[k] + Bt[k] * local[0] + Bt[k + 3] * local[1] + Bt[k + 6] * local[2];
-    }
-    w.place(wound, x);
-    w.set_rotation(wound, mul(mul(mul(transpose(w.E), w.A), ry(phi)), w.B));
-    if (w.floater_payout) continue;
     w.set_status(wound, 3, w.master, 2);
     if (w.floater && w.nodes().status(w.master) == kNodeFree) {
       ECC_WINCH(w.master, wound, m.ISTNOD, m.MADOF, m.OFFSET, m.XCUR, m.COEF, m.MPMCEQ, m.MEQN, 0,
@@ -483,6 +494,37 @@ bool check_entering_element(WinchRun& w) {
 }
 
 }  // namespace
+
+void lay_wound_nodes(int S, int N, const WinchModel& m, std::span<const double> RWREC,
+                     std::span<const double> B1) {
+  if (N < 1) return;
+  const double R = RWREC[8];
+  const M3 A = from(&RWREC[13]), B = from(&RWREC[22]), Bt = transpose(B);
+  const auto elem = [&](int pos) { return static_cast<int>(std::lround(B1[pos - 1])); };
+  const auto eld = [&](int e, int k) -> const double& {
+    return m.ELDAT[static_cast<std::size_t>(m.NREDAT) * (e - 1) + (k - 1)];
+  };
+  const M3 EtA = mul(transpose(from(&eld(elem(N), 2))), A);
+  double phi = 0.0;
+  for (int pos = N; pos >= 1; --pos) {
+    const int e = elem(pos);
+    const int p = m.MPMNPC[e - 1];
+    const int k = S == -1 ? m.MNPC[p] : m.MNPC[p - 1];
+    const double c = eld(e, 12) / R;
+    phi += std::acos(std::clamp(1.0 - c * c / 2.0, -1.0, 1.0));
+    const double local[3] = {R * std::sin(phi), 0.0, R * (1.0 - std::cos(phi))};
+    double* x = &m.XCUR[3 * static_cast<std::size_t>(k - 1)];
+    double* u = &m.DISP[static_cast<std::size_t>(m.NNODIS) * (k - 1)];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = RWREC[1 + i] + Bt[i] * local[0] + Bt[i + 3] * local[1] + Bt[i + 6] * local[2];
+      u[i] = x[i] - m.XREF[3 * static_cast<std::size_t>(k - 1) + i];
+    }
+    if (m.MADOF[k] - m.MADOF[k - 1] == 6 && m.NNODIS >= 12) {
+      const M3 r = mul(mul(EtA, ry(phi)), B);
+      std::copy(r.begin(), r.end(), u + 3);
+    }
+  }
+}
 
 void RUN_WINCH(int MODE, int IW, int NWEL, const WinchModel& m, std::span<std::int32_t> IWREC,
                std::span<double> RWREC, std::span<double> B1, std::span<const double> B2,

@@ -41,6 +41,20 @@ struct WinchModel {
   std::span<double> OFFSET, COEF;
 };
 
+// The nodes inside a winch on its drum, from the winch point inwards: for
+// the elements at positions N down to 1 of the winch line B1 (block 1 of
+// the line table) the node on the attached-end side (end sign S 1: the
+// element's first node, -1 its second) goes one chord of the element's
+// length in use (element data word 12) further round the drum, at P +
+// B^T (R sin phi, 0, R (1 - cos phi)) with P values 2-4, R value 9 and A, B
+// values 14-22, 23-31 of the winch real record RWREC; a node with 6 dofs
+// takes the rotation E^T A Ry(phi) B, E the reference matrix of the element
+// at position N. The winch run and the feed of the time loop lay the drum
+// alike, so that the wound elements keep their chords and carry no force.
+// Uses NREDAT, NNODIS, MNPC, MPMNPC, MADOF, ELDAT, XREF, XCUR and DISP of m.
+void lay_wound_nodes(int S, int N, const WinchModel& m, std::span<const double> RWREC,
+                     std::span<const double> B1);
+
 // One winch IW for one step: MODE 0 static (run length f * value 32), 2
 // dynamic (run entries TIMES and SPEEDS at time T over the sub-step H). B1,
 // B2, B3 are the winch's three blocks of the winch line table (NWEL values

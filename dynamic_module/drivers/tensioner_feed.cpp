@@ -1,17 +1,16 @@
 #include "dynamic_module/drivers/tensioner_feed.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
-#include <numbers>
 #include <utility>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "fem/kernels/line_tools.h"
+#include "fem/winching.h"
 
 namespace tendra {
 
@@ -21,35 +20,12 @@ constexpr int kTensionerWords = 24, kTensionerValues = 66;
 
 // What carries from one winch handled to the next within a run.
 struct TensionerCarry {
-  int end = 1;         // attached end of the last winch that gave one
-  double chord = 0.0;  // last chord placed on a drum
+  int end = 1;  // attached end of the last winch that gave one
 };
 
 TensionerCarry& tensioner_carry() {
   static TensionerCarry carry;
   return carry;
-}
-
-using TensionerM3 = std::array<double, 9>;  // 3x3 by columns
-
-TensionerM3 tensioner_mul(const TensionerM3& a, const TensionerM3& b) {
-  TensionerM3 c{};
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) {
-      c[i + 3 * j] = a[i] * b[3 * j] + a[i + 3] * b[3 * j + 1] + a[i + 6] * b[3 * j + 2];
-    }
-  }
-  return c;
-}
-
-TensionerM3 tensioner_transpose(const TensionerM3& a) {
-  return {a[0], a[3], a[6], a[1], a[4], a[7], a[2], a[5], a[8]};
-}
-
-// Rotation by phi about the drum's local y axis.
-TensionerM3 tensioner_ry(double phi) {
-  const double c = std::cos(phi), s = std::sin(phi);
-  return {c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c};
 }
 
 // One winch's records and the model arrays its feed changes.
@@ -67,11 +43,6 @@ struct TensionerFeed {
 
   int iw(int k) const { return IREC[static_cast<std::size_t>(k - 1)]; }
   double& rw(int k) const { return RREC[static_cast<std::size_t>(k - 1)]; }
-  TensionerM3 matrix(int first) const {
-    TensionerM3 m{};
-    std::copy_n(RREC.begin() + first - 1, 9, m.begin());
-    return m;
-  }
   // Element of list entry pos (nearest whole number), 0 beyond the list.
   int elem(int pos) const {
     if (pos < 1 || static_cast<std::size_t>(pos) > LIST.size()) return 0;
@@ -167,24 +138,12 @@ void tensioner_add_new(const TensionerFeed& t) {
   if (kind != -1 && kind != 1) return;
   t.feed_vectors();
   const int node = t.iw(13);
-  if (node != 0) {
-    t.feed(node, 1.0, 35, 41, 47, 53);
-    if (kind == 1) {
-      // The drum's rotation rate enters the winch node's constraint for
-      // this step only: the winch run puts the node back at the winch point
-      // in every step, so a rate kept in the base coefficients (DCOEFF)
-      // would carry it further off by the whole length paid out.
-      std::array<double, 3> W = {t.rw(59), 0.0, 0.0};
-      TTVEC3(W, t.RREC.subspan(22, 9));
-      t.prescribed(node, [&](std::size_t i, int c) {
-        const std::size_t q = static_cast<std::size_t>(-t.MEQN[i]);
-        if (q < 1 || q > t.MPMCEQ.size()) return;
-        const std::size_t p = static_cast<std::size_t>(t.MPMCEQ[q - 1]);
-        if (p < 1 || p > t.COEFF.size()) return;
-        t.COEFF[p - 1] += W[static_cast<std::size_t>(c)];
-      });
-    }
-  }
+  // The feed moves the line through the winch node, not the node: the
+  // winch run holds it at the winch point, and a drum rotation put into its
+  // prescribed displacement would carry it and the wound nodes off in the
+  // predictor, which the free span then feels in the steps that do not
+  // iterate.
+  if (node != 0) t.feed(node, 1.0, 35, 41, 47, 53);
   if (kind == 1 && t.iw(6) == 1 && t.iw(15) == 1) t.feed(t.first_end_node(), 1.0, 35, 41, 47, 53);
 }
 
@@ -199,58 +158,27 @@ void tensioner_place(const TensionerFeed& t, int n, const double* x) {
 }
 
 // Mode 2: the winch node at the winch point and the nodes inside on the
-// drum circle of radius R, one chord per element from the winch point. The
-// node placed for a listed element is the one facing away from the attached
-// end: for the last element inside that is the winch node, which the winch
-// run keeps at the winch point; its other node lies one chord inside.
+// drum circle of radius R, as the winch run of the step laid them, whatever
+// the predictor's update did to the winch node and its slaves. The winch
+// node is the node of the last element inside facing away from the
+// attached end; from it each element inside takes up the chord of the
+// length the winch run gave it on the drum, so that it stays unstrained.
 void tensioner_place_on_drum(const TensionerFeed& t) {
   if (t.iw(19) != 1) return;
-  const double R = t.rw(9);
   const double P0[3] = {t.rw(2), t.rw(3), t.rw(4)};
-  const int k = t.iw(15), m = t.iw(20);
-  if (k > 0) {
-    const int n = t.end_node(t.elem(k), true);
-    tensioner_place(t, n, P0);
-    if (t.six_dofs(n) && t.has_node(t.iw(13))) std::copy_n(t.dis(t.iw(13)) + 3, 9, t.dis(n) + 3);
+  const int k = t.iw(15);
+  if (k < 1 || static_cast<std::size_t>(k) > t.LIST.size()) return;
+  for (int j = 1; j <= k; ++j) {
+    if (t.elem(j) < 1 || static_cast<std::size_t>(t.elem(j)) > t.MPMNPC.size()) return;
   }
-  if (k <= 1) return;
-  const int ek = t.elem(k);
-  if (ek < 1) return;
-  const double f = 1.0 - t.eld(ek, 12) / t.eld(ek, 11);
-  const TensionerM3 Q = t.matrix(14), T = t.matrix(23), Tt = tensioner_transpose(T);
-  TensionerCarry& carry = tensioner_carry();
-  double phi = 0.0;
-  for (int j = k - 1; j >= 1; --j) {
-    const int e = t.elem(j);
-    if (e < 1) continue;
-    const int n = t.end_node(e, true);
-    double c = carry.chord;
-    if (t.iw(10) == 1) c = 2.0 * std::numbers::pi * R / m;
-    if (t.iw(10) == 0) c = t.eld(e, 11);
-    if (j == k - 1) c *= f;
-    // Limits that keep the angle defined.
-    if (c > 2.0 * R) {
-      c = 1.98 * R;
-    } else if (c <= 0.0) {
-      c = static_cast<double>(0.1f) * R;
-    }
-    t.eld(e, 12) = c;
-    carry.chord = c;
-    phi += std::acos(1.0 - 0.5 * (c / R) * (c / R));
-    const double local[3] = {R * std::sin(phi), 0.0, R * (1.0 - std::cos(phi))};
-    double x[3];
-    for (int i = 0; i < 3; ++i) {
-      x[i] = P0[i] + Tt[i] * local[0] + Tt[i + 3] * local[1] + Tt[i + 6] * local[2];
-    }
-    tensioner_place(t, n, x);
-    if (t.six_dofs(n)) {
-      TensionerM3 E{};
-      std::copy_n(&t.eld(e, 2), 9, E.begin());
-      const TensionerM3 S = tensioner_mul(tensioner_transpose(E),
-                                          tensioner_mul(tensioner_mul(Q, tensioner_ry(phi)), T));
-      std::copy(S.begin(), S.end(), t.dis(n) + 3);
-    }
-  }
+  const int n = t.end_node(t.elem(k), true);
+  tensioner_place(t, n, P0);
+  if (t.six_dofs(n) && t.has_node(t.iw(13))) std::copy_n(t.dis(t.iw(13)) + 3, 9, t.dis(n) + 3);
+  WinchModel m;
+  m.NREDAT = t.NE, m.NNODIS = t.ND;
+  m.MNPC = t.MNPC, m.MPMNPC = t.MPMNPC, m.MADOF = t.MADOF;
+  m.ELDAT = t.RAELDA, m.XREF = t.COOREF, m.XCUR = t.COORD, m.DISP = t.DYNDIS;
+  lay_wound_nodes(t.end == 2 ? -1 : 1, k, m, t.RREC, t.LIST);
 }
 
 // Modes 3 (s = 1) and 4 (s = -1): the feed around the forming of the

@@ -10,18 +10,16 @@
 // words used: 5 attached end (1 line end 1, 2 line end 2, other the end of
 // the winch handled before; the feed goes to the node of the first listed
 // element at that end, the drum placement moves the node of each listed
-// element facing away from it), 6 (-1 skipped), 7
-// (below 2 handled by modes 0 to 2, 2 by modes 3 and 4), 10 chord rule (0
-// the element's full length, 1 2 pi R / word 20, other the chord before),
-// 12 and 13 the previous and current winch node, 15 k elements inside, 17
-// (0 feed at the winch node, -1 the winch node copies node 12), 19 (-1 plain
-// feed, 1 drum placement and rotation rate). Real values: 2-4 the winch
-// point P0, 9 the drum radius R, 14-22 and 23-31 the drum matrices Q and T,
-// 33 and 34 the feed velocity and acceleration, 35-46 the feed vectors A
-// and B (3 values and 3 zeros each), 47-58 those of the previous step, 59
-// the rotation rate. Element data (NE values an element): 2-10 the
-// element's matrix, 11 its full nominal length, 12 the length taken up on
-// the drum.
+// element at that end), 6 (-1 skipped), 7 (below 2 handled by modes 0 to 2,
+// 2 by modes 3 and 4), 12 and 13 the previous and current winch node, 15 k
+// elements inside, 17 (0 feed at the winch node, -1 the winch node copies
+// node 12), 19 (-1 plain feed, 1 feed and drum placement). Real values: 2-4
+// the winch point P0, 9 the drum radius R, 14-22 and 23-31 the drum
+// matrices Q and T, 33 and 34 the feed velocity and acceleration, 35-46 the
+// feed vectors A and B (3 values and 3 zeros each), 47-58 those of the
+// previous step. Element data (NE values an element): 2-10 the element's
+// matrix, 12 the length taken up on the drum, which the winch run of the
+// step set.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +29,9 @@ namespace tendra {
 
 // The feed of mode MODE on the winches 1 .. NTENS in order (TENONE each):
 // 1 takes the step's feed off the node motions before the prescribed
-// motions are set, 0 adds the new feed after (the drum's rotation rate into
-// the winch node's constraint in COEFF, for the step), 2 places the drum nodes after
-// the predictor's displacement update, 3 and 4 add and take off the feed
+// motions are set, 0 adds the new feed after, 2 puts the winch node and the
+// drum nodes back where the winch run laid them (lay_wound_nodes) after the
+// predictor's displacement update, 3 and 4 add and take off the feed
 // around the forming of the iteration's velocity and acceleration vectors;
 // any other mode does nothing. ND values per node in DYNDIS (1-3
 // translation, 4-12 rotation matrix). IERR is -1, after a report under
@@ -57,8 +55,8 @@ void TENONE(int MODE, std::span<const std::int32_t> MADOF, std::span<const std::
             std::span<double> DYNDIS, std::span<double> COEFF, std::span<double> DCOEFF,
             std::span<const double> LIST, std::span<const std::int32_t> MPMCEQ, int ND, int NE);
 
-// Forgets the attached end and the chord that carry over from one winch to
-// the next (a run starts with end 1 and no chord).
+// Forgets the attached end that carries over from one winch to the next (a
+// run starts with end 1).
 void reset_tensioner_feed();
 
 }  // namespace tendra

@@ -1,9 +1,9 @@
 // Line feed through a winch in the time loop: on the records a dynamic
 // winch run leaves, the feed taken off before and put back after the
 // prescribed motions leaves the node motions as they were and moves the
-// prescribed ones by the change of feed; the nodes inside a winch lie on the
-// drum circle one chord apart; the iteration's feed is added and taken off
-// again; a released winch is left alone.
+// prescribed ones by the change of feed; the nodes inside a winch go back
+// on the drum where the winch run laid them; the iteration's feed is added
+// and taken off again; a released winch is left alone.
 #include "dynamic_module/drivers/tensioner_feed.h"
 
 #include <gtest/gtest.h>
@@ -152,72 +152,88 @@ TEST(TensionerFeed, StepFeedOnTheRecordsOfAWinchRun) {
   expect_near(w.motions(), want, "changed feed");
 }
 
-// The nodes of the elements inside the winch on the drum circle of radius
-// R through the winch point P0: line end 1 is attached, so each element's
-// second node faces away from it; element k's, the winch node, at P0, then
-// one chord per element, the first taken up by 1 - (length in use)/(full
-// length) of element k.
-TEST(TensionerFeed, DrumNodesLieOnTheCircleOneChordApart) {
-  const double R = 10.0, f = 0.75;
-  const double quarter = 2.0 * std::numbers::pi * R / 4.0;  // 15.708 < 2R
-  const struct {
-    int rule, per_turn;
-    double length;       // the elements' full length
-    double first, rest;  // the chords: element 3's, elements 2 and 1's
-  } cases[] = {
-      {1, 4, 1.0, f * quarter, quarter},
-      {0, 0, 25.0, f * 25.0, 19.8},                         // above the diameter: 1.98 R
-      {0, 0, 0.0, 1.0000000149011612, 1.0000000149011612},  // none: 0.1 R in single precision
+// The winch of a six-element line pays out for one step (line end 1
+// attached, two elements inside, each its own length on a drum of radius
+// 2): the run lays node 2 on the drum one chord of the shortened element 2
+// from the winch point and node 1 one element length further. The
+// predictor then carries the winch node and its slaves off with the feed;
+// the placement after it puts them back where the run laid them, on the
+// circle, each element inside its own length in use apart.
+TEST(TensionerFeed, DrumNodesGoBackWhereTheWinchRunLaidThem) {
+  FeedLine w(6, {7, 8, 9});
+  I istnod(10 * 7, 0), supflg(7, 0);
+  V suprec(12 * 7), attrec(6 * 7), offset(3 * 7), winch_coef = {0.0};
+  V cst = {400.0, 8000.0, 20.0, 1.0, 0.5, 0.01};
+  cst.resize(50, 0.0);
+  for (int n = 1; n <= 7; ++n) {
+    istnod[10 * (n - 1)] = n == 3 ? 1 : n < 3 ? 3 : 4, istnod[10 * (n - 1) + 3] = 3;
+    if (n < 3) istnod[10 * (n - 1) + 1] = 3;
+  }
+  const double R = 2.0;
+  w.iw[4] = 1, w.iw[12] = 3, w.iw[14] = 2, w.iw[15] = 6, w.iw[18] = 1, w.iw[19] = 18;
+  w.rw[1] = 2.0, w.rw[6] = 2.0, w.rw[7] = 1.0, w.rw[8] = R, w.rw[9] = 2.0, w.rw[10] = 2.0;
+  V b2(6, 0.0), b3 = {1, 2, 3, 4, 5, 6};
+  WinchModel m;
+  m.NREDAT = 13, m.NNODIS = 3, m.MNPC = w.mnpc, m.MPMNPC = w.mpmnpc, m.MADOF = w.madof;
+  m.MEQN = w.meqn, m.MPMCEQ = w.mpmceq, m.ELDAT = w.eldat, m.XREF = w.xref, m.SUPREC = suprec;
+  m.SUPFLG = supflg, m.XCUR = w.xcur, m.ISTNOD = istnod, m.DISP = w.disp, m.ATTREC = attrec;
+  m.CONST = cst, m.OFFSET = offset, m.COEF = winch_coef;
+  int topo = 0, ierr = 0;
+  const V times = {0.0}, speeds = {1.0};
+  RUN_WINCH(2, 1, 6, m, w.iw, w.rw, w.list, b2, b3, 1, times, speeds, 0.0, 0.1, 0.1, topo, kUnit,
+            ierr);
+  ASSERT_EQ(ierr, 0);
+  // 0.01 paid out at the acceleration 2 over 0.1: the winch point stays
+  // in element 2, 0.99 of it inside.
+  ASSERT_EQ(w.iw[18], 1);
+  ASSERT_EQ(w.iw[12], 3);
+  ASSERT_EQ(w.iw[14], 2);
+  const auto x = [&](int n) {
+    return std::array<double, 3>{w.xcur[3 * static_cast<std::size_t>(n - 1)],
+                                 w.xcur[3 * static_cast<std::size_t>(n - 1) + 1],
+                                 w.xcur[3 * static_cast<std::size_t>(n - 1) + 2]};
   };
-  for (const auto& c : cases) {
-    FeedLine w(5, {13, 14, 15});
-    // The list starts at entry 3 of the winch line table.
-    w.list.insert(w.list.begin(), {99.0, 99.0});
-    w.iw[10] = 3;
-    w.iw[4] = 1, w.iw[5] = 1, w.iw[6] = 1, w.iw[9] = c.rule, w.iw[12] = 5, w.iw[14] = 4;
-    w.iw[18] = 1, w.iw[19] = c.per_turn;
-    const double P0[3] = {100.0, 0.0, -50.0};
-    std::copy(P0, P0 + 3, w.rw.begin() + 1);
-    w.rw[8] = R;
-    for (int e = 1; e <= 3; ++e) w.eldat[13 * static_cast<std::size_t>(e - 1) + 10] = c.length;
-    w.eldat[13 * 3 + 10] = 1.0, w.eldat[13 * 3 + 11] = 1.0 - f;  // element 4, at the winch point
-    w.feed(2);
+  const auto dist = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  };
+  // The drum's centre R from the winch point along T^T (0, 0, 1) = z.
+  const std::array<double, 3> P0 = {2.0, 0.0, 0.0}, centre = {2.0, 0.0, R};
+  const std::array<double, 4> chord = {0.0, 1.0, 0.99, 0.0};  // elements 1 and 2
+  const std::vector<std::array<double, 3>> laid = {x(1), x(2), x(3)};
+  EXPECT_EQ(laid[2], P0);
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_NEAR(dist(x(n), centre), R, 1e-12) << "node " << n;
+    EXPECT_NEAR(dist(x(n), x(n + 1)), chord[static_cast<std::size_t>(n)], 1e-12) << "node " << n;
+    EXPECT_NEAR(w.eldat[13 * static_cast<std::size_t>(n - 1) + 11],
+                chord[static_cast<std::size_t>(n)], 1e-12)
+        << "element " << n;
+  }
 
-    const auto x = [&](int n) {
-      return std::array<double, 3>{w.xcur[3 * static_cast<std::size_t>(n - 1)],
-                                   w.xcur[3 * static_cast<std::size_t>(n - 1) + 1],
-                                   w.xcur[3 * static_cast<std::size_t>(n - 1) + 2]};
-    };
-    const auto dist = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-      return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-    };
-    const std::array<double, 3> centre = {P0[0], P0[1], P0[2] + R};
-    // Element j's second node (j + 1) follows node j + 2 by element j's chord.
-    EXPECT_EQ(x(5), (std::array<double, 3>{P0[0], P0[1], P0[2]})) << c.rule;
-    for (int j = 3; j >= 1; --j) {
-      const double chord = j == 3 ? c.first : c.rest;
-      const int n = j + 1;
-      EXPECT_NEAR(dist(x(n), centre), R, 1e-9) << c.rule << " node " << n;
-      EXPECT_NEAR(dist(x(n), x(n + 1)), chord, 1e-9) << c.rule << " node " << n;
-      EXPECT_NEAR(w.eldat[13 * static_cast<std::size_t>(j - 1) + 11], chord, 1e-12) << c.rule;
-      // In the drum's plane: no component along its y axis T^T (0, 1, 0).
-      EXPECT_NEAR((x(n)[0] - P0[0]) * std::sin(kTheta) + (x(n)[1] - P0[1]) * std::cos(kTheta), 0.0,
-                  1e-9);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(w.disp[3 * static_cast<std::size_t>(n - 1) + k],
-                    x(n)[k] - w.xref[3 * static_cast<std::size_t>(n - 1) + k], 1e-12);
-      }
-    }
-    EXPECT_EQ(x(1), (std::array<double, 3>{0.0, 0.0, 0.0})) << "the attached end is not listed";
-    if (c.rule == 1) {
-      // Four chords a turn on R = 10: 1.8067 rad between nodes 2 and 3.
-      const auto a = x(2), b = x(3);
-      const double dot = (a[0] - centre[0]) * (b[0] - centre[0]) +
-                         (a[1] - centre[1]) * (b[1] - centre[1]) +
-                         (a[2] - centre[2]) * (b[2] - centre[2]);
-      EXPECT_NEAR(std::acos(dot / (R * R)), 1.8067, 1e-4);
+  // The predictor's feed moves the winch node and its two slaves.
+  for (int n = 1; n <= 3; ++n) {
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t i = 3 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(k);
+      w.xcur[i] += along_drum_x(-0.01)[static_cast<std::size_t>(k)];
+      w.disp[i] = w.xcur[i] - w.xref[i];
     }
   }
+  w.feed(2);
+  for (int n = 1; n <= 3; ++n) {
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t i = 3 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(k);
+      EXPECT_NEAR(w.xcur[i], laid[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(k)],
+                  1e-12)
+          << "node " << n;
+      EXPECT_NEAR(w.disp[i], w.xcur[i] - w.xref[i], 1e-12) << "node " << n;
+    }
+  }
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_NEAR(w.eldat[13 * static_cast<std::size_t>(n - 1) + 11],
+                chord[static_cast<std::size_t>(n)], 1e-12)
+        << "element " << n << " keeps its length in use";
+  }
+  // Nodes outside the winch stay.
+  for (int n = 4; n <= 7; ++n) EXPECT_EQ(x(n), (std::array<double, 3>{n - 1.0, 0.0, 0.0}));
 }
 
 // Modes 3 and 4 add the feed to the prescribed motions of the winch node
