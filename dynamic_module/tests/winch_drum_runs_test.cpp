@@ -88,7 +88,10 @@ class DrumJob {
 };
 
 std::string static_input() {
-  return murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/winch_drum_static.inp");
+  // Built by appending, which compiles without a bounds warning.
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/winch_drum_static.inp");
+  return murval_read_file(path);
 }
 
 DrumJob& drum_job() {
