@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error_stack.h"
@@ -1961,8 +1962,17 @@ bool store_step(NewtonRun& r) {
     // The dump holds the model's seabed, not the risen one of the step.
     const float level = a.RKEY[kRkeyZbot - 1];
     if (r.burial > 0.0) a.RKEY[kRkeyZbot - 1] = r.seabed;
+    // Nor the winches' run lengths (word 32): a restart specifies its
+    // winch runs anew and refuses a winch that already has one.
+    std::vector<double> runs;
+    for (std::size_t w = 0; w < static_cast<std::size_t>(std::max(r.key(55), 0)) &&
+                            kWinchValues * (w + 1) <= a.RWINCH.size();
+         ++w) {
+      runs.push_back(std::exchange(a.RWINCH[kWinchValues * w + 31], 0.0));
+    }
     DADUMP(r.IWA, INSPAR(33), s, 0, r.LUNPRI, r.ierr);
     a.RKEY[kRkeyZbot - 1] = level;
+    for (std::size_t w = 0; w < runs.size(); ++w) a.RWINCH[kWinchValues * w + 31] = runs[w];
     if (r.ierr != 0) return r.step_failed();
     // A restart takes the dump only together with the model it belongs to.
     if (dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(33), INSPAR(3)) != 0) {
