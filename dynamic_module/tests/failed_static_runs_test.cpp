@@ -123,9 +123,11 @@ TEST(FailedStaticRuns, EveryAnalysisRefusesASystemFileWithoutStaticState) {
     std::vector<std::string> refusal;
   };
   const std::vector<Static> statics = {
-      {"failed iterations", failed,
+      {"failed iterations",
+       failed,
        {std::string(kNotCompleted), "     ICMET =       -3 (ERROR INDICATOR FROM LOSTEG)    "}},
-      {"failed catenary start", no_start,
+      {"failed catenary start",
+       no_start,
        {std::string(kNotCompleted), "     ICMET =        0 (ERROR INDICATOR FROM LOSTEG)    "}},
       {"data check", checked, {}},
   };

@@ -41,7 +41,9 @@ CouplingFixture body_fixture() {
 std::string dynamic_input() {
   return murval_edited(
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp"),
-      {{"CATRIS", "ARBODY"}, {"STORM ", "CALM  "}, {"  1      300.0  0.1   NEW", "  1      1.0    0.1   NEW"}});
+      {{"CATRIS", "ARBODY"},
+       {"STORM ", "CALM  "},
+       {"  1      300.0  0.1   NEW", "  1      1.0    0.1   NEW"}});
 }
 
 class CoupledJob {
@@ -68,11 +70,11 @@ class CoupledJob {
   // Run n of murval: print file run<n>.prt, dynamic results run<n>_dyn.ffi.
   int run(int n) const {
     const std::string r = "run" + std::to_string(n);
-    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {"job.inp", r + ".prt", "model.db", "sys.db", r + "_dmp.db",
-                               r + "_irr.ffi", r + "_dyn.ffi", r + ".raf", "ifnini.vekta",
-                               "ifnpre.vekta", "ifntsf.ffi"},
-                              r + ".txt");
+    return murval_run_program(
+        dir_, TENDRA_MURVAL_EXE,
+        {"job.inp", r + ".prt", "model.db", "sys.db", r + "_dmp.db", r + "_irr.ffi", r + "_dyn.ffi",
+         r + ".raf", "ifnini.vekta", "ifnpre.vekta", "ifntsf.ffi"},
+        r + ".txt");
   }
   std::string text(std::string_view leaf) const { return murval_read_file(dir_.path(leaf)); }
   std::string path(std::string_view leaf) const { return dir_.path(leaf); }

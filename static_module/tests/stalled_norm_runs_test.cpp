@@ -61,13 +61,13 @@ class BuoyRun {
     fixture.body_position = {400.0F, 0.0F, -10.0F, 0.0F, 0.0F, 3.1415927F};
     fixture.line_centre = {400.0F, 0.0F, -10.0F, 3.1415927F};
     EXPECT_EQ(write_coupling_files(fixture, dir_.path("ifnini.vekta"), "", ""), 0);
-    exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                        "kavrin.txt");
+    exit_ =
+        run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"}, "kavrin.txt");
     if (exit_ == 0) {
-      exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
-                          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi",
-                           "ifnini.vekta"},
-                          "terminal.txt");
+      exit_ = run_program(
+          dir_, TENDRA_LOSTEG_EXE,
+          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi", "ifnini.vekta"},
+          "terminal.txt");
     }
   }
   int exit_code() const { return exit_; }
@@ -160,11 +160,13 @@ TEST(StalledNorm, ASoundStateStalledNearItsAccuracyIsAcceptedWithTheWarning) {
   ASSERT_EQ(run.exit_code(), kComplete) << run.report();
   const std::vector<std::string> lines = run.print_lines();
   for (const std::string& l :
-       {std::string("*** WARNING: THE REQUIRED ACCURACY WAS NOT ACHIEVED FOR LOAD STEP NR.    1 ***"),
+       {std::string(
+            "*** WARNING: THE REQUIRED ACCURACY WAS NOT ACHIEVED FOR LOAD STEP NR.    1 ***"),
         std::string(" *** NONSTA: load step    1, the last of the run, has stopped within 100"
                     " times its accuracy;"),
         std::string("     its state is accepted"),
-        std::string("   --- THE TENDRA STATIC MODULE  L O S T E G   IS SUCCESSFULLY COMPLETED ---")}) {
+        std::string(
+            "   --- THE TENDRA STATIC MODULE  L O S T E G   IS SUCCESSFULLY COMPLETED ---")}) {
     EXPECT_TRUE(has(lines, l)) << l << "\n" << run.report();
   }
   // Node 11, the riser's top, is the buoy's origin: it stands where the
@@ -185,8 +187,9 @@ TEST(StalledNorm, AStateFarAboveItsAccuracyFailsTheRun) {
                                 "  10     20     1.0E-5", "  1      2      1.0E-12"));
   EXPECT_EQ(job.exit_code(), kAnalysisFailed) << job.report();
   const std::vector<std::string> lines = job.print_lines();
-  EXPECT_TRUE(has(lines, " *** NONSTA: load step    1, the last of the run, has not converged in"
-                         "    2 iterations;"))
+  EXPECT_TRUE(has(lines,
+                  " *** NONSTA: load step    1, the last of the run, has not converged in"
+                  "    2 iterations;"))
       << job.report();
   EXPECT_FALSE(has(lines, "     its state is accepted"));
 }

@@ -44,8 +44,8 @@ TEST(WinchRestart, ARestartAfterTheWinchRunAddsAGroupAsTheUninterruptedRun) {
   ASSERT_EQ(whole.exit_code(), kComplete) << whole.report();
   ProgramJob basis(static_fixture("var_winch.inp"), winch_statics(false));
   ASSERT_EQ(basis.exit_code(), kComplete) << basis.report();
-  EXPECT_TRUE(has_line(basis.print_lines(),
-                       " You may restart this run starting with load step   12"));
+  EXPECT_TRUE(
+      has_line(basis.print_lines(), " You may restart this run starting with load step   12"));
 
   // The restart continues the basis run STAT01 as run STAT02.
   std::string restart = replaced(winch_statics(true), "  1       ARCAB   1", "  2       ARCAB   1");

@@ -40,14 +40,18 @@ TEST(FailedStaticRuns, PeltosRefusesASystemFileWithoutStaticState) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"failed iterations", iterations, kFailed,
+      {"failed iterations",
+       iterations,
+       kFailed,
        {not_completed, "     ICMET =       -3 (ERROR INDICATOR FROM LOSTEG)    "}},
       {"start configuration file missing",
        edited(statics, {{"  FEM\n'\nFEM ANALYSIS PARAMETERS\n",
                          "  STAFEM\n'\nSTAFEM ANALYSIS PARAMETERS\nmissing.txt 1\n"}}),
        kFailed,
        {not_completed, "     ICMET =        0 (ERROR INDICATOR FROM LOSTEG)    "}},
-      {"data check", edited(statics, {{"  1       VIVRIS", "  0       VIVRIS"}}), 0,
+      {"data check",
+       edited(statics, {{"  1       VIVRIS", "  0       VIVRIS"}}),
+       0,
        {" *** VIVADM: NO STATIC STATE ON THE SYSTEM FILE - ARRAY   39 DISTOT HOLDS         0 OF"
         "       372 VALUES"}},
   };
