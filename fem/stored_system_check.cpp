@@ -6,7 +6,9 @@
 #include <tuple>
 #include <utility>
 
+#include "base/fortran_format.h"
 #include "base/install_params.h"
+#include "base/units.h"
 #include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "fem/kernels/node_status.h"
@@ -610,6 +612,46 @@ bool stored_system_fits(std::span<const std::int32_t> IWA, int unit) {
                             word(101), word(69), word(1), unit) &&
          equation_tables_fit(IWA, word(-3), word(-7), word(-11), word(-12), word(75) == 1, unit) &&
          (word(75) != 2 || sparse_tables_fit(IWA, word(-3), word(-11), word(-12), unit));
+}
+
+bool static_state_stored(std::span<const std::int32_t> IWA, std::string_view routine, int unit) {
+  const auto word = [&](int k) -> std::int64_t {
+    return k > 0 ? array_word(IWA, kStoredSystemKeypar, k).value_or(0)
+                 : array_word(IWA, kStoredSystemMpar, -k).value_or(0);
+  };
+  struct StateArray {
+    int number;
+    const char* name;
+    std::int64_t needed;
+  };
+  const std::int64_t nnod = word(M(1)), nelstr = word(K(69));
+  const StateArray state[] = {
+      {39, "DISTOT", word(K(7)) * nnod},
+      {40, "COODEF", 3 * nnod},
+      {41, "ELRES", word(K(12)) * nelstr},
+  };
+  for (const StateArray& a : state) {
+    const std::int64_t held = std::max(DMSINF(IWA, a.number, 1), 0);
+    if (held >= std::max<std::int64_t>(a.needed, 1)) continue;
+    unit_write(unit, "");
+    unit_write(unit, Line()
+                         .A(" *** ")
+                         .A(routine)
+                         .A(": NO STATIC STATE ON THE SYSTEM FILE - ARRAY")
+                         .I(a.number, 5)
+                         .X(1)
+                         .A(a.name)
+                         .A(" HOLDS")
+                         .I(held, 10)
+                         .A(" OF")
+                         .I(a.needed, 10)
+                         .A(" VALUES")
+                         .str());
+    unit_write(unit, "     A DATA CHECK OR A FAILED RUN OF  L O S T E G  STORES NO STATIC STATE:");
+    unit_write(unit, "     RUN  L O S T E G  TO THE END OF ITS STATIC ANALYSIS FIRST");
+    return false;
+  }
+  return true;
 }
 
 std::optional<SeafloorGridShape> stored_seafloor_grid(std::span<const std::int32_t> IWA,

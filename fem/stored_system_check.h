@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace tendra {
 
@@ -27,6 +28,15 @@ inline constexpr int kSystemKeyparWords = 150, kSystemMparWords = 50, kSystemRke
 // and false returned. The key records must be in core; tables that are not
 // are left to a later check.
 bool stored_system_fits(std::span<const std::int32_t> IWA, int unit);
+
+// True when the work array IWA holds the static state that the static
+// analysis stores with the system: the displacements DISTOT (39), the
+// coordinates COODEF (40) and the element results ELRES (41), each with the
+// elements the counts of KEYPAR and MPAR give. A data check or a static run
+// that failed before its end stores none: then `routine` reports on `unit`
+// the first array that lacks it, and false is returned. KEYPAR and MPAR
+// must be in core.
+bool static_state_stored(std::span<const std::int32_t> IWA, std::string_view routine, int unit);
 
 // The points of the 3-D seafloor grid (arrays 335 header, 336 frame, 337
 // depths) along its two axes.

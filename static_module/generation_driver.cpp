@@ -807,7 +807,13 @@ void GENDAT(std::span<std::int32_t> IWA, StaticIdentifiers ids,
             std::span<std::string, 10> generated, int procedure, int base, int unit, int& IERR) {
   generate_system(IWA, ids, generated, procedure, base, unit, IERR);
   if (IERR != 0) return;
-  store_system(IWA, INSPAR(26), generation_controls(IWA).run_type == 2, unit, IERR);
+  const int run_type = generation_controls(IWA).run_type;
+  // A run that fails before the static state is stored must not leave a
+  // file that later modules take for one.
+  const std::int32_t code = INGET1(IWA, 15, 40);
+  if (run_type != 0) PUTIN1(IWA, 15, 40, kNoStaticState);
+  store_system(IWA, INSPAR(26), run_type == 2, unit, IERR);
+  if (run_type != 0 && DMSINF(IWA, 15, 3) > 0) PUTIN1(IWA, 15, 40, code);
 }
 
 void store_system(std::span<std::int32_t> IWA, int SYSUNIT, bool restart, int unit, int& IERR) {

@@ -37,6 +37,10 @@ struct GenerationControls {
   bool drag_amplification = false;
 };
 
+// KEYPAR word 40 of a system file that holds no static state: the dynamic
+// and VIV modules take it for a static run that did not complete.
+inline constexpr int kNoStaticState = 0;
+
 // The run controls of the input stores in IWA; all zero (ISOLVR 1, CURFAC 1)
 // for a group that was not given.
 GenerationControls generation_controls(std::span<std::int32_t> IWA);
@@ -45,7 +49,9 @@ GenerationControls generation_controls(std::span<std::int32_t> IWA);
 // environment ids[2] from the model database's arrays base..base+19,
 // prints it (with the array-database dump after it when the data-generation
 // print switch is negative) and stores it on the system file (installation
-// parameter 26).
+// parameter 26). In an analysis or restart run the stored copy of KEYPAR
+// word 40 is kNoStaticState until the static analysis stores its state; the
+// work array keeps the procedure code. A data check stores the code.
 // `generated` receives the vessel names. `procedure` is the computational
 // procedure code. IERR 0, -1 after a report under "GENDAT" at the label
 // reached, -10 for unequal integer and real storage in a coupled run.

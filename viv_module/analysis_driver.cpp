@@ -16,6 +16,7 @@
 #include "database/secondary_storage.h"
 #include "dynamic_module/drivers/seafloor_status_report.h"
 #include "dynamic_module/input/earlier_module_data.h"
+#include "fem/stored_system_check.h"
 #include "viv_module/fatigue/fatigue_steps.h"
 #include "viv_module/frequency_iteration.h"
 #include "viv_module/input/input_reader.h"
@@ -143,6 +144,7 @@ DriverStep VivDriver::read_system_file() {
   console("Reading IFNSYS .......");
   SYSFIL(r.IWA, 0, 1, r.ids, r.lpri, IERR);
   if (IERR != 0) return fail(7000);
+  if (!static_state_stored(r.IWA, "VIVADM", r.lpri)) return fail(7000);
   r.NELSTR = INGET1(r.IWA, 15, 69);
   r.IBTANG = INGET1(r.IWA, 15, 38);
   r.NNOD = INGET1(r.IWA, 16, 1);

@@ -150,7 +150,11 @@ void REA_INIPRE(std::span<std::int32_t> IWA, std::span<std::int32_t> IPDMS, int 
   const int nwork = std::min<int>(NWORK, static_cast<int>(IWA.size()));
   DMSRST(IWA, nwork, INSPAR(42), INSPAR(3), LPRINT, 1000, IERR);
   if (IERR != 0) return (void)body_database_failed("REA_INIPRE", 1000, LPRINT, IERR);
-  DMSFET(IWA, 11, -899, 0, 0, 0, 1010, IERR);
+  // The body states 661 to 670 and 685, 686 are defined by the run itself
+  // (INTPRP) and stored back at its end: the copies an earlier run of the
+  // job left on the file are not read, so that the run can be repeated.
+  DMSFET(IWA, 11, -660, 671, -684, 0, 1010, IERR);
+  if (IERR == 0) DMSFET(IWA, 687, -899, 0, 0, 0, 1010, IERR);
   if (IERR != 0) return (void)body_database_failed("REA_INIPRE", 1010, LPRINT, IERR);
   if (!fill_start_table(IWA, IPDMS, 899, LPRINT, IERR))
     return (void)body_database_failed("REA_INIPRE", 1020, LPRINT, IERR);

@@ -22,8 +22,9 @@ void REAINI(std::span<std::int32_t> IWA, std::span<std::int32_t> IPDMS, int NWOR
             int& IERR);
 
 // Restores the pregenerated-data database (unit 17), fetches body arrays 11
-// to 899, fills IPDMS, rebuilds the identifier tables, and reads the key of
-// the body time-series file (unit 18) into KEY. IERR 0, -1 after a failed
+// to 899 but 661 to 670, 685 and 686 (the run defines them anew), fills
+// IPDMS, rebuilds the identifier tables, and reads the key of the body
+// time-series file (unit 18) into KEY. IERR 0, -1 after a failed
 // step, or 1 when the key was written for another unit.
 void REA_INIPRE(std::span<std::int32_t> IWA, std::span<std::int32_t> IPDMS, int NWORK,
                 std::span<std::int32_t, 10> KEY, int LPRINT, int& IERR);

@@ -156,7 +156,14 @@ void QAVWRK(int mode, int IANAL, std::span<std::int32_t> MCM, int& NWORK, int& N
     unit_write(LPRINT, Line().A("QAVO control data: first free word at").I(p + 1, 12).A(" outside the").I(length, 12).A(" words read").str());
     return qavwrk_failure(103, LPRINT, IERR);
   }
-  const long long size = body[static_cast<std::size_t>(p)] + extra;
+  // A dynamic run that wrote its body arrays back kept, after the arrays it
+  // had released at the top, a first free word below the room it used; its
+  // high-water mark (word P + 3) keeps that room for the next run.
+  long long used = body[static_cast<std::size_t>(p)];
+  if (used >= 1 && p + 3 <= length) {
+    used = std::max<long long>(used, body[static_cast<std::size_t>(p + 2)]);
+  }
+  const long long size = used + extra;
   if (size < 1 || size > 2147483647LL || NPDMS < 1) {
     unit_write(LPRINT, Line().A("QAVO control data: work array size").I(size, 12).A(", array count").I(NPDMS, 8).str());
     return qavwrk_failure(103, LPRINT, IERR);

@@ -18,8 +18,9 @@ namespace tendra {
 // LPRINT.
 void QAVOPN(int mode, int LPRINT, int& IERR);
 
-// Sizes of the body-system work array (NWORK, with room for the irregular
-// wave components of analysis type 3 in modes 1 and 2) and of its array start
+// Sizes of the body-system work array (NWORK: the larger of the stored first
+// free word and high-water mark, with room for the irregular wave
+// components of analysis type 3 in modes 1 and 2) and of its array start
 // table (NPDMS, the body database's highest array number), from the control
 // data on the initial-condition file (modes 0, 3) or the pregenerated-data
 // file (modes 1, 2). MCM is the module's work array; array 331 is defined

@@ -27,6 +27,7 @@
 #include "dynamic_module/drivers/result_storage_setup.h"
 #include "dynamic_module/drivers/seafloor_status_report.h"
 #include "fem/linear_step_loads.h"
+#include "fem/stored_system_check.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
 #include "linalg/assembly.h"
@@ -219,7 +220,7 @@ bool check_eigen_arrays(EigenRun& r) {
       return r.fail(-1);
     }
   }
-  return true;
+  return static_state_stored(r.IWA, "NATFRE", r.unit) || r.fail(-1);
 }
 
 // The values of FREEVIBROPTI and EIGEPRINOPTI from the dynamic input store.

@@ -39,6 +39,7 @@
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
 #include "dynamic_module/input/dynamic_input.h"
+#include "fem/stored_system_check.h"
 
 namespace tendra {
 
@@ -180,7 +181,7 @@ bool linear_model_checks(LinearRun& r) {
     unit_write(r.unit, "");
     return false;
   }
-  return true;
+  return static_state_stored(r.IWA, "LINDYN", r.unit) || r.fail(-1);
 }
 
 bool linear_open_result_file(LinearRun& r) {

@@ -51,6 +51,7 @@
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
 #include "fem/element_force_print.h"
+#include "fem/stored_system_check.h"
 #include "fem/system_formation.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
@@ -282,6 +283,7 @@ bool read_nondyn_controls(NonlinearRun& r) {
     unit_write(r.unit, " *** NONDYN: the model or the time-domain input is not in core");
     return r.fail(-1);
   }
+  if (!static_state_stored(r.IWA, "NONDYN", r.unit)) return r.fail(-1);
   float sum = 0.0F;
   for (int k = 6; k <= 11; ++k) sum += r.gr(kNlE1, k);
   r.separated = sum > 0.00001F;

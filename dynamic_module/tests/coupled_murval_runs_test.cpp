@@ -480,8 +480,12 @@ TEST(CoupledMurvalRuns, AnAnalysisOnADataChecksSystemFileStopsForTheMissingStati
       "regular", CouplingFixture{},
       {{"  5     80      1      1", "  5     80      1      0"}, {"  DATA  ", "  ANAL  "}});
   EXPECT_EQ(run.exit_code(), 1) << run.terminal() << run.print();
-  EXPECT_TRUE(run.printed_block({" *** NONDYN: array   39 is not in core", "",
-                                 "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"}))
+  EXPECT_TRUE(run.printed_block(
+      {" *** NONDYN: NO STATIC STATE ON THE SYSTEM FILE - ARRAY   39 DISTOT HOLDS         0 OF"
+       "       132 VALUES",
+       "     A DATA CHECK OR A FAILED RUN OF  L O S T E G  STORES NO STATIC STATE:",
+       "     RUN  L O S T E G  TO THE END OF ITS STATIC ANALYSIS FIRST", "",
+       "   *** ERROR RETURN FROM ROUTINE - NONDYN - ***"}))
       << run.print();
   EXPECT_FALSE(
       run.printed("   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS SUCCESSFULLY COMPLETED ---"));

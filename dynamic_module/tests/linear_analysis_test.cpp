@@ -676,6 +676,14 @@ class RefusedModel {
     for (int n : {101, 103, 104, 133}) define(n, n == 101 ? 10 : n == 133 ? 30 : 41);
     int adr = 0, ierr = 0;
     DEFAL1(line.wa.words(), 102, 10, 1, adr, 0, ierr);
+    // The static state that a finished static run stores: DISTOT, COODEF
+    // and ELRES.
+    const auto keypar = line.ints(15), mpar = line.ints(16);
+    const int nnod = mpar[0];
+    for (const auto& [n, count] : {std::pair{39, keypar[6] * nnod}, std::pair{40, 3 * nnod},
+                                   std::pair{41, keypar[11] * keypar[68]}}) {
+      DEFAL1(line.wa.words(), n, count, 2, adr, 0, ierr);
+    }
     line.ints(101)[0] = 1, line.ints(101)[1] = 2;
     UnitOpen how;
     how.status = kOpenNew, how.direct = true, how.formatted = false, how.recl_words = 128;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error_stack.h"
@@ -80,6 +81,14 @@ constexpr int kRkeyKv = 4, kRkeyZbot = 7, kSegWeight = 22, kSegBuoyancy = 23;
 constexpr double kFoldedWeights = 3.0;
 // The subdivisions a folded step is run again in, one after the other.
 constexpr int kRetrySubsteps[] = {2, 4, 8};
+// The last step of a run that misses its accuracy is accepted, with the
+// warning, when its relative norm change has stayed within this factor of
+// the accuracy over the last iterations (kStallIterations of them) and its
+// state is sound: the norm has stopped falling at the floor that the
+// round-off of the forces allows (single-precision body forces stall it at
+// 10 to 50 times the default accuracy).
+constexpr double kStallFactor = 100.0;
+constexpr int kStallIterations = 3;
 
 // The arrays of the analysis as spans, fetched afresh after every change of
 // the equation system.
@@ -229,6 +238,9 @@ struct NewtonRun {
   double norm_floor = 0.0;
   bool converged = true;
   int not_converged = 0, last_dump = 0;
+  // Iterations in a row, up to the step's last, whose relative norm change
+  // lay within kStallFactor of the accuracy.
+  int near_accuracy = 0;
 
   // The check of a converged step: the negative pivots of its last
   // factorisation, and the state at its start that a step run again in
@@ -1381,7 +1393,11 @@ int test_norm(NewtonRun& r, int iter) {
   r.prev = norm;
   int st = 0;
   if (r.IPRNRM == 1) print_norm_line(r.s, iter, norm, delta, rel, r.LUNPRI, st);
-  if (iter == 0) return 0;  // the predictor is not tested
+  if (iter == 0) {  // the predictor is not tested
+    r.near_accuracy = 0;
+    return 0;
+  }
+  r.near_accuracy = std::abs(rel) <= kStallFactor * step.racu ? r.near_accuracy + 1 : 0;
   if (std::abs(rel) < step.racu || std::abs(delta) <= r.norm_floor) return 1;
   if (iter >= step.maxit) {
     if (std::abs(delta) > norm) {
@@ -1935,13 +1951,34 @@ bool check_step_state(NewtonRun& r) {
   return r.step_failed();
 }
 
+// The state check of a last step stalled near its accuracy: its bars and,
+// without coupled bodies, the pivots of its last factorisation. A coupled
+// body's stiffness is formed by perturbing its single-precision forces;
+// near the stall its pivots tell nothing of the state's stability.
+bool stalled_state_sound(NewtonRun& r) {
+  if (r.key(71) <= 0) return step_state_sound(r, true);
+  const int pivots = std::exchange(r.negative_pivots, 0);
+  const bool sound = step_state_sound(r, true);
+  r.negative_pivots = pivots;
+  return sound;
+}
+
 // The last step of the run must end in equilibrium: a state short of its
-// accuracy there is the run's result, and it fails the run once printed.
-// Earlier steps short of theirs are only counted: the steps after them
-// iterate on from where they stopped.
+// accuracy there is the run's result, and it fails the run once printed,
+// unless its norm has stalled within kStallFactor of the accuracy in a
+// sound state (then the warning stands). Earlier steps short of theirs are
+// only counted: the steps after them iterate on from where they stopped.
 bool check_final_state(NewtonRun& r) {
   if (r.converged || r.s != r.ntot) return true;
   r.k = std::min(r.k, r.step.maxit);
+  if (r.near_accuracy >= std::min(kStallIterations, r.step.maxit) && stalled_state_sound(r)) {
+    unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
+                             .A(", the last of the run, has stopped within")
+                             .I(static_cast<int>(kStallFactor), 4)
+                             .A(" times its accuracy;").str());
+    unit_write(r.LUNPRI, "     its state is accepted");
+    return true;
+  }
   unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
                            .A(", the last of the run, has not converged in").I(r.k, 5)
                            .A(" iterations;").str());
@@ -1997,8 +2034,17 @@ bool store_step(NewtonRun& r) {
     // The dump holds the model's seabed, not the risen one of the step.
     const float level = a.RKEY[kRkeyZbot - 1];
     if (r.burial > 0.0) a.RKEY[kRkeyZbot - 1] = r.seabed;
+    // Nor the winches' run lengths (word 32): a restart specifies its
+    // winch runs anew and refuses a winch that already has one.
+    std::vector<double> runs;
+    for (std::size_t w = 0; w < static_cast<std::size_t>(std::max(r.key(55), 0)) &&
+                            kWinchValues * (w + 1) <= a.RWINCH.size();
+         ++w) {
+      runs.push_back(std::exchange(a.RWINCH[kWinchValues * w + 31], 0.0));
+    }
     DADUMP(r.IWA, INSPAR(33), s, 0, r.LUNPRI, r.ierr);
     a.RKEY[kRkeyZbot - 1] = level;
+    for (std::size_t w = 0; w < runs.size(); ++w) a.RWINCH[kWinchValues * w + 31] = runs[w];
     if (r.ierr != 0) return r.step_failed();
     // A restart takes the dump only together with the model it belongs to.
     if (dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(33), INSPAR(3)) != 0) {

@@ -158,6 +158,7 @@ void RCONTI(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
   DECC1(idenv, 6);
   FRDRE1(temperature);
   FRDIN1(response);
+  if (card_failed(IERR)) return;
   std::string_view kind = "Error input";
   if (response == 1) {
     kind = "Cross flow";
@@ -190,6 +191,9 @@ void GWADIM(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
   int nwiwa = w.NWIWA;
   NXTCRD();
   FRDIN1(nwiwa);
+  // A size that cannot be read as given (beyond 2147483647) is not cut to
+  // its leading digits.
+  if (card_failed(IERR)) return;
   if (nwiwa < 1'000'000) {
     say(lpri, "** WARNING FROM PELTOS **");
     say(lpri, "The work array dimension has been set to");
