@@ -118,6 +118,7 @@ struct CurrentElement {
   int ield = 0;
   std::span<const std::int32_t> rec;
   std::span<const double> table, t0;
+  std::span<const double> flex;  // the flex joint's data in FDATA
   std::span<double> eld;
   float press = 0.0f;
   double faxg = 0.0, fcorr = 0.0;
@@ -219,7 +220,7 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
   formulations.flex_joint = [&cur](int& ierr) {
     const FormationModel& mm = *cur.m;
     FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6),
-           mm.FDATA.subspan(mm.MPFLX[cur.joint - 1] - 1), cur.t0,
+           cur.flex, cur.t0,
            formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
            mm.FSTATE.subspan(4 * (cur.joint - 1), 4), cur.out->T, cur.out->EK, cur.out->CE,
            cur.out->EF,
@@ -479,6 +480,19 @@ bool element_references_held(const Formation& f, int e) {
   return first >= 1 && end >= first && end - 1 <= size(m.CRSDAT);
 }
 
+bool connector_data_missing(Formation& f, const char* kind) {
+  unit_write(f.unit, Line()
+                         .A(" *** DYFORM: no ")
+                         .A(kind)
+                         .A("-joint data for connector element")
+                         .I(f.e, 8)
+                         .A(", joint")
+                         .I(f.cur.joint, 5)
+                         .str());
+  f.ierr = -1;
+  return f.stop(7000, -1);
+}
+
 bool set_up_element(Formation& f, int e) {
   const FormationModel& m = f.m;
   CurrentElement& cur = f.cur;
@@ -507,10 +521,31 @@ bool set_up_element(Formation& f, int e) {
            f.ierr);
     if (f.ierr != 0) return f.stop(7000, -1);
     cur.joint = std::abs(icon);
+    // A joint without its rotation codes, or its flex-joint record, data
+    // and state, cannot be formed.
+    const auto held = [](auto a, int words) {
+      return a.size() >= static_cast<std::size_t>(words);
+    };
+    if (!held(m.RNOCOM, 21 * -r)) return connector_data_missing(f, f.kind == 3 ? "ball" : "flex");
+    if (f.kind == 3) {
+      if (!held(m.IROT, 3 * cur.joint)) return connector_data_missing(f, "ball");
+    } else {
+      cur.flex = flex_joint_data(m.IFLX, m.FDATA, cur.joint);
+      if (cur.flex.empty() || !held(m.FSTATE, 4 * cur.joint)) {
+        return connector_data_missing(f, "flex");
+      }
+    }
     f.ident[3] = iside, f.ident[4] = iside;
     f.icomp = m.ISEGD.first(std::min<std::size_t>(m.ISEGD.size(), f.nidats));
     f.hyd = m.RSEGD.first(std::min<std::size_t>(m.RSEGD.size(), f.nrdats));
+    // The joint's own component: its entry (type, coordinate code, number)
+    // and its real record (mass, volume, coefficients, submerged weight).
+    const std::size_t c = static_cast<std::size_t>(-r - 1);
+    const std::span<const float> record = m.RNOCOM.subspan(21 * c, 21);
+    f.in.body1 = EndBody{m.INOCOM.subspan(3 * c, 3), record};
+    f.in.CONREC = record;
   } else {
+    f.in.CONREC = {};
     cur.rec = m.ISEGD.subspan(static_cast<std::size_t>(f.nidats) * (r - 1), f.nidats);
     f.kind = cur.rec[0];
     f.nd = f.kind == 1 ? 6 : 12;

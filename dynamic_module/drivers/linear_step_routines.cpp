@@ -116,8 +116,8 @@ bool linstep_regular_wave(std::span<const float> RKEY, std::span<const float> CO
 struct LinearFormationArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, ISPRIN, GRIDDEP, GRIDHEAD;
-  std::span<std::int32_t> HYDINDEX, MRLI, MRLE;
-  std::span<float> RASEDA, RKEY, DREF, GRIDFRAME, MRLR;
+  std::span<std::int32_t> HYDINDEX, MRLI, MRLE, IBCOEL;
+  std::span<float> RASEDA, RKEY, DREF, GRIDFRAME, MRLR, RNOCOM;
   std::span<double> COEFF, DCOEFF, SYSTIF, SYLINC, PDLSTF, VDISST, EMT, ECT, EKT, DISTOT, COOREF;
   std::span<double> COORD, DISLAS, RAELDA, CRSDAT, STDACO, FLXROT, AXFCAT, AXFITE, TRAMAT, DELRES;
   std::span<double> CONTACT, TSKEW, RSPRIN, DRAG, RQAVO, SPARSE, HYDCOEF;
@@ -131,6 +131,7 @@ LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
   a.IASEDA = v.ints(26), a.RASEDA = v.reals(27), a.IPSTFD = v.ints(29), a.RAELDA = v.dbls(30);
   a.IASNC = v.ints(31), a.INOCOM = v.ints(33), a.ICONB = v.ints(35), a.ICONF2 = v.ints(36);
   a.STDACO = v.dbls(37), a.DISTOT = v.dbls(39), a.AXFCAT = v.dbls(42), a.SYSTIF = v.dbls(43);
+  a.IBCOEL = v.ints(70), a.RNOCOM = v.reals(34);
   a.SYLINC = v.dbls(45), a.RKEY = v.reals(60), a.COOREF = v.dbls(65), a.TSKEW = v.dbls(71);
   a.IASKEW = v.ints(72), a.FLXROT = v.dbls(75), a.ISTHOR = v.ints(79), a.DREF = v.reals(80);
   a.DISLAS = v.dbls(81), a.EMT = v.dbls(112), a.ECT = v.dbls(113), a.EKT = v.dbls(114);
@@ -179,8 +180,9 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC, m.MADOF = a.MADOF, m.MEQN = a.MEQN;
   m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ, m.IASNC = a.IASNC, m.INOCOM = a.INOCOM;
   m.MSTRUC = a.MSOL, m.TCEQ = a.DCOEFF, m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA;
-  m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT, m.ICONAT = a.ICONB, m.IFLX = a.ICONF2;
-  m.FDATA = a.STDACO, m.FSTATE = a.FLXROT, m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
+  m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB;
+  m.RNOCOM = a.RNOCOM, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
   m.DISP = a.DISTOT, m.XCUR = a.COORD, m.VEL = rest, m.ACC = rest, m.RKEY = a.RKEY;
   m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT;
   m.AXF = a.AXFCAT.empty() ? std::span<const double>(a.AXFITE) : a.AXFCAT;

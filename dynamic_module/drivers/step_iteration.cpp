@@ -62,7 +62,7 @@ struct StepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, INODST, NODRIC, IBCOEL, LINFEM;
   std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IDYNFO, VIVINT;
-  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME, RPOFLO;
+  std::span<float> RASEDA, DREF, RDYNFO, VIVREAL, GRIDFRAME, RPOFLO, RNOCOM;
   std::span<std::int32_t> IPPOFL, IPOFLO;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, RINT, RVOL, COOREF, COODEF, TSKEW, FLXROT;
   std::span<double> DISLAS, COORD, SURFEL, TRAMAT, VELOC, DYNDIS, RELVEL, SCRTCH, DELRES;
@@ -106,6 +106,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.INODST = need(v.ints(379), 379), a.ECCDEP = need(v.dbls(384), 384);
   a.CURNOD = v.dbls(61), a.DISINC = v.dbls(38), a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
   a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37), a.IBCOEL = v.ints(70), a.LINFEM = v.ints(51);
+  a.RNOCOM = v.reals(34);
   a.RQAVO = v.dbls(333), a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
   a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335), a.GRIDFRAME = v.reals(336);
@@ -576,7 +577,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
   m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
   m.WCTRL = a.IPAREG, m.WPAR = a.RPAREG;
-  m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.RNOCOM = a.RNOCOM, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2;
+  m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
