@@ -460,6 +460,20 @@ void formation_crs5_tables(const FormationModel& m, std::span<const std::int32_t
   in.CRS5T = m.RPOFLO.subspan(static_cast<std::size_t>(table - 1));
 }
 
+// The report of a connector element whose joint data the model lacks.
+bool connector_data_missing(Formation& f, const char* kind) {
+  unit_write(f.unit, Line()
+                         .A(" *** DYFORM: no ")
+                         .A(kind)
+                         .A("-joint data for connector element")
+                         .I(f.e, 8)
+                         .A(", joint")
+                         .I(f.cur.joint, 5)
+                         .str());
+  f.ierr = -1;
+  return f.stop(7000, -1);
+}
+
 // True when element e's node pointers, data and segment or joint lie in
 // the arrays: a damaged system file must stop the formation, not send it
 // reading elsewhere.
@@ -480,17 +494,32 @@ bool element_references_held(const Formation& f, int e) {
   return first >= 1 && end >= first && end - 1 <= size(m.CRSDAT);
 }
 
-bool connector_data_missing(Formation& f, const char* kind) {
-  unit_write(f.unit, Line()
-                         .A(" *** DYFORM: no ")
-                         .A(kind)
-                         .A("-joint data for connector element")
-                         .I(f.e, 8)
-                         .A(", joint")
-                         .I(f.cur.joint, 5)
-                         .str());
-  f.ierr = -1;
-  return f.stop(7000, -1);
+// Node component c's row and real record, empty when the model has none
+// for it.
+EndBody node_component(const FormationModel& m, int c) {
+  if (c < 1 || 3LL * c > static_cast<long long>(m.INOCOM.size()) ||
+      21LL * c > static_cast<long long>(m.RNOCOM.size())) {
+    return {};
+  }
+  return {m.INOCOM.subspan(3 * static_cast<std::size_t>(c - 1), 3),
+          m.RNOCOM.subspan(21 * static_cast<std::size_t>(c - 1), 21)};
+}
+
+// The bodies SYSMAT reads: for an ordinary element the node components at
+// its segment's two ends (segment words 11 and 12; SYSMAT keeps those at
+// the element's own ends), for a connector its own component, whose real
+// record is the connector body.
+void element_bodies(Formation& f) {
+  SysmatInput& in = f.in;
+  if (f.r < 0) {
+    in.body1 = node_component(f.m, -f.r);
+    in.body2 = {};
+    in.CONREC = in.body1.record;
+    return;
+  }
+  in.body1 = node_component(f.m, f.icomp.size() > 10 ? f.icomp[10] : 0);
+  in.body2 = node_component(f.m, f.icomp.size() > 11 ? f.icomp[11] : 0);
+  in.CONREC = {};
 }
 
 bool set_up_element(Formation& f, int e) {
@@ -526,7 +555,6 @@ bool set_up_element(Formation& f, int e) {
     const auto held = [](auto a, int words) {
       return a.size() >= static_cast<std::size_t>(words);
     };
-    if (!held(m.RNOCOM, 21 * -r)) return connector_data_missing(f, f.kind == 3 ? "ball" : "flex");
     if (f.kind == 3) {
       if (!held(m.IROT, 3 * cur.joint)) return connector_data_missing(f, "ball");
     } else {
@@ -538,14 +566,7 @@ bool set_up_element(Formation& f, int e) {
     f.ident[3] = iside, f.ident[4] = iside;
     f.icomp = m.ISEGD.first(std::min<std::size_t>(m.ISEGD.size(), f.nidats));
     f.hyd = m.RSEGD.first(std::min<std::size_t>(m.RSEGD.size(), f.nrdats));
-    // The joint's own component: its entry (type, coordinate code, number)
-    // and its real record (mass, volume, coefficients, submerged weight).
-    const std::size_t c = static_cast<std::size_t>(-r - 1);
-    const std::span<const float> record = m.RNOCOM.subspan(21 * c, 21);
-    f.in.body1 = EndBody{m.INOCOM.subspan(3 * c, 3), record};
-    f.in.CONREC = record;
   } else {
-    f.in.CONREC = {};
     cur.rec = m.ISEGD.subspan(static_cast<std::size_t>(f.nidats) * (r - 1), f.nidats);
     f.kind = cur.rec[0];
     f.nd = f.kind == 1 ? 6 : 12;
@@ -556,6 +577,13 @@ bool set_up_element(Formation& f, int e) {
     formation_crs5_tables(m, f.icomp, f.in);
   }
   f.ident[1] = f.kind;
+  element_bodies(f);
+  if (r < 0 && f.in.CONREC.empty()) {
+    unit_write(f.unit,
+               " *** DYFORM: no node-component record for the connector element" + fmt_i(e, 8));
+    f.ierr = -1;
+    return f.stop(7000, -1);
+  }
   cur.faxg = f.mode == 2 ? m.AXF[e - 1] : (m.AXF.empty() ? 0.0 : m.AXF[0]);
   cur.fcorr = f.mode == 0 && !m.STATV.empty() ? m.STATV[e - 1] : 0.0;
   return true;

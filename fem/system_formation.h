@@ -86,17 +86,19 @@ struct FormationModel {
   std::span<std::int32_t> IFOCTL;        // formation control record (words 15, 36 written)
   std::span<const std::int32_t> ICTRL;   // system control words
   std::span<const std::int32_t> MPAR, MNPC, MPMNPC, MADOF, MEQN, MPMCEQ, MCEQ, IASNC, INOCOM;
+  // Node-component real records (RNOCOM, 21 values each, beside INOCOM's
+  // three words): the bodies at segment ends and the connector bodies. A
+  // model without them forms its elements with no body terms.
+  std::span<const float> RNOCOM;
   std::span<std::int32_t> MSTRUC;        // skyline pointers (or the sparse structure)
   std::span<const double> TCEQ;          // constraint coefficients
   std::span<const std::int32_t> ISEGD;   // segment records, NIDATS words each
   std::span<const float> RSEGD;          // segment real records, NRDATS values each
   std::span<const std::int32_t> MPCRS;   // first cross-section value of each segment
   std::span<const double> CRSDAT;
-  // Connectors: the nodal-component real records (21 values a component),
-  // the attachment table (two elements a slot), the ball-joint rotation
-  // codes (three a joint), the flex-joint records (six a joint, word 6 the
-  // joint's first value in FDATA) and states (four a joint).
-  std::span<const float> RNOCOM;
+  // Connectors: the attachment table (two elements a slot), the ball-joint
+  // rotation codes (three a joint), the flex-joint records (six a joint,
+  // word 6 the joint's first value in FDATA) and states (four a joint).
   std::span<const std::int32_t> ICONAT, IROT, IFLX;
   std::span<const double> FDATA;
   std::span<double> FSTATE;

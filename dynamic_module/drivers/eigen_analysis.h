@@ -58,7 +58,7 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
   m.ISEGD = a.ints(26), m.RSEGD = a.reals(27), m.MPCRS = a.ints(29), m.ELDAT = a.dbls(30);
   m.IASNC = a.ints(31), m.INOCOM = a.ints(33), m.ICONAT = a.ints(70), m.IROT = a.ints(35);
   m.IFLX = a.ints(36), m.FDATA = a.dbls(37), m.DISP = a.dbls(39), m.XCUR = a.dbls(40);
-  m.ELRES = a.dbls(41), m.RNOCOM = a.reals(34);
+  m.ELRES = a.dbls(41);
   m.AXF = a.dbls(42), m.RKEY = a.reals(60), m.XREF = a.dbls(65), m.FSTATE = a.dbls(75);
   m.ISTHOR = a.ints(79), m.ELONG = a.reals(80), m.DISPREF = a.dbls(81), m.TRANS = a.dbls(141);
   m.IPPOFL = a.ints(83), m.IPOFLO = a.ints(84), m.RPOFLO = a.reals(85);
@@ -74,6 +74,8 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
     m.IPAIR = s.no_index, m.COEF = s.no_coefficients;
   }
   m.BODYF = a.dbls(333);
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.reals(34);
   m.IASKEW = a.ints(72), m.TSKEW = a.dbls(71);
   m.ISPRIN = a.ints(317), m.RSPRIN = a.dbls(318), m.DRAG = a.dbls(371);
   const std::span<std::int32_t> grid_head = a.ints(335);

@@ -116,11 +116,12 @@ bool linstep_regular_wave(std::span<const float> RKEY, std::span<const float> CO
 struct LinearFormationArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IPSTFD, IASNC;
   std::span<std::int32_t> INOCOM, ICONB, ICONF2, IASKEW, ISTHOR, ISPRIN, GRIDDEP, GRIDHEAD;
-  std::span<std::int32_t> HYDINDEX, MRLI, MRLE, IBCOEL;
+  std::span<std::int32_t> HYDINDEX, MRLI, MRLE;
   std::span<float> RASEDA, RKEY, DREF, GRIDFRAME, MRLR, RNOCOM;
   std::span<double> COEFF, DCOEFF, SYSTIF, SYLINC, PDLSTF, VDISST, EMT, ECT, EKT, DISTOT, COOREF;
   std::span<double> COORD, DISLAS, RAELDA, CRSDAT, STDACO, FLXROT, AXFCAT, AXFITE, TRAMAT, DELRES;
   std::span<double> CONTACT, TSKEW, RSPRIN, DRAG, RQAVO, SPARSE, HYDCOEF;
+  std::span<std::int32_t> IBCOEL;
 };
 
 LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
@@ -131,7 +132,7 @@ LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
   a.IASEDA = v.ints(26), a.RASEDA = v.reals(27), a.IPSTFD = v.ints(29), a.RAELDA = v.dbls(30);
   a.IASNC = v.ints(31), a.INOCOM = v.ints(33), a.ICONB = v.ints(35), a.ICONF2 = v.ints(36);
   a.STDACO = v.dbls(37), a.DISTOT = v.dbls(39), a.AXFCAT = v.dbls(42), a.SYSTIF = v.dbls(43);
-  a.IBCOEL = v.ints(70), a.RNOCOM = v.reals(34);
+  a.IBCOEL = v.ints(70);
   a.SYLINC = v.dbls(45), a.RKEY = v.reals(60), a.COOREF = v.dbls(65), a.TSKEW = v.dbls(71);
   a.IASKEW = v.ints(72), a.FLXROT = v.dbls(75), a.ISTHOR = v.ints(79), a.DREF = v.reals(80);
   a.DISLAS = v.dbls(81), a.EMT = v.dbls(112), a.ECT = v.dbls(113), a.EKT = v.dbls(114);
@@ -142,6 +143,7 @@ LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
   a.MRLI = v.ints(365), a.MRLR = v.reals(366), a.MRLE = v.ints(367);
   a.CONTACT = v.dbls(370), a.DRAG = v.dbls(371), a.CRSDAT = v.dbls(374);
   a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
+  a.RNOCOM = v.reals(34);
   return a;
 }
 
@@ -181,12 +183,14 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ, m.IASNC = a.IASNC, m.INOCOM = a.INOCOM;
   m.MSTRUC = a.MSOL, m.TCEQ = a.DCOEFF, m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA;
   m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB;
-  m.RNOCOM = a.RNOCOM, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
   m.DISP = a.DISTOT, m.XCUR = a.COORD, m.VEL = rest, m.ACC = rest, m.RKEY = a.RKEY;
   m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT;
   m.AXF = a.AXFCAT.empty() ? std::span<const double>(a.AXFITE) : a.AXFCAT;
   m.TRANS = a.TRAMAT, m.ELRES = a.DELRES;
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.RNOCOM;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
   std::vector<std::int32_t> no_index;
   std::vector<double> no_coefficients;
@@ -220,8 +224,8 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
 // The arrays of a step, looked up in the work array.
 struct LinearStepArrays {
   std::span<std::int32_t> MNPC, MPMNPC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL, IASEDA, IASNC, IASKEW;
-  std::span<std::int32_t> IPAREG;
-  std::span<float> RASEDA, RPAREG;
+  std::span<std::int32_t> IPAREG, INOCOM;
+  std::span<float> RASEDA, RPAREG, RNOCOM;
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, CURNOD, RVOL, COODEF, TSKEW, EMT, ECT;
   std::span<double> COORD, SURFEL, RVACCD, VVELST, VVELEN, VACCST, VACCEN, VELOC, DYNDIS;
   std::span<double> CVPVEL, RELVEL, SCRTCH, DYNLOA, WAVVEL, WAVACC, ACCEL, SPARSE, SMOM;
@@ -242,6 +246,7 @@ LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
   a.CVPVEL = v.dbls(152), a.RELVEL = v.dbls(155), a.SCRTCH = v.dbls(156);
   a.DYNLOA = v.dbls(159), a.WAVVEL = v.dbls(180), a.WAVACC = v.dbls(181);
   a.ACCEL = v.dbls(191), a.SMOM = v.dbls(192), a.SPARSE = v.dbls(323);
+  a.INOCOM = v.ints(33), a.RNOCOM = v.reals(34);
   return a;
 }
 
@@ -280,20 +285,28 @@ bool linstep_pass_failed(const LinearPasses& r, int& IERR) {
 }
 
 // The per-segment property records of the load formation: kind, first and
-// last element, end-body codes, load model.
+// last element, the node components at the segment's ends (their rows and
+// records in INOCOM and RNOCOM), load model.
 bool linstep_property_table(LinearPasses& r, int& IERR) {
   const int nseg = r.key(1), nw = r.key(2);
+  const auto held = [&](int c) {
+    return c <= 0 || (3 * static_cast<std::size_t>(c) <= r.a.INOCOM.size() &&
+                      21 * static_cast<std::size_t>(c) <= r.a.RNOCOM.size());
+  };
   r.S->prop.assign(static_cast<std::size_t>(6 * std::max(nseg, 1)), 0);
   for (int s = 0; s < nseg; ++s) {
     const auto rec = r.a.IASEDA.subspan(static_cast<std::size_t>(nw) * s, nw);
-    if (rec[10] > 0 || rec[11] > 0) {
-      unit_write(r.unit, "");
-      unit_write(r.unit, " Bodies at line ends in the linear time step not available yet");
+    if (!held(rec[10]) || !held(rec[11])) {
+      unit_write(r.unit, Line()
+                             .A(" *** LINDY1: node component of segment")
+                             .I(s + 1, 5)
+                             .A(" is not in arrays 33 and 34")
+                             .str());
       IERR = -1;
       return linstep_pass_failed(r, IERR);
     }
     std::int32_t* p = r.S->prop.data() + 6 * s;
-    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[5] = 1;
+    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11], p[5] = 1;
   }
   for (int e = 0; e < r.key(69); ++e) {
     if (r.a.IASNC[static_cast<std::size_t>(e)] < 0) {
@@ -380,6 +393,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
   in.IEQ = a.MADOF;
   in.tab = {a.COEFF, r.MPAR, a.MADOF, a.MEQN, a.MPMNPC, a.MNPC, a.MPMCEQ, a.MCEQ};
   in.IPROP = a.IASNC, in.PROP = r.S->prop;
+  in.BODYROW = a.INOCOM, in.BODYREC = a.RNOCOM;
   in.HYD = a.RASEDA, in.ELDAT = a.RAELDA, in.XSTAT = a.COODEF, in.XCUR = a.COORD;
   // The effective load takes the state at the start of the step, the flow
   // the velocity of the pass.

@@ -106,7 +106,6 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.INODST = need(v.ints(379), 379), a.ECCDEP = need(v.dbls(384), 384);
   a.CURNOD = v.dbls(61), a.DISINC = v.dbls(38), a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
   a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37), a.IBCOEL = v.ints(70), a.LINFEM = v.ints(51);
-  a.RNOCOM = v.reals(34);
   a.RQAVO = v.dbls(333), a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
   a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335), a.GRIDFRAME = v.reals(336);
@@ -117,6 +116,7 @@ int fetch_step_arrays(std::span<std::int32_t> IWA, StepArrays& a) {
   a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
   a.HYDINDEX = v.ints(390), a.HYDCOEF = v.dbls(392);
   a.ECT = v.dbls(113), a.VDISST = v.dbls(163);
+  a.RNOCOM = v.reals(34);
   return missing;
 }
 
@@ -577,8 +577,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
   m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
   m.WCTRL = a.IPAREG, m.WPAR = a.RPAREG;
-  m.RNOCOM = a.RNOCOM, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2;
-  m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO;
+  m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
@@ -588,6 +588,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
   m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.RNOCOM;
   if (r.key(95) == 1) {
     // The states as the work array holds them now.
     const ArrayViews v(r.IWA);

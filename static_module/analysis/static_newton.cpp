@@ -86,13 +86,13 @@ constexpr int kRetrySubsteps[] = {2, 4, 8};
 struct AnalysisArrays {
   std::span<std::int32_t> KEYPAR, MPAR, MNPC, MPMNPC, MSC, MADOF, MCEQ, MPMCEQ, MEQN, MSOL;
   std::span<std::int32_t> IASEDA, IPSTFD, IASNC, INOCOM, ICONB, ICONF2, IASKEW, ISTHOR;
-  std::span<std::int32_t> INODST, NODPRE, NODRIC, IROSKW, ISKREF, MNPEX, IWINCH, IBCOEL;
+  std::span<std::int32_t> INODST, NODPRE, NODRIC, IROSKW, ISKREF, MNPEX, IWINCH;
   std::span<float> RASEDA, RKEY, DREF, RNOCOM;
   std::span<double> COEFF, RAELDA, DISTOT, COODEF, COOREF, ELRES, SYSTIF, SYLOAD, SYLINC;
   std::span<double> CURNOD, CURFOR, RINT, RVOL, TSKEW, AXFINI, RCUINF, FLXROT, DISLAS, TRACON;
   std::span<double> RQAVO, RESIDU, DISREF, DISINC, STDACO, CRSDAT, COOBND, TROSKW, TSKREF;
   std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT, RSPRIN;
-  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO;
+  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO, IBCOEL;
   std::span<float> GRIDFRAME, RPOFLO;
 };
 
@@ -122,11 +122,12 @@ bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& fa
   }
   // Arrays that a model may lack.
   a.NODRIC = v.ints(382), a.ICONB = v.ints(35);
-  a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37), a.IBCOEL = v.ints(70);
+  a.ICONF2 = v.ints(36), a.STDACO = v.dbls(37);
   a.RNOCOM = v.reals(34);
   a.IWINCH = v.ints(310), a.RWINCH = v.dbls(311);
   a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
+  a.IBCOEL = v.ints(70);
   // The 3-D seafloor grid: depths, real and integer headers.
   a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335);
   a.GRIDFRAME = v.reals(336);
@@ -1110,13 +1111,15 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.IASNC = a.IASNC, m.INOCOM = a.INOCOM, m.MSTRUC = a.MSOL, m.TCEQ = a.COEFF;
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
   m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
-  m.RNOCOM = a.RNOCOM, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2;
-  m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO;
+  m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;
   m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.ipair, m.COEF = r.coefs;
   m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
+  // Clump weights, buoys and connector bodies at the segment ends.
+  m.RNOCOM = a.RNOCOM;
   m.SAVED = r.saved, m.CONST = r.cst, m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG;
   m.CONTACT = a.CONTACT;
   m.ISPRIN = a.ISPRIN, m.RSPRIN = a.RSPRIN;

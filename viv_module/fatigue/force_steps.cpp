@@ -103,10 +103,10 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.MNPC = a.ints(17), m.MPMNPC = a.ints(18), m.MADOF = a.ints(20);
   m.MEQN = a.ints(24), m.MPMCEQ = a.ints(23), m.MCEQ = a.ints(21);
   m.IASNC = a.ints(31), m.INOCOM = a.ints(33), m.MSTRUC = a.ints(25);
+  m.RNOCOM = a.reals(34);
   m.TCEQ = a.dbls(22), m.ISEGD = a.ints(26), m.RSEGD = a.reals(27);
   m.MPCRS = a.ints(29), m.CRSDAT = a.dbls(374);
-  m.RNOCOM = a.reals(34), m.ICONAT = a.ints(70), m.IROT = a.ints(35), m.IFLX = a.ints(36);
-  m.FDATA = a.dbls(37);
+  m.ICONAT = a.ints(70), m.IROT = a.ints(35), m.IFLX = a.ints(36), m.FDATA = a.dbls(37);
   m.FSTATE = fstate;
   m.ELDAT = eldat, m.XREF = a.dbls(65), m.DISP = a.dbls(39), m.XCUR = a.dbls(40);
   m.VEL = rest, m.ACC = rest;
