@@ -229,6 +229,7 @@ struct LinearStepArrays {
   std::span<double> COEFF, RAELDA, SYSTIF, SYLINC, CURNOD, RVOL, COODEF, TSKEW, EMT, ECT;
   std::span<double> COORD, SURFEL, RVACCD, VVELST, VVELEN, VACCST, VACCEN, VELOC, DYNDIS;
   std::span<double> CVPVEL, RELVEL, SCRTCH, DYNLOA, WAVVEL, WAVACC, ACCEL, SPARSE, SMOM;
+  std::span<std::int32_t> IBCOEL;  // connector attachment table, two elements a connector
 };
 
 LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
@@ -241,6 +242,7 @@ LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
   a.COODEF = v.dbls(40), a.TSKEW = v.dbls(71), a.IASKEW = v.ints(72), a.EMT = v.dbls(112);
   a.ECT = v.dbls(113), a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
   a.COORD = v.dbls(138), a.SURFEL = v.dbls(139), a.RVACCD = v.dbls(140);
+  a.IBCOEL = v.ints(70);
   a.VVELST = v.dbls(142), a.VVELEN = v.dbls(143), a.VACCST = v.dbls(144);
   a.VACCEN = v.dbls(145), a.VELOC = v.dbls(146), a.DYNDIS = v.dbls(147);
   a.CVPVEL = v.dbls(152), a.RELVEL = v.dbls(155), a.SCRTCH = v.dbls(156);
@@ -308,10 +310,16 @@ bool linstep_property_table(LinearPasses& r, int& IERR) {
     std::int32_t* p = r.S->prop.data() + 6 * s;
     p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11], p[5] = 1;
   }
+  // A connector's loads find its attached element in the attachment table.
+  const std::size_t slots =
+      static_cast<std::size_t>(std::max(r.key(9), 0) + std::max(r.key(10), 0));
   for (int e = 0; e < r.key(69); ++e) {
-    if (r.a.IASNC[static_cast<std::size_t>(e)] < 0) {
-      unit_write(r.unit, "");
-      unit_write(r.unit, " Connectors in the linear time step not available yet");
+    if (r.a.IASNC[static_cast<std::size_t>(e)] < 0 && r.a.IBCOEL.size() < 2 * slots) {
+      unit_write(r.unit, Line()
+                             .A(" *** LINDY1: connector element")
+                             .I(e + 1, 8)
+                             .A(" without the attachment table (array 70)")
+                             .str());
       IERR = -1;
       return linstep_pass_failed(r, IERR);
     }
@@ -402,6 +410,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
   in.VC =
       r.S->still.empty() ? std::span<const double>(a.CURNOD) : std::span<const double>(r.S->still);
   in.WCTRL = a.IPAREG, in.WPAR = a.RPAREG;
+  in.ATTACH = a.IBCOEL, in.nball = r.key(9);
   in.depth = r.RKEY[4];
   in.moonpool = r.moonpool;
   in.g = r.RKEY[0], in.rho = r.RKEY[1], in.s = r.RKEY[5] != 0.0F ? r.RKEY[0] / r.RKEY[5] : 1.0F;

@@ -141,7 +141,7 @@ struct State {
   double relative_rotation(int e) const {
     const std::array<double, 9> a = rotation(model->node(e, 1)), b = rotation(model->node(e, 2));
     double trace = 0.0;  // trace of a^T b
-    for (int i = 0; i < 9; ++i) trace += a[static_cast<std::size_t>(i)] * b[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 9; ++i) trace += a[i] * b[i];
     return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0));
   }
   // Moment about the y axis through node n of the submerged weight of the
@@ -394,6 +394,46 @@ TEST(FlexJointRuns, CatenarySystemsStartOnTheCatenaryAndTakeTheJointInTheFiniteE
   ASSERT_EQ(s.model->connectors(), std::vector<int>{11});
   EXPECT_LT(s.relative_rotation(11), 1e-6);
   EXPECT_LT(s.bending(11, 1), 1e-3);
+}
+
+TEST(FlexJointRuns, TheLinearTimeStepTakesTheJointStiffness) {
+  // The cantilever's support on a motionless vessel (the linear analysis
+  // moves the line with its vessels) and a vertical tip force
+  // sin(2 pi t / 400 s) kN, far below the cantilever's first frequency: at
+  // 100 s the force is at its peak of 1 kN with the line at rest, and the
+  // joint has turned by F L / k beyond its static angle.
+  const std::string model = fixture(
+      "flex_cantilever.inp",
+      {{"  2      1     1       0     0       0     0",
+        "  2      1     1       1     0       0     0"},
+       {"  1      0     1   1   1   1    1    1    GLOBAL  NO",
+        "  1      1     1   1   1   1    1    1    GLOBAL  NO"},
+       {"  2      20.0    0.0  -100.0\n",
+        "  2      20.0    0.0  -100.0\n  1  NONE  0.0  0.0  -100.0  0.0\n"}});
+  JointJob job(model, fixture("flex_cantilever_static.inp"));
+  ASSERT_EQ(job.statics_exit(), 0) << job.report("losteg.prt");
+  const std::string linear =
+      "MURVAL CONTROL INFORMATION 3.6\nFlex-joint cantilever\nLinear analysis\nAnalysis run\n"
+      "  ANAL    REGU   FLEXB   CALM   STAT01  NOIRR   LIN001\n"
+      "REGULAR WAVE ANALYSIS\n  1     400      0      2\n"
+      "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  100.0\n"
+      "  0.0  0.0  0.0  0.0  0.0  0.0\n"
+      "REGWAV PRINT OPTIONS\n  0  0  0\n"
+      "TIME DOMAIN PROCEDURE\n  1   1   0   0   0   0\n  4.0  0.5  1.0  0.5  0.0\n"
+      "  1   1   5   0.01   0.0   0   0   0   1\n"
+      "DYNAMIC NODAL FORCES\n  1  NOFILE\n  1  1  21  3  GLOBAL  2  0.0  1.0E5  1.0  400.0  0.0\n"
+      "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
+  ASSERT_EQ(job.murval("linear", linear), 0) << job.report("linear.prt");
+  const std::vector<int> joints = job.model().connectors();
+  ASSERT_EQ(joints.size(), 1U);
+  // The dynamic displacements, six dofs a node: the rotation about y of
+  // the beam's end at the joint (the joint's other node is held).
+  const std::vector<double> u = job.dumped("linear_dmp.db", kDynamicDisplacements);
+  const int n = job.model().node(joints[0], 2);
+  const double theta = std::abs(u.at(6 * static_cast<std::size_t>(n - 1) + 4));
+  // The step is linearised about the deflected static state, whose lever
+  // arm and weight differ from the straight beam's by some 1e-4.
+  EXPECT_NEAR(kFlexBending * theta / (1.0 * 20.0), 1.0, 2e-3);
 }
 
 // The rows of murval's eigenvalue table in `prt`: eigenvalue, circular
