@@ -83,6 +83,11 @@ void CONPAR(int IREFTR, int LECCEN, int& ICON, int NSI, int NR, int NRD,
   } else {
     slot = ICTL[9 - 1] + ICON;
   }
+  // A slot outside the attachment table has no attached element.
+  if (slot < 1 || 2 * static_cast<std::size_t>(slot) > ICONAT.size()) {
+    fail(7000, -1);
+    return;
+  }
   const f1view<const std::int32_t> iconat(ICONAT, 2);
   int el;
   if (iconat(2, slot) > 0) {
@@ -224,6 +229,14 @@ void CONECT(std::span<const std::int32_t> ICOMP, std::span<const std::int32_t> I
   }
   CONGRU(0, EK, T, zero, zero, unit, IERR);
   if (IERR < 0) conect_failure(unit, 4010, -3, IERR);
+}
+
+std::span<const double> flex_joint_data(std::span<const std::int32_t> IFLX,
+                                        std::span<const double> FDATA, int J) {
+  if (J < 1 || 6 * static_cast<std::size_t>(J) > IFLX.size()) return {};
+  const std::int32_t p = IFLX[6 * static_cast<std::size_t>(J - 1) + 5];
+  if (p < 1 || static_cast<std::size_t>(p) + 3 > FDATA.size()) return {};
+  return FDATA.subspan(static_cast<std::size_t>(p - 1));
 }
 
 void FLXELM(int MODE, std::span<const std::int32_t> IFLX, std::span<const double> FDATA,

@@ -45,6 +45,12 @@ void CONECT(std::span<const std::int32_t> ICOMP, std::span<const std::int32_t> I
             std::span<double> RES, int NRES, std::span<double> EK, std::span<double> EF,
             std::span<double> EC, int IDAMP, std::span<const double> CDAMP, int unit, int& IERR);
 
+// The data of flex joint J (from 1) in the flex-joint table FDATA, from the
+// position that word 6 of its record in IFLX (6 words a joint) names; empty
+// when the record or the joint's four damping values lie outside the arrays.
+std::span<const double> flex_joint_data(std::span<const std::int32_t> IFLX,
+                                        std::span<const double> FDATA, int J);
+
 // Flex joint: the relative rotation of the nodes (rotation matrices R1, R2
 // under the reference orientation A) drives the springs of the record IFLX
 // (codes x, y, z, combined bending; word 6 not read here) with the data

@@ -530,10 +530,12 @@ bool dynamic_connector_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
     return true;
   }
   const int k = row[2];
+  const int slot = row[0] == 5 ? in.nball + k : k;
+  const bool held = slot >= 1 && 2 * static_cast<std::size_t>(slot) <= in.ATTACH.size();
   int end = 0;
-  if (in.ATTACH[2 * (k - 1) + 1] > 0) {
+  if (held && in.ATTACH[2 * (slot - 1) + 1] > 0) {
     end = 1;
-  } else if (in.ATTACH[2 * (k - 1)] > 0) {
+  } else if (held && in.ATTACH[2 * (slot - 1)] > 0) {
     end = 2;
   } else {
     c.IERR = -5;

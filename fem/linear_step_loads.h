@@ -40,6 +40,9 @@ struct DyforcInput {
   std::span<const std::int32_t> IEQ;  // nnode + 1 first equation numbers
   AssemblyTables tab;                 // MPMNPC, MNPC give each element's two nodes
   std::span<const std::int32_t> IPROP, PROP, BODYROW, ATTACH;
+  // ATTACH: the connector attachment table (two elements a slot); the
+  // nball ball joints' slots come first, flex joint j's is nball + j.
+  int nball = 0;
   std::span<const float> HYD, BODYREC;
   std::span<const std::int32_t> IPAIR;  // two words an element
   std::span<const double> COEF;

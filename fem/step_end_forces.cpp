@@ -139,6 +139,14 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
                m.ICTRL, type, m.INOCOM.subspan(3 * (r - 1), 3), iside, ield, r, unit, IERR);
         if (IERR != 0) return fail();
         const int joint = std::abs(icon);
+        const std::span<const double> flex =
+            kind == 4 ? flex_joint_data(m.IFLX, m.FDATA, joint) : std::span<const double>();
+        if (kind == 3 ? m.IROT.size() < 3 * static_cast<std::size_t>(joint)
+                      : flex.empty() || m.FSTATE.size() < 4 * static_cast<std::size_t>(joint)) {
+          unit_write(unit, " *** NONFOR: no joint data for connector element" + fmt_i(e, 8));
+          IERR = -1;
+          return fail();
+        }
         if (kind == 3) {
           const std::span<const double> a(m.ELDAT.data() + ield, 9);
           CONECT(m.INOCOM.subspan(3 * (r - 1), 3), m.IROT.subspan(3 * (joint - 1), 3), s, a, T,
@@ -150,7 +158,7 @@ void NONFOR(const StepEndModel& m, int unit, int& IERR) {
         } else {
           const std::span<double> state = m.FSTATE.subspan(4 * (joint - 1), 4);
           const std::array<double, 4> saved = {state[0], state[1], state[2], state[3]};
-          FLXELM(0, m.IFLX.subspan(6 * (joint - 1), 6), m.FDATA.subspan(m.MPFLX[joint - 1] - 1),
+          FLXELM(0, m.IFLX.subspan(6 * (joint - 1), 6), flex,
                  std::span<const double>(eld.data() + 1, 9), disp(n1).subspan(3, 9),
                  disp(n2).subspan(3, 9), state, T, ek, ec, ef, res, m.NRES, unit, IERR);
           std::copy(saved.begin(), saved.end(), state.begin());

@@ -56,9 +56,9 @@ struct StepEndModel {
   std::span<const std::int32_t> ISCP;  // soil contact index per element
   SoilContactData soil;                // the soil tables (their IPSCP is not read)
   double time = 0.0;                   // handed to the soil model
-  // Flex joints: records (6 words each), data and the four state values.
+  // Flex joints: records (6 words each, word 6 the first data value of the
+  // joint), data and the four state values.
   std::span<const std::int32_t> IFLX;
-  std::span<const std::int32_t> MPFLX;  // first data value of each flex joint
   std::span<const double> FDATA;
   std::span<double> FSTATE;
   Crs0Data crs0;  // stress-strain beams

@@ -118,6 +118,7 @@ struct CurrentElement {
   int ield = 0;
   std::span<const std::int32_t> rec;
   std::span<const double> table, t0;
+  std::span<const double> flex;  // the flex joint's data in FDATA
   std::span<double> eld;
   float press = 0.0f;
   double faxg = 0.0, fcorr = 0.0;
@@ -229,7 +230,7 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
   formulations.flex_joint = [&cur](int& ierr) {
     const FormationModel& mm = *cur.m;
     FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6),
-           mm.FDATA.subspan(mm.MPFLX[cur.joint - 1] - 1), cur.t0,
+           cur.flex, cur.t0,
            formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
            mm.FSTATE.subspan(4 * (cur.joint - 1), 4), cur.out->T, cur.out->EK, cur.out->CE,
            cur.out->EF,
@@ -469,6 +470,20 @@ void formation_crs5_tables(const FormationModel& m, std::span<const std::int32_t
   in.CRS5T = m.RPOFLO.subspan(static_cast<std::size_t>(table - 1));
 }
 
+// The report of a connector element whose joint data the model lacks.
+bool connector_data_missing(Formation& f, const char* kind) {
+  unit_write(f.unit, Line()
+                         .A(" *** DYFORM: no ")
+                         .A(kind)
+                         .A("-joint data for connector element")
+                         .I(f.e, 8)
+                         .A(", joint")
+                         .I(f.cur.joint, 5)
+                         .str());
+  f.ierr = -1;
+  return f.stop(7000, -1);
+}
+
 // True when element e's node pointers, data and segment or joint lie in
 // the arrays: a damaged system file must stop the formation, not send it
 // reading elsewhere.
@@ -545,6 +560,19 @@ bool set_up_element(Formation& f, int e) {
            f.ierr);
     if (f.ierr != 0) return f.stop(7000, -1);
     cur.joint = std::abs(icon);
+    // A joint without its rotation codes, or its flex-joint record, data
+    // and state, cannot be formed.
+    const auto held = [](auto a, int words) {
+      return a.size() >= static_cast<std::size_t>(words);
+    };
+    if (f.kind == 3) {
+      if (!held(m.IROT, 3 * cur.joint)) return connector_data_missing(f, "ball");
+    } else {
+      cur.flex = flex_joint_data(m.IFLX, m.FDATA, cur.joint);
+      if (cur.flex.empty() || !held(m.FSTATE, 4 * cur.joint)) {
+        return connector_data_missing(f, "flex");
+      }
+    }
     f.ident[3] = iside, f.ident[4] = iside;
     f.icomp = m.ISEGD.first(std::min<std::size_t>(m.ISEGD.size(), f.nidats));
     f.hyd = m.RSEGD.first(std::min<std::size_t>(m.RSEGD.size(), f.nrdats));

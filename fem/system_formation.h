@@ -96,7 +96,10 @@ struct FormationModel {
   std::span<const float> RSEGD;          // segment real records, NRDATS values each
   std::span<const std::int32_t> MPCRS;   // first cross-section value of each segment
   std::span<const double> CRSDAT;
-  std::span<const std::int32_t> ICONAT, IROT, IFLX, MPFLX;
+  // Connectors: the attachment table (two elements a slot), the ball-joint
+  // rotation codes (three a joint), the flex-joint records (six a joint,
+  // word 6 the joint's first value in FDATA) and states (four a joint).
+  std::span<const std::int32_t> ICONAT, IROT, IFLX;
   std::span<const double> FDATA;
   std::span<double> FSTATE;
   std::span<double> ELDAT;               // NREDAT values per element

@@ -56,8 +56,9 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
   m.MNPC = a.ints(17), m.MPMNPC = a.ints(18), m.MADOF = a.ints(20), m.MCEQ = a.ints(21);
   m.TCEQ = a.dbls(22), m.MPMCEQ = a.ints(23), m.MEQN = a.ints(24), m.MSTRUC = a.ints(25);
   m.ISEGD = a.ints(26), m.RSEGD = a.reals(27), m.MPCRS = a.ints(29), m.ELDAT = a.dbls(30);
-  m.IASNC = a.ints(31), m.INOCOM = a.ints(33), m.ICONAT = a.ints(35), m.IFLX = a.ints(36);
-  m.FDATA = a.dbls(37), m.DISP = a.dbls(39), m.XCUR = a.dbls(40), m.ELRES = a.dbls(41);
+  m.IASNC = a.ints(31), m.INOCOM = a.ints(33), m.ICONAT = a.ints(70), m.IROT = a.ints(35);
+  m.IFLX = a.ints(36), m.FDATA = a.dbls(37), m.DISP = a.dbls(39), m.XCUR = a.dbls(40);
+  m.ELRES = a.dbls(41);
   m.AXF = a.dbls(42), m.RKEY = a.reals(60), m.XREF = a.dbls(65), m.FSTATE = a.dbls(75);
   m.ISTHOR = a.ints(79), m.ELONG = a.reals(80), m.DISPREF = a.dbls(81), m.TRANS = a.dbls(141);
   m.IPPOFL = a.ints(83), m.IPOFLO = a.ints(84), m.RPOFLO = a.reals(85);

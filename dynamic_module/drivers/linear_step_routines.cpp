@@ -121,6 +121,7 @@ struct LinearFormationArrays {
   std::span<double> COEFF, DCOEFF, SYSTIF, SYLINC, PDLSTF, VDISST, EMT, ECT, EKT, DISTOT, COOREF;
   std::span<double> COORD, DISLAS, RAELDA, CRSDAT, STDACO, FLXROT, AXFCAT, AXFITE, TRAMAT, DELRES;
   std::span<double> CONTACT, TSKEW, RSPRIN, DRAG, RQAVO, SPARSE, HYDCOEF;
+  std::span<std::int32_t> IBCOEL;
 };
 
 LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
@@ -131,6 +132,7 @@ LinearFormationArrays linstep_formation_arrays(std::span<std::int32_t> IWA) {
   a.IASEDA = v.ints(26), a.RASEDA = v.reals(27), a.IPSTFD = v.ints(29), a.RAELDA = v.dbls(30);
   a.IASNC = v.ints(31), a.INOCOM = v.ints(33), a.ICONB = v.ints(35), a.ICONF2 = v.ints(36);
   a.STDACO = v.dbls(37), a.DISTOT = v.dbls(39), a.AXFCAT = v.dbls(42), a.SYSTIF = v.dbls(43);
+  a.IBCOEL = v.ints(70);
   a.SYLINC = v.dbls(45), a.RKEY = v.reals(60), a.COOREF = v.dbls(65), a.TSKEW = v.dbls(71);
   a.IASKEW = v.ints(72), a.FLXROT = v.dbls(75), a.ISTHOR = v.ints(79), a.DREF = v.reals(80);
   a.DISLAS = v.dbls(81), a.EMT = v.dbls(112), a.ECT = v.dbls(113), a.EKT = v.dbls(114);
@@ -180,8 +182,9 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC, m.MADOF = a.MADOF, m.MEQN = a.MEQN;
   m.MPMCEQ = a.MPMCEQ, m.MCEQ = a.MCEQ, m.IASNC = a.IASNC, m.INOCOM = a.INOCOM;
   m.MSTRUC = a.MSOL, m.TCEQ = a.DCOEFF, m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA;
-  m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT, m.ICONAT = a.ICONB, m.IFLX = a.ICONF2;
-  m.FDATA = a.STDACO, m.FSTATE = a.FLXROT, m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
+  m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT, m.ICONAT = a.IBCOEL, m.IROT = a.ICONB;
+  m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
   m.DISP = a.DISTOT, m.XCUR = a.COORD, m.VEL = rest, m.ACC = rest, m.RKEY = a.RKEY;
   m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT;
   m.AXF = a.AXFCAT.empty() ? std::span<const double>(a.AXFITE) : a.AXFCAT;
@@ -227,6 +230,7 @@ struct LinearStepArrays {
   std::span<double> COORD, SURFEL, RVACCD, VVELST, VVELEN, VACCST, VACCEN, VELOC, DYNDIS;
   std::span<double> CVPVEL, RELVEL, SCRTCH, DYNLOA, WAVVEL, WAVACC, ACCEL, SPARSE, SMOM;
   std::span<double> HYDCOEF;
+  std::span<std::int32_t> IBCOEL;  // connector attachment table, two elements a connector
 };
 
 LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
@@ -239,6 +243,7 @@ LinearStepArrays linstep_step_arrays(std::span<std::int32_t> IWA) {
   a.COODEF = v.dbls(40), a.TSKEW = v.dbls(71), a.IASKEW = v.ints(72), a.EMT = v.dbls(112);
   a.ECT = v.dbls(113), a.IPAREG = v.ints(133), a.RPAREG = v.reals(134);
   a.COORD = v.dbls(138), a.SURFEL = v.dbls(139), a.RVACCD = v.dbls(140);
+  a.IBCOEL = v.ints(70);
   a.VVELST = v.dbls(142), a.VVELEN = v.dbls(143), a.VACCST = v.dbls(144);
   a.VACCEN = v.dbls(145), a.VELOC = v.dbls(146), a.DYNDIS = v.dbls(147);
   a.CVPVEL = v.dbls(152), a.RELVEL = v.dbls(155), a.SCRTCH = v.dbls(156);
@@ -307,10 +312,16 @@ bool linstep_property_table(LinearPasses& r, int& IERR) {
     std::int32_t* p = r.S->prop.data() + 6 * s;
     p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11], p[5] = 1;
   }
+  // A connector's loads find its attached element in the attachment table.
+  const std::size_t slots =
+      static_cast<std::size_t>(std::max(r.key(9), 0) + std::max(r.key(10), 0));
   for (int e = 0; e < r.key(69); ++e) {
-    if (r.a.IASNC[static_cast<std::size_t>(e)] < 0) {
-      unit_write(r.unit, "");
-      unit_write(r.unit, " Connectors in the linear time step not available yet");
+    if (r.a.IASNC[static_cast<std::size_t>(e)] < 0 && r.a.IBCOEL.size() < 2 * slots) {
+      unit_write(r.unit, Line()
+                             .A(" *** LINDY1: connector element")
+                             .I(e + 1, 8)
+                             .A(" without the attachment table (array 70)")
+                             .str());
       IERR = -1;
       return linstep_pass_failed(r, IERR);
     }
@@ -402,6 +413,7 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
   in.VC =
       r.S->still.empty() ? std::span<const double>(a.CURNOD) : std::span<const double>(r.S->still);
   in.WCTRL = a.IPAREG, in.WPAR = a.RPAREG;
+  in.ATTACH = a.IBCOEL, in.nball = r.key(9);
   in.depth = r.RKEY[4];
   in.moonpool = r.moonpool;
   in.g = r.RKEY[0], in.rho = r.RKEY[1], in.s = r.RKEY[5] != 0.0F ? r.RKEY[0] / r.RKEY[5] : 1.0F;

@@ -580,7 +580,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
   m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
   m.WCTRL = a.IPAREG, m.WPAR = a.RPAREG;
-  m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO;
+  m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;

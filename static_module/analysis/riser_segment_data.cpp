@@ -18,6 +18,8 @@ T at(std::span<const T> a, long k) {
 
 void put(int unit, const Line& line) { unit_write(unit, line.str()); }
 
+constexpr int kFlexJointComponent = 5;
+
 }  // namespace
 
 void CATDAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const float> RASEDA,
@@ -130,6 +132,9 @@ void CATDAT(std::span<const std::int32_t> IASEDA, int NIDATS, std::span<const fl
   const auto component = [&](int ib, int& icoo, std::span<float> rec) {
     if (ib <= 0) return;
     icoo = at(INOCOM, 3L * (ib - 1) + 2);
+    // A flex joint stores no coordinate system: its coefficients are given
+    // in the joint's own axes.
+    if (icoo == 0 && at(INOCOM, 3L * (ib - 1) + 1) == kFlexJointComponent) icoo = 2;
     const long r = 21L * (ib - 1);
     const float vol = at(RNOCOM, r + 2);
     rec[0] = RHOG * vol + at(RNOCOM, r + 15);

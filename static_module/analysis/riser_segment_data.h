@@ -14,7 +14,8 @@ namespace tendra {
 
 // Data of segment ISEG. LOAD = (W, B, DN, DT) from RASEDA words 22, 23, 9, 7;
 // PLOAD1/PLOAD2 = (RHOG*V + Wsub, RHOG*V, RNOCOM 8, RNOCOM 6) of the component
-// at end 1/2 (first three words 0 without one). IPEAF = IPELO + IEA for a
+// at end 1/2 (first three words 0 without one); ICOO1/ICOO2 their coordinate
+// system, 2 (its own axes) for a flex joint. IPEAF = IPELO + IEA for a
 // table (IEA >= 2), else IPELO. ICHECK != 0 adds the consistency checks; a
 // segment number outside 1..NSEG and a length <= 0 are always refused.
 // IERR -1 (reported under CATDAT with labels 7000..7080 and printed).

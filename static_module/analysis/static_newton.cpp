@@ -101,7 +101,7 @@ struct AnalysisArrays {
   std::span<double> CURNOD, CURFOR, RINT, RVOL, TSKEW, AXFINI, RCUINF, FLXROT, DISLAS, TRACON;
   std::span<double> RQAVO, RESIDU, DISREF, DISINC, STDACO, CRSDAT, COOBND, TROSKW, TSKREF;
   std::span<double> VESCOS, ECCDEP, RWINCH, DRAG, CONTACT, RSPRIN;
-  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO;
+  std::span<std::int32_t> ISPRIN, GRIDDEP, GRIDHEAD, IPPOFL, IPOFLO, IBCOEL;
   std::span<float> GRIDFRAME, RPOFLO;
   std::span<std::int32_t> HYDINDEX;  // per element: 0, start of its block in HYDCOEF
   std::span<double> HYDCOEF;         // ten drag and added-mass coefficients per element
@@ -139,6 +139,7 @@ bool fetch_newton_arrays(std::span<std::int32_t> IWA, AnalysisArrays& a, int& fa
   a.IWINCH = v.ints(310), a.RWINCH = v.dbls(311);
   a.DRAG = v.dbls(371), a.CONTACT = v.dbls(370);
   a.ISPRIN = v.ints(317), a.RSPRIN = v.dbls(318);
+  a.IBCOEL = v.ints(70);
   // The 3-D seafloor grid: depths, real and integer headers.
   a.GRIDDEP = v.ints(337), a.GRIDHEAD = v.ints(335);
   a.GRIDFRAME = v.reals(336);
@@ -1155,7 +1156,8 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.IASNC = a.IASNC, m.INOCOM = a.INOCOM, m.MSTRUC = a.MSOL, m.TCEQ = a.COEFF;
   m.ISEGD = a.IASEDA, m.RSEGD = a.RASEDA, m.MPCRS = a.IPSTFD, m.CRSDAT = a.CRSDAT;
   m.IPPOFL = a.IPPOFL, m.IPOFLO = a.IPOFLO, m.RPOFLO = a.RPOFLO;
-  m.ICONAT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
+  m.ICONAT = a.IBCOEL, m.IROT = a.ICONB, m.IFLX = a.ICONF2, m.FDATA = a.STDACO;
+  m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;

@@ -106,7 +106,7 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.RNOCOM = a.reals(34);
   m.TCEQ = a.dbls(22), m.ISEGD = a.ints(26), m.RSEGD = a.reals(27);
   m.MPCRS = a.ints(29), m.CRSDAT = a.dbls(374);
-  m.ICONAT = a.ints(35), m.IFLX = a.ints(36), m.FDATA = a.dbls(37);
+  m.ICONAT = a.ints(70), m.IROT = a.ints(35), m.IFLX = a.ints(36), m.FDATA = a.dbls(37);
   m.FSTATE = fstate;
   m.ELDAT = eldat, m.XREF = a.dbls(65), m.DISP = a.dbls(39), m.XCUR = a.dbls(40);
   m.VEL = rest, m.ACC = rest;
