@@ -65,10 +65,7 @@ class BodyJob {
   // A murval run on `input` with its print file <name>.prt.
   int run(const std::string& name, const std::string& input) {
     std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << input;
-    return murval_run_program(dir_, TENDRA_MURVAL_EXE,
-                              {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
-                               name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
-                              name + ".txt");
+    return murval_run_named(dir_, name);
   }
   std::vector<double> dumped(const std::string& name, int n) const {
     return murval_dumped_array(dir_.path(name + "_dmp.db"), n);

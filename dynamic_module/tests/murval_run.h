@@ -210,6 +210,16 @@ inline int murval_run_program(const TempDir& dir, std::string_view exe,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// murval in `dir` on <name>.inp against model.db and sys.db there, its
+// other files named after `name` (<name>.prt, <name>_dmp.db, <name>_irr.ffi,
+// <name>_dyn.ffi, <name>.raf; the terminal output <name>.txt). The exit code.
+inline int murval_run_named(const TempDir& dir, const std::string& name) {
+  return murval_run_program(dir, TENDRA_MURVAL_EXE,
+                            {name + ".inp", name + ".prt", "model.db", "sys.db", name + "_dmp.db",
+                             name + "_irr.ffi", name + "_dyn.ffi", name + ".raf"},
+                            name + ".txt");
+}
+
 // kavrin on model.inp, then losteg on static.inp, both in `dir`: model.db,
 // sys.db, dump.db and sta.ffi beside them. The first non-zero exit code, or
 // 0 when both ran.

@@ -69,12 +69,7 @@ TEST(TensionVariationRuns, TheTensionerEndHeavesAsTheForcedStringWithASpringEnd)
     SCOPED_TRACE(itdmet);
     const std::string job = itdmet == 1 ? "lin" : "non";
     std::ofstream(dir.path(job + ".inp"), std::ios::binary) << tensioner_run(itdmet);
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {job + ".inp", job + ".prt", "model.db", "sys.db", job + "_dmp.db",
-                                  job + "_irr.ffi", job + "_dyn.ffi", job + ".raf"},
-                                 job + ".txt"),
-              0)
-        << murval_read_file(dir.path(job + ".prt"));
+    ASSERT_EQ(murval_run_named(dir, job), 0) << murval_read_file(dir.path(job + ".prt"));
     bool found = false;
     for (const Block& b : parse_kurvex(murval_lines_of(murval_read_file(dir.path(job + ".kvx"))))) {
       if (b.matrix != "Displacement envelope curves, line   1") continue;
