@@ -82,20 +82,7 @@ class EigenJob {
   // The rows of the eigenvalue table: eigenvalue, circular frequency,
   // period and relative error.
   std::vector<std::array<double, 4>> eigenvalue_rows() const {
-    const std::vector<std::string> prt = lines("job.prt");
-    std::vector<std::array<double, 4>> rows;
-    for (std::size_t k = 0; k < prt.size(); ++k) {
-      if (prt[k].rfind("   EIGENVALUE    EIGEN", 0) != 0) continue;
-      for (std::size_t r = k + 3; r < prt.size() && !prt[r].empty() && prt[r][0] == ' '; ++r) {
-        std::istringstream in(prt[r]);
-        int number = 0;
-        std::array<double, 4> v{};
-        if (!(in >> number >> v[0] >> v[1] >> v[2] >> v[3])) break;
-        rows.push_back(v);
-      }
-      break;
-    }
-    return rows;
+    return murval_eigenvalue_rows(lines("job.prt"));
   }
 
  private:

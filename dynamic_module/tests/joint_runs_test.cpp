@@ -436,24 +436,6 @@ TEST(FlexJointRuns, TheLinearTimeStepTakesTheJointStiffness) {
   EXPECT_NEAR(kFlexBending * theta / (1.0 * 20.0), 1.0, 2e-3);
 }
 
-// The rows of murval's eigenvalue table in `prt`: eigenvalue, circular
-// frequency, period and relative error.
-std::vector<std::array<double, 4>> eigenvalue_rows(const std::vector<std::string>& prt) {
-  std::vector<std::array<double, 4>> rows;
-  for (std::size_t k = 0; k < prt.size(); ++k) {
-    if (prt[k].rfind("   EIGENVALUE    EIGEN", 0) != 0) continue;
-    for (std::size_t r = k + 3; r < prt.size() && !prt[r].empty() && prt[r][0] == ' '; ++r) {
-      std::istringstream in(prt[r]);
-      int number = 0;
-      std::array<double, 4> v{};
-      if (!(in >> number >> v[0] >> v[1] >> v[2] >> v[3])) break;
-      rows.push_back(v);
-    }
-    break;
-  }
-  return rows;
-}
-
 // The lowest circular frequency of a uniform beam (EI, mass m per length,
 // length L) held at x = 0 by a rotational spring K, its other end free:
 // the first root beta of the determinant of w(0) = 0, EI w''(0) = K w'(0),
@@ -505,7 +487,7 @@ TEST(FlexJointRuns, TheCantileverOnItsJointVibratesAtTheSpringBeamFrequency) {
       "FREE VIBRATION OPTIONS\n  4  4\n  0.0   0.0   0.0   1   5   0   0.0   30\n"
       "EIGENVALUE PRINT OPTIONS\n  4  0  0\nEND\n";
   ASSERT_EQ(job.murval("eigen", eigen), 0) << job.report("eigen.prt");
-  const auto rows = eigenvalue_rows(job.lines("eigen.prt"));
+  const auto rows = murval_eigenvalue_rows(job.lines("eigen.prt"));
   ASSERT_GE(rows.size(), 2U);
   const double m = kMass + kRho * kPi * kDiameter * kDiameter / 4.0;
   const double want = spring_cantilever_frequency(kEI, m, 20.0, kFlexBending);

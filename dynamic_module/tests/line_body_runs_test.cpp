@@ -216,17 +216,8 @@ TEST(LineBodies, TheLowestEigenvaluesFollowTheClumpsMassAndItsAddedMassInEachPla
       "EIGENVALUE PRINT OPTIONS\n  4  2  0\nEND\n";
   ASSERT_EQ(job.run("eigen", input), 0);
   std::vector<double> eigenvalues;
-  const std::vector<std::string> prt = job.lines("eigen.prt");
-  for (std::size_t k = 0; k < prt.size(); ++k) {
-    if (prt[k].rfind("   EIGENVALUE    EIGEN", 0) != 0) continue;
-    for (std::size_t r = k + 3; r < prt.size() && !prt[r].empty(); ++r) {
-      std::istringstream row(prt[r]);
-      int number = 0;
-      double lambda = 0.0;
-      if (!(row >> number >> lambda)) break;
-      eigenvalues.push_back(lambda);
-    }
-    break;
+  for (const auto& row : murval_eigenvalue_rows(job.lines("eigen.prt"))) {
+    eigenvalues.push_back(row[0]);
   }
   ASSERT_GE(eigenvalues.size(), 2U);
   // The vertical mode carries the clump with its added mass in z, the

@@ -210,6 +210,25 @@ inline int murval_run_program(const TempDir& dir, std::string_view exe,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The rows of murval's eigenvalue table in the print lines `prt`:
+// eigenvalue, circular frequency, period and relative error.
+inline std::vector<std::array<double, 4>> murval_eigenvalue_rows(
+    const std::vector<std::string>& prt) {
+  std::vector<std::array<double, 4>> rows;
+  for (std::size_t k = 0; k < prt.size(); ++k) {
+    if (prt[k].rfind("   EIGENVALUE    EIGEN", 0) != 0) continue;
+    for (std::size_t r = k + 3; r < prt.size() && !prt[r].empty() && prt[r][0] == ' '; ++r) {
+      std::istringstream in(prt[r]);
+      int number = 0;
+      std::array<double, 4> v{};
+      if (!(in >> number >> v[0] >> v[1] >> v[2] >> v[3])) break;
+      rows.push_back(v);
+    }
+    break;
+  }
+  return rows;
+}
+
 // murval in `dir` on <name>.inp against model.db and sys.db there, its
 // other files named after `name` (<name>.prt, <name>_dmp.db, <name>_irr.ffi,
 // <name>_dyn.ffi, <name>.raf; the terminal output <name>.txt). The exit code.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
 #include "database/result_files.h"
 
 namespace tendra::test {
@@ -61,6 +63,21 @@ inline void write_viv_result_file(int unit, VivResultContent c, int print) {
   }
   PUTKAR(unit, key, ids, mfp, 3, ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// Writes `c` as the VIV result file at `path`, on a unit of its own.
+inline void write_viv_result_file(const std::string& path, const VivResultContent& c) {
+  constexpr int kUnit = 68, kPrint = 79;
+  UnitCapture quiet(kPrint);
+  UnitOpen how;
+  how.status = kOpenUnknown;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  unit_close(kUnit);
+  ASSERT_EQ(unit_open(kUnit, path, how), 0);
+  write_viv_result_file(kUnit, c, kPrint);
+  unit_close(kUnit);
 }
 
 }  // namespace tendra::test

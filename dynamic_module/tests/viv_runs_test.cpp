@@ -84,17 +84,7 @@ class VivJob {
     c.responses = c.loads;
     c.damping = {damping};
     c.added_mass = {std::vector<double>(static_cast<std::size_t>(nel), 1.0)};
-    constexpr int kUnit = 68, kPrint = 79;
-    UnitCapture quiet(kPrint);
-    UnitOpen how;
-    how.status = kOpenUnknown;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    unit_close(kUnit);
-    ASSERT_EQ(unit_open(kUnit, path("viv.ffi"), how), 0);
-    write_viv_result_file(kUnit, c, kPrint);
-    unit_close(kUnit);
+    write_viv_result_file(path("viv.ffi"), c);
   }
 
   int run(const std::string& input) {
