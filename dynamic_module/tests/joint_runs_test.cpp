@@ -396,6 +396,37 @@ TEST(FlexJointRuns, CatenarySystemsStartOnTheCatenaryAndTakeTheJointInTheFiniteE
   EXPECT_LT(s.bending(11, 1), 1e-3);
 }
 
+TEST(FlexJointRuns, TheBundledSbRiserTakesAJointBetweenItsSections) {
+  // The example's SB riser on its seafloor springs, CATFEM procedure, with
+  // a flex joint (component 3, far stiffer than the riser over its 5 m
+  // elements) where its second section begins: the riser stays as it is.
+  std::string path = TENDRA_EXAMPLES_DIR;
+  path.append("/catenary_riser.inp");
+  const std::string model = murval_read_file(path);
+  std::string statics = TENDRA_EXAMPLES_DIR;
+  statics.append("/catenary_riser_static.inp");
+  const std::string static_input = murval_read_file(statics);
+  MurvalEdits joint = {{"  2      0      0      60     320.0", "  2      3      0      60     320.0"},
+                       {"\nENVIRONMENT IDENTIFICATION",
+                        "\nNEW COMPONENT FLEX\n3\n0 0 0 0 0\n0 0 0 0 0 0 0 0 0\nIRX 1\nIRYZ 1\n"
+                        "100.0\n1.0E5\nENVIRONMENT IDENTIFICATION"}};
+  JointJob plain(model, static_input);
+  ASSERT_EQ(plain.statics_exit(), 0) << plain.report("losteg.prt");
+  JointJob rigid(murval_edited(model, joint), static_input);
+  ASSERT_EQ(rigid.statics_exit(), 0) << rigid.report("losteg.prt");
+  EXPECT_TRUE(catenary_printed(rigid));
+  const State p = static_state(plain), r = static_state(rigid);
+  ASSERT_TRUE(p.model->connectors().empty());
+  ASSERT_EQ(r.model->connectors(), std::vector<int>{51});
+  const int top = p.model->elements();
+  EXPECT_GT(std::abs(p.bending(50, 2)), 0.1);
+  // The joint's moment is its stiffness times its rotation and the moment
+  // that the section ends carry without it; the top tension is the same.
+  EXPECT_NEAR(r.bending(51, 1) / (1.0e5 * 180.0 / kPi * r.relative_rotation(51)), 1.0, 1e-3);
+  EXPECT_NEAR(r.bending(51, 1) / p.bending(50, 2), 1.0, 2e-3);
+  EXPECT_NEAR(r.result(top + 1, 1) / p.result(top, 1), 1.0, 1e-4);
+}
+
 TEST(FlexJointRuns, TheLinearTimeStepTakesTheJointStiffness) {
   // The cantilever's support on a motionless vessel (the linear analysis
   // moves the line with its vessels) and a vertical tip force
