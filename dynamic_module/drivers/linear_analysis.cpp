@@ -57,6 +57,7 @@ enum LinearGroup : int {
   kLinE7 = 30,
   kLinVisual = 32,
   kLinTension = 33,
+  kLinTimeLoads = 37,
   kLinKinematics = 40
 };
 
@@ -173,6 +174,13 @@ bool linear_model_checks(LinearRun& r) {
   }
   if (r.key(38) == 2) {
     return r.refuse({"NEW SOIL COMPONENT IS NOT YET", "IMPLEMENTED FOR LINEAR DYNAMIC ANALYSIS"});
+  }
+  // The loads of group E13 (segment lengths, temperatures, pressures, flow,
+  // boundary changes, winch runs, the VIV import) act in the nonlinear time
+  // loop only: a linear run would leave them out without a word.
+  if (r.group(kLinTimeLoads) > 0) {
+    return r.refuse({"TIME DOMAIN LOADING (DATA GROUP E13) IS NOT APPLIED IN LINEAR",
+                     "DYNAMIC ANALYSIS: USE THE NONLINEAR METHOD (ITDMET = 2)"});
   }
   if (r.key(71) >= 1) {
     r.fail(-1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "base/error_stack.h"
@@ -158,7 +159,20 @@ bool restart_scalars(RestartState& s) {
   s.j = restart_nint(B / run.DT);
   run.first = s.j + 1;
   s.header[0] = static_cast<float>(run.DT);
-  run.NSTEP = s.NADD + s.j;
+  // The last step must stay a 32-bit step number, as on the files.
+  const long long last = static_cast<long long>(s.NADD) + s.j;
+  if (last > std::numeric_limits<std::int32_t>::max()) {
+    unit_write(s.unit, Line()
+                           .A("       NUMBER OF TIME STEPS OF THE RESTART: ")
+                           .I(s.NADD, 11)
+                           .A(" AFTER STEP ")
+                           .I(s.j, 11)
+                           .A(" EXCEEDS ")
+                           .I(std::numeric_limits<std::int32_t>::max(), 11)
+                           .str());
+    return s.fail(-1);
+  }
+  run.NSTEP = static_cast<int>(last);
   s.header[10] = static_cast<float>(run.NSTEP) * s.header[0];
   run.NTRAMP = restart_nint(run.NTRAMP * A / run.DT);
   s.header[4] = static_cast<float>(run.NTRAMP);

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -188,9 +189,19 @@ bool set_up_regular_database_run(ModelDatabaseRead& r) {
     inp_put(r.unit, Line().A(" Vessel motion based on RAO: IMOTD = ").I(r.IMOTD, 5));
     return r.fail(-2);
   }
+  // The run's step count is a 32-bit word of the files and every step table.
+  const long long steps = static_cast<long long>(r.NPER) * r.NSTPPR;
+  if (steps > std::numeric_limits<std::int32_t>::max()) {
+    r.label = 1002;
+    inp_put(r.unit, Line().A(" Regular wave analysis: "));
+    inp_put(r.unit, Line().A(" Illegal input specification"));
+    inp_put(r.unit, Line().A(" Number of time steps NPER x NSTPPR =").I(steps, 21)
+                        .A(" exceeds").I(std::numeric_limits<std::int32_t>::max(), 11));
+    return r.fail(-2);
+  }
   r.ipareg(1) = r.NPER;
   r.ipareg(2) = r.NSTPPR;
-  r.ipareg(3) = r.NPER * r.NSTPPR;
+  r.ipareg(3) = static_cast<int>(steps);
   r.ipareg(4) = r.IRWCN;
   r.ipareg(5) = r.IMOTD;
   r.wave_flag = r.IRWCN > 0 ? 2 : 0;

@@ -137,7 +137,9 @@ void echo_fatigue(const FatigueCards& f, int lpri, int& IERR) {
   exp_line("ASI     - Optional cross section area ...........:", f.asi);
   exp_line("WSTI    - Optional section modulus ..............:", f.wsti);
   exp_line("THI     - Optional section wall thickness .......:", f.thi);
-  rem = f.nosl < 0 ? error() : "";
+  // An S-N curve of no parts, or a stress unit of no size or the wrong
+  // sign, would give a damage of zero: the worst answer of a fatigue run.
+  rem = f.nosl <= 0 ? error() : "";
   fatigue_int_line(lpri, "NOSL    - Number of slopes in SN curve ..........:", f.nosl, rem);
   const std::string_view limit = f.limind < 0   ? "Log cycles"
                                  : f.limind > 0 ? "Stress range"
@@ -146,10 +148,11 @@ void echo_fatigue(const FatigueCards& f, int lpri, int& IERR) {
   value_line(lpri, "FATLIM  - Fatigue limit ....................... .:", Line().PE(f.fatlim, 12, 4),
              limit);
   constexpr std::string_view kRfact = "RFACT   - Stress unit factor ....................:";
+  rem = f.rfact > 0.0F ? "" : error();
   if (f.rfact >= 0.001F && f.rfact <= 1000.0F) {
-    real_line(kRfact, f.rfact);
+    value_line(lpri, kRfact, Line().F(f.rfact, 10, 3), rem);
   } else {
-    exp_line(kRfact, f.rfact);
+    value_line(lpri, kRfact, Line().PE(f.rfact, 12, 4), rem);
   }
   if (f.tref == 0.0F) {
     rem = "No thickness correction.";
