@@ -162,11 +162,11 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
     const FormationModel& mm = *cur.m;
     const int given =
         mm.IFOCTL[kWIsolit - 1] == 2 ? 1 : (consistent_beam_stiffness(cur.mode) ? 2 : 0);
-    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, given, cur.faxg, cur.fcorr, mm.IFOCTL[kWForces - 1], mm.IFOCTL[kWStiffness - 1],
-           mm.IFOCTL[kWDampFlag - 1], formation_node3(mm.XCUR, cur.n1),
-           formation_node3(mm.XCUR, cur.n2), formation_disp(mm, cur.n2).subspan(3, 9),
-           formation_disp(mm, cur.n1).subspan(3, 9), cur.out->T, cur.out->EK, cur.out->CE,
-           cur.out->EF,
+    CORTRA(cd[1], cd[2], cd[0], cd[3], cur.eld[0], cur.t0, given, cur.faxg, cur.fcorr,
+           mm.IFOCTL[kWForces - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWDampFlag - 1],
+           formation_node3(mm.XCUR, cur.n1), formation_node3(mm.XCUR, cur.n2),
+           formation_disp(mm, cur.n2).subspan(3, 9), formation_disp(mm, cur.n1).subspan(3, 9),
+           cur.out->T, cur.out->EK, cur.out->CE, cur.out->EF,
            mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)));
     ierr = 0;
   };
@@ -183,12 +183,12 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
     BEAM(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],
          mm.IFOCTL[kWEccentricity - 1], mm.IFOCTL[kWIteration - 1], mm.IFOCTL[kWIsolit - 1],
          cur.faxg, consistent_beam_stiffness(cur.mode) ? 1 : 0, cur.eld[0], cur.t0, cur.table,
-         cur.rec, cur.press,
-         formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
-         formation_node3(mm.XREF, cur.n1), formation_node3(mm.XREF, cur.n2),
-         formation_disp(mm, cur.n1).first(3), formation_disp(mm, cur.n2).first(3), none, none,
-         cur.fcorr, mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)),
-         0.0, cur.out->T, cur.out->EK, cur.out->EF, mm.IHFLAG.subspan(6 * h, 6),
+         cur.rec, cur.press, formation_disp(mm, cur.n1).subspan(3, 9),
+         formation_disp(mm, cur.n2).subspan(3, 9), formation_node3(mm.XREF, cur.n1),
+         formation_node3(mm.XREF, cur.n2), formation_disp(mm, cur.n1).first(3),
+         formation_disp(mm, cur.n2).first(3), none, none, cur.fcorr,
+         mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
+         cur.out->T, cur.out->EK, cur.out->EF, mm.IHFLAG.subspan(6 * h, 6),
          mm.STA.subspan(12 * h, 12), mm.STB.subspan(12 * h, 12), 0.0, mm.IFOCTL[kWStates - 1], 1.0,
          cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
          mm.HSTATE.subspan(hs), cur.rec[25 - 1], cur.unit, ierr);
@@ -229,8 +229,7 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
   };
   formulations.flex_joint = [&cur](int& ierr) {
     const FormationModel& mm = *cur.m;
-    FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6),
-           cur.flex, cur.t0,
+    FLXELM(mm.IFOCTL[kWMode - 1], mm.IFLX.subspan(6 * (cur.joint - 1), 6), cur.flex, cur.t0,
            formation_disp(mm, cur.n1).subspan(3, 9), formation_disp(mm, cur.n2).subspan(3, 9),
            mm.FSTATE.subspan(4 * (cur.joint - 1), 4), cur.out->T, cur.out->EK, cur.out->CE,
            cur.out->EF,
@@ -562,9 +561,7 @@ bool set_up_element(Formation& f, int e) {
     cur.joint = std::abs(icon);
     // A joint without its rotation codes, or its flex-joint record, data
     // and state, cannot be formed.
-    const auto held = [](auto a, int words) {
-      return a.size() >= static_cast<std::size_t>(words);
-    };
+    const auto held = [](auto a, int words) { return a.size() >= static_cast<std::size_t>(words); };
     if (f.kind == 3) {
       if (!held(m.IROT, 3 * cur.joint)) return connector_data_missing(f, "ball");
     } else {

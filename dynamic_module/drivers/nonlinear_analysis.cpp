@@ -41,22 +41,22 @@
 #include "dynamic_module/drivers/restart_setup.h"
 #include "dynamic_module/drivers/result_services.h"
 #include "dynamic_module/drivers/result_storage_setup.h"
+#include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/step_iteration.h"
 #include "dynamic_module/drivers/step_routines.h"
-#include "dynamic_module/drivers/slug_flow.h"
 #include "dynamic_module/drivers/step_state.h"
 #include "dynamic_module/drivers/step_storage.h"
 #include "dynamic_module/drivers/time_integration_setup.h"
 #include "dynamic_module/drivers/time_loop_services.h"
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
-#include "fem/element_force_print.h"
-#include "fem/stored_system_check.h"
-#include "fem/system_formation.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
 #include "dynamic_module/input/flow_data_import.h"
 #include "environment/current/current_setup.h"
+#include "fem/element_force_print.h"
+#include "fem/stored_system_check.h"
+#include "fem/system_formation.h"
 
 namespace tendra {
 
@@ -676,7 +676,8 @@ bool nondyn_flow_reading_position(NonlinearRun& r) {
 bool nondyn_restart_loads(NonlinearRun& r) {
   if (!restart_time_domain_loads(r.IWA, r.time_loads)) {
     unit_write(r.unit, "");
-    unit_write(r.unit, " *** The dump of the basis run lacks the tables of its time domain loading");
+    unit_write(r.unit,
+               " *** The dump of the basis run lacks the tables of its time domain loading");
     return r.fail(-1);
   }
   if (r.flow_option != 2) return true;
@@ -1543,13 +1544,11 @@ bool nondyn_transform(NonlinearRun& r) {
   // The envelope group's switches and key-results format; the
   // regular-wave records go to the file as the run's final data.
   const ArrayViews w = r.a();
-  ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next,
-         r.gi(kNlEnvelope, 0), r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6),
-         r.KCNT1, r.KCNT2, r.statistics_step, 0,
-         vessel_motion_records(r.IMOTD, r.keypar(53)),
-         r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0,
-         w.ints(kNlIpareg), w.reals(kNlRpareg), w.reals(kNlRegtra), w.dbls(kNlDisenv),
-         w.dbls(kNlForenv), r.unit, st);
+  ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next, r.gi(kNlEnvelope, 0),
+         r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6), r.KCNT1, r.KCNT2,
+         r.statistics_step, 0, vessel_motion_records(r.IMOTD, r.keypar(53)),
+         r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0, w.ints(kNlIpareg), w.reals(kNlRpareg),
+         w.reals(kNlRegtra), w.dbls(kNlDisenv), w.dbls(kNlForenv), r.unit, st);
   // A warning (an output that found no unit names) leaves the results.
   if (st > 0) st = 0;
   if (st != 0) {

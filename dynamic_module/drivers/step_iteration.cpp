@@ -735,7 +735,8 @@ void tension_variation(StepRun& r) {
                  kd * (w(kTvStroke) - tension_stroke(r));
   } else if (r.tv_type == 1) {
     r.tv_force = ka * (w(kTvIterAcceleration) - r.VACCEN[i]) +
-                 kv * (w(kTvIterVelocity) - r.VVELEN[i]) + kd * (w(kTvIterStroke) - tension_stroke(r));
+                 kv * (w(kTvIterVelocity) - r.VVELEN[i]) +
+                 kd * (w(kTvIterStroke) - tension_stroke(r));
   }
   r.a.RTONOD[static_cast<std::size_t>(e - 1)] += r.tv_force;
 }

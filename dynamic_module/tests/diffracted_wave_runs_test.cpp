@@ -108,8 +108,8 @@ TEST(DiffractedWaveRuns, TransferFunctionsNoPointUsesLeaveEveryEnvelopeAsWithout
 // The bundled example, over 30 s of its own sea: its sea has no
 // diffraction, and the pre-stochastic generation names no transfer point.
 TEST(DiffractedWaveRuns, TheBundledIrregularExampleWarnsOfNoTransferFunction) {
-  const IrregularRun run(
-      murval_edited(irregular_example(), {{"  1      300.0  0.1   NEW", "  1      30.0   0.1   NEW"}}));
+  const IrregularRun run(murval_edited(
+      irregular_example(), {{"  1      300.0  0.1   NEW", "  1      30.0   0.1   NEW"}}));
   ASSERT_EQ(run.exit_code(), 0);
   for (const std::string& l : run.print()) {
     EXPECT_EQ(l.find("Diffrated wave"), std::string::npos) << l;

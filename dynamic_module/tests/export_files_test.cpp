@@ -176,8 +176,8 @@ TEST(ExportFiles, NamesComeFromTheStorageGroupsAndThePrintFile) {
        {"run1_dis.asc", "out/frc.bin", "case_elmtra.asc", "case_cntfor.bin", "cur.asc", "sselres.asc"},
        {"key_run1_dis.txt", "out/key_frc.txt", "key_case_elmtra.txt", "key_case_cntfor.txt",
         "key_cur.txt", "key_sselres.txt"}},
-      {"a print file without an underscore", "plain.prt", 0, 0, 2, 0, 0, 0, {5}, {"plain_elmtra.bin"},
-       {"key_plain_elmtra.txt"}},
+      {"a print file without an underscore", "plain.prt", 0, 0, 2, 0, 0, 0, {5},
+       {"plain_elmtra.bin"}, {"key_plain_elmtra.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -406,10 +406,11 @@ TEST(FlexJointRuns, TheBundledSbRiserTakesAJointBetweenItsSections) {
   std::string statics = TENDRA_EXAMPLES_DIR;
   statics.append("/catenary_riser_static.inp");
   const std::string static_input = murval_read_file(statics);
-  MurvalEdits joint = {{"  2      0      0      60     320.0", "  2      3      0      60     320.0"},
-                       {"\nENVIRONMENT IDENTIFICATION",
-                        "\nNEW COMPONENT FLEX\n3\n0 0 0 0 0\n0 0 0 0 0 0 0 0 0\nIRX 1\nIRYZ 1\n"
-                        "100.0\n1.0E5\nENVIRONMENT IDENTIFICATION"}};
+  MurvalEdits joint = {
+      {"  2      0      0      60     320.0", "  2      3      0      60     320.0"},
+      {"\nENVIRONMENT IDENTIFICATION",
+       "\nNEW COMPONENT FLEX\n3\n0 0 0 0 0\n0 0 0 0 0 0 0 0 0\nIRX 1\nIRYZ 1\n"
+       "100.0\n1.0E5\nENVIRONMENT IDENTIFICATION"}};
   JointJob plain(model, static_input);
   ASSERT_EQ(plain.statics_exit(), 0) << plain.report("losteg.prt");
   JointJob rigid(murval_edited(model, joint), static_input);

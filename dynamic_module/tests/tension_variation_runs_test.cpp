@@ -24,11 +24,13 @@ std::string string_on_tensioner() {
   path.append("/taut_string.inp");
   return murval_edited(
       murval_read_file(path),
-      {{"  2      1     2       0     0       0     0", "  2      1     2       1     0       0     0"},
+      {{"  2      1     2       0     0       0     0",
+        "  2      1     2       1     0       0     0"},
        {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
         "  2      1     1   1   0   0    0    0    GLOBAL  NO"},
        {"  100.0          0.0  -100.0   100.1     0.0  -100.0\n",
-        "  100.0          0.0  -100.0   100.1     0.0  -100.0\n  1  NONE  100.1  0.0  -100.0  0.0\n"}});
+        "  100.0          0.0  -100.0   100.1     0.0  -100.0\n"
+        "  1  NONE  100.1  0.0  -100.0  0.0\n"}});
 }
 
 // Three periods of the vessel's heave by method `itdmet` (1 linear, 2
