@@ -266,8 +266,18 @@ void READD1(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
   int steps = 0;
   if (dt > 0.0F) {
     irr_real_line(unit, "TIME STEP ..........................: ", dt, "");
-    steps = irr_nint(static_cast<double>(time) / dt);
-    irr_int_line(unit, "TOTAL NO OF STEPS IN ANALYSIS ......: ", steps, "");
+    // The number of steps is a 32-bit step number on the files and in
+    // every step table.
+    constexpr std::string_view kSteps = "TOTAL NO OF STEPS IN ANALYSIS ......: ";
+    const double count = std::nearbyint(static_cast<double>(time) / dt);
+    if (count <= std::numeric_limits<std::int32_t>::max()) {
+      steps = irr_nint(static_cast<double>(time) / dt);
+      irr_int_line(unit, kSteps, steps, "");
+    } else {
+      put(unit, Line().X(3).A(kSteps).I(static_cast<std::int64_t>(count), 12).X(3).A(
+                    kDynamicErrorMark));
+      IERR = -1;
+    }
   } else {
     const int factor = irr_nint(std::fabs(dt));
     irr_int_line(unit, "TIME STEP SUBDIVISION FACTOR .......: ", factor,

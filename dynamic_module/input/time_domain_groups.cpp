@@ -146,7 +146,12 @@ void READE1(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
     FRDRE6(rw[6], rw[7], rw[8], rw[9], rw[10], rw[11]);
     if (card_refused()) return;
   }
-  procedure_real_line(unit, "INVERSE BETA PARAMETER..............: ", rw[0], "");
+  // The integration constants divide by beta and by 1/beta: it must be a
+  // positive number.
+  const bool beta_ok = rw[0] > 0.0F;
+  procedure_real_line(unit, "INVERSE BETA PARAMETER..............: ", rw[0],
+                      beta_ok ? "" : kDynamicErrorMarkShort);
+  if (!beta_ok) IERR = -1;
   procedure_real_line(unit, "GAMMA PARAMETER ....................: ", rw[1], "");
   // Wilson's theta method has no nonlinear form here: Newmark takes over.
   if (nonlinear && rw[2] != 1.0F) {

@@ -1,8 +1,8 @@
 // Whole-program murval runs on the catenary riser example with inputs that
-// the analysis cannot take as given: a regular-wave run whose number of
-// steps does not fit a step number, and a linear run with time-domain
-// loads, which only the nonlinear time loop applies. Each ends with a line
-// that names the input, never as a success.
+// the analysis cannot take as given: a run whose number of steps does not
+// fit a step number, a Newmark beta of no size, and a linear run with
+// time-domain loads, which only the nonlinear time loop applies. Each ends
+// with a line that names the input, never as a success.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +37,28 @@ TEST(RefusedDynamicInputs, ARegularRunOfMoreStepsThanAStepNumberHoldsIsRefused) 
     const MurvalRun run(murval_edited(
         example("catenary_riser_nonlinear.inp"),
         {{"  2     80      1      1", std::string("  ") + c.periods + "  " + c.steps + "  1  1"}}));
+    EXPECT_NE(run.exit_code(), 0);
+    EXPECT_TRUE(run.printed(c.line)) << run.text("job.prt");
+    EXPECT_FALSE(run.printed(kCompleted));
+  }
+}
+
+TEST(RefusedDynamicInputs, AnInputThatNoStepCanTakeIsAnErrorOfItsGroupOnItsLine) {
+  struct Case {
+    const char *what, *example;
+    std::string from, to, line;
+  };
+  const Case cases[] = {
+      {"Newmark's 1/beta of 0", "catenary_riser_nonlinear.inp",
+       "  4.0     0.5    1.0    0.0  0.001", "  0.0     0.5    1.0    0.0  0.001",
+       "   INVERSE BETA PARAMETER..............:   0.000     ** ERROR INPUT**"},
+      {"an irregular sea of 1.0E9 s in steps of 0.1 s", "catenary_riser_irregular.inp",
+       "  1      300.0  0.1   NEW", "  1      1.0E9  0.1   NEW",
+       "   TOTAL NO OF STEPS IN ANALYSIS ......:   9999999851   ** ERROR INPUT **"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MurvalRun run(murval_edited(example(c.example), {{c.from, c.to}}));
     EXPECT_NE(run.exit_code(), 0);
     EXPECT_TRUE(run.printed(c.line)) << run.text("job.prt");
     EXPECT_FALSE(run.printed(kCompleted));
