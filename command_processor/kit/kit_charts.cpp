@@ -61,11 +61,12 @@ double chart_y(double v) {
   return to_window(axis_of(2), v);
 }
 
-// Values from v0 to v1 in steps, the ends included within rounding.
+// Values from v0 to v1 in steps, the ends included within the rounding of
+// single-precision ranges.
 template <class F>
 void for_each_step(double v0, double v1, double step, F f) {
   if (!(step > 0.0) || !std::isfinite(v0) || !std::isfinite(v1) || v1 < v0) return;
-  const double n = std::floor((v1 - v0) / step + 1e-6);
+  const double n = std::floor((v1 - v0) / step + 1e-4);
   if (n > 1000.0) return;
   for (int i = 0; i <= static_cast<int>(n); ++i) f(v0 + i * step);
 }
@@ -95,7 +96,7 @@ template <class F>
 void for_each_tick(const ChartAxis& a, double step, F f) {
   if (step == a.step) return for_each_step(a.v0, a.v1, step, f);
   if (!(step > 0.0)) return;
-  const double first = std::ceil(a.v0 / step - 1e-6) * step;
+  const double first = std::ceil(a.v0 / step - 1e-4) * step;
   for_each_step(first, a.v1, step, f);
 }
 
@@ -270,8 +271,8 @@ void KGLINA() {
       emit_move(q[0], q[1]);
       // The Y axis's numbers at its ends stay within it, clear of the X
       // axis's numbers at the corner.
-      const bool first = v == ticks.front() && std::fabs(w - a.p0) < 1e-6;
-      const bool last = v == ticks.back() && std::fabs(w - a.p1) < 1e-6;
+      const bool first = v == ticks.front() && std::fabs(w - a.p0) < 1e-4;
+      const bool last = v == ticks.back() && std::fabs(w - a.p1) < 1e-4;
       if (sel == 2 && (first || last) && std::fabs(std::cos(turn)) > 0.5) {
         const bool forward = std::cos(turn) > 0.0;
         KTXJUS(first == forward ? 0.0f : 1.0f, 1.0f);
@@ -280,7 +281,7 @@ void KGLINA() {
       KTXJUS(0.5f, 1.0f);
     }
     if (sub > 0.0)
-      for (int k = 1; k < parts && v + k * sub <= a.v1 + 1e-6 * a.step; ++k) {
+      for (int k = 1; k < parts && v + k * sub <= a.v1 + 1e-4 * a.step; ++k) {
         const double ws = to_window(a, v + k * sub);
         auto r = at(ws, base);
         emit_move(r[0], r[1]);

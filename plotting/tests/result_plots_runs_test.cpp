@@ -1,0 +1,280 @@
+// Plots of a whole job: KAVRIN, LOSTEG and MURVAL on the bundled catenary
+// riser (its linear analysis with the top segment's displacements, forces
+// and curvatures exported as ASCII series), each its own process; the plot
+// maker on the static results and the series; ZINDEL drawing every plot on
+// its LOG display and on the PostScript device. The plotted values are the
+// export file's columns, read here on their own; the axis titles carry the
+// model's unit names; no two texts of a picture overlap; Ghostscript draws
+// every page.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/packed_text.h"
+#include "base/tests/temp_dir.h"
+#include "base/units.h"
+#include "command_processor/tests/qdl/log_text_boxes.h"
+#include "database/result_files.h"
+#include "plotting/plot_file_reader.h"
+
+namespace tendra::test::result_plots_runs_test {
+namespace {
+
+using log_text_boxes::overlapping;
+using log_text_boxes::text_boxes;
+using Lines = std::vector<std::string>;
+
+constexpr int kPlotUnit = 14;
+
+std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs `command` in `dir`; its exit code.
+int run_in(const TempDir& dir, const std::string& command) {
+  const int status = std::system(("cd '" + dir.dir().string() + "' && " + command).c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A program of the job with its file names on standard input.
+int run_program(const TempDir& dir, const char* exe, const Lines& names, const std::string& out) {
+  std::string list;
+  for (const auto& n : names) list += n + "\n";
+  std::ofstream(dir.path(out + ".names")) << list;
+  return run_in(dir, std::string("'") + exe + "' < " + out + ".names > " + out + " 2>&1");
+}
+
+// The linear analysis of the bundled job, its top segment stored at every
+// step and exported as ASCII series.
+std::string exporting_linear_input() {
+  std::string s = read_whole(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_linear.inp");
+  const std::string storage = "  1                1                    0              0       0           0\n";
+  const auto at = s.find(storage);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+    s.replace(at, storage.size(),
+              "  1                1                    1              1       1           0\n");
+  const auto envelope = s.find("ENVELOPE CURVE SPECIFICATION\n");
+  EXPECT_NE(envelope, std::string::npos);
+  if (envelope != std::string::npos)
+    s.insert(envelope,
+             "DISPLACEMENT RESPONSE STORAGE\n  1  1  1  lin_dis\n  1  2  ALL\n"
+             "FORCE RESPONSE STORAGE\n  1  1  1  lin_for  0\n  1  2  ALL\n"
+             "CURVATURE RESPONSE STORAGE\n  1  1  1  lin_cur\n  1  2  ALL\n");
+  return s;
+}
+
+// The job, run once for the suite.
+class ResultPlots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("result_plots");
+    const TempDir& d = *dir_;
+    const std::string ex = TENDRA_EXAMPLES_DIR;
+    std::ofstream(d.path("lin.inp")) << exporting_linear_input();
+    status_ = run_program(d, TENDRA_KAVRIN_EXE, {ex + "/catenary_riser.inp", "cr.prt", "cr.db"},
+                          "kavrin.out");
+    if (status_ == 0)
+      status_ = run_program(d, TENDRA_LOSTEG_EXE,
+                            {ex + "/catenary_riser_static.inp", "cr_sta.prt", "cr.db", "cr_sys.db",
+                             "cr_dump.db", "cr_sta.ffi"},
+                            "losteg.out");
+    if (status_ == 0)
+      status_ = run_program(d, TENDRA_MURVAL_EXE,
+                            {"lin.inp", "lin.prt", "cr.db", "cr_sys.db", "lin_dump.db",
+                             "lin_irr.ffi", "lin_dyn.ffi", "lin.raf"},
+                            "murval.out");
+    // Plots 3 to 5: the z position of the segment's top node, the axial
+    // force and a curvature of its top element.
+    if (status_ == 0)
+      status_ = run_in(d, "'" TENDRA_PLOT_MAKER_EXE
+                          "' cr_sta.ffi cr.plo lin_dis.asc 15 3 lin_for.asc 15 1 lin_cur.asc 15 1"
+                          " > maker.out 2>&1");
+    if (status_ == 0) {
+      std::string script = "OPEN-PLOT-FILE cr.plo\n";
+      for (int p = 1; p <= 5; ++p) script += "SELECT-PICTURE " + std::to_string(p) + "\nREMOTE-PLOT\n";
+      std::ofstream(d.path("plot.zin")) << script << "STOP\n";
+      status_ = run_in(d, "env -u TENDRA_PLO_VOKA -u TENDRA_PLO_LOGO TENDRA_HOME='" TENDRA_ZINDEL_HOME
+                          "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
+                          "' < plot.zin > zindel.out 2>&1");
+    }
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(status_, 0) << read_whole(dir_->path("kavrin.out")) << read_whole(dir_->path("losteg.out"))
+                          << read_whole(dir_->path("murval.out")) << read_whole(dir_->path("maker.out"))
+                          << read_whole(dir_->path("zindel.out"));
+  }
+
+  static TempDir* dir_;
+  static int status_;
+};
+
+TempDir* ResultPlots::dir_ = nullptr;
+int ResultPlots::status_ = -1;
+
+// Plot n of the plot file: its X and Y values and its text block.
+struct StoredPlot {
+  std::vector<float> x, y;
+  std::vector<std::int32_t> text;
+  // String of `words` words from `word`, without its outer blanks.
+  std::string string_at(int word, int words) const {
+    const std::string s = unpack_text(std::span<const std::int32_t>(text).subspan(
+        static_cast<std::size_t>(word - 1), static_cast<std::size_t>(words)));
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+  }
+};
+
+StoredPlot stored_plot(const std::string& path, int n) {
+  UnitOpen how;
+  how.status = kOpenReadOnly;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  StoredPlot p;
+  unit_close(kPlotUnit);
+  EXPECT_EQ(unit_open(kPlotUnit, path, how), 0);
+  PIRSET();
+  int mode = 2, ierr = 0;
+  PIINPF(mode, 6, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::vector<std::int32_t> ipcom(kPlotControlWords);
+  PIRIPC(n, ipcom, 6, ierr);
+  EXPECT_EQ(ierr, 0);
+  p.x.resize(static_cast<std::size_t>(ipcom[3]));
+  p.y.resize(static_cast<std::size_t>(ipcom[6]));
+  p.text.resize(kPlotTextWords);
+  PIREPL(n, p.x, p.y, {}, {}, {}, {}, {}, p.text, 6, ierr);
+  EXPECT_EQ(ierr, 0);
+  unit_close(kPlotUnit);
+  PIRSET();
+  return p;
+}
+
+// Column `c` (from 1) of every record of an ASCII export file.
+std::vector<double> column_of(const std::string& path, int c) {
+  std::vector<double> out;
+  std::ifstream in(path);
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream s(l);
+    std::vector<double> row;
+    for (double v; s >> v;) row.push_back(v);
+    if (static_cast<int>(row.size()) >= c) out.push_back(row[static_cast<std::size_t>(c - 1)]);
+  }
+  return out;
+}
+
+TEST_F(ResultPlots, TimeSeriesPlotsHoldTheExportedColumnsAgainstTime) {
+  struct Case {
+    int plot;
+    const char* file;
+    int column;  // item 15's response in the key file's table
+    const char* y_title;
+  };
+  // Node 15 holds columns 44-46 (x, y, z); element 15 columns 142-151 of
+  // its forces, 58-61 of its curvatures.
+  const std::vector<Case> cases = {{3, "lin_dis.asc", 46, "z (m)"},
+                                   {4, "lin_for.asc", 142, "Axial force (kN)"},
+                                   {5, "lin_cur.asc", 58, "Curvature about local y-axis, end 1 (1/m)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const StoredPlot p = stored_plot(dir_->path("cr.plo"), c.plot);
+    const std::vector<double> time = column_of(dir_->path(c.file), 1);
+    const std::vector<double> value = column_of(dir_->path(c.file), c.column);
+    ASSERT_GT(time.size(), 100u);
+    ASSERT_EQ(p.x.size(), time.size());
+    ASSERT_EQ(p.y.size(), value.size());
+    for (std::size_t i = 0; i < time.size(); ++i) {
+      EXPECT_FLOAT_EQ(p.x[i], static_cast<float>(time[i])) << i;
+      EXPECT_FLOAT_EQ(p.y[i], static_cast<float>(value[i])) << i;
+    }
+    EXPECT_EQ(p.string_at(206, 15), "Time (s)");
+    EXPECT_EQ(p.string_at(221, 15), c.y_title);
+  }
+  // The node moves about its static place, a point of the static
+  // configuration (plot 1): below and above it, by less than the vessel's
+  // 4 m heave amplitude either way.
+  const StoredPlot statics = stored_plot(dir_->path("cr.plo"), 1);
+  const std::vector<double> x = column_of(dir_->path("lin_dis.asc"), 44);
+  const std::vector<double> z = column_of(dir_->path("lin_dis.asc"), 46);
+  double xm = 0, zm = 0, lo = 1e9, hi = -1e9;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    xm += x[i] / static_cast<double>(z.size());
+    zm += z[i] / static_cast<double>(z.size());
+    lo = std::min(lo, z[i]);
+    hi = std::max(hi, z[i]);
+  }
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < statics.x.size(); ++i)
+    if (std::hypot(statics.x[i] - xm, statics.y[i] - zm) <
+        std::hypot(statics.x[nearest] - xm, statics.y[nearest] - zm))
+      nearest = i;
+  const double z0 = statics.y[nearest];
+  EXPECT_LT(std::hypot(statics.x[nearest] - xm, z0 - zm), 2.0);
+  EXPECT_LT(lo, z0) << hi;
+  EXPECT_GT(hi, z0) << lo;
+  EXPECT_LT(hi - lo, 8.0) << z0;
+}
+
+TEST_F(ResultPlots, StaticPlotsCarryTheModelsUnitNames) {
+  const StoredPlot shape = stored_plot(dir_->path("cr.plo"), 1);
+  const StoredPlot force = stored_plot(dir_->path("cr.plo"), 2);
+  EXPECT_EQ(shape.string_at(206, 15), "x (m)");
+  EXPECT_EQ(shape.string_at(221, 15), "z (m)");
+  EXPECT_EQ(force.string_at(206, 15), "Arc length (m)");
+  EXPECT_EQ(force.string_at(221, 15), "Axial force (kN)");
+}
+
+TEST_F(ResultPlots, NoTwoTextsOfAPictureOverlap) {
+  // The display's list, picture after picture, each ended by its frame.
+  std::ifstream in(dir_->path("log-meta.dat"));
+  std::vector<Lines> frames(1);
+  for (std::string l; std::getline(in, l);) {
+    if (l.starts_with("FRAME")) {
+      frames.emplace_back();
+    } else if (l.starts_with("TEXT")) {
+      frames.back().push_back(l);
+    }
+  }
+  int pictures = 0;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    if (frames[f].empty()) continue;
+    ++pictures;
+    EXPECT_EQ(overlapping(text_boxes(frames[f])), Lines{}) << "picture " << pictures;
+  }
+  EXPECT_EQ(pictures, 5);
+}
+
+TEST_F(ResultPlots, GhostscriptDrawsEveryPageWithoutAnError) {
+  if (std::string(TENDRA_GHOSTSCRIPT).empty()) GTEST_SKIP() << "no Ghostscript";
+  EXPECT_EQ(run_in(*dir_, "'" TENDRA_GHOSTSCRIPT
+                          "' -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox ps-meta.dat > gs.out 2>&1"),
+            0);
+  const std::string out = read_whole(dir_->path("gs.out"));
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  std::size_t pages = 0, blank = 0;
+  for (std::size_t at = out.find("%%BoundingBox:"); at != std::string::npos;
+       at = out.find("%%BoundingBox:", at + 1)) {
+    ++pages;
+    if (out.compare(at, 22, "%%BoundingBox: 0 0 0 0") == 0) ++blank;
+  }
+  EXPECT_EQ(pages, 5u) << out;
+  EXPECT_EQ(blank, 0u) << out;
+}
+
+}  // namespace
+}  // namespace tendra::test::result_plots_runs_test
