@@ -259,7 +259,7 @@ void KGLINA() {
     widest = std::max(widest, std::fabs(std::cos(turn)) * len + std::fabs(std::sin(turn)) * nh);
   }
   const double spacing = a.v1 != a.v0 ? step / (a.v1 - a.v0) * (a.p1 - a.p0) : 0.0;
-  const int every = ticks.size() > 1 ? stride_for(spacing, widest + 0.5 * nh) : 1;
+  const int every = ticks.size() > 1 ? stride_for(spacing, widest + nh) : 1;
   for (const double v : ticks) {
     const double w = to_window(a, v);
     auto q = at(w, base);

@@ -1,11 +1,12 @@
 // Plots of a whole job: KAVRIN, LOSTEG and MURVAL on the bundled catenary
-// riser (its linear analysis with the top segment's displacements, forces
-// and curvatures exported as ASCII series), each its own process; the plot
-// maker on the static results and the series; ZINDEL drawing every plot on
-// its LOG display and on the PostScript device. The plotted values are the
-// export file's columns, read here on their own; the axis titles carry the
-// model's unit names; no two texts of a picture overlap; Ghostscript draws
-// every page.
+// riser (its linear analysis with the second segment's displacements,
+// forces and curvatures exported as ASCII series and its envelopes printed,
+// and its eigenvalue analysis), each its own process; the plot maker on the
+// static results, the series and the print files; ZINDEL drawing every
+// plot on its LOG display and on the PostScript device. The plotted values
+// are the export file's columns and the print files' tables, read here on
+// their own; the axis titles carry the model's unit names; no two texts of
+// a picture overlap; Ghostscript draws every page.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,6 +33,7 @@ using log_text_boxes::text_boxes;
 using Lines = std::vector<std::string>;
 
 constexpr int kPlotUnit = 14;
+constexpr int kPlots = 11;  // two static, three series, an envelope, five modes
 
 std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,8 +56,8 @@ int run_program(const TempDir& dir, const char* exe, const Lines& names, const s
   return run_in(dir, std::string("'") + exe + "' < " + out + ".names > " + out + " 2>&1");
 }
 
-// The linear analysis of the bundled job, its top segment stored at every
-// step and exported as ASCII series.
+// The linear analysis of the bundled job, its second segment stored at
+// every step and exported as ASCII series, its envelopes printed.
 std::string exporting_linear_input() {
   std::string s = read_whole(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_linear.inp");
   const std::string storage = "  1                1                    0              0       0           0\n";
@@ -64,6 +66,14 @@ std::string exporting_linear_input() {
   if (at != std::string::npos)
     s.replace(at, storage.size(),
               "  1                1                    1              1       1           0\n");
+  const std::string prints = "REGWAV PRINT OPTIONS\n";
+  const auto options = s.find(prints);
+  EXPECT_NE(options, std::string::npos);
+  if (options != std::string::npos) {
+    const auto row = s.find("\n  0", options + prints.size() - 1);
+    const auto end = s.find('\n', row + 1);
+    s.replace(row + 1, end - row - 1, "  1                               1       1");
+  }
   const auto envelope = s.find("ENVELOPE CURVE SPECIFICATION\n");
   EXPECT_NE(envelope, std::string::npos);
   if (envelope != std::string::npos)
@@ -94,15 +104,21 @@ class ResultPlots : public ::testing::Test {
                             {"lin.inp", "lin.prt", "cr.db", "cr_sys.db", "lin_dump.db",
                              "lin_irr.ffi", "lin_dyn.ffi", "lin.raf"},
                             "murval.out");
-    // Plots 3 to 5: the z position of the segment's top node, the axial
-    // force and a curvature of its top element.
+    if (status_ == 0)
+      status_ = run_program(d, TENDRA_MURVAL_EXE,
+                            {ex + "/catenary_riser_eigen.inp", "eig.prt", "cr.db", "cr_sys.db",
+                             "eig_dump.db", "eig_irr.ffi", "eig_dyn.ffi", "eig.raf"},
+                            "eigen.out");
+    // Plots 3 to 5: the z position of the segment's last node, the axial
+    // force and a curvature of its last element; 6 the force envelope; 7
+    // on the printed mode shapes.
     if (status_ == 0)
       status_ = run_in(d, "'" TENDRA_PLOT_MAKER_EXE
-                          "' cr_sta.ffi cr.plo lin_dis.asc 15 3 lin_for.asc 15 1 lin_cur.asc 15 1"
-                          " > maker.out 2>&1");
+                          "' cr_sta.ffi cr.plo series lin_dis.asc 15 3 series lin_for.asc 15 1"
+                          " series lin_cur.asc 15 1 envelope lin.prt modes eig.prt > maker.out 2>&1");
     if (status_ == 0) {
       std::string script = "OPEN-PLOT-FILE cr.plo\n";
-      for (int p = 1; p <= 5; ++p) script += "SELECT-PICTURE " + std::to_string(p) + "\nREMOTE-PLOT\n";
+      for (int p = 1; p <= kPlots; ++p) script += "SELECT-PICTURE " + std::to_string(p) + "\nREMOTE-PLOT\n";
       std::ofstream(d.path("plot.zin")) << script << "STOP\n";
       status_ = run_in(d, "env -u TENDRA_PLO_VOKA -u TENDRA_PLO_LOGO TENDRA_HOME='" TENDRA_ZINDEL_HOME
                           "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
@@ -130,6 +146,7 @@ int ResultPlots::status_ = -1;
 struct StoredPlot {
   std::vector<float> x, y;
   std::vector<std::int32_t> text;
+  int type = 0, sets = 0;
   // String of `words` words from `word`, without its outer blanks.
   std::string string_at(int word, int words) const {
     const std::string s = unpack_text(std::span<const std::int32_t>(text).subspan(
@@ -155,6 +172,8 @@ StoredPlot stored_plot(const std::string& path, int n) {
   std::vector<std::int32_t> ipcom(kPlotControlWords);
   PIRIPC(n, ipcom, 6, ierr);
   EXPECT_EQ(ierr, 0);
+  p.type = ipcom[0];
+  p.sets = ipcom[5];
   p.x.resize(static_cast<std::size_t>(ipcom[3]));
   p.y.resize(static_cast<std::size_t>(ipcom[6]));
   p.text.resize(kPlotTextWords);
@@ -239,6 +258,86 @@ TEST_F(ResultPlots, StaticPlotsCarryTheModelsUnitNames) {
   EXPECT_EQ(force.string_at(221, 15), "Axial force (kN)");
 }
 
+// The rows of the `which`-th print-file table under a line holding
+// `heading`, `fields` numbers each, up to the next line holding `stop`.
+std::vector<std::vector<double>> table_rows(const std::string& path, const std::string& heading,
+                                            const std::string& stop, std::size_t fields,
+                                            int which = 1) {
+  std::ifstream in(path);
+  std::vector<std::vector<double>> rows;
+  int seen = 0;
+  bool on = false;
+  for (std::string l; std::getline(in, l);) {
+    if (l.find(heading) != std::string::npos && (heading == stop || l.find(stop) == std::string::npos)) {
+      on = ++seen == which;
+      continue;
+    }
+    if (on && l.find(stop) != std::string::npos) on = false;
+    if (!on) continue;
+    std::istringstream s(l);
+    std::vector<double> row;
+    std::string t;
+    bool numbers = true;
+    while (s >> t) {
+      char* end = nullptr;
+      row.push_back(std::strtod(t.c_str(), &end));
+      numbers = numbers && *end == '\0';
+    }
+    if (numbers && row.size() == fields) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(ResultPlots, TheForceEnvelopeIsTheStaticForceWithTheDynamicRangeAboutIt) {
+  const StoredPlot env = stored_plot(dir_->path("cr.plo"), 6);
+  const StoredPlot statics = stored_plot(dir_->path("cr.plo"), 2);
+  // ELEM, axial force MIN DYNAMIC, STATIC FORCE, MAX DYNAMIC, then torsion.
+  auto rows = table_rows(dir_->path("lin.prt"), "FORCE ENVELOPE CURVES", "ENVELOPE CURVES (", 7);
+  ASSERT_EQ(rows.size(), statics.x.size());
+  ASSERT_EQ(env.sets, 3);
+  ASSERT_EQ(env.x.size(), rows.size());
+  const std::size_t n = rows.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& r = rows[n - 1 - i];  // the plot runs from the top end down
+    const auto e = static_cast<std::size_t>(r[0]) - 1;
+    EXPECT_FLOAT_EQ(env.x[i], statics.x[e]) << i;
+    EXPECT_FLOAT_EQ(env.y[i], static_cast<float>(r[2])) << i;
+    EXPECT_FLOAT_EQ(env.y[n + i], static_cast<float>(r[2] + r[1])) << i;
+    EXPECT_FLOAT_EQ(env.y[2 * n + i], static_cast<float>(r[2] + r[3])) << i;
+    // MURVAL's static force is LOSTEG's, to the print's four digits.
+    EXPECT_NEAR(r[2], statics.y[e], 6e-4 * std::fabs(statics.y[e])) << i;
+    // A linear response in a regular wave swings as far up as down.
+    EXPECT_LE(r[1], 0.0);
+    EXPECT_GE(r[3], 0.0);
+    EXPECT_NEAR(-r[1], r[3], 0.05 * r[3] + 1e-3) << i;
+  }
+}
+
+TEST_F(ResultPlots, ModeShapesArePlottedWithTheirPeriods) {
+  const auto periods = table_rows(dir_->path("eig.prt"), "EIGENVALUE    EIGEN", "EIGENVECTORS", 5);
+  ASSERT_EQ(periods.size(), 10u);
+  const StoredPlot statics = stored_plot(dir_->path("cr.plo"), 1);
+  for (int mode = 1; mode <= 5; ++mode) {
+    SCOPED_TRACE(mode);
+    const StoredPlot p = stored_plot(dir_->path("cr.plo"), 6 + mode);
+    EXPECT_EQ(p.type, 3);
+    char title[80];
+    std::snprintf(title, sizeof title, "MODE %d, NATURAL PERIOD %.3f s", mode,
+                  periods[static_cast<std::size_t>(mode - 1)][3]);
+    EXPECT_EQ(p.string_at(1, 20), title);
+    // NODE, X-, Y-, Z-DISP and three rotations of every node, in node order
+    // along the line: the arc lengths run up and the values are the
+    // print's.
+    const auto rows = table_rows(dir_->path("eig.prt"), "EIGENVECTOR NO", "EIGENVECTOR NO", 7, mode);
+    ASSERT_EQ(rows.size(), statics.x.size());
+    ASSERT_EQ(p.x.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_FLOAT_EQ(p.y[c * rows.size() + i], static_cast<float>(rows[i][c + 1])) << i;
+    for (std::size_t i = 1; i < p.x.size(); ++i) EXPECT_GT(p.x[i], p.x[i - 1]);
+  }
+}
+
 TEST_F(ResultPlots, NoTwoTextsOfAPictureOverlap) {
   // The display's list, picture after picture, each ended by its frame.
   std::ifstream in(dir_->path("log-meta.dat"));
@@ -256,7 +355,7 @@ TEST_F(ResultPlots, NoTwoTextsOfAPictureOverlap) {
     ++pictures;
     EXPECT_EQ(overlapping(text_boxes(frames[f])), Lines{}) << "picture " << pictures;
   }
-  EXPECT_EQ(pictures, 5);
+  EXPECT_EQ(pictures, kPlots);
 }
 
 TEST_F(ResultPlots, GhostscriptDrawsEveryPageWithoutAnError) {
@@ -272,7 +371,7 @@ TEST_F(ResultPlots, GhostscriptDrawsEveryPageWithoutAnError) {
     ++pages;
     if (out.compare(at, 22, "%%BoundingBox: 0 0 0 0") == 0) ++blank;
   }
-  EXPECT_EQ(pages, 5u) << out;
+  EXPECT_EQ(pages, static_cast<std::size_t>(kPlots)) << out;
   EXPECT_EQ(blank, 0u) << out;
 }
 
