@@ -375,5 +375,93 @@ TEST_F(ResultPlots, GhostscriptDrawsEveryPageWithoutAnError) {
   EXPECT_EQ(blank, 0u) << out;
 }
 
+// The VIV job: KAVRIN, LOSTEG and PELTOS on the bundled VIV riser, the plot
+// maker on its static results and PELTOS's print file.
+class VivPlots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("viv_plots");
+    const TempDir& d = *dir_;
+    const std::string ex = TENDRA_EXAMPLES_DIR;
+    status_ = run_program(d, TENDRA_KAVRIN_EXE, {ex + "/viv_riser.inp", "vr.prt", "vr.db"},
+                          "kavrin.out");
+    if (status_ == 0)
+      status_ = run_program(d, TENDRA_LOSTEG_EXE,
+                            {ex + "/viv_riser_static.inp", "vr_sta.prt", "vr.db", "vr_sys.db",
+                             "vr_dump.db", "vr_sta.ffi"},
+                            "losteg.out");
+    if (status_ == 0)
+      status_ = run_program(d, TENDRA_PELTOS_EXE,
+                            {ex + "/viv_riser_viv.inp", "viv.prt", "vr_sys.db", "viv.ffi"},
+                            "peltos.out");
+    if (status_ == 0)
+      status_ = run_in(d, "'" TENDRA_PLOT_MAKER_EXE "' vr_sta.ffi vr.plo viv viv.prt > maker.out 2>&1");
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(status_, 0) << read_whole(dir_->path("peltos.out")) << read_whole(dir_->path("maker.out"));
+  }
+  static TempDir* dir_;
+  static int status_;
+};
+
+TempDir* VivPlots::dir_ = nullptr;
+int VivPlots::status_ = -1;
+
+TEST_F(VivPlots, AmplitudesAndFatigueDamageAlongTheLineAreThePrintedOnes) {
+  const std::string print = dir_->path("viv.prt");
+  // Mode no., frequency, criterion, largest amplitude, iterations, status:
+  // the frequencies in the order their responses are printed.
+  std::vector<std::vector<double>> applied;
+  {
+    std::ifstream in(print);
+    bool on = false;
+    for (std::string l; std::getline(in, l);) {
+      if (l.find("APPLIED FREQUENICES") != std::string::npos) on = true;
+      if (l.find("Response at frequency") != std::string::npos) break;
+      std::istringstream s(l);
+      double no = 0, f = 0, amp = 0;
+      std::string criterion;
+      if (on && s >> no >> f >> criterion >> amp) applied.push_back({no, f, amp});
+    }
+  }
+  ASSERT_FALSE(applied.empty());
+  for (std::size_t k = 0; k < applied.size(); ++k) {
+    SCOPED_TRACE(k);
+    const StoredPlot p = stored_plot(dir_->path("vr.plo"), 3 + static_cast<int>(k));
+    const auto rows = table_rows(print, "Response at frequency", "Response at frequency", 4,
+                                 static_cast<int>(k) + 1);
+    ASSERT_EQ(p.y.size(), rows.size());
+    double largest = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const double a = std::sqrt(rows[i][1] * rows[i][1] + rows[i][2] * rows[i][2] + rows[i][3] * rows[i][3]);
+      EXPECT_FLOAT_EQ(p.y[i], static_cast<float>(a)) << i;
+      largest = std::max(largest, a);
+    }
+    // The printed response's largest amplitude is the table's.
+    EXPECT_NEAR(largest, applied[k][2], 1e-4 * applied[k][2] + 1e-6);
+    char title[80];
+    std::snprintf(title, sizeof title, "VIV RESPONSE AMPLITUDE AT %.3f HZ", applied[k][1]);
+    EXPECT_EQ(p.string_at(1, 20), title);
+    EXPECT_EQ(p.string_at(221, 15), "Amplitude (m)");
+  }
+  const StoredPlot damage = stored_plot(dir_->path("vr.plo"), 3 + static_cast<int>(applied.size()));
+  const auto rows = table_rows(print, "ACCUMULATED FATIGUE DAMAGE", "Maximum fatigue damage", 2);
+  ASSERT_EQ(damage.x.size(), rows.size());
+  double most = 0.0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_FLOAT_EQ(damage.x[i], static_cast<float>(rows[i][0]));
+    EXPECT_FLOAT_EQ(damage.y[i], static_cast<float>(rows[i][1]));
+    most = std::max(most, rows[i][1]);
+  }
+  const std::string text = read_whole(print);
+  const auto at = text.find("Accumulated damage                  :");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stod(text.substr(at + 38, 14)), most, 1e-4 * most);
+}
+
 }  // namespace
 }  // namespace tendra::test::result_plots_runs_test
