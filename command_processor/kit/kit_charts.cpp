@@ -71,14 +71,14 @@ void for_each_step(double v0, double v1, double step, F f) {
   for (int i = 0; i <= static_cast<int>(n); ++i) f(v0 + i * step);
 }
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... that makes `spacing` times it at
-// least `least`.
-int stride_for(double spacing, double least) {
+// The smallest of 1, 2, 5, 10, 20, 50, ... (with `fours` also 4, 40, ...)
+// that makes `spacing` times it at least `least`.
+int stride_for(double spacing, double least, bool fours = false) {
   spacing = std::fabs(spacing);
   if (!(spacing > 0.0) || !std::isfinite(spacing)) return 1;
   for (int m = 1; m < 1000000; m *= 10)
-    for (const int k : {1, 2, 5})
-      if (spacing * k * m >= least * (1.0 - 1e-4)) return k * m;
+    for (const int k : {1, 2, 4, 5})
+      if ((fours || k != 4) && spacing * k * m >= least * (1.0 - 1e-4)) return k * m;
   return 1000000;
 }
 
@@ -251,7 +251,8 @@ void KGLINA() {
   std::vector<double> ticks;
   for_each_tick(a, step, [&](double v) { ticks.push_back(v); });
   // Numbers are written at every tick whose number has room beside its
-  // neighbours' along the axis, else at every second, fifth, ... tick.
+  // neighbours' along the axis, a number's height apart, else at every
+  // second, fourth, fifth, ... tick.
   const double turn = (text[2] - (sel == 1 ? 0.0 : 90.0)) * std::acos(-1.0) / 180.0;
   double widest = 0.0;
   for (const double v : ticks) {
@@ -259,7 +260,7 @@ void KGLINA() {
     widest = std::max(widest, std::fabs(std::cos(turn)) * len + std::fabs(std::sin(turn)) * nh);
   }
   const double spacing = a.v1 != a.v0 ? step / (a.v1 - a.v0) * (a.p1 - a.p0) : 0.0;
-  const int every = ticks.size() > 1 ? stride_for(spacing, widest + nh) : 1;
+  const int every = ticks.size() > 1 ? stride_for(spacing, widest + nh, true) : 1;
   for (const double v : ticks) {
     const double w = to_window(a, v);
     auto q = at(w, base);
@@ -324,6 +325,8 @@ void KGLOGR(float& vmin, float& vmax) {
 }
 
 void KGLOGA() {
+  // Its numbers are drawn as they are, without a factor of an earlier axis.
+  axis_of(charts().selected).exponent = 0;
   KGLINA();
 }
 

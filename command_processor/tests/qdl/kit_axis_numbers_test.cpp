@@ -141,9 +141,13 @@ TEST_F(KitAxisNumbers, CrowdedAxesAreThinnedToAMultipleOfTheirStep) {
 }
 
 TEST_F(KitAxisNumbers, RotatedNumbersOfALowChartSkipTicksRatherThanRunTogether) {
-  // Four steps of 250 on 0.1: "1000" is longer than the tick spacing.
-  const Lines list = axis(2, 0.0f, 1000.0f, 250.0f, 0.3f, 0.4f, -90.0f);
+  // Four steps of 250 on 0.1: "1000" and a number's height between
+  // numbers take more than two tick spacings.
+  Lines list = axis(2, 0.0f, 1000.0f, 250.0f, 0.3f, 0.4f, -90.0f);
   EXPECT_EQ(overlapping(text_boxes(list)), Lines{});
+  EXPECT_EQ(texts_of(list), (Lines{"0", "1000"}));
+  // On 0.15 every second number has room.
+  list = axis(2, 0.0f, 1000.0f, 250.0f, 0.3f, 0.45f, -90.0f);
   EXPECT_EQ(texts_of(list), (Lines{"0", "500", "1000"}));
 }
 
