@@ -2,10 +2,13 @@
 // numbers, drawn on the PostScript and the EPS device: the marks and the
 // set numbers of a 2-D plot stand on the ends of their curves on either
 // device, and a 3-D plot's numbers are of a readable size, so that
-// Ghostscript draws its page and the pages after it without an error.
+// Ghostscript draws its page and the pages after it without an error. And
+// three charts of very different ranges with common Y axes keep room
+// between their grid lines and numbers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "command_processor/tests/qdl/log_text_boxes.h"
 #include "base/units.h"
 #include "database/result_files.h"
 #include "plotting/plot_file_reader.h"
@@ -213,6 +217,71 @@ TEST(InformationMarks, SetMarksAndNumbersStandOnTheirCurvesAndThreeDNumbersAreRe
     const std::string e = ghostscript_errors(dir, dir.path(eps), true);
     EXPECT_EQ(e.find("Error"), std::string::npos) << eps << "\n" << e;
     EXPECT_NE(e.find("%%BoundingBox:"), std::string::npos) << eps << "\n" << e;
+  }
+}
+
+// Plot 1: three charts, y = 100 t, 1000 t and 3000 t over x in 0..10.
+void write_three_charts(const std::string& path) {
+  UnitOpen how;
+  how.status = kOpenUnknown;
+  how.direct = true;
+  how.formatted = false;
+  how.recl_words = kRecordWords;
+  ASSERT_EQ(unit_open(kPlotUnit, path, how), 0);
+  PIRSET();
+  int mode = 3, ierr = 0;
+  PIINPF(mode, 6, ierr);
+  ASSERT_EQ(ierr, 0);
+  constexpr int n = 11;
+  std::vector<float> x, y;
+  for (int i = 0; i < n; ++i) x.push_back(static_cast<float>(i));
+  for (const float top : {100.0f, 1000.0f, 3000.0f})
+    for (int i = 0; i < n; ++i) y.push_back(top * static_cast<float>(i) / (n - 1));
+  PIINPL(3, 6, ierr);
+  for (const auto& [word, value] : std::vector<std::pair<int, int>>{
+           {2, 1}, {3, 1}, {4, n}, {6, 3}, {7, 3 * n}, {12, 3}, {13, 3 * n}, {22, 1}})
+    PLSIPC(word, value, 6, ierr);
+  PITX01(0, "THREE CHARTS", "", 6, ierr);
+  PISTPL(x, y, {}, {}, {}, {}, {}, 6, ierr);
+  ASSERT_EQ(ierr, 0);
+  unit_close(kPlotUnit);
+  PIRSET();
+}
+
+TEST(InformationMarks, ChartsOfCommonAxesKeepRoomBetweenGridLinesAndNumbers) {
+  TempDir dir("zindel_common");
+  write_three_charts(dir.path("charts.plo"));
+  for (const char* dependency : {"OFF OFF", "OFF ON"}) {
+    SCOPED_TRACE(dependency);
+    std::ofstream(dir.path("script.in")) << "OPEN-PLOT-FILE charts.plo\nSELECT-GRID-TYPE 2\nSET-AXIS-DEPENDANCY "
+                                         << dependency << "\nSELECT-PICTURE 1\nSTOP\n";
+    ASSERT_EQ(run_in(dir, "env -u TENDRA_PLO_VOKA -u TENDRA_PLO_LOGO TENDRA_HOME='" TENDRA_ZINDEL_HOME
+                          "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
+                          "' < script.in > transcript.out 2>&1"),
+              0)
+        << read_whole(dir.path("transcript.out"));
+    std::ifstream in(dir.path("log-meta.dat"));
+    std::vector<std::string> texts;
+    std::vector<double> grid;  // heights of the horizontal grid lines (dotted)
+    for (std::string l; std::getline(in, l);) {
+      if (l.starts_with("TEXT")) texts.push_back(l);
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      int style = 0;
+      if (std::sscanf(l.c_str(), "LINE %lf %lf %lf %lf PEN %*d STYLE %d", &x0, &y0, &x1, &y1, &style) == 5 &&
+          style == 2 && y0 == y1)
+        grid.push_back(y0);
+    }
+    EXPECT_EQ(log_text_boxes::overlapping(log_text_boxes::text_boxes(texts)), std::vector<std::string>{});
+    // Each chart is 0.15 of the plot area high: no two of its grid lines
+    // closer than 0.02, and at most eight of them.
+    std::sort(grid.begin(), grid.end());
+    ASSERT_FALSE(grid.empty());
+    for (std::size_t i = 1; i < grid.size(); ++i) {
+      if (grid[i] - grid[i - 1] < 0.05) {
+        EXPECT_GE(grid[i] - grid[i - 1], 0.0199) << grid[i];
+      }
+    }
+    EXPECT_LE(grid.size(), 3u * 8u);
   }
 }
 

@@ -463,5 +463,38 @@ TEST_F(VivPlots, AmplitudesAndFatigueDamageAlongTheLineAreThePrintedOnes) {
   EXPECT_NEAR(std::stod(text.substr(at + 38, 14)), most, 1e-4 * most);
 }
 
+TEST_F(VivPlots, NoTwoTextsOfAPictureOverlap) {
+  const std::string made = read_whole(dir_->path("maker.out"));
+  int plots = 0;
+  for (auto at = made.find("stored on plot file"); at != std::string::npos;
+       at = made.find("stored on plot file", at + 1))
+    ++plots;
+  ASSERT_GE(plots, 4);
+  std::string script = "OPEN-PLOT-FILE vr.plo\n";
+  for (int p = 1; p <= plots; ++p) script += "SELECT-PICTURE " + std::to_string(p) + "\n";
+  std::ofstream(dir_->path("plot.zin")) << script << "STOP\n";
+  ASSERT_EQ(run_in(*dir_, "env -u TENDRA_PLO_VOKA -u TENDRA_PLO_LOGO TENDRA_HOME='" TENDRA_ZINDEL_HOME
+                          "' GPGS_DEVICES='" TENDRA_GPGS_DEVICES "' '" TENDRA_ZINDEL_EXE
+                          "' < plot.zin > zindel.out 2>&1"),
+            0)
+      << read_whole(dir_->path("zindel.out"));
+  std::ifstream in(dir_->path("log-meta.dat"));
+  std::vector<Lines> frames(1);
+  for (std::string l; std::getline(in, l);) {
+    if (l.starts_with("FRAME")) {
+      frames.emplace_back();
+    } else if (l.starts_with("TEXT")) {
+      frames.back().push_back(l);
+    }
+  }
+  int pictures = 0;
+  for (const Lines& f : frames) {
+    if (f.empty()) continue;
+    ++pictures;
+    EXPECT_EQ(overlapping(text_boxes(f)), Lines{}) << "picture " << pictures;
+  }
+  EXPECT_EQ(pictures, plots);
+}
+
 }  // namespace
 }  // namespace tendra::test::result_plots_runs_test
