@@ -375,6 +375,32 @@ TEST_F(ResultPlots, GhostscriptDrawsEveryPageWithoutAnError) {
   EXPECT_EQ(blank, 0u) << out;
 }
 
+TEST_F(ResultPlots, RequestsTheResultsDoNotHoldAreRefusedWithALine) {
+  struct Case {
+    std::string request, reason;
+  };
+  const std::vector<Case> cases = {
+      {"series lin_dis.asc 62 1", "no item 62"},
+      {"series lin_dis.asc 15 4", "item 15 has no response 4"},
+      {"series missing.asc 1 1", "no key file"},
+      {"envelope eig.prt", "no force envelope"},
+      {"modes lin.prt", "no eigenvectors"},
+      {"viv lin.prt", "no response amplitudes"},
+      {"series lin_dis.asc 15", "incomplete request"},
+      {"contour lin.prt", "unknown or incomplete request contour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(run_in(*dir_, "'" TENDRA_PLOT_MAKER_EXE "' cr_sta.ffi refused.plo " + c.request +
+                                " > refused.out 2>&1"),
+              1);
+    const std::string out = read_whole(dir_->path("refused.out"));
+    EXPECT_TRUE(out.starts_with("zindel_plot_maker: ")) << out;
+    EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir_->path("refused.plo")));
+  }
+}
+
 // The VIV job: KAVRIN, LOSTEG and PELTOS on the bundled VIV riser, the plot
 // maker on its static results and PELTOS's print file.
 class VivPlots : public ::testing::Test {
