@@ -29,7 +29,6 @@ constexpr int kPointMarkSymbol = 7;
 constexpr int kPointMarker3d = 4;
 constexpr int kSetNumberStyle = 2;
 constexpr int kPointNumberStyle = 3;
-constexpr float kInfoMarkerSize = 0.005f;
 // Characters of a text block that the snapshot search looks at.
 constexpr std::size_t kSnapshotTextMax = 1636;
 

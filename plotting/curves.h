@@ -20,6 +20,9 @@
 
 namespace tendra::zindel {
 
+// The size of the marks of the additional information, in page units.
+inline constexpr float kInfoMarkerSize = 0.005f;
+
 // 2-D main curves into kit segment IDENT. ANIM draws the groups of a
 // snapshot plot one after the other, T seconds apart, the previous group
 // redrawn in colour 4. IERR 0, or 1 for the warning on runs out of range

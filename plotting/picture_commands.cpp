@@ -144,16 +144,20 @@ int remote_plot(ZindelRecords& r) {
   place(1, page, 4);
   place(2, page, 4);
   for (int s = 3; s <= segments; ++s) place(s, area, 4);
+  // The additional information is drawn in the main curve's window: it
+  // goes where the curve goes, or its marks and numbers miss their points.
   if (r.ipcom[0] < 4) {
     std::array<float, 6> cover{};
     UNIVPT(cover, l.chart_boxes, charts);
     place(5, cover, 6);
+    if (segments >= 6) place(6, cover, 6);
   } else {
     std::array<float, 6> win{}, vp{};
     CSBOX3(win, vp, r.area, 0.5f);
     place(3, vp, 6);
     MDBOX3(win, vp, r.view, l.chart_boxes);
     place(5, vp, 6);
+    if (segments >= 6) place(6, vp, 6);
   }
   qdl::DSPPCB(r.qdl_work, lunto, jerr);
   gkit::KDVACT(remote, r.state[7]);

@@ -340,8 +340,19 @@ int picture_build(PictureBuild& b, int& idpic, std::span<const float> page,
                            return e;
                          });
   if (code != 0) return code;
+  // Marks and numbers of a 3-D picture are given in the model cube's
+  // window: the kit's character size and the marker size of the 2-D
+  // information are turned into it, so that they keep their size on the
+  // page.
+  std::array<float, 2> size{};
+  gkit::KTXINQ({}, size);
+  if (b.nodim == 3 && vp5[1] > vp5[0] && vp5[3] > vp5[2]) {
+    const float per_page = (win5[1] - win5[0]) / (vp5[1] - vp5[0]);
+    gkit::KCHSIZ(size[0] * per_page, size[1] * per_page);
+    gkit::KMKSIZ(kInfoMarkerSize * per_page);
+  }
   bool absent = false;
-  return picture_segment(
+  code = picture_segment(
       b, 6, "Additional information", win5, vp5, colours, {-30, -31, -32},
       "    GENERATING ADDITIONAL INFORMATION  SEGMENT FAILED ",
       [&](int id, int colour) {
@@ -357,6 +368,8 @@ int picture_build(PictureBuild& b, int& idpic, std::span<const float> page,
         return e;
       },
       &absent);
+  gkit::KCHSIZ(size[0], size[1]);
+  return code;
 }
 
 }  // namespace

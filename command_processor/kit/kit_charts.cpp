@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "command_processor/kit/graphics_kit.h"
 #include "command_processor/kit/kit_internal.h"
@@ -16,8 +17,14 @@ namespace {
 
 using namespace detail;
 
-constexpr double kTickLength = 0.008;  // window units
-constexpr float kNumberSize = 0.8f;  // tick numbers, relative to the text size
+constexpr double kTickLength = 0.008;  // window units, pointing into the chart
+constexpr double kNumberGap = 0.004;   // between the axis and its numbers
+constexpr float kNumberSize = 0.7f;    // tick numbers, relative to the text size
+constexpr float kExponentSize = 0.7f;  // the power of the factor, relative to the numbers
+// Ticks and grid lines closer than this are thinned to a multiple of the
+// step: a chart whose range is common to several keeps its own step, which
+// may be far too fine for it.
+constexpr double kLeastTickSpacing = 0.02;
 
 struct ChartAxis {
   double p0 = 0.0, p1 = 1.0;
@@ -54,13 +61,43 @@ double chart_y(double v) {
   return to_window(axis_of(2), v);
 }
 
-// Values from v0 to v1 in steps, the ends included within rounding.
+// Values from v0 to v1 in steps, the ends included within the rounding of
+// single-precision ranges.
 template <class F>
 void for_each_step(double v0, double v1, double step, F f) {
   if (!(step > 0.0) || !std::isfinite(v0) || !std::isfinite(v1) || v1 < v0) return;
-  const double n = std::floor((v1 - v0) / step + 1e-6);
+  const double n = std::floor((v1 - v0) / step + 1e-4);
   if (n > 1000.0) return;
   for (int i = 0; i <= static_cast<int>(n); ++i) f(v0 + i * step);
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... (with `fours` also 4, 40, ...)
+// that makes `spacing` times it at least `least`.
+int stride_for(double spacing, double least, bool fours = false) {
+  spacing = std::fabs(spacing);
+  if (!(spacing > 0.0) || !std::isfinite(spacing)) return 1;
+  for (int m = 1; m < 1000000; m *= 10)
+    for (const int k : {1, 2, 4, 5})
+      if ((fours || k != 4) && spacing * k * m >= least * (1.0 - 1e-4)) return k * m;
+  return 1000000;
+}
+
+// The step between the ticks and grid lines of an axis: its own step, or a
+// multiple of it where that would crowd the axis.
+double tick_step(const ChartAxis& a) {
+  if (!(a.step > 0.0) || a.v1 == a.v0) return a.step;
+  const double spacing = a.step / (a.v1 - a.v0) * (a.p1 - a.p0);
+  return a.step * stride_for(spacing, kLeastTickSpacing);
+}
+
+// The multiples of `step` from v0 to v1; the axis's start itself when its
+// step is not thinned, so that a range off the step keeps its ticks.
+template <class F>
+void for_each_tick(const ChartAxis& a, double step, F f) {
+  if (step == a.step) return for_each_step(a.v0, a.v1, step, f);
+  if (!(step > 0.0)) return;
+  const double first = std::ceil(a.v0 / step - 1e-4) * step;
+  for_each_step(first, a.v1, step, f);
 }
 
 std::string axis_number(const ChartAxis& a, double v) {
@@ -162,8 +199,11 @@ void KGNUMF(int& exponent, int& decimals, float step) {
   const double s = std::fabs(step);
   ChartAxis& a = axis_of(charts().selected);
   exponent = 0;
+  // Large and small values are written as numbers of a few digits times the
+  // power of ten of the largest, which the axis draws at its end.
   const double big = std::max(std::fabs(a.v0), std::fabs(a.v1));
-  if (s > 0.0 && (big >= 1.0e5 || s < 1.0e-3)) exponent = static_cast<int>(std::floor(std::log10(s)));
+  if (s > 0.0 && (big >= 1.0e5 || s < 1.0e-3))
+    exponent = static_cast<int>(std::floor(std::log10(big > 0.0 ? big : s) + 1e-9));
   const double scaled = s / std::pow(10.0, exponent);
   decimals = 0;
   if (scaled > 0.0) {
@@ -189,36 +229,91 @@ void KGLINA() {
   };
   const int style = current_style();
   if (style != kStyleSolid) emit_style(kStyleSolid);
-  // Numbers hang centred from their tick: below the X axis, and left of
-  // the Y axis when its texts run downwards. They are smaller than the
-  // texts, so that a caption placed under the chart's end clears them.
+  // Ticks point into the chart and the numbers hang centred from the axis:
+  // below the X axis, and left of the Y axis when its texts run downwards.
+  // They are smaller than the texts, so that a caption placed under the
+  // chart's end clears them.
   std::array<float, 5> text{};
   KTXINQ({}, text);
+  const double nw = kNumberSize * text[0], nh = kNumberSize * text[1];
   KTXJUS(0.5f, 1.0f);
-  KCHSIZ(kNumberSize * text[0], kNumberSize * text[1]);
+  KCHSIZ(static_cast<float>(nw), static_cast<float>(nh));
   auto p = at(a.p0, base);
   emit_move(p[0], p[1]);
   p = at(a.p1, base);
   emit_draw(p[0], p[1]);
-  const double sub = a.subdivisions > 1 ? a.step / a.subdivisions : 0.0;
-  for_each_step(a.v0, a.v1, a.step, [&](double v) {
+  const double step = tick_step(a);
+  const int thinned = a.step > 0.0 ? static_cast<int>(std::lround(step / a.step)) : 1;
+  // Minor ticks divide the step; a thinned axis keeps one at each of its
+  // own steps instead.
+  const int parts = thinned > 1 ? thinned : a.subdivisions;
+  const double sub = parts > 1 ? step / parts : 0.0;
+  std::vector<double> ticks;
+  for_each_tick(a, step, [&](double v) { ticks.push_back(v); });
+  // Numbers are written at every tick whose number has room beside its
+  // neighbours' along the axis, a number's height apart, else at every
+  // second, fourth, fifth, ... tick.
+  const double turn = (text[2] - (sel == 1 ? 0.0 : 90.0)) * std::acos(-1.0) / 180.0;
+  double widest = 0.0;
+  for (const double v : ticks) {
+    const double len = nw * static_cast<double>(axis_number(a, v).size());
+    widest = std::max(widest, std::fabs(std::cos(turn)) * len + std::fabs(std::sin(turn)) * nh);
+  }
+  const double spacing = a.v1 != a.v0 ? step / (a.v1 - a.v0) * (a.p1 - a.p0) : 0.0;
+  const int every = ticks.size() > 1 ? stride_for(spacing, widest + nh, true) : 1;
+  for (const double v : ticks) {
     const double w = to_window(a, v);
     auto q = at(w, base);
     emit_move(q[0], q[1]);
-    q = at(w, base - kTickLength);
+    q = at(w, base + kTickLength);
     emit_draw(q[0], q[1]);
-    q = at(w, base - 1.5 * kTickLength);
-    emit_move(q[0], q[1]);
-    emit_text_at_current(axis_number(a, v));
+    if ((std::llround(v / step) % every + every) % every == 0) {
+      q = at(w, base - kNumberGap);
+      emit_move(q[0], q[1]);
+      // The Y axis's numbers at its ends stay within it, clear of the X
+      // axis's numbers at the corner.
+      const bool first = v == ticks.front() && std::fabs(w - a.p0) < 1e-4;
+      const bool last = v == ticks.back() && std::fabs(w - a.p1) < 1e-4;
+      if (sel == 2 && (first || last) && std::fabs(std::cos(turn)) > 0.5) {
+        const bool forward = std::cos(turn) > 0.0;
+        KTXJUS(first == forward ? 0.0f : 1.0f, 1.0f);
+      }
+      emit_text_at_current(axis_number(a, v));
+      KTXJUS(0.5f, 1.0f);
+    }
     if (sub > 0.0)
-      for (int k = 1; k < a.subdivisions && v + k * sub <= a.v1 + 1e-6 * a.step; ++k) {
+      for (int k = 1; k < parts && v + k * sub <= a.v1 + 1e-4 * a.step; ++k) {
         const double ws = to_window(a, v + k * sub);
         auto r = at(ws, base);
         emit_move(r[0], r[1]);
-        r = at(ws, base - 0.5 * kTickLength);
+        r = at(ws, base + 0.5 * kTickLength);
         emit_draw(r[0], r[1]);
       }
-  });
+  }
+  // The factor of scaled numbers, "x10" and its power raised after it,
+  // upright: right of the X axis's end beside its numbers, above the Y
+  // axis's end left of the chart.
+  if (a.exponent != 0) {
+    const std::string power = std::to_string(a.exponent);
+    const double ew = kExponentSize * nw, eh = kExponentSize * nh;
+    const double length = 3.0 * nw + ew * static_cast<double>(power.size());
+    double x = 0.0, y = 0.0;  // the lower left of "x10"
+    if (sel == 1) {
+      x = a.p1 + 0.5 * nw * static_cast<double>(axis_number(a, a.v1).size()) + nw;
+      y = base - kNumberGap - nh;
+    } else {
+      x = base - kNumberGap - nh - length;
+      y = a.p1 + 0.5 * nh;
+    }
+    KCHANG(0.0f);
+    KTXJUS(0.0f, 0.0f);
+    emit_move(x, y);
+    emit_text_at_current("x10");
+    KCHSIZ(static_cast<float>(ew), static_cast<float>(eh));
+    emit_move(x + 3.0 * nw, y + 0.6 * nh);
+    emit_text_at_current(power);
+    KCHANG(text[2]);
+  }
   KTXJUS(text[3], text[4]);
   KCHSIZ(text[0], text[1]);
   if (style != kStyleSolid) emit_style(style);
@@ -230,6 +325,8 @@ void KGLOGR(float& vmin, float& vmax) {
 }
 
 void KGLOGA() {
+  // Its numbers are drawn as they are, without a factor of an earlier axis.
+  axis_of(charts().selected).exponent = 0;
   KGLINA();
 }
 
@@ -239,8 +336,9 @@ void KGLING(int parts, int style) {
   const ChartAxis& other = axis_of(sel == 1 ? 2 : 1);
   const int before = current_style();
   emit_style(grid_style(style));
-  const double step = a.step / std::max(parts, 1);
-  for_each_step(a.v0, a.v1, step, [&](double v) {
+  const double major = tick_step(a);
+  const double step = major / std::max(parts, 1);
+  const auto lines = [&](double v) {
     const double w = to_window(a, v);
     if (sel == 1) {
       emit_move(w, other.p0);
@@ -249,7 +347,11 @@ void KGLING(int parts, int style) {
       emit_move(other.p0, w);
       emit_draw(other.p1, w);
     }
-  });
+  };
+  if (major == a.step)
+    for_each_step(a.v0, a.v1, step, lines);
+  else
+    for_each_tick(a, step, lines);
   emit_style(before);
 }
 

@@ -20,6 +20,7 @@ using namespace detail;
 constexpr int kFirstKitUnit = 90;
 constexpr int kLastKitUnit = 99;
 constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kLeastFontPoints = 1.0;
 
 struct ColourTable {
   Rgb background{1.0, 1.0, 1.0};
@@ -169,7 +170,7 @@ class LogDriver final : public PagedDriver {
   }
   void put_text(const TextPrimitive& t) override {
     write("TEXT " + page_value(t.x) + " " + page_value(t.y) + " HEIGHT " + page_value(t.height) +
-          " ANGLE " + page_value(t.angle) + " JUST " + page_value(t.jx) + " " + page_value(t.jy) +
+          " WIDTH " + page_value(t.width) + " ANGLE " + page_value(t.angle) + " JUST " + page_value(t.jx) + " " + page_value(t.jy) +
           " PEN " + std::to_string(t.pen) + " '" + t.text + "'");
   }
   void put_marker(double x, double y, int type, double size, int pen) override {
@@ -186,13 +187,17 @@ class PostScriptDriver : public PagedDriver {
  protected:
   void prolog() {
     write("/TK_L { newpath moveto lineto stroke } bind def");
-    // A text wider than its character cells (tk_w, the cell width times its
-    // length) is condensed to them, so that texts placed by their cell size
-    // do not run into one another.
-    write("/TK_T { /tk_jy exch def /tk_jx exch def /tk_s exch def /tk_w exch def /tk_z exch def");
-    write("  /tk_a exch def gsave translate tk_a rotate /Helvetica findfont tk_z scalefont setfont");
-    write("  tk_s stringwidth pop dup tk_w gt { tk_w exch div 1 scale } { pop } ifelse");
-    write("  tk_s stringwidth pop tk_jx mul neg tk_z tk_jy mul neg moveto tk_s show grestore } bind def");
+    // A text stands in its character cells, as the kit places it: x y angle
+    // size cells offset dy string jx, where the string is the text without
+    // its outer blanks, `cells` the width of their cells and `offset` where
+    // they begin. A text wider than its cells is condensed to them, a
+    // narrower one is placed in them by jx.
+    write("/TK_T { /tk_jx exch def /tk_s exch def /tk_dy exch def /tk_o exch def /tk_w exch def");
+    write("  /tk_z exch def /tk_a exch def gsave translate tk_a rotate");
+    write("  /Helvetica findfont tk_z scalefont setfont /tk_r tk_s stringwidth pop def");
+    write("  /tk_x tk_r tk_w gt { tk_w tk_r div } { 1 } ifelse def");
+    write("  tk_o tk_w tk_r tk_x mul sub tk_jx mul add tk_dy moveto tk_x 1 scale");
+    write("  tk_s show grestore } bind def");
     write("/TK_M { newpath 0 360 arc stroke } bind def");
   }
   void page_setup() {
@@ -224,14 +229,23 @@ class PostScriptDriver : public PagedDriver {
           ps_number(pt(y0)) + " TK_L");
   }
   void put_text(const TextPrimitive& t) override {
+    const auto first = t.text.find_first_not_of(' ');
+    if (first == std::string::npos) return;
+    const auto last = t.text.find_last_not_of(' ');
     use(t.pen, style_ < 0 ? 0 : style_);
-    // Helvetica's capitals are about 0.72 of its size: the size makes the
-    // capital height the character height asked for.
+    // Helvetica's capitals are about 0.72 of its size: at this size they
+    // fill three quarters of the character height, which leaves its glyphs
+    // about as wide as the cells. A font of no size, or cells of no width,
+    // would stop the interpreter at the text and lose every later page:
+    // texts too small to read are drawn at the least size.
+    const double size = std::max(std::fabs(pt(t.height)) * 0.75 / 0.72, kLeastFontPoints);
+    const double cell = std::max(std::fabs(pt(t.width)), 0.25 * size);
+    const double box = cell * static_cast<double>(t.text.size());
     write(ps_number(pt(t.x)) + " " + ps_number(pt(t.y)) + " " + ps_number(t.angle) + " " +
-          ps_number(pt(t.height) / 0.72) + " " +
-          ps_number(pt(t.width) * static_cast<double>(t.text.size())) + " " +
-          ps_string(t.text) + " " + ps_number(t.jx) + " " +
-          ps_number(t.jy * 0.72) + " TK_T");
+          ps_number(size) + " " + ps_number(cell * static_cast<double>(last - first + 1)) + " " +
+          ps_number(cell * static_cast<double>(first) - t.jx * box) + " " +
+          ps_number(-t.jy * std::fabs(pt(t.height))) + " " +
+          ps_string(t.text.substr(first, last - first + 1)) + " " + ps_number(t.jx) + " TK_T");
   }
   void put_marker(double x, double y, int type, double size, int pen) override {
     use(pen, 0);

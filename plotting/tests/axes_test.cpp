@@ -138,7 +138,7 @@ TEST_F(CoordinateSystems, ZeroLineCrossesOnlyAChartWhoseRangeHoldsZeroAboveItsMi
   }
   EXPECT_EQ(upright, 2 * 6);       // 0, 2, ..., 10 twice
   EXPECT_EQ(turned, 6 + 4);        // -2..3 and 0..3
-  EXPECT_EQ(text_places(list).front(), "0.2000 0.2880 '0'");
+  EXPECT_EQ(text_places(list).front(), "0.2000 0.2960 '0'");
 }
 
 TEST_F(CoordinateSystems, BadChartIsLeftWithoutAxesAndCounted) {

@@ -70,7 +70,7 @@ TEST_F(KitDisplay, ThreeSegmentPictureDrawsAtViewportImagesSkipsHiddenAndUsesSet
   gkit::KDVOFF(dev);
 
   const std::string text =
-      "TEXT 0.5000 0.2500 HEIGHT 0.1000 ANGLE 30.0000 JUST 0.0000 0.0000 PEN 2 'AB'";
+      "TEXT 0.5000 0.2500 HEIGHT 0.1000 WIDTH 0.0500 ANGLE 30.0000 JUST 0.0000 0.0000 PEN 2 'AB'";
   const std::string mark = "MARK 0.5000 0.2500 TYPE 4 SIZE 0.0010 PEN 2";
   EXPECT_EQ(log_lines("two_d.log"),
             (Lines{"LINE 0.2000 0.2000 0.6000 0.4000 PEN 1 STYLE 0", text, mark, "FRAME 1",
@@ -171,11 +171,13 @@ TEST_F(KitDisplay, LinearAxisHasTicksAndNumbersAtItsStepsAndTheGridIsDotted) {
   gkit::KGLINA();
   gkit::KGLING(1, -1);
   gkit::KDVOFF(dev);
-  // Ticks 0.008 long, numbers hung 0.012 below the axis at 0.8 of the
-  // kit's text height 0.025, which the axis leaves as it found it.
+  // Ticks 0.008 long into the chart, numbers hung 0.004 below the axis at
+  // 0.7 of the kit's text size 0.0125 x 0.025, which the axis leaves as it
+  // found it.
   auto tick = [](const char* x, const char* number) {
-    return Lines{std::string("LINE ") + x + " 0.2000 " + x + " 0.1920 PEN 1 STYLE 0",
-                 std::string("TEXT ") + x + " 0.1880 HEIGHT 0.0200 ANGLE 0.0000 JUST 0.5000 1.0000 PEN 1 '" +
+    return Lines{std::string("LINE ") + x + " 0.2000 " + x + " 0.2080 PEN 1 STYLE 0",
+                 std::string("TEXT ") + x +
+                     " 0.1960 HEIGHT 0.0175 WIDTH 0.0088 ANGLE 0.0000 JUST 0.5000 1.0000 PEN 1 '" +
                      number + "'"};
   };
   Lines expected = {"LINE 0.1000 0.2000 0.9000 0.2000 PEN 1 STYLE 0"};
