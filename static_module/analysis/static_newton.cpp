@@ -1419,6 +1419,11 @@ bool start_load_step(NewtonRun& r) {
            r.NBOUVA, r.NSTVAR, r.memory, r.friction, r.springs, r.friction, r.springs, r.IPRFEM,
            1, r.ILGCTL, r.RLGCTL, step, r.ipmuve, r.LUNPRI, r.ierr);
     if (r.ierr != 0) return r.step_failed();
+    // The start's own end moves come in the group's first step, with the
+    // loads the start already carries.
+    if (r.start_end_moves && step.group == 1) {
+      step.fraction[kDisp] = step.step_in_group == 1 ? 1.0 : 0.0;
+    }
     r.group = step.group;
     // Unloading of the residual forces starts here unless a boundary change
     // of the step frees no prescribed dof.
@@ -2169,7 +2174,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   r.ilgctl.assign(ILGCTL.begin(), ILGCTL.end());
   r.rlgctl.assign(RLGCTL.begin(), RLGCTL.end());
   // The catenary start leaves the line's ends within its tolerance of the
-  // positions the input gives: its end moves close the gaps over the first
+  // positions the input gives: its end moves close the gaps in the first
   // load group unless a group applies them.
   if (ICMETH == 3 && load_type_group(r.ilgctl, kDisp) <= 0) {
     set_load_type_group(r.ilgctl, kDisp, 1);
