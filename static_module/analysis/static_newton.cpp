@@ -2186,7 +2186,11 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   r.names.assign(10, std::string(IDRUN));
   r.idsys = std::string(IDSYS);
   r.screen = INSPAR(19);
-  r.eps = std::pow(10.0, -(5 * INSPAR(11) / 8));
+  // The pivot tolerance: a nearly inextensible bar (EA of 1e9 on metre
+  // elements) inclined in a current leaves pivots of its lateral tension
+  // stiffness a billionth of its axial stiffness, which double precision
+  // holds to seven digits; a singular dof leaves round-off far below.
+  r.eps = std::pow(10.0, -(4 * INSPAR(11) / 5));
   r.tiny = std::pow(10.0, 1 - INSPAR(14));
   if (!has_load_groups(r)) {
     IERR = -11;
