@@ -97,13 +97,10 @@ void group_line(int unit, int g) {
 void catenary_echo(int unit, const float* v) {
   put(unit, Line().X(3).A("PARAMETERS FOR CATENARY EQUILIBRIUM CALCULATION:"));
   unit_write(unit, "");
-  const std::string_view labels[4] = {"Initial estimate of angle at lower end (DEG) ........:",
-                                      "Initial estimate of horizontal force at lower end ...:",
-                                      "Tolerance of X1-coordinate at upper end .............:",
-                                      "Tolerance of X3-coordinate at upper end .............:"};
+  const std::array<std::string, 4> labels = static_input::catenary_parameter_labels(false);
   for (int k = 0; k < 4; ++k) {
     Line l;
-    l.X(3).A(labels[k]).X(1);
+    l.X(3).A(labels[static_cast<std::size_t>(k)]).X(1);
     if (v[k] < -999.0F) {
       l.A("DEFAULT VALUE");
     } else {

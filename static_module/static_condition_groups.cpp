@@ -227,10 +227,7 @@ void LOSGB3(std::span<float> REAINP, int& iprea, int unit, int& IERR) {
   NXTCRD();
   float v[4] = {-1000.0F, -1000.0F, -1000.0F, -1000.0F};
   FRDRE4(v[0], v[1], v[2], v[3]);
-  const std::string_view labels[4] = {"INITIAL ESTIMATE OF ANGLE AT LOWER END (DEG) ........:",
-                                      "INITIAL ESTIMATE OF HORIZONTAL FORCE AT LOWER END ...:",
-                                      "TOLERANCE OF X1-COORDINATE AT UPPER END .............:",
-                                      "TOLERANCE OF X3-COORDINATE AT UPPER END .............:"};
+  const std::array<std::string, 4> labels = static_input::catenary_parameter_labels(true);
   for (int k = 0; k < 4; ++k) {
     Line l;
     l.X(3).A(labels[k]).X(1);

@@ -11,6 +11,7 @@
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/install_params.h"
+#include "base/record_transfer.h"
 #include "base/shared_group_readers.h"
 #include "base/units.h"
 #include "database/file_damage.h"
@@ -181,10 +182,7 @@ void INSDEF(std::span<std::int32_t> INTINP, std::span<float> REAINP, int& ipint,
   const auto catenary_defaults = [&]() {
     for (int k = 0; k < 4; ++k) REAINP[static_cast<std::size_t>(iprea - 1 + k)] = -1000.0F;
     iprea += 4;
-    for (const std::string_view l : {"INITIAL ESTIMATE OF ANGLE AT LOWER END (DEG) ........:",
-                                     "INITIAL ESTIMATE OF HORIZONTAL FORCE AT LOWER END ...:",
-                                     "TOLERANCE OF X1-COORDINATE AT UPPER END .............:",
-                                     "TOLERANCE OF X3-COORDINATE AT UPPER END .............:"}) {
+    for (const std::string& l : static_input::catenary_parameter_labels(true)) {
       put(unit, Line().X(3).A(l).X(1).A("DEFAULT VALUE  "));
     }
   };
@@ -631,6 +629,24 @@ void trim_stores(StaticInputRead& r) {
   if (ierr != 0) r.fail(-9);
 }
 
+// The system type of the model database's riser: word 1 of the integer
+// riser arrays that word 1 of array base + 5 names, each read where it
+// lies (the work array or its file) without fetching it; 0 when either is
+// missing.
+int model_system_type(std::span<std::int32_t> IWA, int base) {
+  const int nla = DMSHDR(IWA, 1);
+  const auto first_word = [&](int n) -> int {
+    if (n < 11 || n > nla || DMSINF(IWA, n, 1) < 1) return 0;
+    if (DMSINF(IWA, n, 3) >= 1) return INGET1(IWA, n, 1);
+    int rec = DMSINF(IWA, n, 5), st = 0;
+    std::array<std::int32_t, 1> w{};
+    if (DMSINF(IWA, n, 4) < 1 || rec < 1) return 0;
+    DAREAD(DMSINF(IWA, n, 4), rec, w, 1, st);
+    return st == 0 ? w[0] : 0;
+  };
+  return first_word(first_word(base + 5));
+}
+
 }  // namespace
 
 void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
@@ -643,6 +659,7 @@ void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
   lpri = INSPAR(2);
   StaticInputRead r{IWA, files, key, ids, MPFSTA, titles, controls, time_text, date_text, nltyp,
                     nonce, base, lpri, IERR};
+  static_input::set_system_type(model_system_type(IWA, base));
   if (!prepare_visualisation_table(r)) return;
   read_first_identifier(r);
   // One card is always read ahead: every reader ends on the card that holds

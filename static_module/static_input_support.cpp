@@ -1,5 +1,8 @@
 #include "static_module/static_input_support.h"
 
+#include <string>
+#include <utility>
+
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/fortran_format.h"
@@ -17,6 +20,11 @@ struct GroupContext {
 GroupContext& context() {
   static GroupContext c;
   return c;
+}
+
+int& system_type() {
+  static int t = 0;
+  return t;
 }
 
 }  // namespace
@@ -80,6 +88,34 @@ bool card_failed() {
 
 void put(int unit, const Line& line) {
   unit_write(unit, line.str());
+}
+
+void set_system_type(int IATYPS) {
+  system_type() = IATYPS;
+}
+
+std::array<std::string, 4> catenary_parameter_labels(bool capitals) {
+  const bool aims_low = system_type() == 1 || system_type() == 2;
+  const std::string_view start = aims_low ? "UPPER" : "LOWER", aim = aims_low ? "LOWER" : "UPPER";
+  std::array<std::string, 4> l = {
+      "INITIAL ESTIMATE OF ANGLE AT " + std::string(start) + " END (DEG) ........:",
+      "INITIAL ESTIMATE OF HORIZONTAL FORCE AT " + std::string(start) + " END ...:",
+      "TOLERANCE OF X1-COORDINATE AT " + std::string(aim) + " END .............:",
+      "TOLERANCE OF X3-COORDINATE AT " + std::string(aim) + " END .............:"};
+  if (capitals) return l;
+  // The finite-element groups print the words in small letters after the
+  // first, the unit and the coordinate names as they stand.
+  for (std::string& t : l) {
+    for (std::size_t i = 1; i < t.size(); ++i) {
+      if (t[i] >= 'A' && t[i] <= 'Z') t[i] = static_cast<char>(t[i] - 'A' + 'a');
+    }
+    for (const auto& [from, to] : {std::pair{"(deg)", "(DEG)"}, std::pair{"x1-", "X1-"},
+                                   std::pair{"x3-", "X3-"}}) {
+      const std::size_t at = t.find(from);
+      if (at != std::string::npos) t.replace(at, std::string_view(from).size(), to);
+    }
+  }
+  return l;
 }
 
 }  // namespace tendra::static_input

@@ -3,6 +3,7 @@
 // with the special characters switched off, and the card reader's verdict.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,6 +54,17 @@ bool card_failed();
 
 // Writes one print line.
 void put(int unit, const Line& line);
+
+// The system type of the riser the static input is read for (1 SA ... 5 AR,
+// 0 when the model database does not tell it); set by the input reader
+// before the groups are read.
+void set_system_type(int IATYPS);
+
+// The labels of the four catenary parameters in their echo, in capitals or
+// as the finite-element groups print them. The start values belong to the
+// end the shot starts from and the tolerances to the end it aims at: the
+// lower end for the SA and SB systems, the upper end for the others.
+std::array<std::string, 4> catenary_parameter_labels(bool capitals);
 
 }  // namespace static_input
 }  // namespace tendra

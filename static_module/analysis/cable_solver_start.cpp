@@ -153,8 +153,6 @@ void RCBLSO(std::span<const std::int32_t> IARSN, std::span<const std::int32_t> M
       } else if (iscode(d, s) == 2 && nodes.status(n) == 3 && !slave_done) {
         slave_done = true;
         const int M = nodes.vessel_or_master(n);
-        // Only the equations of slaves of a free master carry coefficients.
-        if (nodes.status(M) != 4) continue;
         const int mM = madof(M + 1) - madof(M);
         const float dx = x(1, n) - x(1, M), dy = x(2, n) - x(2, M), dz = x(3, n) - x(3, M);
         for (int k = 1; k <= m && k <= 6; ++k) {

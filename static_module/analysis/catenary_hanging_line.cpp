@@ -169,7 +169,9 @@ bool place_stiff_segment(HangingLine& h, int k, bool free_end, float& run) {
     for (int n = f; n <= last; ++n) h.phi(n) = run;
     return true;
   }
-  float alf = run, phi2 = 0.0F, dalf = 0.0F;
+  // Without results (its iteration-limit warning) STIFEL leaves the start
+  // angle and the far-end direction as they came in: the running direction.
+  float alf = run, phi2 = run, dalf = 0.0F;
   int nit = 0;
   STIFEL(sg.load, line_from_node(h.COOR, f, 3), line_from_node(h.TENS, f, 1), run, sg.sseg, h.ALIM,
          h.MAXINT, h.NCUR, nsel, h.VCUR, h.ZCUR, 1, alf, phi2, nit, dalf, 1, unit, ierr);
@@ -181,14 +183,13 @@ bool place_stiff_segment(HangingLine& h, int k, bool free_end, float& run) {
     h.IERR = -5;
     return false;
   }
-  // A positive status (iteration limit) leaves the segment as it
-  // stood and does not stop the march.
-  if (ierr == 0) {
-    h.phi(f) = run;
-    for (int n = f + 1; n < last; ++n) h.phi(n) = alf;
-    h.phi(last) = phi2;
-    run = phi2;
-  }
+  // A positive status (iteration limit) does not stop the march: the
+  // segment takes the angles of the last iterate, and the march goes on
+  // from its far end.
+  h.phi(f) = run;
+  for (int n = f + 1; n < last; ++n) h.phi(n) = alf;
+  h.phi(last) = phi2;
+  run = phi2;
   return true;
 }
 

@@ -25,7 +25,6 @@
 #include "static_module/analysis/catenary_current.h"
 #include "static_module/analysis/catenary_hanging_line.h"
 #include "static_module/analysis/catenary_shooting.h"
-#include "static_module/analysis/load_group_records.h"
 #include "static_module/analysis/riser_system_access.h"
 #include "static_module/analysis/start_print.h"
 #include "static_module/analysis/static_results_file.h"
@@ -811,19 +810,6 @@ bool solve_by_system_type(CatenaryStart& c) {
   return true;
 }
 
-// Load-type code of the prescribed displacements.
-constexpr int kPrescribedDisplacementLoad = 2;
-
-// True when a load group of the run applies the prescribed displacements,
-// which bring the line's ends from the start to their given positions.
-bool start_gaps_are_closed(const CatenaryStart& c) {
-  const AnalysisGroupPositions p = analysis_group_positions(c.IWA, c.ICMETH);
-  const auto intinp = c.I(11);
-  if (p.integers < 1 || static_cast<std::size_t>(p.integers) > intinp.size()) return false;
-  return load_type_group(intinp.subspan(static_cast<std::size_t>(p.integers - 1)),
-                         kPrescribedDisplacementLoad) > 0;
-}
-
 // The laid part of an SB line settled on the seabed for the finite-element
 // start. The shot lays the line at the depth its lower end reached, which
 // the z-iteration leaves up to its tolerance from the seabed: a laid part
@@ -878,13 +864,11 @@ void settle_laid_part(CatenaryStart& c) {
   if (kv > 0.0) zbed -= w / kv;
   const double lift = static_cast<double>(zshot) - zbed;
   // The shot's catenary is the line's catenary for a seabed at the depth
-  // the shot laid it, so the whole line is moved onto the seabed and the
-  // closing gap moves from the lower end to the upper end, which the
-  // prescribed end moves close as they close the lower end's. A hovering
-  // line is lowered always. A buried line is raised only when the run
-  // closes the gaps: otherwise its ends stay where the start leaves them,
-  // and raised, the top would end above its given height.
-  if (!(lift > 0.0) && !(lift < 0.0 && start_gaps_are_closed(c))) return;
+  // the shot laid it, so the whole line is moved onto the seabed, hovering
+  // or buried, and the closing gap moves from the lower end to the upper
+  // end, which the prescribed end moves of the first load group close as
+  // they close the lower end's.
+  if (!(lift != 0.0)) return;
   for (std::size_t i = 0; i < n; ++i) z(i) = static_cast<float>(z(i) - lift);
 }
 

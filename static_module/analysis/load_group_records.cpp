@@ -16,6 +16,13 @@ int load_type_group(std::span<const std::int32_t> control, int t) {
   return g > 0 ? g : 0;
 }
 
+void set_load_type_group(std::span<std::int32_t> control, int t, int g) {
+  const int k = word(control, 4) + t - 1;
+  if (k >= 1 && static_cast<std::size_t>(k) <= control.size()) {
+    control[static_cast<std::size_t>(k - 1)] = g;
+  }
+}
+
 int load_group_boundary_flag(std::span<const std::int32_t> control, int g) {
   return word(control, word(control, 5) + g - 1);
 }

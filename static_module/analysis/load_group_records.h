@@ -16,6 +16,10 @@ namespace tendra {
 // excluded, negative in the table).
 int load_type_group(std::span<const std::int32_t> control, int t);
 
+// Load type t applied in load group g from then on (a table entry the
+// block does not hold is left alone).
+void set_load_type_group(std::span<std::int32_t> control, int t, int g);
+
 // 1 when load group g has a boundary change.
 int load_group_boundary_flag(std::span<const std::int32_t> control, int g);
 

@@ -220,6 +220,9 @@ struct NewtonRun {
   // below the springs' carrying depth the start lies (0: not buried).
   float seabed = 0.0F;
   double burial = 0.0;
+  // The first load group closes the catenary start's end gaps, which no
+  // load group of the input applies.
+  bool start_end_moves = false;
 
   // The step and iteration being solved, and their norms.
   int s = 0, k = 0, group = 0;
@@ -1434,6 +1437,11 @@ bool start_load_step(NewtonRun& r) {
            r.NBOUVA, r.NSTVAR, r.memory, r.friction, r.springs, r.friction, r.springs, r.IPRFEM,
            1, r.ILGCTL, r.RLGCTL, step, r.ipmuve, r.LUNPRI, r.ierr);
     if (r.ierr != 0) return r.step_failed();
+    // The start's own end moves come in the group's first step, with the
+    // loads the start already carries.
+    if (r.start_end_moves && step.group == 1) {
+      step.fraction[kDisp] = step.step_in_group == 1 ? 1.0 : 0.0;
+    }
     r.group = step.group;
     // Unloading of the residual forces starts here unless a boundary change
     // of the step frees no prescribed dof.
@@ -1998,7 +2006,7 @@ bool print_step(NewtonRun& r) {
   const LoadStepParameters& step = r.step;
   StepPrintControl pc;
   pc.fem_print = r.IPRFEM, pc.print_format = r.IPRFOR, pc.key_results = r.IKURV;
-  pc.friction = r.friction, pc.nloads = r.nloads;
+  pc.friction = step.friction_mode, pc.nloads = r.nloads;
   pc.temperature = load_type_group(r.ILGCTL, 12) > 0 ? 1 : 0;
   pc.pressure = load_type_group(r.ILGCTL, 13) > 0 ? 1 : 0;
   // The load levels of the step, as the right-hand side takes them.
@@ -2031,7 +2039,9 @@ bool store_step(NewtonRun& r) {
     if (r.ierr != 0) return r.step_failed();
   }
   if (step.dump == 1) {
-    a.KEYPAR[80] = r.friction, a.KEYPAR[81] = r.springs, a.KEYPAR[65] = r.memory;
+    // The modes the step ran with, from which a restart goes on.
+    a.KEYPAR[80] = step.friction_mode, a.KEYPAR[81] = step.spring_mode;
+    a.KEYPAR[65] = step.memory_mode;
     a.KEYPAR[46] = s;
     // The dump holds the model's seabed, not the risen one of the step.
     const float level = a.RKEY[kRkeyZbot - 1];
@@ -2140,6 +2150,16 @@ void end_run(NewtonRun& r, int& IERR) {
   }
 }
 
+// End moves that no load group of the input asks for bring the ends to
+// their given positions only: the ends keep the directions of the catenary
+// start, whose end rotations the input did not ask to be applied.
+void keep_start_end_rotations(NewtonRun& r) {
+  if (!r.start_end_moves || r.a.COOBND.size() < 12 * static_cast<std::size_t>(r.NNOD)) return;
+  for (std::size_t n = 0; n < static_cast<std::size_t>(r.NNOD); ++n) {
+    for (std::size_t k = 3; k < 6; ++k) r.a.COOBND[12 * n + 6 + k] = r.a.COOBND[12 * n + k];
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -2201,13 +2221,24 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   // which the releases below may move: the run keeps its own copy.
   r.ilgctl.assign(ILGCTL.begin(), ILGCTL.end());
   r.rlgctl.assign(RLGCTL.begin(), RLGCTL.end());
+  // The catenary start leaves the line's ends within its tolerance of the
+  // positions the input gives: its end moves close the gaps in the first
+  // load group unless a group applies them.
+  if (ICMETH == 3 && load_type_group(r.ilgctl, kDisp) <= 0) {
+    set_load_type_group(r.ilgctl, kDisp, 1);
+    r.start_end_moves = true;
+  }
   r.ILGCTL = r.ilgctl, r.RLGCTL = r.rlgctl;
   r.IPRFEM = IPRFEM, r.IRUNTY = IRUNTY, r.IPRFOR = IPRFOR, r.IPRNRM = IPRNRM, r.IKURV = IKURV;
   r.ICONF = ICONF, r.LUNPRI = LUNPRI;
   r.names.assign(10, std::string(IDRUN));
   r.idsys = std::string(IDSYS);
   r.screen = INSPAR(19);
-  r.eps = std::pow(10.0, -(5 * INSPAR(11) / 8));
+  // The pivot tolerance: a nearly inextensible bar (EA of 1e9 on metre
+  // elements) inclined in a current leaves pivots of its lateral tension
+  // stiffness a billionth of its axial stiffness, which double precision
+  // holds to seven digits; a singular dof leaves round-off far below.
+  r.eps = std::pow(10.0, -(4 * INSPAR(11) / 5));
   r.tiny = std::pow(10.0, 1 - INSPAR(14));
   if (!has_load_groups(r)) {
     IERR = -11;
@@ -2221,6 +2252,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
     return end_run(r, IERR);
   }
   clear_start_state(r);
+  keep_start_end_rotations(r);
   if (!set_up_drag_chains(r) || !copy_current_profile(r) || !check_soil_tables(r) ||
       !open_side_file(r) || !set_up_nodal_loads(r) || !set_up_boundary_changes(r) ||
       !set_up_temperature_pressure(r) || !set_up_pipes_winches_and_modes(r) ||

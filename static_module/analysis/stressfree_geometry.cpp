@@ -198,10 +198,9 @@ void DEFSCO(std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> 
         const int p = equation_position(a, a.isndof(d, s));
         if (p > 0) a.tran09(p) = D[static_cast<std::size_t>(d - 1)];
       } else if (a.iscode(d, s) == 2 && a.nodes.status(n) == 3 && !slave_done) {
-        // Only the equations of slaves of a free master carry coefficients.
-        if (a.nodes.status(a.nodes.vessel_or_master(n)) == kNodeFree) {
-          slave_coefficients(a, std::span<const float>(TRAN10), n, s);
-        }
+        // The equations of every slave carry their coefficients, whatever
+        // its master's support: the file gives the lever arms.
+        slave_coefficients(a, std::span<const float>(TRAN10), n, s);
         slave_done = true;
       }
     }

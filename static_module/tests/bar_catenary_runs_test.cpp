@@ -330,15 +330,11 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedIsRaisedOntoIt) {
   expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
 }
 
-// The same chain when the load group leaves the line's ends where the start
-// put them: its anchor stays 0.15 m down, and the springs pushed the laid
-// part up onto the seabed in the first step with the hanging nodes near the
-// touchdown point, which the line shed one per iteration: the first step
-// missed its accuracy in 20 iterations. The seabed now rises from the
-// start's depth to its level over the group, each step shedding its share
-// of the nodes, and every step converges; beyond its anchor element the
-// line is the elastic catenary.
-TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedWithItsEndsLeftConvergesAtEveryStep) {
+// The same chain when no load group applies the prescribed displacements:
+// the first group closes the start's gaps all the same, so the anchor ends
+// on the seabed where the input puts it, every step converges and the
+// whole line is the elastic catenary.
+TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedHasItsGapsClosedWithoutAGroupAskingForIt) {
   const Wire chain{0.2, 0.0255, 8.0E5};
   const std::vector<Segment> segments = {{700.0, 2000}};
   const std::string statics = replaced(static_text(true), "0.001 0.001", "0.3 0.3");
@@ -346,8 +342,9 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedWithItsEndsLeftConvergesAtEvery
   expect_converged_run(job);
   const auto xz = block_rows(job, "Static XZ configuration", 10);
   ASSERT_GE(xz.size(), 2u);
-  EXPECT_LT(xz[0][1], -200.1);
-  expect_elastic_catenary(job, chain, segments, 200.0, 300.0, 1);
+  EXPECT_NEAR(xz[0][0], 0.0, 1e-6);
+  EXPECT_NEAR(xz[0][1], -200.0, 1e-6);
+  expect_elastic_catenary(job, chain, segments, 200.0, 300.0);
 }
 
 // The steel wire under 0.3 kN on seabeds of 1e4 and 1e3 kN/m per metre: a
@@ -362,8 +359,8 @@ TEST(BarCatenaryRuns, ChainStartBuriedInTheSeabedWithItsEndsLeftConvergesAtEvery
 // node hanging a fraction of a millimetre above the seabed by centimetres
 // into it, where the stretch of the stiff bars and the springs threw it
 // back, iteration after iteration, and the run ended with exit 6 whether
-// the group closed the start's gaps or not. Every step now converges to
-// the elastic catenary.
+// the group was asked to close the start's gaps or not. Every step now
+// converges to the elastic catenary.
 struct WireSeabedCase {
   const char* name;
   double kv;  // seabed stiffness, kN/m per metre
@@ -387,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WireSeabedCase{"StiffSeabed", 1.0E4, static_text(true)},
         WireSeabedCase{"SoftSeabedGapsClosed", 1.0E3, loose_closing_text("0.3")},
-        WireSeabedCase{"SoftSeabedEndsLeftWhereTheStartPutThem", 1.0E3,
+        WireSeabedCase{"SoftSeabedGapsClosedUnasked", 1.0E3,
                        replaced(static_text(true), "0.001 0.001", "0.3 0.3")}),
     [](const ::testing::TestParamInfo<WireSeabedCase>& i) { return std::string(i.param.name); });
 

@@ -36,12 +36,14 @@ std::string buoy_model() {
 }
 
 // An analysis run of the fixture's riser by CATFEM in ten load steps, with
-// the catenary print and the key results.
+// the catenary print and the key results. The start closes to 1 mm, so
+// that its tensions are those of the line between the given ends, where
+// the finite-element analysis puts them.
 const std::string kCatfem =
     "LOSG CONTROL INFORMATION\ntitle one\ntitle two\ntitle three\n**** 3.6\n"
     "1 CATSA 1 0 1 1 1 1 1 0\nRUN IDENTIFICATION\nSTAT01\n"
     "ENVIRONMENT REFERENCE IDENTIFIER\nCALM\nSTATIC CONDITION INPUT\n0 0 1.0\n"
-    "COMPUTATIONAL PROCEDURE\nCATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0\n"
+    "COMPUTATIONAL PROCEDURE\nCATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0 -1000.0 0.001 0.001\n"
     "LOAD GROUP DATA\n10 20 1.0E-5\nVOLU\nEND\n";
 
 // Element number and axial force of the rows of the catenary results table

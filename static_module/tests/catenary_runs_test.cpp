@@ -278,8 +278,9 @@ std::vector<std::vector<double>> norms_per_step(const std::vector<std::string>& 
 }
 
 // Newton on a free-hanging beam riser (the SA line, 45 beam elements, from
-// its catenary start to an accuracy of 1e-9): once the incremental norm is
-// small each iteration squares it, up to a modest factor. The constant
+// its catenary start closed to 1 mm, to an accuracy of 1e-9): once the
+// incremental norm is small each iteration squares it, up to a modest
+// factor. The constant
 // section makes co-rotational elements, the same axial stiffness as a
 // two-point table makes beam elements of section laws.
 TEST(CatenaryRuns, NewtonConvergesQuadraticallyOnABeamRiser) {
@@ -294,7 +295,8 @@ TEST(CatenaryRuns, NewtonConvergesQuadraticallyOnABeamRiser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ModelRun run(c.model, analysis_run("CATSA", "CALM", "0",
-                                             "CATFEM\nCATFEM ANALYSIS PARAMETERS\n-1000.0\n"
+                                             "CATFEM\nCATFEM ANALYSIS PARAMETERS\n"
+                                             "-1000.0 -1000.0 0.001 0.001\n"
                                              "LOAD GROUP DATA\n10 20 1.0E-9\nVOLU\n"));
     ASSERT_EQ(run.kavrin_exit(), 0);
     EXPECT_EQ(run.exit_code(), kComplete) << run.print_file();

@@ -80,7 +80,10 @@ TEST(CatenaryStart, SbLineWithTouchdownMatchesTheInextensibleCatenary) {
   EXPECT_NEAR(coor(cooin, 1, 1), 0.0, 1e-5 * cat.L + 1e-4);
   EXPECT_NEAR(coor(cooin, 1, 3), Z1, 1e-5 * cat.L + 1e-4);
   EXPECT_NEAR(coor(cooin, top, 1), X2, 1e-4);
-  EXPECT_NEAR(coor(cooin, top, 3), Z2, 1e-4);
+  // The laid part is settled at the depth at which the seabed springs
+  // carry it, which moves the whole line by as much as the shot left its
+  // lower end off that depth: the end moves take the top back.
+  EXPECT_NEAR(coor(cooin, top, 3), Z2, tol + 1e-4);
   // Element forces: H on the bottom, H + w (z - z_bottom) along the
   // suspended part (mid-height of each element).
   const auto axf = s.dbles_of(42);

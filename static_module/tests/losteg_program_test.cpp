@@ -364,7 +364,7 @@ TEST(LostegProgram, AcceptedInputsPassTheDataCheck) {
        replace(replace(kGood, "CATFEM\n", "CAT\n"), std::string(kCatfem), fem_group),
        {"   ** DATA GROUP \"FEM  ANAL PARA \" IS SUPERFLUOUS FOR THIS TYPE OF ANALYSIS **",
         "   *** WARNING FROM ROUTINE - INPSTA -      ***",
-        "   INITIAL ESTIMATE OF ANGLE AT LOWER END (DEG) ........: DEFAULT VALUE  "}},
+        "   INITIAL ESTIMATE OF ANGLE AT UPPER END (DEG) ........: DEFAULT VALUE  "}},
       {"the print switch group",
        replace(kGood, "RUN IDENTIFICATION", "LOSG PRINT SWITCHES\n1 2 3\nRUN IDENTIFICATION"),
        {"   WARNING - PRINT SWITCHes IGNORED"}},
