@@ -410,7 +410,7 @@ TEST(FlexJointRuns, TheBundledSbRiserTakesAJointBetweenItsSections) {
       {"  2      0      0      60     320.0", "  2      3      0      60     320.0"},
       {"\nENVIRONMENT IDENTIFICATION",
        "\nNEW COMPONENT FLEX\n3\n0 0 0 0 0\n0 0 0 0 0 0 0 0 0\nIRX 1\nIRYZ 1\n"
-       "100.0\n1.0E5\nENVIRONMENT IDENTIFICATION"}};
+       "100.0\n1.0E4\nENVIRONMENT IDENTIFICATION"}};
   JointJob plain(model, static_input);
   ASSERT_EQ(plain.statics_exit(), 0) << plain.report("losteg.prt");
   JointJob rigid(murval_edited(model, joint), static_input);
@@ -423,7 +423,7 @@ TEST(FlexJointRuns, TheBundledSbRiserTakesAJointBetweenItsSections) {
   EXPECT_GT(std::abs(p.bending(50, 2)), 0.1);
   // The joint's moment is its stiffness times its rotation and the moment
   // that the section ends carry without it; the top tension is the same.
-  EXPECT_NEAR(r.bending(51, 1) / (1.0e5 * 180.0 / kPi * r.relative_rotation(51)), 1.0, 1e-3);
+  EXPECT_NEAR(r.bending(51, 1) / (1.0e4 * 180.0 / kPi * r.relative_rotation(51)), 1.0, 1e-3);
   EXPECT_NEAR(r.bending(51, 1) / p.bending(50, 2), 1.0, 2e-3);
   EXPECT_NEAR(r.result(top + 1, 1) / p.result(top, 1), 1.0, 1e-4);
 }
