@@ -298,9 +298,7 @@ class CouplingDatabase {
     }
     motmod[0] = 1;
     std::copy(c_.body_position.begin(), c_.body_position.end(), pos.begin());
-    cog[0] = 1.0F;
-    cog[1] = -0.5F;
-    cog[2] = 2.0F;
+    std::copy(c_.centre_of_gravity.begin(), c_.centre_of_gravity.end(), cog.begin());
     const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
     std::copy(m1, m1 + 7, rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
@@ -310,6 +308,11 @@ class CouplingDatabase {
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.force_transfer_functions) force_transfer_functions(ikw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
+    if (c_.heave_damping > 0.0F) {
+      // Body 1's linear damping (array 30, 36 reals a body by columns): heave only.
+      irw(1, 7) = 1;
+      floats(30, 36 * n)[2 + 6 * 2] = c_.heave_damping;
+    }
     if (!c_.tanks.empty()) tanks(ikw);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -754,6 +757,10 @@ class CouplingDatabase {
     }
     std::span<std::int32_t> a653 = ints(653, kSeriesRecord * nbody_);
     if (c_.wind_kind != 0) a653[0] = 2;
+    // The time-domain switches of body 1's restoring and damping models
+    // (codes 9 and 10) follow its static ones.
+    if (c_.floating) a653[8] = 2;
+    if (c_.heave_damping > 0.0F) a653[9] = 2;
     // The component store holds no items: an empty directory of (count,
     // first item) per code and owner, the items' identifiers, no code paged.
     ints(651, 2 * kSeriesRecord * (nbody_ + 1));

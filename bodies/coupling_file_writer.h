@@ -8,7 +8,7 @@
 //
 // The body system (body arrays by number):
 //   body 1: six degrees of freedom, mass 2.5E6 at the centre of gravity
-//     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
+//     (1.0, -0.5, 2.0) unless centre_of_gravity is given, inertia and an added-mass matrix given, positioned at
 //     (50, 0, 0) with angles (0.01, -0.02, 0.3), its wave drift switched on
 //     unless wave_drift is false;
 //   28 force components per body (control word 220, FCOMP array 150), the
@@ -140,8 +140,14 @@ struct CouplingFixture {
   bool wave_drift = true;      // body 1's wave drift switch (IRBDY word 27)
   // Body 1 floats: its hydrostatic stiffness (array 29, IRBDY word 6) holds
   // its weight at its position.
+  // Its time-domain switch (code 9 of array 653) is on with it.
   bool floating = false;
   float excess_buoyancy = 0.0F;  // floating: the restoring force beyond the weight, N
+  // Body 1's linear damping in heave, N s/m (array 30, IRBDY word 7 and
+  // code 10 of array 653); none when 0.
+  float heave_damping = 0.0F;
+  // Body 1's centre of gravity in body axes (array 24).
+  std::array<float, 3> centre_of_gravity = {1.0F, -0.5F, 2.0F};
   // Body 1's current coefficients: column k of part p at direction b is
   // current_coefficient(p, k, b).
   bool current_coefficients = false;

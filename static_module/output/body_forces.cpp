@@ -287,7 +287,7 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
         unit_write(LUNPRI, ln.str());
       }
     }
-    if (ir(39) == 1 && ik(75) > 0) {
+    if (ir(38) == 1 && ik(75) > 0) {
       label = 1000;
       if (!rows_held(0, ik(75))) return fail();
       WRBLNK(2, LUNPRI);
@@ -363,11 +363,14 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
       for (float x : v) ln.G(x, 12, 4);
       unit_write(LUNPRI, ln.str());
     };
+    // The body's switches are the words the force summation reads: 24 and
+    // 25 the two current parts, 35 the small bodies, 38 the coupling
+    // elements, 41 the external forces.
     std::array<float, 6> current{};
-    if (ir(25) == 1 || ir(26) == 1) {
+    if (ir(24) == 1 || ir(25) == 1) {
       for (int i = 0; i < 6; ++i) current[static_cast<std::size_t>(i)] = g(10)[static_cast<std::size_t>(i)] + g(11)[static_cast<std::size_t>(i)];
     }
-    if (ir(36) == 1) {
+    if (ir(35) == 1) {
       for (int i = 0; i < 6; ++i) current[static_cast<std::size_t>(i)] += g(23)[static_cast<std::size_t>(i)];
     }
     static constexpr StaticRow kBefore[] = {{"Wave drift", 15}, {"Wind", 9}};
@@ -378,7 +381,7 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
     for (const StaticRow& r : kBefore) row(r.label, g(r.group));
     row("Current", current);
     for (const StaticRow& r : kAfter) row(r.label, g(r.group));
-    if (ir(42) == 1) row("External", g(20));
+    if (ir(41) == 1) row("External", g(20));
     if (at(HEAD, 223) > 0) row("TENDRA FEM", g(27));
     text(LUNPRI, rule);
     row("Total", g(28));
