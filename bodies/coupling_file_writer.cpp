@@ -370,12 +370,15 @@ class CouplingDatabase {
   // Body 1's drift tables: directions, frequencies, then six tables.
   template <class IK, class IR>
   void drift_coefficients(IK& ikw, IR& irw) {
-    constexpr int kDirections = 9, kFrequencies = 7, kTable = kDirections * kFrequencies;
+    constexpr int kDirections = 9;
+    const float step = c_.drift_frequency_step;
+    const int kFrequencies = static_cast<int>(std::lround(3.0F / step)) + 1;
+    const int kTable = kDirections * kFrequencies;
     std::span<float> t = floats(38, kDirections + kFrequencies + 6 * kTable);
     for (int j = 0; j < kDirections; ++j)
       t[static_cast<std::size_t>(j)] = 0.25F * 3.14159265F * static_cast<float>(j);
     for (int f = 0; f < kFrequencies; ++f)
-      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + 0.5F * static_cast<float>(f);
+      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + step * static_cast<float>(f);
     for (int k = 1; k <= 6; ++k) {
       for (int f = 0; f < kFrequencies; ++f) {
         for (int j = 0; j < kDirections; ++j) {
@@ -390,8 +393,9 @@ class CouplingDatabase {
     ikw(1, 60) = kFrequencies;
     ikw(1, 61) = 0;
     ikw(1, 62) = kDirections + kFrequencies;
-    irw(1, 28) = 1;
-    irw(1, 29) = 1;
+    irw(1, 28) = c_.heave_drift ? 0 : 1;
+    irw(1, 29) = c_.heave_drift ? 0 : 1;
+    irw(1, 30) = c_.heave_drift ? 1 : 0;
   }
 
   // Body 1's drift damping table: three periods, six columns.
@@ -731,6 +735,7 @@ class CouplingDatabase {
   void series() {
     std::span<std::int32_t> ctl = ints(650, 30);
     ctl[1] = c_.wave_method;
+    ctl[5] = c_.wave_components;
     ctl[2] = 2;
     // The FFT exponent of the pregenerated series: 2^m steps.
     ctl[14] = std::bit_width(static_cast<unsigned>(std::max(c_.series_steps, 1))) - 1;
@@ -755,12 +760,14 @@ class CouplingDatabase {
       a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 49)] = 1;
       a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 57)] = 20;
     }
+    if (c_.computed_drift) a655[32] = 1;
     std::span<std::int32_t> a653 = ints(653, kSeriesRecord * nbody_);
     if (c_.wind_kind != 0) a653[0] = 2;
     // The time-domain switches of body 1's restoring and damping models
     // (codes 9 and 10) follow its static ones.
     if (c_.floating) a653[8] = 2;
     if (c_.heave_damping > 0.0F) a653[9] = 2;
+    if (c_.computed_drift) a653[16] = 2;
     // The component store holds no items: an empty directory of (count,
     // first item) per code and owner, the items' identifiers, no code paged.
     ints(651, 2 * kSeriesRecord * (nbody_ + 1));

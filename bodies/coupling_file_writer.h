@@ -38,8 +38,9 @@
 //   57), each column linear in the direction, C2CO's header (0, 100, 50)
 //   selecting plain coefficients; current_coefficient gives the columns;
 //   with drift_coefficients, body 1 has drift coefficients in surge and
-//   sway (IRBDY words 28, 29) for nine directions 0, pi/4 .. 2 pi and seven
-//   frequencies 0.2, 0.7 .. 3.2 rad/s (IKBDY words 59, 60) at offset 0 of
+//   sway (IRBDY words 28, 29; heave alone with heave_drift) for nine
+//   directions 0, pi/4 .. 2 pi and the frequencies 0.2, 0.7 .. 3.2 rad/s
+//   (or in drift_frequency_step) (IKBDY words 59, 60) at offset 0 of
 //   WADR (array 38, IKBDY word 61), its six tables after them (word 62),
 //   drift_coefficient giving their values; with drift_damping, its drift
 //   damping (IRBDY word 44) at periods 5, 10, 15 s, offset 0 of WADD (array
@@ -154,6 +155,15 @@ struct CouplingFixture {
   // Body 1's drift coefficients and drift damping.
   bool drift_coefficients = false;
   bool drift_damping = false;
+  // drift_coefficients: the step of the tables' frequencies from 0.2 to
+  // 3.2 rad/s, and the drift in heave alone (IRBDY word 30 instead of 28
+  // and 29).
+  float drift_frequency_step = 0.5F;
+  bool heave_drift = false;
+  // Body 1's drift computed from its tables in the time domain (code 17 of
+  // array 653 = 2, its first source word in array 655 = 1).
+  bool computed_drift = false;
+  int wave_components = 0;     // ifnpre: array 650 word 6, the cosine waves' components
   // Body 1's wave-force transfer functions of force group 12.
   bool force_transfer_functions = false;
   // Body 1's dynamic positioning by its two thrusters.

@@ -6,7 +6,10 @@
 // which lifts it by a further 0.5 MN: released from the static place, the
 // buoy heaves about its new place, held by its waterplane and the riser's
 // axial stiffness, at the period of a mass on a spring; with linear damping
-// each swing is smaller by the logarithmic decrement.
+// each swing is smaller by the logarithmic decrement. In an irregular sea
+// whose waves the body model makes by cosine series, the drift computed
+// from the body's drift tables lifts the buoy by the mean drift force over
+// its heave stiffness.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +24,7 @@
 #include "bodies/coupling_file_writer.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test::coupled_heave_decay_runs_test {
+namespace tendra::test::coupled_buoy_runs_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -71,16 +74,18 @@ CouplingFixture buoy(double lift, float damping) {
   return f;
 }
 
-// The whole chain in a directory of its own; the buoy's stored heave.
-class DecayRun {
+// The whole chain in a directory of its own, losteg's body `statics` and
+// murval's `dynamics`; the buoy's stored heave.
+class BuoyRun {
  public:
-  explicit DecayRun(float damping) : dir_("coupled_heave") {
+  BuoyRun(const CouplingFixture& statics, const CouplingFixture& dynamics)
+      : dir_("coupled_buoy") {
     std::ofstream(dir_.path("model.inp"), std::ios::binary)
         << murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_buoy_riser.inp");
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
     std::ofstream(dir_.path("job.inp"), std::ios::binary) << dynamic_input();
-    EXPECT_EQ(write_coupling_files(buoy(kLift, damping), dir_.path("static.vekta"), "", ""), 0);
-    EXPECT_EQ(write_coupling_files(buoy(kLift + kRelease, damping), dir_.path("ifnini.vekta"),
+    EXPECT_EQ(write_coupling_files(statics, dir_.path("static.vekta"), "", ""), 0);
+    EXPECT_EQ(write_coupling_files(dynamics, dir_.path("ifnini.vekta"),
                                    dir_.path("ifnpre.vekta"), dir_.path("ifntsf.ffi")),
               0);
     statics_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
@@ -141,7 +146,7 @@ std::vector<std::pair<double, double>> extremes(const std::vector<double>& y) {
 // stretch. Released 0.5 MN / k off its place, it swings at 2 pi sqrt(M /
 // k); with a heave damping c each swing is smaller by exp(2 pi zeta /
 // sqrt(1 - zeta^2)), zeta = c / (2 sqrt(k M)).
-TEST(CoupledHeaveDecayRuns, AFreeBuoyHeavesAtTheNaturalPeriodOfItsMassAndStiffness) {
+TEST(CoupledBuoyRuns, AFreeBuoyHeavesAtTheNaturalPeriodOfItsMassAndStiffness) {
   const double k = kRho * kG * kWaterplane + kRiserEA / kRiserLength;
   const double M = kMass + kAddedMass + kRiserMass * kRiserLength / 3.0;
   const double period = 2.0 * kPi * std::sqrt(M / k);
@@ -153,7 +158,7 @@ TEST(CoupledHeaveDecayRuns, AFreeBuoyHeavesAtTheNaturalPeriodOfItsMassAndStiffne
   for (const Case c : {Case{"undamped", 0.0}, Case{"linear damping", 0.02}}) {
     SCOPED_TRACE(c.what);
     const auto damping = static_cast<float>(2.0 * c.zeta * std::sqrt(k * M));
-    const DecayRun run(damping);
+    const BuoyRun run(buoy(kLift, damping), buoy(kLift + kRelease, damping));
     ASSERT_EQ(run.statics_exit(), 0) << run.report();
     ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.report();
     const std::vector<double> z = run.heave(11);
@@ -183,5 +188,64 @@ TEST(CoupledHeaveDecayRuns, AFreeBuoyHeavesAtTheNaturalPeriodOfItsMassAndStiffne
   }
 }
 
+// The buoy at its static place (no drift there) in the writer's irregular
+// sea, made by the body model by FFT and cosine series (wave method 2), JONSWAP Hs 4 m, Tp 9 s, long-crested towards 0.5 rad, the buoy
+// heading half a turn: its heave drift coefficient at the relative
+// direction beta = 0.5 - pi + 2 pi and frequency w is D3 = 3000 (1 + 0.5
+// beta - 0.3 w) (drift tables every 0.02 rad/s). The mean drift force is
+// F3 = integral of 2 D3 S over the spectrum, integrated here; damped
+// (zeta 0.2), the buoy settles F3 / k above its static place.
+TEST(CoupledBuoyRuns, ComputedDriftLiftsTheBuoyByTheMeanDriftOverTheSpectrum) {
+  const double k = kRho * kG * kWaterplane + kRiserEA / kRiserLength;
+  const double M = kMass + kAddedMass + kRiserMass * kRiserLength / 3.0;
+  const double Hs = 4.0, Tp = 9.0, wp = 2.0 * kPi / Tp, ratio = Tp / std::sqrt(Hs);
+  const double gamma = ratio <= 3.6 ? 5.0
+                       : ratio >= 5.0
+                           ? 1.0
+                           : std::exp(3.484 * (1.0 - 0.1975 * (0.036 - 0.0056 * ratio) *
+                                                         std::pow(Tp, 4) / (Hs * Hs)));
+  const double alpha = 5.061 * Hs * Hs * (1.0 - 0.287 * std::log(gamma)) / std::pow(Tp, 4);
+  const auto S = [&](double w) {
+    const double sigma = w <= wp ? 0.07 : 0.09;
+    const double r = -(w - wp) * (w - wp) / (2.0 * sigma * sigma * wp * wp);
+    return alpha * kG * kG * std::pow(w, -5.0) *
+           std::exp(std::log(gamma) * std::exp(r) - 1.25 * std::pow(wp / w, 4));
+  };
+  const double beta = 0.5 - kPi + 2.0 * kPi;
+  const auto D3 = [&](double w) { return 3000.0 * (1.0 + 0.5 * beta - 0.3 * w); };
+  // Simpson's rule over the spectrum.
+  const int n = 20000;
+  const double a = 0.1, b = 12.0, h = (b - a) / n;
+  double F3 = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    const double w = a + h * i, f = 2.0 * D3(w) * S(w);
+    F3 += f * (i == 0 || i == n ? 1.0 : i % 2 == 1 ? 4.0 : 2.0);
+  }
+  F3 *= h / 3.0;
+  const auto damping = static_cast<float>(2.0 * 0.2 * std::sqrt(k * M));
+  CouplingFixture statics = buoy(kLift, damping);
+  statics.wave_drift = false;
+  statics.selected_irregular = 1;
+  CouplingFixture dynamics = buoy(kLift, damping);
+  dynamics.selected_irregular = 1;
+  dynamics.drift_coefficients = true;
+  dynamics.drift_frequency_step = 0.02F;
+  dynamics.heave_drift = true;
+  dynamics.computed_drift = true;
+  dynamics.wave_components = 400;
+  dynamics.wave_method = 2;
+  const BuoyRun run(statics, dynamics);
+  ASSERT_EQ(run.statics_exit(), 0) << run.report();
+  ASSERT_EQ(run.exit_code(), 0) << run.text("terminal.txt") << run.report();
+  const std::vector<double> z = run.heave(11);
+  ASSERT_GE(z.size(), static_cast<std::size_t>(kDuration / kDt)) << run.report();
+  // The mean over the last two seconds, the swings long died out.
+  double mean = 0.0;
+  const std::size_t last = 200;
+  for (std::size_t i = z.size() - last; i < z.size(); ++i) mean += z[i];
+  mean /= static_cast<double>(last);
+  EXPECT_NEAR(mean - z[0], F3 / k, 1e-2 * F3 / k) << F3;
+}
+
 }  // namespace
-}  // namespace tendra::test::coupled_heave_decay_runs_test
+}  // namespace tendra::test::coupled_buoy_runs_test
