@@ -1,9 +1,11 @@
-// A coupled static run whose vessel body carries tank liquid: kavrin on the
-// buoy-and-riser fixture, the coupling-file writer's body with tanks of a
-// fixed liquid centre, and losteg, each a process of its own. The liquid
-// weighs on the buoy at its centre: the buoy sinks until its lost lift and
-// the riser's slackening carry the liquid, and the body force print shows
-// the liquid's weight and its moment about the body origin.
+// Coupled static runs of a buoy carrying a riser: kavrin on the
+// buoy-and-riser fixture, the coupling-file writer's floating body, and
+// losteg, each a process of its own. The body force print balances the
+// buoy: the riser pulls at its top with the tension at the riser's end.
+// Tank liquid of a fixed centre weighs on the buoy: it sinks until its
+// lost lift and the riser's slackening carry the liquid, and the body
+// force print shows the liquid's weight and its moment about the body
+// origin.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,7 +26,7 @@
 #include "input_module/tests/job_text.h"
 #include "static_module/tests/losteg_run.h"
 
-namespace tendra::test::coupled_tank_runs_test {
+namespace tendra::test::coupled_buoy_statics_runs_test {
 namespace {
 
 constexpr int kReadPrint = 89;
@@ -133,12 +135,32 @@ double hand_heave(double W) {
   return (kLift - 0.5 * kRiserWeight * kRiserLength - W) / (kHeave + kRiserEA / kRiserLength);
 }
 
+// The body force print of the buoy in equilibrium: the riser's row is the
+// tension at the riser's top end, a bar stretched by its own weight (the
+// top element's middle lies half an element's weight in water lower), and
+// the rows sum to nothing; all to the four digits of the print.
+TEST(CoupledBuoyStaticsRuns, TheBodyForcePrintBalancesTheBuoyWithTheRisersEndForce) {
+  const TankRun run = run_with({});
+  ASSERT_EQ(run.exit, 0) << run.report;
+  const double dz = hand_heave(0.0);
+  const double top = kRiserEA * dz / kRiserLength + 0.5 * kRiserWeight * kRiserLength;
+  const std::vector<double> fem = force_row(run.lines, "TENDRA FEM");
+  const std::vector<double> total = force_row(run.lines, "Total");
+  const std::vector<double> weight = force_row(run.lines, "Grav/buoy");
+  ASSERT_EQ(fem.size(), 6U) << run.report;
+  ASSERT_EQ(total.size(), 6U) << run.report;
+  ASSERT_EQ(weight.size(), 6U) << run.report;
+  // Body axes: the buoy level, turned half a turn about z.
+  EXPECT_NEAR(fem[2], -top, 1e-3 * top);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(total[k], 0.0, 1e-3 * top) << k;
+}
+
 // Tank liquid of 2.0E5 kg sinks the buoy by its weight over the heave
 // stiffness of buoy and riser, in one tank or two and on or off the buoy's
 // axis (the buoy then heels and trims by a few milliradians, which the
 // heave does not feel); the body force print's tank row is that weight and
 // its moment about the body origin.
-TEST(CoupledTankRuns, TankLiquidMovesTheStaticEquilibriumByItsWeight) {
+TEST(CoupledBuoyStaticsRuns, TankLiquidMovesTheStaticEquilibriumByItsWeight) {
   constexpr float kMass = 2.0E5F;
   const auto tank = [&](std::array<float, 3> centre) {
     CouplingTank t;
@@ -194,4 +216,4 @@ TEST(CoupledTankRuns, TankLiquidMovesTheStaticEquilibriumByItsWeight) {
 }
 
 }  // namespace
-}  // namespace tendra::test::coupled_tank_runs_test
+}  // namespace tendra::test::coupled_buoy_statics_runs_test
