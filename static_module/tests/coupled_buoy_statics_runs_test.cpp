@@ -8,6 +8,7 @@
 // origin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -97,11 +98,11 @@ struct TankRun {
   std::vector<std::string> lines;
   std::string report;
 };
-TankRun run_with(const std::vector<CouplingTank>& tanks) {
+TankRun run_with(const std::vector<CouplingTank>& tanks, const std::string& statics = kStatic) {
   TempDir dir("coupled_tank");
   std::ofstream(dir.path("model.inp"), std::ios::binary)
       << static_fixture("coupled_buoy_riser.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << kStatic;
+  std::ofstream(dir.path("static.inp"), std::ios::binary) << statics;
   CouplingFixture fixture;
   fixture.wave_drift = false;
   fixture.selected_regular = 0;
@@ -213,6 +214,39 @@ TEST(CoupledBuoyStaticsRuns, TankLiquidMovesTheStaticEquilibriumByItsWeight) {
                                      r[0] * row[1] - r[1] * row[0]};
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(row[k + 3], M[k], 1e-3 * W) << k;
   }
+}
+
+// The body forces in the weight's load group, applied in 20 steps: the
+// buoy's restoring force grows with the step's fraction of the loads, and
+// its stiffness with it, so that every step converges in a few iterations
+// and the last step ends at the hand equilibrium.
+TEST(CoupledBuoyStaticsRuns, BodyForcesInTheWeightsLoadGroupConvergeInEveryStep) {
+  const TankRun run = run_with({}, replaced(kStatic, "1 50 1.0E-5", "20 50 1.0E-5"));
+  ASSERT_EQ(run.exit, 0) << run.report;
+  // The iterations of each step: the rows of its norm table.
+  int steps = 0, most = 0;
+  bool table = false, rows = false;
+  for (const std::string& l : run.lines) {
+    EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
+    if (l.find("Displacement norms at incremental load step number") != std::string::npos) {
+      ++steps;
+      table = true;
+      rows = false;
+      continue;
+    }
+    std::istringstream in(l);
+    int iteration = 0;
+    double total = 0.0, increment = 0.0, equilibrium = 0.0;
+    if (table && in >> iteration >> total >> increment >> equilibrium) {
+      most = std::max(most, iteration);
+      rows = true;
+    } else if (rows) {
+      table = false;
+    }
+  }
+  EXPECT_EQ(steps, 20);
+  EXPECT_LE(most, 5);
+  EXPECT_NEAR(run.z - kZ0, hand_heave(0.0), 1e-4 * std::abs(hand_heave(0.0)));
 }
 
 }  // namespace
