@@ -299,9 +299,19 @@ class CouplingDatabase {
     motmod[0] = 1;
     std::copy(c_.body_position.begin(), c_.body_position.end(), pos.begin());
     std::copy(c_.centre_of_gravity.begin(), c_.centre_of_gravity.end(), cog.begin());
-    const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
-    std::copy(m1, m1 + 7, rmas.begin());
+    std::copy(c_.mass_inertia.begin(), c_.mass_inertia.end(), rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    // The added mass the body model keeps: its four 3 x 3 blocks (rows
+    // 1-3 and 4-6 of columns 1-3, then of columns 4-6), each by columns.
+    if (c_.added_mass.size() == 36) {
+      for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+          const int block = (i < 3 ? 0 : 1) + (j < 3 ? 0 : 2);
+          amas[static_cast<std::size_t>(9 * block + 3 * (j % 3) + i % 3)] =
+              c_.added_mass[static_cast<std::size_t>(6 * j + i)];
+        }
+      }
+    }
     if (c_.current_coefficients) current_coefficients(ikw, irw);
     if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
@@ -524,8 +534,8 @@ class CouplingDatabase {
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by
-  // columns): heave, roll and pitch of a floater of 2000 m2 waterplane and
-  // metacentric stiffness 1E9 in roll and pitch. The reference lies where
+  // columns): heave, roll and pitch of a floater of its waterplane area and
+  // its roll and pitch stiffness. The reference lies where
   // the restoring force holds the weight at the body's position: the force
   // is -T0^T K (x - ref) with T0 the rotation without heading, so K (x -
   // ref) must be T0 times the weight in body axes.
@@ -534,7 +544,8 @@ class CouplingDatabase {
     std::span<float> stif = floats(29, 42 * nbody_);
     on = 1;
     const float g = 9.81F, rho = 1025.0F;
-    std::array<float, 6> k = {0.0F, 0.0F, rho * g * 2000.0F, 1.0E9F, 1.0E9F, 0.0F};
+    std::array<float, 6> k = {0.0F, 0.0F, rho * g * c_.waterplane_area,
+                              c_.roll_pitch_stiffness[0], c_.roll_pitch_stiffness[1], 0.0F};
     std::array<float, 9> G{}, T0{};
     std::array<float, 6> sc{};
     EULMTS(pos.subspan(3, 3), sc, G);

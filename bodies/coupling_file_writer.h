@@ -59,7 +59,8 @@
 //   word 80 and the thruster lists) at (10, 0, -5) and (-10, 0, -5),
 //   thrust 0 to 2E5 within 2 s, turning 0.5 rad/s;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
-//   2000 m2), roll and pitch (1E9 per radian) about a reference at which
+//   2000 m2 unless given), roll and pitch (1E9 per radian unless given)
+//   about a reference at which
 //   the restoring force balances its weight at its position, or exceeds it
 //   by excess_buoyancy (heave alone, through the body's origin);
 //   with mooring_lines n, body 1 is held by n equal line systems of one
@@ -149,6 +150,15 @@ struct CouplingFixture {
   float heave_damping = 0.0F;
   // Body 1's centre of gravity in body axes (array 24).
   std::array<float, 3> centre_of_gravity = {1.0F, -0.5F, 2.0F};
+  // Body 1's mass and inertia (array 25: m, I11, I12, I22, I13, I23, I33).
+  std::array<float, 7> mass_inertia = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
+  // Body 1's added mass (array 26): the 6 x 6 matrix by columns; empty:
+  // 1000 (i + 1) in word i + 1 of the array.
+  std::vector<float> added_mass;
+  // floating: the waterplane area and the roll and pitch restoring
+  // stiffness per radian.
+  float waterplane_area = 2000.0F;
+  std::array<float, 2> roll_pitch_stiffness = {1.0E9F, 1.0E9F};
   // Body 1's current coefficients: column k of part p at direction b is
   // current_coefficient(p, k, b).
   bool current_coefficients = false;
