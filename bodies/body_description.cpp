@@ -37,10 +37,12 @@ const Keyword* keyword(const std::string& name) {
 BodyDescription read_body_description(const std::string& text) {
   BodyDescription d;
   CouplingFixture& b = d.body;
-  // The body as the description starts it: level at the origin, calm,
-  // no drift, no tanks; the values the lines give replace these.
+  // The body as the description starts it: level at the origin, the body
+  // program's irregular sea selected (a time-domain run asks for one) but
+  // no wave force or drift from it, no current, no tanks; the values the
+  // lines give replace these.
   b.selected_regular = 0;
-  b.selected_irregular = 0;
+  b.selected_irregular = 1;
   b.selected_current = 0;
   b.wave_drift = false;
   b.body_position = {0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
