@@ -298,18 +298,31 @@ class CouplingDatabase {
     }
     motmod[0] = 1;
     std::copy(c_.body_position.begin(), c_.body_position.end(), pos.begin());
-    cog[0] = 1.0F;
-    cog[1] = -0.5F;
-    cog[2] = 2.0F;
-    const float m1[7] = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
-    std::copy(m1, m1 + 7, rmas.begin());
+    std::copy(c_.centre_of_gravity.begin(), c_.centre_of_gravity.end(), cog.begin());
+    std::copy(c_.mass_inertia.begin(), c_.mass_inertia.end(), rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
+    // The added mass the body model keeps: its four 3 x 3 blocks (rows
+    // 1-3 and 4-6 of columns 1-3, then of columns 4-6), each by columns.
+    if (c_.added_mass.size() == 36) {
+      for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+          const int block = (i < 3 ? 0 : 1) + (j < 3 ? 0 : 2);
+          amas[static_cast<std::size_t>(9 * block + 3 * (j % 3) + i % 3)] =
+              c_.added_mass[static_cast<std::size_t>(6 * j + i)];
+        }
+      }
+    }
     if (c_.current_coefficients) current_coefficients(ikw, irw);
     if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.force_transfer_functions) force_transfer_functions(ikw);
     if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
+    if (c_.heave_damping > 0.0F) {
+      // Body 1's linear damping (array 30, 36 reals a body by columns): heave only.
+      irw(1, 7) = 1;
+      floats(30, 36 * n)[2 + 6 * 2] = c_.heave_damping;
+    }
     if (!c_.tanks.empty()) tanks(ikw);
     if (n == 2) {
       // Body 2: three degrees of freedom, added mass from the level tables.
@@ -367,12 +380,15 @@ class CouplingDatabase {
   // Body 1's drift tables: directions, frequencies, then six tables.
   template <class IK, class IR>
   void drift_coefficients(IK& ikw, IR& irw) {
-    constexpr int kDirections = 9, kFrequencies = 7, kTable = kDirections * kFrequencies;
+    constexpr int kDirections = 9;
+    const float step = c_.drift_frequency_step;
+    const int kFrequencies = static_cast<int>(std::lround(3.0F / step)) + 1;
+    const int kTable = kDirections * kFrequencies;
     std::span<float> t = floats(38, kDirections + kFrequencies + 6 * kTable);
     for (int j = 0; j < kDirections; ++j)
       t[static_cast<std::size_t>(j)] = 0.25F * 3.14159265F * static_cast<float>(j);
     for (int f = 0; f < kFrequencies; ++f)
-      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + 0.5F * static_cast<float>(f);
+      t[static_cast<std::size_t>(kDirections + f)] = 0.2F + step * static_cast<float>(f);
     for (int k = 1; k <= 6; ++k) {
       for (int f = 0; f < kFrequencies; ++f) {
         for (int j = 0; j < kDirections; ++j) {
@@ -387,8 +403,9 @@ class CouplingDatabase {
     ikw(1, 60) = kFrequencies;
     ikw(1, 61) = 0;
     ikw(1, 62) = kDirections + kFrequencies;
-    irw(1, 28) = 1;
-    irw(1, 29) = 1;
+    irw(1, 28) = c_.heave_drift ? 0 : 1;
+    irw(1, 29) = c_.heave_drift ? 0 : 1;
+    irw(1, 30) = c_.heave_drift ? 1 : 0;
   }
 
   // Body 1's drift damping table: three periods, six columns.
@@ -517,8 +534,8 @@ class CouplingDatabase {
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by
-  // columns): heave, roll and pitch of a floater of 2000 m2 waterplane and
-  // metacentric stiffness 1E9 in roll and pitch. The reference lies where
+  // columns): heave, roll and pitch of a floater of its waterplane area and
+  // its roll and pitch stiffness. The reference lies where
   // the restoring force holds the weight at the body's position: the force
   // is -T0^T K (x - ref) with T0 the rotation without heading, so K (x -
   // ref) must be T0 times the weight in body axes.
@@ -527,7 +544,8 @@ class CouplingDatabase {
     std::span<float> stif = floats(29, 42 * nbody_);
     on = 1;
     const float g = 9.81F, rho = 1025.0F;
-    std::array<float, 6> k = {0.0F, 0.0F, rho * g * 2000.0F, 1.0E9F, 1.0E9F, 0.0F};
+    std::array<float, 6> k = {0.0F, 0.0F, rho * g * c_.waterplane_area,
+                              c_.roll_pitch_stiffness[0], c_.roll_pitch_stiffness[1], 0.0F};
     std::array<float, 9> G{}, T0{};
     std::array<float, 6> sc{};
     EULMTS(pos.subspan(3, 3), sc, G);
@@ -728,6 +746,7 @@ class CouplingDatabase {
   void series() {
     std::span<std::int32_t> ctl = ints(650, 30);
     ctl[1] = c_.wave_method;
+    ctl[5] = c_.wave_components;
     ctl[2] = 2;
     // The FFT exponent of the pregenerated series: 2^m steps.
     ctl[14] = std::bit_width(static_cast<unsigned>(std::max(c_.series_steps, 1))) - 1;
@@ -752,8 +771,14 @@ class CouplingDatabase {
       a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 49)] = 1;
       a655[static_cast<std::size_t>(2 * kSeriesRecord * b + 57)] = 20;
     }
+    if (c_.computed_drift) a655[32] = 1;
     std::span<std::int32_t> a653 = ints(653, kSeriesRecord * nbody_);
     if (c_.wind_kind != 0) a653[0] = 2;
+    // The time-domain switches of body 1's restoring and damping models
+    // (codes 9 and 10) follow its static ones.
+    if (c_.floating) a653[8] = 2;
+    if (c_.heave_damping > 0.0F) a653[9] = 2;
+    if (c_.computed_drift) a653[16] = 2;
     // The component store holds no items: an empty directory of (count,
     // first item) per code and owner, the items' identifiers, no code paged.
     ints(651, 2 * kSeriesRecord * (nbody_ + 1));

@@ -8,7 +8,7 @@
 //
 // The body system (body arrays by number):
 //   body 1: six degrees of freedom, mass 2.5E6 at the centre of gravity
-//     (1.0, -0.5, 2.0), inertia and an added-mass matrix given, positioned at
+//     (1.0, -0.5, 2.0) unless centre_of_gravity is given, inertia and an added-mass matrix given, positioned at
 //     (50, 0, 0) with angles (0.01, -0.02, 0.3), its wave drift switched on
 //     unless wave_drift is false;
 //   28 force components per body (control word 220, FCOMP array 150), the
@@ -38,8 +38,9 @@
 //   57), each column linear in the direction, C2CO's header (0, 100, 50)
 //   selecting plain coefficients; current_coefficient gives the columns;
 //   with drift_coefficients, body 1 has drift coefficients in surge and
-//   sway (IRBDY words 28, 29) for nine directions 0, pi/4 .. 2 pi and seven
-//   frequencies 0.2, 0.7 .. 3.2 rad/s (IKBDY words 59, 60) at offset 0 of
+//   sway (IRBDY words 28, 29; heave alone with heave_drift) for nine
+//   directions 0, pi/4 .. 2 pi and the frequencies 0.2, 0.7 .. 3.2 rad/s
+//   (or in drift_frequency_step) (IKBDY words 59, 60) at offset 0 of
 //   WADR (array 38, IKBDY word 61), its six tables after them (word 62),
 //   drift_coefficient giving their values; with drift_damping, its drift
 //   damping (IRBDY word 44) at periods 5, 10, 15 s, offset 0 of WADD (array
@@ -58,7 +59,8 @@
 //   word 80 and the thruster lists) at (10, 0, -5) and (-10, 0, -5),
 //   thrust 0 to 2E5 within 2 s, turning 0.5 rad/s;
 //   with floating, body 1 has a hydrostatic stiffness in heave (waterplane
-//   2000 m2), roll and pitch (1E9 per radian) about a reference at which
+//   2000 m2 unless given), roll and pitch (1E9 per radian unless given)
+//   about a reference at which
 //   the restoring force balances its weight at its position, or exceeds it
 //   by excess_buoyancy (heave alone, through the body's origin);
 //   with mooring_lines n, body 1 is held by n equal line systems of one
@@ -140,14 +142,38 @@ struct CouplingFixture {
   bool wave_drift = true;      // body 1's wave drift switch (IRBDY word 27)
   // Body 1 floats: its hydrostatic stiffness (array 29, IRBDY word 6) holds
   // its weight at its position.
+  // Its time-domain switch (code 9 of array 653) is on with it.
   bool floating = false;
   float excess_buoyancy = 0.0F;  // floating: the restoring force beyond the weight, N
+  // Body 1's linear damping in heave, N s/m (array 30, IRBDY word 7 and
+  // code 10 of array 653); none when 0.
+  float heave_damping = 0.0F;
+  // Body 1's centre of gravity in body axes (array 24).
+  std::array<float, 3> centre_of_gravity = {1.0F, -0.5F, 2.0F};
+  // Body 1's mass and inertia (array 25: m, I11, I12, I22, I13, I23, I33).
+  std::array<float, 7> mass_inertia = {2.5E6F, 1.0E9F, 1.0E7F, 2.0E9F, 2.0E7F, 3.0E7F, 3.0E9F};
+  // Body 1's added mass (array 26): the 6 x 6 matrix by columns; empty:
+  // 1000 (i + 1) in word i + 1 of the array.
+  std::vector<float> added_mass;
+  // floating: the waterplane area and the roll and pitch restoring
+  // stiffness per radian.
+  float waterplane_area = 2000.0F;
+  std::array<float, 2> roll_pitch_stiffness = {1.0E9F, 1.0E9F};
   // Body 1's current coefficients: column k of part p at direction b is
   // current_coefficient(p, k, b).
   bool current_coefficients = false;
   // Body 1's drift coefficients and drift damping.
   bool drift_coefficients = false;
   bool drift_damping = false;
+  // drift_coefficients: the step of the tables' frequencies from 0.2 to
+  // 3.2 rad/s, and the drift in heave alone (IRBDY word 30 instead of 28
+  // and 29).
+  float drift_frequency_step = 0.5F;
+  bool heave_drift = false;
+  // Body 1's drift computed from its tables in the time domain (code 17 of
+  // array 653 = 2, its first source word in array 655 = 1).
+  bool computed_drift = false;
+  int wave_components = 0;     // ifnpre: array 650 word 6, the cosine waves' components
   // Body 1's wave-force transfer functions of force group 12.
   bool force_transfer_functions = false;
   // Body 1's dynamic positioning by its two thrusters.

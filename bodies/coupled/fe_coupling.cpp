@@ -287,6 +287,12 @@ void fe_coupling_reset() {
   fe_coupling_state() = FeCouplingState{};
 }
 
+void set_static_body_load_levels(double volume, double floater) {
+  FeCouplingState& s = fe_coupling_state();
+  s.volume_level = volume > 0.0 ? volume : 1.0;
+  s.floater_level = floater > 0.0 ? floater : 1.0;
+}
+
 void PUT_BODY_BLOCK(std::span<double> EM, std::span<const double> BLK, int NEDOF, int NE,
                     int IPOS) {
   for (int j = 0; j < NE; ++j) {
@@ -486,6 +492,7 @@ void QAVO_STIFFNESS(std::span<std::int32_t> IWORK, f1view<float> RWORK, f1view<d
     BODY_STIFFNESS(IWORK, RWORK, DWORK, IPDMS, b.reals(22), b.reals(150), b.reals(664), NCB, c, ne,
                    s.K6, ncomp, LPRINT, st);
     if (st < 0) return fail();
+    for (double& k : s.K6) k *= s.floater_level;
     int nedof = type == 1 ? 6 : 12;
     if (ne < 1 || ne > nedof / 2) return fail();
     const int p = end == 2 ? nedof / 2 + 1 : 1;
@@ -710,8 +717,12 @@ void TNDQAV(std::span<std::int32_t> ICTL, std::span<const std::int32_t> KEYPAR,
     const auto sisik = SISIK.size() >= 6 * static_cast<std::size_t>(c)
                            ? SISIK.subspan(6 * static_cast<std::size_t>(k), 6)
                            : std::span<const float>(no_static_stiffness);
-    QAVTND(K, w(7), w(6), w(50), w(11), w(3), s.nedof, ne, end, state, T, force, stiff, mass, s.A,
-           s.B, s.C, s.K, s.M, sisik, LPRINT, st);
+    // A static step applies the hydrostatic stiffness at the level of its
+    // volume forces.
+    std::array<double, 36> level_stiff{};
+    for (std::size_t i = 0; i < 36; ++i) level_stiff[i] = (K == 0 ? s.volume_level : 1.0) * stiff[i];
+    QAVTND(K, w(7), w(6), w(50), w(11), w(3), s.nedof, ne, end, state, T, force, level_stiff, mass,
+           s.A, s.B, s.C, s.K, s.M, sisik, LPRINT, st);
     if (st < 0) return fail(7006, -6);
 
     // The static forces are kept for the load ramp of the time domain,

@@ -135,9 +135,22 @@ struct FeCouplingState {
   std::array<double, 12> A{}, B{}, C{}, F{}, Ma{}, acc{}, VS{};
   std::array<double, 6> w1{}, w2{}, w3{};
   std::array<std::int32_t, 12> eq{};
+  // Load levels of the static body stiffness: the hydrostatic stiffness
+  // (of the first force vector, with the volume forces) and the stiffness
+  // by perturbation (the lines' and positioning forces of the third, with
+  // the floater force model).
+  double volume_level = 1.0, floater_level = 1.0;
 };
 
 FeCouplingState& fe_coupling_state();
+
+// The load levels of the static formations to come: the fractions of the
+// volume forces and of the floater force model that the step applies to
+// the body force vectors; their stiffness is scaled alike, so that the
+// iterations see the slope of the forces they balance. A level of 0 (the
+// loads not applied) keeps the full stiffness, which only steadies the
+// solve. The time domain and the eigenvalue analysis keep levels 1.
+void set_static_body_load_levels(double volume, double floater);
 
 // The coupling back to the start of a run; for tests.
 void fe_coupling_reset();

@@ -503,8 +503,8 @@ bool static_force_body(const BodySystemView& V, int IBDY, StaticForceArrays& A, 
     B.EXT = A.ext;
     B.EXTSLICE = V.reals(715);
   }
-  // The tank switch asks for the tank liquid of every body.
-  if (GET_IPAR(7) > 0 && !tank_tables(V, ik, B)) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
+  // The tank liquid of every body that has tanks.
+  if (!tank_tables(V, ik, B)) return refuse("TANK TABLES", IBDY, LPRINT, IERR);
   // Specified forces: count IKBDY word 74, where the federation set-ups
   // find it too, their lists after the thrusters'.
   if (on(40)) {

@@ -76,7 +76,8 @@ bool static_body(Matrices& m, StaticForceArrays& A, int b) {
 
 // Step 1, dynamic path: the values FORES takes from the control arrays
 // of the run (657 words 5, 8 and 15, 658 word 1; the drift's wave count
-// and step from the coupling control 650 and 658 word 8).
+// and step from the coupling control 650 and 658 word 8, the step
+// of the body's drift tables when the waves are not made by FFT).
 void dynamic_values(Matrices& m, DynamicSumCall& c) {
   const BodySystemView& v = m.v;
   c.IDEBUG = m.step.IDEBUG;
@@ -91,6 +92,19 @@ void dynamic_values(Matrices& m, DynamicSumCall& c) {
   const bool fft = v.word(650, 2) == 1;
   c.NWAVE = fft ? v.word(650, 4) : v.word(650, 6);
   c.DWAVE = fft ? v.real(658, 8) : 0.0F;
+}
+
+// The drift's frequency step when the waves are not made by FFT: the mean
+// step of the body's drift-table frequencies, which resolves the table the
+// spectrum is integrated against; 0 when the body has no drift table of two
+// frequencies or more.
+float drift_table_step(const StaticBody& B) {
+  for (const DriftTable& t : B.DRIFT) {
+    if (t.NFRQ < 2 || t.FREQ.size() < static_cast<std::size_t>(t.NFRQ)) continue;
+    return (t.FREQ[static_cast<std::size_t>(t.NFRQ - 1)] - t.FREQ[0]) /
+           static_cast<float>(t.NFRQ - 1);
+  }
+  return 0.0F;
 }
 
 // Step 2.3: the dynamic summation of one body with its pair of rotations.
@@ -109,6 +123,7 @@ bool dynamic_body(Matrices& m, StaticForceArrays& A, DynamicSumCall& c, int b) {
   EULMTS(rel, sc, std::span<float>(c.T).first(9));
   EULMTS(flat, sc, std::span<float>(c.T).subspan(9));
   c.IBDY = b;
+  if (m.v.word(650, 2) != 1) c.DWAVE = drift_table_step(B);
   FORES(c, A.SYS, dyn, B, D, m.FRCBLK.subspan(18 * at(b), 18), m.work, m.NRPRI, m.NAMES, m.LEVELS,
         m.LUNIT, st);
   return st >= 0 || m.fail(960);

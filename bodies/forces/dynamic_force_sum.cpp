@@ -183,10 +183,13 @@ bool gravity_and_tanks(Fores& s) {
   }
   s.label = 540;
   int st = 0;
-  const int itflag = GET_IPAR(7);  // the tank switch, as in the static path
+  // A body carries liquid when it has tanks; the dialogue's switch 7 is
+  // the tank model's echo switch, as in the static path.
+  const int itflag = s.b.TANKS.count;
   if (s.c.ITER == 0) {
     TDMASS(s.c.IBDY, s.b.NTDM, s.b.NPMAX, s.c.TIME, s.b.GAMMA, s.b.MASBDY, s.b.TANKS, itflag,
-           s.b.STATE, s.b.ITDM, s.b.RTDM, 0, s.level >= 2 ? 1 : 0, s.LUNIT, s.LUNIT, st);
+           s.b.STATE, s.b.ITDM, s.b.RTDM, GET_IPAR(7), s.level >= 2 ? 1 : 0, s.LUNIT, s.LUNIT,
+           st);
     if (s.failed(st)) return false;
   }
   V6 F{};

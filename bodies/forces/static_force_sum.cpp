@@ -72,7 +72,7 @@ struct Foress : ForceSumState {
   int NRPRI;
   std::span<const std::string> NAMES;
   std::span<const int> LEVELS;
-  int itflag = 0;
+  int iecho = 0;
   int pending = 0;  // status STADP and FOTHR leave, passed on at the end
   std::array<float, 9> T0{}, TD{};
   V6 spec{}, ext{}, cur{}, drift{}, posi{}, thr{}, wind{}, cpl{}, grav{};
@@ -120,9 +120,10 @@ void entry_prints(Foress& s) {
   }
 }
 
-// Steps 2 and 3: the tank switch and the storage module's current body.
+// Steps 2 and 3: the tank model's echo switch (the dialogue's switch 7)
+// and the storage module's current body.
 void prepare_storage(Foress& s) {
-  s.itflag = GET_IPAR(7);
+  s.iecho = GET_IPAR(7);
   if (!s.sys.IWA.empty()) {
     const f1view<const float> rwa(s.sys.RWA.data(), static_cast<std::ptrdiff_t>(s.sys.RWA.size()));
     STOR_SETUP(s.sys.IWA, rwa, s.sys.IPDMS, s.sys.NIKBDY, s.sys.IKBDY, 2, s.sys.NBDY, 0, 0, s.c.DT,
@@ -166,17 +167,19 @@ void gravity(Foress& s) {
   s.grav = F;
 }
 
-// Step 9: the tank liquid, its masses updated in the first iteration.
+// Step 9: the tank liquid, its masses updated in the first iteration; a
+// body carries liquid when it has tanks.
 bool tank_liquid(Foress& s) {
   s.label = 540;
   int st = 0;
+  const int itflag = s.b.TANKS.count;
   if (s.c.ITER == 0) {
-    TDMASS(s.c.IBDY, s.b.NTDM, s.b.NPMAX, s.c.TIME, s.b.GAMMA, s.b.MASBDY, s.b.TANKS, s.itflag,
-           s.b.STATE, s.b.ITDM, s.b.RTDM, s.c.ITANK, s.level >= 2 ? 1 : 0, s.c.LECHO, s.LUNIT, st);
+    TDMASS(s.c.IBDY, s.b.NTDM, s.b.NPMAX, s.c.TIME, s.b.GAMMA, s.b.MASBDY, s.b.TANKS, itflag,
+           s.b.STATE, s.b.ITDM, s.b.RTDM, s.iecho, s.level >= 2 ? 1 : 0, s.c.LECHO, s.LUNIT, st);
     if (s.failed(st)) return false;
   }
   V6 F{};
-  FOTDM(s.b.GAMMA, s.b.TANKS, s.itflag, s.b.ITDM, s.b.RTDM, s.sys.GRAV, F, s.LUNIT, st);
+  FOTDM(s.b.GAMMA, s.b.TANKS, itflag, s.b.ITDM, s.b.RTDM, s.sys.GRAV, F, s.LUNIT, st);
   if (s.failed(st)) return false;
   s.contribute(fc::tank, F);
   return true;

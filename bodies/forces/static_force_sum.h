@@ -137,7 +137,7 @@ struct StaticSystem {
 // The call values of FORESS.
 struct StaticSumCall {
   int IDEBUG = 0;  // 1 forces print level 3
-  int ITANK = 0;   // handed to the tank-liquid model (its echo switch)
+  int ITANK = 0;   // the caller's tank integer (0; the echo switch is switch 7)
   int IBDY = 1;
   float TIME = 0.0F, DT = 1.0F;
   int ITER = 0;                      // 0 in the first iteration of a static step

@@ -468,7 +468,8 @@ TEST_F(TankArrays, TheBodysTanksRunFromItsFirstTankForItsCount) {
 }
 
 // A tank that does not lie in the tank tables, or is of no known kind, is
-// refused by name; the tank switch off leaves the tables unread.
+// refused by name, whatever the dialogue's switch 7 (the tank model's echo
+// switch) says: the body's tank count asks for its tanks.
 TEST_F(TankArrays, TankTablesOutsideTheirArraysAreRefusedByName) {
   struct Case {
     int array, word, value;
@@ -493,7 +494,7 @@ TEST_F(TankArrays, TankTablesOutsideTheirArraysAreRefusedByName) {
     }
     int off = 0, on = 1;
     SET_IPAR(7, off);
-    EXPECT_EQ(calcfor(), 0) << k.what;
+    EXPECT_EQ(calcfor(), -1) << k.what;
     SET_IPAR(7, on);
     word(k.array, k.word) = keep;
   }

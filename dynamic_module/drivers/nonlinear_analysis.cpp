@@ -760,6 +760,9 @@ void nondyn_run_words(NonlinearRun& r) {
   r.record.fill(0);
   r.set_rec(1, 2);
   for (const int w : {3, 4, 5, 6, 7, 11, 40, 42, 44}) r.set_rec(w, 1);
+  // The coupled bodies' third force vector (damping, lines, positioning,
+  // drift and the other forces) goes to the body-force vector of the step.
+  if (r.keypar(71) > 0) r.set_rec(50, 1);
   r.set_rec(10, -1);
   r.set_rec(12, r.rayleigh || r.separated || r.keypar(60) > 0 ? 1 : 0);
   r.set_rec(13, r.gi(kNlE1, 12));

@@ -12,6 +12,7 @@
 #include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
+#include "bodies/coupled/fe_coupling.h"
 #include "coupling/hla_exchange.h"
 #include "coupling/hla_library.h"
 #include "coupling/hla_setup.h"
@@ -1177,6 +1178,8 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   if (r.key(71) > 0) {
     ctl[kCbBodyForces - 1] = 1;
     m.coupled = coupled_run_arrays(r.IWA);
+    set_static_body_load_levels(r.nvol == 1 ? r.step.fraction[kVolu] : 0.0,
+                                r.step.fraction[kFloa]);
   }
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};

@@ -287,7 +287,7 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
         unit_write(LUNPRI, ln.str());
       }
     }
-    if (ir(39) == 1 && ik(75) > 0) {
+    if (ir(38) == 1 && ik(75) > 0) {
       label = 1000;
       if (!rows_held(0, ik(75))) return fail();
       WRBLNK(2, LUNPRI);
@@ -363,11 +363,14 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
       for (float x : v) ln.G(x, 12, 4);
       unit_write(LUNPRI, ln.str());
     };
+    // The body's switches are the words the force summation reads: 24 and
+    // 25 the two current parts, 35 the small bodies, 38 the coupling
+    // elements, 41 the external forces.
     std::array<float, 6> current{};
-    if (ir(25) == 1 || ir(26) == 1) {
+    if (ir(24) == 1 || ir(25) == 1) {
       for (int i = 0; i < 6; ++i) current[static_cast<std::size_t>(i)] = g(10)[static_cast<std::size_t>(i)] + g(11)[static_cast<std::size_t>(i)];
     }
-    if (ir(36) == 1) {
+    if (ir(35) == 1) {
       for (int i = 0; i < 6; ++i) current[static_cast<std::size_t>(i)] += g(23)[static_cast<std::size_t>(i)];
     }
     static constexpr StaticRow kBefore[] = {{"Wave drift", 15}, {"Wind", 9}};
@@ -378,7 +381,7 @@ void PRTSTACON(std::span<const std::int32_t> IKBDY, int& NIKBDY,
     for (const StaticRow& r : kBefore) row(r.label, g(r.group));
     row("Current", current);
     for (const StaticRow& r : kAfter) row(r.label, g(r.group));
-    if (ir(42) == 1) row("External", g(20));
+    if (ir(41) == 1) row("External", g(20));
     if (at(HEAD, 223) > 0) row("TENDRA FEM", g(27));
     text(LUNPRI, rule);
     row("Total", g(28));
@@ -401,22 +404,46 @@ void sum_body_forces(std::span<const std::int32_t> MNPC, std::span<const std::in
                      std::span<const std::int32_t> IQAVBO, std::span<const double> COODEF,
                      std::span<const std::int32_t> INODST, std::span<const std::int32_t> A372,
                      std::span<const std::int32_t> IASEDA, std::span<const std::int32_t> IASNC,
-                     std::span<const float> A373, std::span<float> A150,
+                     std::span<const float> A373, std::span<const float> RASEDA,
+                     std::span<const double> RAELDA, std::span<float> A150,
                      std::span<const float> A664, int NSBODY, int NBDY, int NGROUP, int NELSTR,
-                     int NRES, int NNOD, int NPLOAD, int NIDATS, double FV, double FS, double FC,
-                     double FB) {
+                     int NRES, int NNOD, int NPLOAD, int NIDATS, int NRDATS, int NREDAT, double FV,
+                     double FS, double FC, double FB) {
   const auto node_of = [&](int e, int end) { return at(MNPC, at(MPMNPC, e) + end - 1); };
   const auto end_at = [&](int e, int n) {
     if (node_of(e, 1) == n) return 1;
     if (node_of(e, 2) == n) return 2;
     return 0;
   };
+  // The axial force of element e at its end `end`: the element results
+  // hold it at the element's middle, and half the element's weight in
+  // water (at the step's level of volume forces, the buoyancy of its
+  // submerged part) lies along its axis between the middle and the end.
+  const auto end_axial = [&](int e, int end) {
+    const double mid = at(ELRES, static_cast<std::int64_t>(NRES) * (e - 1) + 1);
+    const int seg = at(IASNC, e);
+    const std::int64_t r = static_cast<std::int64_t>(NRDATS) * (seg - 1);
+    if (seg < 1 || NRDATS < 23 || NREDAT < 12 ||
+        static_cast<std::int64_t>(RASEDA.size()) < r + 23 ||
+        static_cast<std::int64_t>(RAELDA.size()) < static_cast<std::int64_t>(NREDAT) * e) {
+      return mid;
+    }
+    const double z1 = at(COODEF, 3LL * (node_of(e, 1) - 1) + 3);
+    const double z2 = at(COODEF, 3LL * (node_of(e, 2) - 1) + 3);
+    const double lo = std::min(z1, z2), hi = std::max(z1, z2);
+    const double wet = hi <= 0.0 ? 1.0 : lo >= 0.0 ? 0.0 : -lo / (hi - lo);
+    const double q = FV * (at(RASEDA, r + 22) - wet * at(RASEDA, r + 23));
+    const double length = at(RAELDA, static_cast<std::int64_t>(NREDAT) * (e - 1) + 12);
+    const double tz = at(TRACON, 9LL * (e - 1) + 7);  // the element axis' vertical part
+    return mid + (end == 2 ? 0.5 : -0.5) * q * tz * length;
+  };
   // Force and moment of element e on its end `end`, in global axes.
   const auto end_vector = [&](int e, int end) {
     const auto E = [&](int w) { return at(ELRES, static_cast<std::int64_t>(NRES) * (e - 1) + w); };
+    const double N = end_axial(e, end);
     std::array<double, 6> v = end == 1
-                                  ? std::array<double, 6>{-E(1), E(13), E(15), -E(2), E(3), -E(5)}
-                                  : std::array<double, 6>{E(1), -E(14), -E(16), E(2), -E(4), E(6)};
+                                  ? std::array<double, 6>{-N, E(13), E(15), -E(2), E(3), -E(5)}
+                                  : std::array<double, 6>{N, -E(14), -E(16), E(2), -E(4), E(6)};
     TTVEC6(v, TRACON.subspan(9 * static_cast<std::size_t>(e - 1), 9));
     for (double& x : v) x = -x;
     return v;
@@ -551,9 +578,9 @@ void PRI_NSBODY(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPTAB
 
   const std::span<float> A150 = body_array<float>(IWQAVO, IPSDMS, 150);
   sum_body_forces(ints(17), ints(18), dbls(41), dbls(86), ints(329), dbls(40), ints(379),
-                  ints(372), ints(26), ints(31), reals(373), A150,
+                  ints(372), ints(26), ints(31), reals(373), reals(27), dbls(30), A150,
                   body_array<float>(IWQAVO, IPSDMS, 664), NSBODY, NBDY, NGROUP, NELSTR, NRES,
-                  NNOD, NPLOAD, NIDATS, FV, FS, FC, FB);
+                  NNOD, NPLOAD, NIDATS, at(KEYPAR, 3), at(KEYPAR, 6), FV, FS, FC, FB);
 
   PRTSTACON(body_array<std::int32_t>(IWQAVO, IPSDMS, 20), NIKBDY, head,
             body_array<std::int32_t>(IWQAVO, IPSDMS, 21), NIRBDY,
