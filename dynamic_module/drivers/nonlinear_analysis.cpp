@@ -1452,6 +1452,42 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
   }
 }
 
+// True when the slug model says the last slug has left the line (word 27
+// of the record -1) and the slug's passage, not the step count, ends the
+// run (interruption parameter 0 of the slug group).
+bool nondyn_slug_has_left(const NonlinearRun& r) {
+  return r.flow_option == 1 && r.rec(27) == -1 && r.given(kNlSlug) && r.gi(kNlSlug, 0) == 0;
+}
+
+// The run cut to the steps before istep, which becomes its final pass: the
+// per-step records, the control words, the wave bookkeeping and the layout
+// of the dynamic result file become those of a run planned that long, so
+// that the transformation, the statistics and a restart see only the
+// steps that ran.
+void nondyn_end_with_slug(NonlinearRun& r, int istep) {
+  const int done = istep - 1;
+  unit_write(r.unit, "");
+  unit_write(r.unit, "NUMBER OF TIMESTEPS MODIFIED FOR SLUG");
+  unit_write(r.unit, Line().A("OLD : ").I(r.NSTEP, 10).A(" NEW : ").I(done, 10).str());
+  unit_write_empty(r.unit, 2);
+  const ArrayViews v = r.a();
+  const std::size_t n = static_cast<std::size_t>(std::max(r.NSTEP - r.first + 1, 0));
+  const std::size_t m = static_cast<std::size_t>(std::max(done - r.first + 1, 0));
+  const std::span<std::int32_t> iconv = v.ints(kNlIconv);
+  for (std::size_t k = 0; k < m && n + k < iconv.size(); ++k) iconv[m + k] = iconv[n + k];
+  StorageLayout& L = r.storage;
+  L.NSTEPS = L.ISTRO > 0 ? r.NSTEP / L.ISTRO : 0;
+  shorten_storage_layout(r.MPFDYN, done, r.keypar(60), v.reals(kNlStroke), L, r.KCNT1, r.KCNT2);
+  r.NSTEP = done;
+  const std::span<std::int32_t> ipdyn = v.ints(kNlIpdyn);
+  if (ipdyn.size() >= 10) {
+    ipdyn[1] = L.NSTEPD, ipdyn[4] = L.NSTEPF, ipdyn[7] = L.NSTEPC;
+    ipdyn[9] = done;
+  }
+  const std::span<std::int32_t> ipareg = v.ints(kNlIpareg);
+  if (r.IANAL == 2 && ipareg.size() >= 3) ipareg[2] = done;
+}
+
 LoopEnd nondyn_time_loop(NonlinearRun& r) {
   nondyn_terminal("Starting time domain simulation...");
   const int n = r.NSTEP - r.first + 1;
@@ -1465,6 +1501,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
   g.r = r.ratio;
   for (int istep = r.first; istep <= r.NSTEP + 1; ++istep) {
     r.label = 2000 + istep;
+    if (istep <= r.NSTEP && nondyn_slug_has_left(r)) nondyn_end_with_slug(r, istep);
     const bool final_pass = istep == r.NSTEP + 1;
     if (!nondyn_bodies_before_step(r, istep)) return LoopEnd::kAborted;
     if (!nondyn_boundary_changes(r, istep * r.DT)) return LoopEnd::kAborted;
