@@ -1363,18 +1363,44 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
 
 // The time-domain loads of group E13 at their places in the step; false
 // after a failure, reported.
+// The nodes the vessels carry (KEYPAR(78) entries of their list).
+std::vector<std::int32_t> nondyn_carried_nodes(const NonlinearRun& r) {
+  const std::span<const std::int32_t> list = r.a().ints(kNlNodmov);
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(r.keypar(78), 0)), list.size());
+  std::vector<std::int32_t> nodes(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+// A node that a boundary change or a winch run put on a vessel goes on
+// from where it is with the vessel's motion from then on.
+void nondyn_start_carried_nodes(NonlinearRun& r, const std::vector<std::int32_t>& before) {
+  const std::vector<std::int32_t> after = nondyn_carried_nodes(r);
+  if (after == before) return;
+  VesselMotionModel m = nondyn_vessel_model(r);
+  for (const std::int32_t n : after) {
+    if (!std::binary_search(before.begin(), before.end(), n)) start_carried_node(m, n, r.NVES);
+  }
+}
+
 bool nondyn_boundary_changes(NonlinearRun& r, double T) {
   if (r.time_loads[kTdlBoundaryFlag] == 0) return true;
+  const std::vector<std::int32_t> carried = nondyn_carried_nodes(r);
   int st = 0;
   change_time_domain_boundaries(r.IWA, T, r.DT, r.unit, st);
-  return (st == 0 || r.fail(st)) && r.refresh_start();
+  if (st != 0 || !r.refresh_start()) return st == 0 || r.fail(st);
+  nondyn_start_carried_nodes(r, carried);
+  return true;
 }
 bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
+  const std::vector<std::int32_t> carried = nondyn_carried_nodes(r);
   int st = 0, topology = 0;
   run_time_domain_winches(r.IWA, T, h, topology, r.unit, st);
   if (topology != 0) r.winch_topology = true;
-  return (st == 0 || r.fail(st)) && r.refresh_start();
+  if (st != 0 || !r.refresh_start()) return st == 0 || r.fail(st);
+  nondyn_start_carried_nodes(r, carried);
+  return true;
 }
 bool nondyn_winch_feed(NonlinearRun& r) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
