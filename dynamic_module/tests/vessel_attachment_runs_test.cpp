@@ -1,9 +1,10 @@
 // Whole-program runs of kavrin, losteg and murval on the taut string of the
 // fixtures whose second support rides on vessel 1 in surge, heave and
-// pitch: a boundary change of the nonlinear run that puts the string's mid
-// node on the vessel moves that node with the vessel from the change on,
-// a rigid body with the vessel at the node's place, while the node on the
-// vessel from the start keeps the vessel's motion.
+// pitch: boundary changes of the nonlinear run that put the string's mid
+// node on the vessel, and another node as the slave of the vessel's node,
+// move those nodes with the vessel from the change on, rigid with the
+// vessel at their places, while the node on the vessel from the start
+// keeps the vessel's motion.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,9 +45,9 @@ std::string attaching_run() {
      << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n"
      << "  4.0  0.5  1.0  0.5  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
      << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
-     << "DISPLACEMENT RESPONSE STORAGE\n  1  2  0\n  1  1  21\n  1  1  41\n"
-     << "TIME DOMAIN LOADING\nBOUN 1\n  " << kChange << "\n  1  1  21  0\n"
-     << "  1  1  1  1  0  0  0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  3  0\n  1  1  21\n  1  1  41\n  1  1  11\n"
+     << "TIME DOMAIN LOADING\nBOUN 2\n  " << kChange << "\n  1  1  21  0\n"
+     << "  1  1  1  1  0  0  0\n  " << kChange << "\n  1  1  11  -1\n  1  1  41\n"
      << "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
   return in.str();
 }
@@ -96,10 +97,10 @@ TEST(VesselAttachmentRuns, ANodePutOnTheMovingVesselMovesWithItFromTheChangeOn) 
   ASSERT_EQ(x0.size(), 3u * 41);
   DynamicResultFile file(dir.path("job_dyn.ffi"));
   ASSERT_TRUE(file.ok());
-  // The position of node 21 (first stored) or 41 after step k.
+  // The position of node 21, 41 or 11 (stored in this order) after step k.
   const auto position = [&](int k, int which) {
     const std::vector<float> d = file.reals(15 + k);
-    const std::size_t node = which == 0 ? 20 : 40;
+    const std::size_t node = which == 0 ? 20 : which == 1 ? 40 : 10;
     std::array<double, 3> p{};
     for (std::size_t j = 0; j < 3; ++j) p[j] = x0[3 * node + j] + d[3 * static_cast<std::size_t>(which) + j];
     return p;
@@ -117,27 +118,32 @@ TEST(VesselAttachmentRuns, ANodePutOnTheMovingVesselMovesWithItFromTheChangeOn) 
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(p[j], q[j], 1e-5) << k;
   }
 
-  // Where the change found the mid node, its lever arm from the vessel in
-  // the vessel's unturned axes; from then on it is a point of the vessel.
-  const std::array<double, 3> at = position(kAttachedAfter, 0);
+  // Where the changes found the mid node, put on the vessel, and node 11,
+  // made the slave of the vessel's node 41: their lever arms from the
+  // vessel in its unturned axes; from then on both are points of the
+  // vessel.
   const std::array<double, 6> m0 = vessel_motion(kAttachedAfter);
-  const std::array<double, 3> lever = {at[0] - kVessel[0] - m0[0], at[1] - kVessel[1] - m0[1],
-                                       at[2] - kVessel[2] - m0[2]};
   // The inverse of Rx Ry Rz is Rz^T Ry^T Rx^T: turn back one axis at a time.
   auto axis = [](double a, int i, const std::array<double, 3>& r) {
     std::array<double, 6> m{};
     m[static_cast<std::size_t>(3 + i)] = a;
     return turned(m, r);
   };
-  const std::array<double, 3> r0 = axis(-m0[5], 2, axis(-m0[4], 1, axis(-m0[3], 0, lever)));
-  double moved = 0.0;
-  for (int k = kAttachedAfter + 1; k <= kSteps; ++k) {
-    const std::array<double, 3> p = position(k, 0), q = vessel_place(k, r0);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(p[j], q[j], 1e-5) << "step " << k << " dof " << j;
-    moved = std::max(moved, std::abs(p[2] - at[2]));
+  for (const int which : {0, 2}) {
+    SCOPED_TRACE(which == 0 ? "node 21 on the vessel" : "node 11 slave of node 41");
+    const std::array<double, 3> at = position(kAttachedAfter, which);
+    const std::array<double, 3> lever = {at[0] - kVessel[0] - m0[0], at[1] - kVessel[1] - m0[1],
+                                         at[2] - kVessel[2] - m0[2]};
+    const std::array<double, 3> r0 = axis(-m0[5], 2, axis(-m0[4], 1, axis(-m0[3], 0, lever)));
+    double moved = 0.0;
+    for (int k = kAttachedAfter + 1; k <= kSteps; ++k) {
+      const std::array<double, 3> p = position(k, which), q = vessel_place(k, r0);
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(p[j], q[j], 1e-5) << "step " << k << " dof " << j;
+      moved = std::max(moved, std::abs(p[2] - at[2]));
+    }
+    // The node went with the vessel's heave and pitch, not a small share.
+    EXPECT_GT(moved, 0.5);
   }
-  // The node went with the vessel's heave and pitch, not a small share.
-  EXPECT_GT(moved, 0.5);
   // Before the change the mid node was free: it lagged the vessel.
   const std::array<double, 3> early = position(50, 0);
   EXPECT_GT(std::abs(early[2] - x0[3 * 20 + 2]), 1e-4);
