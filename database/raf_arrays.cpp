@@ -438,6 +438,38 @@ void ARBOOK(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int N
   if (IERR < 0) store_message(MSGARR, code, text);
 }
 
+void book_held_array(std::span<std::int32_t> MCM, std::string_view NAME, std::string_view CLASS,
+                     std::string_view TYPE, std::span<std::int32_t> MSGARR, int& IERR) {
+  const std::string name = trim_trailing(NAME);
+  const Books b = books(MCM);
+  const int nel = DMSINM(MCM, name, 1), nw = DMSINM(MCM, name, 2), cp = DMSINM(MCM, name, 3);
+  const int inum = DMSNUM(MCM, name, 0);
+  const std::span<std::int32_t> record =
+      b.ok() && inum > 0 ? key_record(b.keyraf, inum, b.lkey) : std::span<std::int32_t>();
+  if (nel < 1 || nw < 1 || cp < 1 || record.empty()) {
+    store_message(MSGARR, -1, "*** ERROR IN ARBOOK ***\nNo array to book: " + std::string(NAME));
+    --IERR;
+    return;
+  }
+  if (record[0] != 0) return;
+  const int before = DMSSTA(MCM);
+  const int pos = DMSPNM(MCM, name, 0);
+  if (DMSSTA(MCM) < before) {
+    store_message(MSGARR, -1, "*** ERROR IN ARBOOK ***");
+    --IERR;
+    return;
+  }
+  const int cc = class_code(CLASS);
+  if (DMSMOD(MCM) == 1 || DMSMOD(MCM) == 11) store_name_code(MCM, b.iarrnm, inum, name);
+  const std::array<bool, 3> raise = counted_in(cc);
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (raise[k]) ++b.numraf[k];
+  }
+  int status = 0;
+  ARINFO(b.keyraf, inum, CLASS, TYPE, nel, nw, b.lkey, b.numraf, pos, MSGARR, status);
+  if (status != 0) --IERR;
+}
+
 void ARFREE(std::span<std::int32_t> MCM, std::string_view NAME, std::string_view CHOPT, int LPRI,
             int& IERR) {
   const std::string name = trim_trailing(NAME);

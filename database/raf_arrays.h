@@ -54,6 +54,14 @@ void ARPOIN(std::span<std::int32_t> MCM, std::string_view NAME, int& IPOS, int L
 void ARSTOR(std::span<std::int32_t> MCM, f1view<double> DWA, std::string_view INSTR, int ISTEP,
             int IUNIT, int LPRI, int& IERR);
 
+// Books the named array NAME that the work array already holds, in store
+// class CLASS with its type TYPE, its length and contents as they are, when
+// no booking is in force for it (ARBOOK of an array that has storage only
+// returns its position, and ARSTOR would never write it). A booking in force
+// is kept. IERR lowered by 1 when NAME has no storage or no key record.
+void book_held_array(std::span<std::int32_t> MCM, std::string_view NAME, std::string_view CLASS,
+                     std::string_view TYPE, std::span<std::int32_t> MSGARR, int& IERR);
+
 // Releases the storage of the booked array NAME; CHOPT "CLEAN" zeroes it
 // first, "NOCLEAN" does not. A scratch ("SCRA", "SKIP") key record is freed
 // so that the number can be booked afresh. Reports on LPRI when LPRI > 5.

@@ -364,7 +364,12 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
       if (!c.ok()) return false;
     }
   }
-  ELCO12(igrav, ihyd, l, 0, c.fo(kFoSubmergenceMode), c.EMOM, out.V3, out.V2, unit, IERR);
+  // A time-domain formation gives the beam its wave load's end moments, as
+  // its shape functions integrate them; weight and buoyancy keep the form of
+  // the static equilibrium.
+  const int end_moments = c.fo(kFoAnalysisMode) > 0 ? 2 : 0;
+  ELCO12(igrav, ihyd, l, end_moments, c.fo(kFoSubmergenceMode), c.EMOM, out.V3, out.V2, unit,
+         IERR);
   return c.ok();
 }
 

@@ -329,7 +329,7 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
       EMOM[2] += loc[5];
       EMOM[4] += loc[10];
       EMOM[5] += loc[11];
-    } else {
+    } else if (IEMOM != 2) {
       loc[4] = loc[5] = loc[10] = loc[11] = 0.0;
     }
   }

@@ -1369,18 +1369,44 @@ bool nondyn_store_step(NonlinearRun& r, int istep) {
 
 // The time-domain loads of group E13 at their places in the step; false
 // after a failure, reported.
+// The nodes the vessels carry (KEYPAR(78) entries of their list).
+std::vector<std::int32_t> nondyn_carried_nodes(const NonlinearRun& r) {
+  const std::span<const std::int32_t> list = r.a().ints(kNlNodmov);
+  const std::size_t n = std::min(static_cast<std::size_t>(std::max(r.keypar(78), 0)), list.size());
+  std::vector<std::int32_t> nodes(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
+  std::sort(nodes.begin(), nodes.end());
+  return nodes;
+}
+
+// A node that a boundary change or a winch run put on a vessel goes on
+// from where it is with the vessel's motion from then on.
+void nondyn_start_carried_nodes(NonlinearRun& r, const std::vector<std::int32_t>& before) {
+  const std::vector<std::int32_t> after = nondyn_carried_nodes(r);
+  if (after == before) return;
+  VesselMotionModel m = nondyn_vessel_model(r);
+  for (const std::int32_t n : after) {
+    if (!std::binary_search(before.begin(), before.end(), n)) start_carried_node(m, n, r.NVES);
+  }
+}
+
 bool nondyn_boundary_changes(NonlinearRun& r, double T) {
   if (r.time_loads[kTdlBoundaryFlag] == 0) return true;
+  const std::vector<std::int32_t> carried = nondyn_carried_nodes(r);
   int st = 0;
   change_time_domain_boundaries(r.IWA, T, r.DT, r.unit, st);
-  return (st == 0 || r.fail(st)) && r.refresh_start();
+  if (st != 0 || !r.refresh_start()) return st == 0 || r.fail(st);
+  nondyn_start_carried_nodes(r, carried);
+  return true;
 }
 bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
+  const std::vector<std::int32_t> carried = nondyn_carried_nodes(r);
   int st = 0, topology = 0;
   run_time_domain_winches(r.IWA, T, h, topology, r.unit, st);
   if (topology != 0) r.winch_topology = true;
-  return (st == 0 || r.fail(st)) && r.refresh_start();
+  if (st != 0 || !r.refresh_start()) return st == 0 || r.fail(st);
+  nondyn_start_carried_nodes(r, carried);
+  return true;
 }
 bool nondyn_winch_feed(NonlinearRun& r) {
   if (r.time_loads[kTdlWinchFlag] == 0) return true;
@@ -1458,6 +1484,42 @@ int nondyn_substeps(NonlinearRun& r, int istep, SubstepGrid& g, bool final_pass)
   }
 }
 
+// True when the slug model says the last slug has left the line (word 27
+// of the record -1) and the slug's passage, not the step count, ends the
+// run (interruption parameter 0 of the slug group).
+bool nondyn_slug_has_left(const NonlinearRun& r) {
+  return r.flow_option == 1 && r.rec(27) == -1 && r.given(kNlSlug) && r.gi(kNlSlug, 0) == 0;
+}
+
+// The run cut to the steps before istep, which becomes its final pass: the
+// per-step records, the control words, the wave bookkeeping and the layout
+// of the dynamic result file become those of a run planned that long, so
+// that the transformation, the statistics and a restart see only the
+// steps that ran.
+void nondyn_end_with_slug(NonlinearRun& r, int istep) {
+  const int done = istep - 1;
+  unit_write(r.unit, "");
+  unit_write(r.unit, "NUMBER OF TIMESTEPS MODIFIED FOR SLUG");
+  unit_write(r.unit, Line().A("OLD : ").I(r.NSTEP, 10).A(" NEW : ").I(done, 10).str());
+  unit_write_empty(r.unit, 2);
+  const ArrayViews v = r.a();
+  const std::size_t n = static_cast<std::size_t>(std::max(r.NSTEP - r.first + 1, 0));
+  const std::size_t m = static_cast<std::size_t>(std::max(done - r.first + 1, 0));
+  const std::span<std::int32_t> iconv = v.ints(kNlIconv);
+  for (std::size_t k = 0; k < m && n + k < iconv.size(); ++k) iconv[m + k] = iconv[n + k];
+  StorageLayout& L = r.storage;
+  L.NSTEPS = L.ISTRO > 0 ? r.NSTEP / L.ISTRO : 0;
+  shorten_storage_layout(r.MPFDYN, done, r.keypar(60), v.reals(kNlStroke), L, r.KCNT1, r.KCNT2);
+  r.NSTEP = done;
+  const std::span<std::int32_t> ipdyn = v.ints(kNlIpdyn);
+  if (ipdyn.size() >= 10) {
+    ipdyn[1] = L.NSTEPD, ipdyn[4] = L.NSTEPF, ipdyn[7] = L.NSTEPC;
+    ipdyn[9] = done;
+  }
+  const std::span<std::int32_t> ipareg = v.ints(kNlIpareg);
+  if (r.IANAL == 2 && ipareg.size() >= 3) ipareg[2] = done;
+}
+
 LoopEnd nondyn_time_loop(NonlinearRun& r) {
   nondyn_terminal("Starting time domain simulation...");
   const int n = r.NSTEP - r.first + 1;
@@ -1471,6 +1533,7 @@ LoopEnd nondyn_time_loop(NonlinearRun& r) {
   g.r = r.ratio;
   for (int istep = r.first; istep <= r.NSTEP + 1; ++istep) {
     r.label = 2000 + istep;
+    if (istep <= r.NSTEP && nondyn_slug_has_left(r)) nondyn_end_with_slug(r, istep);
     const bool final_pass = istep == r.NSTEP + 1;
     if (!nondyn_bodies_before_step(r, istep)) return LoopEnd::kAborted;
     if (!nondyn_boundary_changes(r, istep * r.DT)) return LoopEnd::kAborted;

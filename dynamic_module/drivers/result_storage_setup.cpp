@@ -489,4 +489,55 @@ void start_dynamic_result_file(std::span<std::int32_t> KEY, std::span<std::int32
   PUTKAR(INSPAR(24), KEY, IDLIST, MFP, 2, IERR);
 }
 
+void shorten_storage_layout(std::span<std::int32_t> MPFDYN, int NDONE, int NCONT,
+                            std::span<float> STROKE, StorageLayout& L, int& KCNT1, int& KCNT2) {
+  const auto shorter = [&](int count, int interval) {
+    return interval > 0 ? std::min(count, NDONE / interval) : count;
+  };
+  const StorageLayout o = L;
+  L.NSTEPD = shorter(o.NSTEPD, o.IDISP);
+  L.NSTEPF = shorter(o.NSTEPF, o.IFORC);
+  L.NSTEPC = shorter(o.NSTEPC, o.ICURV);
+  L.NSTEPS = shorter(o.NSTEPS, o.ISTRO);
+  // The bases of both layouts: forces, curvatures, contact description.
+  const auto bases = [](const StorageLayout& x) {
+    const int f = 15 + x.NNODD + x.NSTEPD;
+    const int c = f + x.NELF + x.NSTEPF;
+    return std::array<int, 3>{f, c, c + x.NELC + x.NSTEPC + 6};
+  };
+  const std::array<int, 3> from = bases(o), to = bases(L);
+  const std::size_t table = MPFDYN.size() / 2;
+  const auto entry = [&](int n, int w) -> std::int32_t& {
+    return MPFDYN[2 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(w)];
+  };
+  // Blocks in rising order, each moved down no further than the one above
+  // it, so that no entry is overwritten before it has moved.
+  const auto move = [&](int a, int b, int count) {
+    if (a == b || count < 1) return;
+    for (int k = 0; k < count; ++k) {
+      if (static_cast<std::size_t>(a + k) > table) return;
+      entry(b + k, 0) = entry(a + k, 0);
+      entry(b + k, 1) = entry(a + k, 1);
+    }
+    for (int n = std::max(a, b + count); n <= a + count - 1; ++n) entry(n, 0) = entry(n, 1) = 0;
+  };
+  move(from[0] + 1, to[0] + 1, L.NSTEPF);
+  move(from[1] + 1, to[1] + 1, L.NSTEPC);
+  if (NCONT >= 1 && o.NSTEPF >= 1) {
+    move(from[2], to[2], 4);
+    move(from[2] + 4, to[2] + 4, L.NSTEPF);
+    move(from[2] + 4 + o.NSTEPF, to[2] + 4 + L.NSTEPF, L.NSTEPF);
+    KCNT1 -= from[2] - to[2];
+    KCNT2 -= from[2] + o.NSTEPF - to[2] - L.NSTEPF;
+  }
+  L.KFORC = to[0];
+  L.KCURV = to[1];
+  L.KCNTD = to[2];
+  L.KCNT1 = L.KCNTD + 3;
+  L.KCNT2 = L.KCNTD + 3 + L.NSTEPF;
+  const std::size_t ns = static_cast<std::size_t>(std::max(L.NSTEPS, 0));
+  const std::size_t nso = static_cast<std::size_t>(std::max(o.NSTEPS, 0));
+  for (std::size_t k = 0; k < ns && nso + k < STROKE.size(); ++k) STROKE[ns + k] = STROKE[nso + k];
+}
+
 }  // namespace tendra

@@ -58,6 +58,17 @@ void STORES(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int NDOF, int NFVAL, int NSTEP, StorageLayout& L,
             int unit, int& IERR);
 
+// Makes layout L, laid for a run longer than the NDONE steps that ran (the
+// run ended when its slug had left the line), that of a run of NDONE steps:
+// the stored-step counts follow NDONE; the file-pointer table MPFDYN moves
+// the written force, curvature and contact arrays (NCONT contact groups)
+// down to that run's numbers, and the stroke samples in STROKE (two halves)
+// move with it. KCNT1 and KCNT2, the numbers of the last contact arrays
+// written, follow their blocks. The step arrays of the steps that did not
+// run were never written, so no record is read or written.
+void shorten_storage_layout(std::span<std::int32_t> MPFDYN, int NDONE, int NCONT,
+                            std::span<float> STROKE, StorageLayout& L, int& KCNT1, int& KCNT2);
+
 // Starts the dynamic result file (unit INSPAR(24)) afresh for maxdyn arrays:
 // the key record and the identifiers written, no table entry of an earlier
 // run kept, KEY(1) counting from 0. IERR from PUTKAR.

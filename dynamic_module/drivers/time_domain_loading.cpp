@@ -15,12 +15,14 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "dynamic_module/drivers/viv_import.h"
 #include "dynamic_module/drivers/step_routines.h"
 #include "dynamic_module/drivers/tensioner_feed.h"
 #include "dynamic_module/drivers/time_integration_setup.h"
+#include "dynamic_module/drivers/vessel_motions.h"
 #include "fem/boundary_changes.h"
 #include "fem/flow_variation.h"
 #include "fem/kernels/line_tools.h"
@@ -310,8 +312,11 @@ bool tdl_full_lists(std::span<std::int32_t> IWA, int nnod) {
 // of the free dofs and the prescribed vectors of the step. The dependent
 // copies are work vectors: the time integration carries no motion of its
 // own for a dependent dof.
+// The attachment records of the nodes put on a vessel are a work table
+// too: the vessel motions take each carried node's lever arm from its
+// position when they move it.
 struct TdlBoundaryArrays {
-  std::vector<double> vel_dependent, acc_dependent;
+  std::vector<double> vel_dependent, acc_dependent, attachment;
   BoundaryModel m;
 };
 
@@ -332,6 +337,14 @@ void tdl_bind_boundaries(std::span<std::int32_t> IWA, TdlBoundaryArrays& b) {
                        v.dbls(kTdlVaccst), b.vel_dependent,    b.acc_dependent};
   m.VEL = v.dbls(kTdlVeloc), m.ACC = v.dbls(kTdlAccel);
   m.IASNC = v.ints(kTdiIasnc), m.INOCOM = v.ints(kTdlInocom);
+  // The vessels' rows after those of the coupled bodies; their positions
+  // are the output rows of the last vessel motions.
+  b.attachment.assign(6 * tdi_at(std::max(tdi_word(m.MPAR, 1), 0)), 0.0);
+  m.ATTREC = b.attachment;
+  const std::span<const double> tbody = v.dbls(DMSNUM(IWA, "TBODY", 0));
+  const std::size_t skip = 18 * tdi_at(std::max(tdi_word(m.ICTRL, 71), 0));
+  m.VESDAT = skip <= tbody.size() ? tbody.subspan(skip) : std::span<const double>();
+  m.POSVES = v.dbls(kBodyOutputArray);
 }
 
 // After the equation system was set up again: the next steps start from
@@ -354,13 +367,6 @@ void tdl_feed(std::span<std::int32_t> IWA, int mode, int unit, int& IERR) {
          v.dbls(kTdiRaelda), v.dbls(kTdlCooref), v.dbls(kTdlDyndis), v.dbls(kTdlCoeff),
          v.dbls(kTdlDcoeff), v.dbls(kTdlWinchLine), v.ints(kTdlMpmceq), tdi_word(keypar, 7),
          tdi_word(keypar, 6), unit, IERR);
-}
-
-void tdl_refuse(int unit, std::string_view what, int label, int& IERR) {
-  tdi_line(unit, "");
-  tdi_line(unit, Line().X(1).A(what).A(" in the time loop not available yet").str());
-  IERR = -1;
-  ERRRTN("INITDL", label, unit, IERR);
 }
 
 }  // namespace
@@ -632,25 +638,18 @@ void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::i
   const bool boundaries = tdl_flag(FLAGS, kTdlBoundaryFlag), winches = tdl_flag(FLAGS, kTdlWinchFlag);
   if (!boundaries && !winches) return;
   const ArrayViews v(IWA);
-  const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar), nodes = v.ints(kTdlNodeStatus);
-  const NodeStatusTable<const std::int32_t> status(nodes);
-  if (boundaries) {
-    // The vessel motions carry a node from its static position on: a node
-    // attached in the run would jump to where the vessel would have taken it.
-    const std::span<const std::int32_t> changes = v.ints(kTdiBoundInts);
-    for (int i = 1; i <= tdi_word(keypar, 91); ++i) {
-      const int kind = tdi_word(changes, kBoundaryChangeWords * (i - 1) + 3);
-      const int master = tdi_word(changes, kBoundaryChangeWords * (i - 1) + 4);
-      if (kind == 2 || (kind == 3 && status.has(master) && status.status(master) == kNodePrescribed)) {
-        return tdl_refuse(unit, "Boundary changes to a support vessel", 2010, IERR);
-      }
-    }
-  }
   if (winches) {
+    // A vessel winch puts each new winch node at the winch point of the
+    // static model, which the vessel motions do not move.
+    const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar);
     const std::span<const std::int32_t> records = v.ints(kTdlWinchInts);
     for (int w = 1; w <= tdi_word(keypar, 55); ++w) {
       if (tdi_word(records, kWinchWords * (w - 1) + 7) == 1) {
-        return tdl_refuse(unit, "Winch runs on a support vessel", 2007, IERR);
+        tdi_line(unit, "");
+        tdi_line(unit, " Winch runs on a support vessel in the time loop not available yet");
+        IERR = -1;
+        ERRRTN("INITDL", 2007, unit, IERR);
+        return;
       }
     }
   }
@@ -754,6 +753,7 @@ void run_time_domain_winches(std::span<std::int32_t> IWA, double T, double H, in
   m.ELDAT = v.dbls(kTdiRaelda), m.XREF = v.dbls(kTdlCooref), m.XCUR = v.dbls(kTdlCoord);
   m.ISTNOD = v.ints(kTdlNodeStatus), m.DISP = v.dbls(kTdlDyndis), m.CONST = v.dbls(kTdlConstc);
   m.OFFSET = v.dbls(kTdlOffsets), m.COEF = v.dbls(kTdlCoeff);
+  m.ATTREC = b.m.ATTREC, m.VESDAT = b.m.VESDAT, m.POSVES = b.m.POSVES;
   int changed = 0;
   ADM_RUNWINCH(2, IWA, 0.0, tdi_word(keypar, 55), tdi_word(keypar, 105), m, b.m,
                v.ints(kTdlWinchInts), v.dbls(kTdlWinchReals), v.dbls(kTdlWinchLine),

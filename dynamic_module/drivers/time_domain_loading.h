@@ -27,12 +27,11 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
             std::span<const std::int32_t> E13I, std::span<const float> E13R, double DT,
             std::span<std::int32_t> FLAGS, int KEY6, int KEY69, int unit, int& IERR);
 
-// Checks the loads that FLAGS (INITDL's present flags) give a nonlinear run
-// against what the time loop applies, and gives the node boundary lists
-// (arrays 380 to 382) room for every node. IERR -1 after a report under
-// "INITDL" (2010 boundary changes, 2007 winch runs) for boundary changes
-// that attach a node to a support vessel or make it the slave of a
-// vessel-carried node, and for winches on a support vessel.
+// Gives the node boundary lists (arrays 380 to 382) room for every node
+// when FLAGS (INITDL's present flags) hold boundary changes or winch runs,
+// which may put any node on a list. IERR -1 after a report under "INITDL"
+// (2010 boundary changes, 2007 winch runs) when they cannot have it, and
+// (2007) for winch runs on a support vessel.
 void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
                              int unit, int& IERR);
 

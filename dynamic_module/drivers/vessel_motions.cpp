@@ -500,6 +500,35 @@ void REGOFF(int IMOTD, int ITDMET, std::span<const float> REGTRA, int NSTPPR,
                            ITDMET, CONSTC, model, NVES, "REGOFF", unit, IERR);
 }
 
+void start_carried_node(VesselMotionModel& model, int n, int NVES) {
+  SupportedNodes& nodes = model.nodes;
+  const VesselRows& ves = model.vessels;
+  const int nnodes = static_cast<int>(nodes.table.size()) / kSupportTableWords;
+  if (n < 1 || n > nnodes || 3 * static_cast<std::size_t>(n) > nodes.current.size()) return;
+  const auto support = [&](int k, int w) {
+    return nodes.table[static_cast<std::size_t>(kSupportTableWords * (k - 1) + w - 1)];
+  };
+  int v = support(n, 2);
+  if (support(n, 1) == 3 && v >= 1 && v <= nnodes) v = support(v, 2);
+  if (v < 1 || v > NVES) return;
+  // The lever arm as the next call forms it, from the vessel's position and
+  // present orientation back in its unrotated orientation.
+  const double* x = &nodes.current[3 * static_cast<std::size_t>(n - 1)];
+  const double* out = vessel_row(ves.output, kVesselRowValues, v);
+  const double lever[3] = {x[0] - out[0], x[1] - out[1], x[2] - out[2]};
+  double r0[3];
+  vessel_apply(vessel_matrix(vessel_row(ves.orientation, 9, v)), lever, r0);
+  vessel_apply(vessel_transpose(vessel_matrix(vessel_row(ves.initial, 9, v))), r0, r0);
+  const double* st = vessel_row(ves.state, kVesselRowValues, v);
+  double turn[3];
+  vessel_rigid_turn(r0, st + 3, turn);
+  double* disp = nodes.history[1].data() + 6 * static_cast<std::size_t>(n - 1);
+  for (int j = 0; j < 3; ++j) {
+    disp[j] = st[j] + turn[j];
+    disp[3 + j] = st[3 + j];
+  }
+}
+
 void bind_supported_history(std::span<std::int32_t> IWA, SupportedNodes& nodes) {
   const ArrayViews v(IWA);
   for (std::size_t k = 0; k < nodes.history.size(); ++k) {

@@ -193,6 +193,15 @@ VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBO
                                            std::span<double> displacement,
                                            std::span<double> solved = {});
 
+// Starts the prescribed-motion history of node n, put on a vessel in the
+// run (directly, or through a vessel-carried master) after the vessel
+// motions of the last nonlinear call: its prescribed displacement (history
+// row 2) becomes the rigid-body displacement of the vessel's state row at
+// the node's present position, so that the next call moves the node from
+// where it is by the vessel's increment there. A node no vessel of the NVES
+// carries is left.
+void start_carried_node(VesselMotionModel& model, int n, int NVES);
+
 // The vessel motions of step ISTEP of a regular wave. IMOTD 1 or -1 takes
 // the transfer functions of REGTRA (20 values per vessel), 2 or -2 the
 // harmonic motions given there (amplitudes 1-6, period 13, phases 7-12);

@@ -10,6 +10,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/named_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/result_files.h"
 #include "database/work_array.h"
@@ -60,14 +61,16 @@ std::span<float> visual_reals(std::span<std::int32_t> IWA, int pos, int n) {
   return {real_view(IWA).at(pos), static_cast<std::size_t>(std::max(n, 0))};
 }
 
-// Body records of the visualisation are not built: a run that would store
-// them is refused rather than given empty records.
-bool visual_bodies_refused(const VisualSizes& s, std::string_view name, int unit, int& IERR) {
-  if (s.nbody <= 0) return false;
-  unit_write(unit, "");
-  unit_write(unit, Line().X(1).A(name).A(" body records not available yet").str());
-  IERR = -1;
-  return true;
+// The bodies' data at the start: the position and orientation (values 1-6)
+// of each of the NBODY rows of TBODY (at TPOS) into the row of UBODY (at
+// UPOS), which the time loop then keeps as the bodies move.
+void visual_start_bodies(std::span<std::int32_t> IWA, int tpos, int upos, int NBODY) {
+  const std::span<const double> tbody = visual_doubles(IWA, tpos, 18 * NBODY);
+  const std::span<double> ubody = visual_doubles(IWA, upos, 18 * NBODY);
+  for (std::size_t b = 0; b < static_cast<std::size_t>(NBODY); ++b) {
+    std::copy_n(tbody.begin() + static_cast<std::ptrdiff_t>(18 * b), 6,
+                ubody.begin() + static_cast<std::ptrdiff_t>(18 * b));
+  }
 }
 
 // Fourier components of the irregular sea from the irregular-sea file into
@@ -146,6 +149,13 @@ void SCSINI(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR, d
   }
   int tbody = 0;
   if (IERR == 0 && s.nbody > 0) ARPOIN(IWA, "TBODY", tbody, unit, IERR);
+  // The body rows are the time loop's own arrays, held before this booking:
+  // the body table goes with the structure, the bodies' positions with
+  // every storage step.
+  if (IERR == 0 && s.nbody > 0) {
+    book_held_array(IWA, "TBODY", "STRU", "DP", messages, IERR);
+    if (IERR == 0) book_held_array(IWA, "UBODY", "POST", "DP", messages, IERR);
+  }
   if (IERR != 0) return fail();
   const std::span<float> par = visual_reals(IWA, scspar, 4);
   par[0] = static_cast<float>(V.NVSTEP);
@@ -163,7 +173,14 @@ void SCSINI(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR, d
   }
   std::copy_n(coodef.begin(), s.ncoord, visual_doubles(IWA, tcoord, s.ncoord).begin());
   std::copy_n(elres.begin(), s.nres, visual_doubles(IWA, telres, s.nres).begin());
-  if (visual_bodies_refused(s, "SCSINI", unit, IERR)) return fail();
+  if (s.nbody > 0) {
+    if (DMSINM(IWA, "TBODY", 1) < 18 * s.nbody) {
+      unit_write(unit, Line().A(" SCSINI: TBODY holds fewer than ").I(s.nbody, 4).A(" body rows").str());
+      IERR = -1;
+      return fail();
+    }
+    visual_start_bodies(IWA, tbody, ubody, s.nbody);
+  }
   ARSTOR(IWA, dble_view(IWA), kVisStructure, 1, INSPAR(40), unit, IERR);
   if (IERR == 0) ARSTOR(IWA, dble_view(IWA), kVisControl, 1, INSPAR(40), unit, IERR);
   if (IERR != 0) return fail();
@@ -180,7 +197,6 @@ void SCSTOR(std::span<std::int32_t> IWA, int IOPT, int unit, int& IERR) {
   if (IERR == 0) ARPOIN(IWA, "SCSPAR", scspar, unit, IERR);
   if (IERR == 0) ARPOIN(IWA, "UBODY", ubody, unit, IERR);
   if (IERR != 0) return fail();
-  if (visual_bodies_refused(s, "SCSTOR", unit, IERR)) return fail();
   const std::span<const double> coord = a.dbls(kVisCoord);
   const std::span<const double> delres = a.dbls(kVisDelres);
   if (coord.size() < static_cast<std::size_t>(s.ncoord) ||

@@ -212,6 +212,10 @@ TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) 
     return murval_edited(
         murval_read_file(examples + "/catenary_riser_nonlinear.inp"),
         {{"  2     80      1      1\n", "  " + std::to_string(periods) + "     80      1      1\n"},
+         // Iterated well below the agreement asked of the two states, so
+         // that a step converging in one iteration more or fewer cannot
+         // set them apart.
+         {"  1       1     10          1.0E-6", "  1       1     10          1.0E-10"},
          {"\nEND\n", "\nDYNAMIC CURRENT VARIATION\ncur.dat\nEND\n"}});
   };
   ASSERT_EQ(job.run("whole", input(4)), 0);

@@ -218,22 +218,33 @@ TEST(VisualStorage, IrregularRunCopiesTheFourierComponentsOfItsSea) {
   }
 }
 
-TEST(VisualStorage, BodyRecordsAreRefusedRatherThanLeftEmpty) {
+// With a body the start state holds its position and orientation in UBODY
+// before the structure goes to the file, and a storage step stores UBODY as
+// the time loop left it.
+TEST(VisualStorage, BodyRowsGoToTheNamedArrayFileWithTheStartStateAndEachStep) {
   UnitCapture out(kPrint);
   VisualRun run({2.0f, 0.0f, 10.0f, 0.2f}, 1);
   std::vector<std::int32_t> msg = {kPrint};
   int pos = 0, ierr = 0;
   ARBOOK(run.wa.words(), "TBODY", pos, 18, "STRU", "DP", msg, ierr);
   ASSERT_EQ(ierr, 0);
+  const std::span<double> tbody(dble_view(run.wa.words()).at(pos), 18);
+  for (std::size_t k = 0; k < 18; ++k) tbody[k] = 1.0 + static_cast<double>(k);
   VisualStorage v;
   SCSINI(run.wa.words(), {}, 0.1, 0.0, 1, v, kPrint, ierr);
-  EXPECT_EQ(ierr, -1);
-  const Lines lines = out.lines();
-  EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2),
-            (Lines{"", " SCSINI body records not available yet"}));
-  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
-            (Lines{"", "   *** ERROR RETURN FROM ROUTINE - SCSINI - ***",
-                   "   *** AT OR NEAR LABEL 2000, IERR =   -1   ***", ""}));
+  ASSERT_EQ(ierr, 0);
+  D want(18, 0.0);
+  std::copy_n(tbody.begin(), 6, want.begin());
+  EXPECT_EQ(run.named("UBODY", 18), want);
+  const int after_start = raf_control(INSPAR(40)).mfpcur;
+  int upos = 0;
+  ARPOIN(run.wa.words(), "UBODY", upos, kPrint, ierr);
+  dble_view(run.wa.words()).at(upos)[0] = 7.5;
+  SCSTOR(run.wa.words(), v.IOPT, kPrint, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(run.named("UBODY", 1), D{7.5});
+  EXPECT_EQ(run.scspar()[1], 1.0f);
+  EXPECT_GT(raf_control(INSPAR(40)).mfpcur, after_start);
 }
 
 }  // namespace
