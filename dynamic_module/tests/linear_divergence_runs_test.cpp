@@ -12,7 +12,7 @@
 #include "base/tests/kurvex_blocks.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::linear_divergence_runs_test {
 namespace {
 
 // Sixty wave periods of 20 steps, the force envelope computed, with the
@@ -57,4 +57,4 @@ TEST(LinearDivergenceRuns, ALagDivergenceNamesTheForceModelAndTheRemedy) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::linear_divergence_runs_test

@@ -10,7 +10,7 @@
 
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::refused_dynamic_inputs_runs_test {
 namespace {
 
 std::string example(const char* leaf) {
@@ -77,4 +77,4 @@ TEST(RefusedDynamicInputs, ALinearRunWithTimeDomainLoadsIsRefused) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::refused_dynamic_inputs_runs_test

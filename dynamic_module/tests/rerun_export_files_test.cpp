@@ -12,7 +12,7 @@
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::rerun_export_files_test {
 namespace {
 
 // The nonlinear example with the forces of line 1's first segment stored
@@ -79,4 +79,4 @@ TEST(RerunExportFiles, AnExportNamedLikeAFileOfTheRunIsRefusedAndTheFileKept) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::rerun_export_files_test

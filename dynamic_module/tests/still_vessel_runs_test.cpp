@@ -12,7 +12,7 @@
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::still_vessel_runs_test {
 namespace {
 
 std::string fixture(const char* leaf) {
@@ -83,4 +83,4 @@ TEST(StillVesselRuns, RegularRunsEndNormallyAndKeepTheStaticTension) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::still_vessel_runs_test

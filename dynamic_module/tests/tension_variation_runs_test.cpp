@@ -13,7 +13,7 @@
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::tension_variation_runs_test {
 namespace {
 
 constexpr double kHeave = 0.1, kPeriod = 200.0, kKd = 0.2;
@@ -93,4 +93,4 @@ TEST(TensionVariationRuns, TheTensionerEndHeavesAsTheForcedStringWithASpringEnd)
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::tension_variation_runs_test

@@ -12,7 +12,7 @@
 #include "base/tests/kurvex_blocks.h"
 #include "dynamic_module/tests/murval_run.h"
 
-namespace tendra::test {
+namespace tendra::test::wilson_vessel_runs_test {
 namespace {
 
 // The example's linear analysis over one wave period of 80 steps, the
@@ -57,4 +57,4 @@ TEST(WilsonVesselRuns, TheTopElementsAxialForceIsNewmarksToTwoPercent) {
 }
 
 }  // namespace
-}  // namespace tendra::test
+}  // namespace tendra::test::wilson_vessel_runs_test
