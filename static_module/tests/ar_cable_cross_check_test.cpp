@@ -19,47 +19,17 @@
 #include "bodies/tests/cable_line_fixture.h"
 #include "database/result_files.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::ar_cable_cross_check_test {
 namespace {
 
-constexpr int kUnit = 88;
 
-// The node coordinates of the last load step on the static results file
-// PATH (the step's arrays 3 s + 12 to 3 s + 14: displacements, coordinates,
-// element results).
-std::vector<double> final_coordinates(const std::string& path) {
-  UnitCapture print(kUnit);
-  const int lsta = INSPAR(22);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(lsta, path, how), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  EXPECT_EQ(ierr, 0);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  EXPECT_EQ(ierr, 0);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  const int nnod = control[3], steps = control[9];
-  std::vector<double> x(3 * static_cast<std::size_t>(std::max(nnod, 0)));
-  GETDAR(lsta, mpfsta, x, 3 * steps + 13, 2, kUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  unit_close(lsta);
-  return x;
-}
 
 TEST(ArCableCrossCheck, CableSolverLineMatchesTheFiniteElementLine) {
   const ProgramJob job(bundled_example("ar_cable.inp"), bundled_example("ar_cable_static.inp"));
   ASSERT_EQ(job.exit_code(), 0) << job.report();
-  const std::vector<double> fe = final_coordinates(job.path("sta.ffi"));
+  const std::vector<double> fe = final_static_state(job.path("sta.ffi")).coordinates;
   ASSERT_EQ(fe.size(), 63U);
 
   // 100 m of rope in 20 elements, 0.040 Mg/m less 0.0020 m3/m of water of

@@ -23,11 +23,11 @@
 #include "base/units.h"
 #include "database/result_files.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::catenary_end_moves_runs_test {
 namespace {
 
-constexpr int kUnit = 86;
 constexpr double kG = 9.81, kRho = 1.025;
 
 // A steel wire of one CRS1 bar section: 1150 m in 230 elements, EA 1e6 kN,
@@ -105,32 +105,6 @@ struct ElasticCatenary {
   }
 };
 
-// The node coordinates of the last load step on the static results file
-// PATH (array 3 s + 13 of step s).
-std::vector<double> final_coordinates(const std::string& path) {
-  UnitCapture print(kUnit);
-  const int lsta = INSPAR(22);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(lsta, path, how), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kUnit, ierr);
-  const int nnod = control[3], steps = control[9];
-  std::vector<double> x(3 * static_cast<std::size_t>(std::max(nnod, 0)));
-  GETDAR(lsta, mpfsta, x, 3 * steps + 13, 2, kUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  unit_close(lsta);
-  return x;
-}
 
 // The rows of the key-results block "<title>, line 1 / step <s>".
 std::vector<std::vector<double>> block_rows(const ProgramJob& job, std::string_view title, int s) {
@@ -159,7 +133,7 @@ TEST(CatenaryEndMovesRuns, TautLineFromTheDefaultToleranceEndsAtTheGivenEnds) {
       EXPECT_EQ(l.find("NOT CONVERGED"), std::string::npos) << l;
     }
   }
-  const std::vector<double> x = final_coordinates(job.path("sta.ffi"));
+  const std::vector<double> x = final_static_state(job.path("sta.ffi")).coordinates;
   ASSERT_EQ(x.size(), 3U * (kElements + 1));
   const std::size_t top = 3 * kElements;
   EXPECT_NEAR(x[0], 0.0, 1e-6) << "anchor x";

@@ -26,11 +26,11 @@
 #include "database/secondary_storage.h"
 #include "input_module/tests/job_text.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::coupled_buoy_statics_runs_test {
 namespace {
 
-constexpr int kReadPrint = 89;
 constexpr double kG = 9.81, kRho = 1025.0;
 constexpr double kLift = 4.0E6;                      // the buoy's lift beyond its weight
 constexpr double kHeave = kRho * kG * 2000.0;        // its heave stiffness
@@ -46,36 +46,8 @@ const std::string kStatic = job(
      "COMPUTATIONAL PROCEDURE\nFEM\nFEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n",
      "1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n"});
 
-UnitOpen direct_access(int status) {
-  UnitOpen how;
-  how.status = status;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  return how;
-}
-
-// The z of node `node` after the last load step on the static results file.
 double final_z(const std::string& path, int node) {
-  UnitCapture print(kReadPrint);
-  const int lsta = INSPAR(22);
-  unit_close(lsta);
-  EXPECT_EQ(unit_open(lsta, path, direct_access(kOpenReadOnly)), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kReadPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  const int nnod = control[3], steps = control[9];
-  std::vector<double> xyz(3 * static_cast<std::size_t>(std::max(nnod, 0)));
-  GETDAR(lsta, mpfsta, xyz, 3 * steps + 13, 2, kReadPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  unit_close(lsta);
-  return xyz.at(static_cast<std::size_t>(3 * node - 1));
+  return final_static_state(path).coordinates.at(static_cast<std::size_t>(3 * node - 1));
 }
 
 // The six values of the body force print's row `name`; empty when missing.

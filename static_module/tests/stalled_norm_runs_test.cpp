@@ -26,13 +26,13 @@
 #include "database/result_files.h"
 #include "input_module/tests/job_text.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::stalled_norm_runs_test {
 namespace {
 
 constexpr int kComplete = 0;
 constexpr int kAnalysisFailed = 6;
-constexpr int kReadPrint = 89;
 
 // The buoy's static input: all loads in one step to the default accuracy.
 std::string buoy_statics() {
@@ -77,26 +77,7 @@ class BuoyRun {
   }
   // The coordinates of the last step on the static results file.
   std::vector<double> final_coordinates() const {
-    UnitCapture print(kReadPrint);
-    const int lsta = INSPAR(22);
-    unit_close(lsta);
-    UnitOpen how;
-    how.status = kOpenReadOnly, how.direct = true, how.formatted = false;
-    how.recl_words = kRecordWords;
-    EXPECT_EQ(unit_open(lsta, dir_.path("sta.ffi"), how), 0);
-    std::array<std::int32_t, 10> key{};
-    std::vector<std::string> ids(20);
-    int ierr = 0;
-    GETKAR(lsta, key, ids, {}, 1, ierr);
-    std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-    GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-    std::vector<std::int32_t> control(20, 0);
-    GETIAR(lsta, mpfsta, control, 1, kReadPrint, ierr);
-    std::vector<double> x(3 * static_cast<std::size_t>(std::max(control[3], 0)));
-    GETDAR(lsta, mpfsta, x, 3 * control[9] + 13, 2, kReadPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    unit_close(lsta);
-    return x;
+    return final_static_state(dir_.path("sta.ffi")).coordinates;
   }
 
  private:
