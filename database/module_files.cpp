@@ -197,6 +197,7 @@ constexpr std::string_view kRafRole = "random-access file of named arrays";
 // The print file of the run and, while it is not open, the reason of a failed
 // opening, for the report of a failed run on standard error.
 struct RunFiles {
+  std::string module;
   std::string print_file;
   std::vector<std::string> open_failure;
 };
@@ -205,6 +206,8 @@ RunFiles& run_files() {
   static RunFiles files;
   return files;
 }
+
+void report_stopped_run(int code);
 
 // One line of standard input without a line end; the I/O status. At a
 // terminal the line is asked for with `role`.
@@ -319,6 +322,9 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
             std::span<std::int32_t, kModuleFileSlots> FLAGS, int& LPRI, int& IERR) {
   IERR = 0;
   run_files() = {};
+  run_files().module = trim_trailing(MODULE);
+  // A fatal stop deep in the run reports as the end of the run does.
+  set_stop_report(report_stopped_run);
   std::fill(FLAGS.begin(), FLAGS.end(), 0);
   for (std::string& n : NAMES) n.clear();
   Opening op(MODULE, NAMES, FLAGS);
@@ -659,7 +665,8 @@ std::vector<std::string> message_before(std::span<const std::string> lines, std:
 }
 
 // The paragraph of message lines that follows the traceback block at line
-// `start`, when the next thing written is not another traceback.
+// `start`, unless the next thing written is another traceback, the end of
+// the run or the heading of a further data group.
 std::vector<std::string> paragraph_after(std::span<const std::string> lines, std::size_t start) {
   std::size_t i = start;
   while (i < lines.size() && traceback_line(lines[i])) ++i;
@@ -728,7 +735,20 @@ PrintFileErrors print_file_errors(const std::string& path) {
   constexpr std::size_t kAfter = 4 * kMessageLines + 8;
   std::vector<std::string>& window = found.excerpt;
   std::vector<std::string>& earlier = found.earlier;
+  std::vector<std::string> paragraph;    // the lines since the last empty one
+  std::vector<std::string> last_strong;  // the last paragraph that names an error
   bool in_earlier = false;
+  // The paragraph that ends: kept from its first line that names an error.
+  const auto paragraph_ends = [&] {
+    const auto named = std::find_if(paragraph.begin(), paragraph.end(), [](const std::string& p) {
+      return !traceback_line(p) && refusal_weight(p) == 2;
+    });
+    if (named != paragraph.end()) {
+      last_strong.assign(named, paragraph.end());
+      if (last_strong.size() > kMessageLines) last_strong.resize(kMessageLines);
+    }
+    paragraph.clear();
+  };
   for (std::string l; std::getline(in, l);) {
     if (error_return_line(l)) {
       window.push_back(std::move(l));
@@ -743,18 +763,52 @@ PrintFileErrors print_file_errors(const std::string& path) {
         earlier.push_back(l);
       }
     }
+    if (blank_line(l)) {
+      paragraph_ends();
+    } else {
+      paragraph.push_back(l);
+    }
     window.push_back(std::move(l));
     if (window.size() > kBefore) window.erase(window.begin());
   }
-  // No error report: the message alone.
-  window = std::move(earlier);
-  earlier.clear();
+  paragraph_ends();
+  // No error report, as after a fatal stop: the last message, and an error
+  // marked as such before it.
+  window = std::move(last_strong);
   return found;
 }
 
 void write_stderr(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fputc('\n', stderr);
+}
+
+// The reason of a failed run and its print file on standard error.
+void report_failed_run(std::string_view PROGRAM, int code) {
+  const RunFiles& files = run_files();
+  std::vector<std::string> text;
+  if (!files.print_file.empty()) {
+    const PrintFileErrors errors = print_file_errors(files.print_file);
+    text = first_error_text(errors.excerpt);
+    const std::vector<std::string> earlier = unindented(errors.earlier);
+    if (!earlier.empty() && std::find(text.begin(), text.end(), earlier.front()) == text.end()) {
+      text.insert(text.begin(), earlier.begin(), earlier.end());
+    }
+    if (text.empty()) text = {"NO ERROR MESSAGE IN THE PRINT FILE"};
+  } else {
+    text = files.open_failure;
+    if (text.empty()) text = {"THE PRINT FILE WAS NOT OPENED"};
+  }
+  std::fflush(stdout);
+  write_stderr(
+      Line().A(" *** ").A(PROGRAM).A(" FAILED, EXIT CODE ").A(std::to_string(code)).A(":").str());
+  for (const std::string& l : text) write_stderr("     " + l);
+  if (!files.print_file.empty()) write_stderr(" *** SEE THE PRINT FILE " + files.print_file);
+  std::fflush(stderr);
+}
+
+void report_stopped_run(int code) {
+  if (code != 0) report_failed_run(run_files().module, code);
 }
 
 }  // namespace
@@ -847,27 +901,7 @@ std::vector<std::string> first_error_text(std::span<const std::string> lines) {
 
 int module_finish_run(std::string_view PROGRAM, int exit_code, int failed_code) {
   const int code = units_finish_run(PROGRAM, exit_code, failed_code);
-  if (code == 0) return code;
-  const RunFiles& files = run_files();
-  std::vector<std::string> text;
-  if (!files.print_file.empty()) {
-    const PrintFileErrors errors = print_file_errors(files.print_file);
-    text = first_error_text(errors.excerpt);
-    const std::vector<std::string> earlier = unindented(errors.earlier);
-    if (!earlier.empty() && std::find(text.begin(), text.end(), earlier.front()) == text.end()) {
-      text.insert(text.begin(), earlier.begin(), earlier.end());
-    }
-    if (text.empty()) text = {"NO ERROR MESSAGE IN THE PRINT FILE"};
-  } else {
-    text = files.open_failure;
-    if (text.empty()) text = {"THE PRINT FILE WAS NOT OPENED"};
-  }
-  std::fflush(stdout);
-  write_stderr(
-      Line().A(" *** ").A(PROGRAM).A(" FAILED, EXIT CODE ").A(std::to_string(code)).A(":").str());
-  for (const std::string& l : text) write_stderr("     " + l);
-  if (!files.print_file.empty()) write_stderr(" *** SEE THE PRINT FILE " + files.print_file);
-  std::fflush(stderr);
+  if (code != 0) report_failed_run(PROGRAM, code);
   return code;
 }
 

@@ -80,7 +80,8 @@ std::vector<std::string> first_error_text(std::span<const std::string> lines);
 // code the reason on standard error: PROGRAM, the exit code, the first error
 // text of the print file that FILOPN opened and that file's path, so that a
 // failure is seen at the terminal. The print file is left as it is. Returns
-// the exit code.
+// the exit code. FILOPN makes the same report the stop report of stop_run,
+// so that a fatal stop deep in the run is seen alike.
 int module_finish_run(std::string_view PROGRAM, int exit_code, int failed_code);
 
 }  // namespace tendra

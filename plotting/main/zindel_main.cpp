@@ -1,5 +1,5 @@
 // ZINDEL, the plotting module: reads its commands from the terminal (or a
-// script on standard input) through the command processor.
+// script on standard input) through the command processor; --help says so.
 #include <cstdio>
 #include <exception>
 #include <string_view>

@@ -124,6 +124,13 @@ TEST(FailedRunTerminal, StandardErrorShowsThePrintFilesFirstErrorAndItsPath) {
        {"bad.inp", "peltos_bad.prt", "sys.db", "bad_viv.ffi"},
        "peltos_bad.prt",
        {"*** ERROR - THIS CARD IMAGE IS ILLEGAL :", "ILLEGAL OR INCONSISTENT INPUT PARAMETERS"}},
+      // A fatal stop in the analysis, without an error-stack report.
+      {"PELTOS",
+       TENDRA_PELTOS_EXE,
+       edited(example("viv_riser_viv.inp"), {{" curvature.ts\n", " no_such_dir/curvature.ts\n"}}),
+       {"bad.inp", "peltos_stop.prt", "sys.db", "stop_viv.ffi"},
+       "peltos_stop.prt",
+       {"Curvature time series file no_such_dir/curvature.ts cannot be opened (I/O status 2)"}},
   };
   for (const Failure& c : cases) {
     SCOPED_TRACE(std::string(c.program));
