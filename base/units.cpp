@@ -710,8 +710,20 @@ int units_finish_run(std::string_view program, int exit_code, int failed_code) {
   return exit_code == 0 ? failed_code : exit_code;
 }
 
+namespace {
+
+void (*stop_report)(int) = nullptr;
+
+}  // namespace
+
+void set_stop_report(void (*report)(int exit_code)) {
+  stop_report = report;
+}
+
 void stop_run(int exit_code) {
-  std::exit(units_finish_run("TENDRA", exit_code, exit_code));
+  const int code = units_finish_run("TENDRA", exit_code, exit_code);
+  if (stop_report != nullptr) stop_report(code);
+  std::exit(code);
 }
 
 void units_reset() {

@@ -133,9 +133,15 @@ void units_flush_all();
 // stay connected.
 void units_close_all();
 
-// Ends the process after a fatal error: closes and flushes every unit, then
-// exits with `exit_code` (callers pass a non-zero code).
+// Ends the process after a fatal error: closes and flushes every unit, calls
+// the stop report when one is set, then exits with `exit_code` (callers pass
+// a non-zero code).
 [[noreturn]] void stop_run(int exit_code);
+
+// The routine that stop_run calls with the exit code once the units are
+// closed: a batch module's report of its failed run on standard error. None
+// (nullptr) by default.
+void set_stop_report(void (*report)(int exit_code));
 
 // Closes everything and reconnects the terminal units; for tests.
 void units_reset();

@@ -1,11 +1,14 @@
 #include "database/module_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -88,6 +91,17 @@ const std::vector<Module>& modules() {
   return table;
 }
 
+// The sequence of module MODULE (compared on six characters); any other name
+// reads the input and print files.
+const Module& module_of(std::string_view MODULE) {
+  static const Module kOther = {"", {{1, kOpenReadOnly}, {2, kOpenUnknown}}};
+  const std::string key = fixed_width(MODULE, 6);
+  for (const Module& m : modules()) {
+    if (m.name == key) return m;
+  }
+  return kOther;
+}
+
 // Installation-parameter entry of the unit and the label of each slot.
 struct SlotInfo {
   int entry;
@@ -158,8 +172,49 @@ bool same_module_file(const FileIdentity& a, const FileIdentity& b) {
   return a.path == b.path;
 }
 
-// One line of standard input without a line end; the I/O status.
-int read_name(int unit, std::string& line) {
+// What each slot holds, as a prompt and the help list name it.
+std::string_view slot_role(int slot, bool plot_file) {
+  static constexpr std::array<std::string_view, kModuleFileSlots> kRoles = {
+      "input file",
+      "print file",
+      "model database",
+      "system file",
+      "static results file",
+      "irregular-sea file",
+      "dynamic results file",
+      "frequency-domain results file",
+      "dump file",
+      "dump file",
+      "VIV results file",
+      "key-results file",
+      "time-series file"};
+  if (slot == 9 && plot_file) return "plot file";
+  return kRoles[static_cast<std::size_t>(slot - 1)];
+}
+
+constexpr std::string_view kRafRole = "random-access file of named arrays";
+
+// The print file of the run and, while it is not open, the reason of a failed
+// opening, for the report of a failed run on standard error.
+struct RunFiles {
+  std::string module;
+  std::string print_file;
+  std::vector<std::string> open_failure;
+};
+
+RunFiles& run_files() {
+  static RunFiles files;
+  return files;
+}
+
+void report_stopped_run(int code);
+
+// One line of standard input without a line end; the I/O status. At a
+// terminal the line is asked for with `role`.
+int read_name(int unit, std::string& line, std::string_view role = {}) {
+  if (!role.empty() && module_prompts_for_names()) {
+    unit_write_prompt(INSPAR(19), std::string(role) + ": ");
+  }
   const int ios = unit_read(unit, line);
   if (ios == 0 && !line.empty() && line.back() == '\r') line.pop_back();
   return ios;
@@ -177,6 +232,9 @@ void open_failure(std::string_view routine, int report, int term, int unit, std:
                   std::string_view reason, int& IERR) {
   ERRRTN(routine, 10, report, IERR);
   unit_write(report, Line().A("       ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(name).str());
+  std::vector<std::string>& failure = run_files().open_failure;
+  failure = {Line().A("ERROR OPENING FILE (UNIT").I(unit, 4).A(") :").A(name).str()};
+  if (!reason.empty()) failure.emplace_back(reason);
   if (!reason.empty()) unit_write(report, Line().A("       ").A(reason).str());
   status_line(term, " ERROR", name);
   if (!reason.empty()) unit_write(term, Line().X(3).A(" ").A(reason).str());
@@ -229,6 +287,7 @@ class Opening {
       return false;
     }
     flags_[static_cast<std::size_t>(slot - 1)] = 1;
+    if (slot == 2) run_files().print_file = unit_file_name(unit);
     status_line(term_, " -OK- ", trim_trailing(name));
     return true;
   }
@@ -262,6 +321,10 @@ std::string time_series_file_name(std::string_view PRINT_NAME) {
 void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NAMES,
             std::span<std::int32_t, kModuleFileSlots> FLAGS, int& LPRI, int& IERR) {
   IERR = 0;
+  run_files() = {};
+  run_files().module = trim_trailing(MODULE);
+  // A fatal stop deep in the run reports as the end of the run does.
+  set_stop_report(report_stopped_run);
   std::fill(FLAGS.begin(), FLAGS.end(), 0);
   for (std::string& n : NAMES) n.clear();
   Opening op(MODULE, NAMES, FLAGS);
@@ -273,12 +336,7 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
   unit_write(term, Line().X(3).A(" File opening sequence for TENDRA module ").A(MODULE).str());
   unit_write(term, "");
 
-  const std::string key = fixed_width(MODULE, 6);
-  static const Module kOther = {"", {{1, kOpenReadOnly}, {2, kOpenUnknown}}};
-  const Module* module = &kOther;
-  for (const Module& m : modules()) {
-    if (m.name == key) module = &m;
-  }
+  const Module* module = &module_of(MODULE);
   const bool peskar = module->time_series;
 
   // Every name is read before anything is opened, so that an output named
@@ -291,7 +349,9 @@ void FILOPN(std::string_view MODULE, std::span<std::string, kModuleFileSlots> NA
   for (const Step& step : module->steps) {
     std::string& name = NAMES[static_cast<std::size_t>(step.slot - 1)];
     ++read_steps;
-    read_ios = read_name(op.stdin_unit(), name);
+    const std::string role = std::string(slot_role(step.slot, peskar)) +
+                             (step.blank == Blank::kOpen ? "" : " (may be blank)");
+    read_ios = read_name(op.stdin_unit(), name, role);
     if (read_ios != 0) break;
     if (LENNBL(name) > kModuleFileNameLength) {
       too_long = true;
@@ -415,7 +475,7 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
   unit_write(term, Line().X(3).A(" ifrdyn.raf - ").str());
 
   std::string name;
-  const int ios = read_name(in, name);
+  const int ios = read_name(in, name, kRafRole);
   const int length = LENNBL(name);
   if (ios != 0 || length > kRafFileNameLength) {
     const std::string_view reason =
@@ -457,6 +517,392 @@ void RAFOPN(int ISPARE, std::string_view MODULE, int ISTAT, int LPRI, int& IERR)
   unit_write(LPRI, "");
   unit_write(LPRI, "");
   unit_write(LPRI, Line().X(3).A("IFNDYN       - UNIT ").I(unit, 2).A(" - : ").A(shown).str());
+}
+
+namespace {
+
+// A line of the error stack's traceback rather than a message.
+bool traceback_line(std::string_view line) {
+  for (const std::string_view mark :
+       {"ERROR RETURN FROM", "ERROR IN RETURN FROM", "AT OR NEAR LABEL", "NB - IERR DECREMENTED",
+        "WARNING FROM ROUTINE"}) {
+    if (line.find(mark) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool blank_line(std::string_view line) {
+  return line.find_first_not_of(" \r") == std::string_view::npos;
+}
+
+// The end-of-run lines that follow the last traceback: the CPU time log on
+// a new page.
+bool run_end_line(std::string_view line) {
+  const std::string t = trim_trailing(line);
+  return t == "1" || t.find("CPU TIME LOG") != std::string::npos;
+}
+
+// A line drawn under or around a heading.
+bool rule_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos &&
+         line.find_first_not_of("-=* \r", first) == std::string_view::npos;
+}
+
+// An echo of an input value or a setting ("LABEL ......: value", "NAME =
+// 4.5", "COUNT :   15") rather than a sentence.
+bool echo_line(std::string_view line) {
+  if (line.find("..") != std::string_view::npos || line.find(". .") != std::string_view::npos) {
+    return true;
+  }
+  const std::size_t mark = line.find_last_of(":=");
+  if (mark == std::string_view::npos) return false;
+  const std::size_t first = line.find_first_not_of(' ', mark + 1);
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(" \r");
+  const std::string_view value = line.substr(first, last - first + 1);
+  return value.find_first_not_of("0123456789.+-E") == std::string_view::npos;
+}
+
+// How plainly a line says that something is wrong: 2 for a word such as
+// ERROR or ILLEGAL, 1 for a NO or NOT in a sentence, 0 for none (words of
+// their own, in any case).
+int refusal_weight(std::string_view line) {
+  static constexpr std::array<std::string_view, 20> kStrong = {
+      "ERROR",      "ERRORS",   "ILLEGAL",   "INVALID",      "CANNOT",        "MUST", "FAILED",
+      "WRONG",      "MISSING",  "EXCEEDED",  "EXCEEDS",      "EXCEED",        "CUT",  "DAMAGED",
+      "IMPOSSIBLE", "MISMATCH", "UNDEFINED", "INCONSISTENT", "INCONSISTENCY", "SORRY"};
+  static constexpr std::array<std::string_view, 9> kWeak = {
+      "NO", "NOT", "TOO", "UNKNOWN", "ANOTHER", "TWICE", "INCREASE", "REQUIRED", "SHOULD"};
+  const auto word_char = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  const bool echo = echo_line(line);
+  int weight = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && !word_char(line[i])) ++i;
+    std::string word;
+    for (; i < line.size() && word_char(line[i]); ++i) {
+      const char c = line[i];
+      word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (std::find(kStrong.begin(), kStrong.end(), word) != kStrong.end()) return 2;
+    if (!echo && std::find(kWeak.begin(), kWeak.end(), word) != kWeak.end()) weight = 1;
+  }
+  return weight;
+}
+
+int refusal_weight(std::span<const std::string> paragraph) {
+  int weight = 0;
+  for (const std::string& l : paragraph) weight = std::max(weight, refusal_weight(l));
+  return weight;
+}
+
+// The routine and label of an error-stack entry "*** ERROR RETURN FROM
+// ROUTINE - name - ***" followed by "*** AT OR NEAR LABEL n, ...", for a
+// failure that wrote no message.
+std::string refusing_routine(std::span<const std::string> lines, std::size_t trace) {
+  const std::string& head = lines[trace];
+  std::string routine;
+  const std::size_t dash = head.find(" - ");
+  if (dash != std::string::npos) {
+    const std::size_t end = head.find(" - ", dash + 3);
+    routine = head.substr(dash + 3, end == std::string::npos ? std::string::npos : end - dash - 3);
+  }
+  std::string label;
+  if (trace + 1 < lines.size()) {
+    const std::string& next = lines[trace + 1];
+    const std::size_t at = next.find("AT OR NEAR LABEL");
+    if (at != std::string::npos) {
+      const std::size_t comma = next.find(',', at);
+      label = trim_trailing(
+          next.substr(at + 16, comma == std::string::npos ? std::string::npos : comma - at - 16));
+      label.erase(0, label.find_first_not_of(' '));
+    }
+  }
+  routine = trim_trailing(routine);
+  if (routine.empty()) return "THE FAILURE WAS REPORTED WITHOUT A MESSAGE";
+  return "ROUTINE " + routine + (label.empty() ? "" : ", LABEL " + label) +
+         ", REFUSED THE RUN WITHOUT A MESSAGE";
+}
+
+constexpr std::size_t kMessageLines = 6;
+
+// The message that ends just before line `end`: of the last paragraphs
+// before it (at most kBeforeLines lines, none across a traceback), the
+// nearest one that says what is wrong (a plain word of refusal first), from
+// its first such line to `end`.
+constexpr std::size_t kBeforeLines = 12;
+
+std::vector<std::string> message_before(std::span<const std::string> lines, std::size_t end) {
+  std::vector<std::size_t> shown;  // non-blank lines, nearest first
+  for (std::size_t i = end; i > 0 && shown.size() < kBeforeLines;) {
+    --i;
+    if (traceback_line(lines[i]) || run_end_line(lines[i])) break;
+    if (!blank_line(lines[i])) shown.push_back(i);
+  }
+  for (const int wanted : {2, 1}) {
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      if (refusal_weight(lines[shown[k]]) < wanted) continue;
+      // The message begins with the lines (at most two) of its paragraph
+      // that lead to this line: sentences, and for a gentle message also
+      // the values it speaks of.
+      std::size_t first = k;
+      while (first + 1 < shown.size() && first < k + 2 && shown[first + 1] + 1 == shown[first] &&
+             (wanted == 1 || !echo_line(lines[shown[first + 1]])) &&
+             !rule_line(lines[shown[first + 1]])) {
+        ++first;
+      }
+      std::vector<std::string> text;
+      for (std::size_t j = first + 1; j-- > 0 && text.size() < kMessageLines;) {
+        text.push_back(lines[shown[j]]);
+      }
+      return text;
+    }
+  }
+  return {};
+}
+
+// The paragraph of message lines that follows the traceback block at line
+// `start`, unless the next thing written is another traceback, the end of
+// the run or the heading of a further data group.
+std::vector<std::string> paragraph_after(std::span<const std::string> lines, std::size_t start) {
+  std::size_t i = start;
+  while (i < lines.size() && traceback_line(lines[i])) ++i;
+  while (i < lines.size() && blank_line(lines[i])) ++i;
+  std::vector<std::string> paragraph;
+  while (i < lines.size() && !blank_line(lines[i]) && !traceback_line(lines[i]) &&
+         !run_end_line(lines[i]) && paragraph.size() < kMessageLines) {
+    paragraph.push_back(lines[i++]);
+  }
+  // The heading of the next data group that a reader goes on with.
+  if (paragraph.size() >= 2 && rule_line(paragraph[1])) return {};
+  return paragraph;
+}
+
+// Lines without their trailing blanks and their common indentation.
+std::vector<std::string> unindented(std::vector<std::string> text) {
+  std::size_t indent = std::string::npos;
+  for (std::string& l : text) {
+    l = trim_trailing(l);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    const std::size_t first = l.find_first_not_of(' ');
+    if (first != std::string::npos) indent = std::min(indent, first);
+  }
+  for (std::string& l : text) l.erase(0, std::min(indent, l.size()));
+  return text;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool error_return_line(std::string_view line) {
+  return line.find("ERROR RETURN FROM") != std::string_view::npos ||
+         line.find("ERROR IN RETURN FROM") != std::string_view::npos;
+}
+
+// A line that opens an error message: "*** ERROR ..." or "** ERROR ...".
+bool error_mark_line(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos || line[first] != '*') return false;
+  const std::size_t word = line.find_first_not_of("* ", first);
+  return word != std::string_view::npos && line.substr(word, 5) == "ERROR";
+}
+
+// What a print file holds of its first errors: the lines around its first
+// error report (the lines before it that a message may stand in, and those
+// after it), and an error message written before that report, by a reader
+// that went on after it.
+struct PrintFileErrors {
+  std::vector<std::string> excerpt;
+  std::vector<std::string> earlier;
+};
+
+// The errors of print file PATH. Only a regular file is read (a print file
+// may be a device), and only as far as needed.
+PrintFileErrors print_file_errors(const std::string& path) {
+  PrintFileErrors found;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return found;
+  std::ifstream in(path, std::ios::binary);
+  constexpr std::size_t kBefore = 4 * kBeforeLines;
+  constexpr std::size_t kAfter = 4 * kMessageLines + 8;
+  std::vector<std::string>& window = found.excerpt;
+  std::vector<std::string>& earlier = found.earlier;
+  std::vector<std::string> paragraph;    // the lines since the last empty one
+  std::vector<std::string> last_strong;  // the last paragraph that names an error
+  bool in_earlier = false;
+  // The paragraph that ends: kept from its first line that names an error.
+  const auto paragraph_ends = [&] {
+    const auto named = std::find_if(paragraph.begin(), paragraph.end(), [](const std::string& p) {
+      return !traceback_line(p) && refusal_weight(p) == 2;
+    });
+    if (named != paragraph.end()) {
+      last_strong.assign(named, paragraph.end());
+      if (last_strong.size() > kMessageLines) last_strong.resize(kMessageLines);
+    }
+    paragraph.clear();
+  };
+  for (std::string l; std::getline(in, l);) {
+    if (error_return_line(l)) {
+      window.push_back(std::move(l));
+      for (std::size_t n = 0; n < kAfter && std::getline(in, l); ++n) window.push_back(l);
+      return found;
+    }
+    if (earlier.empty() && error_mark_line(l)) in_earlier = true;
+    if (in_earlier) {
+      if (blank_line(l) || traceback_line(l) || earlier.size() == kMessageLines) {
+        in_earlier = false;
+      } else {
+        earlier.push_back(l);
+      }
+    }
+    if (blank_line(l)) {
+      paragraph_ends();
+    } else {
+      paragraph.push_back(l);
+    }
+    window.push_back(std::move(l));
+    if (window.size() > kBefore) window.erase(window.begin());
+  }
+  paragraph_ends();
+  // No error report, as after a fatal stop: the last message, and an error
+  // marked as such before it.
+  window = std::move(last_strong);
+  return found;
+}
+
+void write_stderr(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// The reason of a failed run and its print file on standard error.
+void report_failed_run(std::string_view PROGRAM, int code) {
+  const RunFiles& files = run_files();
+  std::vector<std::string> text;
+  if (!files.print_file.empty()) {
+    const PrintFileErrors errors = print_file_errors(files.print_file);
+    text = first_error_text(errors.excerpt);
+    const std::vector<std::string> earlier = unindented(errors.earlier);
+    if (!earlier.empty() && std::find(text.begin(), text.end(), earlier.front()) == text.end()) {
+      text.insert(text.begin(), earlier.begin(), earlier.end());
+    }
+    if (text.empty()) text = {"NO ERROR MESSAGE IN THE PRINT FILE"};
+  } else {
+    text = files.open_failure;
+    if (text.empty()) text = {"THE PRINT FILE WAS NOT OPENED"};
+  }
+  std::fflush(stdout);
+  write_stderr(
+      Line().A(" *** ").A(PROGRAM).A(" FAILED, EXIT CODE ").A(std::to_string(code)).A(":").str());
+  for (const std::string& l : text) write_stderr("     " + l);
+  if (!files.print_file.empty()) write_stderr(" *** SEE THE PRINT FILE " + files.print_file);
+  std::fflush(stderr);
+}
+
+void report_stopped_run(int code) {
+  if (code != 0) report_failed_run(run_files().module, code);
+}
+
+}  // namespace
+
+std::vector<std::string> module_file_roles(std::string_view MODULE) {
+  const Module& module = module_of(MODULE);
+  std::vector<std::string> roles;
+  for (const Step& step : module.steps) {
+    std::string role(slot_role(step.slot, module.time_series));
+    if (step.blank != Blank::kOpen) role += " (may be blank)";
+    roles.push_back(role);
+  }
+  if (module.name == "MURVAL") roles.emplace_back(kRafRole);
+  return roles;
+}
+
+bool module_prompts_for_names() {
+  static const bool at_terminal = ::isatty(STDIN_FILENO) == 1;
+  return at_terminal;
+}
+
+bool module_command_line(std::string_view PROGRAM, int argc, char** argv) {
+  bool help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    help = help || arg == "--help" || arg == "-h";
+  }
+  if (help) {
+    const std::vector<std::string> roles = module_file_roles(PROGRAM);
+    std::string text = std::string(PROGRAM) +
+                       " reads the names of its files from standard input, one per line, in this "
+                       "order:\n";
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+      text += Line().I(static_cast<int>(i + 1), 4).X(2).A(roles[i]).str() + "\n";
+    }
+    text +=
+        "At a terminal it asks for each name. A file of names serves as well:\n"
+        "  " +
+        lower_case(PROGRAM) +
+        " < names.txt\n"
+        "The run's report goes to the print file; when the run fails, the first error\n"
+        "message and the print file's path are also written to standard error, and the\n"
+        "exit code is not 0.\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  if (argc > 1) {
+    write_stderr(" *** " + std::string(PROGRAM) +
+                 ": ARGUMENTS ARE NOT READ; THE FILE NAMES COME FROM STANDARD INPUT (SEE --help)");
+  }
+  return false;
+}
+
+std::vector<std::string> first_error_text(std::span<const std::string> lines) {
+  std::size_t trace = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (error_return_line(lines[i])) {
+      trace = i;
+      break;
+    }
+  }
+  if (trace == lines.size()) {
+    // A message without a traceback: the first line that names an error.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (traceback_line(lines[i]) || refusal_weight(lines[i]) < 2) continue;
+      std::vector<std::string> text;
+      for (std::size_t j = i; j < lines.size() && !blank_line(lines[j]) &&
+                              !traceback_line(lines[j]) && text.size() < kMessageLines;
+           ++j) {
+        text.push_back(lines[j]);
+      }
+      return unindented(text);
+    }
+    return {};
+  }
+  // A routine writes its message just before or just after its entry of the
+  // error stack; a message that plainly names an error wins, then the one
+  // after, which the failing routine wrote.
+  const std::vector<std::string> before = message_before(lines, trace);
+  const std::vector<std::string> after = paragraph_after(lines, trace);
+  const int after_weight = refusal_weight(after);
+  const int before_weight = refusal_weight(before);
+  if (after_weight == 2) return unindented(after);
+  if (before_weight == 2) return unindented(before);
+  if (!after.empty()) return unindented(after);
+  if (!before.empty()) return unindented(before);
+  return {refusing_routine(lines, trace)};
+}
+
+int module_finish_run(std::string_view PROGRAM, int exit_code, int failed_code) {
+  const int code = units_finish_run(PROGRAM, exit_code, failed_code);
+  if (code != 0) report_failed_run(PROGRAM, code);
+  return code;
 }
 
 }  // namespace tendra

@@ -32,6 +32,16 @@ T timeset_group_word(std::span<const T> store, std::span<const std::int32_t> sta
   return store[static_cast<std::size_t>(starts[static_cast<std::size_t>(g - 1)] - 1 + offset)];
 }
 
+void timeset_put(int unit, const Line& line) {
+  unit_write(unit, line.str());
+}
+
+// The heading of a refusal of the time-integration set-up; its lines follow.
+void timeset_message(int unit) {
+  unit_write_empty(unit, 2);
+  timeset_put(unit, Line().X(3).A("*** ERROR IN INNTIM ***"));
+}
+
 // Wave number, direction cosines and the frequency of a motion without a wave
 // (INNTIM step 2). False after a reported failure.
 bool timeset_regular_wave(std::span<const float> RKEY, std::span<const float> CONST,
@@ -66,6 +76,22 @@ bool timeset_regular_wave(std::span<const float> RKEY, std::span<const float> CO
       k = WAVNUM(c(6), rp(2), c(5), depth, unit);
       // The error stack turns the status 0 into -1.
       if (!(k > 0.0f)) {
+        timeset_message(unit);
+        if (irwcn == 0) {
+          // Without a wave there is no frequency to load the riser with.
+          timeset_put(unit,
+                      Line().X(3).A("REGULAR WAVE LOADING ASKS FOR AIRY WAVE LOADS, BUT THE RUN"));
+          timeset_put(unit,
+                      Line().X(3).A("HAS NO WAVE: WAVE CASE IRWCN = 0 IN REGULAR WAVE ANALYSIS"));
+          timeset_put(
+              unit, Line().X(3).A("GIVE A WAVE CASE, OR LEAVE OUT THE REGULAR WAVE LOADING GROUP"));
+        } else {
+          timeset_put(unit, Line()
+                                .X(3)
+                                .A("NO WAVE NUMBER FOR THE REGULAR WAVE OF CIRCULAR FREQUENCY")
+                                .F(rp(2), 10, 4));
+          timeset_put(unit, Line().X(3).A("IN WATER DEPTH").F(depth, 10, 2));
+        }
         ERRRTN("INNTIM", 7010, unit, IERR);
         return false;
       }
@@ -107,6 +133,10 @@ bool timeset_floating_sections(int nsec, float omega, std::span<const float> CON
                       o - 1 + 2 * k1 <= static_cast<long long>(CRSREA.size()) &&
                       p1 - 1 + 9 * k4 <= static_cast<long long>(CRSREA.size());
     if (!fits) {
+      timeset_message(unit);
+      timeset_put(unit,
+                  Line().X(3).A("THE DATA OF FLOATING CROSS SECTION").I(s, 4).A(" DO NOT FIT"));
+      timeset_put(unit, Line().X(3).A("IN THE CROSS-SECTION ARRAYS OF THE SYSTEM FILE"));
       IERR = -1;
       ERRRTN("INNTIM", 7010, unit, IERR);
       return false;

@@ -3,6 +3,8 @@
 // environment, then reads the names of its input, print, model database,
 // system, dump, irregular-sea and dynamic result files and of its file of
 // named arrays from standard input, one per line.
+// At a terminal it asks for each name; --help lists them. A failed run
+// names its reason and print file on standard error.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -16,6 +18,7 @@
 #include "base/units.h"
 #include "bodies/coupled/formation_terms.h"
 #include "coupling/link_registration.h"
+#include "database/module_files.h"
 #include "database/work_array.h"
 #include "dynamic_module/murval.h"
 
@@ -40,7 +43,8 @@ std::optional<std::vector<std::int32_t>> pointer_table(int n) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (tendra::module_command_line("MURVAL", argc, argv)) return 0;
   using namespace tendra;
   const int term = INSPAR(19);
   int code = 0;
@@ -87,5 +91,5 @@ int main() {
     std::fprintf(stderr, " *** MURVAL STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
     code = 1;
   }
-  return units_finish_run("MURVAL", code, 1);
+  return module_finish_run("MURVAL", code, 1);
 }

@@ -2,6 +2,8 @@
 // of the static results file from the environment, then reads the names of
 // its input, print, model database, system, dump and static results files
 // from standard input, one per line.
+// At a terminal it asks for each name; --help lists them. A failed run
+// names its reason and print file on standard error.
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -18,6 +20,7 @@
 #include "bodies/coupled/formation_terms.h"
 #include "bodies/forces/body_stiffness.h"
 #include "coupling/link_registration.h"
+#include "database/module_files.h"
 #include "database/work_array.h"
 #include "static_module/losteg.h"
 #include "static_module/output/body_forces.h"
@@ -44,7 +47,8 @@ void allocation_failure(int term, const std::string& what) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (tendra::module_command_line("LOSTEG", argc, argv)) return 0;
   using namespace tendra;
   const int term = INSPAR(19);
   int code = 0;
@@ -84,5 +88,5 @@ int main() {
     std::fprintf(stderr, " *** LOSTEG STOPPED BY AN UNEXPECTED ERROR: %s\n", e.what());
     code = 1;
   }
-  return units_finish_run("LOSTEG", code, kLostegFiles);
+  return module_finish_run("LOSTEG", code, kLostegFiles);
 }
