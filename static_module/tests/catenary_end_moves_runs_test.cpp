@@ -23,6 +23,7 @@
 #include "base/units.h"
 #include "database/result_files.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/seabed_catenary.h"
 #include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::catenary_end_moves_runs_test {
@@ -72,40 +73,6 @@ const char* const kStatics =
     "COMPUTATIONAL PROCEDURE\nCATFEM\nCATFEM ANALYSIS PARAMETERS\n"
     "-1000.0 -1000.0 -1000.0 -1000.0\nLOAD GROUP DATA\n10 20 1.0E-6\nVOLU\nEND\n";
 
-// The elastic catenary on a frictionless seabed from (0, zb) to (xt, zt):
-// horizontal tension H and hanging (unstretched) length s from
-//   xt = (L - s)(1 + H/EA) + (H/w) asinh(w s/H) + H s/EA,
-//   zt - zb = (H/w)(sqrt(1 + (w s/H)^2) - 1) + w s^2/(2 EA),
-// by Newton's method; the tension at the unstretched arc length a from
-// the anchor.
-struct ElasticCatenary {
-  double w, ea, length, H = 0.0, hanging = 0.0;
-  void solve(double xt, double h, double H0) {
-    const auto residual = [&](double Hx, double s, double r[2]) {
-      const double q = w * s / Hx;
-      r[0] = (length - s) * (1 + Hx / ea) + Hx / w * std::asinh(q) + Hx * s / ea - xt;
-      r[1] = Hx / w * (std::sqrt(1 + q * q) - 1) + w * s * s / (2 * ea) - h;
-    };
-    H = H0, hanging = std::sqrt(h * h + 2 * h * H / w);
-    for (int it = 0; it < 100; ++it) {
-      double r[2], rh[2], rs[2];
-      residual(H, hanging, r);
-      const double dh = 1e-7 * H, ds = 1e-7 * hanging;
-      residual(H + dh, hanging, rh);
-      residual(H, hanging + ds, rs);
-      const double a = (rh[0] - r[0]) / dh, b = (rs[0] - r[0]) / ds;
-      const double c = (rh[1] - r[1]) / dh, d = (rs[1] - r[1]) / ds;
-      const double det = a * d - b * c;
-      H -= (d * r[0] - b * r[1]) / det;
-      hanging -= (a * r[1] - c * r[0]) / det;
-    }
-  }
-  double tension(double a) const {
-    return std::hypot(H, w * std::max(a - (length - hanging), 0.0));
-  }
-};
-
-
 // The rows of the key-results block "<title>, line 1 / step <s>".
 std::vector<std::vector<double>> block_rows(const ProgramJob& job, std::string_view title, int s) {
   char step[16];
@@ -141,8 +108,8 @@ TEST(CatenaryEndMovesRuns, TautLineFromTheDefaultToleranceEndsAtTheGivenEnds) {
   EXPECT_NEAR(x[top], xt, 1e-6) << "fairlead x";
   EXPECT_NEAR(x[top + 2], 0.0, 1e-6) << "fairlead z";
 
-  ElasticCatenary c{w, kEA, kLength};
-  c.solve(xt, kDepth, H0);
+  SeabedCatenary c{w, kEA, kLength};
+  c.solve(0.0, 0.0, xt, kDepth, H0);
   const auto forces = block_rows(job, "Static forces", 10);
   ASSERT_EQ(forces.size(), static_cast<std::size_t>(kElements));
   const double le = kLength / kElements;
