@@ -162,7 +162,9 @@ std::string read_series(const std::string& path, int item, int dof, Series& out)
       out.kind = l.substr(at + 26);
     if (l.starts_with("DOF")) {
       const auto eq = l.find('=');
-      if (eq != std::string::npos) names.emplace_back(std::atoi(l.substr(3, eq - 3).c_str()), trimmed(l.substr(eq + 1)));
+      if (eq != std::string::npos) {
+        names.emplace_back(std::atoi(l.substr(3, eq - 3).c_str()), trimmed(l.substr(eq + 1)));
+      }
     }
     if (l.starts_with("-----")) {
       table = true;
@@ -376,18 +378,17 @@ std::string read_viv(const std::string& path, VivResults& v) {
   return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3)
-    return refuse("usage: zindel_plot_maker STATIC-RESULTS PLOT-FILE [REQUEST]...");
-  StaticState s;
-  if (const std::string why = read_static_state(argv[1], s); !why.empty()) return refuse(why);
+// The requests of the command line after the two files, each read from
+// its file. An empty text, or why a request cannot be taken.
+struct Requests {
   std::vector<Series> series;
   std::vector<int> series_dofs;
   std::vector<std::vector<EnvelopeRow>> envelopes;
   std::vector<std::vector<Mode>> modes;
   std::vector<VivResults> vivs;
+};
+
+std::string read_requests(int argc, char** argv, Requests& r) {
   for (int a = 3; a < argc;) {
     const std::string request = argv[a];
     std::string why;
@@ -395,73 +396,261 @@ int main(int argc, char** argv) {
       Series one;
       const int item = std::atoi(argv[a + 2]), dof = std::atoi(argv[a + 3]);
       why = read_series(argv[a + 1], item, dof, one);
-      series.push_back(std::move(one));
-      series_dofs.push_back(dof);
+      r.series.push_back(std::move(one));
+      r.series_dofs.push_back(dof);
       a += 4;
     } else if (request == "envelope" && a + 1 < argc) {
-      why = read_envelope(argv[a + 1], envelopes.emplace_back());
+      why = read_envelope(argv[a + 1], r.envelopes.emplace_back());
       a += 2;
     } else if (request == "modes" && a + 1 < argc) {
-      why = read_modes(argv[a + 1], modes.emplace_back());
+      why = read_modes(argv[a + 1], r.modes.emplace_back());
       a += 2;
     } else if (request == "viv" && a + 1 < argc) {
-      why = read_viv(argv[a + 1], vivs.emplace_back());
+      why = read_viv(argv[a + 1], r.vivs.emplace_back());
       a += 2;
     } else {
       why = "unknown or incomplete request " + request;
     }
-    if (!why.empty()) return refuse(why);
+    if (!why.empty()) return why;
   }
+  return {};
+}
 
-  // Node sequence along the elements, the arc length at the nodes and at
-  // the element midpoints.
+// The line along its elements: the node sequence (x, z), the arc length at
+// the element midpoints with the axial force there, and the arc length at
+// each node (-1 for a node off the line).
+struct LineGeometry {
+  std::vector<float> x, z, arc, force;
+  std::vector<double> node_arc;
+};
+
+LineGeometry line_geometry(const StaticState& s) {
+  LineGeometry g;
   const std::size_t elements = s.mnpc.size() / 2;
   const auto node = [&](std::int32_t n, int c) {
     const std::size_t at = static_cast<std::size_t>(3 * (n - 1) + c);
     return at < s.coordinates.size() ? s.coordinates[at] : 0.0;
   };
-  std::vector<float> x, z, arc, force;
-  std::vector<double> node_arc(s.coordinates.size() / 3, -1.0);
+  g.node_arc.assign(s.coordinates.size() / 3, -1.0);
   const auto set_node_arc = [&](std::int32_t n, double at) {
-    if (n >= 1 && static_cast<std::size_t>(n) <= node_arc.size() && node_arc[static_cast<std::size_t>(n - 1)] < 0.0)
-      node_arc[static_cast<std::size_t>(n - 1)] = at;
+    if (n >= 1 && static_cast<std::size_t>(n) <= g.node_arc.size() &&
+        g.node_arc[static_cast<std::size_t>(n - 1)] < 0.0)
+      g.node_arc[static_cast<std::size_t>(n - 1)] = at;
   };
   std::int32_t last = 0;
   double length = 0.0;
   for (std::size_t e = 0; e < elements; ++e) {
     const std::int32_t a = s.mnpc[2 * e], b = s.mnpc[2 * e + 1];
     if (a != last) {
-      x.push_back(static_cast<float>(node(a, 0)));
-      z.push_back(static_cast<float>(node(a, 2)));
+      g.x.push_back(static_cast<float>(node(a, 0)));
+      g.z.push_back(static_cast<float>(node(a, 2)));
     }
-    x.push_back(static_cast<float>(node(b, 0)));
-    z.push_back(static_cast<float>(node(b, 2)));
+    g.x.push_back(static_cast<float>(node(b, 0)));
+    g.z.push_back(static_cast<float>(node(b, 2)));
     last = b;
     const double l =
         std::hypot(node(b, 0) - node(a, 0), node(b, 1) - node(a, 1), node(b, 2) - node(a, 2));
     set_node_arc(a, length);
-    arc.push_back(static_cast<float>(length + l / 2.0));
+    g.arc.push_back(static_cast<float>(length + l / 2.0));
     length += l;
     set_node_arc(b, length);
     const std::size_t r = e * static_cast<std::size_t>(s.nres);
-    force.push_back(static_cast<float>(r < s.results.size() ? s.results[r] : 0.0));
+    g.force.push_back(static_cast<float>(r < s.results.size() ? s.results[r] : 0.0));
   }
-  // Values at listed nodes, ordered along the line: the arc lengths and,
-  // set after set, the values.
-  const auto along_nodes = [&](const std::vector<std::array<double, 4>>& rows, int sets,
-                               const auto& value, std::vector<float>& xs, std::vector<float>& ys) {
-    std::vector<std::pair<double, std::size_t>> order;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const auto n = static_cast<std::size_t>(rows[i][0]);
-      if (n >= 1 && n <= node_arc.size() && node_arc[n - 1] >= 0.0) order.emplace_back(node_arc[n - 1], i);
+  return g;
+}
+
+// Values at listed nodes (rows of node number and three values), ordered
+// along the line: their arc lengths into xs and, set after set, the
+// values `value(row, set)` into ys.
+template <class Value>
+void along_nodes(const LineGeometry& g, const std::vector<std::array<double, 4>>& rows, int sets,
+                 const Value& value, std::vector<float>& xs, std::vector<float>& ys) {
+  std::vector<std::pair<double, std::size_t>> order;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto n = static_cast<std::size_t>(rows[i][0]);
+    if (n >= 1 && n <= g.node_arc.size() && g.node_arc[n - 1] >= 0.0) {
+      order.emplace_back(g.node_arc[n - 1], i);
     }
-    std::sort(order.begin(), order.end());
-    xs.clear();
-    ys.clear();
-    for (const auto& o : order) xs.push_back(static_cast<float>(o.first));
-    for (int k = 0; k < sets; ++k)
-      for (const auto& o : order) ys.push_back(static_cast<float>(value(rows[o.second], k)));
-  };
+  }
+  std::sort(order.begin(), order.end());
+  xs.clear();
+  ys.clear();
+  for (const auto& o : order) xs.push_back(static_cast<float>(o.first));
+  for (int k = 0; k < sets; ++k)
+    for (const auto& o : order) ys.push_back(static_cast<float>(value(rows[o.second], k)));
+}
+
+// LOSTEG's two pictures: the static configuration and the axial force.
+bool write_static_plots(const StaticState& s, const LineGeometry& g) {
+  return write_plot(1, g.x, g.z,
+                    {{0, "STATIC CONFIGURATION"},
+                     {1, "STATIC CONFIGURATION OF THE LINE"},
+                     {2, "LOSTEG STATIC RESULTS"},
+                     {6, "Elevation z against horizontal x"},
+                     {9, "Last static step"},
+                     {29, axis_title("x", s.length_unit, "L")},
+                     {30, axis_title("z", s.length_unit, "L")}}) &&
+         write_plot(1, g.arc, g.force,
+                    {{0, "STATIC AXIAL FORCE"},
+                     {1, "AXIAL FORCE ALONG THE LINE"},
+                     {2, "LOSTEG STATIC RESULTS"},
+                     {6, "Axial force at the element midpoints"},
+                     {9, "Last static step"},
+                     {29, axis_title("Arc length", s.length_unit, "L")},
+                     {30, axis_title("Axial force", s.force_unit, "F")}});
+}
+
+// One picture per MURVAL series.
+bool write_series_plots(const Requests& r, const StaticState& s) {
+  for (std::size_t k = 0; k < r.series.size(); ++k) {
+    const Series& t = r.series[k];
+    const bool node = t.kind.starts_with("nodal");
+    const std::string place = std::string(node ? "node " : "element ") + std::to_string(t.local) +
+                              ", segment " + std::to_string(t.segment) + ", line " +
+                              std::to_string(t.line);
+    std::string what = t.response;
+    if (node) what = std::string(1, "xyz"[std::clamp(r.series_dofs[k], 1, 3) - 1]);
+    if (!node && !what.empty())
+      what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    std::string id = node ? "MOTION OF " : "RESPONSE OF ";
+    id += place;
+    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!write_plot(1, t.time, t.value,
+                    {{0, id.substr(0, 32)},
+                     {1, what + " of " + place},
+                     {2, "MURVAL TIME SERIES"},
+                     {6, "Time series of the " + t.kind},
+                     {9, "Stored steps"},
+                     {29, axis_title("Time", s.time_unit, "T")},
+                     {30, axis_title(what.substr(0, 40), response_unit(t, s), "-")}})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One picture per MURVAL force envelope: static, minimum and maximum.
+bool write_envelope_plots(const Requests& r, const StaticState& s, const LineGeometry& g) {
+  for (const auto& env : r.envelopes) {
+    // From the line's last element back, so that the set numbers stand at
+    // its top end, where the dynamic range parts the three curves.
+    std::vector<float> xs, ys;
+    const auto on_line = [&](const EnvelopeRow& row) {
+      return row.element >= 1 && static_cast<std::size_t>(row.element) <= g.arc.size();
+    };
+    for (auto row = env.rbegin(); row != env.rend(); ++row)
+      if (on_line(*row)) xs.push_back(g.arc[static_cast<std::size_t>(row->element - 1)]);
+    for (int k = 0; k < 3; ++k)
+      for (auto row = env.rbegin(); row != env.rend(); ++row)
+        if (on_line(*row))
+          ys.push_back(
+              static_cast<float>(row->statics + (k == 1 ? row->min : k == 2 ? row->max : 0.0)));
+    if (xs.empty() ||
+        !write_plot(1, xs, ys,
+                    {{0, "AXIAL FORCE ENVELOPE"},
+                     {1, "AXIAL FORCE ENVELOPE ALONG THE LINE"},
+                     {2, "MURVAL ENVELOPE CURVES"},
+                     {6, "Axial force at the element midpoints"},
+                     {9, "1: static"},
+                     {10, "2: minimum"},
+                     {11, "3: maximum"},
+                     {29, axis_title("Arc length", s.length_unit, "L")},
+                     {30, axis_title("Axial force", s.force_unit, "F")}},
+                    3, true)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One picture of three charts (x, y, z) per printed mode shape.
+bool write_mode_plots(const Requests& r, const StaticState& s, const LineGeometry& g) {
+  const std::string arc_title = axis_title("Arc length", s.length_unit, "L");
+  const std::string time_unit = s.time_unit.empty() ? "T" : s.time_unit;
+  for (const auto& set : r.modes) {
+    for (const Mode& m : set) {
+      std::vector<float> xs, ys;
+      const auto component = [](const std::array<double, 4>& row, int k) {
+        return row[static_cast<std::size_t>(k + 1)];
+      };
+      along_nodes(g, m.rows, 3, component, xs, ys);
+      char period[64];
+      std::snprintf(period, sizeof period, "%.3f", m.period);
+      if (xs.empty() ||
+          !write_plot(3, xs, ys,
+                      {{0, "MODE SHAPE " + std::to_string(m.number)},
+                       {1, "MODE " + std::to_string(m.number) + ", NATURAL PERIOD " + period + " " +
+                               time_unit},
+                       {2, "MURVAL EIGENVALUE ANALYSIS"},
+                       {6, "Eigenvector displacements at the nodes"},
+                       {29, arc_title},
+                       {30, "x displacement (-)"},
+                       {31, arc_title},
+                       {32, "y displacement (-)"},
+                       {33, arc_title},
+                       {34, "z displacement (-)"}},
+                      3)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// PELTOS's pictures: the response amplitude at each applied frequency and
+// the accumulated fatigue damage.
+bool write_viv_plots(const Requests& r, const StaticState& s, const LineGeometry& g) {
+  const std::string arc_title = axis_title("Arc length", s.length_unit, "L");
+  for (const VivResults& v : r.vivs) {
+    for (std::size_t f = 0; f < v.amplitudes.size(); ++f) {
+      std::vector<float> xs, ys;
+      along_nodes(
+          g, v.amplitudes[f], 1,
+          [](const std::array<double, 4>& row, int) {
+            return std::sqrt(row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+          },
+          xs, ys);
+      char frequency[64];
+      std::snprintf(frequency, sizeof frequency, "%.3f", v.frequencies[f]);
+      if (xs.empty() ||
+          !write_plot(1, xs, ys,
+                      {{0, std::string("VIV AMPLITUDE AT ") + frequency + " HZ"},
+                       {1, std::string("VIV RESPONSE AMPLITUDE AT ") + frequency + " HZ"},
+                       {2, "PELTOS VIV RESULTS"},
+                       {6, "Amplitude of the response at the nodes"},
+                       {29, arc_title},
+                       {30, axis_title("Amplitude", s.length_unit, "L")}})) {
+        return false;
+      }
+    }
+    const std::vector<float> xs(v.damage_arc.begin(), v.damage_arc.end());
+    const std::vector<float> ys(v.damage.begin(), v.damage.end());
+    if (!write_plot(1, xs, ys,
+                    {{0, "VIV FATIGUE DAMAGE"},
+                     {1, "ACCUMULATED VIV FATIGUE DAMAGE"},
+                     {2, "PELTOS VIV RESULTS"},
+                     {6, "Damage along the line"},
+                     {29, arc_title},
+                     {30, "Fatigue damage (1/year)"}})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3)
+    return refuse("usage: zindel_plot_maker STATIC-RESULTS PLOT-FILE [REQUEST]...");
+  StaticState s;
+  if (const std::string why = read_static_state(argv[1], s); !why.empty()) return refuse(why);
+  Requests requests;
+  if (const std::string why = read_requests(argc, argv, requests); !why.empty()) {
+    return refuse(why);
+  }
+  const LineGeometry line = line_geometry(s);
 
   UnitOpen how;
   how.status = kOpenUnknown;
@@ -475,121 +664,10 @@ int main(int argc, char** argv) {
   int mode = 3, ierr = 0;
   PIINPF(mode, kMessages, ierr);
   if (ierr != 0) return refuse("the plot file cannot be started");
-  const bool ok = write_plot(1, x, z,
-                             {{0, "STATIC CONFIGURATION"},
-                              {1, "STATIC CONFIGURATION OF THE LINE"},
-                              {2, "LOSTEG STATIC RESULTS"},
-                              {6, "Elevation z against horizontal x"},
-                              {9, "Last static step"},
-                              {29, axis_title("x", s.length_unit, "L")},
-                              {30, axis_title("z", s.length_unit, "L")}}) &&
-                  write_plot(1, arc, force,
-                             {{0, "STATIC AXIAL FORCE"},
-                              {1, "AXIAL FORCE ALONG THE LINE"},
-                              {2, "LOSTEG STATIC RESULTS"},
-                              {6, "Axial force at the element midpoints"},
-                              {9, "Last static step"},
-                              {29, axis_title("Arc length", s.length_unit, "L")},
-                              {30, axis_title("Axial force", s.force_unit, "F")}});
-  bool series_ok = ok;
-  for (std::size_t k = 0; k < series.size() && series_ok; ++k) {
-    const Series& t = series[k];
-    const bool node = t.kind.starts_with("nodal");
-    const std::string place = std::string(node ? "node " : "element ") + std::to_string(t.local) +
-                              ", segment " + std::to_string(t.segment) + ", line " +
-                              std::to_string(t.line);
-    std::string what = t.response;
-    if (node) what = std::string(1, "xyz"[std::clamp(series_dofs[k], 1, 3) - 1]);
-    if (!node && !what.empty())
-      what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
-    std::string id = node ? "MOTION OF " : "RESPONSE OF ";
-    id += place;
-    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    series_ok = write_plot(1, t.time, t.value,
-                           {{0, id.substr(0, 32)},
-                            {1, what + " of " + place},
-                            {2, "MURVAL TIME SERIES"},
-                            {6, "Time series of the " + t.kind},
-                            {9, "Stored steps"},
-                            {29, axis_title("Time", s.time_unit, "T")},
-                            {30, axis_title(what.substr(0, 40), response_unit(t, s), "-")}});
-  }
-  const std::string arc_title = axis_title("Arc length", s.length_unit, "L");
-  for (const auto& env : envelopes) {
-    if (!series_ok) break;
-    // From the line's last element back, so that the set numbers stand at
-    // its top end, where the dynamic range parts the three curves.
-    std::vector<float> xs, ys;
-    for (auto r = env.rbegin(); r != env.rend(); ++r)
-      if (r->element >= 1 && static_cast<std::size_t>(r->element) <= arc.size())
-        xs.push_back(arc[static_cast<std::size_t>(r->element - 1)]);
-    for (int k = 0; k < 3; ++k)
-      for (auto r = env.rbegin(); r != env.rend(); ++r)
-        if (r->element >= 1 && static_cast<std::size_t>(r->element) <= arc.size())
-          ys.push_back(static_cast<float>(r->statics + (k == 1 ? r->min : k == 2 ? r->max : 0.0)));
-    series_ok = !xs.empty() && write_plot(1, xs, ys,
-                                          {{0, "AXIAL FORCE ENVELOPE"},
-                                           {1, "AXIAL FORCE ENVELOPE ALONG THE LINE"},
-                                           {2, "MURVAL ENVELOPE CURVES"},
-                                           {6, "Axial force at the element midpoints"},
-                                           {9, "1: static"},
-                                           {10, "2: minimum"},
-                                           {11, "3: maximum"},
-                                           {29, arc_title},
-                                           {30, axis_title("Axial force", s.force_unit, "F")}},
-                                          3, true);
-  }
-  for (const auto& set : modes)
-    for (const Mode& m : set) {
-      if (!series_ok) break;
-      std::vector<float> xs, ys;
-      along_nodes(m.rows, 3, [](const std::array<double, 4>& r, int k) { return r[static_cast<std::size_t>(k + 1)]; }, xs, ys);
-      char period[64];
-      std::snprintf(period, sizeof period, "%.3f", m.period);
-      const std::string time_unit = s.time_unit.empty() ? "T" : s.time_unit;
-      series_ok = !xs.empty() &&
-                  write_plot(3, xs, ys,
-                             {{0, "MODE SHAPE " + std::to_string(m.number)},
-                              {1, "MODE " + std::to_string(m.number) + ", NATURAL PERIOD " + period + " " + time_unit},
-                              {2, "MURVAL EIGENVALUE ANALYSIS"},
-                              {6, "Eigenvector displacements at the nodes"},
-                              {29, arc_title},
-                              {30, "x displacement (-)"},
-                              {31, arc_title},
-                              {32, "y displacement (-)"},
-                              {33, arc_title},
-                              {34, "z displacement (-)"}},
-                             3);
-    }
-  for (const VivResults& v : vivs) {
-    for (std::size_t f = 0; f < v.amplitudes.size() && series_ok; ++f) {
-      std::vector<float> xs, ys;
-      along_nodes(v.amplitudes[f], 1, [](const std::array<double, 4>& r, int) {
-        return std::sqrt(r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-      }, xs, ys);
-      char frequency[64];
-      std::snprintf(frequency, sizeof frequency, "%.3f", v.frequencies[f]);
-      series_ok = !xs.empty() &&
-                  write_plot(1, xs, ys,
-                             {{0, std::string("VIV AMPLITUDE AT ") + frequency + " HZ"},
-                              {1, std::string("VIV RESPONSE AMPLITUDE AT ") + frequency + " HZ"},
-                              {2, "PELTOS VIV RESULTS"},
-                              {6, "Amplitude of the response at the nodes"},
-                              {29, arc_title},
-                              {30, axis_title("Amplitude", s.length_unit, "L")}});
-    }
-    if (!series_ok) break;
-    std::vector<float> xs(v.damage_arc.begin(), v.damage_arc.end()), ys(v.damage.begin(), v.damage.end());
-    series_ok = write_plot(1, xs, ys,
-                           {{0, "VIV FATIGUE DAMAGE"},
-                            {1, "ACCUMULATED VIV FATIGUE DAMAGE"},
-                            {2, "PELTOS VIV RESULTS"},
-                            {6, "Damage along the line"},
-                            {29, arc_title},
-                            {30, "Fatigue damage (1/year)"}});
-  }
+  const bool ok = write_static_plots(s, line) && write_series_plots(requests, s) &&
+                  write_envelope_plots(requests, s, line) &&
+                  write_mode_plots(requests, s, line) && write_viv_plots(requests, s, line);
   unit_close(kPlotUnit);
-  if (!series_ok) return refuse("a plot could not be stored");
   if (!ok) return refuse("a plot could not be stored");
   return 0;
 }
