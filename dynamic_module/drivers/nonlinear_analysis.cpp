@@ -1395,9 +1395,10 @@ void nondyn_start_carried_nodes(NonlinearRun& r, const std::vector<std::int32_t>
 }
 
 // The winch nodes that the winch run of the step made new on the winches
-// on a vessel (word 7 of the winch record 1). A node paid out from the drum
-// was carried there as a slave of the winch node and is now at the winch
-// point: its prescribed motion starts from there.
+// on a vessel (word 7 of the winch record 1) whose line is not released
+// (word 6 not -1). A node paid out from the drum was carried there as a
+// slave of the winch node and is now at the winch point: its prescribed
+// motion starts from there.
 std::vector<std::int32_t> nondyn_new_vessel_winch_nodes(const NonlinearRun& r) {
   const std::span<const std::int32_t> records = r.a().ints(kWinchRecordArray);
   std::vector<std::int32_t> nodes;
@@ -1405,7 +1406,8 @@ std::vector<std::int32_t> nondyn_new_vessel_winch_nodes(const NonlinearRun& r) {
                                       records.size() / kAttachedItemWords);
   for (std::size_t w = 0; w < nwinch; ++w) {
     const std::int32_t* rec = &records[kAttachedItemWords * w];
-    if (rec[6] == 1 && rec[12] != rec[11] && rec[12] > 0) nodes.push_back(rec[12]);
+    const bool renewed = rec[12] != rec[11] && rec[12] > 0;
+    if (rec[6] == 1 && rec[5] != -1 && renewed) nodes.push_back(rec[12]);
   }
   return nodes;
 }
