@@ -1379,14 +1379,37 @@ std::vector<std::int32_t> nondyn_carried_nodes(const NonlinearRun& r) {
 }
 
 // A node that a boundary change or a winch run put on a vessel goes on
-// from where it is with the vessel's motion from then on.
-void nondyn_start_carried_nodes(NonlinearRun& r, const std::vector<std::int32_t>& before) {
+// from where it is with the vessel's motion from then on; so does a node
+// in `moved` that the vessels carried before, put elsewhere on its vessel.
+void nondyn_start_carried_nodes(NonlinearRun& r, const std::vector<std::int32_t>& before,
+                                const std::vector<std::int32_t>& moved = {}) {
   const std::vector<std::int32_t> after = nondyn_carried_nodes(r);
-  if (after == before) return;
+  if (after == before && moved.empty()) return;
   VesselMotionModel m = nondyn_vessel_model(r);
   for (const std::int32_t n : after) {
-    if (!std::binary_search(before.begin(), before.end(), n)) start_carried_node(m, n, r.NVES);
+    if (!std::binary_search(before.begin(), before.end(), n) ||
+        std::find(moved.begin(), moved.end(), n) != moved.end()) {
+      start_carried_node(m, n, r.NVES);
+    }
   }
+}
+
+// The winch nodes that the winch run of the step made new on the winches
+// on a vessel (word 7 of the winch record 1) whose line is not released
+// (word 6 not -1). A node paid out from the drum was carried there as a
+// slave of the winch node and is now at the winch point: its prescribed
+// motion starts from there.
+std::vector<std::int32_t> nondyn_new_vessel_winch_nodes(const NonlinearRun& r) {
+  const std::span<const std::int32_t> records = r.a().ints(kWinchRecordArray);
+  std::vector<std::int32_t> nodes;
+  const std::size_t nwinch = std::min(static_cast<std::size_t>(std::max(r.keypar(55), 0)),
+                                      records.size() / kAttachedItemWords);
+  for (std::size_t w = 0; w < nwinch; ++w) {
+    const std::int32_t* rec = &records[kAttachedItemWords * w];
+    const bool renewed = rec[12] != rec[11] && rec[12] > 0;
+    if (rec[6] == 1 && rec[5] != -1 && renewed) nodes.push_back(rec[12]);
+  }
+  return nodes;
 }
 
 bool nondyn_boundary_changes(NonlinearRun& r, double T) {
@@ -1405,7 +1428,7 @@ bool nondyn_winch_run(NonlinearRun& r, double T, double h) {
   run_time_domain_winches(r.IWA, T, h, topology, r.unit, st);
   if (topology != 0) r.winch_topology = true;
   if (st != 0 || !r.refresh_start()) return st == 0 || r.fail(st);
-  nondyn_start_carried_nodes(r, carried);
+  nondyn_start_carried_nodes(r, carried, nondyn_new_vessel_winch_nodes(r));
   return true;
 }
 bool nondyn_winch_feed(NonlinearRun& r) {

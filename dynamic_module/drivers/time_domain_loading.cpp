@@ -638,21 +638,6 @@ void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::i
   const bool boundaries = tdl_flag(FLAGS, kTdlBoundaryFlag), winches = tdl_flag(FLAGS, kTdlWinchFlag);
   if (!boundaries && !winches) return;
   const ArrayViews v(IWA);
-  if (winches) {
-    // A vessel winch puts each new winch node at the winch point of the
-    // static model, which the vessel motions do not move.
-    const std::span<const std::int32_t> keypar = v.ints(kTdiKeypar);
-    const std::span<const std::int32_t> records = v.ints(kTdlWinchInts);
-    for (int w = 1; w <= tdi_word(keypar, 55); ++w) {
-      if (tdi_word(records, kWinchWords * (w - 1) + 7) == 1) {
-        tdi_line(unit, "");
-        tdi_line(unit, " Winch runs on a support vessel in the time loop not available yet");
-        IERR = -1;
-        ERRRTN("INITDL", 2007, unit, IERR);
-        return;
-      }
-    }
-  }
   if (!tdl_full_lists(IWA, tdi_word(v.ints(kTdlMpar), 1))) {
     IERR = -1;
     ERRRTN("INITDL", boundaries ? 2010 : 2007, unit, IERR);

@@ -30,8 +30,7 @@ void INITDL(std::span<std::int32_t> IWA, std::span<const std::int32_t> IPTAB,
 // Gives the node boundary lists (arrays 380 to 382) room for every node
 // when FLAGS (INITDL's present flags) hold boundary changes or winch runs,
 // which may put any node on a list. IERR -1 after a report under "INITDL"
-// (2010 boundary changes, 2007 winch runs) when they cannot have it, and
-// (2007) for winch runs on a support vessel.
+// (2010 boundary changes, 2007 winch runs) when they cannot have it.
 void check_time_domain_loads(std::span<std::int32_t> IWA, std::span<const std::int32_t> FLAGS,
                              int unit, int& IERR);
 

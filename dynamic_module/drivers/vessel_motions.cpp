@@ -596,8 +596,17 @@ VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBO
     m.stroke.tension_variation = true;
     m.stroke.variation = tvar;
   }
-  // Items move with a vessel only in models with contact groups, which the
-  // time-domain steps refuse.
+  // The winches are the items that move with a vessel: a winch on a vessel
+  // takes its winch point and drum axes along, where its runs put the
+  // winch node and lay the line on the drum.
+  const int winches = keypar.size() >= 55 ? std::max(keypar[54], 0) : 0;
+  const std::span<const std::int32_t> words = v.ints(kWinchRecordArray);
+  const std::span<double> values = v.dbls(kWinchRecordArray + 1);
+  const std::size_t items = std::min({static_cast<std::size_t>(winches),
+                                      words.size() / kAttachedItemWords,
+                                      values.size() / kAttachedItemValues});
+  m.items.words = words.first(items * kAttachedItemWords);
+  m.items.values = values.first(items * kAttachedItemValues);
   m.CVPVEL = v.dbls(152);
   m.CVPACC = v.dbls(154);
   m.PVPVEL = v.dbls(151);

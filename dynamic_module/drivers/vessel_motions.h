@@ -168,6 +168,9 @@ inline constexpr int kVesselOrientationArray = 225;
 inline constexpr int kBodyOutputArray = 226;
 inline constexpr int kSupportTableArray = 379;
 inline constexpr int kCarriedNodeArray = 381;
+// The winch records (24 words a winch, KEYPAR word 55 of them, and their
+// 66 values in the next array), the items that move with the vessels.
+inline constexpr int kWinchRecordArray = 310;
 
 // Doubles of the body output rows (array 226, named "UBODY"): 18 for each
 // coupled body (KEYPAR word 71) and each vessel whose motions the run
@@ -184,10 +187,11 @@ void start_vessel_motion_rows(std::span<std::int32_t> IWA, int NBODY);
 // the vessel arrays above (the output rows after NSBODY coupled bodies),
 // TBODY and VESCOS, the carried nodes with their history rows (237 to 243),
 // dof tables, coordinates (138 current, 40 static), velocity and
-// acceleration (146, 191), skew data (71, 72, 354, 355) and the prescribed
-// vectors (151 to 154). The prescribed increment and displacement by
-// constraint are the caller's: `increment` and `displacement`, and `solved`
-// (see SupportedNodes) where the caller wants it.
+// acceleration (146, 191), skew data (71, 72, 354, 355), the winch records
+// as the attached items and the prescribed vectors (151 to 154). The
+// prescribed increment and displacement by constraint are the caller's:
+// `increment` and `displacement`, and `solved` (see SupportedNodes) where
+// the caller wants it.
 VesselMotionModel bind_vessel_motion_model(std::span<std::int32_t> IWA, int NSBODY,
                                            std::span<double> increment,
                                            std::span<double> displacement,
