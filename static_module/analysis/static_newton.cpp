@@ -177,6 +177,7 @@ struct NewtonRun {
   int IPRFEM = 0, IRUNTY = 0, IPRFOR = 0, IPRNRM = 0, IKURV = 0, ICONF = 0, LUNPRI = 0;
   std::vector<std::string> names;  // identification of the static results file's key
   std::string idsys;               // the line system's identifier
+  std::vector<std::string> vessel_ids;  // the support vessels' identifiers, vessel k at k - 1
 
   // Run constants: screen unit, solver pivot tolerance, norm floor.
   int screen = 0;
@@ -728,8 +729,12 @@ constexpr double kVisualStep = 0.1;
 // The visualisation export's set-up in the first step of the run.
 bool set_up_visualisation(NewtonRun& r) {
   if (!r.visual || r.visual_joined || r.s != r.first) return true;
-  // The line system's identifier names the recording's line-system object.
-  const std::vector<std::string> ids = {r.idsys, r.names[0]};
+  // The line system's identifier names the recording's line-system object,
+  // identifier 10 + k the body of support vessel k.
+  std::vector<std::string> ids(10 + r.vessel_ids.size(), std::string(6, ' '));
+  ids[0] = r.idsys;
+  ids[1] = r.names[0];
+  std::copy(r.vessel_ids.begin(), r.vessel_ids.end(), ids.begin() + 10);
   const std::vector<std::string> floaters(
       static_cast<std::size_t>(std::max(r.key(71), 0)), std::string(8, ' '));
   HLA_STATE& h = hla_state();
@@ -2214,7 +2219,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
             std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
             std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR,
             int IPRNRM, int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI,
-            int& IERR) {
+            int& IERR, std::span<const std::string> VESIDS) {
   IERR = 0;
   NewtonRun r;
   r.IWA = IWA, r.IADR = IADR, r.ICMETH = ICMETH, r.NSTVAR = NSTVAR, r.IOFPOS = IOFPOS;
@@ -2236,6 +2241,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   r.ICONF = ICONF, r.LUNPRI = LUNPRI;
   r.names.assign(10, std::string(IDRUN));
   r.idsys = std::string(IDSYS);
+  r.vessel_ids.assign(VESIDS.begin(), VESIDS.end());
   r.screen = INSPAR(19);
   // The pivot tolerance: a nearly inextensible bar (EA of 1e9 on metre
   // elements) inclined in a current leaves pivots of its lateral tension
