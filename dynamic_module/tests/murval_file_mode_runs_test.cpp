@@ -42,7 +42,8 @@ TEST(MurvalFileModeRuns, AFileModeRunRecordsItsExchangeAndEndsNormally) {
   // reference point.
   std::ostringstream motions;
   for (int k = 0; k < 4; ++k) {
-    motions << 0.5 * k << " 0 0 1 0 0 0\n" << 0.5 * k << " 0 0 0 0 0 0\n"
+    motions << 0.5 * k << " 0 0 1 0 0 0\n"
+            << 0.5 * k << " 0 0 0 0 0 0\n"
             << 0.5 * k << " 0 0 0 0 0 0\n";
   }
   std::ofstream(files.path("motions.txt")) << motions.str();
@@ -68,8 +69,8 @@ TEST(MurvalFileModeRuns, AFileModeRunRecordsItsExchangeAndEndsNormally) {
     std::istringstream in(line);
     std::string kind, a, b, name;
     in >> kind >> a >> b >> name;
-    if (kind == "discover" && ((b == "1" && name == "\"simManager\"") ||
-                               (b == "3" && name == "\"ship\""))) {
+    if (kind == "discover" &&
+        ((b == "1" && name == "\"simManager\"") || (b == "3" && name == "\"ship\""))) {
       ++discovered;
     }
     if (kind == "sync") ++synchronised;
