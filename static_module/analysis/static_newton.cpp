@@ -22,6 +22,7 @@
 #include "environment/current/current_evaluation.h"
 #include "environment/current/current_model.h"
 #include "environment/current/current_setup.h"
+#include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
@@ -735,8 +736,14 @@ bool set_up_visualisation(NewtonRun& r) {
   ids[0] = r.idsys;
   ids[1] = r.names[0];
   std::copy(r.vessel_ids.begin(), r.vessel_ids.end(), ids.begin() + 10);
-  const std::vector<std::string> floaters(
-      static_cast<std::size_t>(std::max(r.key(71), 0)), std::string(8, ' '));
+  // The coupled bodies' bodies are named by the floater models' names.
+  std::vector<std::string> floaters(static_cast<std::size_t>(std::max(r.key(71), 0)),
+                                    std::string(8, ' '));
+  for (std::size_t k = 0; k < floaters.size(); ++k) {
+    int status = 0;
+    NSPGET(static_cast<int>(k + 1), floaters[k], 1, status);
+    if (status != 0) return r.fail(7200, -11);
+  }
   HLA_STATE& h = hla_state();
   h.ISTEPC = {r.s - 1, 0};
   int ierr = 0;

@@ -40,16 +40,11 @@ class LibraryPath {
   std::string asan_before_;
 };
 
-TEST(LostegVisualisationVessel, TheVesselBodyIsNamedByTheVesselIdentifier) {
-  const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
-                                       "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
-  const LibraryPath library;
-  const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
-  ASSERT_EQ(job.exit_code(), 0) << job.report();
-  // The recording's registrations of the class ZUV.Body.
+// The names under which the recording registers objects of ZUV.Body.
+std::vector<std::string> registered_bodies(const std::string& recording) {
   std::string body_class;
   std::vector<std::string> bodies;
-  for (const std::string& line : lines_of(job.text("cat_static_vis.ldat"))) {
+  for (const std::string& line : lines_of(recording)) {
     std::istringstream in(line);
     std::string kind, a, b, name;
     in >> kind >> a >> b;
@@ -57,8 +52,18 @@ TEST(LostegVisualisationVessel, TheVesselBodyIsNamedByTheVesselIdentifier) {
     if (kind == "class" && b == "\"ZUV.Body\"") body_class = a;
     if (kind == "register" && !body_class.empty() && b == body_class) bodies.push_back(name);
   }
-  ASSERT_FALSE(body_class.empty());
-  EXPECT_EQ(bodies, std::vector<std::string>{" \"FPSO\""});
+  EXPECT_FALSE(body_class.empty());
+  return bodies;
+}
+
+TEST(LostegVisualisationVessel, TheVesselBodyIsNamedByTheVesselIdentifier) {
+  const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",
+                                       "VOLU\n'\nSTORE VISUALIZATION RESPONSE\nSTORE ALL ALL\nEND");
+  const LibraryPath library;
+  const ProgramJob job(bundled_example("catenary_riser.inp"), statics, {}, {}, "cat_sta.prt");
+  ASSERT_EQ(job.exit_code(), 0) << job.report();
+  EXPECT_EQ(registered_bodies(job.text("cat_static_vis.ldat")),
+            std::vector<std::string>{" \"FPSO\""});
 }
 
 }  // namespace
