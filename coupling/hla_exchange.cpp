@@ -138,14 +138,20 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
                            .str());
       return;
     }
+    if (s.DIMRAT.size() < sz(12 * v * (NT + 8))) s.DIMRAT.resize(sz(12 * v * (NT + 8)), 0.0);
+    const auto rates = [&](int k) { return &s.DIMRAT[sz(12 * ((v - 1) * (NT + 8) + k - 1))]; };
     if (ISTEP == 1) {
       unit_write(
           unit,
           ListLine().t("Initializing the 4 previous steps of the motion time series...").str());
-      for (int k = slot0; k <= slot0 + 4; ++k) {
+      // Slot s+5 too: the methods that keep its value would otherwise take
+      // the irregular-sea file's own motion sample there for the
+      // federation's in the first two intervals.
+      for (int k = slot0; k <= slot0 + 5; ++k) {
         for (const std::span<float>& x : series) slot(x, NT, v, k) = 0.0F;
         for (int c = 3; c <= 14; ++c) coefficient(COEFF, NT, v, c, k) = 0.0F;
       }
+      std::fill(rates(slot0), rates(slot0) + 6 * 12, 0.0);
     }
     std::array<std::array<double, 6>, 3> motion{};
     int st = 0;
@@ -230,6 +236,11 @@ void HLAGET(std::span<const double> REFPOS, int NSBODY, int, int NT, double T, i
       coefficient(COEFF, NT, v, 2 * d + 2, slot0 + 4) = static_cast<float>(C0);
       coefficient(COEFF, NT, v, 2 * d + 2, slot0 + 5) = static_cast<float>(C1);
       slot(x, NT, v, at) = static_cast<float>(stored);
+      // The received rates go with the stored sample: an estimate's are
+      // those one interval on.
+      const bool estimate = M == 4 || M == 5;
+      rates(at)[d - 1] = estimate ? vel + acc * DT * N : vel;
+      rates(at)[6 + d - 1] = acc;
     }
   }
   const auto iseg = [&](int r, int w) { return ISEGV[sz(6 * (r - 1) + w - 1)]; };

@@ -96,6 +96,11 @@ struct HLA_STATE {
 
   // The last imported body's motion as the set-up read it.
   std::array<double, 6> DIMPOS{}, DIMVEL{}, DIMACC{};
+  // The velocities and accelerations that go with the imported vessels'
+  // motion samples (HLAGET): per vessel (1 first, up to the highest
+  // imported) NT + 8 slots of 12 values, the six velocities then the six
+  // accelerations, per second, each in the slot of the sample it belongs to.
+  std::vector<double> DIMRAT;
 };
 
 HLA_STATE& hla_state();

@@ -8,6 +8,8 @@ public final class HLAAmbassador_Dummy extends Federate {
   private static final HLAAmbassador_Dummy INSTANCE = new HLAAmbassador_Dummy();
 
   private final FederationLog log = new FederationLog();
+  /** Values of a stand-in object's attribute other than an integer one. */
+  private static final int STAND_IN_VALUES = 6;
 
   private HLAAmbassador_Dummy() {}
 
@@ -38,6 +40,36 @@ public final class HLAAmbassador_Dummy extends Federate {
       return null;
     }
     return objectsOf(classHandle);
+  }
+
+  /**
+   * The recording federation has no other federates: an object of another
+   * federate asked for by name is a stand-in of that name, discovered at the
+   * first request (a discover line in the log). Its attributes read as zeros:
+   * one integer for an integer attribute (the simulation manager's
+   * stopRequested: no stop), six values for any other (a body's position,
+   * velocity and acceleration: x, y, z and three angles).
+   */
+  @Override
+  public int getObject(String name, int classHandle) {
+    for (FederationObject o : objects.values()) {
+      if (o.classHandle == classHandle && o.name.equals(name)) {
+        return o.handle;
+      }
+    }
+    if (!joined) {
+      return fail("Federate not joined", "getObject before joinFederation");
+    }
+    int handle = discover(name, classHandle);
+    if (handle < 0) {
+      return handle;
+    }
+    for (ObjectModel.Attribute a : model.attributesOf(classHandle)) {
+      Slot s = slot(handle, a.handle);
+      s.values = newValues(a.type, a.type == ObjectModel.INTEGER ? 1 : STAND_IN_VALUES);
+    }
+    record("discover " + handle + " " + classHandle + " " + quoted(name));
+    return handle;
   }
 
   /**

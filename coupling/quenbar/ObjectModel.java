@@ -103,6 +103,17 @@ final class ObjectModel {
     return a.classHandle == classHandle ? a : null;
   }
 
+  /** The attributes of the class in handle order (none for a handle that is no class). */
+  List<Attribute> attributesOf(int classHandle) {
+    List<Attribute> found = new ArrayList<>();
+    for (Attribute a : attributes) {
+      if (a.classHandle == classHandle) {
+        found.add(a);
+      }
+    }
+    return found;
+  }
+
   /** One line per class ("class H NAME") followed by its attributes ("  H NAME TYPE"). */
   String dump() {
     StringBuilder out = new StringBuilder();

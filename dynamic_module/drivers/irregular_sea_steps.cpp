@@ -468,10 +468,44 @@ void KINNOD(int NKIN, int NPTS, std::span<const std::int32_t> NODTAB, std::span<
   }
 }
 
+namespace {
+
+// The start-up ramp of type 4 over NSTART steps of DT at step ISTEP and its
+// first and second time derivatives; (1, 0, 0) from step NSTART on.
+std::array<double, 3> irr_ramp_rates(int NSTART, int ISTEP, double DT) {
+  if (ISTEP >= NSTART || NSTART <= 0) return {1.0, 0.0, 0.0};
+  if (DT <= 0.0) return {RAMPFA(NSTART, ISTEP, 4), 0.0, 0.0};
+  const double d = static_cast<double>(ISTEP) / NSTART, T = NSTART * DT;
+  const double d2 = d * d, d3 = d2 * d;
+  return {RAMPFA(NSTART, ISTEP, 4), (60.0 * d2 - 180.0 * d3 + 180.0 * d2 * d2 - 60.0 * d3 * d2) / T,
+          (120.0 * d - 540.0 * d2 + 720.0 * d3 - 300.0 * d2 * d2) / (T * T)};
+}
+
+// The quintic through two samples h apart, each (value, rate, second rate)
+// per unit time, at the fraction u of the way: value, rate, second rate.
+std::array<double, 3> irr_quintic(double u, double h, const std::array<double, 3>& s0,
+                                  const std::array<double, 3>& s1) {
+  const double u2 = u * u, u3 = u2 * u, u4 = u3 * u, u5 = u4 * u;
+  const double V0 = s0[1] * h, A0 = s0[2] * h * h, V1 = s1[1] * h, A1 = s1[2] * h * h;
+  const double x = (1 - 10 * u3 + 15 * u4 - 6 * u5) * s0[0] + (u - 6 * u3 + 8 * u4 - 3 * u5) * V0 +
+                   0.5 * (u2 - 3 * u3 + 3 * u4 - u5) * A0 + 0.5 * (u3 - 2 * u4 + u5) * A1 +
+                   (-4 * u3 + 7 * u4 - 3 * u5) * V1 + (10 * u3 - 15 * u4 + 6 * u5) * s1[0];
+  const double dx = 30 * (u4 - 2 * u3 + u2) * (s1[0] - s0[0]) +
+                    (1 - 18 * u2 + 32 * u3 - 15 * u4) * V0 +
+                    (u - 4.5 * u2 + 6 * u3 - 2.5 * u4) * A0 + (1.5 * u2 - 4 * u3 + 2.5 * u4) * A1 +
+                    (-12 * u2 + 28 * u3 - 15 * u4) * V1;
+  const double ddx = 60 * (2 * u3 - 3 * u2 + u) * (s1[0] - s0[0]) +
+                     (-36 * u + 96 * u2 - 60 * u3) * V0 + (1 - 9 * u + 18 * u2 - 10 * u3) * A0 +
+                     (3 * u - 12 * u2 + 10 * u3) * A1 + (-24 * u + 84 * u2 - 60 * u3) * V1;
+  return {x, dx / h, ddx / (h * h)};
+}
+
+}  // namespace
+
 void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const float> RATES,
             int NT, int K0, double RD, std::span<const double> CONSTC, VesselMotionModel& model,
             int ISTEP, int NSTART, int ITDMET, std::span<const float> SCALE, int NVES, int unit,
-            int& IERR) {
+            int& IERR, const ImportedSampleRates* IMPORTED) {
   IERR = 0;
   if (!motion_vessel_count_allowed(NVES, "IRROFF", unit, IERR)) return;
   start_prescribed_step(model);
@@ -503,7 +537,14 @@ void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const 
   }
   const double ramp = ISTEP < NSTART ? RAMPFA(NSTART, ISTEP, 4) : 1.0;
   std::array<double, 6 * kIrrMaxVessels> motions{};
+  VesselRates imported_rates;
+  const std::array<double, 3> ramped = irr_ramp_rates(NSTART, ISTEP, CONSTC[25]);
   for (int iv = 1; iv <= nves; ++iv) {
+    const bool imported = IMPORTED != nullptr &&
+                          std::find(IMPORTED->vessels.begin(), IMPORTED->vessels.end(), iv) !=
+                              IMPORTED->vessels.end() &&
+                          IMPORTED->rates.size() >= irs(12 * iv * len);
+    imported_rates.given[irs(iv - 1)] = imported;
     for (int dof = 1; dof <= 6; ++dof) {
       const std::span<const float> x =
           BUFFERS[irs(dof - 1)].subspan(irs((iv - 1) * len), irs(len));
@@ -511,11 +552,26 @@ void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const 
           RATES.subspan(irs(irr_rate_offset(NT, iv, dof)), irs(2 * len));
       std::array<double, 1> d{}, v{}, a{};
       LINACC(static_cast<int>(len), 1.0, x, rates, place, 1, f, d, v, a);
-      motions[irs(6 * (iv - 1) + dof - 1)] = d[0] * SCALE[irs(6 * (iv - 1) + dof - 1)] * ramp;
+      const std::size_t k = irs(6 * (iv - 1) + dof - 1);
+      motions[k] = d[0] * SCALE[k] * ramp;
+      if (!imported) continue;
+      // Samples j and j + 1 about the step, one series increment of RD
+      // steps apart, with their imported rates.
+      const double* r0 = &IMPORTED->rates[irs(12 * ((iv - 1) * len + j - 1))];
+      const double* r1 = r0 + 12;
+      const double h = RD * CONSTC[25];
+      const std::array<double, 3> q =
+          irr_quintic(f[0] - std::floor(f[0]), h, {x[irs(j - 1)], r0[dof - 1], r0[6 + dof - 1]},
+                      {x[irs(j)], r1[dof - 1], r1[6 + dof - 1]});
+      const double qu = q[0] * SCALE[k], qv = q[1] * SCALE[k], qa = q[2] * SCALE[k];
+      motions[k] = qu * ramped[0];
+      imported_rates.velocity[k] = qv * ramped[0] + qu * ramped[1];
+      imported_rates.acceleration[k] = qa * ramped[0] + 2.0 * qv * ramped[1] + qu * ramped[2];
     }
   }
   prescribe_vessel_motions(std::span<const double>(motions.data(), 6 * irs(nves)), ITDMET, CONSTC,
-                           model, NVES, "IRROFF", unit, IERR);
+                           model, NVES, "IRROFF", unit, IERR,
+                           IMPORTED != nullptr ? &imported_rates : nullptr);
 }
 
 void LINACC(int N, double H, std::span<const float> X, std::span<const float> RATES, int K0, int M,

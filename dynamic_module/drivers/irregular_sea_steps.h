@@ -130,6 +130,16 @@ void KINNOD(int NKIN, int NPTS, std::span<const std::int32_t> NODTAB, std::span<
             std::span<double> WAVVEL, std::span<double> WAVACC, std::span<const float> VALUES,
             std::span<const float> WEIGHTS);
 
+// The velocities and accelerations that go with the motion samples of the
+// vessels whose series an HLA federation fills (HLA_STATE's DIMRAT): for
+// each vessel NT + 8 slots of 12 values (velocity x, y, z and the three
+// angle rates, then the accelerations; per second), slot by slot as the
+// motion buffers, vessel 1 first; `vessels` lists the vessels they move.
+struct ImportedSampleRates {
+  std::span<const double> rates;
+  std::span<const std::int32_t> vessels;
+};
+
 // The vessel motions of step ISTEP from the stored series: BUFFERS are the
 // six motion buffers (172 to 177, NVES x (NT + 8) reals) and RATES array 179
 // as INIMOT left them, K0 the start sample, RD the series increment over the
@@ -138,14 +148,19 @@ void KINNOD(int NKIN, int NPTS, std::span<const std::int32_t> NODTAB, std::span<
 // element 23), multiplied by the vessel's six factors of SCALE (x, y, z and
 // the rotations, 6 NVES reals), ramped over NSTART steps and prescribed as
 // REGOFF prescribes a regular-wave motion (`model`, ITDMET 1 linear, 2
-// nonlinear). IERR: -1 more than kIrrMaxVessels vessels, buffers or factors
-// shorter than their counts, a ratio below 1 or an evaluation outside the
-// series ("TIME STEP NO "); otherwise that of prescribe_vessel_motions;
-// reported "IRROFF".
+// nonlinear). A vessel of IMPORTED moves instead along the quintic through
+// the two samples about the step with their imported velocities and
+// accelerations, and takes that quintic's velocity and acceleration, scaled
+// and ramped as its motion is (with the ramp's own rates), rather than ones
+// formed from its increments: the interpolations of a federation's samples
+// are not twice differentiable. IERR: -1 more than kIrrMaxVessels vessels, buffers or
+// factors shorter than their counts, a ratio below 1 or an evaluation
+// outside the series ("TIME STEP NO "); otherwise that of
+// prescribe_vessel_motions; reported "IRROFF".
 void IRROFF(std::span<const std::span<const float>, 6> BUFFERS, std::span<const float> RATES,
             int NT, int K0, double RD, std::span<const double> CONSTC, VesselMotionModel& model,
             int ISTEP, int NSTART, int ITDMET, std::span<const float> SCALE, int NVES, int unit,
-            int& IERR);
+            int& IERR, const ImportedSampleRates* IMPORTED = nullptr);
 
 // A sampled series X (N samples, spacing H) with its spline slopes and
 // second derivatives RATES (N each, slopes first) at the M offsets F from

@@ -1017,9 +1017,13 @@ bool nondyn_vessel_motions(NonlinearRun& r, const SubstepGrid& g, int C) {
     const std::size_t at = static_cast<std::size_t>(std::max(r.irregular.scale_position - 1, 0));
     const std::span<const float> scale =
         at < reals.size() ? reals.subspan(at) : std::span<const float>();
+    // The vessels that the federation moves take the rates it sends.
+    const HLA_STATE& h = hla_state();
+    ImportedSampleRates imported;
+    if (r.hla == 1 && h.NIMPB > 0 && h.IMPVES) imported = {h.DIMRAT, *h.IMPVES};
     IRROFF(buffers, v.reals(kIrrSplineRates), r.irregular.nt, r.irregular.k0,
            g.NSUB * r.irregular.r, v.dbls(kNlConstc), m, C, g.NTRAMP_work, 2, scale, r.NVES, r.unit,
-           st);
+           st, imported.vessels.empty() ? nullptr : &imported);
   }
   if (st != 0) return r.fail(st);
   if (r.keypar(41) > 0) {

@@ -16,10 +16,6 @@ namespace tendra {
 
 namespace {
 
-// At most this many vessels carry prescribed motions (ten transfer-function
-// arrays).
-constexpr int kMaxMotionVessels = 10;
-
 // Above this theta the step is a Wilson theta step.
 constexpr double kWilsonTheta = 1.36;
 
@@ -107,6 +103,43 @@ void vessel_rigid_turn(const double* r, const double* angles, double* out) {
   const Mat3 R = vessel_rotation(angles);
   vessel_apply(R, r, out);
   for (int i = 0; i < 3; ++i) out[i] -= r[i];
+}
+
+// The velocity and acceleration of a point that a vessel carries, from the
+// vessel's translation rates (rates 0-2), angle rates (3-5) and the point's
+// offset turn(angles) from the vessel's translation: the offset's first and
+// second time derivatives along the angles' path about the present angles
+// (central differences of a step small against the rates), added to the
+// translation's; the point turns with the vessel's angle rates.
+template <class Turn>
+void rigid_node_rates(const Turn& turn, const double* angles, const double* vel, const double* acc,
+                      double* node_v, double* node_a) {
+  double scale = 0.0;
+  for (int j = 3; j < 6; ++j)
+    scale = std::max({scale, std::abs(vel[j]), std::sqrt(std::abs(acc[j]))});
+  double d1[3] = {}, d2[3] = {};
+  if (scale > 0.0) {
+    const double h = 1.0e-4 / scale;
+    double ahead[3], back[3], here[3], g_ahead[3], g_back[3], g_here[3];
+    for (int j = 0; j < 3; ++j) {
+      ahead[j] = angles[j] + h * vel[3 + j] + 0.5 * h * h * acc[3 + j];
+      back[j] = angles[j] - h * vel[3 + j] + 0.5 * h * h * acc[3 + j];
+      here[j] = angles[j];
+    }
+    turn(ahead, g_ahead);
+    turn(back, g_back);
+    turn(here, g_here);
+    for (int j = 0; j < 3; ++j) {
+      d1[j] = (g_ahead[j] - g_back[j]) / (2.0 * h);
+      d2[j] = (g_ahead[j] - 2.0 * g_here[j] + g_back[j]) / (h * h);
+    }
+  }
+  for (int j = 0; j < 3; ++j) {
+    node_v[j] = vel[j] + d1[j];
+    node_a[j] = acc[j] + d2[j];
+    node_v[3 + j] = vel[3 + j];
+    node_a[3 + j] = acc[3 + j];
+  }
 }
 
 // Newmark update of a displacement increment D with the previous velocity v
@@ -200,7 +233,8 @@ void start_prescribed_step(VesselMotionModel& model) {
 
 void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
                               std::span<const double> CONSTC, VesselMotionModel& model, int NVES,
-                              std::string_view name, int unit, int& IERR) {
+                              std::string_view name, int unit, int& IERR,
+                              const VesselRates* RATES) {
   IERR = 0;
   if (!motion_vessel_count_allowed(NVES, name, unit, IERR)) return;
   const std::span<const double> c = CONSTC;
@@ -209,6 +243,9 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
   VesselRows& ves = model.vessels;
   std::array<double, 6 * kMaxMotionVessels> vel{};
   std::array<double, 6 * kMaxMotionVessels> acc{};
+  const auto given = [&](int v) {
+    return RATES != nullptr && RATES->given[static_cast<std::size_t>(v - 1)];
+  };
 
   // Vessel state: increments, velocities and accelerations of the step.
   for (int v = 1; v <= NVES; ++v) {
@@ -223,8 +260,10 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
       std::copy_n(inc, 3, D + 3);
     }
     for (int j = 0; j < 6; ++j) {
-      vel[6 * (v - 1) + j] = vessel_velocity(c, D[j], st[6 + j], st[12 + j]);
-      acc[6 * (v - 1) + j] = vessel_acceleration(c, D[j], st[6 + j], st[12 + j]);
+      const std::size_t k = static_cast<std::size_t>(6 * (v - 1) + j);
+      vel[k] = given(v) ? RATES->velocity[k] : vessel_velocity(c, D[j], st[6 + j], st[12 + j]);
+      acc[k] =
+          given(v) ? RATES->acceleration[k] : vessel_acceleration(c, D[j], st[6 + j], st[12 + j]);
     }
     if (nonlinear) {
       double* M = vessel_row(ves.orientation, 9, v);
@@ -235,7 +274,7 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
         double u = m[j];
         double vv = vel[6 * (v - 1) + j];
         double a = acc[6 * (v - 1) + j];
-        if (wilson) vessel_wilson_end(c, st[j], st[6 + j], st[12 + j], u, vv, a);
+        if (wilson && !given(v)) vessel_wilson_end(c, st[j], st[6 + j], st[12 + j], u, vv, a);
         st[j] = u;
         st[6 + j] = vv;
         st[12 + j] = a;
@@ -275,11 +314,14 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
 
     const int s = n <= static_cast<int>(nodes.IASKEW.size()) ? nodes.IASKEW[static_cast<std::size_t>(n - 1)] : 0;
     double add[3];
+    // The lever arm of the node: in the vessel's unrotated orientation
+    // (nonlinear), or from the reference position (linear).
+    double arm[3];
     if (nonlinear) {
       const double* x = &nodes.current[3 * static_cast<std::size_t>(n - 1)];
       const double* out_prev = vessel_row(ves.output, kVesselRowValues, v);
       const double lever[3] = {x[0] - out_prev[0], x[1] - out_prev[1], x[2] - out_prev[2]};
-      double r0[3];
+      double* r0 = arm;
       vessel_apply(vessel_matrix(vessel_row(ves.orientation_previous, 9, v)), lever, r0);
       vessel_apply(vessel_transpose(vessel_matrix(vessel_row(ves.initial, 9, v))), r0, r0);
       vessel_rigid_turn(r0, m + 3, add);
@@ -300,8 +342,8 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
       }
     } else {
       const double* x = &nodes.reference[3 * static_cast<std::size_t>(n - 1)];
-      const double lever[3] = {x[0] - P[0], x[1] - P[1], x[2] - P[2]};
-      vessel_plane_rotation(lever, m + 3, add);
+      for (int j = 0; j < 3; ++j) arm[j] = x[j] - P[j];
+      vessel_plane_rotation(arm, m + 3, add);
     }
     for (int j = 0; j < 3; ++j) {
       disp[j] = m[j] + add[j];
@@ -312,12 +354,24 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
 
     const int first = nodes.MADOF[static_cast<std::size_t>(n - 1)];
     const int ndof = std::min(nodes.MADOF[static_cast<std::size_t>(n)] - first, 6);
+    double rigid_v[6] = {}, rigid_a[6] = {};
+    if (given(v)) {
+      const std::size_t k = 6 * static_cast<std::size_t>(v - 1);
+      const auto turn = [&](const double* angles, double* out) {
+        if (nonlinear) {
+          vessel_rigid_turn(arm, angles, out);
+        } else {
+          vessel_plane_rotation(arm, angles, out);
+        }
+      };
+      rigid_node_rates(turn, m + 3, &RATES->velocity[k], &RATES->acceleration[k], rigid_v, rigid_a);
+    }
     for (int d = 0; d < ndof; ++d) {
       const std::size_t dof = static_cast<std::size_t>(first + d - 1);
       pv[d] = nodes.VELOC[dof];
       pa[d] = nodes.ACCEL[dof];
-      nv[d] = vessel_velocity(c, inc[d], pv[d], pa[d]);
-      na[d] = vessel_acceleration(c, inc[d], pv[d], pa[d]);
+      nv[d] = given(v) ? rigid_v[d] : vessel_velocity(c, inc[d], pv[d], pa[d]);
+      na[d] = given(v) ? rigid_a[d] : vessel_acceleration(c, inc[d], pv[d], pa[d]);
     }
     if (nonlinear && s > 0) {
       const Mat3 T = vessel_matrix(&nodes.TSKEW[9 * static_cast<std::size_t>(s - 1)]);
@@ -333,7 +387,7 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
     // motions were taken; the node's state goes on from the step's end.
     double solved[6];
     std::copy_n(disp, 6, solved);
-    if (!nonlinear && wilson) {
+    if (!nonlinear && wilson && !given(v)) {
       for (int d = 0; d < ndof; ++d) {
         vessel_wilson_end(c, prev[d], pv[d], pa[d], disp[d], nv[d], na[d]);
         inc[d] = disp[d] - prev[d];

@@ -14,6 +14,9 @@
 
 namespace tendra {
 
+// At most this many vessels carry prescribed motions (ten transfer-function
+// arrays).
+inline constexpr int kMaxMotionVessels = 10;
 inline constexpr int kVesselRowValues = 18;
 inline constexpr int kSupportTableWords = 10;
 inline constexpr int kSupportHistoryRows = 7;
@@ -136,14 +139,28 @@ void PREROT_SKEW(std::span<double> angles, std::span<const double> T, int& IERR,
 // word 6 of the TBODY row.
 void ROTHEA(std::span<const double> row, std::span<const double> motion, std::span<double> out);
 
+// Velocities and accelerations of the step's vessel motions that come with
+// the motions themselves (x, y, z and the three angle rates, per second),
+// for the vessels whose flag is set; the other vessels' follow from their
+// motion increments with the integration constants.
+struct VesselRates {
+  std::array<double, 6 * kMaxMotionVessels> velocity{};
+  std::array<double, 6 * kMaxMotionVessels> acceleration{};
+  std::array<bool, kMaxMotionVessels> given{};
+};
+
 // Shared tail of REGOFF and the irregular-sea motions: from the vessel
 // motions of the step (6 per vessel, ramped) on, the vessel state, the
 // supported nodes' prescribed values, the attached items, the output rows
 // and the stroke. PVPVEL and PVPACC already hold the previous step and the
-// current vectors are cleared. Failures are reported under `name` at 1000.
+// current vectors are cleared. A vessel with RATES given takes them as its
+// velocity and acceleration, and its nodes the rigid-body velocity and
+// acceleration that go with them at their lever arms. Failures are
+// reported under `name` at 1000.
 void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
                               std::span<const double> CONSTC, VesselMotionModel& model, int NVES,
-                              std::string_view name, int unit, int& IERR);
+                              std::string_view name, int unit, int& IERR,
+                              const VesselRates* RATES = nullptr);
 
 // False, with the message, IERR -1 and a report under `name` (label 1000),
 // when more vessels than the ten that carry prescribed motions are given.

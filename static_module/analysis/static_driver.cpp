@@ -226,7 +226,8 @@ bool run_nonlinear_analysis(StaticRun& r) {
   const std::string idsys = r.ids[0];
   NONSTA(r.IWA, table, r.ICMETH, r.NSTVAR, r.IOFPOS, r.ICUVAR, r.MAXIPV, r.RACUPV, r.IBOFRI,
          r.IMMEM, r.NBOUVA, r.ILSPRI, r.key, r.ids[1], r.MPFSTA, tail_i, tail_r, r.intinp(5),
-         r.IRUNTY, r.intinp(6), r.intinp(7), r.intinp(8), r.intinp(9), idsys, r.LUNPRI, ierr);
+         r.IRUNTY, r.intinp(6), r.intinp(7), r.intinp(8), r.intinp(9), idsys, r.LUNPRI, ierr,
+         r.generated);
   if (ierr < -10) return r.fail(-1, 7000);
   if (ierr < 0) r.fail(-3, 7040);
   return true;

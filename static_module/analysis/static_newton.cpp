@@ -22,6 +22,7 @@
 #include "environment/current/current_evaluation.h"
 #include "environment/current/current_model.h"
 #include "environment/current/current_setup.h"
+#include "database/namespaces.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
 #include "database/result_files.h"
@@ -177,6 +178,7 @@ struct NewtonRun {
   int IPRFEM = 0, IRUNTY = 0, IPRFOR = 0, IPRNRM = 0, IKURV = 0, ICONF = 0, LUNPRI = 0;
   std::vector<std::string> names;  // identification of the static results file's key
   std::string idsys;               // the line system's identifier
+  std::vector<std::string> vessel_ids;  // the support vessels' identifiers, vessel k at k - 1
 
   // Run constants: screen unit, solver pivot tolerance, norm floor.
   int screen = 0;
@@ -728,10 +730,20 @@ constexpr double kVisualStep = 0.1;
 // The visualisation export's set-up in the first step of the run.
 bool set_up_visualisation(NewtonRun& r) {
   if (!r.visual || r.visual_joined || r.s != r.first) return true;
-  // The line system's identifier names the recording's line-system object.
-  const std::vector<std::string> ids = {r.idsys, r.names[0]};
-  const std::vector<std::string> floaters(
-      static_cast<std::size_t>(std::max(r.key(71), 0)), std::string(8, ' '));
+  // The line system's identifier names the recording's line-system object,
+  // identifier 10 + k the body of support vessel k.
+  std::vector<std::string> ids(10 + r.vessel_ids.size(), std::string(6, ' '));
+  ids[0] = r.idsys;
+  ids[1] = r.names[0];
+  std::copy(r.vessel_ids.begin(), r.vessel_ids.end(), ids.begin() + 10);
+  // The coupled bodies' bodies are named by the floater models' names.
+  std::vector<std::string> floaters(static_cast<std::size_t>(std::max(r.key(71), 0)),
+                                    std::string(8, ' '));
+  for (std::size_t k = 0; k < floaters.size(); ++k) {
+    int status = 0;
+    NSPGET(static_cast<int>(k + 1), floaters[k], 1, status);
+    if (status != 0) return r.fail(7200, -11);
+  }
   HLA_STATE& h = hla_state();
   h.ISTEPC = {r.s - 1, 0};
   int ierr = 0;
@@ -2214,7 +2226,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
             std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
             std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR,
             int IPRNRM, int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI,
-            int& IERR) {
+            int& IERR, std::span<const std::string> VESIDS) {
   IERR = 0;
   NewtonRun r;
   r.IWA = IWA, r.IADR = IADR, r.ICMETH = ICMETH, r.NSTVAR = NSTVAR, r.IOFPOS = IOFPOS;
@@ -2236,6 +2248,7 @@ void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMET
   r.ICONF = ICONF, r.LUNPRI = LUNPRI;
   r.names.assign(10, std::string(IDRUN));
   r.idsys = std::string(IDSYS);
+  r.vessel_ids.assign(VESIDS.begin(), VESIDS.end());
   r.screen = INSPAR(19);
   // The pivot tolerance: a nearly inextensible bar (EA of 1e9 on metre
   // elements) inclined in a current leaves pivots of its lateral tension

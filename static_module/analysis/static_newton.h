@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tendra {
@@ -34,13 +35,16 @@ namespace tendra {
 // (also a refused offset increment, boundary change or winch run), -3
 // solver failure, -4 update failure, -5/-6 current data, -11 set-up
 // failure (also a model with pipe-soil contact, which the analysis does
-// not take), -17..-20 as reported.
+// not take), -17..-20 as reported. VESIDS: the support vessels' identifiers
+// (6 characters, vessel k at place k), which name the vessels' bodies of the
+// visualisation export.
 void NONSTA(std::span<std::int32_t> IWA, std::span<std::int32_t> IADR, int ICMETH, int NSTVAR,
             int IOFPOS, int ICUVAR, int MAXIPV, float RACUPV, int IBOFRI, int IMMEM, int NBOUVA,
             int ILSPRI, std::span<std::int32_t> KEY, std::string_view IDRUN,
             std::span<std::int32_t> MPFSTA, std::span<const std::int32_t> ILGCTL,
             std::span<const float> RLGCTL, int IPRFEM, int IRUNTY, int IPRFOR, int IPRNRM,
-            int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI, int& IERR);
+            int IKURV, int ICONF, std::string_view IDSYS, int LUNPRI, int& IERR,
+            std::span<const std::string> VESIDS = {});
 
 // Boundary-change tables 385 (10 integers per change) and 386 (7 doubles)
 // from the load groups that change boundaries and the NBVAR changes of the
