@@ -243,7 +243,8 @@ std::string tabulated_sea_model() {
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp"),
       {{"  1     9                  0               0               0",
         "  1     5                  0               0               0"},
-       {"' Hs   Tp    (peakedness left off: computed)\n  4.0  10.0\n",
+       {"' significant wave height Hs (m)  peak period Tp (s)  (peakedness left off: computed)\n"
+        "  4.0  10.0\n",
         "  8\n  0.3 0.0\n  0.4 0.0377\n  0.5 1.104\n  0.6 2.229\n  0.7 2.060\n"
         "  0.8 1.478\n  0.9 0.9807\n  1.0 0.6413\n"}});
 }

@@ -36,8 +36,8 @@ std::string example_statics() {
 // The example's static input as a restart of its own run STAT01.
 std::string restart_statics() {
   std::string s = replaced(example_statics(), "  1       CATRIS  1", "  2       CATRIS  1");
-  return replaced(s, "RUN IDENTIFICATION\n' idres\n  STAT01\n",
-                  "  STAT01\nRUN IDENTIFICATION\n' idres\n  STAT02\n");
+  return replaced(s, "RUN IDENTIFICATION\n' identifier of this static state\n  STAT01\n",
+                  "  STAT01\nRUN IDENTIFICATION\n' identifier of this static state\n  STAT02\n");
 }
 
 // The example's model with another bending stiffness of its bottom section:

@@ -108,7 +108,7 @@ std::string cable_solver_file(int nodes) {
 // model file, varied by a parameter variation.
 std::string external_current_model() {
   return edited(bundled_example("catenary_riser.inp"),
-                {{"  1      3       0\n' z       direction  velocity\n  0.0     0.0        1.0\n"
+                {{"  1      3       0\n' z (m)  direction (deg)  velocity (m/s)\n  0.0     0.0        1.0\n"
                   "  -100.0  0.0        0.5\n  -300.0  0.0        0.1\n",
                   "  1      3       1\ncurrent_model.dat\n"}});
 }

@@ -242,10 +242,10 @@ TEST(StepPrintsRun, NegativePrintFormatPrintsDisplacementsCoordinatesAndElementF
 std::string cable_with_drag_chain() {
   std::string m = replaced(bundled_example("ar_cable.inp"),
                            "  1       1     0                0\n"
-                           "' icmpty icn1ty iexwty nelseg slgth\n"
+                           "' segment: cross section  body at its first end  wrapping  elements  length (m)\n"
                            "  1      0      0      20     100.0\n",
                            "  1       2     0                0\n"
-                           "' icmpty icn1ty iexwty nelseg slgth\n"
+                           "' segment: cross section  body at its first end  wrapping  elements  length (m)\n"
                            "  1      0      0      10     50.0\n"
                            "  1      16     0      10     50.0\n");
   return replaced(m, "ENVIRONMENT IDENTIFICATION",

@@ -1,0 +1,97 @@
+// The data-group keywords of the four batch programs, taken from the
+// programs' own identifier tables, and the reading of a documentation page's
+// group headings, for the tests that check the documentation against the
+// programs. A keyword is the 12-character key of a table: the first three
+// words of an identifier line, each cut (or blank-padded) to four characters.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dynamic_module/input/dynamic_input.h"
+#include "input_module/kavrin_tables.h"
+#include "static_module/static_input.h"
+#include "viv_module/input/viv_group_table.h"
+
+namespace tendra::docs {
+
+// One program's keywords, in table order, blank entries left out.
+struct ProgramKeywords {
+  std::string program;           // "KAVRIN", "LOSTEG", "MURVAL", "PELTOS"
+  std::string page;              // its page of the input manual, docs/manual/<page>
+  std::vector<std::string> keys; // 12 characters each
+};
+
+// A table entry blank-padded to 12 characters.
+inline std::string padded_key(std::string_view entry) {
+  std::string key(entry.substr(0, 12));
+  key.resize(12, ' ');
+  return key;
+}
+
+// The keywords of an identifier table, blank entries (numbers no group bears)
+// left out.
+inline std::vector<std::string> table_keys(IdTable table) {
+  std::vector<std::string> keys;
+  for (std::string_view entry : table) {
+    const std::string key = padded_key(entry);
+    if (key.find_first_not_of(' ') != std::string::npos) keys.push_back(key);
+  }
+  return keys;
+}
+
+// The keywords of KAVRIN, LOSTEG, MURVAL and PELTOS from their own tables:
+// DATA_GROUP_IDENTS, STATIC_GROUP_TABLE, DYN_DATA_GROUPS and the VIV
+// module's identifier list.
+inline std::vector<ProgramKeywords> data_group_keywords() {
+  std::vector<std::string> viv;
+  for (std::size_t i = 0; i + 12 <= kVivIdentifierList.size(); i += 12) {
+    viv.push_back(padded_key(kVivIdentifierList.substr(i, 12)));
+  }
+  return {{"KAVRIN", "kavrin.md", table_keys(DATA_GROUP_IDENTS())},
+          {"LOSTEG", "losteg.md", table_keys(STATIC_GROUP_TABLE())},
+          {"MURVAL", "murval.md", table_keys(DYN_DATA_GROUPS())},
+          {"PELTOS", "peltos.md", viv}};
+}
+
+// The key that an identifier line gives: its first three words, each cut to
+// four characters and blank-padded; missing words count as blanks.
+inline std::string keyword_of(std::string_view identifier) {
+  std::istringstream words{std::string(identifier)};
+  std::string key;
+  std::string word;
+  for (int i = 0; i < 3; ++i) {
+    if (!(words >> word)) word.clear();
+    word.resize(4, ' ');
+    key += word.substr(0, 4);
+  }
+  return key;
+}
+
+// The group sections of a Markdown page: each "### <identifier words>"
+// heading with the text up to the next heading, under the key of its words.
+// A key that two headings give keeps both texts, joined.
+inline std::map<std::string, std::string> documented_groups(std::string_view page) {
+  std::map<std::string, std::string> groups;
+  std::istringstream lines{std::string(page)};
+  std::string line;
+  std::string* current = nullptr;
+  while (std::getline(lines, line)) {
+    if (line.rfind("### ", 0) == 0) {
+      current = &groups[keyword_of(std::string_view(line).substr(4))];
+      continue;
+    }
+    if (line.rfind("#", 0) == 0) {
+      current = nullptr;
+      continue;
+    }
+    if (current != nullptr) *current += line + "\n";
+  }
+  return groups;
+}
+
+}  // namespace tendra::docs
