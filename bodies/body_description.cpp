@@ -34,6 +34,7 @@ constexpr Keyword kKeywords[] = {
     {"WIND", 4, 0, false, true},
     {"CURRENT", 3, 0, true, true},
     {"TIME_STEP", 2, 0, false, true},
+    {"WAVE_SERIES", 2, 0, false, true},
     {"BODY", 1, 0, true, false},
     {"POSITION", 6, 0, false, false},
     {"MASS", 1, 0, false, false},
@@ -241,6 +242,13 @@ BodyDescription read_body_description(const std::string& text) {
       b.dthf = f(0);
       b.last_body_step = static_cast<int>(std::ceil(v[1] / v[0] - 1.0E-6));
       b.series_steps = std::max(4096, static_cast<int>(std::bit_ceil(static_cast<unsigned>(b.last_body_step))));
+    } else if (name == "WAVE_SERIES") {
+      if (v[0] != 1.0 && v[0] != 2.0 && v[0] != 3.0)
+        return refuse(n, "WAVE_SERIES: the method is 1 (FFT), 2 (FFT and cosine series) or 3 (cosine series)");
+      if (v[0] > 1.0 && (v[1] < 1.0 || v[1] > 10000.0 || v[1] != std::floor(v[1])))
+        return refuse(n, "WAVE_SERIES: the cosine series take a whole number of components from 1 to 10000");
+      b.wave_method = static_cast<int>(v[0]);
+      b.wave_components = v[0] > 1.0 ? static_cast<int>(v[1]) : 0;
     } else if (name == "POSITION") {
       if (first) {
         for (std::size_t i = 0; i < 6; ++i) b.body_position[i] = f(i);

@@ -13,6 +13,7 @@
 #include "base/packed_text.h"
 #include "base/rotation_tables.h"
 #include "base/units.h"
+#include "bodies/forces/body_spectra.h"
 #include "bodies/forces/force_laws.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
@@ -1001,8 +1002,9 @@ class CouplingDatabase {
     frq[0] = dw;
     frq[1] = 11.0F * dw;
     frq[2] = 30.0F * dw;
-    floats(761, 1)[0] = 0.5F;
+    floats(761, 1)[0] = c_.sea[2];
     floats(762, 1);
+    if (c_.wave_method == 3) cosine_components(ctl[5]);
     // The components: one two-word entry (real, imaginary) each.
     std::span<float> c1 = complexes(763, 20);
     for (int r = 0; r < 20; ++r) {
@@ -1010,6 +1012,45 @@ class CouplingDatabase {
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
     complexes(764, 1);
+  }
+
+  // The wind sea's components of the cosine-series method: the spectrum of
+  // the irregular condition at COMPONENTS frequencies over its significant
+  // range, each an amplitude sqrt(2 S dw) at a phase of a fixed random
+  // sequence (array 765; 766 the swell's, none), and the frequency record
+  // (array 767: step and first frequency of the wind sea). COMPONENTS
+  // becomes the count the spectrum's grid holds.
+  void cosine_components(std::int32_t& components) {
+    const int wanted = std::max(components, 2);
+    int code = 0, ierr = 0;
+    std::vector<float> epar(6);
+    const std::array<float, 7> par = {c_.sea[0], c_.sea[1], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
+    // The significant range on a fine grid, then the components spread
+    // over it.
+    int n = 10000;
+    std::vector<float> S(2 * static_cast<std::size_t>(n));
+    float dw = 0.001F, wmin = 100.0F, wmax = 0.0F;
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = wanted;
+    // A hair wider than the range, so that the grid covers it.
+    dw = 1.0001F * (wmax - wmin) / static_cast<float>(wanted - 1);
+    S.assign(2 * static_cast<std::size_t>(n), 0.0F);
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = std::clamp(n, 1, wanted);
+    components = n;
+    const std::span<float> a = complexes(765, n);
+    std::uint32_t seed = 12345U;
+    for (int j = 0; j < n; ++j) {
+      seed = 1664525U * seed + 1013904223U;
+      const float phase = 6.2831855F * static_cast<float>(seed >> 8) / 16777216.0F;
+      const float amplitude = std::sqrt(2.0F * std::max(S[static_cast<std::size_t>(j)], 0.0F) * dw);
+      a[2 * static_cast<std::size_t>(j)] = amplitude * std::cos(phase);
+      a[2 * static_cast<std::size_t>(j) + 1] = amplitude * std::sin(phase);
+    }
+    complexes(766, 1);
+    std::span<float> f = floats(767, 6);
+    f[0] = dw;
+    f[1] = S[static_cast<std::size_t>(components)];
   }
 
   // The item tables the body program keeps even when it has no items of a

@@ -114,6 +114,9 @@ TEST(BodyFileRuns, BadLinesAreRefusedWithTheirNumberAndReason) {
        "buoy.txt: line 4: CURRENT: the levels must fall"},
       {"BODY BODY1\n", "TIME_STEP 0.5 0.1\nBODY BODY1\n",
        "buoy.txt: line 2: TIME_STEP: the step must be positive and the duration at least one step"},
+      {"BODY BODY1\n", "WAVE_SERIES 3 0\nBODY BODY1\n",
+       "buoy.txt: line 2: WAVE_SERIES: the cosine series take a whole number of components from 1 to "
+       "10000"},
       {"END\n", "BODY BODY3\nMASS 1.0\nEND\n",
        "buoy.txt: line 16: the body is named BODY2, the name its floater force model gives"},
       {"END\n", "BODY BODY2\nEND\n", "buoy.txt: line 16: BODY2: no MASS line"},
