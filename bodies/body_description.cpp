@@ -1,6 +1,7 @@
 #include "bodies/body_description.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -46,6 +47,9 @@ constexpr Keyword kKeywords[] = {
     {"LIFT", 1, 0, false, false},
     {"HEAVE_DAMPING", 1, 0, false, false},
     {"TANK", 7, 0, true, false},
+    {"COMPUTED_TANK", 7, 0, true, false},
+    {"TANK_BOX", 7, 0, true, false},
+    {"TANK_CYLINDER", 8, 0, true, false},
     {"LINE", 13, 0, true, false},
     {"DRIFT_DIRECTIONS", kAny, 0, false, false},
     {"DRIFT_FREQUENCIES", kAny, 0, false, false},
@@ -94,6 +98,23 @@ void coefficient_table(const std::vector<double>& v, std::size_t from, CouplingC
     for (std::size_t k = 0; k < 6; ++k)
       t.columns[k].push_back(static_cast<float>(v[from + 7 * r + 1 + k]));
   }
+}
+
+// The bounds (lower x, y, z, then upper) of a tank part record in tank
+// axes: a box about its centre from its bottom, a cylinder from the start
+// of its axis.
+std::array<float, 6> part_bounds(const std::array<float, 9>& p) {
+  if (p[0] == 2.0F)
+    return {p[2] - 0.5F * p[6], p[3] - 0.5F * p[7], p[4], p[2] + 0.5F * p[6], p[3] + 0.5F * p[7], p[4] + p[8]};
+  std::array<float, 6> b{};
+  const auto along = static_cast<std::size_t>(p[5]) - 1;
+  for (std::size_t k = 0, across = 0; k < 3; ++k) {
+    const float start = p[2 + k];
+    const float half = k == along ? 0.0F : 0.5F * p[7 + across++];
+    b[k] = k == along ? start : start - half;
+    b[3 + k] = k == along ? start + p[6] : start + half;
+  }
+  return b;
 }
 
 }  // namespace
@@ -147,6 +168,7 @@ BodyDescription read_body_description(const std::string& text) {
   std::set<std::string> system_seen, seen;
   std::set<int> drifts;
   int bodies = 0, block_line = 0;
+  int open_tank = 0;  // the line of a computed tank still without parts
   bool ended = false;
   CouplingBody further;
   const auto body_name = [&]() { return "BODY" + std::to_string(bodies); };
@@ -155,6 +177,10 @@ BodyDescription read_body_description(const std::string& text) {
     if (bodies == 0) return true;
     const std::string who = bodies > 1 || !b.further_bodies.empty() ? body_name() + ": " : "";
     std::string why;
+    if (open_tank > 0) {
+      refuse(open_tank, "COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part");
+      return false;
+    }
     if (seen.count("MASS") == 0) {
       why = "no MASS line";
     } else if (seen.count("WATERPLANE") == 0 && (seen.count("RESTORING") || seen.count("LIFT"))) {
@@ -283,14 +309,60 @@ BodyDescription read_body_description(const std::string& text) {
     } else if (name == "HEAVE_DAMPING") {
       if (v[0] < 0.0) return refuse(n, "HEAVE_DAMPING must not be negative");
       (first ? b.heave_damping : further.heave_damping) = f(0);
-    } else if (name == "TANK") {
-      if (v[3] < 0.0 || v[4] < v[3]) return refuse(n, "TANK: the masses must rise from 0 or more");
-      if (v[5] <= 0.0) return refuse(n, "TANK: the density must be positive");
-      if (v[6] < v[3] || v[6] > v[4]) return refuse(n, "TANK: its mass lies outside its limits");
+    } else if (name == "TANK" || name == "COMPUTED_TANK") {
+      if (name == "COMPUTED_TANK" && open_tank > 0)
+        return refuse(open_tank, "COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part");
+      if (v[3] < 0.0 || v[4] < v[3]) return refuse(n, name + ": the masses must rise from 0 or more");
+      if (v[5] <= 0.0) return refuse(n, name + ": the density must be positive");
+      if (v[6] < v[3] || v[6] > v[4]) return refuse(n, name + ": its mass lies outside its limits");
       CouplingTank t;
+      t.kind = name == "TANK" ? 1 : 2;
       t.centre = {f(0), f(1), f(2)};
       t.lowest = f(3), t.highest = f(4), t.density = f(5), t.mass = f(6);
       (first ? b.tanks : further.tanks).push_back(t);
+      if (t.kind == 2) open_tank = n;
+    } else if (name == "TANK_BOX" || name == "TANK_CYLINDER") {
+      std::vector<CouplingTank>& tanks = first ? b.tanks : further.tanks;
+      if (tanks.empty() || tanks.back().kind != 2)
+        return refuse(n, name + " needs a COMPUTED_TANK line before it");
+      if (tanks.back().parts.size() == 5) return refuse(n, name + ": a tank has at most 5 parts");
+      if (v[0] != 1.0 && v[0] != -1.0) return refuse(n, name + ": the part adds (1) or cuts out (-1)");
+      std::array<float, 9> part{};
+      if (name == "TANK_BOX") {
+        if (v[4] <= 0.0 || v[5] <= 0.0 || v[6] <= 0.0)
+          return refuse(n, "TANK_BOX: the length, breadth and height must be positive");
+        part = {2.0F, f(0), f(1), f(2), f(3), 0.0F, f(4), f(5), f(6)};
+      } else {
+        if (v[4] != 1.0 && v[4] != 2.0 && v[4] != 3.0)
+          return refuse(n, "TANK_CYLINDER: the axis is 1 (x), 2 (y) or 3 (z)");
+        if (v[5] <= 0.0 || v[6] <= 0.0 || v[7] <= 0.0)
+          return refuse(n, "TANK_CYLINDER: the length and diameters must be positive");
+        part = {1.0F, f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7)};
+      }
+      // The tank model lives in a box of x -300 to 600, y -100 to 100 and z
+      // -100 to 100 (tank axes); a part cut out of parts it leaves would
+      // take volume the tank never had.
+      const std::array<float, 6> p = part_bounds(part);
+      if (p[0] < -300.0F || p[3] > 600.0F || p[1] < -100.0F || p[4] > 100.0F || p[2] < -100.0F ||
+          p[5] > 100.0F)
+        return refuse(n, name + ": the part lies outside x -300 to 600, y and z -100 to 100 of the tank axes");
+      if (part[1] < 0.0F) {
+        std::array<float, 6> added = {1.0E30F, 1.0E30F, 1.0E30F, -1.0E30F, -1.0E30F, -1.0E30F};
+        for (const std::array<float, 9>& q : tanks.back().parts) {
+          if (q[1] < 0.0F) continue;
+          const std::array<float, 6> a = part_bounds(q);
+          for (std::size_t k = 0; k < 3; ++k) {
+            added[k] = std::min(added[k], a[k]);
+            added[3 + k] = std::max(added[3 + k], a[3 + k]);
+          }
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+          if (p[k] < added[k] - 1.0E-4F || p[3 + k] > added[3 + k] + 1.0E-4F)
+            return refuse(n, name + ": a part cut out reaches beyond the parts added before it");
+        }
+      }
+      tanks.back().parts.push_back(part);
+      open_tank = 0;
     } else if (name == "LINE") {
       if (v[2] < -350.0) return refuse(n, "LINE: the anchor lies below the body model's sea floor, z -350");
       if (v[6] <= 0.0) return refuse(n, "LINE: the length must be positive");

@@ -155,7 +155,10 @@ class CouplingDatabase {
     std::size_t ntdm = 0;
     for (const CouplingBody& d : described_) ntdm += d.tanks.size();
     w(224) = static_cast<std::int32_t>(ntdm);  // NTDM
-    w(225) = 0;                                          // NPMAX: no tank has parts
+    std::size_t npmax = 0;  // NPMAX: the most parts of a tank
+    for (const CouplingBody& d : described_)
+      for (const CouplingTank& t : d.tanks) npmax = std::max(npmax, t.kind == 2 ? t.parts.size() : 0);
+    w(225) = static_cast<std::int32_t>(npmax);
   }
 
   void reals() {
@@ -637,12 +640,21 @@ class CouplingDatabase {
     for (const CouplingTank& t : body_tanks) {
       const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
       const int number = static_cast<int>(itdm.size()) / 10 + 1;
-      itdm.insert(itdm.end(), {1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0, 0, 0, 0, 0,
-                               0, number});
+      const bool computed = t.kind == 2;
+      const auto nparts = static_cast<std::int32_t>(computed ? t.parts.size() : 0);
+      itdm.insert(itdm.end(), {computed ? 2 : 1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0, 0,
+                               0, nparts, computed ? 9 : 0, 0, number});
       rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
                                0.0F, 0.0F, t.density, t.time, t.mass});
       rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
       rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
+      if (computed) {
+        // The tank axes the body's (the direction matrix the identity,
+        // orientation code -1), the centre computed from the origin on.
+        rtdm.insert(rtdm.end(), {1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F,
+                                 t.centre[0], t.centre[1], t.centre[2], -1.0F});
+        for (const std::array<float, 9>& part : t.parts) rtdm.insert(rtdm.end(), part.begin(), part.end());
+      }
     }
     }
     const std::span<std::int32_t> ia = ints(58, static_cast<int>(itdm.size()));

@@ -83,10 +83,16 @@
 
 namespace tendra {
 
-// A tank of fixed liquid centre: the centre in body axes, its lowest and
-// highest liquid mass, the density, the time of its last update and its
-// mass then, and its filling table (times, volume rates).
+// A tank of fixed liquid centre (kind 1): the centre in body axes, its
+// lowest and highest liquid mass, the density, the time of its last update
+// and its mass then, and its filling table (times, volume rates). A tank
+// of computed liquid centre (kind 2) has its axes' origin in `centre`, the
+// axes parallel to the body's, and its geometry in parts of nine reals
+// each: the part record of the tank model (code 2 box or 1 cylinder, +1
+// adds or -1 cuts out, then the part's place and sizes in tank axes).
 struct CouplingTank {
+  int kind = 1;
+  std::vector<std::array<float, 9>> parts;
   std::array<float, 3> centre{};
   float lowest = 0.0F, highest = 1.0E7F, density = 1025.0F;
   float time = 0.0F, mass = 0.0F;

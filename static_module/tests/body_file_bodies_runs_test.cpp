@@ -5,7 +5,8 @@
 // equilibrium of its own lift against its own waterplane and riser; a
 // floater held by four chain lines that the cable solver solves and pushed
 // by a steady wind through its wind coefficients settles where the elastic
-// catenaries of its chains and of its riser balance the wind and its lift.
+// catenaries of its chains and of its riser balance the wind and its lift;
+// a tank of computed liquid centre acts at the centre of its geometry.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -114,6 +115,40 @@ TEST(BodyFileBodiesRuns, TwoDescribedBuoysSettleEachAtItsOwnHandEquilibrium) {
   ASSERT_EQ(weights.size(), 2U) << run.report();
   EXPECT_NE(weights[0].find("-0.1472E+08"), std::string::npos) << weights[0];
   EXPECT_NE(weights[1].find("-0.9810E+07"), std::string::npos) << weights[1];
+}
+
+// A buoy carrying a tank whose liquid centre the compartment model
+// computes: a box of 10 m sides with a column of 4 m by 4 m cut out of it
+// (x 0 to 4, y -2 to 2 about the box's centre), its axes' origin at (5, 3,
+// -2) in body axes, holding 200 t of fresh water. Level (its roll and
+// pitch stiffness is large), the liquid fills the 840 m3 of the box to the
+// same height everywhere, so its centre lies where the box's less the
+// column's: x = 5 - 160 * 2 / 840, y = 3. Its weight sinks the buoy by m g
+// over the heave stiffness and its moment about the origin is r x W.
+TEST(BodyFileBodiesRuns, AComputedTanksLiquidActsAtTheCentreOfItsGeometryAndSinksTheBuoy) {
+  constexpr double kTankMass = 2.0E5, kLift = 3.0E6, kWaterplane = 1500.0;
+  const std::string description = buoy(1, 400.0, 1.5E6, kWaterplane, kLift, 1.0E12) +
+                                  "COMPUTED_TANK 5.0 3.0 -2.0  0.0 1.0E6  1000.0 2.0E5\n"
+                                  "TANK_BOX  1  0.0 0.0 0.0  10.0 10.0 10.0   # adds\n"
+                                  "TANK_BOX -1  2.0 0.0 0.0   4.0  4.0 10.0   # cuts out\n"
+                                  "END\n";
+  const DescribedRun run(description, "coupled_buoy_riser.inp");
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const double W = kTankMass * kG, x = 5.0 - 160.0 * 2.0 / 840.0, y = 3.0;
+  const double dz = (kLift - W - 0.5 * kRiserWeight * kRiserLength) /
+                    (kRho * kG * kWaterplane + kRiserEA / kRiserLength);
+  EXPECT_NEAR(run.coordinate(11, 2) + 10.0, dz, 1e-4 * std::abs(dz)) << run.report();
+  // The tank row of the body's force table (body axes), to the four digits
+  // of the print: the weight down, the moment (-W y, W x, 0).
+  std::array<double, 6> row{};
+  for (const std::string& l : run.print_lines()) {
+    if (l.rfind("     TiDep.Mass", 0) != 0) continue;
+    std::istringstream in(l.substr(15));
+    for (double& v : row) in >> v;
+  }
+  EXPECT_NEAR(row[2], -W, 5e-4 * W) << run.report();
+  EXPECT_NEAR(row[3], -W * y, 5e-4 * W * y);
+  EXPECT_NEAR(row[4], W * x, 5e-4 * W * x);
 }
 
 // A floater at the free top of the riser, held by four chains 90 degrees

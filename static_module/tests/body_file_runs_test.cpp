@@ -140,6 +140,17 @@ TEST(BodyFileRuns, BadLinesAreRefusedWithTheirNumberAndReason) {
       {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_DIRECTIONS 0 0.7853982 1.5707963 2.3561945 3.1415927\n"
        "  3.9269908 4.712389 5.4977871 6.2831853\n",
        "buoy.txt: drift directions and frequencies without a DRIFT table"},
+      // Tanks of computed liquid centre.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\n",
+       "buoy.txt: line 16: COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nTANK_BOX 1  0 0 0  10 10 10\n",
+       "buoy.txt: line 16: TANK_BOX needs a COMPUTED_TANK line before it"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\nTANK_BOX 1  0 0 0  10 10 10\n"
+       "TANK_BOX -1  2.5 0 -1  5 12 12\n",
+       "buoy.txt: line 18: TANK_BOX: a part cut out reaches beyond the parts added before it"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\nTANK_CYLINDER 1  0 0 0  3 150 4 4\n",
+       "buoy.txt: line 17: TANK_CYLINDER: the part lies outside x -300 to 600, y and z -100 to 100 of "
+       "the tank axes"},
       // Wind and current coefficients.
       {"LIFT 3.0E6\n", "LIFT 3.0E6\nWIND_COEFFICIENTS 30 0 1 0 0 0 0 0\n",
        "buoy.txt: line 16: WIND_COEFFICIENTS needs the WIND line"},
