@@ -51,6 +51,8 @@ constexpr Keyword kKeywords[] = {
     {"TANK_BOX", 7, 0, true, false},
     {"TANK_CYLINDER", 8, 0, true, false},
     {"LINE", 13, 0, true, false},
+    {"POSITIONING", 6, 0, false, false},
+    {"THRUSTER", 4, 0, true, false},
     {"DRIFT_DIRECTIONS", kAny, 0, false, false},
     {"DRIFT_FREQUENCIES", kAny, 0, false, false},
     {"DRIFT", kAny, 0, true, false},
@@ -105,7 +107,8 @@ void coefficient_table(const std::vector<double>& v, std::size_t from, CouplingC
 // of its axis.
 std::array<float, 6> part_bounds(const std::array<float, 9>& p) {
   if (p[0] == 2.0F)
-    return {p[2] - 0.5F * p[6], p[3] - 0.5F * p[7], p[4], p[2] + 0.5F * p[6], p[3] + 0.5F * p[7], p[4] + p[8]};
+    return {p[2] - 0.5F * p[6], p[3] - 0.5F * p[7], p[4],
+            p[2] + 0.5F * p[6], p[3] + 0.5F * p[7], p[4] + p[8]};
   std::array<float, 6> b{};
   const auto along = static_cast<std::size_t>(p[5]) - 1;
   for (std::size_t k = 0, across = 0; k < 3; ++k) {
@@ -185,8 +188,12 @@ BodyDescription read_body_description(const std::string& text) {
       why = "no MASS line";
     } else if (seen.count("WATERPLANE") == 0 && (seen.count("RESTORING") || seen.count("LIFT"))) {
       why = "RESTORING and LIFT need the WATERPLANE line";
-    } else if ((seen.count("DRIFT_DIRECTIONS") || seen.count("DRIFT_FREQUENCIES")) && drifts.empty()) {
+    } else if ((seen.count("DRIFT_DIRECTIONS") || seen.count("DRIFT_FREQUENCIES")) &&
+               drifts.empty()) {
       why = "drift directions and frequencies without a DRIFT table";
+    } else if (seen.count("POSITIONING") != seen.count("THRUSTER")) {
+      why = seen.count("POSITIONING") ? "POSITIONING needs a THRUSTER line"
+                                      : "THRUSTER needs the POSITIONING line";
     }
     if (!why.empty()) {
       // A lone body's missing line belongs to the text as a whole.
@@ -220,7 +227,8 @@ BodyDescription read_body_description(const std::string& text) {
       block_line = n;
       if (r.words.size() != 1) return refuse(n, "BODY takes 1 value");
       if (r.words[0] != body_name())
-        return refuse(n, "the body is named " + body_name() + ", the name its floater force model gives");
+        return refuse(
+            n, "the body is named " + body_name() + ", the name its floater force model gives");
       continue;
     }
     if (!k->system && bodies == 0) return refuse(n, "the description starts with its BODY line");
@@ -233,7 +241,8 @@ BodyDescription read_body_description(const std::string& text) {
       } catch (...) {
         used = 0;
       }
-      if (used != w.size() || !std::isfinite(x)) return refuse(n, name + ": " + w + " is not a number");
+      if (used != w.size() || !std::isfinite(x))
+        return refuse(n, name + ": " + w + " is not a number");
       v.push_back(x);
     }
     if (k->values >= 0 && static_cast<int>(v.size()) != k->values) {
@@ -250,29 +259,36 @@ BodyDescription read_body_description(const std::string& text) {
     const bool first = bodies == 1;
     CouplingTables& tables = first ? b.tables : further.tables;
     if (name == "SEA") {
-      if (v[0] <= 0.0 || v[1] <= 0.0) return refuse(n, "SEA: the wave height and period must be positive");
+      if (v[0] <= 0.0 || v[1] <= 0.0)
+        return refuse(n, "SEA: the wave height and period must be positive");
       b.sea = {f(0), f(1), f(2)};
     } else if (name == "WIND") {
       if (v[0] <= 0.0) return refuse(n, "WIND: the speed must be positive");
       if (v[2] <= 0.0) return refuse(n, "WIND: the reference height must be positive");
       b.wind = {f(0), f(1), f(2), f(3)};
     } else if (name == "CURRENT") {
-      if (v[0] > 0.0) return refuse(n, "CURRENT: the level lies below the still-water level, z 0 or less");
+      if (v[0] > 0.0)
+        return refuse(n, "CURRENT: the level lies below the still-water level, z 0 or less");
       if (!b.current_profile.empty() && v[0] >= b.current_profile.back()[0])
         return refuse(n, "CURRENT: the levels must fall");
       b.current_profile.push_back({f(0), f(1), f(2)});
       b.selected_current = 1;
     } else if (name == "TIME_STEP") {
-      if (v[0] <= 0.0 || v[1] < v[0]) return refuse(n, "TIME_STEP: the step must be positive and the duration at least one step");
+      if (v[0] <= 0.0 || v[1] < v[0])
+        return refuse(n, "TIME_STEP: the step must be positive and the duration at least one step");
       if (v[1] / v[0] > 1.0E6) return refuse(n, "TIME_STEP: more than 1000000 steps");
       b.dthf = f(0);
       b.last_body_step = static_cast<int>(std::ceil(v[1] / v[0] - 1.0E-6));
-      b.series_steps = std::max(4096, static_cast<int>(std::bit_ceil(static_cast<unsigned>(b.last_body_step))));
+      b.series_steps =
+          std::max(4096, static_cast<int>(std::bit_ceil(static_cast<unsigned>(b.last_body_step))));
     } else if (name == "WAVE_SERIES") {
       if (v[0] != 1.0 && v[0] != 2.0 && v[0] != 3.0)
-        return refuse(n, "WAVE_SERIES: the method is 1 (FFT), 2 (FFT and cosine series) or 3 (cosine series)");
+        return refuse(
+            n,
+            "WAVE_SERIES: the method is 1 (FFT), 2 (FFT and cosine series) or 3 (cosine series)");
       if (v[0] > 1.0 && (v[1] < 1.0 || v[1] > 10000.0 || v[1] != std::floor(v[1])))
-        return refuse(n, "WAVE_SERIES: the cosine series take a whole number of components from 1 to 10000");
+        return refuse(
+            n, "WAVE_SERIES: the cosine series take a whole number of components from 1 to 10000");
       b.wave_method = static_cast<int>(v[0]);
       b.wave_components = v[0] > 1.0 ? static_cast<int>(v[1]) : 0;
     } else if (name == "POSITION") {
@@ -288,9 +304,11 @@ BodyDescription read_body_description(const std::string& text) {
     } else if (name == "INERTIA") {
       if (v[0] <= 0.0 || v[2] <= 0.0 || v[5] <= 0.0)
         return refuse(n, "INERTIA: I11, I22 and I33 must be positive");
-      for (std::size_t i = 0; i < 6; ++i) (first ? b.mass_inertia : further.mass_inertia)[i + 1] = f(i);
+      for (std::size_t i = 0; i < 6; ++i)
+        (first ? b.mass_inertia : further.mass_inertia)[i + 1] = f(i);
     } else if (name == "CENTRE_OF_GRAVITY") {
-      for (std::size_t i = 0; i < 3; ++i) (first ? b.centre_of_gravity : further.centre_of_gravity)[i] = f(i);
+      for (std::size_t i = 0; i < 3; ++i)
+        (first ? b.centre_of_gravity : further.centre_of_gravity)[i] = f(i);
     } else if (name == "ADDED_MASS") {
       // Row by row in the text; the writer takes it by columns.
       std::vector<float>& a = first ? b.added_mass : further.added_mass;
@@ -312,7 +330,8 @@ BodyDescription read_body_description(const std::string& text) {
     } else if (name == "TANK" || name == "COMPUTED_TANK") {
       if (name == "COMPUTED_TANK" && open_tank > 0)
         return refuse(open_tank, "COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part");
-      if (v[3] < 0.0 || v[4] < v[3]) return refuse(n, name + ": the masses must rise from 0 or more");
+      if (v[3] < 0.0 || v[4] < v[3])
+        return refuse(n, name + ": the masses must rise from 0 or more");
       if (v[5] <= 0.0) return refuse(n, name + ": the density must be positive");
       if (v[6] < v[3] || v[6] > v[4]) return refuse(n, name + ": its mass lies outside its limits");
       CouplingTank t;
@@ -326,7 +345,8 @@ BodyDescription read_body_description(const std::string& text) {
       if (tanks.empty() || tanks.back().kind != 2)
         return refuse(n, name + " needs a COMPUTED_TANK line before it");
       if (tanks.back().parts.size() == 5) return refuse(n, name + ": a tank has at most 5 parts");
-      if (v[0] != 1.0 && v[0] != -1.0) return refuse(n, name + ": the part adds (1) or cuts out (-1)");
+      if (v[0] != 1.0 && v[0] != -1.0)
+        return refuse(n, name + ": the part adds (1) or cuts out (-1)");
       std::array<float, 9> part{};
       if (name == "TANK_BOX") {
         if (v[4] <= 0.0 || v[5] <= 0.0 || v[6] <= 0.0)
@@ -345,7 +365,9 @@ BodyDescription read_body_description(const std::string& text) {
       const std::array<float, 6> p = part_bounds(part);
       if (p[0] < -300.0F || p[3] > 600.0F || p[1] < -100.0F || p[4] > 100.0F || p[2] < -100.0F ||
           p[5] > 100.0F)
-        return refuse(n, name + ": the part lies outside x -300 to 600, y and z -100 to 100 of the tank axes");
+        return refuse(
+            n,
+            name + ": the part lies outside x -300 to 600, y and z -100 to 100 of the tank axes");
       if (part[1] < 0.0F) {
         std::array<float, 6> added = {1.0E30F, 1.0E30F, 1.0E30F, -1.0E30F, -1.0E30F, -1.0E30F};
         for (const std::array<float, 9>& q : tanks.back().parts) {
@@ -364,14 +386,17 @@ BodyDescription read_body_description(const std::string& text) {
       tanks.back().parts.push_back(part);
       open_tank = 0;
     } else if (name == "LINE") {
-      if (v[2] < -350.0) return refuse(n, "LINE: the anchor lies below the body model's sea floor, z -350");
+      if (v[2] < -350.0)
+        return refuse(n, "LINE: the anchor lies below the body model's sea floor, z -350");
       if (v[6] <= 0.0) return refuse(n, "LINE: the length must be positive");
       if (v[7] < 1.0 || v[7] > 200.0 || v[7] != std::floor(v[7]))
         return refuse(n, "LINE: the elements are a whole number from 1 to 200");
-      if (v[8] < 0.0 || v[9] < 0.0) return refuse(n, "LINE: the weight and buoyancy must not be negative");
+      if (v[8] < 0.0 || v[9] < 0.0)
+        return refuse(n, "LINE: the weight and buoyancy must not be negative");
       if (v[8] <= v[9]) return refuse(n, "LINE: the line must be heavier than its buoyancy");
       if (v[10] <= 0.0) return refuse(n, "LINE: the axial stiffness must be positive");
-      if (v[11] < 0.0 || v[12] < 0.0) return refuse(n, "LINE: the drag coefficients must not be negative");
+      if (v[11] < 0.0 || v[12] < 0.0)
+        return refuse(n, "LINE: the drag coefficients must not be negative");
       CouplingLine l;
       l.anchor = {v[0], v[1], v[2]};
       l.fairlead = {v[3], v[4], v[5]};
@@ -379,8 +404,21 @@ BodyDescription read_body_description(const std::string& text) {
       l.elements = static_cast<int>(v[7]);
       l.weight = f(8), l.buoyancy = f(9), l.ea = f(10), l.cdn = f(11), l.cdt = f(12);
       tables.lines.push_back(l);
+    } else if (name == "POSITIONING") {
+      if (v[3] < 0.0 || v[4] < 0.0 || v[5] < 0.0)
+        return refuse(n, "POSITIONING: the gains must not be negative");
+      (first ? b.positioning : further.positioning) = true;
+      (first ? b.dp_reference : further.dp_reference) = {f(0), f(1), f(2)};
+      (first ? b.dp_gains : further.dp_gains) = {f(3), f(4), f(5)};
+    } else if (name == "THRUSTER") {
+      std::vector<std::array<float, 4>>& t = first ? b.thrusters : further.thrusters;
+      if (t.size() == 2) return refuse(n, "THRUSTER: a body has at most 2 thrusters");
+      if (v[3] <= 0.0) return refuse(n, "THRUSTER: the largest thrust must be positive");
+      t.push_back({f(0), f(1), f(2), f(3)});
+      seen.insert("THRUSTER");
     } else if (name == "DRIFT_DIRECTIONS") {
-      if (const std::string why = direction_fault(v); !why.empty()) return refuse(n, name + ": " + why);
+      if (const std::string why = direction_fault(v); !why.empty())
+        return refuse(n, name + ": " + why);
       tables.drift_directions = singles(v);
     } else if (name == "DRIFT_FREQUENCIES") {
       if (v.size() < 2) return refuse(n, name + ": at least two frequencies are needed");
@@ -411,20 +449,25 @@ BodyDescription read_body_description(const std::string& text) {
     } else if (name == "WIND_COEFFICIENTS") {
       if (system_seen.count("WIND") == 0) return refuse(n, "WIND_COEFFICIENTS needs the WIND line");
       if (v.size() < 8 || (v.size() - 1) % 7 != 0) {
-        return refuse(n, "WIND_COEFFICIENTS takes the reference height and rows of 7 values "
-                         "(direction and six coefficients), " + std::to_string(v.size()) + " values are given");
+        return refuse(n,
+                      "WIND_COEFFICIENTS takes the reference height and rows of 7 values "
+                      "(direction and six coefficients), " +
+                          std::to_string(v.size()) + " values are given");
       }
       if (v[0] <= 0.0) return refuse(n, "WIND_COEFFICIENTS: the reference height must be positive");
       coefficient_table(v, 1, tables.wind);
       tables.wind_height = f(0);
       std::vector<double> dirs(tables.wind.directions.begin(), tables.wind.directions.end());
-      if (const std::string why = direction_fault(dirs); !why.empty()) return refuse(n, name + ": " + why);
+      if (const std::string why = direction_fault(dirs); !why.empty())
+        return refuse(n, name + ": " + why);
     } else if (name == "CURRENT_LINEAR" || name == "CURRENT_QUADRATIC") {
       if (b.current_profile.empty()) return refuse(n, name + " needs the CURRENT lines");
-      CouplingCoefficients& t = name == "CURRENT_LINEAR" ? tables.current_linear : tables.current_quadratic;
+      CouplingCoefficients& t =
+          name == "CURRENT_LINEAR" ? tables.current_linear : tables.current_quadratic;
       coefficient_table(v, 0, t);
       std::vector<double> dirs(t.directions.begin(), t.directions.end());
-      if (const std::string why = direction_fault(dirs); !why.empty()) return refuse(n, name + ": " + why);
+      if (const std::string why = direction_fault(dirs); !why.empty())
+        return refuse(n, name + ": " + why);
     }
   }
   if (!ended && !close_body()) return d;

@@ -62,6 +62,10 @@ class CouplingDatabase {
     first.roll_pitch_stiffness = c.roll_pitch_stiffness;
     first.tanks = c.tanks;
     first.tables = c.tables;
+    first.positioning = c.positioning;
+    first.dp_reference = c.dp_reference;
+    first.dp_gains = c.dp_gains;
+    first.thrusters = c.thrusters;
     described_.push_back(first);
     if (!c.two_bodies) described_.insert(described_.end(), c.further_bodies.begin(), c.further_bodies.end());
   }
@@ -250,8 +254,12 @@ class CouplingDatabase {
     std::span<std::int32_t> motmod = ints(80, n);
     floats(150, 6 * 28 * n);  // FCOMP: 28 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157})
-      ints(a, a == 43 && c_.dynamic_positioning ? kKdynWords : dhf_words(a));
+    int positioned = 0;
+    for (const CouplingBody& d : described_) positioned += d.positioning ? 1 : 0;
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) {
+      const int kdyn = c_.dynamic_positioning ? kKdynWords : kKdynWords * positioned;
+      ints(a, a == 43 && kdyn > 0 ? kdyn : dhf_words(a));
+    }
     if (c_.dhf_elements) dhf_elements();
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
@@ -346,7 +354,11 @@ class CouplingDatabase {
       }
     }
     if (c_.current_coefficients) current_coefficients(ikw, irw);
-    if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
+    if (c_.dynamic_positioning) {
+      dynamic_positioning(ikw, irw);
+    } else if (positioned > 0) {
+      described_positioning(ikw, irw);
+    }
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.force_transfer_functions) force_transfer_functions(ikw);
@@ -624,6 +636,73 @@ class CouplingDatabase {
       ikw(1, list + 2 + 1 + j) = kReals * j + 1;
     }
     ikw(1, 80) = kThrusters;
+  }
+
+  // The described bodies' positioning: each body's KDYN and RDYN records
+  // one after the other (arrays 43, 44), on, by the PID controller kind
+  // whose static gains STADP takes, counteracting the wind, drift and
+  // current with the uncompensated force kept, the reference fixed and
+  // surge, sway and yaw allocated to the body's azimuthing thrusters
+  // (arrays 49, 50: records of 10 integers and 24 reals, a thrust column of
+  // two points from 0, one direction factor, 2 s for the whole thrust
+  // range, turning 0.5 rad/s).
+  template <class IK, class IR>
+  void described_positioning(IK& ikw, IR& irw) {
+    int iadr = 0, ierr = 0;
+    DMSADR(iwa_, 43, iadr, 100, ierr);
+    int thrusters = 0, positioned = 0;
+    for (const CouplingBody& d : described_) {
+      thrusters += static_cast<int>(d.thrusters.size());
+      positioned += d.positioning ? 1 : 0;
+    }
+    std::span<std::int32_t> kdyn = std::span<std::int32_t>(iwa_).subspan(
+        static_cast<std::size_t>(iadr - 1), static_cast<std::size_t>(kKdynWords * positioned));
+    constexpr int kRdynWords = 51, kInts = 10, kReals = 24;
+    std::span<float> rdyn = floats(44, kRdynWords * positioned);
+    std::span<std::int32_t> kthr = ints(49, std::max(kInts * thrusters, 1));
+    std::span<float> rthr = floats(50, std::max(kReals * thrusters, 1));
+    const int list = kNfixbd + 2 * 4;  // after the positioning-element lists (MAXELM 4)
+    int record = 0, thruster = 0;
+    for (int b = 1; b <= described(); ++b) {
+      const CouplingBody& d = described_[at(b)];
+      if (!d.positioning) continue;
+      const std::span<std::int32_t> k = kdyn.subspan(static_cast<std::size_t>(kKdynWords * record), kKdynWords);
+      const std::span<float> r = rdyn.subspan(static_cast<std::size_t>(kRdynWords * record), kRdynWords);
+      k[0] = 1;  // on
+      k[1] = 1;  // PID controller
+      k[4] = 2;  // the wind counteracted
+      k[6] = 1;  // keep the uncompensated force
+      put_text(k, 8, "GLOBAL  ", 2);
+      k[14] = k[15] = k[16] = 1;
+      k[20] = 1;  // allocate
+      std::copy(d.dp_reference.begin(), d.dp_reference.end(), r.begin());
+      std::copy(d.dp_gains.begin(), d.dp_gains.end(), r.begin() + 15);
+      irw(b, 37) = 1;
+      ikw(b, 72) = kKdynWords * record + 1;  // the record's first word
+      ikw(b, 73) = kRdynWords * record;
+      ++record;
+      for (std::size_t j = 0; j < d.thrusters.size(); ++j, ++thruster) {
+        const std::span<std::int32_t> kj = kthr.subspan(static_cast<std::size_t>(kInts * thruster), kInts);
+        const std::span<float> rj = rthr.subspan(static_cast<std::size_t>(kReals * thruster), kReals);
+        kj[0] = 4;  // azimuthing
+        kj[2] = 1;  // working
+        kj[5] = 2;
+        kj[6] = 1;
+        std::copy(d.thrusters[j].begin(), d.thrusters[j].begin() + 3, rj.begin() + 1);
+        rj[6] = 1.0F;   // weight
+        rj[7] = 2.0F;   // time for the whole thrust range
+        rj[10] = 0.5F;  // turn rate
+        rj[15] = 1.0F;
+        rj[16] = 2.0F;
+        rj[17] = 0.0F;
+        rj[18] = d.thrusters[j][3];
+        rj[21] = 0.0F;  // direction 0, factor 1
+        rj[22] = 1.0F;
+        ikw(b, list + 1 + static_cast<int>(j)) = kInts * thruster + 1;
+        ikw(b, list + 2 + 1 + static_cast<int>(j)) = kReals * thruster + 1;
+      }
+      ikw(b, 80) = static_cast<std::int32_t>(d.thrusters.size());
+    }
   }
 
   // Body 1's tanks: the integer records (kind, table length, first real,

@@ -144,6 +144,13 @@ struct CouplingBody {
   std::array<float, 2> roll_pitch_stiffness = {1.0E9F, 1.0E9F};
   std::vector<CouplingTank> tanks;
   CouplingTables tables;
+  // Dynamic positioning in the static analysis: its reference (x, y in
+  // global axes, m; heading, rad), its static position gains (surge, sway
+  // N/m, yaw N m/rad) and its azimuthing thrusters (x, y, z in body axes,
+  // m, and the largest thrust, N; at most two).
+  bool positioning = false;
+  std::array<float, 3> dp_reference{}, dp_gains{};
+  std::vector<std::array<float, 4>> thrusters;
 };
 
 // A steady wind, the same at every body: its speed (m/s) at its reference
@@ -158,8 +165,11 @@ struct CouplingFixture {
   // Bodies 2, 3, ... of six degrees of freedom each, unconnected (in place
   // of two_bodies' body 2).
   std::vector<CouplingBody> further_bodies;
-  // Body 1's described tables.
+  // Body 1's described tables and positioning (as a further body's).
   CouplingTables tables;
+  bool positioning = false;
+  std::array<float, 3> dp_reference{}, dp_gains{};
+  std::vector<std::array<float, 4>> thrusters;
   // A steady wind (wind condition 1 when wind_kind is 0 and speed above 0).
   CouplingWind wind;
   // Current condition 1: its levels (z, m, falling from 0) and velocities

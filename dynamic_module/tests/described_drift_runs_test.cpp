@@ -28,12 +28,14 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kG = 9.81, kRho = 1025.0;
 constexpr double kMass = 2.5E6, kAddedMass = 9000.0, kWaterplane = 2000.0, kLift = 4.0E6;
 constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0, kRiserMass = 100.0;  // kg/m
-constexpr double kRiserWeight = (kRiserMass - kRho * 0.0491) * kG;             // N/m in water
+constexpr double kRiserWeight = (kRiserMass - kRho * 0.0491) * kG;            // N/m in water
 constexpr double kDt = 0.01, kDuration = 20.0;
 constexpr double kHs = 4.0, kTp = 9.0;
 // The heave drift coefficient of the tables, N/m2: linear in the frequency,
 // the same at every direction, so the tables give it exactly.
-double drift3(double w) { return 2.0E5 + 5.0E4 * w; }
+double drift3(double w) {
+  return 2.0E5 + 5.0E4 * w;
+}
 
 const std::string kStatic =
     "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
@@ -48,13 +50,15 @@ std::string dynamic_input() {
   const std::string text =
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
   return murval_edited(
-      text, {{"CATRIS", "ARBODY"},
-             {"STORM ", "CALM  "},
-             {"  1      300.0  0.1   NEW    NEW    NONE", "  1      20.0   0.01  NONE   NONE   NONE"},
-             {"  2                   1                    0 ", "  2                   1                    1 "},
-             {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
-             {"0.01       10.0      0", "0.01       0.0       0"},
-             {"\nEND\n", "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\nEND\n"}});
+      text,
+      {{"CATRIS", "ARBODY"},
+       {"STORM ", "CALM  "},
+       {"  1      300.0  0.1   NEW    NEW    NONE", "  1      20.0   0.01  NONE   NONE   NONE"},
+       {"  2                   1                    0 ",
+        "  2                   1                    1 "},
+       {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
+       {"0.01       10.0      0", "0.01       0.0       0"},
+       {"\nEND\n", "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\nEND\n"}});
 }
 
 // The buoy, level, turned half a turn as its floater force model is, its
@@ -133,7 +137,8 @@ constexpr double kStiffness = kRho * kG * kWaterplane + kRiserEA / kRiserLength;
 constexpr double kMassHeave = kMass + kAddedMass + kRiserMass * kRiserLength / 3.0;
 constexpr double kRest = (kLift - 0.5 * kRiserWeight * kRiserLength) / kStiffness;  // above -10 m
 
-TEST(DescribedDriftRuns, TheMeanDriftOfTheTablesOverTheSpectrumLiftsTheBuoyStaticallyAndInCosineSeriesSeas) {
+TEST(DescribedDriftRuns,
+     TheMeanDriftOfTheTablesOverTheSpectrumLiftsTheBuoyStaticallyAndInCosineSeriesSeas) {
   const double F3 = mean_drift(), rise = F3 / kStiffness;
   const double damping = 2.0 * 0.2 * std::sqrt(kStiffness * kMassHeave);
   TempDir dir("described_drift");
@@ -152,8 +157,8 @@ TEST(DescribedDriftRuns, TheMeanDriftOfTheTablesOverTheSpectrumLiftsTheBuoyStati
   // the body's force table (to the four digits of its print) and the buoy
   // lifted by it.
   ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
-                               {"static.inp", "drift.prt", "model.db", "drift_sys.db", "drift_dump.db",
-                                "drift_sta.ffi", "drift_ini.vekta"},
+                               {"static.inp", "drift.prt", "model.db", "drift_sys.db",
+                                "drift_dump.db", "drift_sta.ffi", "drift_ini.vekta"},
                                "drift_losteg.txt"),
             0)
       << murval_read_file(dir.path("drift.prt"));
@@ -171,16 +176,16 @@ TEST(DescribedDriftRuns, TheMeanDriftOfTheTablesOverTheSpectrumLiftsTheBuoyStati
   // The time domain from the place without drift: the buoy rises by the
   // drift computed at every step and settles (zeta 0.2).
   ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
-                               {"static.inp", "calm.prt", "model.db", "sys.db", "dump.db", "sta.ffi",
-                                "calm_ini.vekta"},
+                               {"static.inp", "calm.prt", "model.db", "sys.db", "dump.db",
+                                "sta.ffi", "calm_ini.vekta"},
                                "calm_losteg.txt"),
             0)
       << murval_read_file(dir.path("calm.prt"));
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf", "drift_ini.vekta",
-                                "drift_pre.vekta", "drift_tsf.ffi"},
-                               "terminal.txt"),
+  ASSERT_EQ(murval_run_program(
+                dir, TENDRA_MURVAL_EXE,
+                {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db", "job_irr.ffi",
+                 "job_dyn.ffi", "job.raf", "drift_ini.vekta", "drift_pre.vekta", "drift_tsf.ffi"},
+                "terminal.txt"),
             0)
       << murval_read_file(dir.path("terminal.txt")) << murval_read_file(dir.path("job.prt"));
   DynamicResultFile file(dir.path("job_dyn.ffi"));

@@ -6,7 +6,8 @@
 // floater held by four chain lines that the cable solver solves and pushed
 // by a steady wind through its wind coefficients settles where the elastic
 // catenaries of its chains and of its riser balance the wind and its lift;
-// a tank of computed liquid centre acts at the centre of its geometry.
+// positioned by its thrusters, it settles as in calm air; a tank of
+// computed liquid centre acts at the centre of its geometry.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -40,20 +41,24 @@ const std::string kStatic =
 // one load step of everything, in a directory of their own.
 class DescribedRun {
  public:
-  DescribedRun(const std::string& description, const std::string& model) : dir_("body_file_bodies") {
+  DescribedRun(const std::string& description, const std::string& model)
+      : dir_("body_file_bodies") {
     std::ofstream(dir_.path("bodies.txt"), std::ios::binary) << description;
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture(model);
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
-    const std::string command = "cd '" + dir_.dir().string() + "' && '" TENDRA_BODYFILE_EXE
-                                "' bodies.txt ifnini.vekta ifnpre.vekta ifntsf.ffi > bodyfile.txt 2>&1";
+    const std::string command =
+        "cd '" + dir_.dir().string() +
+        "' && '" TENDRA_BODYFILE_EXE
+        "' bodies.txt ifnini.vekta ifnpre.vekta ifntsf.ffi > bodyfile.txt 2>&1";
     exit_ = exit_code_of(std::system(command.c_str()));
     if (exit_ == 0)
-      exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"}, "kavrin.txt");
+      exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
+                          "kavrin.txt");
     if (exit_ == 0) {
-      exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
-                          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi",
-                           "ifnini.vekta"},
-                          "terminal.txt");
+      exit_ = run_program(
+          dir_, TENDRA_LOSTEG_EXE,
+          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi", "ifnini.vekta"},
+          "terminal.txt");
     }
   }
   int exit_code() const { return exit_; }
@@ -96,7 +101,8 @@ TEST(BodyFileBodiesRuns, TwoDescribedBuoysSettleEachAtItsOwnHandEquilibrium) {
   };
   const Buoy buoys[] = {{400.0, 1.5E6, 1500.0, 3.0E6, 11}, {450.0, 1.0E6, 800.0, 1.0E6, 22}};
   const std::string description =
-      "# two buoys, each on its riser\n" + buoy(1, buoys[0].x, buoys[0].mass, buoys[0].waterplane, buoys[0].lift) +
+      "# two buoys, each on its riser\n" +
+      buoy(1, buoys[0].x, buoys[0].mass, buoys[0].waterplane, buoys[0].lift) +
       buoy(2, buoys[1].x, buoys[1].mass, buoys[1].waterplane, buoys[1].lift) + "END\n";
   const DescribedRun run(description, "two_buoy_risers.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
@@ -160,110 +166,138 @@ TEST(BodyFileBodiesRuns, AComputedTanksLiquidActsAtTheCentreOfItsGeometryAndSink
 // until the wind and its lift less the heave stiffness k dz balance the
 // riser (its bending neglected) and the chains, every one an elastic
 // catenary between its fixed ends; the floater stays level (its roll and
-// pitch stiffness is large).
+// pitch stiffness is large). Held in place by dynamic positioning, its two
+// thrusters take the wind, and it settles as in calm air.
 TEST(BodyFileBodiesRuns, ChainLinesHoldTheFloaterAgainstTheWindAsTheirCatenariesSay) {
-  constexpr double kLift = 4.0E6, kWaterplane = 2000.0, x0 = 400.0, z0 = -10.0;
-  constexpr double kAnchorRadius = 400.0, kFairleadRadius = 30.0, kAnchorZ = z0 - 150.0;
-  constexpr double kFairleadDrop = 10.0;
-  constexpr double kChainLength = 450.0, kChainWeight = 1200.0, kChainEA = 5.0E8;
-  const double U = 20.0 * std::pow(30.0 / 10.0, 0.12);
-  const double wind = -500.0 * U * U;  // global x
-  const double heave = kRho * kG * kWaterplane;
-  std::ostringstream d;
-  d << "# a floater on four chains in a steady wind\n"
-    << "WIND 20.0 0.0 10.0 0.12   # speed (m/s) at 10 m, towards x, exponent\n"
-    << buoy(1, x0, 2.5E6, kWaterplane, kLift, 1.0E12);
-  // Line k (from 0) towards angle k pi / 2; its fairlead in body axes, which
-  // the half turn points the other way.
-  for (int k = 0; k < 4; ++k) {
-    const double c = std::cos(k * kPi / 2.0), s = std::sin(k * kPi / 2.0);
-    d << "LINE " << x0 + kAnchorRadius * c << " " << kAnchorRadius * s << " " << kAnchorZ << "  "
-      << -kFairleadRadius * c << " " << -kFairleadRadius * s << " " << -kFairleadDrop << "  "
-      << kChainLength << " 10 " << kChainWeight << " 0.0 " << kChainEA << " 0.0 0.0\n";
-  }
-  d << "WIND_COEFFICIENTS 30.0\n";
-  for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 500.0 0 0 0 0 0\n";
-  d << "END\n";
-  const std::string description = d.str();
+  struct Case {
+    const char* what;
+    bool positioning;
+  };
+  for (const Case c : {Case{"moored", false}, Case{"moored and positioned", true}}) {
+    SCOPED_TRACE(c.what);
+    constexpr double kLift = 4.0E6, kWaterplane = 2000.0, x0 = 400.0, z0 = -10.0;
+    constexpr double kAnchorRadius = 400.0, kFairleadRadius = 30.0, kAnchorZ = z0 - 150.0;
+    constexpr double kFairleadDrop = 10.0;
+    constexpr double kChainLength = 450.0, kChainWeight = 1200.0, kChainEA = 5.0E8;
+    const double U = 20.0 * std::pow(30.0 / 10.0, 0.12);
+    const double wind = -500.0 * U * U;  // global x
+    const double heave = kRho * kG * kWaterplane;
+    std::ostringstream d;
+    d << "# a floater on four chains in a steady wind\n"
+      << "WIND 20.0 0.0 10.0 0.12   # speed (m/s) at 10 m, towards x, exponent\n"
+      << buoy(1, x0, 2.5E6, kWaterplane, kLift, 1.0E12);
+    // Line k (from 0) towards angle k pi / 2; its fairlead in body axes, which
+    // the half turn points the other way.
+    for (int k = 0; k < 4; ++k) {
+      const double c = std::cos(k * kPi / 2.0), s = std::sin(k * kPi / 2.0);
+      d << "LINE " << x0 + kAnchorRadius * c << " " << kAnchorRadius * s << " " << kAnchorZ << "  "
+        << -kFairleadRadius * c << " " << -kFairleadRadius * s << " " << -kFairleadDrop << "  "
+        << kChainLength << " 10 " << kChainWeight << " 0.0 " << kChainEA << " 0.0 0.0\n";
+    }
+    d << "WIND_COEFFICIENTS 30.0\n";
+    for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 500.0 0 0 0 0 0\n";
+    if (c.positioning) {
+      d << "POSITIONING 400.0 0.0 3.1415927  0.0 0.0 0.0   # the start, no position gains\n"
+        << "THRUSTER  10.0 0.0 -5.0 5.0E5\nTHRUSTER -10.0 0.0 -5.0 5.0E5\n";
+    }
+    d << "END\n";
+    const std::string description = d.str();
 
-  const auto line_force = [&](double dx, double dz, int k) {
-    const double c = std::cos(k * kPi / 2.0), s = std::sin(k * kPi / 2.0);
-    const double ux = kAnchorRadius * c - (dx + kFairleadRadius * c);
-    const double uy = kAnchorRadius * s - kFairleadRadius * s, span = std::hypot(ux, uy);
-    const std::array<double, 2> hv =
-        catenary_end_force(span, z0 + dz - kFairleadDrop - kAnchorZ, kChainLength, kChainWeight,
-                           kChainEA, 0.25 * kChainWeight * kChainLength, 0.75 * kChainWeight * kChainLength);
-    return std::array<double, 3>{hv[0] * ux / span, hv[0] * uy / span, -hv[1]};
-  };
-  const auto riser_force = [&](double dx, double dz) {
-    const double bar = kRiserEA * dz / kRiserLength + 0.5 * kRiserWeight * kRiserLength;
-    const std::array<double, 2> hv = catenary_end_force(std::abs(dx), kRiserLength + dz, kRiserLength,
-                                                        kRiserWeight, kRiserEA, 1.0E-3 * bar, bar);
-    return std::array<double, 2>{dx > 0.0 ? hv[0] : -hv[0], hv[1]};
-  };
-  const auto unbalanced = [&](double dx, double dz) {
-    const std::array<double, 2> r = riser_force(dx, dz);
-    std::array<double, 2> f = {wind - r[0], kLift - heave * dz - r[1]};
+    const auto line_force = [&](double dx, double dz, int k) {
+      const double c = std::cos(k * kPi / 2.0), s = std::sin(k * kPi / 2.0);
+      const double ux = kAnchorRadius * c - (dx + kFairleadRadius * c);
+      const double uy = kAnchorRadius * s - kFairleadRadius * s, span = std::hypot(ux, uy);
+      const std::array<double, 2> hv = catenary_end_force(
+          span, z0 + dz - kFairleadDrop - kAnchorZ, kChainLength, kChainWeight, kChainEA,
+          0.25 * kChainWeight * kChainLength, 0.75 * kChainWeight * kChainLength);
+      return std::array<double, 3>{hv[0] * ux / span, hv[0] * uy / span, -hv[1]};
+    };
+    const auto riser_force = [&](double dx, double dz) {
+      const double bar = kRiserEA * dz / kRiserLength + 0.5 * kRiserWeight * kRiserLength;
+      if (dx == 0.0) return std::array<double, 2>{0.0, bar};
+      const std::array<double, 2> hv = catenary_end_force(
+          std::abs(dx), kRiserLength + dz, kRiserLength, kRiserWeight, kRiserEA, 1.0E-3 * bar, bar);
+      return std::array<double, 2>{dx > 0.0 ? hv[0] : -hv[0], hv[1]};
+    };
+    const auto unbalanced = [&](double dx, double dz) {
+      const std::array<double, 2> r = riser_force(dx, dz);
+      std::array<double, 2> f = {(c.positioning ? 0.0 : wind) - r[0], kLift - heave * dz - r[1]};
+      for (int k = 0; k < 4; ++k) {
+        const std::array<double, 3> l = line_force(dx, dz, k);
+        f[0] += l[0];
+        f[1] += l[2];
+      }
+      return f;
+    };
+    // Newton's method on the two balances, differences for the slopes.
+    // Positioned, the floater stays on the riser's axis.
+    double dx = c.positioning ? 0.0 : -1.0, dz = 0.1;
+    for (int it = 0; it < 30; ++it) {
+      const std::array<double, 2> r = unbalanced(dx, dz);
+      const double h = 1.0E-4;
+      const std::array<double, 2> rx = unbalanced(dx + h, dz), rz = unbalanced(dx, dz + h);
+      const double a = (rx[0] - r[0]) / h, b = (rz[0] - r[0]) / h;
+      const double e = (rx[1] - r[1]) / h, g = (rz[1] - r[1]) / h;
+      const double det = a * g - b * e;
+      if (c.positioning) {
+        dz -= r[1] / g;
+        continue;
+      }
+      dx -= (g * r[0] - b * r[1]) / det;
+      dz -= (a * r[1] - e * r[0]) / det;
+    }
+    const std::array<double, 2> residual = unbalanced(dx, dz);
+    ASSERT_LT(std::abs(residual[0]) + std::abs(residual[1]), 1.0);
+
+    const DescribedRun run(description, "coupled_buoy_riser.inp");
+    ASSERT_EQ(run.exit_code(), 0) << run.report();
+    const std::vector<std::string> lines = run.print_lines();
+    for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
+    // The wind force in the body's table, along its x-axis, to the four
+    // digits of the print.
+    bool wind_row = false;
+    for (const std::string& l : lines) {
+      if (l.rfind("     Wind  ", 0) != 0) continue;
+      std::istringstream in(l.substr(10));
+      double fx = 0.0;
+      in >> fx;
+      wind_row = std::abs(fx + wind) < 5e-4 * std::abs(wind);
+    }
+    EXPECT_TRUE(wind_row) << run.report();
+    // The thrusters' row against the wind, when positioned.
+    bool thrust_row = !c.positioning;
+    for (const std::string& l : lines) {
+      if (!c.positioning || l.rfind("     Thrusters", 0) != 0) continue;
+      std::istringstream in(l.substr(14));
+      double fx = 0.0;
+      in >> fx;
+      thrust_row = std::abs(fx - wind) < 5e-4 * std::abs(wind);
+    }
+    EXPECT_TRUE(thrust_row) << run.report();
+    // Node 11, the riser's top, is the floater's origin; the riser's bending,
+    // which the catenary leaves out, holds it a little nearer the riser's axis.
+    EXPECT_NEAR(run.coordinate(11, 0), x0 + dx, 5e-3 * std::max(std::abs(dx), 1.0)) << dx;
+    // The chains' single-precision forces leave it a few micrometres aside.
+    EXPECT_NEAR(run.coordinate(11, 1), 0.0, 1e-5);
+    EXPECT_NEAR(run.coordinate(11, 2), z0 + dz, 1e-4) << dz;
+    // Each chain's pull on the floater as its catenary gives it.
+    std::vector<std::array<double, 4>> rows;
+    for (const std::string& l : lines) {
+      if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
+      std::istringstream in(l);
+      std::string sys, line;
+      std::array<double, 4> r{};
+      in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
+      if (in) rows.push_back(r);
+    }
+    ASSERT_EQ(rows.size(), 4U) << run.report();
     for (int k = 0; k < 4; ++k) {
       const std::array<double, 3> l = line_force(dx, dz, k);
-      f[0] += l[0];
-      f[1] += l[2];
+      const std::array<double, 4>& r = rows[static_cast<std::size_t>(k)];
+      const double tol = 1e-4 * std::abs(l[2]);
+      EXPECT_NEAR(r[0], std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]), tol) << k;
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i + 1], l[i], tol) << k << " " << i;
     }
-    return f;
-  };
-  // Newton's method on the two balances, differences for the slopes.
-  double dx = -1.0, dz = 0.1;
-  for (int it = 0; it < 30; ++it) {
-    const std::array<double, 2> r = unbalanced(dx, dz);
-    const double h = 1.0E-4;
-    const std::array<double, 2> rx = unbalanced(dx + h, dz), rz = unbalanced(dx, dz + h);
-    const double a = (rx[0] - r[0]) / h, b = (rz[0] - r[0]) / h;
-    const double e = (rx[1] - r[1]) / h, g = (rz[1] - r[1]) / h;
-    const double det = a * g - b * e;
-    dx -= (g * r[0] - b * r[1]) / det;
-    dz -= (a * r[1] - e * r[0]) / det;
-  }
-  const std::array<double, 2> residual = unbalanced(dx, dz);
-  ASSERT_LT(std::abs(residual[0]) + std::abs(residual[1]), 1.0);
-
-  const DescribedRun run(description, "coupled_buoy_riser.inp");
-  ASSERT_EQ(run.exit_code(), 0) << run.report();
-  const std::vector<std::string> lines = run.print_lines();
-  for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
-  // The wind force in the body's table, along its x-axis, to the four
-  // digits of the print.
-  bool wind_row = false;
-  for (const std::string& l : lines) {
-    if (l.rfind("     Wind  ", 0) != 0) continue;
-    std::istringstream in(l.substr(10));
-    double fx = 0.0;
-    in >> fx;
-    wind_row = std::abs(fx + wind) < 5e-4 * std::abs(wind);
-  }
-  EXPECT_TRUE(wind_row) << run.report();
-  // Node 11, the riser's top, is the floater's origin; the riser's bending,
-  // which the catenary leaves out, holds it a little nearer the riser's axis.
-  EXPECT_NEAR(run.coordinate(11, 0), x0 + dx, 5e-3 * std::abs(dx)) << dx;
-  // The chains' single-precision forces leave it a few micrometres aside.
-  EXPECT_NEAR(run.coordinate(11, 1), 0.0, 1e-5);
-  EXPECT_NEAR(run.coordinate(11, 2), z0 + dz, 1e-4) << dz;
-  // Each chain's pull on the floater as its catenary gives it.
-  std::vector<std::array<double, 4>> rows;
-  for (const std::string& l : lines) {
-    if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-    std::istringstream in(l);
-    std::string sys, line;
-    std::array<double, 4> r{};
-    in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-    if (in) rows.push_back(r);
-  }
-  ASSERT_EQ(rows.size(), 4U) << run.report();
-  for (int k = 0; k < 4; ++k) {
-    const std::array<double, 3> l = line_force(dx, dz, k);
-    const std::array<double, 4>& r = rows[static_cast<std::size_t>(k)];
-    const double tol = 1e-4 * std::abs(l[2]);
-    EXPECT_NEAR(r[0], std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]), tol) << k;
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i + 1], l[i], tol) << k << " " << i;
   }
 }
 

@@ -140,6 +140,11 @@ TEST(BodyFileRuns, BadLinesAreRefusedWithTheirNumberAndReason) {
       {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_DIRECTIONS 0 0.7853982 1.5707963 2.3561945 3.1415927\n"
        "  3.9269908 4.712389 5.4977871 6.2831853\n",
        "buoy.txt: drift directions and frequencies without a DRIFT table"},
+      // Positioning.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nPOSITIONING 400 0 3.1415927  0 0 0\n",
+       "buoy.txt: POSITIONING needs a THRUSTER line"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nPOSITIONING 400 0 3.1415927  0 0 0\nTHRUSTER 10 0 -5 0\n",
+       "buoy.txt: line 17: THRUSTER: the largest thrust must be positive"},
       // Tanks of computed liquid centre.
       {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\n",
        "buoy.txt: line 16: COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part"},
