@@ -67,7 +67,8 @@ class CouplingDatabase {
     first.dp_gains = c.dp_gains;
     first.thrusters = c.thrusters;
     described_.push_back(first);
-    if (!c.two_bodies) described_.insert(described_.end(), c.further_bodies.begin(), c.further_bodies.end());
+    if (!c.two_bodies)
+      described_.insert(described_.end(), c.further_bodies.begin(), c.further_bodies.end());
   }
 
   std::vector<std::int32_t> build(bool pregenerated) {
@@ -161,7 +162,8 @@ class CouplingDatabase {
     w(224) = static_cast<std::int32_t>(ntdm);  // NTDM
     std::size_t npmax = 0;  // NPMAX: the most parts of a tank
     for (const CouplingBody& d : described_)
-      for (const CouplingTank& t : d.tanks) npmax = std::max(npmax, t.kind == 2 ? t.parts.size() : 0);
+      for (const CouplingTank& t : d.tanks)
+        npmax = std::max(npmax, t.kind == 2 ? t.parts.size() : 0);
     w(225) = static_cast<std::int32_t>(npmax);
   }
 
@@ -348,7 +350,8 @@ class CouplingDatabase {
           for (int j = 0; j < 6; ++j) {
             const int block = (i < 3 ? 0 : 1) + (j < 3 ? 0 : 2);
             amas[36 * o + static_cast<std::size_t>(9 * block + 3 * (j % 3) + i % 3)] =
-                d.added_mass.size() == 36 ? d.added_mass[static_cast<std::size_t>(6 * j + i)] : 0.0F;
+                d.added_mass.size() == 36 ? d.added_mass[static_cast<std::size_t>(6 * j + i)]
+                                          : 0.0F;
           }
         }
       }
@@ -362,7 +365,9 @@ class CouplingDatabase {
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.force_transfer_functions) force_transfer_functions(ikw);
-    const auto any = [&](auto&& has) { return std::any_of(described_.begin(), described_.end(), has); };
+    const auto any = [&](auto&& has) {
+      return std::any_of(described_.begin(), described_.end(), has);
+    };
     if (any([](const CouplingBody& d) { return d.floating; })) {
       const std::span<float> stif = floats(29, 42 * n);
       for (int b = 1; b <= described(); ++b) {
@@ -666,8 +671,10 @@ class CouplingDatabase {
     for (int b = 1; b <= described(); ++b) {
       const CouplingBody& d = described_[at(b)];
       if (!d.positioning) continue;
-      const std::span<std::int32_t> k = kdyn.subspan(static_cast<std::size_t>(kKdynWords * record), kKdynWords);
-      const std::span<float> r = rdyn.subspan(static_cast<std::size_t>(kRdynWords * record), kRdynWords);
+      const std::span<std::int32_t> k =
+          kdyn.subspan(static_cast<std::size_t>(kKdynWords * record), kKdynWords);
+      const std::span<float> r =
+          rdyn.subspan(static_cast<std::size_t>(kRdynWords * record), kRdynWords);
       k[0] = 1;  // on
       k[1] = 1;  // PID controller
       k[4] = 2;  // the wind counteracted
@@ -682,8 +689,10 @@ class CouplingDatabase {
       ikw(b, 73) = kRdynWords * record;
       ++record;
       for (std::size_t j = 0; j < d.thrusters.size(); ++j, ++thruster) {
-        const std::span<std::int32_t> kj = kthr.subspan(static_cast<std::size_t>(kInts * thruster), kInts);
-        const std::span<float> rj = rthr.subspan(static_cast<std::size_t>(kReals * thruster), kReals);
+        const std::span<std::int32_t> kj =
+            kthr.subspan(static_cast<std::size_t>(kInts * thruster), kInts);
+        const std::span<float> rj =
+            rthr.subspan(static_cast<std::size_t>(kReals * thruster), kReals);
         kj[0] = 4;  // azimuthing
         kj[2] = 1;  // working
         kj[5] = 2;
@@ -716,25 +725,26 @@ class CouplingDatabase {
       const std::vector<CouplingTank>& body_tanks = described_[at(b)].tanks;
       ikw(b, 119) = static_cast<std::int32_t>(itdm.size()) / 10 + 1;
       ikw(b, 120) = static_cast<std::int32_t>(body_tanks.size());
-    for (const CouplingTank& t : body_tanks) {
-      const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
-      const int number = static_cast<int>(itdm.size()) / 10 + 1;
-      const bool computed = t.kind == 2;
-      const auto nparts = static_cast<std::int32_t>(computed ? t.parts.size() : 0);
-      itdm.insert(itdm.end(), {computed ? 2 : 1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0, 0,
-                               0, nparts, computed ? 9 : 0, 0, number});
-      rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
-                               0.0F, 0.0F, t.density, t.time, t.mass});
-      rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
-      rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
-      if (computed) {
-        // The tank axes the body's (the direction matrix the identity,
-        // orientation code -1), the centre computed from the origin on.
-        rtdm.insert(rtdm.end(), {1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F,
-                                 t.centre[0], t.centre[1], t.centre[2], -1.0F});
-        for (const std::array<float, 9>& part : t.parts) rtdm.insert(rtdm.end(), part.begin(), part.end());
+      for (const CouplingTank& t : body_tanks) {
+        const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
+        const int number = static_cast<int>(itdm.size()) / 10 + 1;
+        const bool computed = t.kind == 2;
+        const auto nparts = static_cast<std::int32_t>(computed ? t.parts.size() : 0);
+        itdm.insert(itdm.end(), {computed ? 2 : 1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0,
+                                 0, 0, nparts, computed ? 9 : 0, 0, number});
+        rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
+                                 0.0F, 0.0F, t.density, t.time, t.mass});
+        rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
+        rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
+        if (computed) {
+          // The tank axes the body's (the direction matrix the identity,
+          // orientation code -1), the centre computed from the origin on.
+          rtdm.insert(rtdm.end(), {1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F,
+                                   t.centre[0], t.centre[1], t.centre[2], -1.0F});
+          for (const std::array<float, 9>& part : t.parts)
+            rtdm.insert(rtdm.end(), part.begin(), part.end());
+        }
       }
-    }
     }
     const std::span<std::int32_t> ia = ints(58, static_cast<int>(itdm.size()));
     std::copy(itdm.begin(), itdm.end(), ia.begin());
@@ -821,13 +831,16 @@ class CouplingDatabase {
           top[i] = d.position[i];
           for (std::size_t j = 0; j < 3; ++j) top[i] += G[i + 3 * j] * l.fairlead[j];
         }
-        const double chord = std::hypot(top[0] - l.anchor[0], top[1] - l.anchor[1], top[2] - l.anchor[2]);
-        const double sag = l.length > chord ? std::sqrt(3.0 * chord * (l.length - chord) / 8.0) : 0.0;
+        const double chord =
+            std::hypot(top[0] - l.anchor[0], top[1] - l.anchor[1], top[2] - l.anchor[2]);
+        const double sag =
+            l.length > chord ? std::sqrt(3.0 * chord * (l.length - chord) / 8.0) : 0.0;
         std::vector<double> coord;
         for (int k = 0; k <= l.elements; ++k) {
           const double t = static_cast<double>(k) / l.elements;
           for (std::size_t i = 0; i < 3; ++i)
-            coord.push_back(l.anchor[i] + t * (top[i] - l.anchor[i]) - (i == 2 ? 4.0 * sag * t * (1 - t) : 0.0));
+            coord.push_back(l.anchor[i] + t * (top[i] - l.anchor[i]) -
+                            (i == 2 ? 4.0 * sag * t * (1 - t) : 0.0));
         }
         const int section = static_cast<int>(stiffness.size()) + 1;
         sections.insert(sections.end(), {l.weight, l.buoyancy, l.cdn, l.cdt});
@@ -836,9 +849,9 @@ class CouplingDatabase {
         const int system = static_cast<int>(T.ibot.size());
         if (c_.export_lines) T.sysrec[T.sysrec.size() - 22 + 11] = 1;
         attint.insert(attint.end(), {system, system, l.elements, 2, l.elements + 1, 0});
-        attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(l.fairlead[0]),
-                                       static_cast<float>(l.fairlead[1]),
-                                       static_cast<float>(l.fairlead[2])});
+        attreal.insert(attreal.end(),
+                       {0, 0, 0, 0, 0, 0, 0, static_cast<float>(l.fairlead[0]),
+                        static_cast<float>(l.fairlead[1]), static_cast<float>(l.fairlead[2])});
       }
     }
     // The line index record: integer positions 1 (cross-section leading
@@ -1258,8 +1271,8 @@ std::complex<float> wave_force_transfer(int k, float beta, float w) {
   return std::polar(1.0E4F * K * (1.0F + 0.2F * beta) + 3.0E3F * w, 0.4F * K - 1.0F);
 }
 
-void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
-                       double length, int maxit, int section) {
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel, double length,
+                       int maxit, int section) {
   const int nnod = nel + 1, neq = 3 * (nnod - 2), nbw = 6;
   const std::size_t first = T.index.size();
   T.index.resize(first + 3 * static_cast<std::size_t>(kCableIndexRows), 1);

@@ -311,7 +311,7 @@ struct CableLineTables {
 // nodes at COORD (3 per node, both ends fixed), its elements of cross
 // section SECTION, no bottom, solved in adaptive increments (N 10, M 1) in
 // both stages with MAXIT iterations.
-void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
-                       double length, int maxit, int section = 1);
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel, double length,
+                       int maxit, int section = 1);
 
 }  // namespace tendra
