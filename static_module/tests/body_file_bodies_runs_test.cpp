@@ -41,11 +41,12 @@ const std::string kStatic =
 // one load step of everything, in a directory of their own.
 class DescribedRun {
  public:
-  DescribedRun(const std::string& description, const std::string& model)
+  DescribedRun(const std::string& description, const std::string& model,
+               const std::string& statics = kStatic)
       : dir_("body_file_bodies") {
     std::ofstream(dir_.path("bodies.txt"), std::ios::binary) << description;
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture(model);
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
     const std::string command =
         "cd '" + dir_.dir().string() +
         "' && '" TENDRA_BODYFILE_EXE
@@ -155,6 +156,33 @@ TEST(BodyFileBodiesRuns, AComputedTanksLiquidActsAtTheCentreOfItsGeometryAndSink
   EXPECT_NEAR(row[2], -W, 5e-4 * W) << run.report();
   EXPECT_NEAR(row[3], -W * y, 5e-4 * W * y);
   EXPECT_NEAR(row[4], W * x, 5e-4 * W * x);
+}
+
+// A buoy in a current of 0.5 m/s at the still-water level (0.2 m/s at the
+// sea floor) along x, its linear and quadratic current coefficients in
+// surge 1E4 N s/m and 2E4 N s2/m2 at every direction: the current force
+// on the body at rest is 1E4 U + 2E4 U^2 along its x-axis, in the load
+// group that carries the current.
+TEST(BodyFileBodiesRuns, CurrentCoefficientsGiveTheBodyItsForceInTheCurrentLoad) {
+  std::ostringstream d;
+  d << "CURRENT 0.0 0.5 0.0      # z (m), velocity x, y (m/s)\nCURRENT -300.0 0.2 0.0\n"
+    << buoy(1, 400.0, 1.5E6, 1500.0, 3.0E6) << "CURRENT_LINEAR\n";
+  for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 1.0E4 0 0 0 0 0\n";
+  d << "CURRENT_QUADRATIC\n";
+  for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 2.0E4 0 0 0 0 0\n";
+  d << "END\n";
+  const DescribedRun run(d.str(), "coupled_buoy_riser.inp",
+                         replaced(kStatic, "FLOA\n", "FLOA\nCURR\n"));
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const double U = 0.5, F = 1.0E4 * U + 2.0E4 * U * U;
+  std::array<double, 6> row{};
+  for (const std::string& l : run.print_lines()) {
+    if (l.rfind("     Current  ", 0) != 0) continue;
+    std::istringstream in(l.substr(12));
+    for (double& v : row) in >> v;
+  }
+  EXPECT_NEAR(row[0], F, 5e-4 * F) << run.report();
+  for (std::size_t k = 1; k < 6; ++k) EXPECT_NEAR(row[k], 0.0, 1e-6 * F) << k;
 }
 
 // A floater at the free top of the riser, held by four chains 90 degrees
