@@ -1,13 +1,15 @@
-// Bodies, mooring lines and wind of the body-file description reaching the
-// static analysis: bodyfile writes the coupling files from the text, then
-// kavrin and losteg run, each a process of its own. Two buoys of one
+// Bodies, mooring lines, wind, current, tanks and positioning of the
+// body-file description reaching the static analysis: bodyfile writes the
+// coupling files from the text, then kavrin and losteg run, each a process
+// of its own. Two buoys of one
 // description, each at the top of its own riser, settle each at the hand
 // equilibrium of its own lift against its own waterplane and riser; a
 // floater held by four chain lines that the cable solver solves and pushed
 // by a steady wind through its wind coefficients settles where the elastic
 // catenaries of its chains and of its riser balance the wind and its lift;
 // positioned by its thrusters, it settles as in calm air; a tank of
-// computed liquid centre acts at the centre of its geometry.
+// computed liquid centre acts at the centre of its geometry; current
+// coefficients give the current force of the current load.
 #include <gtest/gtest.h>
 
 #include <array>
