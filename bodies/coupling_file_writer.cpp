@@ -13,6 +13,7 @@
 #include "base/packed_text.h"
 #include "base/rotation_tables.h"
 #include "base/units.h"
+#include "bodies/forces/body_spectra.h"
 #include "bodies/forces/force_laws.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
@@ -47,7 +48,27 @@ class CouplingDatabase {
   explicit CouplingDatabase(const CouplingFixture& c) : c_(c), iwa_(kBodyWords, 0) {
     int ierr = 0;
     DMSOPN(iwa_, kBodyWords, kBodyArrays, 1, 0, ierr);
-    nbody_ = c.two_bodies ? 2 : 1;
+    nbody_ = c.two_bodies ? 2 : 1 + static_cast<int>(c.further_bodies.size());
+    // Body 1 as a described body, then the further ones.
+    CouplingBody first;
+    std::copy(c.body_position.begin(), c.body_position.end(), first.position.begin());
+    first.centre_of_gravity = c.centre_of_gravity;
+    first.mass_inertia = c.mass_inertia;
+    first.added_mass = c.added_mass;
+    first.floating = c.floating;
+    first.waterplane_area = c.waterplane_area;
+    first.excess_buoyancy = c.excess_buoyancy;
+    first.heave_damping = c.heave_damping;
+    first.roll_pitch_stiffness = c.roll_pitch_stiffness;
+    first.tanks = c.tanks;
+    first.tables = c.tables;
+    first.positioning = c.positioning;
+    first.dp_reference = c.dp_reference;
+    first.dp_gains = c.dp_gains;
+    first.thrusters = c.thrusters;
+    described_.push_back(first);
+    if (!c.two_bodies)
+      described_.insert(described_.end(), c.further_bodies.begin(), c.further_bodies.end());
   }
 
   std::vector<std::int32_t> build(bool pregenerated) {
@@ -120,13 +141,13 @@ class CouplingDatabase {
       w(105 + i) = run[i];
       w(164 + i) = build[i];
     }
-    w(93) = c_.wind_kind != 0 ? 1 : 0;
+    w(93) = c_.wind_kind != 0 || c_.wind.speed > 0.0F ? 1 : 0;
     w(129) = c_.two_bodies && c_.hydrodynamic_coupling ? 1 : 0;
     w(153) = 0;
     w(154) = 0;
     w(156) = c_.link_wanted;
     w(157) = 4711;
-    const int nlines = c_.mooring_lines;
+    const int nlines = line_systems();
     w(194) = nlines;
     w(200) = nlines > 0 ? 1 : 0;
     w(204) = kLineIndexWords;
@@ -136,8 +157,14 @@ class CouplingDatabase {
     w(187) = c_.version[1];
     w(188) = c_.version[2];
     w(220) = 28;
-    w(224) = static_cast<std::int32_t>(c_.tanks.size());  // NTDM
-    w(225) = 0;                                          // NPMAX: no tank has parts
+    std::size_t ntdm = 0;
+    for (const CouplingBody& d : described_) ntdm += d.tanks.size();
+    w(224) = static_cast<std::int32_t>(ntdm);  // NTDM
+    std::size_t npmax = 0;  // NPMAX: the most parts of a tank
+    for (const CouplingBody& d : described_)
+      for (const CouplingTank& t : d.tanks)
+        npmax = std::max(npmax, t.kind == 2 ? t.parts.size() : 0);
+    w(225) = static_cast<std::int32_t>(npmax);
   }
 
   void reals() {
@@ -152,7 +179,7 @@ class CouplingDatabase {
     const int nxfo = external_force().empty() ? 0 : 1;
     // Item names after the body blocks, 30 words each: the external force's
     // two groups, then the exported cable line systems' group.
-    const int nexport = c_.export_lines ? std::max(c_.mooring_lines, 0) : 0;
+    const int nexport = c_.export_lines ? line_systems() : 0;
     std::span<std::int32_t> t =
         ints(13, 90 + kTextBlockWords * nbody_ + 30 * (2 * nxfo + nexport));
     std::fill(t.begin(), t.end(), pack4("    "));
@@ -188,7 +215,7 @@ class CouplingDatabase {
     image.insert(image.end(), {nbody_, kBodyIdWords, nbody_, 0});
     // Namespaces 2 and 3 name the line systems and their lines, one line
     // per system.
-    const int nsys = std::max(c_.mooring_lines, 0);
+    const int nsys = line_systems();
     for (int k = 2; k <= kNamespaces; ++k) {
       if (k == 2 || k == 3) {
         image.insert(image.end(), {nsys, nsys > 0 ? kBodyIdWords : 0, nsys, 0});
@@ -229,8 +256,12 @@ class CouplingDatabase {
     std::span<std::int32_t> motmod = ints(80, n);
     floats(150, 6 * 28 * n);  // FCOMP: 28 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
-    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157})
-      ints(a, a == 43 && c_.dynamic_positioning ? kKdynWords : dhf_words(a));
+    int positioned = 0;
+    for (const CouplingBody& d : described_) positioned += d.positioning ? 1 : 0;
+    for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) {
+      const int kdyn = c_.dynamic_positioning ? kKdynWords : kKdynWords * positioned;
+      ints(a, a == 43 && kdyn > 0 ? kdyn : dhf_words(a));
+    }
     if (c_.dhf_elements) dhf_elements();
     // One external-force record: a series from file or a user routine,
     // item NBDY + 1.
@@ -239,12 +270,17 @@ class CouplingDatabase {
               : c_.force_series.empty() && !c_.user_force_library.empty() ? 1
                                                                           : 2;
     kxfo[3] = n + 1;
-    std::span<float> wico = floats(34, 4 * n);
     std::span<std::int32_t> iwinpa = ints(69, 5);
     iwinpa[4] = c_.wind_kind;
     std::span<float> rwinpa = floats(70, 7);
     const float winds[5] = {10.0F, 0.12F, 20.0F, 1800.0F, 0.002F};
     std::copy(winds, winds + 5, rwinpa.begin());
+    if (c_.wind_kind == 0 && c_.wind.speed > 0.0F) {
+      // The steady wind: direction, reference height, exponent and speed.
+      const float steady[5] = {c_.wind.direction, c_.wind.height, c_.wind.exponent, c_.wind.speed,
+                               0.0F};
+      std::copy(steady, steady + 5, rwinpa.begin());
+    }
     auto ikw = [&](int body, int i) -> std::int32_t& {
       return ik[static_cast<std::size_t>((body - 1) * kNikbdy + i - 1)];
     };
@@ -253,7 +289,7 @@ class CouplingDatabase {
     };
     for (int b = 1; b <= n; ++b) {
       put_text(ik, (b - 1) * kNikbdy + 1, body_identifier(b), kBodyIdWords);
-      ikw(b, 5) = b == 1 ? 1 : 3;
+      ikw(b, 5) = b <= described() ? 1 : 3;
       ikw(b, 9) = 10 * b;
       ikw(b, 11) = 1 + 36 * (b - 1);
       ikw(b, 52) = 2;
@@ -268,8 +304,6 @@ class CouplingDatabase {
       ikw(b, 137) = 1;
       ikw(b, 138) = 1;
       ikw(b, 140) = 1;
-      ikw(b, 53) = 4 * (b - 1);
-      wico[static_cast<std::size_t>(4 * (b - 1))] = 30.0F;
       cols[static_cast<std::size_t>(b - 1)] = b;
     }
     cols[static_cast<std::size_t>(n)] = n + 1;
@@ -291,40 +325,71 @@ class CouplingDatabase {
       ikw(1, 77) = 1;
       ikw(1, kNfixbd + 2 * (4 + 2) + 1) = 1;
     }
-    if (c_.mooring_lines > 0) {
-      ikw(1, 144) = c_.mooring_lines;
-      ikw(1, 145) = 1;
-      irw(1, 45) = 1;
+    for (int b = 1, first = 1; b <= n; ++b) {
+      if (lines_of(b) == 0) continue;
+      ikw(b, 144) = lines_of(b);
+      ikw(b, 145) = first;
+      irw(b, 45) = 1;
+      first += lines_of(b);
     }
-    motmod[0] = 1;
-    std::copy(c_.body_position.begin(), c_.body_position.end(), pos.begin());
-    std::copy(c_.centre_of_gravity.begin(), c_.centre_of_gravity.end(), cog.begin());
-    std::copy(c_.mass_inertia.begin(), c_.mass_inertia.end(), rmas.begin());
     for (int i = 0; i < 36; ++i) amas[static_cast<std::size_t>(i)] = 1000.0F * (i + 1);
-    // The added mass the body model keeps: its four 3 x 3 blocks (rows
-    // 1-3 and 4-6 of columns 1-3, then of columns 4-6), each by columns.
-    if (c_.added_mass.size() == 36) {
-      for (int i = 0; i < 6; ++i) {
-        for (int j = 0; j < 6; ++j) {
-          const int block = (i < 3 ? 0 : 1) + (j < 3 ? 0 : 2);
-          amas[static_cast<std::size_t>(9 * block + 3 * (j % 3) + i % 3)] =
-              c_.added_mass[static_cast<std::size_t>(6 * j + i)];
+    // The described bodies: six degrees of freedom each, placed, weighed
+    // and with their added mass.
+    for (int b = 1; b <= described(); ++b) {
+      const CouplingBody& d = described_[at(b)];
+      const std::size_t o = static_cast<std::size_t>(b - 1);
+      motmod[o] = 1;
+      irw(b, 4) = 1;
+      std::copy(d.position.begin(), d.position.end(), pos.begin() + 6 * o);
+      std::copy(d.centre_of_gravity.begin(), d.centre_of_gravity.end(), cog.begin() + 3 * o);
+      std::copy(d.mass_inertia.begin(), d.mass_inertia.end(), rmas.begin() + 7 * o);
+      // The added mass the body model keeps: its four 3 x 3 blocks (rows
+      // 1-3 and 4-6 of columns 1-3, then of columns 4-6), each by columns.
+      if (d.added_mass.size() == 36 || b > 1) {
+        for (int i = 0; i < 6; ++i) {
+          for (int j = 0; j < 6; ++j) {
+            const int block = (i < 3 ? 0 : 1) + (j < 3 ? 0 : 2);
+            amas[36 * o + static_cast<std::size_t>(9 * block + 3 * (j % 3) + i % 3)] =
+                d.added_mass.size() == 36 ? d.added_mass[static_cast<std::size_t>(6 * j + i)]
+                                          : 0.0F;
+          }
         }
       }
     }
     if (c_.current_coefficients) current_coefficients(ikw, irw);
-    if (c_.dynamic_positioning) dynamic_positioning(ikw, irw);
+    if (c_.dynamic_positioning) {
+      dynamic_positioning(ikw, irw);
+    } else if (positioned > 0) {
+      described_positioning(ikw, irw);
+    }
     if (c_.drift_coefficients) drift_coefficients(ikw, irw);
     if (c_.drift_damping) drift_damping(ikw, irw);
     if (c_.force_transfer_functions) force_transfer_functions(ikw);
-    if (c_.floating) floating_body(irw(1, 6), pos.first(6), cog.first(3), rmas[0]);
-    if (c_.heave_damping > 0.0F) {
-      // Body 1's linear damping (array 30, 36 reals a body by columns): heave only.
-      irw(1, 7) = 1;
-      floats(30, 36 * n)[2 + 6 * 2] = c_.heave_damping;
+    const auto any = [&](auto&& has) {
+      return std::any_of(described_.begin(), described_.end(), has);
+    };
+    if (any([](const CouplingBody& d) { return d.floating; })) {
+      const std::span<float> stif = floats(29, 42 * n);
+      for (int b = 1; b <= described(); ++b) {
+        const std::size_t o = static_cast<std::size_t>(b - 1);
+        if (described_[o].floating)
+          floating_body(described_[o], irw(b, 6), pos.subspan(6 * o, 6), cog.subspan(3 * o, 3),
+                        rmas[7 * o], stif.subspan(42 * o, 42));
+      }
     }
-    if (!c_.tanks.empty()) tanks(ikw);
-    if (n == 2) {
+    if (any([](const CouplingBody& d) { return d.heave_damping > 0.0F; })) {
+      // The linear damping (array 30, 36 reals a body by columns): heave only.
+      const std::span<float> dmpl = floats(30, 36 * n);
+      for (int b = 1; b <= described(); ++b) {
+        const float c = described_[at(b)].heave_damping;
+        if (c <= 0.0F) continue;
+        irw(b, 7) = 1;
+        dmpl[36 * at(b) + 2 + 6 * 2] = c;
+      }
+    }
+    if (any([](const CouplingBody& d) { return !d.tanks.empty(); })) tanks(ikw);
+    described_tables(ikw, irw);
+    if (c_.two_bodies) {
       // Body 2: three degrees of freedom, added mass from the level tables.
       irw(2, 35) = 1;
       motmod[1] = 3;
@@ -348,6 +413,76 @@ class CouplingDatabase {
       moelim[8] = 6;
       moelim[9] = 3;
     }
+  }
+
+  // The described bodies' tables: each body's wind entry (array 34: its
+  // reference height, directions and six columns; a body without wind
+  // coefficients the reference height 30 and two words), its current
+  // entries (arrays 35 and 36, the quadratic one after its header of plain
+  // coefficients) and its drift entry (array 38: directions, frequencies,
+  // then the tables of the freedoms that have drift, in freedom order).
+  template <class IK, class IR>
+  void described_tables(IK& ikw, IR& irw) {
+    std::vector<float> wico, c1co, c2co, wadr;
+    const auto table = [](const CouplingCoefficients& t, std::vector<float>& to) {
+      to.insert(to.end(), t.directions.begin(), t.directions.end());
+      for (const std::vector<float>& c : t.columns) to.insert(to.end(), c.begin(), c.end());
+    };
+    for (int b = 1; b <= nbody_; ++b) {
+      const CouplingTables* t = b <= described() ? &described_[at(b)].tables : nullptr;
+      ikw(b, 53) = static_cast<std::int32_t>(wico.size());
+      if (t != nullptr && !t->wind.directions.empty()) {
+        wico.push_back(t->wind_height);
+        table(t->wind, wico);
+        ikw(b, 52) = static_cast<std::int32_t>(t->wind.directions.size());
+        irw(b, 23) = 1;
+      } else {
+        wico.insert(wico.end(), {30.0F, 0.0F, 0.0F, 0.0F});
+      }
+      if (t == nullptr || c_.current_coefficients) continue;
+      if (!t->current_linear.directions.empty()) {
+        ikw(b, 54) = static_cast<std::int32_t>(t->current_linear.directions.size());
+        ikw(b, 55) = static_cast<std::int32_t>(c1co.size());
+        table(t->current_linear, c1co);
+        irw(b, 24) = 1;
+      }
+      if (!t->current_quadratic.directions.empty()) {
+        ikw(b, 56) = static_cast<std::int32_t>(t->current_quadratic.directions.size());
+        ikw(b, 57) = static_cast<std::int32_t>(c2co.size());
+        c2co.insert(c2co.end(), {0.0F, 0.0F, 0.0F});
+        table(t->current_quadratic, c2co);
+        irw(b, 25) = 1;
+      }
+      if (c_.drift_coefficients || t->drift_directions.empty()) continue;
+      const std::size_t nd = t->drift_directions.size(), nf = t->drift_frequencies.size();
+      ikw(b, 59) = static_cast<std::int32_t>(nd);
+      ikw(b, 60) = static_cast<std::int32_t>(nf);
+      ikw(b, 61) = static_cast<std::int32_t>(wadr.size());
+      wadr.insert(wadr.end(), t->drift_directions.begin(), t->drift_directions.end());
+      wadr.insert(wadr.end(), t->drift_frequencies.begin(), t->drift_frequencies.end());
+      ikw(b, 62) = static_cast<std::int32_t>(wadr.size());
+      // Every freedom keeps a table, zero where none is given, so that the
+      // tables lie at their freedom's place.
+      irw(b, 27) = 1;
+      for (int k = 1; k <= 6; ++k) {
+        const std::vector<float>& d = t->drift[static_cast<std::size_t>(k - 1)];
+        irw(b, 27 + k) = d.empty() ? 0 : 1;
+        if (d.empty()) {
+          wadr.insert(wadr.end(), nd * nf, 0.0F);
+        } else {
+          wadr.insert(wadr.end(), d.begin(), d.end());
+        }
+      }
+    }
+    const auto store = [&](int n, const std::vector<float>& v) {
+      if (v.empty()) return;
+      const std::span<float> a = floats(n, static_cast<int>(v.size()));
+      std::copy(v.begin(), v.end(), a.begin());
+    };
+    store(34, wico);
+    store(35, c1co);
+    store(36, c2co);
+    store(38, wadr);
   }
 
   // Body 1's two current parts: nine directions and six columns each, the
@@ -508,6 +643,77 @@ class CouplingDatabase {
     ikw(1, 80) = kThrusters;
   }
 
+  // The described bodies' positioning: each body's KDYN and RDYN records
+  // one after the other (arrays 43, 44), on, by the PID controller kind
+  // whose static gains STADP takes, counteracting the wind, drift and
+  // current with the uncompensated force kept, the reference fixed and
+  // surge, sway and yaw allocated to the body's azimuthing thrusters
+  // (arrays 49, 50: records of 10 integers and 24 reals, a thrust column of
+  // two points from 0, one direction factor, 2 s for the whole thrust
+  // range, turning 0.5 rad/s).
+  template <class IK, class IR>
+  void described_positioning(IK& ikw, IR& irw) {
+    int iadr = 0, ierr = 0;
+    DMSADR(iwa_, 43, iadr, 100, ierr);
+    int thrusters = 0, positioned = 0;
+    for (const CouplingBody& d : described_) {
+      thrusters += static_cast<int>(d.thrusters.size());
+      positioned += d.positioning ? 1 : 0;
+    }
+    std::span<std::int32_t> kdyn = std::span<std::int32_t>(iwa_).subspan(
+        static_cast<std::size_t>(iadr - 1), static_cast<std::size_t>(kKdynWords * positioned));
+    constexpr int kRdynWords = 51, kInts = 10, kReals = 24;
+    std::span<float> rdyn = floats(44, kRdynWords * positioned);
+    std::span<std::int32_t> kthr = ints(49, std::max(kInts * thrusters, 1));
+    std::span<float> rthr = floats(50, std::max(kReals * thrusters, 1));
+    const int list = kNfixbd + 2 * 4;  // after the positioning-element lists (MAXELM 4)
+    int record = 0, thruster = 0;
+    for (int b = 1; b <= described(); ++b) {
+      const CouplingBody& d = described_[at(b)];
+      if (!d.positioning) continue;
+      const std::span<std::int32_t> k =
+          kdyn.subspan(static_cast<std::size_t>(kKdynWords * record), kKdynWords);
+      const std::span<float> r =
+          rdyn.subspan(static_cast<std::size_t>(kRdynWords * record), kRdynWords);
+      k[0] = 1;  // on
+      k[1] = 1;  // PID controller
+      k[4] = 2;  // the wind counteracted
+      k[6] = 1;  // keep the uncompensated force
+      put_text(k, 8, "GLOBAL  ", 2);
+      k[14] = k[15] = k[16] = 1;
+      k[20] = 1;  // allocate
+      std::copy(d.dp_reference.begin(), d.dp_reference.end(), r.begin());
+      std::copy(d.dp_gains.begin(), d.dp_gains.end(), r.begin() + 15);
+      irw(b, 37) = 1;
+      ikw(b, 72) = kKdynWords * record + 1;  // the record's first word
+      ikw(b, 73) = kRdynWords * record;
+      ++record;
+      for (std::size_t j = 0; j < d.thrusters.size(); ++j, ++thruster) {
+        const std::span<std::int32_t> kj =
+            kthr.subspan(static_cast<std::size_t>(kInts * thruster), kInts);
+        const std::span<float> rj =
+            rthr.subspan(static_cast<std::size_t>(kReals * thruster), kReals);
+        kj[0] = 4;  // azimuthing
+        kj[2] = 1;  // working
+        kj[5] = 2;
+        kj[6] = 1;
+        std::copy(d.thrusters[j].begin(), d.thrusters[j].begin() + 3, rj.begin() + 1);
+        rj[6] = 1.0F;   // weight
+        rj[7] = 2.0F;   // time for the whole thrust range
+        rj[10] = 0.5F;  // turn rate
+        rj[15] = 1.0F;
+        rj[16] = 2.0F;
+        rj[17] = 0.0F;
+        rj[18] = d.thrusters[j][3];
+        rj[21] = 0.0F;  // direction 0, factor 1
+        rj[22] = 1.0F;
+        ikw(b, list + 1 + static_cast<int>(j)) = kInts * thruster + 1;
+        ikw(b, list + 2 + 1 + static_cast<int>(j)) = kReals * thruster + 1;
+      }
+      ikw(b, 80) = static_cast<std::int32_t>(d.thrusters.size());
+    }
+  }
+
   // Body 1's tanks: the integer records (kind, table length, first real,
   // tank number) and the real records (centre, masses, density, last
   // update, table).
@@ -515,22 +721,35 @@ class CouplingDatabase {
   void tanks(IK& ikw) {
     std::vector<std::int32_t> itdm;
     std::vector<float> rtdm;
-    for (const CouplingTank& t : c_.tanks) {
-      const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
-      const int number = static_cast<int>(itdm.size()) / 10 + 1;
-      itdm.insert(itdm.end(), {1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0, 0, 0, 0, 0,
-                               0, number});
-      rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
-                               0.0F, 0.0F, t.density, t.time, t.mass});
-      rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
-      rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
+    for (int b = 1; b <= described(); ++b) {
+      const std::vector<CouplingTank>& body_tanks = described_[at(b)].tanks;
+      ikw(b, 119) = static_cast<std::int32_t>(itdm.size()) / 10 + 1;
+      ikw(b, 120) = static_cast<std::int32_t>(body_tanks.size());
+      for (const CouplingTank& t : body_tanks) {
+        const int D = static_cast<int>(std::min(t.times.size(), t.rates.size()));
+        const int number = static_cast<int>(itdm.size()) / 10 + 1;
+        const bool computed = t.kind == 2;
+        const auto nparts = static_cast<std::int32_t>(computed ? t.parts.size() : 0);
+        itdm.insert(itdm.end(), {computed ? 2 : 1, D, static_cast<std::int32_t>(rtdm.size()) + 1, 0,
+                                 0, 0, nparts, computed ? 9 : 0, 0, number});
+        rtdm.insert(rtdm.end(), {t.centre[0], t.centre[1], t.centre[2], 0.0F, t.lowest, t.highest,
+                                 0.0F, 0.0F, t.density, t.time, t.mass});
+        rtdm.insert(rtdm.end(), t.times.begin(), t.times.begin() + D);
+        rtdm.insert(rtdm.end(), t.rates.begin(), t.rates.begin() + D);
+        if (computed) {
+          // The tank axes the body's (the direction matrix the identity,
+          // orientation code -1), the centre computed from the origin on.
+          rtdm.insert(rtdm.end(), {1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F, 0.0F, 1.0F, 0.0F,
+                                   t.centre[0], t.centre[1], t.centre[2], -1.0F});
+          for (const std::array<float, 9>& part : t.parts)
+            rtdm.insert(rtdm.end(), part.begin(), part.end());
+        }
+      }
     }
     const std::span<std::int32_t> ia = ints(58, static_cast<int>(itdm.size()));
     std::copy(itdm.begin(), itdm.end(), ia.begin());
     const std::span<float> ra = floats(59, static_cast<int>(rtdm.size()));
     std::copy(rtdm.begin(), rtdm.end(), ra.begin());
-    ikw(1, 119) = 1;
-    ikw(1, 120) = static_cast<std::int32_t>(c_.tanks.size());
   }
 
   // Body 1's hydrostatic stiffness (array 29: 6 reference values, then K by
@@ -539,13 +758,12 @@ class CouplingDatabase {
   // the restoring force holds the weight at the body's position: the force
   // is -T0^T K (x - ref) with T0 the rotation without heading, so K (x -
   // ref) must be T0 times the weight in body axes.
-  void floating_body(std::int32_t& on, std::span<const float> pos, std::span<const float> cog,
-                     float mass) {
-    std::span<float> stif = floats(29, 42 * nbody_);
+  void floating_body(const CouplingBody& d, std::int32_t& on, std::span<const float> pos,
+                     std::span<const float> cog, float mass, std::span<float> stif) {
     on = 1;
     const float g = 9.81F, rho = 1025.0F;
-    std::array<float, 6> k = {0.0F, 0.0F, rho * g * c_.waterplane_area,
-                              c_.roll_pitch_stiffness[0], c_.roll_pitch_stiffness[1], 0.0F};
+    std::array<float, 6> k = {0.0F, 0.0F, rho * g * d.waterplane_area,
+                              d.roll_pitch_stiffness[0], d.roll_pitch_stiffness[1], 0.0F};
     std::array<float, 9> G{}, T0{};
     std::array<float, 6> sc{};
     EULMTS(pos.subspan(3, 3), sc, G);
@@ -562,14 +780,14 @@ class CouplingDatabase {
       stif[6 + 7 * i] = k[i];
     }
     // A level body lifted by the excess: its heave reference rises.
-    stif[2] += c_.excess_buoyancy / k[2];
+    stif[2] += d.excess_buoyancy / k[2];
   }
 
   // The line systems of body 1: the line index record, its integer and
   // real tables, the cable solver's index table and pools, the attachments
   // and the result channels.
   void mooring_lines() {
-    const int nsys = c_.mooring_lines;
+    const int nsys = line_systems();
     if (nsys <= 0) return;
     const double pi = std::acos(-1.0);
     constexpr double kAnchor = 400.0, kFair = 30.0, kAnchorZ = -150.0, kFairZ = -10.0;
@@ -577,8 +795,8 @@ class CouplingDatabase {
     CableLineTables T;
     std::vector<std::int32_t> attint;
     std::vector<float> attreal;
-    for (int s = 0; s < nsys; ++s) {
-      const double th = 2.0 * pi * s / nsys, turn = c_.line_centre[3];
+    for (int s = 0; s < c_.mooring_lines; ++s) {
+      const double th = 2.0 * pi * s / c_.mooring_lines, turn = c_.line_centre[3];
       std::vector<double> coord;
       for (int k = 0; k < nnod; ++k) {
         const double t = static_cast<double>(k) / nel;
@@ -595,6 +813,46 @@ class CouplingDatabase {
       attreal.insert(attreal.end(), {0, 0, 0, 0, 0, 0, 0, static_cast<float>(kFair * std::cos(th)),
                                      static_cast<float>(kFair * std::sin(th)),
                                      static_cast<float>(kFairZ)});
+    }
+    // The described lines, body by body, each of a cross section of its
+    // own after the writer's chain (section 1).
+    std::vector<float> sections = {1200.0F, 0.0F, 0.0F, 0.0F}, stiffness = {5.0E8F};
+    for (int b = 1; b <= described(); ++b) {
+      const CouplingBody& d = described_[at(b)];
+      std::array<float, 9> G{};
+      std::array<float, 6> sc{};
+      EULMTS(std::span<const float>(d.position).subspan(3, 3), sc, G);
+      for (const CouplingLine& l : d.tables.lines) {
+        // The fairlead where the body's initial position puts it; the
+        // nodes on the chord from the anchor, sagging by the parabola of
+        // the line's length.
+        std::array<double, 3> top{};
+        for (std::size_t i = 0; i < 3; ++i) {
+          top[i] = d.position[i];
+          for (std::size_t j = 0; j < 3; ++j) top[i] += G[i + 3 * j] * l.fairlead[j];
+        }
+        const double chord =
+            std::hypot(top[0] - l.anchor[0], top[1] - l.anchor[1], top[2] - l.anchor[2]);
+        const double sag =
+            l.length > chord ? std::sqrt(3.0 * chord * (l.length - chord) / 8.0) : 0.0;
+        std::vector<double> coord;
+        for (int k = 0; k <= l.elements; ++k) {
+          const double t = static_cast<double>(k) / l.elements;
+          for (std::size_t i = 0; i < 3; ++i)
+            coord.push_back(l.anchor[i] + t * (top[i] - l.anchor[i]) -
+                            (i == 2 ? 4.0 * sag * t * (1 - t) : 0.0));
+        }
+        const int section = static_cast<int>(stiffness.size()) + 1;
+        sections.insert(sections.end(), {l.weight, l.buoyancy, l.cdn, l.cdt});
+        stiffness.push_back(l.ea);
+        append_cable_line(T, coord, l.elements, l.length, 30, section);
+        const int system = static_cast<int>(T.ibot.size());
+        if (c_.export_lines) T.sysrec[T.sysrec.size() - 22 + 11] = 1;
+        attint.insert(attint.end(), {system, system, l.elements, 2, l.elements + 1, 0});
+        attreal.insert(attreal.end(),
+                       {0, 0, 0, 0, 0, 0, 0, static_cast<float>(l.fairlead[0]),
+                        static_cast<float>(l.fairlead[1]), static_cast<float>(l.fairlead[2])});
+      }
     }
     // The line index record: integer positions 1 (cross-section leading
     // dimension), 2 (records), 7 (spring types), 8 (bottom switches), then
@@ -615,8 +873,8 @@ class CouplingDatabase {
     put_li(7, {1, 1});
     put_li(8, T.ibot);
     put_lr(1, T.botrec);
-    put_lr(3, {1200.0F, 0.0F, 0.0F, 0.0F});
-    put_lr(4, {5.0E8F});
+    put_lr(3, sections);
+    put_lr(4, stiffness);
     put_lr(8, T.tol);
     const auto copy_ints = [&](int n, const std::vector<std::int32_t>& v) {
       const std::span<std::int32_t> a = ints(n, static_cast<int>(std::max<std::size_t>(v.size(), 1)));
@@ -640,8 +898,11 @@ class CouplingDatabase {
     copy_ints(77, attint);
     copy_reals(78, attreal);
     std::vector<std::int32_t> channels(7 * static_cast<std::size_t>(nbody_), 0);
-    channels[0] = 1;
-    for (int b = 1; b < nbody_; ++b) channels[7 * static_cast<std::size_t>(b)] = 1 + 7 * nsys;
+    // Each body's channels after those of the bodies before it.
+    for (int b = 1, first = 1; b <= nbody_; ++b) {
+      channels[7 * at(b)] = first;
+      first += 7 * lines_of(b);
+    }
     copy_ints(151, channels);
     copy_reals(152, std::vector<float>(7 * static_cast<std::size_t>(nsys), 0.0F));
   }
@@ -710,10 +971,10 @@ class CouplingDatabase {
     irr[12] = 1;   // one wind-sea direction
     irr[13] = 0;   // no swell
     std::span<float> sp1 = floats(61, 7);
-    sp1[0] = 4.0F;
-    sp1[1] = 9.0F;
+    sp1[0] = c_.sea[0];
+    sp1[1] = c_.sea[1];
     std::span<float> dr1 = floats(62, 2);
-    dr1[0] = 0.5F;
+    dr1[0] = c_.sea[2];
     dr1[1] = 2.0F;
     floats(63, 7);
     floats(64, 2);
@@ -729,7 +990,8 @@ class CouplingDatabase {
 
   void currents() {
     std::span<std::int32_t> cp = ints(67, 2 * kCurrentRecordWords);
-    cp[4] = 3;
+    const int levels = c_.current_profile.empty() ? 3 : static_cast<int>(c_.current_profile.size());
+    cp[4] = levels;
     cp[5] = 1;
     cp[6] = 0;
     std::span<std::int32_t> file = cp.subspan(kCurrentRecordWords);
@@ -737,10 +999,13 @@ class CouplingDatabase {
     std::fill(file.begin() + 7, file.end(), pack4("    "));
     pack_text(c_.current_file, file.subspan(7, std::min<std::size_t>(
                                                    64, (c_.current_file.size() + 3) / 4)));
-    // Three levels by columns: z, then x and y velocity, then unused.
-    std::span<float> prof = floats(68, 12);
+    // The levels by columns: z, then x and y velocity, then unused.
+    std::span<float> prof = floats(68, 4 * levels);
     const float v[12] = {0.0F, -50.0F, -350.0F, 1.0F, 0.8F, 0.2F, 0.2F, 0.1F, 0.0F, 0, 0, 0};
-    std::copy(v, v + 12, prof.begin());
+    if (c_.current_profile.empty()) std::copy(v, v + 12, prof.begin());
+    for (std::size_t l = 0; l < c_.current_profile.size(); ++l)
+      for (std::size_t i = 0; i < 3; ++i)
+        prof[static_cast<std::size_t>(levels) * i + l] = c_.current_profile[l][i];
   }
 
   void series() {
@@ -776,9 +1041,33 @@ class CouplingDatabase {
     if (c_.wind_kind != 0) a653[0] = 2;
     // The time-domain switches of body 1's restoring and damping models
     // (codes 9 and 10) follow its static ones.
-    if (c_.floating) a653[8] = 2;
-    if (c_.heave_damping > 0.0F) a653[9] = 2;
     if (c_.computed_drift) a653[16] = 2;
+    // The described bodies' models act in the time domain as in the
+    // static analysis: restoring, damping, drift computed from the tables,
+    // wind from the profile and the current relative to the body.
+    for (int b = 1; b <= described(); ++b) {
+      const CouplingBody& d = described_[at(b)];
+      const std::size_t o = at(b) * kSeriesRecord, src = 2 * o;
+      const auto on = [&](int code) { a653[o + static_cast<std::size_t>(code - 1)] = 2; };
+      if (d.floating) on(9);
+      if (d.heave_damping > 0.0F) on(10);
+      if (!d.tables.drift_directions.empty() && !c_.drift_coefficients) {
+        on(17);
+        a655[src + 32] = 1;
+      }
+      if (!d.tables.wind.directions.empty() && c_.wind.speed > 0.0F) {
+        on(13);
+        a655[src + 24] = 1;
+      }
+      if (!d.tables.current_linear.directions.empty()) {
+        on(14);
+        a655[src + 26] = 2;
+      }
+      if (!d.tables.current_quadratic.directions.empty()) {
+        on(15);
+        a655[src + 28] = 2;
+      }
+    }
     // The component store holds no items: an empty directory of (count,
     // first item) per code and owner, the items' identifiers, no code paged.
     ints(651, 2 * kSeriesRecord * (nbody_ + 1));
@@ -817,8 +1106,9 @@ class CouplingDatabase {
     frq[0] = dw;
     frq[1] = 11.0F * dw;
     frq[2] = 30.0F * dw;
-    floats(761, 1)[0] = 0.5F;
+    floats(761, 1)[0] = c_.sea[2];
     floats(762, 1);
+    if (c_.wave_method == 3) cosine_components(ctl[5]);
     // The components: one two-word entry (real, imaginary) each.
     std::span<float> c1 = complexes(763, 20);
     for (int r = 0; r < 20; ++r) {
@@ -826,6 +1116,45 @@ class CouplingDatabase {
       c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
     }
     complexes(764, 1);
+  }
+
+  // The wind sea's components of the cosine-series method: the spectrum of
+  // the irregular condition at COMPONENTS frequencies over its significant
+  // range, each an amplitude sqrt(2 S dw) at a phase of a fixed random
+  // sequence (array 765; 766 the swell's, none), and the frequency record
+  // (array 767: step and first frequency of the wind sea). COMPONENTS
+  // becomes the count the spectrum's grid holds.
+  void cosine_components(std::int32_t& components) {
+    const int wanted = std::max(components, 2);
+    int code = 0, ierr = 0;
+    std::vector<float> epar(6);
+    const std::array<float, 7> par = {c_.sea[0], c_.sea[1], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
+    // The significant range on a fine grid, then the components spread
+    // over it.
+    int n = 10000;
+    std::vector<float> S(2 * static_cast<std::size_t>(n));
+    float dw = 0.001F, wmin = 100.0F, wmax = 0.0F;
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = wanted;
+    // A hair wider than the range, so that the grid covers it.
+    dw = 1.0001F * (wmax - wmin) / static_cast<float>(wanted - 1);
+    S.assign(2 * static_cast<std::size_t>(n), 0.0F);
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = std::clamp(n, 1, wanted);
+    components = n;
+    const std::span<float> a = complexes(765, n);
+    std::uint32_t seed = 12345U;
+    for (int j = 0; j < n; ++j) {
+      seed = 1664525U * seed + 1013904223U;
+      const float phase = 6.2831855F * static_cast<float>(seed >> 8) / 16777216.0F;
+      const float amplitude = std::sqrt(2.0F * std::max(S[static_cast<std::size_t>(j)], 0.0F) * dw);
+      a[2 * static_cast<std::size_t>(j)] = amplitude * std::cos(phase);
+      a[2 * static_cast<std::size_t>(j) + 1] = amplitude * std::sin(phase);
+    }
+    complexes(766, 1);
+    std::span<float> f = floats(767, 6);
+    f[0] = dw;
+    f[1] = S[static_cast<std::size_t>(components)];
   }
 
   // The item tables the body program keeps even when it has no items of a
@@ -857,7 +1186,24 @@ class CouplingDatabase {
     return c_.force_series.empty() ? c_.user_force_library : c_.force_series;
   }
 
+  // The bodies a description gives (body 1 and the further ones) and body
+  // b's place in them.
+  int described() const { return static_cast<int>(described_.size()); }
+  // The line systems holding body b (the writer's pattern on body 1, then
+  // the described lines) and all of them.
+  int lines_of(int b) const {
+    const int own = b <= described() ? static_cast<int>(described_[at(b)].tables.lines.size()) : 0;
+    return own + (b == 1 ? std::max(c_.mooring_lines, 0) : 0);
+  }
+  int line_systems() const {
+    int n = 0;
+    for (int b = 1; b <= nbody_; ++b) n += lines_of(b);
+    return n;
+  }
+  static std::size_t at(int b) { return static_cast<std::size_t>(b - 1); }
+
   const CouplingFixture& c_;
+  std::vector<CouplingBody> described_;
   std::vector<std::int32_t> iwa_;
   int nbody_ = 1;
 };
@@ -925,8 +1271,8 @@ std::complex<float> wave_force_transfer(int k, float beta, float w) {
   return std::polar(1.0E4F * K * (1.0F + 0.2F * beta) + 3.0E3F * w, 0.4F * K - 1.0F);
 }
 
-void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
-                       double length, int maxit) {
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel, double length,
+                       int maxit, int section) {
   const int nnod = nel + 1, neq = 3 * (nnod - 2), nbw = 6;
   const std::size_t first = T.index.size();
   T.index.resize(first + 3 * static_cast<std::size_t>(kCableIndexRows), 1);
@@ -952,7 +1298,7 @@ void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int
   for (int e = 1; e <= nel; ++e) inod.insert(inod.end(), {e, e + 1});
   put_i(1, {});
   put_i(2, std::vector<std::int32_t>(nel, 0));
-  put_i(3, std::vector<std::int32_t>(nel, 1));
+  put_i(3, std::vector<std::int32_t>(nel, section));
   put_i(4, ieqn);
   put_i(5, std::vector<std::int32_t>(3 * nnod, 0));
   put_i(6, inod);

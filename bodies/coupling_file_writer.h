@@ -83,18 +83,101 @@
 
 namespace tendra {
 
-// A tank of fixed liquid centre: the centre in body axes, its lowest and
-// highest liquid mass, the density, the time of its last update and its
-// mass then, and its filling table (times, volume rates).
+// A tank of fixed liquid centre (kind 1): the centre in body axes, its
+// lowest and highest liquid mass, the density, the time of its last update
+// and its mass then, and its filling table (times, volume rates). A tank
+// of computed liquid centre (kind 2) has its axes' origin in `centre`, the
+// axes parallel to the body's, and its geometry in parts of nine reals
+// each: the part record of the tank model (code 2 box or 1 cylinder, +1
+// adds or -1 cuts out, then the part's place and sizes in tank axes).
 struct CouplingTank {
+  int kind = 1;
+  std::vector<std::array<float, 9>> parts;
   std::array<float, 3> centre{};
   float lowest = 0.0F, highest = 1.0E7F, density = 1025.0F;
   float time = 0.0F, mass = 0.0F;
   std::vector<float> times = {0.0F}, rates = {0.0F};
 };
 
+// A mooring line the cable solver solves: one line system of one line from
+// its anchor (fixed, global axes, m) to its fairlead on the body (body
+// axes about the body origin, m), its unstretched length (m) in equal
+// elements, its weight and buoyancy per unit length (N/m), its axial
+// stiffness (N) and its normal and tangential drag coefficients per unit
+// length (N s2/m3). Its nodes start on a straight line with a sag.
+struct CouplingLine {
+  std::array<double, 3> anchor{}, fairlead{};
+  double length = 0.0;
+  int elements = 10;
+  float weight = 0.0F, buoyancy = 0.0F, ea = 0.0F, cdn = 0.0F, cdt = 0.0F;
+};
+
+// A force coefficient table against the relative direction: the
+// directions (rad, rising) and the six columns of coefficients (one per
+// freedom, body axes), each column over all directions.
+struct CouplingCoefficients {
+  std::vector<float> directions;
+  std::array<std::vector<float>, 6> columns;
+};
+
+// Tables a body description gives: mooring lines, wave drift (directions,
+// frequencies and a table per freedom, directions fastest; an empty table
+// leaves the freedom without drift), wind coefficients at their reference
+// height, the linear and quadratic current coefficients. Empty: none.
+struct CouplingTables {
+  std::vector<CouplingLine> lines;
+  std::vector<float> drift_directions, drift_frequencies;
+  std::array<std::vector<float>, 6> drift;
+  float wind_height = 0.0F;
+  CouplingCoefficients wind, current_linear, current_quadratic;
+};
+
+// A further body of six degrees of freedom beside body 1, as a body
+// description gives it; the fields as body 1's of the fixture.
+struct CouplingBody {
+  std::array<float, 6> position{};
+  std::array<float, 3> centre_of_gravity{};
+  std::array<float, 7> mass_inertia = {1.0E6F, 1.0E9F, 0.0F, 1.0E9F, 0.0F, 0.0F, 1.0E9F};
+  std::vector<float> added_mass;  // the 6 x 6 matrix by columns; empty: zero
+  bool floating = false;
+  float waterplane_area = 0.0F, excess_buoyancy = 0.0F, heave_damping = 0.0F;
+  std::array<float, 2> roll_pitch_stiffness = {1.0E9F, 1.0E9F};
+  std::vector<CouplingTank> tanks;
+  CouplingTables tables;
+  // Dynamic positioning in the static analysis: its reference (x, y in
+  // global axes, m; heading, rad), its static position gains (surge, sway
+  // N/m, yaw N m/rad) and its azimuthing thrusters (x, y, z in body axes,
+  // m, and the largest thrust, N; at most two).
+  bool positioning = false;
+  std::array<float, 3> dp_reference{}, dp_gains{};
+  std::vector<std::array<float, 4>> thrusters;
+};
+
+// A steady wind, the same at every body: its speed (m/s) at its reference
+// height (m) above the still-water level, growing with the height to the
+// power of its exponent, blowing towards its direction (rad).
+struct CouplingWind {
+  float speed = 0.0F, direction = 0.0F, height = 10.0F, exponent = 0.0F;
+};
+
 struct CouplingFixture {
   bool two_bodies = false;
+  // Bodies 2, 3, ... of six degrees of freedom each, unconnected (in place
+  // of two_bodies' body 2).
+  std::vector<CouplingBody> further_bodies;
+  // Body 1's described tables and positioning (as a further body's).
+  CouplingTables tables;
+  bool positioning = false;
+  std::array<float, 3> dp_reference{}, dp_gains{};
+  std::vector<std::array<float, 4>> thrusters;
+  // A steady wind (wind condition 1 when wind_kind is 0 and speed above 0).
+  CouplingWind wind;
+  // Current condition 1: its levels (z, m, falling from 0) and velocities
+  // (x, y, m/s); empty: the writer's three-level profile.
+  std::vector<std::array<float, 3>> current_profile;
+  // The irregular sea of condition 1: significant wave height (m), peak
+  // period (s) and direction of travel (rad).
+  std::array<float, 3> sea = {4.0F, 9.0F, 0.5F};
   int selected_regular = 1;    // IREW, control word 90 (0: none)
   int selected_irregular = 1;  // IIRW, control word 91 (0: none)
   int selected_current = 1;    // ICUSTA, control word 92 (0: none, 1 profile, 2 file)
@@ -225,9 +308,10 @@ struct CableLineTables {
 };
 
 // Appends one line system of NEL elements of LENGTH / NEL each with its
-// nodes at COORD (3 per node, both ends fixed), no bottom, solved in
-// adaptive increments (N 10, M 1) in both stages with MAXIT iterations.
-void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel,
-                       double length, int maxit);
+// nodes at COORD (3 per node, both ends fixed), its elements of cross
+// section SECTION, no bottom, solved in adaptive increments (N 10, M 1) in
+// both stages with MAXIT iterations.
+void append_cable_line(CableLineTables& T, const std::vector<double>& coord, int nel, double length,
+                       int maxit, int section = 1);
 
 }  // namespace tendra

@@ -108,6 +108,66 @@ TEST(BodyFileRuns, BadLinesAreRefusedWithTheirNumberAndReason) {
       {"END\n", "END\nMASS 1.0\n", "buoy.txt: line 17: text after END"},
       {"0 0 0 0 0 1.0E8\n", "0 0 0 0 1.0E8\n", "buoy.txt: line 7: ADDED_MASS takes 36 values, 35 are given"},
       {"MASS 1.5E6\n", "", "buoy.txt: no MASS line"},
+      // The body system's lines come first; later bodies are named in order.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nSEA 4.0 9.0 0.5\n", "buoy.txt: line 16: SEA comes before the first BODY line"},
+      {"BODY BODY1\n", "CURRENT 0 1 0\nCURRENT -10 1 0\nCURRENT -5 1 0\nBODY BODY1\n",
+       "buoy.txt: line 4: CURRENT: the levels must fall"},
+      {"BODY BODY1\n", "TIME_STEP 0.5 0.1\nBODY BODY1\n",
+       "buoy.txt: line 2: TIME_STEP: the step must be positive and the duration at least one step"},
+      {"BODY BODY1\n", "WAVE_SERIES 3 0\nBODY BODY1\n",
+       "buoy.txt: line 2: WAVE_SERIES: the cosine series take a whole number of components from 1 to "
+       "10000"},
+      {"END\n", "BODY BODY3\nMASS 1.0\nEND\n",
+       "buoy.txt: line 16: the body is named BODY2, the name its floater force model gives"},
+      {"END\n", "BODY BODY2\nEND\n", "buoy.txt: line 16: BODY2: no MASS line"},
+      // Mooring lines.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nLINE 400 0 -400  0 0 0  300 10  1200 0  5E8  0 0\n",
+       "buoy.txt: line 16: LINE: the anchor lies below the body model's sea floor, z -350"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nLINE 400 0 -300  0 0 0  300 2.5  1200 0  5E8  0 0\n",
+       "buoy.txt: line 16: LINE: the elements are a whole number from 1 to 200"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nLINE 400 0 -300  0 0 0  300 10  100 200  5E8  0 0\n",
+       "buoy.txt: line 16: LINE: the line must be heavier than its buoyancy"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nLINE 400 0 -300  0 0 0  300 10  1200 0\n",
+       "buoy.txt: line 16: LINE takes 13 values, 10 are given"},
+      // Drift tables.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_DIRECTIONS 0 1.0 2.0\n",
+       "buoy.txt: line 16: DRIFT_DIRECTIONS: the directions run from 0 to 2 pi (6.2831853)"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_DIRECTIONS 0 3.1415927 6.2831853\n",
+       "buoy.txt: line 16: DRIFT_DIRECTIONS: the directions are at most pi/4 (0.7853982) apart"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_FREQUENCIES 0.2 0.4 0.7\n",
+       "buoy.txt: line 16: DRIFT_FREQUENCIES: the frequencies are equally spaced"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT 3 1 2 3\n", "buoy.txt: line 16: DRIFT needs the SEA line"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nDRIFT_DIRECTIONS 0 0.7853982 1.5707963 2.3561945 3.1415927\n"
+       "  3.9269908 4.712389 5.4977871 6.2831853\n",
+       "buoy.txt: drift directions and frequencies without a DRIFT table"},
+      // Positioning.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nPOSITIONING 400 0 3.1415927  0 0 0\n",
+       "buoy.txt: POSITIONING needs a THRUSTER line"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nPOSITIONING 400 0 3.1415927  0 0 0\nTHRUSTER 10 0 -5 0\n",
+       "buoy.txt: line 17: THRUSTER: the largest thrust must be positive"},
+      // Tanks of computed liquid centre.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\n",
+       "buoy.txt: line 16: COMPUTED_TANK has no TANK_BOX or TANK_CYLINDER part"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nTANK_BOX 1  0 0 0  10 10 10\n",
+       "buoy.txt: line 16: TANK_BOX needs a COMPUTED_TANK line before it"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\nTANK_BOX 1  0 0 0  10 10 10\n"
+       "TANK_BOX -1  2.5 0 -1  5 12 12\n",
+       "buoy.txt: line 18: TANK_BOX: a part cut out reaches beyond the parts added before it"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCOMPUTED_TANK 0 0 0  0 1E6 1000 1E5\nTANK_CYLINDER 1  0 0 0  3 150 4 4\n",
+       "buoy.txt: line 17: TANK_CYLINDER: the part lies outside x -300 to 600, y and z -100 to 100 of "
+       "the tank axes"},
+      // Wind and current coefficients.
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nWIND_COEFFICIENTS 30 0 1 0 0 0 0 0\n",
+       "buoy.txt: line 16: WIND_COEFFICIENTS needs the WIND line"},
+      {"LIFT 3.0E6\n", "LIFT 3.0E6\nCURRENT_LINEAR 0 1 0 0 0 0 0\n",
+       "buoy.txt: line 16: CURRENT_LINEAR needs the CURRENT lines"},
+      {"BODY BODY1\n",
+       "SEA 4.0 9.0 0.5\nBODY BODY1\nDRIFT_DIRECTIONS 0 0.7853982 1.5707963 2.3561945 3.1415927 "
+       "3.9269908 4.712389 5.4977871 6.2831853\nDRIFT_FREQUENCIES 0.2 0.4\nDRIFT 3 1 2 3\n",
+       "buoy.txt: line 6: DRIFT takes the freedom and 18 values, 3 are given"},
+      {"BODY BODY1\n", "CURRENT 0 1 0\nBODY BODY1\nCURRENT_LINEAR 0 1 0 0 0 0\n",
+       "buoy.txt: line 4: CURRENT_LINEAR takes rows of 7 values (direction and six coefficients), "
+       "6 values are given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
