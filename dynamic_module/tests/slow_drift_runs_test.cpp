@@ -6,7 +6,9 @@
 // without them. The slow surge spectrum is a single line of the series'
 // frequency grid, w_k = k dw with dw = 2 pi / (N DTLF), so that the
 // generated surge is one cosine of amplitude sqrt(2 S(w_k) dw); the support
-// follows it in surge and stays still in the other five motions.
+// follows it in surge and stays still in the other five motions. With the
+// slow motions read from a measured series (IRLFM FILE) the support goes
+// where the series puts it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +126,82 @@ TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlon
     EXPECT_LT(worst, 1e-4 * kAmplitude);
     EXPECT_LT(still, 1e-6);
   }
+}
+
+// The slow surge and sway of a measured series, starting from rest: smooth
+// enough that the spline through its 0.5 s samples is the series itself.
+double file_surge(double t) {
+  return 1.5 * (1.0 - std::cos(2.0 * kPi * t / 40.0));
+}
+double file_sway(double t) {
+  return 0.8 * (1.0 - std::cos(2.0 * kPi * t / 25.0));
+}
+
+// The irregular run with the slow motions of vessel 1 from the text file
+// drift.asc (time, surge, sway; no yaw), no wave forces and no start-up
+// ramp.
+std::string file_run() {
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSlow drift from a file\nAnalysis run\n"
+     << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM002\n"
+     << "IRREGULAR RESPONSE ANALYSIS\n  1  20.0  " << kDt << "  NONE  NONE  FILE  0.0   0\n"
+     << "LFMOTION TIME SERIES\n  1  drift.asc  ASCI  DYND  RADI  1  2  3  0\n"
+     << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  " << kDtlf << "  " << kDtlf
+     << "\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
+     << "  1  1  5  0.01  0.0  0  0  0  0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  " << kElements + 1 << "\n"
+     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+  return in.str();
+}
+
+// The support on a vessel whose slow surge and sway come from a measured
+// series (IRLFM FILE) follows that series at every step.
+TEST(SlowDriftRuns, TheSupportFollowsTheSlowMotionOfTheFile) {
+  const TempDir dir("slow_drift_file");
+  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
+  std::ofstream(dir.path("static.inp"), std::ios::binary)
+      << murval_read_file(fixtures + "/taut_string_static.inp");
+  ASSERT_EQ(murval_run_statics(dir), 0)
+      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  {
+    std::ofstream series(dir.path("drift.asc"), std::ios::binary);
+    series.precision(9);
+    for (int i = 0; i <= 120; ++i) {
+      const double t = i * kDtlf;
+      series << t << "  " << file_surge(t) << "  " << file_sway(t) << "\n";
+    }
+  }
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << file_run();
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "job.txt"),
+            0)
+      << murval_read_file(dir.path("job.prt"));
+  DynamicResultFile file(dir.path("job_dyn.ffi"));
+  ASSERT_TRUE(file.ok());
+  // At the file's samples (every fifth step) the support is where the file
+  // puts it; between them on the spline through the samples, which bends
+  // off the series only near its start, where the first sample is held
+  // before it.
+  double at_samples = 0.0, between = 0.0;
+  for (int step = 1; step <= 200; ++step) {
+    const std::vector<float> d = file.reals(15 + step);
+    ASSERT_GE(d.size(), 3u) << step;
+    const double t = step * kDt;
+    const double miss = std::max({std::abs(d[0] - file_surge(t)), std::abs(d[1] - file_sway(t)),
+                                  std::abs(double(d[2]))});
+    if (step % 5 == 0) {
+      at_samples = std::max(at_samples, miss);
+    } else if (t > 2.0) {
+      between = std::max(between, miss);
+    }
+  }
+  EXPECT_LT(at_samples, 1e-6);
+  EXPECT_LT(between, 1e-5);
 }
 
 }  // namespace
