@@ -1,6 +1,9 @@
-// A measured wave elevation end to end (kavrin, losteg and murval, each in
-// a process of its own): the taut string of the fixtures in an irregular
-// sea whose elevation comes from a text file (IRWAV FILE) measured at the
+// The irregular sea's kinematics end to end (kavrin, losteg and murval,
+// each in a process of its own), on the irregular-sea file that the time
+// steps read. A generated wind sea and swell move the water in the main
+// directions of their directional parameters. The taut string of the
+// fixtures in an irregular sea whose elevation comes from a text file
+// (IRWAV FILE) measured at the
 // origin, one harmonic a cos(w t) of the series' frequency grid,
 // w = k 2 pi / (N DTWF). The sea's kinematics at the string's nodes are
 // then those of the regular Airy wave of that harmonic travelling along
@@ -27,7 +30,7 @@
 #include "dynamic_module/tests/murval_run.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 
-namespace tendra::test::wave_time_series_runs_test {
+namespace tendra::test::irregular_sea_kinematics_runs_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979, kG = 9.81, kDepth = 300.0;
@@ -129,7 +132,7 @@ std::string sea_run() {
   return in.str();
 }
 
-TEST(WaveTimeSeriesRuns, AOneHarmonicElevationGivesTheKinematicsOfItsRegularWave) {
+TEST(IrregularSeaKinematicsRuns, AOneHarmonicElevationGivesTheKinematicsOfItsRegularWave) {
   const TempDir dir("wave_time_series");
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
   std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
@@ -213,5 +216,110 @@ TEST(WaveTimeSeriesRuns, AOneHarmonicElevationGivesTheKinematicsOfItsRegularWave
   EXPECT_LT(at_nodes, 1e-4);
 }
 
+// The string in a generated sea of the main directions `directions` (the
+// cards of DIRECTIONAL PARAMETERS), with a swell when `swell`; the sea's
+// kinematics are written to the irregular-sea file in the run.
+struct Directions {
+  const char* what;
+  std::string directions;
+  bool swell;
+};
+
+std::string directed_model(const Directions& d) {
+  std::string m = model();
+  m = murval_edited(m, {{"DIRECTIONAL PARAMETERS\n  0.0\n", "DIRECTIONAL PARAMETERS\n" + d.directions}});
+  if (!d.swell) return m;
+  return murval_edited(m, {{"  1  2  0  0  0\n", "  1  2  0  2  0\n"},
+                           {"WAVE SPECTRUM WIND\n  4.0\n",
+                            "WAVE SPECTRUM WIND\n  4.0\nWAVE SPECTRUM SWELL\n  2.0\n"}});
+}
+
+// The kinematics samples of the first block of the file: point p's value v
+// (0 elevation, 1 and 2 the horizontal velocities) at sample j.
+struct Samples {
+  std::vector<float> block;
+  int npts = 0, samples = 0;
+  double at(int j, int p, int v) const {
+    return block[static_cast<std::size_t>(7 * (j * npts + p) + v)];
+  }
+};
+
+// A wind sea (and a swell) travel in their main directions: a wind sea at
+// 30 degrees moves the water at 30 degrees, v = tan 30 u, everywhere and
+// always; one at 90 degrees, across the string along x, moves the water
+// across it only and has the same elevation at every node; a swell at 90
+// degrees over a wind sea at 0 gives every node the same velocity across
+// the string, while the velocity along it changes from node to node.
+TEST(IrregularSeaKinematicsRuns, TheSeaMovesTheWaterInItsMainDirections) {
+  const Directions cases[] = {{"wind sea at 30 degrees", "  30.0\n", false},
+                              {"wind sea at 90 degrees", "  90.0\n", false},
+                              {"wind sea at 0, swell at 90 degrees", "  0.0\n  90.0\n", true}};
+  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+  const std::string run = murval_edited(
+      sea_run(), {{"FILE  NONE  NONE", "NEW   NONE  NONE"},
+                  {"WAVE TIME SERIES\n  wave.asc  ASCI  1  2\n  0.0  0.0  0.0\n", ""}});
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(cases[c].what);
+    const TempDir dir("sea_directions");
+    std::ofstream(dir.path("model.inp"), std::ios::binary) << directed_model(cases[c]);
+    std::ofstream(dir.path("static.inp"), std::ios::binary)
+        << murval_read_file(fixtures + "/taut_string_static.inp");
+    ASSERT_EQ(murval_run_statics(dir), 0)
+        << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+    std::ofstream(dir.path("job.inp"), std::ios::binary) << run;
+    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                                 "job.txt"),
+              0)
+        << murval_read_file(dir.path("job.prt"));
+    IrregularSeaFile file(dir.path("job_irr.ffi"));
+    ASSERT_TRUE(file.ok());
+    const std::vector<std::int32_t> ipirr = file.ints(irr_control_slot());
+    ASSERT_GE(ipirr.size(), static_cast<std::size_t>(kIpNarays));
+    Samples k;
+    k.npts = ipirr[kIpKinPoints - 1];
+    ASSERT_EQ(k.npts, kElements + 1);
+    k.block = file.reals(irr_kin_block_slot(0, 0));
+    k.samples = static_cast<int>(k.block.size()) / (7 * k.npts);
+    ASSERT_GE(k.samples, 100);
+    // The largest elevation and velocities of the block set the scale of
+    // the misses.
+    double eta = 0.0, u = 0.0, v = 0.0;
+    for (int j = 0; j < k.samples; ++j) {
+      for (int p = 0; p < k.npts; ++p) {
+        eta = std::max(eta, std::abs(k.at(j, p, 0)));
+        u = std::max(u, std::abs(k.at(j, p, 1)));
+        v = std::max(v, std::abs(k.at(j, p, 2)));
+      }
+    }
+    const double scale = std::max(u, v);
+    ASSERT_GT(scale, 1e-3);
+    ASSERT_GT(eta, 0.5);
+    double miss = 0.0, along = 0.0;
+    for (int j = 0; j < k.samples; ++j) {
+      for (int p = 0; p < k.npts; ++p) {
+        if (c == 0) {
+          miss = std::max(miss, std::abs(k.at(j, p, 2) - std::tan(kPi / 6.0) * k.at(j, p, 1)) / scale);
+        } else if (c == 1) {
+          miss = std::max({miss, std::abs(k.at(j, p, 1)) / scale,
+                           std::abs(k.at(j, p, 0) - k.at(j, 0, 0)) / eta});
+        } else {
+          miss = std::max(miss, std::abs(k.at(j, p, 2) - k.at(j, 0, 2)) / scale);
+          along = std::max(along, std::abs(k.at(j, p, 1) - k.at(j, 0, 1)) / scale);
+        }
+      }
+    }
+    EXPECT_LT(miss, 1e-5);
+    if (c == 0) {
+      EXPECT_GT(v, 0.5 * u);
+    }
+    if (c == 2) {
+      EXPECT_GT(along, 0.1);
+      EXPECT_GT(v / u, 0.05);
+    }
+  }
+}
+
 }  // namespace
-}  // namespace tendra::test::wave_time_series_runs_test
+}  // namespace tendra::test::irregular_sea_kinematics_runs_test
