@@ -2038,8 +2038,8 @@ bool stalled_state_sound(NewtonRun& r) {
 // accuracy there is the run's result, and it fails the run once printed,
 // unless its norm has stalled within kStallFactor of the accuracy in a
 // sound state (then the warning stands); a norm that still crawls one way
-// has not stalled. Earlier steps short of theirs are
-// only counted: the steps after them iterate on from where they stopped.
+// has not stalled. Earlier steps short of theirs are only counted: the
+// steps after them iterate on from where they stopped.
 bool check_final_state(NewtonRun& r) {
   if (r.converged || r.s != r.ntot) return true;
   r.k = std::min(r.k, r.step.maxit);
