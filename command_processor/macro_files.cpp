@@ -1,5 +1,7 @@
 #include "command_processor/macro_files.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "base/file_utils.h"
@@ -107,19 +109,31 @@ int macro_close() {
   return ierr;
 }
 
-// Opens `file` on the macro unit; a macro still running there ends first,
-// as macros do not nest.
-bool macro_open(const std::string& file, int kind, int& IERR) {
+// Ends the macro running on the macro unit: lines come from the terminal.
+void macro_stop_running() {
   ReadingState& s = reading_state();
+  if (!s.macro_running) return;
+  s.macro_running = false;
+  s.from_macro = false;
+  unit_close(macro_unit());
+}
+
+// Opens `file` on the macro unit; a macro still running there ends first,
+// as macros do not nest. A name that is no regular file (a device or a
+// pipe, whose lines never end) is refused as a file that cannot be opened.
+bool macro_open(const std::string& file, int kind, int& IERR) {
   const int unit = macro_unit();
-  if (s.macro_running) {
-    s.macro_running = false;
-    s.from_macro = false;
-    unit_close(unit);
-  }
+  macro_stop_running();
   int ierr = 0;
   int ios = 0;
-  OPNUNT(file, unit, kind, 0, command_tables().terminal_output_unit, ierr, ios);
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    ierr = -10;
+    ios = std::filesystem::is_directory(status) ? EISDIR : ENODEV;
+  } else {
+    OPNUNT(file, unit, kind, 0, command_tables().terminal_output_unit, ierr, ios);
+  }
   if (ierr != 0) {
     macro_message(-10, ios, 0, file);
     IERR = -1;
@@ -226,6 +240,16 @@ void macro_delete(const std::string& file, const std::string& name, int& IERR) {
 }
 
 void macro_execute(const std::string& file, const std::string& name, int& IERR) {
+  ReadingState& s = reading_state();
+  // Macros started by macros, one after the other without a terminal line
+  // between them, are bounded: a macro that starts itself would run without
+  // end.
+  if (s.from_macro && ++s.macros_in_a_row > kMaxMacrosInARow) {
+    macro_stop_running();
+    macro_message(-159, s.macros_in_a_row, kMaxMacrosInARow, file, name);
+    s.macros_in_a_row = 0;
+    return;
+  }
   if (!macro_open(file, 1, IERR)) return;
   std::string buffer(kMacroRecordLength, ' ');
   int ierr = 0;
@@ -235,7 +259,6 @@ void macro_execute(const std::string& file, const std::string& name, int& IERR) 
     IERR = macro_close();
     return;
   }
-  ReadingState& s = reading_state();
   s.from_macro = true;
   s.macro_running = true;
 }
