@@ -166,7 +166,8 @@ int initcd_open(ZindelRecords& r) {
   const int lunto = zindel_terminal(r);
   int jerr = 0;
   if (trim_trailing(r.file_names[1]) != "NOT CONNECTED") {
-    OPNFIL(trim_trailing(r.file_names[1]), r.units[11], kOpenOld, kAccessDatabase, kFormUnformatted,
+    OPNFIL(trim_trailing(r.file_names[1]), r.units[11], kOpenReadOnly, kAccessDatabase,
+           kFormUnformatted,
            0, kRecordWords, 0, lunto, jerr);
     if (jerr != 0) return initcd_failure(r, -4, "    OPENING OF PLOT FILE FAILED ", jerr);
     PIRSET();
