@@ -121,7 +121,9 @@ void macro_stop_running() {
 // Opens `file` on the macro unit; a macro still running there ends first,
 // as macros do not nest. A name that is no regular file (a device or a
 // pipe, whose lines never end) is refused as a file that cannot be opened.
-bool macro_open(const std::string& file, int kind, int& IERR) {
+// A file only read is opened read-only, so that macros of an installation
+// the user cannot write still run.
+bool macro_open(const std::string& file, int kind, int& IERR, bool read_only = false) {
   const int unit = macro_unit();
   macro_stop_running();
   int ierr = 0;
@@ -131,6 +133,11 @@ bool macro_open(const std::string& file, int kind, int& IERR) {
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     ierr = -10;
     ios = std::filesystem::is_directory(status) ? EISDIR : ENODEV;
+  } else if (read_only) {
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    ios = unit_open(unit, trim_trailing(file), how);
+    if (ios != 0) ierr = -10;
   } else {
     OPNUNT(file, unit, kind, 0, command_tables().terminal_output_unit, ierr, ios);
   }
@@ -250,7 +257,7 @@ void macro_execute(const std::string& file, const std::string& name, int& IERR) 
     s.macros_in_a_row = 0;
     return;
   }
-  if (!macro_open(file, 1, IERR)) return;
+  if (!macro_open(file, 1, IERR, true)) return;
   std::string buffer(kMacroRecordLength, ' ');
   int ierr = 0;
   FNDMAC(buffer, macro_unit(), name, 0, ierr);
@@ -264,7 +271,7 @@ void macro_execute(const std::string& file, const std::string& name, int& IERR) 
 }
 
 void macro_list(const std::string& file, int& IERR) {
-  if (!macro_open(file, 1, IERR)) return;
+  if (!macro_open(file, 1, IERR, true)) return;
   const int out = macro_out();
   unit_write(out, "    MACROS FOUND ON FILE: " + file);
   unit_write(out, "");
