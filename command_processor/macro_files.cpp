@@ -120,7 +120,8 @@ void macro_stop_running() {
 
 // Opens `file` on the macro unit; a macro still running there ends first,
 // as macros do not nest. A name that is no regular file (a device or a
-// pipe, whose lines never end) is refused as a file that cannot be opened.
+// pipe, whose lines never end) is refused as a file that cannot be opened,
+// and so is binary data for a file to be written (negative kind).
 // A file only read is opened read-only, so that macros of an installation
 // the user cannot write still run.
 bool macro_open(const std::string& file, int kind, int& IERR, bool read_only = false) {
@@ -133,6 +134,11 @@ bool macro_open(const std::string& file, int kind, int& IERR, bool read_only = f
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     ierr = -10;
     ios = std::filesystem::is_directory(status) ? EISDIR : ENODEV;
+  } else if (kind < 0 && binary_file_exists(file)) {
+    // A definition rewrites the file as text: binary data there (a plot
+    // or results file) is refused as a file that exists.
+    ierr = -10;
+    ios = kIoExists;
   } else if (read_only) {
     UnitOpen how;
     how.status = kOpenReadOnly;

@@ -3,8 +3,8 @@
 // a command that does not run (misspelt, ambiguous, a value refused, a
 // macro or macro file missing, a definition that fails, a macro that starts
 // itself), binary input, a command-definition file that is not ZINDEL's or
-// is no definition file, and a print or display file named like the plot
-// file. Each run ends with its line and its exit code (0 only when every
+// is no definition file, and a print file, listing, macro file or display
+// file named like the plot file. Each run ends with its line and its exit code (0 only when every
 // command ran), and every file it only reads is left as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -139,6 +139,10 @@ TEST_F(ZindelRefusals, ACommandThatDidNotRunEndsTheRunWithFour) {
        "DEFINE-MACRO nowhere/new.mac A\nSTOP\n",
        4,
        {" ERROR IN OPENING FILE : \"nowhere/new.mac\", IOSTAT =         2"}},
+      {"a definition on the plot file",
+       "DEFINE-MACRO ar.plo A\nPAGE 1\nEND-MACRO\nSTOP\n",
+       4,
+       {" ERROR IN OPENING FILE : \"ar.plo\", IOSTAT =      5009"}},
       {"a macro that starts itself",
        "OPEN-PLOT-FILE ar.plo\nEXECUTE-MACRO plots.mac LOOP\nSTOP\n",
        4,
@@ -237,19 +241,24 @@ TEST_F(ZindelRefusals, ADefinitionFileThatIsNotZindelsEndsTheStart) {
   }
 }
 
-TEST_F(ZindelRefusals, APrintOrDisplayFileNamedLikeThePlotFileLeavesIt) {
+TEST_F(ZindelRefusals, APrintListingOrDisplayFileNamedLikeThePlotFileLeavesIt) {
   {
     TempDir dir("zindel_print");
     write_whole(dir.path("ar.plo"), plot_file_);
+    // OUTPUT-FILE takes its name in upper case.
+    write_whole(dir.path("AR.PLO"), plot_file_);
     write_whole(dir.path("script.in"),
-                "OPEN-PRINT-FILE ar.plo\nOPEN-PLOT-FILE ar.plo\nLIST-FILE-CONTENT PL\nSTOP\n");
+                "OPEN-PRINT-FILE ar.plo\nOPEN-PLOT-FILE ar.plo\nLIST-FILE-CONTENT PL\n"
+                "OUTPUT-FILE ar.plo\nSTOP\n");
     const ZindelRun run = run_zindel(dir, "script.in");
     EXPECT_EQ(run.exit_code, 4) << run.transcript;
     for (const std::string line :
          {"    ar.plo HOLDS BINARY DATA: IT IS NOT REPLACED BY THE PRINT FILE",
-          "    OPENING OF PRINT FILE FAILED JERR =  -1", "   1: STATIC CONFIGURATION"})
+          "    OPENING OF PRINT FILE FAILED JERR =  -1", "   1: STATIC CONFIGURATION",
+          " ERROR IN OPENING FILE : \"AR.PLO\", IOSTAT =      5009"})
       EXPECT_NE(run.transcript.find(line), std::string::npos) << line << "\n" << run.transcript;
     EXPECT_EQ(read_whole(dir.path("ar.plo")), plot_file_);
+    EXPECT_EQ(read_whole(dir.path("AR.PLO")), plot_file_);
   }
   {
     // The display device's list is log-meta.dat in the run folder.
