@@ -1,6 +1,7 @@
 #include "command_processor/messages.h"
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -367,7 +368,8 @@ void uncount_error_message() {
 
 void INCERR(int number, int severity, int a, int b, float c, float d, std::string_view t1,
             std::string_view t2, int unit) {
-  if (severity == kSeverityError) ++error_messages();
+  if (severity == kSeverityError && error_messages() < std::numeric_limits<int>::max())
+    ++error_messages();
   if (unit > 0) {
     if (severity < kSeverityMessage || severity > kSeverityFatal) {
       write_message_line(
