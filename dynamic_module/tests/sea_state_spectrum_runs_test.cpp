@@ -1,0 +1,219 @@
+// The sea states of the model database end to end (kavrin, losteg and
+// murval, each in a process of its own): the taut string of the fixtures
+// in an environment whose irregular sea state has a wind sea of a given
+// spectrum code, perhaps a swell and a directional spreading; murval
+// generates the sea's wave components on the irregular-sea file. A sea of
+// random phases and deterministic amplitudes has over the length of its
+// series the variance of the spectrum's lines (Parseval), which is the
+// spectrum's zeroth moment m0 less what lies outside its band: a
+// Pierson-Moskowitz form A w^-5 exp(-B / w^4) has m0 = A / 4B, a JONSWAP
+// sea of Hs, Tp and gamma 1 holds Hs^2 / 16, a tabulated sea the area
+// under its table, an Ochi-Hubble sea the sum
+// H_j^2 / 16 of its two parts, a Bretschneider sea Hs^2 / 16 of its height
+// (given, or grown from fetch and wind), a Derbyshire-Scott sea the
+// integral of its form over its band about the peak; a swell's variance
+// adds to the wind sea's, and the spreading over directions keeps the sum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/install_params.h"
+#include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "database/result_files.h"
+#include "dynamic_module/tests/murval_run.h"
+#include "environment/prestochastic/irregular_sea_file.h"
+#include "environment/waves/fft.h"
+
+namespace tendra::test::sea_state_spectrum_runs_test {
+namespace {
+
+// The reals of array `slot` of the irregular-sea file at `path`.
+std::vector<float> irregular_sea_reals(const std::string& path, int slot) {
+  constexpr int kPrint = 77;
+  UnitCapture print(kPrint);
+  const int unit = INSPAR(23);
+  unit_close(unit);
+  UnitOpen how;
+  how.status = kOpenReadOnly, how.direct = true, how.formatted = false;
+  how.recl_words = kRecordWords;
+  std::vector<float> v;
+  if (unit_open(unit, path, how) != 0) return v;
+  std::array<std::int32_t, 10> key{};
+  std::vector<std::string> names(40);
+  std::vector<std::int32_t> table(400'000);
+  int status = 0;
+  GETKAR(unit, key, names, table, 0, status);
+  const std::size_t k = 2 * static_cast<std::size_t>(slot - 1);
+  if (status == 0 && table[k] > 0) {
+    v.resize(static_cast<std::size_t>(table[k + 1]));
+    GETRAR(unit, table, v, slot, 1, kPrint, status);
+  }
+  unit_close(unit);
+  return v;
+}
+
+// The sea's series are 2048 samples long (1024 s of 0.5 s steps).
+constexpr int kSamples = 2048;
+
+// The variance of the series of the sea's components (real and imaginary
+// parts in turn, `directions` directions to a frequency line, direction
+// fastest): each direction's lines transformed back on the sea's grid.
+double series_variance(const std::vector<float>& parts, int directions) {
+  const std::size_t lines = parts.size() / 2 / static_cast<std::size_t>(directions);
+  EXPECT_LT(lines + 2, static_cast<std::size_t>(kSamples / 2));
+  double total = 0.0;
+  for (int d = 0; d < directions; ++d) {
+    std::vector<float> data(static_cast<std::size_t>(kSamples + 2), 0.0f);
+    for (std::size_t i = 0; i < lines; ++i) {
+      const std::size_t c = 2 * (i * static_cast<std::size_t>(directions) + static_cast<std::size_t>(d));
+      data[2 * (i + 1)] = parts[c];
+      data[2 * (i + 1) + 1] = parts[c + 1];
+    }
+    const int nn[1] = {kSamples};
+    FOUR2(data, nn, 1, 1, -1);
+    double s = 0.0, s2 = 0.0;
+    for (int i = 0; i < kSamples; ++i) {
+      const double x = data[static_cast<std::size_t>(i)];
+      s += x;
+      s2 += x * x;
+    }
+    total += s2 / kSamples - (s / kSamples) * (s / kSamples);
+  }
+  return total;
+}
+
+// One sea state: the card of NEW IRREGULAR SEASTATE after the case number,
+// the wind-sea parameter card, the swell's (empty: none) and the cards of
+// the directional parameters.
+struct SeaState {
+  const char* what;
+  std::string codes, wind, swell, directions;
+  int spread;       // the wind sea's directions
+  double variance;  // m0 of wind sea and swell together
+};
+
+std::string model(const SeaState& s) {
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/taut_string.inp");
+  std::string groups = "NEW IRREGULAR SEASTATE\n  1  " + s.codes + "\nWAVE SPECTRUM WIND\n  " +
+                       s.wind + "\n";
+  if (!s.swell.empty()) groups += "WAVE SPECTRUM SWELL\n  " + s.swell + "\n";
+  groups += "DIRECTIONAL PARAMETERS\n" + s.directions;
+  return murval_edited(murval_read_file(path),
+                       {{"  300.0  0          0        0", "  300.0  1          0        0"},
+                        {"\nEND", "\n" + groups + "END"}});
+}
+
+// A second of the nonlinear time domain in the sea; the sea is generated
+// on 2048 samples of 0.5 s.
+std::string sea_run() {
+  return "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSea state\nAnalysis run\n"
+         "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  SEA001\n"
+         "IRREGULAR RESPONSE ANALYSIS\n  1      1.0  0.1   NEW    NONE   NONE   0.0   0\n"
+         "IRREGULAR WAVE PROCEDURE\n  1  1  0  NODE  1.0  -300.0  0.0  0\n"
+         "IRREGULAR TIME PARAMETERS\n  1      1024.0  0.5   0.5\n"
+         "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
+         "  1  1  5  0.01  1.0  0  0  0  0\n"
+         "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\nEND\n";
+}
+
+// m0 of the Derbyshire-Scott form a Hs^2 exp(-sqrt(d^2 / (b (d + c)))) over
+// its band -0.26 < d < 1.65 about the peak (trapezoids of 1e-5 rad/s).
+double derbyshire_scott_m0(double a, double b, double c, double hs) {
+  const double lo = -0.26, hi = 1.65, h = 1e-5;
+  double sum = 0.0;
+  for (double d = lo + h; d < hi; d += h) sum += std::exp(-std::sqrt(d * d / (b * (d + c))));
+  return a * hs * hs * sum * h;
+}
+
+// The significant wave height (m) of a Bretschneider sea grown by the wind
+// speed u (m/s) over the fetch f (m), from the growth law in feet.
+double bretschneider_height(double u, double f) {
+  const double foot = 0.3048, g = 32.16;
+  const double uf = u / foot, x = g * (f / foot) / (uf * uf);
+  return 0.283 * (uf * uf / g) * std::tanh(0.0125 * std::pow(x, 0.42)) * foot;
+}
+
+TEST(SeaStateSpectrumRuns, TheGeneratedSeaHasTheVarianceOfItsSpectra) {
+  const double g = 9.81, hs = 4.0;
+  const double pm2 = 0.0081 * g * g / (4.0 * 3.11);  // per Hs^2
+  const double grown = bretschneider_height(15.0, 100000.0);
+  struct Case {
+    SeaState sea;
+    double tolerance;  // relative: the share of m0 outside the band
+  };
+  const Case cases[] = {
+      {{"two-parameter Pierson-Moskowitz", "1  0  0  0", "4.0  8.0", "", "  0.0\n", 1,
+        173.0 * hs * hs / (4.0 * 691.0)},
+       5e-3},
+      {{"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "", "  0.0\n", 1, pm2 * hs * hs},
+       5e-3},
+      {{"JONSWAP of Hs and Tp, gamma 1", "9  0  0  0", "4.0  10.0  1.0", "", "  0.0\n", 1,
+        hs * hs / 16.0},
+       5e-3},
+      {{"JONSWAP of peak frequency and Phillips constant, gamma 1", "3  0  0  0",
+        "0.6  0.0081  1.25  1.0", "", "  0.0\n", 1,
+        0.0081 * g * g / (4.0 * 1.25 * std::pow(0.6, 4.0))},
+       5e-3},
+      // The table's trapezoids: 0.2 (2 + 1 + 0.5).
+      {{"numerically defined", "5  0  0  0",
+        "5\n  0.4  0.0\n  0.6  2.0\n  0.8  1.0\n  1.0  0.5\n  1.2  0.0", "", "  0.0\n", 1,
+        0.7},
+       5e-3},
+      {{"Ochi-Hubble", "6  0  0  0", "4.0", "", "  0.0\n", 1,
+        (0.84 * 0.84 + 0.54 * 0.54) * hs * hs / 16.0},
+       5e-3},
+      {{"Bretschneider of fetch and wind", "7  0  0  0", "100000.0  15.0", "", "  0.0\n", 1,
+        grown * grown / 16.0},
+       5e-3},
+      {{"Bretschneider of Hs and T", "8  0  0  0", "4.0  8.0", "", "  0.0\n", 1, hs * hs / 16.0},
+       5e-3},
+      {{"Derbyshire-Scott", "4  0  0  0", "0.214  0.065  0.26  4.0  8.0", "", "  0.0\n", 1,
+        derbyshire_scott_m0(0.214, 0.065, 0.26, hs)},
+       5e-3},
+      // The Torsethaugen parts are normalised by a fitted factor: their sum
+      // holds Hs^2 / 16 to a few per cent.
+      {{"Torsethaugen", "10  0  0  0", "4.0  10.0", "", "  0.0\n", 1, hs * hs / 16.0}, 3e-2},
+      {{"wind sea and swell", "2  0  2  0", "4.0", "2.0", "  0.0\n  30.0\n", 1,
+        pm2 * (hs * hs + 2.0 * 2.0)},
+       5e-3},
+      {{"wind sea spread over five directions", "2  5  0  0", "4.0", "", "  0.0  2.0\n", 5,
+        pm2 * hs * hs},
+       5e-3},
+  };
+  for (const Case& c : cases) {
+    const SeaState& s = c.sea;
+    SCOPED_TRACE(s.what);
+    const TempDir dir("sea_state");
+    std::ofstream(dir.path("model.inp"), std::ios::binary) << model(s);
+    std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
+    statics.append("/taut_string_static.inp");
+    std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
+    ASSERT_EQ(murval_run_statics(dir), 0)
+        << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+    std::ofstream(dir.path("job.inp"), std::ios::binary) << sea_run();
+    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                                 "job.txt"),
+              0)
+        << murval_read_file(dir.path("job.prt"));
+    double variance = 0.0;
+    for (const int slot : {irr_wind_sea_slot(), irr_swell_slot()}) {
+      const std::vector<float> parts = irregular_sea_reals(dir.path("job_irr.ffi"), slot);
+      if (!parts.empty()) {
+        variance += series_variance(parts, slot == irr_wind_sea_slot() ? s.spread : 1);
+      }
+    }
+    EXPECT_NEAR(variance / s.variance, 1.0, c.tolerance) << variance << " against " << s.variance;
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::sea_state_spectrum_runs_test
