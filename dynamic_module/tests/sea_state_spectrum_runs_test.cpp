@@ -98,14 +98,16 @@ struct SeaState {
   double variance;  // m0 of wind sea and swell together
 };
 
-std::string model(const SeaState& s) {
+// The taut string of the fixtures (`base`, or the fixture itself) in the
+// sea state `s`.
+std::string model(const SeaState& s, const std::string& base = "") {
   std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
   path.append("/taut_string.inp");
   std::string groups = "NEW IRREGULAR SEASTATE\n  1  " + s.codes + "\nWAVE SPECTRUM WIND\n  " +
                        s.wind + "\n";
   if (!s.swell.empty()) groups += "WAVE SPECTRUM SWELL\n  " + s.swell + "\n";
   groups += "DIRECTIONAL PARAMETERS\n" + s.directions;
-  return murval_edited(murval_read_file(path),
+  return murval_edited(base.empty() ? murval_read_file(path) : base,
                        {{"  300.0  0          0        0", "  300.0  1          0        0"},
                         {"\nEND", "\n" + groups + "END"}});
 }
@@ -212,6 +214,66 @@ TEST(SeaStateSpectrumRuns, TheGeneratedSeaHasTheVarianceOfItsSpectra) {
       }
     }
     EXPECT_NEAR(variance / s.variance, 1.0, c.tolerance) << variance << " against " << s.variance;
+  }
+}
+
+// The string's second support on vessel 1 in the one-parameter
+// Pierson-Moskowitz sea, the vessel's wave-frequency motions nil by its
+// transfer functions and its slow surge, sway and yaw given by the spectra
+// of the low-frequency groups: each series of slow motion on the
+// irregular-sea file has over its length the variance of its spectrum
+// table, the area under its straight pieces.
+TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsHaveTheVarianceOfTheirSpectra) {
+  const SeaState sea = {"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "", "  0.0\n", 1,
+                        0.0};
+  const TempDir dir("slow_motions");
+  // The vessel's transfer functions: no wave-frequency motion at all.
+  std::string tables =
+      "SUPPORT VESSEL IDENTIFICATION\nVessel of the string's second support\nSLOWVS\n"
+      "HFTR REFERENCE POSITION\n  0.0\nHFTR CONTROL DATA\n  1  4  0  2\n"
+      "WAVE DIRECTIONS\n  1  0.0\nWAVE FREQUENCIES\n  1  0.2\n  2  0.5\n  3  0.8\n  4  1.1\n";
+  for (const char* m : {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"}) {
+    tables += std::string("HFTR FUNCTION ") + m + "\n";
+    for (int f = 1; f <= 4; ++f) tables += "  1  " + std::to_string(f) + "  0.0  0.0\n";
+  }
+  const std::string vessel = murval_edited(
+      murval_string_on_vessel(40), {{"  1  NONE  100.1", "  1  SLOWVS  100.1"}, {"\nEND", "\n" + tables + "END"}});
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea, vessel);
+  std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
+  statics.append("/taut_string_static.inp");
+  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
+  ASSERT_EQ(murval_run_statics(dir), 0)
+      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  // Three tables of four points over many lines of the series' grid
+  // (2 pi / 1024 s); their areas 2.25, 1.4 and 0.2.
+  const std::string table[3] = {"  4\n  0.0  0.0\n  0.1  10.0\n  0.25  5.0\n  0.5  0.0\n",
+                                "  4\n  0.0  0.0\n  0.15  4.0\n  0.35  4.0\n  0.5  0.0\n",
+                                "  4\n  0.0  0.0\n  0.05  1.0\n  0.2  1.0\n  0.25  0.0\n"};
+  const double area[3] = {2.25, 1.4, 0.2};
+  std::string run = sea_run();
+  run = murval_edited(run, {{"NEW    NONE   NONE", "NEW    NEW    NEW "},
+                            {"IRREGULAR TIME PARAMETERS", "LFMOTION SPECTRUM SURGE\n" + table[0] +
+                                                              "LFMOTION SPECTRUM SWAY\n" + table[1] +
+                                                              "LFMOTION SPECTRUM YAW\n" + table[2] +
+                                                              "IRREGULAR TIME PARAMETERS"}});
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << run;
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "job.txt"),
+            0)
+      << murval_read_file(dir.path("job.prt"));
+  const char* motion[3] = {"surge", "sway", "yaw"};
+  for (int j = 1; j <= 3; ++j) {
+    SCOPED_TRACE(motion[j - 1]);
+    const std::vector<float> x = irregular_sea_reals(dir.path("job_irr.ffi"),
+                                                     irr_lf_motion_slot(1, 1, j));
+    ASSERT_GT(x.size(), 100u);
+    double s = 0.0, s2 = 0.0;
+    for (const float v : x) s += v, s2 += double(v) * v;
+    const double n = static_cast<double>(x.size());
+    const double variance = s2 / n - (s / n) * (s / n);
+    EXPECT_NEAR(variance / area[j - 1], 1.0, 5e-3) << variance;
   }
 }
 
