@@ -51,5 +51,38 @@ TEST(PrestressedSegmentRuns, TheSegmentTakesItsStressFreeLengthInTheGroupThatApp
   }
 }
 
+// The same bar on a tabulated axial force-elongation relation of four
+// pairs: its tension is the relation's value at the bar's strain, read
+// between the pairs around it, before and after the pre-stress.
+TEST(PrestressedSegmentRuns, ATabulatedAxialStiffnessGivesTheTableForceAtTheBarsStrain) {
+  std::string model = replaced(static_fixture("taut_string_mid_force.inp"),
+                               "  1      0      0      40     100.0",
+                               "  1      0      0      40     100.0  3  5  99.9");
+  model = replaced(model, "  1           0    0    0              0\n' EA (kN)\n  2.0E4",
+                   "  4           0    0    0              0\n"
+                   "  0.0  0.0  10.0  0.0005  40.0  0.0015  100.0  0.003");
+  const ProgramJob job(model, statics());
+  ASSERT_EQ(job.exit_code(), 0) << job.report();
+  // Force at strain e on the straight pieces of the table.
+  const auto table = [](double e) {
+    const double f[4] = {0.0, 10.0, 40.0, 100.0}, x[4] = {0.0, 0.0005, 0.0015, 0.003};
+    for (int i = 1; i < 4; ++i) {
+      if (e <= x[i]) return f[i - 1] + (f[i] - f[i - 1]) * (e - x[i - 1]) / (x[i] - x[i - 1]);
+    }
+    return f[3];
+  };
+  struct Stage {
+    int step;
+    double strain;
+  };
+  for (const Stage& s : {Stage{5, kSpan / kLength - 1.0}, Stage{9, kSpan / kStressFree - 1.0}}) {
+    SCOPED_TRACE("step " + std::to_string(s.step));
+    const double tension = table(s.strain);
+    const std::vector<double> t = job.column("Static forces", s.step, 2);
+    ASSERT_EQ(t.size(), 40u);
+    for (const double v : t) EXPECT_NEAR(v, tension, 1e-4 * tension);
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::prestressed_segment_runs_test
