@@ -277,5 +277,68 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsHaveTheVarianceOfTheirSpectra) {
   }
 }
 
+// The string's second support on vessel 1 whose heave transfer function
+// is 0.5 for waves from ahead and astern and 1.0 from either beam, the
+// same at every frequency: in the one-parameter Pierson-Moskowitz sea of
+// main direction beta the vessel's wave-frequency heave is the sea's
+// elevation times the function interpolated at beta, so that its variance
+// over the series is that of the sea times 0.5^2, 1.0^2 or, half-way,
+// 0.75^2.
+TEST(SeaStateSpectrumRuns, TheSeasMainDirectionSetsTheVesselsHeave) {
+  struct Case {
+    double direction, ratio;
+  };
+  for (const Case& c : {Case{0.0, 0.5}, Case{90.0, 1.0}, Case{45.0, 0.75}}) {
+    SCOPED_TRACE(c.direction);
+    std::ostringstream directions;
+    directions << "  " << c.direction << "\n";
+    const SeaState sea = {"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "",
+                          directions.str(), 1, 0.0};
+    const TempDir dir("sea_direction");
+    std::string tables =
+        "SUPPORT VESSEL IDENTIFICATION\nVessel of the string's second support\nHEAVES\n"
+        "HFTR REFERENCE POSITION\n  0.0\nHFTR CONTROL DATA\n  4  4  0  2\n"
+        "WAVE DIRECTIONS\n  1  0.0\n  2  90.0\n  3  180.0\n  4  270.0\n"
+        "WAVE FREQUENCIES\n  1  0.2\n  2  0.5\n  3  0.8\n  4  1.1\n";
+    for (const char* m : {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"}) {
+      const bool heave = std::string(m) == "HEAVE";
+      tables += std::string("HFTR FUNCTION ") + m + "\n";
+      for (int d = 1; d <= 4; ++d) {
+        for (int f = 1; f <= 4; ++f) {
+          tables += "  " + std::to_string(d) + "  " + std::to_string(f) + "  " +
+                    (heave ? (d % 2 == 1 ? "0.5" : "1.0") : "0.0") + "  0.0\n";
+        }
+      }
+    }
+    const std::string vessel =
+        murval_edited(murval_string_on_vessel(40),
+                      {{"  1  NONE  100.1", "  1  HEAVES  100.1"}, {"\nEND", "\n" + tables + "END"}});
+    std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea, vessel);
+    std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
+    statics.append("/taut_string_static.inp");
+    std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
+    ASSERT_EQ(murval_run_statics(dir), 0)
+        << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+    std::ofstream(dir.path("job.inp"), std::ios::binary)
+        << murval_edited(sea_run(), {{"NEW    NONE   NONE", "NEW    NEW    NONE"}});
+    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                                 "job.txt"),
+              0)
+        << murval_read_file(dir.path("job.prt"));
+    const double sea_variance =
+        series_variance(irregular_sea_reals(dir.path("job_irr.ffi"), irr_wind_sea_slot()), 1);
+    const std::vector<float> z =
+        irregular_sea_reals(dir.path("job_irr.ffi"), irr_wf_motion_slot(1, 3));
+    ASSERT_GT(z.size(), 100u);
+    double m = 0.0, m2 = 0.0;
+    for (const float v : z) m += v, m2 += double(v) * v;
+    const double n = static_cast<double>(z.size());
+    const double heave = m2 / n - (m / n) * (m / n);
+    EXPECT_NEAR(heave / sea_variance, c.ratio * c.ratio, 1e-3 * c.ratio * c.ratio) << heave;
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::sea_state_spectrum_runs_test
