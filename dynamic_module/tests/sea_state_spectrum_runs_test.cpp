@@ -217,6 +217,21 @@ TEST(SeaStateSpectrumRuns, TheGeneratedSeaHasTheVarianceOfItsSpectra) {
   }
 }
 
+// The taut string of the fixtures with its second support on vessel 1,
+// whose transfer functions give it no wave-frequency motion at all.
+std::string still_vessel() {
+  std::string tables =
+      "SUPPORT VESSEL IDENTIFICATION\nVessel of the string's second support\nSLOWVS\n"
+      "HFTR REFERENCE POSITION\n  0.0\nHFTR CONTROL DATA\n  1  4  0  2\n"
+      "WAVE DIRECTIONS\n  1  0.0\nWAVE FREQUENCIES\n  1  0.2\n  2  0.5\n  3  0.8\n  4  1.1\n";
+  for (const char* m : {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"}) {
+    tables += std::string("HFTR FUNCTION ") + m + "\n";
+    for (int f = 1; f <= 4; ++f) tables += "  1  " + std::to_string(f) + "  0.0  0.0\n";
+  }
+  return murval_edited(murval_string_on_vessel(40), {{"  1  NONE  100.1", "  1  SLOWVS  100.1"},
+                                                     {"\nEND", "\n" + tables + "END"}});
+}
+
 // The string's second support on vessel 1 in the one-parameter
 // Pierson-Moskowitz sea, the vessel's wave-frequency motions nil by its
 // transfer functions and its slow surge, sway and yaw given by the spectra
@@ -227,18 +242,7 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsHaveTheVarianceOfTheirSpectra) {
   const SeaState sea = {"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "", "  0.0\n", 1,
                         0.0};
   const TempDir dir("slow_motions");
-  // The vessel's transfer functions: no wave-frequency motion at all.
-  std::string tables =
-      "SUPPORT VESSEL IDENTIFICATION\nVessel of the string's second support\nSLOWVS\n"
-      "HFTR REFERENCE POSITION\n  0.0\nHFTR CONTROL DATA\n  1  4  0  2\n"
-      "WAVE DIRECTIONS\n  1  0.0\nWAVE FREQUENCIES\n  1  0.2\n  2  0.5\n  3  0.8\n  4  1.1\n";
-  for (const char* m : {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"}) {
-    tables += std::string("HFTR FUNCTION ") + m + "\n";
-    for (int f = 1; f <= 4; ++f) tables += "  1  " + std::to_string(f) + "  0.0  0.0\n";
-  }
-  const std::string vessel = murval_edited(
-      murval_string_on_vessel(40), {{"  1  NONE  100.1", "  1  SLOWVS  100.1"}, {"\nEND", "\n" + tables + "END"}});
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea, vessel);
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea, still_vessel());
   std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
   statics.append("/taut_string_static.inp");
   std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
@@ -337,6 +341,52 @@ TEST(SeaStateSpectrumRuns, TheSeasMainDirectionSetsTheVesselsHeave) {
     const double n = static_cast<double>(z.size());
     const double heave = m2 / n - (m / n) * (m / n);
     EXPECT_NEAR(heave / sea_variance, c.ratio * c.ratio, 1e-3 * c.ratio * c.ratio) << heave;
+  }
+}
+
+// The vessel's slow motions read from a text file of time and surge, sway
+// and yaw columns, straight lines in time: the slow-motion series on the
+// irregular-sea file are those lines at the series' samples, every 0.5 s.
+TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsFromAFileAreItsLinesAtTheSamples) {
+  const SeaState sea = {"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "", "  0.0\n", 1,
+                        0.0};
+  const TempDir dir("slow_motion_file");
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea, still_vessel());
+  std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
+  statics.append("/taut_string_static.inp");
+  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
+  ASSERT_EQ(murval_run_statics(dir), 0)
+      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  const auto line = [](int j, double t) {
+    return j == 1 ? 0.001 * t : j == 2 ? 0.002 * t - 0.5 : 1.0e-4 * t;
+  };
+  {
+    std::ofstream f(dir.path("slow.asc"), std::ios::binary);
+    for (int t = 0; t <= 1024; ++t) {
+      f << t << "  " << line(1, t) << "  " << line(2, t) << "  " << line(3, t) << "\n";
+    }
+  }
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << murval_edited(
+      sea_run(), {{"NEW    NONE   NONE", "NEW    NEW    FILE"},
+                  {"IRREGULAR TIME PARAMETERS",
+                   "LFMOTION TIME SERIES\n  1  slow.asc  ASCI  DYND  RADI  1  2  3  4\n"
+                   "IRREGULAR TIME PARAMETERS"}});
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "job.txt"),
+            0)
+      << murval_read_file(dir.path("job.prt"));
+  for (int j = 1; j <= 3; ++j) {
+    SCOPED_TRACE(j);
+    const std::vector<float> x =
+        irregular_sea_reals(dir.path("job_irr.ffi"), irr_lf_motion_slot(1, 1, j));
+    ASSERT_EQ(x.size(), 2048u);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      worst = std::max(worst, std::abs(x[i] - line(j, 0.5 * static_cast<double>(i))));
+    }
+    EXPECT_LT(worst, 1e-5);
   }
 }
 
