@@ -390,5 +390,54 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsFromAFileAreItsLinesAtTheSamples
   }
 }
 
+// The wave elevation read from a text file instead of the sea state's
+// spectrum: a single harmonic of amplitude a on a line of the series'
+// grid, given over the series' whole length, makes components whose sea
+// has the harmonic's variance a^2 / 2.
+TEST(SeaStateSpectrumRuns, AWaveElevationFromAFileMakesASeaOfItsVariance) {
+  const SeaState sea = {"one-parameter Pierson-Moskowitz", "2  0  0  0", "4.0", "", "  0.0\n", 1,
+                        0.0};
+  const TempDir dir("wave_file");
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model(sea);
+  std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
+  statics.append("/taut_string_static.inp");
+  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
+  ASSERT_EQ(murval_run_statics(dir), 0)
+      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  const double a = 1.5, w = 2.0 * 3.14159265358979 * 8.0 / 1024.0;
+  {
+    std::ofstream f(dir.path("wave.asc"), std::ios::binary);
+    f.precision(9);
+    for (int i = 0; i < kSamples; ++i) f << 0.5 * i << "  " << a * std::cos(w * 0.5 * i) << "\n";
+  }
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << murval_edited(
+      sea_run(), {{"NEW    NONE   NONE", "FILE   NONE   NONE"},
+                  {"IRREGULAR TIME PARAMETERS",
+                   "WAVE TIME SERIES\n  wave.asc  ASCI  1  2\n  0.0  0.0  0.0\n"
+                   "IRREGULAR TIME PARAMETERS"}});
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "job.txt"),
+            0)
+      << murval_read_file(dir.path("job.prt"));
+  const std::vector<float> c = irregular_sea_reals(dir.path("job_irr.ffi"), irr_wind_sea_slot());
+  ASSERT_FALSE(c.empty());
+  // The components of lines 0 (the mean) to kSamples / 2: the sea's series
+  // transformed back from them on the grid.
+  ASSERT_EQ(c.size(), static_cast<std::size_t>(kSamples + 2));
+  std::vector<float> data(c);
+  const int nn[1] = {kSamples};
+  FOUR2(data, nn, 1, 1, -1);
+  double m = 0.0, m2 = 0.0;
+  for (int i = 0; i < kSamples; ++i) {
+    const double x = data[static_cast<std::size_t>(i)];
+    m += x;
+    m2 += x * x;
+  }
+  const double variance = m2 / kSamples - (m / kSamples) * (m / kSamples);
+  EXPECT_NEAR(variance / (a * a / 2.0), 1.0, 1e-4) << variance;
+}
+
 }  // namespace
 }  // namespace tendra::test::sea_state_spectrum_runs_test
