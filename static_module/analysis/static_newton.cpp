@@ -1173,6 +1173,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   ctl[kCbForces - 1] = 1;
   ctl[kCbPrescribed - 1] = prescribed;
   ctl[kCbHydro - 1] = r.ncur;  // the flow loads of the current at the nodes
+  // Surface-crossing and net sections evaluate the current at their own
+  // integration points.
+  ctl[kFoCurrent - 1] = r.ncur;
   ctl[kCbGravity - 1] = 1;
   ctl[kCbIteration - 1] = iter;
   ctl[kCbFriction - 1] = step.friction_mode;
