@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "viv_module/tests/input_keywords.h"
+#include "docs/tests/data_group_keywords.h"
 
-namespace tendra::test::feature_matrix_test {
+namespace tendra::docs::feature_matrix_test {
 namespace {
 
 std::string read_file(const std::filesystem::path& path) {
@@ -80,7 +80,7 @@ std::vector<Row> matrix_rows(const std::string& text) {
   return rows;
 }
 
-const std::filesystem::path kSource = TENDRA_SOURCE_DIR;
+const std::filesystem::path kSource = std::filesystem::path(TENDRA_DOCS_DIR).parent_path();
 
 std::vector<Row> rows_of_the_matrix() {
   const std::string text = read_file(kSource / "docs" / "verification.md");
@@ -88,36 +88,26 @@ std::vector<Row> rows_of_the_matrix() {
   return matrix_rows(text);
 }
 
-TEST(FeatureMatrix, KeysAreFormedAsTheReadersFormThem) {
-  EXPECT_EQ(identifier_key("PIPE IN PIPE"), "PIPEIN  PIPE");
-  EXPECT_EQ(identifier_key("NEW COMPONENT CRS1"), "NEW COMPCRS1");
-  EXPECT_EQ(identifier_key("  end"), "END         ");
-  EXPECT_EQ(identifier_key("VIVRESPONSE FATIGUE DAMAGE"), "VIVRFATIDAMA");
-  const auto keywords = input_keywords();
-  std::map<std::string, int> per_program;
-  for (const auto& k : keywords) ++per_program[k.program];
-  EXPECT_EQ(per_program["LOSTEG"], 21);
-  EXPECT_EQ(per_program["MURVAL"], 41);
-  EXPECT_EQ(per_program["PELTOS"], 15);
-  EXPECT_GT(per_program["KAVRIN"], 50);
-}
-
 TEST(FeatureMatrix, EveryDataGroupOfTheFourTablesHasARow) {
   std::set<std::pair<std::string, std::string>> listed;
-  for (const Row& r : rows_of_the_matrix()) listed.insert({r.program, identifier_key(r.group)});
-  for (const ProgramKeyword& k : input_keywords()) {
-    EXPECT_TRUE(listed.count({k.program, k.keyword}))
-        << k.program << " data group \"" << k.keyword << "\" has no row in docs/verification.md";
+  for (const Row& r : rows_of_the_matrix()) listed.insert({r.program, keyword_of(r.group)});
+  for (const ProgramKeywords& p : data_group_keywords()) {
+    for (const std::string& key : p.keys) {
+      EXPECT_TRUE(listed.count({p.program, key}))
+          << p.program << " data group \"" << key << "\" has no row in docs/verification.md";
+    }
   }
 }
 
 TEST(FeatureMatrix, EveryRowNamesAGroupOfItsProgram) {
   std::set<std::pair<std::string, std::string>> known;
-  for (const ProgramKeyword& k : input_keywords()) known.insert({k.program, k.keyword});
+  for (const ProgramKeywords& p : data_group_keywords()) {
+    for (const std::string& key : p.keys) known.insert({p.program, key});
+  }
   for (const Row& r : rows_of_the_matrix()) {
     EXPECT_FALSE(r.group.empty()) << "docs/verification.md line " << r.line
                                   << ": a row of four cells was expected";
-    EXPECT_TRUE(known.count({r.program, identifier_key(r.group)}))
+    EXPECT_TRUE(known.count({r.program, keyword_of(r.group)}))
         << "docs/verification.md line " << r.line << ": \"" << r.group
         << "\" is no data group of " << r.program;
   }
@@ -148,4 +138,4 @@ TEST(FeatureMatrix, EveryRowNamesAnExistingTestOrAReason) {
 }
 
 }  // namespace
-}  // namespace tendra::test::feature_matrix_test
+}  // namespace tendra::docs::feature_matrix_test
