@@ -1,8 +1,12 @@
 #include "base/file_utils.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "base/fortran_format.h"
 #include "base/units.h"
@@ -411,6 +415,18 @@ std::string side_file_name(std::string_view print_name, std::string_view word,
 }
 
 bool file_held_by_run(std::string_view name) { return unit_inquire_name(name).unit != 0; }
+
+bool binary_file_exists(std::string_view name) {
+  const std::string n = trim_trailing(name);
+  struct stat st {};
+  if (n.empty() || ::stat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(n, std::ios::binary);
+  std::array<char, 512> head{};
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  const auto got = static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
+  return std::find(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got), '\0') !=
+         head.begin() + static_cast<std::ptrdiff_t>(got);
+}
 
 std::string beside_print_file(std::string_view print_name, std::string_view name) {
   return std::string(split_print_name(print_name).folder) + std::string(name);

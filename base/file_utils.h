@@ -72,6 +72,11 @@ std::string side_file_name(std::string_view print_name, std::string_view word,
 // or output that the run holds open), which an output must not replace.
 bool file_held_by_run(std::string_view name);
 
+// Whether `name` is an existing regular file whose first 512 bytes hold a
+// NUL byte: binary data (a database, results, plot or pseudo-file) that a
+// text output written in its place would destroy.
+bool binary_file_exists(std::string_view name);
+
 // `name` placed in the folder of print file `print_name` (the print name up
 // to its last "/" or "\"), so that side files open beside the print file.
 std::string beside_print_file(std::string_view print_name, std::string_view name);

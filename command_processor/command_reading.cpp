@@ -62,9 +62,21 @@ void reading_terminal_failure(int code, int ios, bool incomplete) {
   ReadingState& s = reading_state();
   const int unit = command_tables().system_parameters[1];
   reading_message(code, kSeverityError, unit, ios);
+  // A script that ends between two commands has ended, not failed.
+  if (code == -13 && !incomplete) uncount_error_message();
   if (code == -13 || ++s.terminal_read_errors >= kReadingErrorLimit) {
     s.end_of_input = incomplete ? -14 : -13;
   }
+}
+
+// A terminal line that could not be taken: past a run of them the rest of
+// the input is ignored, as for the card images of the other programs, so
+// that a file of binary bytes cannot keep a run writing messages.
+void reading_unreadable_line(bool incomplete) {
+  ReadingState& s = reading_state();
+  if (s.from_macro || ++s.unreadable_lines < kMaxUnreadableLines) return;
+  reading_message(-160, kSeverityError, s.unreadable_lines);
+  s.end_of_input = incomplete ? -14 : -13;
 }
 
 // A definition that the end of the terminal input interrupts is closed as
@@ -315,18 +327,32 @@ void GETACT(std::string& action_line, int first_wanted, int& IERR) {
       IERR = -6;
       return;
     }
-    if (!s.from_macro) s.terminal_read_errors = 0;
+    if (!s.from_macro) {
+      s.terminal_read_errors = 0;
+      s.macros_in_a_row = 0;
+    }
+    const bool incomplete = first_wanted > 0 || continuation == 1;
     CHKCHR(input, t.character_table, IERR);
-    if (IERR != 0) return;
+    if (IERR != 0) {
+      reading_unreadable_line(incomplete);
+      return;
+    }
     int ierr_edit = 0;
     EDTLIN(input, t.character_table, s.edit_characters, ierr_edit);
     s.input_line = input;
     const std::string_view shown = reading_trimmed(input);
     if (s.echo_commands) unit_write(s.output_unit, " " + std::string(shown));
     if (s.recording) unit_write(macro, shown);
-    if (input[0] == '*') continue;
+    if (input[0] == '*') {
+      if (!s.from_macro) s.unreadable_lines = 0;
+      continue;
+    }
     ADDACT(action_line, input, continuation, IERR);
-    if (IERR != 0) return;
+    if (IERR != 0) {
+      reading_unreadable_line(incomplete);
+      return;
+    }
+    if (!s.from_macro) s.unreadable_lines = 0;
     if (continuation != 1) return;
   }
 }

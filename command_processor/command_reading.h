@@ -22,7 +22,9 @@ namespace tendra::cmdproc {
 // when every value was accepted). When the terminal input ends, message 13
 // is written once and ICOM is all 0 with IERR -13 (a new command was
 // awaited) or -14 (a command was incomplete and is dropped); a terminal
-// read error that recurs counts as that end.
+// read error that recurs counts as that end, and so do 100 terminal lines in
+// a row that cannot be taken (message 160). Lines the reading refuses are
+// reported by error messages only (error_message_count, messages.h).
 void GETCOM(std::span<int> ICOM, std::span<std::int32_t> integers, std::span<float> reals,
             std::span<double> doubles, std::string& characters,
             std::span<std::int32_t> hollerith, std::span<int> positions, std::span<int> counts,

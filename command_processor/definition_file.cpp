@@ -482,13 +482,15 @@ void REDDEF(int unit, int output_unit, int& IERR) {
   std::array<std::int32_t, 21> key{};
   IERR = read_key_information(r, key);
   if (IERR != 0) return;
+  // The group starts are sums of the word counts: those are checked first,
+  // as the counts of a file that is none may add up past any integer.
+  if ((IERR = check_user_limits(r, key)) != 0) return;
   CommandSet& s = t.user;
   s.group_start[1] = 1;
   for (int g = 1; g <= 4; ++g) {
     s.group_start[static_cast<std::size_t>(g + 1)] =
         s.group_start[static_cast<std::size_t>(g)] + key[static_cast<std::size_t>(g + 1)];
   }
-  if ((IERR = check_user_limits(r, key)) != 0) return;
   if ((IERR = read_control_information(r)) != 0) return;
   if ((IERR = read_commands(r, key)) != 0) return;
   if ((IERR = read_parameters(r, key)) != 0) return;
@@ -504,6 +506,7 @@ void VOKA(int definition_unit, std::string_view file_name, std::span<const int> 
   IERR = 0;
   CommandTables& t = command_tables();
   INITBL();
+  clear_error_message_count();
   t.system_parameters.fill(0);
   for (std::size_t k = 0; k < 9 && k < parameters.size(); ++k)
     t.system_parameters[k + 1] = parameters[k];

@@ -402,7 +402,14 @@ void OUTFIL(const CommandValues& values, int& IERR) {
   s.output_unit = file_unit;
   int ierr = 0;
   int ios = 0;
-  OPNUNT(value, file_unit, -1, 0, t.terminal_output_unit, ierr, ios);
+  // The listing replaces the file of its name: binary data there (a plot
+  // or results file) is refused as a file that exists.
+  if (binary_file_exists(value)) {
+    ierr = -10;
+    ios = kIoExists;
+  } else {
+    OPNUNT(value, file_unit, -1, 0, t.terminal_output_unit, ierr, ios);
+  }
   if (ierr != 0) {
     s.output_unit = t.terminal_output_unit;
     s.output_to_terminal = true;

@@ -26,7 +26,8 @@ void INTCOM(std::span<const int> ICOM, const CommandValues& values, int& IERR);
 void HLPCMD(const CommandValues& values, int& IERR);
 
 // OUTPUT-FILE: output to the terminal, or to the named file on system unit
-// 6. IERR -1 close failure, -2 open failure, -4 unit 6 unusable.
+// 6. IERR -1 close failure, -2 open failure (also for binary data in the
+// file of that name, IOSTAT kIoExists), -4 unit 6 unusable.
 void OUTFIL(const CommandValues& values, int& IERR);
 
 // ABORT: an answer N or NO confirms and stops the run (exit code 2).

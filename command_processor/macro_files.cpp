@@ -1,5 +1,7 @@
 #include "command_processor/macro_files.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "base/file_utils.h"
@@ -107,19 +109,44 @@ int macro_close() {
   return ierr;
 }
 
-// Opens `file` on the macro unit; a macro still running there ends first,
-// as macros do not nest.
-bool macro_open(const std::string& file, int kind, int& IERR) {
+// Ends the macro running on the macro unit: lines come from the terminal.
+void macro_stop_running() {
   ReadingState& s = reading_state();
+  if (!s.macro_running) return;
+  s.macro_running = false;
+  s.from_macro = false;
+  unit_close(macro_unit());
+}
+
+// Opens `file` on the macro unit; a macro still running there ends first,
+// as macros do not nest. A name that is no regular file (a device or a
+// pipe, whose lines never end) is refused as a file that cannot be opened,
+// and so is binary data for a file to be written (negative kind).
+// A file only read is opened read-only, so that macros of an installation
+// the user cannot write still run.
+bool macro_open(const std::string& file, int kind, int& IERR, bool read_only = false) {
   const int unit = macro_unit();
-  if (s.macro_running) {
-    s.macro_running = false;
-    s.from_macro = false;
-    unit_close(unit);
-  }
+  macro_stop_running();
   int ierr = 0;
   int ios = 0;
-  OPNUNT(file, unit, kind, 0, command_tables().terminal_output_unit, ierr, ios);
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    ierr = -10;
+    ios = std::filesystem::is_directory(status) ? EISDIR : ENODEV;
+  } else if (kind < 0 && binary_file_exists(file)) {
+    // A definition rewrites the file as text: binary data there (a plot
+    // or results file) is refused as a file that exists.
+    ierr = -10;
+    ios = kIoExists;
+  } else if (read_only) {
+    UnitOpen how;
+    how.status = kOpenReadOnly;
+    ios = unit_open(unit, trim_trailing(file), how);
+    if (ios != 0) ierr = -10;
+  } else {
+    OPNUNT(file, unit, kind, 0, command_tables().terminal_output_unit, ierr, ios);
+  }
   if (ierr != 0) {
     macro_message(-10, ios, 0, file);
     IERR = -1;
@@ -226,7 +253,17 @@ void macro_delete(const std::string& file, const std::string& name, int& IERR) {
 }
 
 void macro_execute(const std::string& file, const std::string& name, int& IERR) {
-  if (!macro_open(file, 1, IERR)) return;
+  ReadingState& s = reading_state();
+  // Macros started by macros, one after the other without a terminal line
+  // between them, are bounded: a macro that starts itself would run without
+  // end.
+  if (s.from_macro && ++s.macros_in_a_row > kMaxMacrosInARow) {
+    macro_stop_running();
+    macro_message(-159, s.macros_in_a_row, kMaxMacrosInARow, file, name);
+    s.macros_in_a_row = 0;
+    return;
+  }
+  if (!macro_open(file, 1, IERR, true)) return;
   std::string buffer(kMacroRecordLength, ' ');
   int ierr = 0;
   FNDMAC(buffer, macro_unit(), name, 0, ierr);
@@ -235,13 +272,12 @@ void macro_execute(const std::string& file, const std::string& name, int& IERR) 
     IERR = macro_close();
     return;
   }
-  ReadingState& s = reading_state();
   s.from_macro = true;
   s.macro_running = true;
 }
 
 void macro_list(const std::string& file, int& IERR) {
-  if (!macro_open(file, 1, IERR)) return;
+  if (!macro_open(file, 1, IERR, true)) return;
   const int out = macro_out();
   unit_write(out, "    MACROS FOUND ON FILE: " + file);
   unit_write(out, "");

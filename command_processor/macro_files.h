@@ -17,7 +17,11 @@ namespace tendra::cmdproc {
 // 1, the macro name parameter 2. IERR -1 the file cannot be opened, -3 the
 // final close of END-MACRO or DELETE-MACRO failed; other failures are
 // reported by their messages and end with the status of the close after
-// them.
+// them. A macro file is a regular file (a device or a folder is refused as
+// one that cannot be opened, message 10), EXECUTE-MACRO and LIST-MACROS
+// read it read-only, DEFINE-MACRO refuses binary data there (IOSTAT
+// kIoExists), and an EXECUTE-MACRO read from a macro after 100 in a row
+// without a terminal line ends the macro running instead (message 159).
 void MACCMD(std::span<const int> ICOM, const CommandValues& values, int& IERR);
 
 // Reads `unit` forward to the header of macro `name` (case ignored; a

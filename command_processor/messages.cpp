@@ -1,6 +1,7 @@
 #include "command_processor/messages.h"
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +150,14 @@ std::optional<MessageLines> message_text(int code, int a, int b, float c, float 
       return MessageLines{"EXECUTIVE REQUESTS NOT AVAILABLE FOR THIS OPERATING SYSTEM"};
     case 158:
       return MessageLines{"\"DELETE-MACRO\" COMMAND NOT AVAILABLE FOR THIS OPERATING SYSTEM"};
+    case 159:
+      return MessageLines{
+          message_count_and_max("TOO MANY MACROS STARTED FROM MACROS IN A ROW :", a, "MAX IS :", b),
+          "MACRO \"" + std::string(t2) + "\" OF FILE \"" + std::string(t1) +
+              "\" NOT STARTED, THE MACRO RUNNING ENDED"};
+    case 160:
+      return MessageLines{"TOO MANY UNREADABLE LINES IN A ROW :" + message_int(a, 4) +
+                          " - THE REST OF THE INPUT IS IGNORED"};
     default:
       return std::nullopt;
   }
@@ -338,10 +347,29 @@ MessageLines iifehr_explanation(std::string_view name, int status, int a, std::s
   return {};  // GETCOM and GETLUN: the header alone
 }
 
+int& error_messages() {
+  static int n = 0;
+  return n;
+}
+
 }  // namespace
+
+int error_message_count() {
+  return error_messages();
+}
+
+void clear_error_message_count() {
+  error_messages() = 0;
+}
+
+void uncount_error_message() {
+  if (error_messages() > 0) --error_messages();
+}
 
 void INCERR(int number, int severity, int a, int b, float c, float d, std::string_view t1,
             std::string_view t2, int unit) {
+  if (severity == kSeverityError && error_messages() < std::numeric_limits<int>::max())
+    ++error_messages();
   if (unit > 0) {
     if (severity < kSeverityMessage || severity > kSeverityFatal) {
       write_message_line(

@@ -22,6 +22,16 @@ inline constexpr int kSeverityFatal = 3;
 void INCERR(int number, int severity, int a, int b, float c, float d, std::string_view t1,
             std::string_view t2, int unit);
 
+// Error messages (severity 2) INCERR has written since the count was last
+// cleared (VOKA clears it at start-up): a program that reads a script
+// through GETCOM tells by it whether every line was taken.
+int error_message_count();
+void clear_error_message_count();
+
+// Takes the last error message off the count: one that reports no failure
+// (the end of a script's input between two commands).
+void uncount_error_message();
+
 // Explains `status` returned by interface routine `name` (leading and
 // trailing blanks ignored, case significant) on `unit`; nothing for unit 0.
 // `a` is a count or the caller's maximum, `b` an integer array or, for the

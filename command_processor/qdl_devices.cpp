@@ -51,8 +51,10 @@ void set_up_device(int& IDEV, std::string_view DNAME, int LINE, int KIND, std::s
   int jerr = 0;
   cmdproc::EXPFNM(reference, name, 0, jerr);
   int ierr = 0;
-  OPNFIL(trim_trailing(name), kDeviceFileUnit, kOpenOld, kAccessSequential, kFormFormatted, 0, 0,
-         0, 0, ierr);
+  // Only read: the device file may lie in an installation the user cannot
+  // write.
+  OPNFIL(trim_trailing(name), kDeviceFileUnit, kOpenReadOnly, kAccessSequential, kFormFormatted,
+         0, 0, 0, 0, ierr);
   if (ierr != 0) {
     unit_write(IPRI, " *** Error in opening device description file: " + trim_trailing(name));
     unit_write(IPRI, "  -- IOstatus = " + fmt_i(ierr, 4));

@@ -15,6 +15,8 @@ inline constexpr int kParameterPromptLength = 60;
 inline constexpr int kMaxCommandParameters = 20;
 inline constexpr int kMaxNameParts = 4;
 inline constexpr int kMaxNamePartLength = 16;
+inline constexpr int kMaxUnreadableLines = 100;
+inline constexpr int kMaxMacrosInARow = 100;
 
 struct ReadingState {
   // Kept between calls.
@@ -47,6 +49,12 @@ struct ReadingState {
   // new command was awaited, -14 with a command incomplete.
   int end_of_input = 0;
   int terminal_read_errors = 0;  // consecutive failed terminal reads
+  // Terminal lines in a row that could not be taken (an illegal character,
+  // an action line too long); past a limit the rest of the input is ignored.
+  int unreadable_lines = 0;
+  // EXECUTE-MACRO commands read from macros since the last terminal line:
+  // a macro that starts itself would otherwise run without end.
+  int macros_in_a_row = 0;
 };
 
 // The one reading state of the process.

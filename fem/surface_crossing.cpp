@@ -480,6 +480,20 @@ struct CircularPoint {
   double k = 0.0;               // heave stiffness
 };
 
+// Adds to the point force F (element axes) the linear drag of the section
+// record (words 27 to 29, tangential and the two normal directions) on the
+// velocity of water and current relative to the structure, over the
+// submerged length `wet` of the point's slice.
+void add_linear_drag(std::span<const float> HYD, double wet, std::span<const double> VS,
+                     std::span<const double> VC, std::span<const double> VW,
+                     std::span<const double> T, std::span<double> F) {
+  if (HYD.size() < 29 || wet <= 0.0) return;
+  std::array<double, 12> v{};
+  for (int k = 0; k < 3; ++k) v[k] = VW[k] + VC[k] - VS[k];
+  TVEC12(v, T);
+  for (int k = 0; k < 3; ++k) F[k] += wet * HYD[26 + k] * v[k];
+}
+
 // Point j of n of a CRS3/CRS4 element from the start X0. False after a
 // failing point routine (IERR negative).
 bool circular_point(std::span<const std::int32_t> IFOCTL, const CrossingBarInput& in,
@@ -518,6 +532,7 @@ bool circular_point(std::span<const std::int32_t> IFOCTL, const CrossingBarInput
   CIRADM(A, in.HYD[11], in.HYD[12], V, r.rec, unit, IERR);
   CIRFRC(w7, w6, 0, D, rho, A, in.HYD[6], in.HYD[7], in.HYD[8], in.HYD[22], V, r.rec, vs, vc, vel,
          acc, in.T, r.B, r.f, unit, IERR);
+  if (w6 != 0 && A > 0.0f) add_linear_drag(in.HYD, V / A, vs, vc, vel, in.T, r.f);
   r.k = 0.0;
   if (w3 == 1 && A > 0.0f) {
     const double delta = 0.0001 * db;

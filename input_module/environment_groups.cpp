@@ -434,8 +434,10 @@ bool read_spectrum_card(WaveSpectrumCall& c) {
       at(1) = 0.214F;
       at(2) = 0.065F;
       at(3) = 0.26F;
-      at(6) = 0.0414F;
-      at(7) = 10.367F;
+      // The cuts are offsets from the peak frequency, as the spectrum
+      // routine takes them: the spectrum's own band, -0.26 to 1.65 rad/T.
+      at(6) = -0.26F;
+      at(7) = 1.65F;
       FRDRE6(at(1), at(2), at(3), at(4), at(5), at(6));
       FRDRE1(at(7));
       break;

@@ -42,6 +42,15 @@ int file_open_print(ZindelRecords& r, const std::string& name) {
     r.units[3] = r.units[1];
     return 0;
   }
+  // The print file replaces the file of its name: binary data there (the
+  // plot file, a pseudo-file, analysis results) is refused.
+  if (binary_file_exists(name)) {
+    file_line(lunto, "");
+    file_line(lunto, "    " + trim_trailing(name) +
+                         " HOLDS BINARY DATA: IT IS NOT REPLACED BY THE PRINT FILE");
+    zindel_failure(r, "FHDCMD", -2, "    OPENING OF PRINT FILE FAILED ", -1);
+    return -2;
+  }
   int jerr = 0;
   OPNFIL(trim_trailing(name), r.units[10], kOpenUnknown, kAccessSequential, kFormFormatted, 0, 0, 0,
          lunto, jerr);
@@ -67,7 +76,8 @@ int file_open_plot(ZindelRecords& r, const std::string& name) {
     return -12;
   }
   r.file_names[1] = fixed_width(kNotConnected, kFileNameLength);
-  OPNFIL(trim_trailing(name), unit, kOpenUnknown, kAccessDatabase, kFormUnformatted, 0,
+  // Only read: a plot file may lie where the user cannot write.
+  OPNFIL(trim_trailing(name), unit, kOpenReadOnly, kAccessDatabase, kFormUnformatted, 0,
          kRecordWords, 0, lunto, jerr);
   if (jerr != 0) {
     zindel_failure(r, "FHDCMD", -4, "    OPENING OF PLOT FILE FAILED ", jerr);

@@ -114,7 +114,12 @@ int remote_plot(ZindelRecords& r) {
     return 0;
   }
   int jerr = 0;
-  if (qdl::CURPIC(jerr) == 0) return 0;
+  if (qdl::CURPIC(jerr) == 0) {
+    unit_write(lunto, "");
+    unit_write(lunto, "*   WARNING IN RETURN FROM ROUTINE -PSECMD- JERR =" + fmt_i(3, 4));
+    unit_write(lunto, "    NO PICTURE IS SELECTED, PERFORM COMMAND SELECT-PICTURE");
+    return 0;
+  }
   int remote = r.devices[2];
   if (r.devices[5] == 1) {
     qdl::INIDEV(remote, r.device_names[1], r.devices[3], 2, "Tendra ZINDEL", lunto, jerr);

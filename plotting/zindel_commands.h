@@ -34,9 +34,12 @@ void INITCD(ZindelRecords& r, int& IERR);
 void EXECMD(ZindelRecords& r, int& IERR);
 
 // The whole program: start, command loop on standard input, end. Returns
-// the exit code: 0 when every command succeeded, 4 when one failed or the
+// the exit code: 0 when every command succeeded, 4 when one failed, command
+// reading refused a line (an error message of the command processor) or the
 // input ended inside a command, the start-up code's magnitude when the
-// start failed.
+// start failed (6 also for command definitions that are not ZINDEL's). The
+// command processor itself ends the run with 2 after ABORT and with 3 when
+// the command-definition file cannot be read (a fatal message).
 int MAIN_ZINDEL();
 
 // ---- File handling and print (group 1-8 and command 9) ----

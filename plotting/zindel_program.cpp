@@ -115,6 +115,47 @@ bool program_apply_default(ZindelRecords& r, int i, int j, const std::string& te
   return true;
 }
 
+// The commands the program looks up by name, with the group of command
+// numbers each must lie in: a command-definition file that lacks one is
+// not ZINDEL's, and its commands would reach the wrong routines.
+struct NamedCommand {
+  std::string_view name;
+  int first, last;
+};
+constexpr NamedCommand kNamedCommands[] = {
+    {"OPEN-PRINT-FILE", 1, 8},      {"OPEN-PLOT-FILE", 1, 8},       {"OPEN-GPGS-FILE", 1, 8},
+    {"LIST-FILE-CONTENT", 1, 8},    {"LIST-OPEN-FILES", 1, 8},      {"CLOSE-PRINT-FILE", 1, 8},
+    {"CLOSE-PLOT-FILE", 1, 8},      {"CLOSE-GPGS-FILE", 1, 8},      {"SET-DISPLAY-DEVICE", 10, 23},
+    {"SET-REMOTE-DEVICE", 10, 23},  {"CLOSE-REMOTE-DEVICE", 10, 23}, {"SET-LETTER-FORMAT", 10, 23},
+    {"SET-AXIS-RANGE", 10, 23},     {"SELECT-GRID-TYPE", 10, 23},   {"PAGE", 10, 23},
+    {"SET-VIEW-PARAMETERS", 10, 23}, {"SET-AUTO-DISPLAY", 10, 23},  {"SET-AXIS-DEPENDANCY", 10, 23},
+    {"SET-ANIMATION", 10, 23},      {"DEFINE-PICTURE-TITLES", 10, 23},
+    {"ASSIGN-PICTURE-PARTS", 10, 23}, {"SELECT-COLOUR", 10, 23},    {"SELECT-PICTURE", 24, 24},
+    {"STORE-PLOT", 25, 27},         {"REMOTE-PLOT", 25, 27},        {"DISPLAY-PLOT", 25, 27},
+};
+constexpr int kEndCommand = 28;
+
+// False, after a line naming the first command missing, when the loaded
+// command definitions are not ZINDEL's.
+bool program_definitions_fit(const ZindelRecords& r, const std::string& file) {
+  const int lunto = zindel_terminal(r);
+  if (NUMCMD() < kEndCommand) {
+    unit_write(lunto, "      " + file + " defines " + std::to_string(NUMCMD()) +
+                          " commands, not the " + std::to_string(kEndCommand) +
+                          " of ZINDEL");
+    return false;
+  }
+  for (const NamedCommand& c : kNamedCommands) {
+    const int n = cmdproc::IGCOMN(c.name);
+    if (n >= c.first && n <= c.last) continue;
+    unit_write(lunto, "      " + file + " defines no command " + std::string(c.name) +
+                          " among its commands " + std::to_string(c.first) + " to " +
+                          std::to_string(c.last));
+    return false;
+  }
+  return true;
+}
+
 int initcd_failure(ZindelRecords& r, int ierr, std::string_view reason, int jerr) {
   zindel_failure(r, "INITCD", ierr, reason, jerr);
   return ierr;
@@ -125,7 +166,8 @@ int initcd_open(ZindelRecords& r) {
   const int lunto = zindel_terminal(r);
   int jerr = 0;
   if (trim_trailing(r.file_names[1]) != "NOT CONNECTED") {
-    OPNFIL(trim_trailing(r.file_names[1]), r.units[11], kOpenOld, kAccessDatabase, kFormUnformatted,
+    OPNFIL(trim_trailing(r.file_names[1]), r.units[11], kOpenReadOnly, kAccessDatabase,
+           kFormUnformatted,
            0, kRecordWords, 0, lunto, jerr);
     if (jerr != 0) return initcd_failure(r, -4, "    OPENING OF PLOT FILE FAILED ", jerr);
     PIRSET();
@@ -181,7 +223,7 @@ int program_start(ZindelRecords& r) {
   std::array<int, 9> parameters{};
   for (std::size_t k = 0; k < parameters.size(); ++k) parameters[k] = r.units[k];
   cmdproc::VOKA(INSPAR(29), name, parameters, ierr);
-  if (ierr != 0) return -6;
+  if (ierr != 0 || !program_definitions_fit(r, name)) return -6;
   cmdproc::SETHCH("Tendra-PM:", ierr);
   if (ierr != 0) return -7;
   gkit::KOPEN();
@@ -238,8 +280,10 @@ void program_end(ZindelRecords& r) {
   }
 }
 
-// The command loop. Returns false when a command failed or the input
-// ended inside one.
+// The command loop. Returns false when a command failed, command reading
+// refused a line (an error message of the command processor: no such or an
+// ambiguous command, a value refused, a macro not defined or not found), or
+// the input ended inside a command.
 bool program_loop(ZindelRecords& r) {
   const int lunto = zindel_terminal(r);
   bool clean = true;
@@ -262,7 +306,7 @@ bool program_loop(ZindelRecords& r) {
       clean = false;
     }
   }
-  return clean;
+  return clean && cmdproc::error_message_count() == 0;
 }
 
 }  // namespace

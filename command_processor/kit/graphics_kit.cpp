@@ -387,6 +387,7 @@ int KDVNAM(int idev, std::string_view name) {
     const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     file = has_ext ? file.substr(0, dot) + "-1" + file.substr(dot) : file + "-1";
   }
+  if (!channel_may_replace(file)) return -1;
   UnitOpen how;
   how.status = kOpenUnknown;
   const int ios = unit_open(unit, file, how);

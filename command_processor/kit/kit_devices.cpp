@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/file_utils.h"
 #include "base/units.h"
 #include "command_processor/kit/graphics_kit.h"
 #include "command_processor/kit/kit_internal.h"
@@ -86,7 +87,7 @@ int ensure_unit(DeviceSetup& s) {
   if (s.idev / 100 == kDriverEps) file = "eps-meta-1.dat";
   UnitOpen how;
   how.status = kOpenUnknown;
-  if (unit_open(u, file, how) != 0) {
+  if (!channel_may_replace(file) || unit_open(u, file, how) != 0) {
     kit_message("cannot open " + file);
     return 0;
   }
@@ -349,7 +350,7 @@ class EpsDriver final : public PostScriptDriver {
       file += tag;
     UnitOpen how;
     how.status = kOpenUnknown;
-    if (setup_.unit <= 0 || unit_open(setup_.unit, file, how) != 0) {
+    if (setup_.unit <= 0 || !channel_may_replace(file) || unit_open(setup_.unit, file, how) != 0) {
       kit_message("cannot open " + file);
       return false;
     }
@@ -361,6 +362,12 @@ class EpsDriver final : public PostScriptDriver {
 }  // namespace
 
 namespace detail {
+
+bool channel_may_replace(const std::string& file) {
+  if (!binary_file_exists(file)) return true;
+  kit_message(file + " holds binary data: it is not replaced by a device's output");
+  return false;
+}
 
 Rgb pen_colour(int pen) {
   static constexpr std::array<Rgb, 6> fixed = {

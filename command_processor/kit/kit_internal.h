@@ -92,6 +92,10 @@ int free_kit_unit();
 
 void kit_message(std::string_view text);
 
+// A channel replaces the file of its name; binary data there (a plot or
+// results file named like the channel) is refused: false after a line.
+bool channel_may_replace(const std::string& file);
+
 // ---- Charts (kit_charts.cpp) ----
 void charts_reset();
 

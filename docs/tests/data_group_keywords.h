@@ -5,6 +5,7 @@
 // words of an identifier line, each cut (or blank-padded) to four characters.
 #pragma once
 
+#include <cctype>
 #include <cstddef>
 #include <map>
 #include <sstream>
@@ -58,8 +59,9 @@ inline std::vector<ProgramKeywords> data_group_keywords() {
           {"PELTOS", "peltos.md", viv}};
 }
 
-// The key that an identifier line gives: its first three words, each cut to
-// four characters and blank-padded; missing words count as blanks.
+// The key that an identifier line gives, as the readers form it: its first
+// three words in capitals, each cut to four characters and blank-padded;
+// missing words count as blanks ("PIPE IN PIPE" gives "PIPEIN  PIPE").
 inline std::string keyword_of(std::string_view identifier) {
   std::istringstream words{std::string(identifier)};
   std::string key;
@@ -67,6 +69,7 @@ inline std::string keyword_of(std::string_view identifier) {
   for (int i = 0; i < 3; ++i) {
     if (!(words >> word)) word.clear();
     word.resize(4, ' ');
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     key += word.substr(0, 4);
   }
   return key;

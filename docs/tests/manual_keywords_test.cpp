@@ -36,6 +36,10 @@ TEST(ManualKeywords, KeyOfAnIdentifierLineIsItsFirstThreeWordsCutToFour) {
       {"ENVIRONMENT IDENTIFICATION", "ENVIIDEN    "},
       {"END", "END         "},
       {"MURVAL CONTROL INFORMATION 3.6", "MURVCONTINFO"},
+      {"PIPE IN PIPE", "PIPEIN  PIPE"},
+      {"NEW COMPONENT CRS1", "NEW COMPCRS1"},
+      {"  end", "END         "},
+      {"VIVRESPONSE FATIGUE DAMAGE", "VIVRFATIDAMA"},
   };
   for (const auto& c : cases) EXPECT_EQ(keyword_of(c.line), c.key) << c.line;
 }

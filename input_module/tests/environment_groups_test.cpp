@@ -199,7 +199,8 @@ TEST_F(SpectrumTest, StoredWordsByCode) {
       {2, false, "3.0", {3.0F, 0, 0, 0, 0, 0, 0}},
       // JONSWAP by peak frequency: the default peakedness is 3.38.
       {3, false, "0.6", {0.6F, 0.008F, 1.25F, 3.38F, 0.07F, 0.09F, 0}},
-      {4, false, "/ / / 5.0 9.0", {0.214F, 0.065F, 0.26F, 5.0F, 9.0F, 0.0414F, 10.367F}},
+      // Derbyshire-Scott: the cuts default to the band about the peak.
+      {4, false, "/ / / 5.0 9.0", {0.214F, 0.065F, 0.26F, 5.0F, 9.0F, -0.26F, 1.65F}},
       {6, false, "2.5", {2.5F, 0, 0, 0, 0, 0, 0}},
       // Bretschneider I: fetch, then wind speed on the card; wind speed is
       // word 1 and fetch word 2.

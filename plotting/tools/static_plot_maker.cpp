@@ -17,8 +17,12 @@
 //   viv PRINT  from a PELTOS print file, the response amplitude along the
 //       line at each applied frequency and the accumulated fatigue damage.
 // Axis titles carry the model's unit names from the static results file.
-// Exit 0 when the plot file is written, 1 otherwise (with a line on
-// standard error).
+// The files read are checked before the plot file is written; a plot file
+// that would be one of them, or a name that exists and is no regular file,
+// is refused. Exit 0 when the plot file is written, 1 otherwise (with a
+// line on standard error).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -30,105 +34,23 @@
 #include <string>
 #include <vector>
 
-#include "base/packed_text.h"
 #include "base/units.h"
-#include "database/result_files.h"
 #include "plotting/plot_file_reader.h"
 #include "plotting/plot_file_writer.h"
+#include "plotting/tools/static_results_reader.h"
 
 namespace {
 
 using namespace tendra;
 
-constexpr int kStaticUnit = 21;
 constexpr int kPlotUnit = 14;  // the plot file's own unit, recorded in its key
 constexpr int kMessages = 6;
-constexpr int kControlWords = 20;
-constexpr int kKeyparWords = 12;
 
-struct StaticState {
-  std::vector<double> coordinates;  // x, y, z per node
-  std::vector<double> results;      // NRES per element
-  std::vector<std::int32_t> mnpc;   // two nodes per element
-  int nres = 0;
-  std::string time_unit, length_unit, force_unit;
-};
-
-// A unit name as the model gives it (upper case in the input), written as
-// its usual symbol when it is one of the common ones.
-std::string unit_symbol(std::string name) {
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-  static const std::array<const char*, 16> kSymbols = {"s",  "min", "h",  "m",  "mm", "cm",
-                                                       "km", "N",   "kN", "MN", "GN", "kg",
-                                                       "t",  "Mg",  "g",  "lbf"};
-  for (const char* symbol : kSymbols) {
-    const std::string s(symbol);
-    if (s.size() == name.size() &&
-        std::equal(s.begin(), s.end(), name.begin(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        }))
-      return s;
-  }
-  return name;
-}
+using plot_maker::StaticState;
 
 int refuse(const std::string& why) {
   std::fprintf(stderr, "zindel_plot_maker: %s\n", why.c_str());
   return 1;
-}
-
-// Reads the last static step; an empty text when it was read, else why not.
-std::string read_static_state(const std::string& path, StaticState& s) {
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  if (unit_open(kStaticUnit, path, how) != 0) return "cannot open the static results file " + path;
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(64);
-  int ierr = 0;
-  GETKAR(kStaticUnit, key, ids, {}, 1, ierr);
-  if (ierr < 0 || key[1] < 1) return "not a static results file: " + path;
-  std::vector<std::int32_t> mfp(static_cast<std::size_t>(2 * key[1]), 0);
-  GETKAR(kStaticUnit, key, ids, mfp, 3, ierr);
-  if (ierr < 0) return "the static results file's table cannot be read";
-  const auto length = [&](int n) {
-    return n >= 1 && n <= key[1] ? std::max(mfp[static_cast<std::size_t>(2 * n - 1)], 0) : 0;
-  };
-  std::vector<std::int32_t> control(static_cast<std::size_t>(std::max(length(1), kControlWords)));
-  std::vector<std::int32_t> keypar(static_cast<std::size_t>(std::max(length(2), kKeyparWords)));
-  GETIAR(kStaticUnit, mfp, control, 1, kMessages, ierr);
-  if (ierr != 0) return "no control record on the static results file";
-  GETIAR(kStaticUnit, mfp, keypar, 2, kMessages, ierr);
-  if (ierr != 0) return "no KEYPAR on the static results file";
-  const int nnod = control[3], ntot = control[9];
-  s.nres = keypar[11];
-  // KEYPAR words 22-29: the unit names of time, length, mass and force.
-  if (keypar.size() >= 29) {
-    const auto name = [&](int word) {
-      return unit_symbol(unpack_text(std::span<const std::int32_t>(keypar).subspan(
-          static_cast<std::size_t>(word - 1), 2)));
-    };
-    s.time_unit = name(22);
-    s.length_unit = name(24);
-    s.force_unit = name(28);
-  }
-  if (ntot == 0) return "no steps on the static results file (a catenary analysis alone)";
-  if (nnod < 1 || s.nres < 1) return "no nodes or element results on the static results file";
-  s.mnpc.assign(static_cast<std::size_t>(length(6)), 0);
-  GETIAR(kStaticUnit, mfp, s.mnpc, 6, kMessages, ierr);
-  if (ierr != 0 || s.mnpc.size() < 2) return "no element connectivity on the static results file";
-  s.coordinates.assign(static_cast<std::size_t>(3 * nnod), 0.0);
-  GETDAR(kStaticUnit, mfp, s.coordinates, 3 * ntot + 13, 2, kMessages, ierr);
-  if (ierr != 0) return "the last step's coordinates are not stored (a data check?)";
-  s.results.assign(static_cast<std::size_t>(length(3 * ntot + 14)), 0.0);
-  GETDAR(kStaticUnit, mfp, s.results, 3 * ntot + 14, 2, kMessages, ierr);
-  if (ierr != 0) return "the last step's element results are not stored";
-  unit_close(kStaticUnit);
-  return {};
 }
 
 // One response of an export file against time.
@@ -147,10 +69,25 @@ std::string trimmed(std::string s) {
 
 // Reads response `dof` of row `item` of the export data file at `path`
 // through its key file; an empty text when it was read, else why not.
+// The key file beside export file `data`.
+std::filesystem::path series_key_file(const std::filesystem::path& data) {
+  return data.parent_path() / ("key_" + data.stem().string() + ".txt");
+}
+
+// Why a file a request reads cannot be read as a text file (a device or a
+// folder, which has no end or no lines); empty when it is one or is missing.
+std::string not_a_text_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+  return path.string() + " is not a regular file";
+}
+
 std::string read_series(const std::string& path, int item, int dof, Series& out) {
   const std::filesystem::path data(path);
-  const std::filesystem::path key =
-      data.parent_path() / ("key_" + data.stem().string() + ".txt");
+  const std::filesystem::path key = series_key_file(data);
+  for (const auto& file : {data, key})
+    if (std::string why = not_a_text_file(file); !why.empty()) return why;
   std::ifstream k(key);
   if (!k) return "no key file " + key.string() + " beside " + path;
   int first_column = 0, responses = 0, row = 0;
@@ -400,13 +337,16 @@ std::string read_requests(int argc, char** argv, Requests& r) {
       r.series_dofs.push_back(dof);
       a += 4;
     } else if (request == "envelope" && a + 1 < argc) {
-      why = read_envelope(argv[a + 1], r.envelopes.emplace_back());
+      why = not_a_text_file(argv[a + 1]);
+      if (why.empty()) why = read_envelope(argv[a + 1], r.envelopes.emplace_back());
       a += 2;
     } else if (request == "modes" && a + 1 < argc) {
-      why = read_modes(argv[a + 1], r.modes.emplace_back());
+      why = not_a_text_file(argv[a + 1]);
+      if (why.empty()) why = read_modes(argv[a + 1], r.modes.emplace_back());
       a += 2;
     } else if (request == "viv" && a + 1 < argc) {
-      why = read_viv(argv[a + 1], r.vivs.emplace_back());
+      why = not_a_text_file(argv[a + 1]);
+      if (why.empty()) why = read_viv(argv[a + 1], r.vivs.emplace_back());
       a += 2;
     } else {
       why = "unknown or incomplete request " + request;
@@ -639,13 +579,38 @@ bool write_viv_plots(const Requests& r, const StaticState& s, const LineGeometry
   return true;
 }
 
+// Why the plot file may not be written at `output`: a name that exists and
+// is no regular file (a device, a folder), or a file the run reads (under
+// any spelling or link: the same device and inode). Empty when it may.
+std::string output_refusal(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat out {};
+  if (::stat(output.c_str(), &out) != 0) return {};
+  if (!S_ISREG(out.st_mode)) return "the plot file " + output + " exists and is not a regular file";
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      return "the plot file " + output + " is the file " + input + " that the run reads";
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3)
     return refuse("usage: zindel_plot_maker STATIC-RESULTS PLOT-FILE [REQUEST]...");
+  // The files the run reads: the static results, each request's file and
+  // the key file of a series (the words of a request do no harm).
+  std::vector<std::string> inputs = {argv[1]};
+  for (int a = 3; a < argc; ++a) {
+    inputs.push_back(argv[a]);
+    if (std::string(argv[a - 1]) == "series") inputs.push_back(series_key_file(argv[a]).string());
+  }
+  if (const std::string why = output_refusal(argv[2], inputs); !why.empty()) return refuse(why);
   StaticState s;
-  if (const std::string why = read_static_state(argv[1], s); !why.empty()) return refuse(why);
+  if (const std::string why = plot_maker::read_static_state(argv[1], s); !why.empty()) {
+    return refuse(why);
+  }
   Requests requests;
   if (const std::string why = read_requests(argc, argv, requests); !why.empty()) {
     return refuse(why);
@@ -657,8 +622,8 @@ int main(int argc, char** argv) {
   how.direct = true;
   how.formatted = false;
   how.recl_words = kRecordWords;
-  std::remove(argv[2]);
-  if (unit_open(kPlotUnit, argv[2], how) != 0)
+  // An older plot file of that name is replaced: emptied, not removed.
+  if (unit_open(kPlotUnit, argv[2], how) != 0 || unit_empty(kPlotUnit) != 0)
     return refuse(std::string("cannot create ") + argv[2]);
   PIRSET();
   int mode = 3, ierr = 0;

@@ -78,6 +78,18 @@ constexpr int kVolu = 1, kDisp = 2, kSfor = 3, kCurr = 4, kTens = 5, kRoll = 6, 
 // Words of the seafloor record (RKEY) and of a segment's real record.
 constexpr int kRkeyKv = 4, kRkeyZbot = 7, kSegWeight = 22, kSegBuoyancy = 23;
 
+// The initial axial forces of a stressfree start stiffen its bars against
+// sideways moves (a slack bar has none) but act on no node: a tangent that
+// holds them in full converges only linearly, the slower the larger they
+// are against the line's tension (a light wire under a kilonewton, stiffened
+// by a hundred, gained a part in a hundred an iteration and missed its
+// accuracy in most steps of the group). Far from the equilibrium they keep
+// a line that hangs slack from folding; once the relative norm change of
+// the iterations has fallen below kFadeFrom, each iteration keeps
+// kStiffeningFade of the last one's, down to a floor that still keeps a
+// slack bar's sideways pivot a thousand times above the solver's
+// singularity test.
+constexpr double kFadeFrom = 0.3, kStiffeningFade = 0.1, kStiffeningFloor = 1.0e-6;
 // A converged state is folded when a bar of a line without bending stiffness
 // hangs in compression beyond this many weights of its own element.
 constexpr double kFoldedWeights = 3.0;
@@ -89,7 +101,12 @@ constexpr int kRetrySubsteps[] = {2, 4, 8};
 // state is sound: the norm has stopped falling at the floor that the
 // round-off of the forces allows (single-precision body forces stall it at
 // 10 to 50 times the default accuracy).
-constexpr double kStallFactor = 100.0;
+// A norm that still moves one way, each change at least kCrawlRatio of the
+// one before, has not stalled: the touchdown point of a line of short
+// elements recedes a few nodes an iteration, and the norm summed over
+// thousands of nodes changes by a part in ten thousand an iteration while
+// the state is a per cent off its equilibrium.
+constexpr double kStallFactor = 100.0, kCrawlRatio = 0.5;
 constexpr int kStallIterations = 3;
 
 // The arrays of the analysis as spans, fetched afresh after every change of
@@ -218,6 +235,12 @@ struct NewtonRun {
   // From a catenary start the first formation takes the bars' geometric
   // stiffness from the catenary forces (one per element, empty otherwise).
   std::vector<double> start_forces;
+  // The initial axial forces of a stressfree start as an iteration's
+  // formation takes them, faded from the step's: the iterations they have
+  // faded over, and whether a faded tangent lost its positive pivots.
+  std::vector<double> faded_forces;
+  int fade = 0;
+  bool fade_blocked = false;
   // A catenary start laid into the seabed whose ends the load groups leave
   // where the start put them: the seabed level of the model, and how deep
   // below the springs' carrying depth the start lies (0: not buried).
@@ -248,6 +271,10 @@ struct NewtonRun {
   // Iterations in a row, up to the step's last, whose relative norm change
   // lay within kStallFactor of the accuracy.
   int near_accuracy = 0;
+  // The norm's changes over the last iterations of the step, each at least
+  // kCrawlRatio of the one before and of the same sign (crawl of them).
+  double last_delta = 0.0;
+  int crawl = 0;
 
   // The check of a converged step: the negative pivots of its last
   // factorisation, and the state at its start that a step run again in
@@ -1146,6 +1173,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   ctl[kCbForces - 1] = 1;
   ctl[kCbPrescribed - 1] = prescribed;
   ctl[kCbHydro - 1] = r.ncur;  // the flow loads of the current at the nodes
+  // Surface-crossing and net sections evaluate the current at their own
+  // integration points.
+  ctl[kFoCurrent - 1] = r.ncur;
   ctl[kCbGravity - 1] = 1;
   ctl[kCbIteration - 1] = iter;
   ctl[kCbFriction - 1] = step.friction_mode;
@@ -1165,6 +1195,12 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
                                                         : std::span<const double>();
   if (r.s == 1 && iter == 0 && r.start_forces.size() >= static_cast<std::size_t>(nres)) {
     statv = r.start_forces;
+  }
+  if (iter >= 1 && iter <= step.maxit && r.fade > 0 && !statv.empty()) {
+    const double fade = std::max(std::pow(kStiffeningFade, r.fade), kStiffeningFloor);
+    r.faded_forces.assign(statv.begin(), statv.end());
+    for (double& f : r.faded_forces) f *= fade;
+    statv = r.faded_forces;
   }
   FormationModel m;
   m.IFOCTL = ctl, m.ICTRL = a.KEYPAR, m.MPAR = a.MPAR, m.MNPC = a.MNPC, m.MPMNPC = a.MPMNPC;
@@ -1415,10 +1451,27 @@ int test_norm(NewtonRun& r, int iter) {
   if (r.IPRNRM == 1) print_norm_line(r.s, iter, norm, delta, rel, r.LUNPRI, st);
   if (iter == 0) {  // the predictor is not tested
     r.near_accuracy = 0;
+    r.crawl = 0;
+    r.last_delta = delta;
+    r.fade = 0;
+    r.fade_blocked = false;
     return 0;
   }
   r.near_accuracy = std::abs(rel) <= kStallFactor * step.racu ? r.near_accuracy + 1 : 0;
-  if (std::abs(rel) < step.racu || std::abs(delta) <= r.norm_floor) return 1;
+  const bool crawls =
+      delta * r.last_delta > 0.0 && std::abs(delta) >= kCrawlRatio * std::abs(r.last_delta);
+  r.crawl = crawls ? r.crawl + 1 : 0;
+  r.last_delta = delta;
+  // A faded tangent that is not positive definite gives the stiffening
+  // back for the rest of the step, and the step goes on with it: the state
+  // may be one that only the stiffening holds, which the check of the
+  // converged state judges as with the stiffening.
+  const bool faded_unstable = r.fade > 0 && r.negative_pivots > 0;
+  if (faded_unstable) r.fade_blocked = true;
+  r.fade = !r.fade_blocked && std::abs(rel) < kFadeFrom ? r.fade + 1 : 0;
+  if (!faded_unstable && (std::abs(rel) < step.racu || std::abs(delta) <= r.norm_floor)) {
+    return 1;
+  }
   if (iter >= step.maxit) {
     if (std::abs(delta) > norm) {
       unit_write(r.LUNPRI, "*** THE SOLUTION ALGORITHM HAS DIVERGED ***");
@@ -1749,7 +1802,15 @@ bool search_along_step(NewtonRun& r) {
   if (!(s0 > 0.0) || s1 >= -s0) return true;
   std::vector<bool> below;
   nodes_below_seafloor(r, below);
-  if (below == r.search.below) return true;
+  // Nodes that only leave the seafloor are not the chatter: the springs
+  // that held them are off in the next formation, and a step cut back would
+  // hold the touchdown point back with them (on short elements it receded a
+  // few nodes an iteration).
+  bool touched_down = false;
+  for (std::size_t n = 0; n < below.size() && !touched_down; ++n) {
+    touched_down = below[n] && !r.search.below[n];
+  }
+  if (!touched_down) return true;
   if (++r.search.overshoots < 2) return true;
   double lo = 0.0, slo = s0, hi = 1.0, shi = s1, f = 1.0, s = s1;
   int kept = 0;  // the end kept by the last trials: -1 lo, +1 hi
@@ -1991,12 +2052,14 @@ bool stalled_state_sound(NewtonRun& r) {
 // The last step of the run must end in equilibrium: a state short of its
 // accuracy there is the run's result, and it fails the run once printed,
 // unless its norm has stalled within kStallFactor of the accuracy in a
-// sound state (then the warning stands). Earlier steps short of theirs are
-// only counted: the steps after them iterate on from where they stopped.
+// sound state (then the warning stands); a norm that still crawls one way
+// has not stalled. Earlier steps short of theirs are only counted: the
+// steps after them iterate on from where they stopped.
 bool check_final_state(NewtonRun& r) {
   if (r.converged || r.s != r.ntot) return true;
   r.k = std::min(r.k, r.step.maxit);
-  if (r.near_accuracy >= std::min(kStallIterations, r.step.maxit) && stalled_state_sound(r)) {
+  const int last = std::min(kStallIterations, r.step.maxit);
+  if (r.near_accuracy >= last && r.crawl < last && stalled_state_sound(r)) {
     unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
                              .A(", the last of the run, has stopped within")
                              .I(static_cast<int>(kStallFactor), 4)

@@ -141,13 +141,13 @@ using JobFiles = std::vector<std::pair<std::string, std::string>>;
 // dump.db, sta.ffi; terminal terminal.txt), both LOSTEG variables unset.
 // Before kavrin runs, `files` are written beside the inputs and `prepare`
 // may put more into the directory. The print file's name names the
-// key-results and side files too. The exit code is kavrin's when it
-// failed, losteg's otherwise.
+// key-results and side files too; `env` ("NAME=value") is set for losteg.
+// The exit code is kavrin's when it failed, losteg's otherwise.
 class ProgramJob {
  public:
   ProgramJob(const std::string& model, const std::string& statics, const JobFiles& files = {},
              const std::function<void(const TempDir&)>& prepare = {},
-             std::string print_file = "job.prt")
+             std::string print_file = "job.prt", const std::vector<std::string>& env = {})
       : print_(std::move(print_file)), key_results_(key_results_of(print_)) {
     std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
@@ -158,7 +158,7 @@ class ProgramJob {
     if (exit_ == 0) {
       exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
                           {"static.inp", print_, "model.db", "sys.db", "dump.db", "sta.ffi"},
-                          "terminal.txt");
+                          "terminal.txt", env);
     }
   }
   ProgramJob(const ProgramJob&) = delete;
