@@ -199,8 +199,9 @@ bool form_system_element(SystemMatricesCall& c) {
       if (c.w2 == 1) {
         copy_transformation(in, out);
       } else {
-        const int k = INSPAR(11);
-        const double tol = std::pow(10.0, -((5 * k) / 8));
+        // The installation's digits do not change in a run: the tolerance
+        // is worked out once.
+        static const double tol = std::pow(10.0, -((5 * INSPAR(11)) / 8));
         double length = 0.0;
         TRACOS(out.T, in.X1, in.X2, length, word(in.ICOMP, 18), c.ctx.reference_direction, tol,
                c.unit, IERR);

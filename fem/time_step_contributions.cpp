@@ -374,20 +374,20 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
 
 void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std::span<double> D) {
   const int d = dofs_per_node(in.kind), n = 2 * d;
-  std::fill(D.begin(), D.begin() + n * n, 0.0);
+  const auto none = [&] { std::fill(D.begin(), D.begin() + n * n, 0.0); };
   const double L = in.length;
   // C[k][2a + b]: the load of direction k at node a per unit drag per length
   // at node b, element axes.
-  std::array<std::array<double, 4>, 3> C{};
+  std::array<std::array<double, 4>, 3> C;
   if (lumped == 1) {
-    if (in.hydro.state == 0) return;
+    if (in.hydro.state == 0) return none();
     const double h1 = in.hydro.fraction1 * L / 2.0, h2 = in.hydro.fraction2 * L / 2.0;
     for (auto& c : C) c = {h1, 0.0, 0.0, h2};
   } else {
     int sh = 0;
     double xh = 1.0;
     wetted_part(in.hydro, sh, xh);
-    if (sh == 0) return;
+    if (sh == 0) return none();
     // The waterline extrapolation of the nodal loads, q' = A q.
     std::array<double, 4> A{1.0, 0.0, 0.0, 1.0};
     if (ISURF != 4 && sh == 1) A = {1.0, 0.0, 1.0 - 1.0 / xh, 1.0 / xh};
@@ -404,14 +404,16 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
       }
     }
   }
+  // A beam's rotations take no part.
+  if (d != 3) none();
   const std::array<double, 12> e = kinematics_in_element_axes(in);
-  std::array<std::array<double, 9>, 2> J{};
+  std::array<std::array<double, 9>, 2> J;
   drag_derivative(in, &e[0], J[0]);
   drag_derivative(in, &e[3], J[1]);
   const std::span<const double> T = in.T;
   for (int b = 0; b < 2; ++b) {
     // J T, then the block of node pair (a, b) in global axes: T^T diag(C) J T.
-    std::array<double, 9> JT{};
+    std::array<double, 9> JT;
     for (int q = 0; q < 3; ++q) {
       for (int k = 0; k < 3; ++k) {
         JT[k + 3 * q] = J[b][k] * T[3 * q] + J[b][k + 3] * T[1 + 3 * q] +
@@ -428,13 +430,15 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
       }
     }
   }
-  // The system matrix is symmetric: the symmetric part of the derivative.
-  for (int j = 0; j < n; ++j) {
-    if (j % d >= 3) continue;
+  // The system matrix is symmetric: the symmetric part of the derivative,
+  // over the translations of both nodes.
+  const auto at = [&](int i, int j) -> double& {
+    return D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)];
+  };
+  for (int j = 1; j < 6; ++j) {
     for (int i = 0; i < j; ++i) {
-      if (i % d >= 3) continue;
-      const double m = 0.5 * (D[i + n * j] + D[j + n * i]);
-      D[i + n * j] = D[j + n * i] = m;
+      const double m = 0.5 * (at(i, j) + at(j, i));
+      at(i, j) = at(j, i) = m;
     }
   }
 }
