@@ -1109,13 +1109,52 @@ class CouplingDatabase {
     floats(761, 1)[0] = c_.sea[2];
     floats(762, 1);
     if (c_.wave_method == 3) cosine_components(ctl[5]);
-    // The components: one two-word entry (real, imaginary) each.
-    std::span<float> c1 = complexes(763, 20);
-    for (int r = 0; r < 20; ++r) {
-      c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
-      c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
+    if (c_.sea_components && (c_.wave_method == 1 || c_.wave_method == 2)) {
+      fft_components(ctl, frq);
+    } else {
+      // The components: one two-word entry (real, imaginary) each.
+      std::span<float> c1 = complexes(763, 20);
+      for (int r = 0; r < 20; ++r) {
+        c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
+        c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
+      }
     }
     complexes(764, 1);
+  }
+
+  // The wind sea's Fourier components of the FFT methods, as the dynamic
+  // module's own pre-stochastic phase makes them: the spectrum of the
+  // irregular condition on the grid of the pregenerated series (step
+  // dw = 2 pi / (N DTHF), at most N / 2 ordinates over its significant
+  // range), each component sqrt(S (N dw / 2)) at a phase of a fixed random
+  // sequence (array 763, the one direction of the condition); the grid index
+  // of the lowest frequency and the count in array 650 words 17 and 19, the
+  // frequencies in array 760 (step, lowest and highest; no swell).
+  void fft_components(std::span<std::int32_t> ctl, std::span<float> frq) {
+    const int nwf = std::max(c_.series_steps, 2);
+    float dw = frq[0];
+    int n = nwf / 2, code = 0, ierr = 0;
+    std::vector<float> S(2 * static_cast<std::size_t>(n)), epar(6);
+    const std::array<float, 7> par = {c_.sea[0], c_.sea[1], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
+    float wmin = 100.0F, wmax = 0.0F;
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = std::clamp(n, 1, nwf / 2);
+    const float scale = static_cast<float>(nwf) * dw / 2.0F;
+    const std::span<float> a = complexes(763, n);
+    std::uint32_t seed = 12345U;
+    for (int j = 0; j < n; ++j) {
+      seed = 1664525U * seed + 1013904223U;
+      const float phase = 6.2831855F * static_cast<float>(seed >> 8) / 16777216.0F;
+      const float amplitude =
+          std::sqrt(std::max(S[static_cast<std::size_t>(j)], 0.0F) * scale);
+      a[2 * static_cast<std::size_t>(j)] = amplitude * std::cos(phase);
+      a[2 * static_cast<std::size_t>(j) + 1] = amplitude * std::sin(phase);
+    }
+    ctl[16] = static_cast<std::int32_t>(wmin / dw + 0.01F);
+    ctl[18] = n;
+    frq[1] = wmin;
+    frq[2] = wmin + static_cast<float>(n - 1) * dw;
+    frq[3] = frq[4] = 0.0F;
   }
 
   // The wind sea's components of the cosine-series method: the spectrum of

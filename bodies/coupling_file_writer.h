@@ -189,6 +189,10 @@ struct CouplingFixture {
   int series_steps = 4096;     // ifnpre: array 650 word 16 (a power of two: word 15 its exponent)
   int last_body_step = 400;    // ifnpre: array 657 word 2
   int wave_method = 1;         // ifnpre: array 650 word 2
+  // Methods 1 and 2: the wind sea's Fourier components from `sea` on the
+  // pregenerated series' grid (arrays 650 words 17 and 19, 760, 763), in
+  // place of the writer's twenty fixed ones.
+  bool sea_components = false;
   float regular_phase = 0.0F;  // phase of the regular wave, radians
   int nbuf = 512;              // ifnpre: array 657 word 10, the body time-series block length
   int link_wanted = 0;         // control word 156: link to an external simulator (1)
