@@ -134,6 +134,8 @@ BodyDescription read_body_description(const std::string& text) {
   b.selected_irregular = 1;
   b.selected_current = 0;
   b.sea_components = true;
+  // Every item table a coupled export looks up, also those of no items.
+  b.item_tables = true;
   b.wave_drift = false;
   b.body_position = {0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
   b.centre_of_gravity = {0.0F, 0.0F, 0.0F};

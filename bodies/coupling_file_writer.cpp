@@ -1276,6 +1276,11 @@ class CouplingDatabase {
     for (const int n : numbers) {
       if (DMSINF(iwa_, n, 1) <= 0) ints(n, 1);
     }
+    // The pregenerated-data control records, which the static set-up of
+    // the coupled export also reads (and clears the wave method of): the
+    // initial-condition file holds them zero.
+    if (DMSINF(iwa_, 650, 1) <= 0) ints(650, 30);
+    if (DMSINF(iwa_, 657, 1) <= 0) ints(657, 20);
   }
 
   // The one external force's text: its remote object, series file or library.
