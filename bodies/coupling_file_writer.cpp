@@ -1188,7 +1188,8 @@ class CouplingDatabase {
   // range), each component sqrt(S (N dw / 2)) at a phase of a fixed random
   // sequence (array 763, the one direction of the condition); the grid index
   // of the lowest frequency and the count in array 650 words 17 and 19, the
-  // frequencies in array 760 (step, lowest and highest; no swell).
+  // frequencies in array 760 (step, lowest and highest; no swell) and
+  // array 767 (step and first).
   void fft_components(std::span<std::int32_t> ctl, std::span<float> frq) {
     const int nwf = std::max(c_.series_steps, 2);
     float dw = frq[0];
@@ -1214,6 +1215,13 @@ class CouplingDatabase {
     frq[1] = wmin;
     frq[2] = wmin + static_cast<float>(n - 1) * dw;
     frq[3] = frq[4] = 0.0F;
+    // The frequency record the body model's wave evaluators take the
+    // components' frequencies from: step and first of the wind sea, first
+    // and step of the (empty) swell.
+    std::span<float> f = floats(767, 6);
+    f[0] = dw;
+    f[1] = wmin;
+    f[5] = dw;
   }
 
   // The wind sea's components of the cosine-series method: the spectrum of
