@@ -38,6 +38,7 @@
 #include "dynamic_module/drivers/time_loop_services.h"
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
+#include "dynamic_module/input/control_groups.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "fem/stored_system_check.h"
 
@@ -1014,6 +1015,8 @@ bool linear_end_block(LinearRun& r) {
   }
   if (DMSINF(r.IWA, 196, 1) > 0) DMSREL(r.IWA, 196, r.label, st);
   DADUMP(r.IWA, r.dump, -r.NSTEP, 0, r.unit, st);
+  // The dump names its model and run, which a restart checks.
+  if (st == 0) st = stamp_dynamic_dump(r.IDLIST);
   if (st != 0) return r.fail_file(st);
   unit_write(r.unit, "");
   unit_write(

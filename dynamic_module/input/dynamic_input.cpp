@@ -67,6 +67,7 @@ struct DynamicInputRecord {
   std::vector<std::int32_t> flags;
   int lines = 0;
   int restart_position = 0;
+  std::vector<std::string> file_names;
 };
 DynamicInputRecord& dynamic_input_record() {
   static DynamicInputRecord r;
@@ -233,6 +234,10 @@ bool DynamicInputRun::start() {
   nsbody_ = std::max(0, INGET1(iwa_, kDynKeypar, 71));
   DynamicInputRecord& rec = dynamic_input_record();
   rec.restart_position = 0;
+  rec.file_names.clear();
+  for (const std::string& f : files_) {
+    rec.file_names.push_back(trim_trailing(fixed_width(f, static_cast<std::size_t>(name_length_))));
+  }
   flow_data_reset();
   try {
     rec.flags.assign(3 * static_cast<std::size_t>(lines), 1);
@@ -484,6 +489,8 @@ bool DynamicInputRun::read_control_group() {
   if (ierr < 0) return fail(-2, 1);
   READA3(iinp(), ipint_, record, unit_, r);
   if (r != 0) return fail(-2, 1);
+  // A dump of another model or run ends the restart with the dump's code.
+  if (!restart_dump_of_basis_run(record, unit_)) return fail(-4, 1);
   dynamic_input_record().restart_position = ipint_;
   if (iinp()[static_cast<std::size_t>(ipint_)] == 0) legal_ = "A     ";
   // The restart parameters stay where the drivers look for them; data of
@@ -925,6 +932,11 @@ int dynamic_storage_lines() {
 
 int restart_parameters_position() {
   return dynamic_input_record().restart_position;
+}
+
+std::string dynamic_run_file_name(std::size_t slot) {
+  const std::vector<std::string>& names = dynamic_input_record().file_names;
+  return slot >= 1 && slot <= names.size() ? names[slot - 1] : std::string();
 }
 
 }  // namespace tendra

@@ -118,4 +118,11 @@ int dynamic_storage_lines();
 // restart run (0 in any other run).
 int restart_parameters_position();
 
+// The name of module file `slot` of the run (1 to 13, in MURVAL's order:
+// 3 the model database, 4 the system file, 6 the irregular-sea file, 7 the
+// dynamic result file, 10 the dump) as given, trailing blanks cut; empty
+// when it was not given or before INPDYN. The drivers name the file whose
+// damage they find with it.
+std::string dynamic_run_file_name(std::size_t slot);
+
 }  // namespace tendra
