@@ -440,6 +440,16 @@ int dms_stamp_from_model(int model_unit, int model_rec, int unit, int irec) {
   return st;
 }
 
+bool dms_control_data_on_file(int unit, int irec) {
+  const std::int64_t len = control_length_on_file(unit, irec);
+  if (len == 0) return false;
+  std::vector<std::int32_t> control(static_cast<std::size_t>(len));
+  int rec = irec;
+  int st = 0;
+  DAREAD(unit, rec, control, static_cast<int>(len), st);
+  return st == 0 && tables_valid(control);
+}
+
 int dms_stamp_run(int unit, int irec, std::span<const std::string> run) {
   int rec = 0;
   int at = 0;

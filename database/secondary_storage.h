@@ -55,6 +55,12 @@ void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& I
 void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
             int& IERR);
 
+// True when the file of UNIT holds control data of an array database at
+// record IREC that DMSRST can restore: a valid header, the control data
+// whole on the file and valid element tables. A failed restore of a file
+// for which this is false is damage of that file (not of the work array).
+bool dms_control_data_on_file(int unit, int irec);
+
 // True when every array that the control data in MCM place on the file of
 // UNIT lies there whole (the file is not cut short); also true without
 // secondary storage or when UNIT is no direct-access unit.

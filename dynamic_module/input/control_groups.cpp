@@ -198,7 +198,17 @@ bool restore_dynamic_basis_run(std::span<std::int32_t> IWA, int& IPINT, int& IPR
                                int unit, int& IERR) {
   constexpr int label = 905;
   DMSRST(IWA, static_cast<int>(IWA.size()), INSPAR(34), INSPAR(3), unit, label, IERR);
-  if (IERR != 0) return false;
+  if (IERR != 0) {
+    if (!dms_control_data_on_file(INSPAR(34), INSPAR(3))) {
+      file_damage_report(unit, "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START");
+    }
+    return false;
+  }
+  if (!dms_arrays_on_file(IWA, INSPAR(34))) {
+    file_damage_report(unit, "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)");
+    IERR = -1;
+    return false;
+  }
   // The three highest arrays in use, within the restored table.
   const int na = std::min(INGET1(IWA, 6, 6), DMSHDR(IWA, 1));
   DMSFET(IWA, 11, -std::min(399, DMSHDR(IWA, 1)), 0, 0, 0, label, IERR);

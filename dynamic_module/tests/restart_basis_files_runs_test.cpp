@@ -220,6 +220,32 @@ TEST_F(RestartBasisFiles, ADamagedKeyOrPointerTableOfTheResultFileIsRefused) {
   }
 }
 
+// A dump whose control data no run writes, or that is cut short before
+// its arrays, is damage of the dump.
+TEST_F(RestartBasisFiles, ADumpWithoutItsControlDataOrCutShortIsRefused) {
+  const auto changed = [](std::function<void(const std::string&)> change) {
+    return [change](const TempDir& d) { change(d.path("dmp.db")); };
+  };
+  const std::string line = "   DAMAGED DATABASE dmp.db: ";
+  const Case cases[] = {
+      {"a control data length of 5 words", changed([](const std::string& path) {
+         MurvalDatabaseWords w(path);
+         w.word(2) = 5;
+         w.save();
+       }),
+       line + "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START"},
+      {"an empty dump", changed([](const std::string& path) { fs::resize_file(path, 0); }),
+       line + "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START"},
+      {"a dump cut after a megabyte",
+       changed([](const std::string& path) { fs::resize_file(path, 1 << 20); }),
+       line + "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir("murval_restart_cut");
+    expect_refused(c, basis_->dir, dir);
+  }
+}
+
 // The dump names its model and its run: a restart given the dump of
 // another run (REG001, with the result file of REG002) or the model
 // database of another model is refused, naming both.
