@@ -341,6 +341,7 @@ bool linear_restart(LinearRun& r) {
   if (r.IANAL == 3) {
     GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
     if (st != 0) return r.fail_file(st);
+    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.fail_file(-1);
   }
   r.set(13, r.damping ? 1 : 0);
   // The steps go on counting from the basis run's, and so does the sample
@@ -554,6 +555,7 @@ bool linear_wave_setup(LinearRun& r) {
     if (irwav > 0 || irmot > 0) {
       GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
       if (st != 0) return r.fail_file(st);
+      if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.fail_file(-1);
     }
     r.irr.nves = r.nves;
     INIIRR(r.IWA, r.MPFIRR, r.irr, r.nnod, r.views().dbls(40), r.unit, st);

@@ -435,6 +435,7 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   if (r.IRWAV > 0 || r.IRMOT > 0) {
     GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
     if (st < 0) return r.file_fail(st);
+    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.file_fail(-1);
   }
   r.irregular.nves = r.NVES;
   INIIRR(r.IWA, r.MPFIRR, r.irregular, r.mpar(1), r.a().dbls(kNlCoodef), r.unit, st);
@@ -734,6 +735,7 @@ bool nondyn_restart(NonlinearRun& r) {
   if (r.IANAL == 3) {
     GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
     if (st < 0) return r.file_fail(st);
+    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.file_fail(-1);
   }
   const int p = restart_parameters_position();
   // The steps go on counting from the basis run's, and so does the sample

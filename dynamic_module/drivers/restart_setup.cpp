@@ -118,45 +118,18 @@ bool restart_layout_fits(const RestartState& s) {
 }
 
 // The dynamic result file that the restart continues, as its key KEY and
-// table MFP were read: the table, the names and every stored array whole
-// among the file's records and before its next free record (an array takes
-// a word per element at least), and the two arrays the restart rewrites in
-// place, the control words (array 1, no longer than array 132) and the run
-// header (array 13, its 11 words read here and at most 20), stored.
-// Otherwise the damage is reported.
+// table MFP were read: on its records (result_file_fits), and the two
+// arrays the restart rewrites in place, the control words (array 1, no
+// longer than array 132) and the run header (array 13, its 11 words read
+// here and at most 20), stored. Otherwise the damage is reported.
 bool restart_result_file_fits(const RestartState& s) {
-  const std::int64_t records = unit_record_count(s.KEY[9]);
-  const auto key = [&](int k) -> std::int64_t { return s.KEY[static_cast<std::size_t>(k - 1)]; };
-  const auto key_text = [&](int k) { return "KEY(" + std::to_string(k) + ") " + std::to_string(key(k)); };
+  if (!result_file_fits(s.KEY, s.MFP, s.unit)) return false;
   const auto damaged = [&](const std::string& what) {
     file_damage_report(s.unit, what);
     return false;
   };
-  for (const int k : {3, 6, 7}) {
-    if (key(k) >= 2 && key(k) <= records + (k == 7 ? 1 : 0)) continue;
-    return damaged(key_text(k) + ": NO RECORD OF THE " + std::to_string(records) + " ON FILE");
-  }
-  const std::int64_t next = key(7);
-  const auto stored = [&](std::int64_t first, std::int64_t words, const std::string& what) {
-    const std::int64_t last = first + (words + kRecordWords - 1) / kRecordWords - 1;
-    if (first >= 2 && words >= 1 && last < next) return true;
-    return damaged(what + " AT RECORDS " + std::to_string(first) + " TO " + std::to_string(last) +
-                   ", NOT BEFORE " + key_text(7) + " ON " + std::to_string(records) + " RECORDS");
-  };
-  if (!stored(key(3), 2 * key(2), "THE TABLE OF " + key_text(2)) ||
-      !stored(key(6), 2 * key(5), "THE NAMES OF " + key_text(5))) {
-    return false;
-  }
-  const std::int64_t table = std::min<std::int64_t>(key(2), static_cast<std::int64_t>(s.MFP.size() / 2));
-  for (std::int64_t n = 1; n <= table; ++n) {
-    const std::int64_t first = s.MFP[static_cast<std::size_t>(2 * n - 2)];
-    const std::int64_t count = s.MFP[static_cast<std::size_t>(2 * n - 1)];
-    if (first <= 0) continue;
-    if (!stored(first, count, "ARRAY " + std::to_string(n) + " OF " + std::to_string(count) +
-                                  " ELEMENTS")) {
-      return false;
-    }
-  }
+  const std::int64_t table =
+      std::min<std::int64_t>(s.KEY[1], static_cast<std::int64_t>(s.MFP.size() / 2));
   const auto length_within = [&](std::int64_t n, std::int64_t low, std::int64_t high) {
     if (n > table || s.MFP[static_cast<std::size_t>(2 * n - 2)] <= 0) {
       return damaged("ARRAY " + std::to_string(n) + " NOT STORED");
