@@ -42,11 +42,14 @@ std::string irregular_input(std::string_view data) {
 // The run on the file generated before: the wave procedure group belongs
 // to new wave data only.
 std::string old_data_input() {
-  return murval_edited(irregular_input("OLD    OLD"),
-                       {{"IRREGULAR WAVE PROCEDURE\n' iuppos (static position, FFT)  icosim (to "
-                         "the mean water level)  kinoff\n' chstep  step (every node)  zlower  "
-                         "zupper  idiff\n  1  1  0  NODE  1.0  -300.0  0.0  0\n",
-                         ""}});
+  std::string text = irregular_input("OLD    OLD");
+  const std::size_t from = text.find("IRREGULAR WAVE PROCEDURE\n");
+  const std::size_t to = text.find("IRREGULAR TIME PARAMETERS\n");
+  EXPECT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  if (from != std::string::npos && to != std::string::npos && from < to) {
+    text.erase(from, to - from);
+  }
+  return text;
 }
 
 bool has_line(const std::string& text, std::string_view line) {

@@ -61,13 +61,13 @@ struct BasisRun {
   int exit_code = -1;
 };
 
-// The catenary riser's model with another wave period: another model
-// database, whose system file is the catenary riser's.
+// The catenary riser's model with another peak period of its wind sea (Hs
+// 4 m, Tp 11 s for 10 s): another model database, whose system file is
+// the catenary riser's.
 std::string other_model(const TempDir& dir) {
   std::ofstream(dir.path("other.inp"), std::ios::binary) << murval_edited(
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser.inp"),
-      {{"' Hs   Tp    (peakedness left off: computed)\n  4.0  10.0\n",
-        "' Hs   Tp    (peakedness left off: computed)\n  4.0  11.0\n"}});
+      {{"\n  4.0  10.0\n", "\n  4.0  11.0\n"}});
   EXPECT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"other.inp", "other.prt", "other.db"},
                                "other.txt"),
             0);
