@@ -130,15 +130,6 @@ struct IrrSetup {
 
 }  // namespace
 
-bool irregular_sea_file_fits(std::span<const std::int32_t> KEY,
-                             std::span<const std::int32_t> MPFIRR, int unit) {
-  const std::string watched = file_damage_watched();
-  if (const std::string name = dynamic_run_file_name(6); !name.empty()) file_damage_watch(name);
-  if (!result_file_fits(KEY, MPFIRR, unit)) return false;
-  file_damage_watch(watched);
-  return true;
-}
-
 void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
             IrregularSeaControl& C, int NKIN, std::span<const double> COORD, int unit, int& IERR) {
   IERR = 0;

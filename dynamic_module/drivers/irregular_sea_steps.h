@@ -51,13 +51,6 @@ struct IrregularSeaControl {
   int last_filled = 0;
 };
 
-// True when the irregular-sea file's key and table as a run read them
-// (KEY, MPFIRR) lie on the file's records (result_file_fits); otherwise the
-// damage is reported on `unit` as that file's and false returned. Checked
-// before the file's arrays are read.
-bool irregular_sea_file_fits(std::span<const std::int32_t> KEY,
-                             std::span<const std::int32_t> MPFIRR, int unit);
-
 // Set-up before the time loop from the work array IWA (arrays 15, 101 to
 // 104, 116, 132 and those it defines), the pointer table MPFIRR of the
 // irregular-sea file, NKIN kinematics nodes at COORD (three doubles a node)

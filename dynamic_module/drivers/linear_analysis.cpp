@@ -339,9 +339,8 @@ bool linear_restart(LinearRun& r) {
   const int ratio = p > 0 ? iinp[static_cast<std::size_t>(p + 1)] : 1;
   int st = 0;
   if (r.IANAL == 3) {
-    GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st != 0) return r.fail_file(st);
-    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.fail_file(-1);
   }
   r.set(13, r.damping ? 1 : 0);
   // The steps go on counting from the basis run's, and so does the sample
@@ -553,9 +552,8 @@ bool linear_wave_setup(LinearRun& r) {
   } else {
     const int irwav = r.in_int(kLinD1, 1), irmot = r.in_int(kLinD1, 2);
     if (irwav > 0 || irmot > 0) {
-      GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+      st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
       if (st != 0) return r.fail_file(st);
-      if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.fail_file(-1);
     }
     r.irr.nves = r.nves;
     INIIRR(r.IWA, r.MPFIRR, r.irr, r.nnod, r.views().dbls(40), r.unit, st);

@@ -433,9 +433,8 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   r.IRWAV = r.gi(kNlIrregular, 1);
   r.IRMOT = r.gi(kNlIrregular, 2);
   if (r.IRWAV > 0 || r.IRMOT > 0) {
-    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st < 0) return r.file_fail(st);
-    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.file_fail(-1);
   }
   r.irregular.nves = r.NVES;
   INIIRR(r.IWA, r.MPFIRR, r.irregular, r.mpar(1), r.a().dbls(kNlCoodef), r.unit, st);
@@ -733,9 +732,8 @@ bool nondyn_restart(NonlinearRun& r) {
   GETKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 4, st);
   if (st < 0) return r.file_fail(st);
   if (r.IANAL == 3) {
-    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st < 0) return r.file_fail(st);
-    if (!irregular_sea_file_fits(r.KEYIRR, r.MPFIRR, r.unit)) return r.file_fail(-1);
   }
   const int p = restart_parameters_position();
   // The steps go on counting from the basis run's, and so does the sample

@@ -725,8 +725,7 @@ bool DynamicInputRun::trim_and_read_earlier_files() {
 bool DynamicInputRun::check_irregular_identifier() {
   const std::size_t fields = std::min(idlist_.size(), idlirr_.size());
   if (irwav_ == 1 || irmot_ == 1) {
-    int ierr = 0;
-    GETKAR(INSPAR(23), keyirr_, idlirr_, mpfirr_, 4, ierr);
+    const int ierr = read_irregular_sea_key(keyirr_, idlirr_, mpfirr_, unit_);
     if (ierr < 0) return fail(ierr, 1025);
     const std::string given_id = fixed_width(idlist_[4], 6);
     const std::string on_file =
@@ -937,6 +936,28 @@ int restart_parameters_position() {
 std::string dynamic_run_file_name(std::size_t slot) {
   const std::vector<std::string>& names = dynamic_input_record().file_names;
   return slot >= 1 && slot <= names.size() ? names[slot - 1] : std::string();
+}
+
+int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                           std::span<std::int32_t> MPF, int unit) {
+  int ierr = 0;
+  GETKAR(INSPAR(23), KEY, IDS, MPF, 4, ierr);
+  const std::string watched = file_damage_watched();
+  if (const std::string name = dynamic_run_file_name(6); !name.empty()) file_damage_watch(name);
+  if (ierr < 0) {
+    file_damage_report(unit, "ITS KEY RECORD REFUSED BY ITS READER (STATUS " +
+                                 std::to_string(ierr) + ")");
+    return ierr;
+  }
+  if (ierr > 0) {
+    // Its key was written for another unit: not read further.
+    file_damage_report(unit, "KEY(10) " + std::to_string(KEY.size() >= 10 ? KEY[9] : 0) +
+                                 ": NOT ITS UNIT " + std::to_string(INSPAR(23)));
+    return -1;
+  }
+  if (!result_file_fits(KEY, MPF, unit)) return -1;
+  file_damage_watch(watched);
+  return 0;
 }
 
 }  // namespace tendra

@@ -125,4 +125,12 @@ int restart_parameters_position();
 // damage they find with it.
 std::string dynamic_run_file_name(std::size_t slot);
 
+// Reads the key, identification record and table of the irregular-sea
+// file (unit INSPAR(23), GETKAR option 4) and checks them against the
+// file's records (result_file_fits). A key that its reader refuses, or a
+// table off the file, is damage of that file: reported on `unit` naming it
+// (file_damage_report) and the status returned negative; 0 otherwise.
+int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                           std::span<std::int32_t> MPF, int unit);
+
 }  // namespace tendra

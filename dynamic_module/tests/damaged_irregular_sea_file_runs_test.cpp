@@ -1,9 +1,10 @@
 // Whole MURVAL runs (after kavrin and losteg) of the bundled irregular-sea
 // analysis, cut to 10 s, that take their waves and vessel motions from the
 // irregular-sea file an earlier run generated (IRWAV and IRMOT OLD), the
-// file damaged: an entry of its table past its records, a kinematics block
-// or a motion series that holds a value that is not a number, a kinematics
-// block of zeros (a still sea in a sea state of 4 m). Each is refused where
+// file damaged: a key its reader refuses, an entry of its table past its
+// records, a kinematics block or a motion series that holds a value that is
+// not a number, a kinematics block of zeros (a still sea in a sea state of
+// 4 m). Each is refused where
 // the file is read with the exit code of a damaged file and a line naming
 // it, and the files the run reads keep their bytes. A wave-frequency series
 // of more steps than the series arrays can count is an input error naming
@@ -94,6 +95,10 @@ TEST(DamagedIrregularSeaFile, EachDamageIsRefusedWhereTheFileIsRead) {
     std::string message;
   };
   const Case cases[] = {
+      {"a table of no arrays", [](SeaFileWords& w) { w.word(2) = 0; },
+       line + "ITS KEY RECORD REFUSED BY ITS READER (STATUS -2)"},
+      {"a key written for another unit", [](SeaFileWords& w) { w.word(10) = 99; },
+       line + "KEY(10) 99: NOT ITS UNIT 12"},
       {"a kinematics block far past the file", [](SeaFileWords& w) { w.entry(kFirstBlock + 1, 1) = kFar; },
        line + "ARRAY 25 OF " + std::to_string(block_values) + " ELEMENTS AT RECORDS " +
            std::to_string(kFar) + " TO " + std::to_string(kFar + (block_values + 127) / 128 - 1) +
