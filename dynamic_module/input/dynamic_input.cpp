@@ -485,8 +485,7 @@ bool DynamicInputRun::read_control_group() {
   DMSADR(iwa_, kDynTextArray, pos, 350, ierr);
   if (ierr != 0) return fail(-2, 1);
   std::vector<std::string> record(kIdentifierFields + kMaxIdentifiedVessels, std::string(6, ' '));
-  GETKAR(INSPAR(24), keydyn_, record, mpfdyn_, 4, ierr);
-  if (ierr < 0) return fail(-2, 1);
+  if (read_dynamic_result_key(keydyn_, record, mpfdyn_, unit_) != 0) return fail(-2, 1);
   READA3(iinp(), ipint_, record, unit_, r);
   if (r != 0) return fail(-2, 1);
   // A dump of another model or run ends the restart with the dump's code.
@@ -938,12 +937,17 @@ std::string dynamic_run_file_name(std::size_t slot) {
   return slot >= 1 && slot <= names.size() ? names[slot - 1] : std::string();
 }
 
-int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
-                           std::span<std::int32_t> MPF, int unit) {
+namespace {
+
+// The key, identification record and table of run file `slot` on
+// `file_unit` (GETKAR option 4), checked against the file's records; its
+// damage reported as that file's.
+int read_run_file_key(int file_unit, std::size_t slot, std::span<std::int32_t> KEY,
+                      std::span<std::string> IDS, std::span<std::int32_t> MPF, int unit) {
   int ierr = 0;
-  GETKAR(INSPAR(23), KEY, IDS, MPF, 4, ierr);
+  GETKAR(file_unit, KEY, IDS, MPF, 4, ierr);
   const std::string watched = file_damage_watched();
-  if (const std::string name = dynamic_run_file_name(6); !name.empty()) file_damage_watch(name);
+  if (const std::string name = dynamic_run_file_name(slot); !name.empty()) file_damage_watch(name);
   if (ierr < 0) {
     file_damage_report(unit, "ITS KEY RECORD REFUSED BY ITS READER (STATUS " +
                                  std::to_string(ierr) + ")");
@@ -952,12 +956,24 @@ int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> I
   if (ierr > 0) {
     // Its key was written for another unit: not read further.
     file_damage_report(unit, "KEY(10) " + std::to_string(KEY.size() >= 10 ? KEY[9] : 0) +
-                                 ": NOT ITS UNIT " + std::to_string(INSPAR(23)));
+                                 ": NOT ITS UNIT " + std::to_string(file_unit));
     return -1;
   }
   if (!result_file_fits(KEY, MPF, unit)) return -1;
   file_damage_watch(watched);
   return 0;
+}
+
+}  // namespace
+
+int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                           std::span<std::int32_t> MPF, int unit) {
+  return read_run_file_key(INSPAR(23), 6, KEY, IDS, MPF, unit);
+}
+
+int read_dynamic_result_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                            std::span<std::int32_t> MPF, int unit) {
+  return read_run_file_key(INSPAR(24), 7, KEY, IDS, MPF, unit);
 }
 
 }  // namespace tendra

@@ -133,4 +133,9 @@ std::string dynamic_run_file_name(std::size_t slot);
 int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
                            std::span<std::int32_t> MPF, int unit);
 
+// As read_irregular_sea_key for the dynamic result file that a restart
+// continues (unit INSPAR(24)).
+int read_dynamic_result_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                            std::span<std::int32_t> MPF, int unit);
+
 }  // namespace tendra

@@ -209,6 +209,10 @@ TEST_F(RestartBasisFiles, ADamagedKeyOrPointerTableOfTheResultFileIsRefused) {
       {"the next free record past the file", damaged([](ResultFileWords& w) { w.key(7) = kFar; }),
        line + "KEY(7) " + std::to_string(kFar) + ": NO RECORD OF THE " + std::to_string(records) +
            " ON FILE"},
+      {"a table of no arrays", damaged([](ResultFileWords& w) { w.key(2) = 0; }),
+       line + "ITS KEY RECORD REFUSED BY ITS READER (STATUS -2)"},
+      {"a key written for another unit", damaged([](ResultFileWords& w) { w.key(10) = 99; }),
+       line + "KEY(10) 99: NOT ITS UNIT 13"},
       {"control words longer than the dump's", damaged([](ResultFileWords& w) { w.entry(1, 2) = 70; }),
        line + "ARRAY 1 OF 70 ELEMENTS, NOT 1 TO 60"},
       {"no run header", damaged([](ResultFileWords& w) { w.entry(13, 1) = 0; }),
