@@ -189,7 +189,10 @@ bool viv_import_count_fits(VivImport& r) {
 bool viv_import_directory(VivImport& r) {
   int st = 0;
   GETKAR(r.IUNIT, r.key, r.names, r.table, 1, st);
-  if (st < 0) return r.fail(-1);
+  if (st < 0) {
+    return viv_import_damaged(r, "ITS KEY RECORD REFUSED BY ITS READER (STATUS " +
+                                     std::to_string(st) + ")");
+  }
   if (!viv_import_key_fits(r)) return false;
   if (!r.allocate(r.names, viv_import_size(r.key[4])) ||
       !r.allocate(r.table, 2 * viv_import_size(r.key[1]))) {
@@ -199,7 +202,10 @@ bool viv_import_directory(VivImport& r) {
   st = 0;
   GETKAR(r.IUNIT, r.key, r.names, r.table, 2, st);
   if (st >= 0) GETKAR(r.IUNIT, r.key, r.names, r.table, 3, st);
-  if (st < 0) return r.fail(-1);
+  if (st < 0) {
+    return viv_import_damaged(r, "ITS NAMES OR TABLE REFUSED BY THEIR READER (STATUS " +
+                                     std::to_string(st) + ")");
+  }
   // The control record has 20 words; a shorter one reads as zeros beyond.
   if (!viv_import_entry_fits(r, 11, 1) ||
       !r.allocate(r.ctl, viv_import_size(std::max(r.stored(11), 20)))) {

@@ -114,6 +114,8 @@ TEST(DamagedVivResultFile, EachCountThatSizesTheImportIsCheckedBeforeItIsAllocat
     std::string message;
   };
   const Case cases[] = {
+      {"a table at no record", [](VivFileWords& w) { w.key(3) = 0; },
+       line + "THE TABLE OF KEY(2) 200000 AT KEY(3) 0" + beyond},
       {"a table of 2^31 - 1 arrays", [](VivFileWords& w) { w.key(2) = kLargest; },
        line + "THE TABLE OF KEY(2) 2147483647 AT KEY(3) " + std::to_string(table_at) + beyond},
       {"2^31 - 1 identifiers", [](VivFileWords& w) { w.key(5) = kLargest; },
