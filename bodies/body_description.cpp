@@ -52,6 +52,7 @@ constexpr Keyword kKeywords[] = {
     {"TANK_CYLINDER", 8, 0, true, false},
     {"LINE", 13, 0, true, false},
     {"POSITIONING", 6, 0, false, false},
+    {"POSITIONING_CONTROL", 7, 0, false, false},
     {"THRUSTER", 4, 0, true, false},
     {"DRIFT_DIRECTIONS", kAny, 0, false, false},
     {"DRIFT_FREQUENCIES", kAny, 0, false, false},
@@ -132,6 +133,9 @@ BodyDescription read_body_description(const std::string& text) {
   b.selected_regular = 0;
   b.selected_irregular = 1;
   b.selected_current = 0;
+  b.sea_components = true;
+  // Every item table a coupled export looks up, also those of no items.
+  b.item_tables = true;
   b.wave_drift = false;
   b.body_position = {0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
   b.centre_of_gravity = {0.0F, 0.0F, 0.0F};
@@ -191,6 +195,8 @@ BodyDescription read_body_description(const std::string& text) {
     } else if ((seen.count("DRIFT_DIRECTIONS") || seen.count("DRIFT_FREQUENCIES")) &&
                drifts.empty()) {
       why = "drift directions and frequencies without a DRIFT table";
+    } else if (seen.count("POSITIONING_CONTROL") && !seen.count("POSITIONING")) {
+      why = "POSITIONING_CONTROL needs the POSITIONING line";
     } else if (seen.count("POSITIONING") != seen.count("THRUSTER")) {
       why = seen.count("POSITIONING") ? "POSITIONING needs a THRUSTER line"
                                       : "THRUSTER needs the POSITIONING line";
@@ -410,6 +416,14 @@ BodyDescription read_body_description(const std::string& text) {
       (first ? b.positioning : further.positioning) = true;
       (first ? b.dp_reference : further.dp_reference) = {f(0), f(1), f(2)};
       (first ? b.dp_gains : further.dp_gains) = {f(3), f(4), f(5)};
+    } else if (name == "POSITIONING_CONTROL") {
+      if (v[0] < 0.0 || v[1] < 0.0 || v[2] < 0.0 || v[3] < 0.0 || v[4] < 0.0 || v[5] < 0.0)
+        return refuse(n, "POSITIONING_CONTROL: the gains must not be negative");
+      if (v[6] <= 0.0)
+        return refuse(n, "POSITIONING_CONTROL: the filter frequency must be positive");
+      (first ? b.dp_derivative : further.dp_derivative) = {f(0), f(1), f(2)};
+      (first ? b.dp_integral : further.dp_integral) = {f(3), f(4), f(5)};
+      (first ? b.dp_filter : further.dp_filter) = f(6);
     } else if (name == "THRUSTER") {
       std::vector<std::array<float, 4>>& t = first ? b.thrusters : further.thrusters;
       if (t.size() == 2) return refuse(n, "THRUSTER: a body has at most 2 thrusters");

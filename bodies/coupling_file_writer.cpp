@@ -65,6 +65,9 @@ class CouplingDatabase {
     first.positioning = c.positioning;
     first.dp_reference = c.dp_reference;
     first.dp_gains = c.dp_gains;
+    first.dp_derivative = c.dp_derivative;
+    first.dp_integral = c.dp_integral;
+    first.dp_filter = c.dp_filter;
     first.thrusters = c.thrusters;
     described_.push_back(first);
     if (!c.two_bodies)
@@ -77,6 +80,7 @@ class CouplingDatabase {
     texts();
     bodies();
     mooring_lines();
+    element_results();
     waves();
     currents();
     if (pregenerated) series();
@@ -157,6 +161,14 @@ class CouplingDatabase {
     w(187) = c_.version[1];
     w(188) = c_.version[2];
     w(220) = 28;
+    // The time-domain controller blocks (array 676): 146 words for each
+    // PID system.
+    int positioned = c_.dynamic_positioning ? 1 : 0;
+    for (const CouplingBody& d : described_) positioned += d.positioning ? 1 : 0;
+    w(134) = 146 * positioned;
+    // The time domain's spline and thruster-command work area (array 672):
+    // the static set-up's length (2000, at least 30 MAXTHR and 15 MAXELM).
+    w(133) = std::max({2000, 30 * w(74), 15 * w(45)});
     std::size_t ntdm = 0;
     for (const CouplingBody& d : described_) ntdm += d.tanks.size();
     w(224) = static_cast<std::int32_t>(ntdm);  // NTDM
@@ -684,6 +696,7 @@ class CouplingDatabase {
       k[20] = 1;  // allocate
       std::copy(d.dp_reference.begin(), d.dp_reference.end(), r.begin());
       std::copy(d.dp_gains.begin(), d.dp_gains.end(), r.begin() + 15);
+      time_domain_controller(d, r);
       irw(b, 37) = 1;
       ikw(b, 72) = kKdynWords * record + 1;  // the record's first word
       ikw(b, 73) = kRdynWords * record;
@@ -712,6 +725,35 @@ class CouplingDatabase {
       }
       ikw(b, 80) = static_cast<std::int32_t>(d.thrusters.size());
     }
+  }
+
+  // The time-domain PID of a described positioned body in its RDYN record
+  // R (words from 1): the proportional gains are the static ones (16-18),
+  // the derivative gains 19-21, the integral gains 22-24, the notch filters
+  // at the sea's peak frequency (25, Hz), the low-pass position filters at
+  // 26-28 (Hz) and 29 the notch's depth (0). With no controller described
+  // the derivative gains give 0.7 of critical damping with the body's
+  // surge and sway mass and yaw inertia (mass and added mass).
+  void time_domain_controller(const CouplingBody& d, std::span<float> r) {
+    std::array<float, 3> derivative = d.dp_derivative, integral = d.dp_integral;
+    float filter = d.dp_filter;
+    if (filter <= 0.0F) {
+      const auto added = [&](int k) {
+        return d.added_mass.size() == 36 ? d.added_mass[static_cast<std::size_t>(7 * k)] : 0.0F;
+      };
+      const std::array<float, 3> mass = {d.mass_inertia[0] + added(0),
+                                         d.mass_inertia[0] + added(1),
+                                         d.mass_inertia[6] + added(5)};
+      for (std::size_t k = 0; k < 3; ++k)
+        derivative[k] = 1.4F * std::sqrt(std::max(d.dp_gains[k], 0.0F) * mass[k]);
+      integral = {};
+      filter = 0.2F;
+    }
+    std::copy(derivative.begin(), derivative.end(), r.begin() + 18);
+    std::copy(integral.begin(), integral.end(), r.begin() + 21);
+    r[24] = c_.sea[1] > 0.0F ? 1.0F / c_.sea[1] : 0.1F;
+    r[25] = r[26] = r[27] = filter;
+    r[28] = 0.0F;
   }
 
   // Body 1's tanks: the integer records (kind, table length, first real,
@@ -897,14 +939,26 @@ class CouplingDatabase {
               reinterpret_cast<double*>(iwa_.data()) + static_cast<std::size_t>(iadr - 1));
     copy_ints(77, attint);
     copy_reals(78, attreal);
-    std::vector<std::int32_t> channels(7 * static_cast<std::size_t>(nbody_), 0);
-    // Each body's channels after those of the bodies before it.
-    for (int b = 1, first = 1; b <= nbody_; ++b) {
+  }
+
+  // The element-result store of the bodies' lines and thrusters (arrays
+  // 151, 152): each body's channels after those of the bodies before it,
+  // seven per line and thruster, the store large enough for all of them.
+  void element_results() {
+    int items = 0;
+    for (int b = 1; b <= nbody_; ++b) items += lines_of(b) + thrusters_of(b);
+    if (items == 0) return;
+    const std::span<std::int32_t> channels = ints(151, 7 * nbody_);
+    int first = 1;
+    for (int b = 1; b <= nbody_; ++b) {
       channels[7 * at(b)] = first;
-      first += 7 * lines_of(b);
+      first += 7 * (lines_of(b) + thrusters_of(b));
     }
-    copy_ints(151, channels);
-    copy_reals(152, std::vector<float>(7 * static_cast<std::size_t>(nsys), 0.0F));
+    floats(152, 7 * first);
+  }
+  int thrusters_of(int b) const {
+    if (b == 1 && c_.dynamic_positioning) return 2;
+    return b <= described() ? static_cast<int>(described_[at(b)].thrusters.size()) : 0;
   }
 
   // Words of the element arrays 51, 52 (records), 92, 93 (depth-table index
@@ -1050,6 +1104,11 @@ class CouplingDatabase {
       const std::size_t o = at(b) * kSeriesRecord, src = 2 * o;
       const auto on = [&](int code) { a653[o + static_cast<std::size_t>(code - 1)] = 2; };
       if (d.floating) on(9);
+      if (d.positioning) {
+        // The positioning system: its thrusters and their controller.
+        on(26);
+        on(23);
+      }
       if (d.heave_damping > 0.0F) on(10);
       if (!d.tables.drift_directions.empty() && !c_.drift_coefficients) {
         on(17);
@@ -1109,13 +1168,60 @@ class CouplingDatabase {
     floats(761, 1)[0] = c_.sea[2];
     floats(762, 1);
     if (c_.wave_method == 3) cosine_components(ctl[5]);
-    // The components: one two-word entry (real, imaginary) each.
-    std::span<float> c1 = complexes(763, 20);
-    for (int r = 0; r < 20; ++r) {
-      c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
-      c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
+    if (c_.sea_components && (c_.wave_method == 1 || c_.wave_method == 2)) {
+      fft_components(ctl, frq);
+    } else {
+      // The components: one two-word entry (real, imaginary) each.
+      std::span<float> c1 = complexes(763, 20);
+      for (int r = 0; r < 20; ++r) {
+        c1[static_cast<std::size_t>(2 * r)] = 0.01F * (r + 1);
+        c1[static_cast<std::size_t>(2 * r + 1)] = -0.005F * (r + 1);
+      }
     }
     complexes(764, 1);
+  }
+
+  // The wind sea's Fourier components of the FFT methods, as the dynamic
+  // module's own pre-stochastic phase makes them: the spectrum of the
+  // irregular condition on the grid of the pregenerated series (step
+  // dw = 2 pi / (N DTHF), at most N / 2 ordinates over its significant
+  // range), each component sqrt(S (N dw / 2)) at a phase of a fixed random
+  // sequence (array 763, the one direction of the condition); the grid index
+  // of the lowest frequency and the count in array 650 words 17 and 19, the
+  // frequencies in array 760 (step, lowest and highest; no swell) and
+  // array 767 (step and first).
+  void fft_components(std::span<std::int32_t> ctl, std::span<float> frq) {
+    const int nwf = std::max(c_.series_steps, 2);
+    float dw = frq[0];
+    int n = nwf / 2, code = 0, ierr = 0;
+    std::vector<float> S(2 * static_cast<std::size_t>(n)), epar(6);
+    const std::array<float, 7> par = {c_.sea[0], c_.sea[1], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F};
+    float wmin = 100.0F, wmax = 0.0F;
+    WAMSPC(22, n, par, 1, code, 9.81F, S, dw, wmin, wmax, epar, kUnitStderr, ierr);
+    n = std::clamp(n, 1, nwf / 2);
+    const float scale = static_cast<float>(nwf) * dw / 2.0F;
+    const std::span<float> a = complexes(763, n);
+    std::uint32_t seed = 12345U;
+    for (int j = 0; j < n; ++j) {
+      seed = 1664525U * seed + 1013904223U;
+      const float phase = 6.2831855F * static_cast<float>(seed >> 8) / 16777216.0F;
+      const float amplitude =
+          std::sqrt(std::max(S[static_cast<std::size_t>(j)], 0.0F) * scale);
+      a[2 * static_cast<std::size_t>(j)] = amplitude * std::cos(phase);
+      a[2 * static_cast<std::size_t>(j) + 1] = amplitude * std::sin(phase);
+    }
+    ctl[16] = static_cast<std::int32_t>(wmin / dw + 0.01F);
+    ctl[18] = n;
+    frq[1] = wmin;
+    frq[2] = wmin + static_cast<float>(n - 1) * dw;
+    frq[3] = frq[4] = 0.0F;
+    // The frequency record the body model's wave evaluators take the
+    // components' frequencies from: step and first of the wind sea, first
+    // and step of the (empty) swell.
+    std::span<float> f = floats(767, 6);
+    f[0] = dw;
+    f[1] = wmin;
+    f[5] = dw;
   }
 
   // The wind sea's components of the cosine-series method: the spectrum of
@@ -1178,6 +1284,11 @@ class CouplingDatabase {
     for (const int n : numbers) {
       if (DMSINF(iwa_, n, 1) <= 0) ints(n, 1);
     }
+    // The pregenerated-data control records, which the static set-up of
+    // the coupled export also reads (and clears the wave method of): the
+    // initial-condition file holds them zero.
+    if (DMSINF(iwa_, 650, 1) <= 0) ints(650, 30);
+    if (DMSINF(iwa_, 657, 1) <= 0) ints(657, 20);
   }
 
   // The one external force's text: its remote object, series file or library.

@@ -151,6 +151,14 @@ struct CouplingBody {
   bool positioning = false;
   std::array<float, 3> dp_reference{}, dp_gains{};
   std::vector<std::array<float, 4>> thrusters;
+  // Its controller in the time domain, a PID of the static gains: the
+  // derivative gains (surge, sway N s/m, yaw N m s/rad), the integral
+  // gains (N/(m s), N m/(rad s)) and the cut-off frequency of its position
+  // filters (Hz). With dp_filter 0: derivative gains of 0.7 of critical
+  // damping with the body's mass and added mass, no integral action, a
+  // cut-off of 0.2 Hz.
+  std::array<float, 3> dp_derivative{}, dp_integral{};
+  float dp_filter = 0.0F;
 };
 
 // A steady wind, the same at every body: its speed (m/s) at its reference
@@ -170,6 +178,8 @@ struct CouplingFixture {
   bool positioning = false;
   std::array<float, 3> dp_reference{}, dp_gains{};
   std::vector<std::array<float, 4>> thrusters;
+  std::array<float, 3> dp_derivative{}, dp_integral{};
+  float dp_filter = 0.0F;
   // A steady wind (wind condition 1 when wind_kind is 0 and speed above 0).
   CouplingWind wind;
   // Current condition 1: its levels (z, m, falling from 0) and velocities
@@ -189,6 +199,10 @@ struct CouplingFixture {
   int series_steps = 4096;     // ifnpre: array 650 word 16 (a power of two: word 15 its exponent)
   int last_body_step = 400;    // ifnpre: array 657 word 2
   int wave_method = 1;         // ifnpre: array 650 word 2
+  // Methods 1 and 2: the wind sea's Fourier components from `sea` on the
+  // pregenerated series' grid (arrays 650 words 17 and 19, 760, 763), in
+  // place of the writer's twenty fixed ones.
+  bool sea_components = false;
   float regular_phase = 0.0F;  // phase of the regular wave, radians
   int nbuf = 512;              // ifnpre: array 657 word 10, the body time-series block length
   int link_wanted = 0;         // control word 156: link to an external simulator (1)

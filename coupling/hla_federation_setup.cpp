@@ -73,6 +73,8 @@ bool locate_arrays(FederationSetup& r) {
   for (int i = 1; i <= s.NIMPB && s.IMPVES && sz(i) <= s.IMPVES->size(); ++i) {
     if ((*s.IMPVES)[sz(i - 1)] >= 1) continue;
     const std::string name = s.IMPNAM && sz(i) <= s.IMPNAM->size() ? (*s.IMPNAM)[sz(i - 1)] : "";
+    unit_write(r.unit, "");
+    unit_write(r.unit, ListLine().t("*** ERROR in imported body specification ***").str());
     unit_write(r.unit, ListLine()
                            .t("HLA body object ")
                            .t(hla_trimmed(name))
@@ -96,6 +98,11 @@ bool library_path(FederationSetup& r) {
   if (r.path.empty()) {
     r.progress("Warning: QUENBAR_PATH is not set...");
     r.progress("... exiting");
+    unit_write(r.unit, "");
+    unit_write(r.unit, ListLine()
+                           .t("*** ERROR - HLA COMMUNICATION SPECIFICATION needs the HLA library: "
+                              "set QUENBAR_PATH to its jar file")
+                           .str());
     return r.fail(-1);
   }
   r.progress("= " + r.path);

@@ -273,7 +273,18 @@ int send_exported_bodies(const HlaInitialData& d, int unit) {
   both(unit, ListLine().t("                      - exported bodies").str());
   for (int i = 1; i <= s.NEXPB && sz(i) <= s.IEXPB->size(); ++i) {
     const int b = (*s.IEXPB)[sz(i - 1)];
-    if (b == 0) return -6;
+    if (b == 0) {
+      // Body index 0: a floater model 0, or a vessel 0 in a run without
+      // floater models.
+      const std::string name = s.EXPNAM && sz(i) <= s.EXPNAM->size() ? (*s.EXPNAM)[sz(i - 1)] : "";
+      unit_write(unit, "");
+      unit_write(unit, ListLine().t("*** ERROR in exported body specification ***").str());
+      unit_write(unit, ListLine()
+                           .t("    HLA body object " + hla_trimmed(name) +
+                              " is neither a TENDRA vessel nor a floater model (body index 0)")
+                           .str());
+      return -6;
+    }
     std::array<double, 18> m{};
     for (int k = 0; k < 18; ++k) {
       const std::size_t p = sz(18 * (b - 1) + k);

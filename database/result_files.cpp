@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "base/record_transfer.h"
 #include "base/units.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/work_array.h"
 
 namespace tendra {
@@ -398,6 +400,44 @@ void KEYCNV(std::span<std::string> NAMES, std::span<std::int32_t> IBUF, int NNAM
                Line().A("       ** WRONG IOP :").I(IOP, 4).A(" LEGAL VALUES - 1 AND 2 ").str());
     unit_write(IPRINT, "");
   }
+}
+
+bool result_file_fits(std::span<const std::int32_t> KEY, std::span<const std::int32_t> MFP,
+                      int IPRINT) {
+  if (KEY.size() < 10) return false;
+  const std::int64_t records = unit_record_count(KEY[9]);
+  const auto key = [&](int k) -> std::int64_t { return KEY[static_cast<std::size_t>(k - 1)]; };
+  const auto key_text = [&](int k) { return "KEY(" + std::to_string(k) + ") " + std::to_string(key(k)); };
+  const auto damaged = [&](const std::string& what) {
+    file_damage_report(IPRINT, what);
+    return false;
+  };
+  for (const int k : {3, 6, 7}) {
+    if (key(k) >= 2 && key(k) <= records + (k == 7 ? 1 : 0)) continue;
+    return damaged(key_text(k) + ": NO RECORD OF THE " + std::to_string(records) + " ON FILE");
+  }
+  const std::int64_t next = key(7);
+  const auto stored = [&](std::int64_t first, std::int64_t words, const std::string& what) {
+    const std::int64_t last = first + (words + kRecordWords - 1) / kRecordWords - 1;
+    if (first >= 2 && words >= 1 && last < next) return true;
+    return damaged(what + " AT RECORDS " + std::to_string(first) + " TO " + std::to_string(last) +
+                   ", NOT BEFORE " + key_text(7) + " ON " + std::to_string(records) + " RECORDS");
+  };
+  if (!stored(key(3), 2 * key(2), "THE TABLE OF " + key_text(2)) ||
+      !stored(key(6), 2 * key(5), "THE NAMES OF " + key_text(5))) {
+    return false;
+  }
+  const std::int64_t table = std::min<std::int64_t>(key(2), static_cast<std::int64_t>(MFP.size() / 2));
+  for (std::int64_t n = 1; n <= table; ++n) {
+    const std::int64_t first = MFP[static_cast<std::size_t>(2 * n - 2)];
+    const std::int64_t count = MFP[static_cast<std::size_t>(2 * n - 1)];
+    if (first <= 0) continue;
+    if (!stored(first, count, "ARRAY " + std::to_string(n) + " OF " + std::to_string(count) +
+                                  " ELEMENTS")) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tendra

@@ -67,6 +67,16 @@ void GETRAR(int IUNIT, std::span<const std::int32_t> MFP, std::span<float> RA, i
 void GETDAR(int IUNIT, std::span<const std::int32_t> MFP, std::span<double> DA, int N, int NWE,
             int IPRINT, int& IERR);
 
+// True when the key KEY and table MFP, as read from the file on unit
+// KEY(10), lie on that file: the first records of the table, the names and
+// the next free record (KEY(3), KEY(6), KEY(7)) among its records, the
+// table and the names whole before the next free record, and so every
+// stored array of the table (a word per element at least). Otherwise the
+// damage of the watched file is reported on IPRINT (file_damage_report)
+// and false returned. For a file that a run continues or reads whole.
+bool result_file_fits(std::span<const std::int32_t> KEY, std::span<const std::int32_t> MFP,
+                      int IPRINT);
+
 // Converts NNAM names between texts and word pairs IBUF(2k-1), IBUF(2k): IOP
 // 1 texts to words (characters 1-4 and 5-6 plus two blanks), IOP 2 words to
 // texts (six characters, the rest of the text blank). Another IOP sets IERR =

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/error_stack.h"
@@ -334,15 +335,37 @@ struct Fnv64 {
 };
 
 // The record of `unit` that holds the end of the control data at `irec`,
-// and the word (from 0) where the stamp goes; false when there is no room.
-bool stamp_place(int unit, int irec, int& rec, int& at) {
+// and the word (from 0) where the stamp goes; false when there is no room
+// for `words` words.
+bool stamp_place(int unit, int irec, int& rec, int& at, int words = kStampWords) {
   const std::int64_t len = control_length_on_file(unit, irec);
   if (len == 0) return false;
   const std::int64_t used = len % kRecordWords;
-  if (used == 0 || kRecordWords - used < kStampWords) return false;
+  if (used == 0 || kRecordWords - used < words) return false;
   rec = static_cast<int>(irec + len / kRecordWords);
   at = static_cast<int>(used);
   return true;
+}
+
+// The run stamp after the model stamp: two marks, the three texts as two
+// words each (characters 1-4, 5-6 and two blanks) and a check word.
+constexpr int kRunStampWords = 9;
+
+std::array<std::int32_t, kRunStampWords> run_stamp_words(std::span<const std::string> run) {
+  std::array<std::int32_t, kRunStampWords> w{};
+  w[0] = pack4("RUNI");
+  w[1] = pack4("DENT");
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::string text = k < run.size() ? run[k].substr(0, std::min<std::size_t>(run[k].size(), 6))
+                                      : std::string();
+    text.resize(6, ' ');
+    w[2 + 2 * k] = pack4(text.substr(0, 4));
+    w[3 + 2 * k] = pack4(text.substr(4, 2) + "  ");
+  }
+  std::int32_t check = 0x1B3C5A2F;
+  for (int k = 0; k < kRunStampWords - 1; ++k) check ^= w[static_cast<std::size_t>(k)];
+  w[kRunStampWords - 1] = check;
+  return w;
 }
 
 }  // namespace
@@ -415,6 +438,49 @@ int dms_stamp_from_model(int model_unit, int model_rec, int unit, int irec) {
   std::copy(stamp.begin(), stamp.end(), r.begin() + at);
   DAWRIT(unit, rec, r, kRecordWords, st);
   return st;
+}
+
+bool dms_control_data_on_file(int unit, int irec) {
+  const std::int64_t len = control_length_on_file(unit, irec);
+  if (len == 0) return false;
+  std::vector<std::int32_t> control(static_cast<std::size_t>(len));
+  int rec = irec;
+  int st = 0;
+  DAREAD(unit, rec, control, static_cast<int>(len), st);
+  return st == 0 && tables_valid(control);
+}
+
+int dms_stamp_run(int unit, int irec, std::span<const std::string> run) {
+  int rec = 0;
+  int at = 0;
+  if (!stamp_place(unit, irec, rec, at, kStampWords + kRunStampWords)) return 0;
+  std::array<std::int32_t, kRecordWords> r{};
+  int st = 0;
+  int from = rec;
+  DAREAD(unit, from, r, kRecordWords, st);
+  if (st != 0) return st;
+  const auto stamp = run_stamp_words(run);
+  std::copy(stamp.begin(), stamp.end(), r.begin() + at + kStampWords);
+  DAWRIT(unit, rec, r, kRecordWords, st);
+  return st;
+}
+
+std::optional<std::array<std::string, 3>> dms_run_stamp(int unit, int irec) {
+  int rec = 0;
+  int at = 0;
+  if (!stamp_place(unit, irec, rec, at, kStampWords + kRunStampWords)) return std::nullopt;
+  std::array<std::int32_t, kRecordWords> r{};
+  int st = 0;
+  DAREAD(unit, rec, r, kRecordWords, st);
+  if (st != 0) return std::nullopt;
+  const auto w = std::span<const std::int32_t>(r).subspan(
+      static_cast<std::size_t>(at + kStampWords), kRunStampWords);
+  std::array<std::string, 3> run;
+  for (std::size_t k = 0; k < 3; ++k) {
+    run[k] = (unpack4(w[2 + 2 * k]) + unpack4(w[3 + 2 * k])).substr(0, 6);
+  }
+  if (!std::equal(w.begin(), w.end(), run_stamp_words(run).begin())) return std::nullopt;
+  return run;
 }
 
 std::string dms_fingerprint_text(std::uint64_t fingerprint) {

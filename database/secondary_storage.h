@@ -9,6 +9,7 @@
 // the range up to m; ranges are walked from their lower end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -54,6 +55,12 @@ void DMSDMP(std::span<std::int32_t> MCM, int IUNIT, int& IREC, int LABEL, int& I
 void DMSRST(std::span<std::int32_t> MCM, int NWIWA, int IUNIT, int IREC, int IPRINT, int LABEL,
             int& IERR);
 
+// True when the file of UNIT holds control data of an array database at
+// record IREC that DMSRST can restore: a valid header, the control data
+// whole on the file and valid element tables. A failed restore of a file
+// for which this is false is damage of that file (not of the work array).
+bool dms_control_data_on_file(int unit, int irec);
+
 // True when every array that the control data in MCM place on the file of
 // UNIT lies there whole (the file is not cut short); also true without
 // secondary storage or when UNIT is no direct-access unit.
@@ -84,6 +91,23 @@ std::optional<std::uint64_t> dms_model_stamp(int unit, int irec);
 // of the stamp's record transfers; 0 also when nothing is stamped (no room,
 // or either file holds no valid control data).
 int dms_stamp_from_model(int model_unit, int model_rec, int unit, int irec);
+
+// The run stamp of a dump: the identification of the run that wrote it,
+// three six-character texts (MURVAL's result identifier, run date and run
+// time), right after the model stamp's place in the same unused end of the
+// control data's last record, so that a restart can tell its basis run's
+// dump from another run's. Control data without room for both stamps carry
+// no run stamp.
+
+// Stamps the database at record IREC of UNIT with the texts RUN (three, each
+// cut or blank-padded to six characters). Returns the I/O status of the
+// stamp's record transfers; 0 also when nothing is stamped (no room, or no
+// valid control data).
+int dms_stamp_run(int unit, int irec, std::span<const std::string> run);
+
+// The run stamp of the database at record IREC of UNIT; none when the file
+// holds no valid control data or they carry no run stamp.
+std::optional<std::array<std::string, 3>> dms_run_stamp(int unit, int irec);
 
 // A fingerprint as 16 hexadecimal digits.
 std::string dms_fingerprint_text(std::uint64_t fingerprint);

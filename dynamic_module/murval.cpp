@@ -242,7 +242,24 @@ bool MurvalRun::start_up(std::string_view work_message, std::string_view irr_mes
   // that file's until another file's arrays are read.
   file_damage_watch(trim_trailing(files_[3]));
   DMSRST(iwa_, nwiwa_, INSPAR(26), INSPAR(3), lpri_, 30, ierr);
-  if (ierr != 0) return failed(ierr, 30);
+  if (ierr != 0) {
+    if (!dms_control_data_on_file(INSPAR(26), INSPAR(3))) {
+      file_damage_report(lpri_, "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START");
+    }
+    return failed(ierr, 30);
+  }
+  // Its arrays lie on the system file and on the model database: a file
+  // cut short is found here, not by the phase that would first miss an
+  // array.
+  if (!dms_arrays_on_file(iwa_, INSPAR(26))) {
+    file_damage_report(lpri_, "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)");
+    return failed(-1, 30);
+  }
+  if (!dms_arrays_on_file(iwa_, INSPAR(21))) {
+    file_damage_watch(trim_trailing(files_[2]));
+    file_damage_report(lpri_, "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)");
+    return failed(-1, 30);
+  }
   nla_ = INGET1(iwa_, 6, 6);
   cputab_[kMurvalInit] = CPUTIM(t0_);
   t_ = t0_ + cputab_[kMurvalInit];

@@ -749,6 +749,9 @@ void combine_element_matrices(Formation& f) {
       if (f.fo(kWDamping) > 0) {
         for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * f.C[i];
       }
+      if (mode == 2 && f.ctx.drag_tangent_formed) {
+        for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * f.ctx.drag_tangent[i];
+      }
       for (int i = 0; i < n2; ++i) ek[i] += f.K[i];
     } else if (!f.direct) {
       std::copy(f.K.begin(), f.K.begin() + n2, ek.begin());

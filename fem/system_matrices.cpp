@@ -199,8 +199,9 @@ bool form_system_element(SystemMatricesCall& c) {
       if (c.w2 == 1) {
         copy_transformation(in, out);
       } else {
-        const int k = INSPAR(11);
-        const double tol = std::pow(10.0, -((5 * k) / 8));
+        // The installation's digits do not change in a run: the tolerance
+        // is worked out once.
+        static const double tol = std::pow(10.0, -((5 * INSPAR(11)) / 8));
         double length = 0.0;
         TRACOS(out.T, in.X1, in.X2, length, word(in.ICOMP, 18), c.ctx.reference_direction, tol,
                c.unit, IERR);
@@ -347,12 +348,20 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   l.body1 = b1;
   l.body2 = b2;
   const int igrav = c.fo(kFoGravityLoad), ihyd = c.fo(kFoHydroLoad);
+  // The tangent of a time step's iteration (a pass without the predictor's
+  // effective vector) holds the drag's derivative, as the drag follows the
+  // iterated velocities. The predictor goes without: its drag comes from
+  // the velocities at the start of the step, not from its own solution.
+  const bool drag_tangent =
+      c.w1 == 2 && c.fo(kFoStiffness) == 1 && ihyd != 0 && c.fo(kFoNoEffective) != 0;
   if (c.lcons == 0) {
     if (c.w1 != 0) {
       LELMAS(m, out.XM, out.FI, out.CE, unit, IERR);
       if (!c.ok()) return false;
     }
     ELLUMP(igrav, ihyd, l, out.V3, out.V2);
+    if (drag_tangent) morison_drag_tangent(l, 1, 0, ctx.drag_tangent);
+    ctx.drag_tangent_formed = drag_tangent;
     return true;
   }
   if (c.w1 != 0) {
@@ -370,6 +379,8 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   const int end_moments = c.fo(kFoAnalysisMode) > 0 ? 2 : 0;
   ELCO12(igrav, ihyd, l, end_moments, c.fo(kFoSubmergenceMode), c.EMOM, out.V3, out.V2, unit,
          IERR);
+  if (drag_tangent) morison_drag_tangent(l, 0, c.fo(kFoSubmergenceMode), ctx.drag_tangent);
+  ctx.drag_tangent_formed = drag_tangent;
   return c.ok();
 }
 
@@ -490,6 +501,7 @@ void add_crossing_hydrostatic(SystemMatricesCall& c) {
 void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& out,
             std::span<double> EMOM, int unit, int& IERR) {
   IERR = 0;
+  ctx.drag_tangent_formed = false;
   SystemMatricesCall c{in, ctx, out, EMOM, unit, IERR};
   if (!set_system_element_kind(c)) return;
   if (!form_system_element(c)) return;

@@ -125,6 +125,55 @@ void wetted_part(const Submergence& sm, int& state, double& xi) {
   }
 }
 
+// Shape-function integrals of the consistent Morison load over [0, xi]; the
+// whole element for state 2 and the whole minus [0, xi] for state -1: lin
+// for the linear (bar and axial) shape functions, P for the beam's cubic
+// ones and their end moments.
+struct ConsistentWeights {
+  std::array<double, 4> lin;
+  std::array<double, 8> P;
+};
+
+ConsistentWeights consistent_weights(int sh, double xh) {
+  const double x = sh == 2 ? 1.0 : xh;
+  const double x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
+  ConsistentWeights w{{6 * x - 6 * x2 + 2 * x3, 3 * x2 - 2 * x3, 3 * x2 - 2 * x3, 2 * x3},
+                      {60 * x - 30 * x2 - 60 * x3 + 75 * x4 - 24 * x5,
+                       -30 * x2 + 60 * x3 - 45 * x4 + 12 * x5,
+                       60 * x3 - 75 * x4 + 24 * x5,
+                       20 * x3 - 30 * x4 + 12 * x5,
+                       30 * x2 - 45 * x4 + 24 * x5,
+                       -20 * x3 + 30 * x4 - 12 * x5,
+                       45 * x4 - 24 * x5,
+                       15 * x4 - 12 * x5}};
+  if (sh == -1) {
+    constexpr std::array<double, 4> full_lin{2, 1, 1, 2};
+    constexpr std::array<double, 8> full_P{21, -3, 9, 2, 9, -2, 21, 3};
+    for (int i = 0; i < 4; ++i) w.lin[i] = full_lin[i] - w.lin[i];
+    for (int i = 0; i < 8; ++i) w.P[i] = full_P[i] - w.P[i];
+  }
+  return w;
+}
+
+// The derivative of the drag part of the Morison load per unit length
+// (element axes, as `morison` forms it) with respect to the relative
+// velocity u: J by columns.
+void drag_derivative(const ElementLoadInput& in, const double* u, std::array<double, 9>& J) {
+  J.fill(0.0);
+  if (in.model != 1 && in.model != 14 && in.model != 2) return;
+  J[0] = 2.0 * in.quad_drag[0] * std::abs(u[0]) + in.lin_drag[0];
+  const double cross = std::sqrt(u[1] * u[1] + u[2] * u[2]);
+  for (int i = 1; i < 3; ++i) {
+    if (in.model == 2) {
+      J[i + 3 * i] = 2.0 * in.quad_drag[i] * std::abs(u[i]) + in.lin_drag[i];
+      continue;
+    }
+    J[i + 3 * i] = in.quad_drag[i] * cross + in.lin_drag[i];
+    if (cross <= 0.0) continue;
+    for (int j = 1; j < 3; ++j) J[i + 3 * j] += in.quad_drag[i] * u[i] * u[j] / cross;
+  }
+}
+
 }  // namespace
 
 void WETFRC(std::span<const double> X1, std::span<const double> X2, double ZS, float& FR1,
@@ -289,25 +338,9 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
       if (sh == -1) q1[i] = (q1[i] - xh * q2[i]) / (1.0 - xh);
     }
   }
-  // Shape-function integrals over [0, xi]; the whole element for state 2 and
-  // the whole minus [0, xi] for state -1.
-  const double x = sh == 2 ? 1.0 : xh;
-  const double x2 = x * x, x3 = x2 * x, x4 = x3 * x, x5 = x4 * x;
-  std::array<double, 4> lin{6 * x - 6 * x2 + 2 * x3, 3 * x2 - 2 * x3, 3 * x2 - 2 * x3, 2 * x3};
-  std::array<double, 8> P{60 * x - 30 * x2 - 60 * x3 + 75 * x4 - 24 * x5,
-                          -30 * x2 + 60 * x3 - 45 * x4 + 12 * x5,
-                          60 * x3 - 75 * x4 + 24 * x5,
-                          20 * x3 - 30 * x4 + 12 * x5,
-                          30 * x2 - 45 * x4 + 24 * x5,
-                          -20 * x3 + 30 * x4 - 12 * x5,
-                          45 * x4 - 24 * x5,
-                          15 * x4 - 12 * x5};
-  if (sh == -1) {
-    constexpr std::array<double, 4> full_lin{2, 1, 1, 2};
-    constexpr std::array<double, 8> full_P{21, -3, 9, 2, 9, -2, 21, 3};
-    for (int i = 0; i < 4; ++i) lin[i] = full_lin[i] - lin[i];
-    for (int i = 0; i < 8; ++i) P[i] = full_P[i] - P[i];
-  }
+  const ConsistentWeights w = consistent_weights(sh, xh);
+  const std::array<double, 4>& lin = w.lin;
+  const std::array<double, 8>& P = w.P;
   std::array<double, 12> loc{};
   const int linear_dirs = in.kind == kElementBeam ? 1 : 3;
   for (int i = 0; i < linear_dirs; ++i) {
@@ -337,6 +370,77 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
   turn_back(in.kind, loc, in.T);
   global_axes_bodies(in, sh, loc.data(), d);
   for (int i = 0; i < 2 * d; ++i) H[i] += loc[i];
+}
+
+void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std::span<double> D) {
+  const int d = dofs_per_node(in.kind), n = 2 * d;
+  const auto none = [&] { std::fill(D.begin(), D.begin() + n * n, 0.0); };
+  const double L = in.length;
+  // C[k][2a + b]: the load of direction k at node a per unit drag per length
+  // at node b, element axes.
+  std::array<std::array<double, 4>, 3> C;
+  if (lumped == 1) {
+    if (in.hydro.state == 0) return none();
+    const double h1 = in.hydro.fraction1 * L / 2.0, h2 = in.hydro.fraction2 * L / 2.0;
+    for (auto& c : C) c = {h1, 0.0, 0.0, h2};
+  } else {
+    int sh = 0;
+    double xh = 1.0;
+    wetted_part(in.hydro, sh, xh);
+    if (sh == 0) return none();
+    // The waterline extrapolation of the nodal loads, q' = A q.
+    std::array<double, 4> A{1.0, 0.0, 0.0, 1.0};
+    if (ISURF != 4 && sh == 1) A = {1.0, 0.0, 1.0 - 1.0 / xh, 1.0 / xh};
+    if (ISURF != 4 && sh == -1) A = {1.0 / (1.0 - xh), -xh / (1.0 - xh), 0.0, 1.0};
+    const ConsistentWeights w = consistent_weights(sh, xh);
+    for (int k = 0; k < 3; ++k) {
+      std::array<double, 4> B{w.lin[0] * L / 6.0, w.lin[1] * L / 6.0, w.lin[2] * L / 6.0,
+                              w.lin[3] * L / 6.0};
+      if (in.kind == kElementBeam && k > 0) {
+        B = {w.P[0] * L / 60.0, w.P[4] * L / 60.0, w.P[2] * L / 60.0, w.P[6] * L / 60.0};
+      }
+      for (int a = 0; a < 2; ++a) {
+        for (int b = 0; b < 2; ++b) C[k][2 * a + b] = B[2 * a] * A[b] + B[2 * a + 1] * A[2 + b];
+      }
+    }
+  }
+  // A beam's rotations take no part.
+  if (d != 3) none();
+  const std::array<double, 12> e = kinematics_in_element_axes(in);
+  std::array<std::array<double, 9>, 2> J;
+  drag_derivative(in, &e[0], J[0]);
+  drag_derivative(in, &e[3], J[1]);
+  const std::span<const double> T = in.T;
+  for (int b = 0; b < 2; ++b) {
+    // J T, then the block of node pair (a, b) in global axes: T^T diag(C) J T.
+    std::array<double, 9> JT;
+    for (int q = 0; q < 3; ++q) {
+      for (int k = 0; k < 3; ++k) {
+        JT[k + 3 * q] = J[b][k] * T[3 * q] + J[b][k + 3] * T[1 + 3 * q] +
+                        J[b][k + 6] * T[2 + 3 * q];
+      }
+    }
+    for (int a = 0; a < 2; ++a) {
+      const double w0 = C[0][2 * a + b], w1 = C[1][2 * a + b], w2 = C[2][2 * a + b];
+      for (int q = 0; q < 3; ++q) {
+        const double r0 = w0 * JT[3 * q], r1 = w1 * JT[1 + 3 * q], r2 = w2 * JT[2 + 3 * q];
+        for (int p = 0; p < 3; ++p) {
+          D[(a * d + p) + n * (b * d + q)] = T[3 * p] * r0 + T[1 + 3 * p] * r1 + T[2 + 3 * p] * r2;
+        }
+      }
+    }
+  }
+  // The system matrix is symmetric: the symmetric part of the derivative,
+  // over the translations of both nodes.
+  const auto at = [&](int i, int j) -> double& {
+    return D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)];
+  };
+  for (int j = 1; j < 6; ++j) {
+    for (int i = 0; i < j; ++i) {
+      const double m = 0.5 * (at(i, j) + at(j, i));
+      at(i, j) = at(j, i) = m;
+    }
+  }
 }
 
 void CONLOD(int IGRAV, int IHYD, int IWET, int IAXES, int IEND, const ElementLoadInput& in,

@@ -68,6 +68,14 @@ void ELLUMP(int IGRAV, int IHYD, const ElementLoadInput& in, std::span<double> G
 void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISURF,
             std::span<double> EMOM, std::span<double> G, std::span<double> H, int unit, int& IERR);
 
+// The derivative of the element's Morison drag (the ELLUMP form when LUMPED
+// is 1, else ELCO12's with ISURF) with respect to the flow velocities
+// relative to its nodes, global axes, into D (NDOF x NDOF by columns, the
+// nodes' translations only), made symmetric for the symmetric system matrix.
+// Its product with d(velocity)/d(displacement) is the drag's share of the
+// tangent of a time step. End bodies are left out.
+void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std::span<double> D);
+
 // Weight and Morison load of a connector body at end IEND (1 or 2) of its
 // element into 12-vectors G and H; IWET 1 when the body is in water; IAXES 2
 // takes the coefficients in element axes. IERR 0.

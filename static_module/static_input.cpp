@@ -377,7 +377,12 @@ bool open_group(StaticInputRead& r) {
     static_input::reserved_space_message(r.ipint, r.iprea, r.unit);
     return r.fail(-2);
   }
-  if (r.sequence == 1 && r.g != kGroupControl) return r.fail(-3);
+  if (r.sequence == 1 && r.g != kGroupControl) {
+    // The control group gives the analysis and run types that every other
+    // group is read against.
+    put(r.unit, Line().X(3).A("FIRST DATA GROUP MUST BE : ").A(words_text(words_of(kGroupControl), "  ")));
+    return r.fail(-3);
+  }
   r.given[r.gi()] = 1;
   return true;
 }
@@ -578,10 +583,21 @@ bool read_group(StaticInputRead& r) {
   return true;
 }
 
+// The run stops at END for the errors reported above: their count and the
+// input file, so that the stop names its reason.
+void input_errors_line(const StaticInputRead& r) {
+  const std::string name = r.files.empty() ? std::string() : trim_trailing(r.files[0]);
+  unit_write_empty(r.unit, 2);
+  put(r.unit, Line().X(3).A("** ").A(std::to_string(-r.errors)).A(" ERROR(S) IN THE INPUT FILE ").A(name).A(
+                  " - SEE THE MESSAGES ABOVE **"));
+  unit_write(r.unit, "");
+}
+
 // At END: the groups that failed and those superfluous for this analysis.
 bool report_group_results(StaticInputRead& r) {
   if (r.errors < 0) {
     r.label = 4000;
+    input_errors_line(r);
     return r.fail(-6);
   }
   r.label = 4100;
@@ -597,7 +613,10 @@ bool report_group_results(StaticInputRead& r) {
       group_status_line(r.unit, k, " IS SUPERFLUOUS FOR ", "THIS TYPE OF ANALYSIS **");
     }
   }
-  if (r.errors < 0) return r.fail(-6);
+  if (r.errors < 0) {
+    input_errors_line(r);
+    return r.fail(-6);
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/secondary_storage.h"
 #include "dynamic_module/drivers/seafloor_status_report.h"
@@ -142,6 +143,11 @@ DriverStep VivDriver::read_system_file() {
     return DriverStep::kFailed;
   }
   console("Reading IFNSYS .......");
+  // The counts of the system size what the analysis reads and allocates:
+  // the stored system is checked whole first (damage of the system file).
+  DMSFET(r.IWA, 15, 16, 60, 0, 0, 7000, IERR);
+  if (IERR != 0) return fail(7000);
+  if (!stored_system_fits(r.IWA, r.lpri)) return fail(7000);
   SYSFIL(r.IWA, 0, 1, r.ids, r.lpri, IERR);
   if (IERR != 0) return fail(7000);
   if (!static_state_stored(r.IWA, "VIVADM", r.lpri)) return fail(7000);
@@ -425,6 +431,14 @@ void VIVADM(std::span<std::int32_t> IWA, const VIV_GROUP_TABLE& table, int NWIWA
   r.VIVCTL[18] = table.response.IFRIT;
 
   DMSRST(IWA, NWIWA, INSPAR(26), 1, lpri, 1, IERR);
+  if (IERR != 0) {
+    if (!dms_control_data_on_file(INSPAR(26), 1)) {
+      file_damage_report(lpri, "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START");
+    }
+  } else if (!dms_arrays_on_file(IWA, INSPAR(26))) {
+    file_damage_report(lpri, "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)");
+    IERR = -1;
+  }
   if (IERR != 0) {
     IERR = -1;
     ERRRTN("VIVADM", 7000, lpri, IERR);

@@ -13,6 +13,7 @@
 #include "base/install_params.h"
 #include "base/run_header.h"
 #include "base/units.h"
+#include "database/file_damage.h"
 #include "database/module_files.h"
 #include "database/work_array.h"
 #include "viv_module/analysis_driver.h"
@@ -112,6 +113,9 @@ int MAIN_PELTOS() {
       allocation_lines(lpri, nwiwa);
     }
     if (iwa) {
+      // The run's arrays come from the system file: damage found in them is
+      // that file's.
+      file_damage_watch(trim_trailing(files[3]));
       VIVADM(iwa->words(), table, nwiwa, slots, lpri, IERR);
       if (IERR != 0) label = 50;
     }
@@ -122,6 +126,7 @@ int MAIN_PELTOS() {
   DATTIM(end[0], end[1], end[2], end[3], end[4], end[5]);
   const float total = CPUTIM(t0);
   WRTEND("PELTOS", end, total, slots, lpri, IERR);
+  if (label == 50 && file_damage_found()) return kPeltosDamagedFile;
   return exit_code_of_label(label);
 }
 

@@ -14,6 +14,8 @@ inline constexpr int kPeltosFiles = 1;       // files or run header (label 10)
 inline constexpr int kPeltosAllocation = 3;  // the work array (label 7010)
 inline constexpr int kPeltosInput = 4;       // the input file (label 40)
 inline constexpr int kPeltosAnalysis = 6;    // the analysis (label 50)
+// Damage found in the system file by whichever phase reads it, as input.
+inline constexpr int kPeltosDamagedFile = kPeltosInput;
 
 // The build date that the run header names.
 inline constexpr std::string_view kPeltosBuildDate = "2012-09-05 14:50:16";

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "base/error_stack.h"
+#include "base/file_utils.h"
 #include "base/install_params.h"
 #include "base/packed_text.h"
 #include "base/print_switches.h"
+#include "base/units.h"
 #include "bodies/coupled/identification_texts.h"
 #include "bodies/hla_error_print.h"
 #include "database/checkpoint.h"
@@ -103,6 +105,18 @@ void print_identification(std::span<std::int32_t> IWA, std::span<const std::int3
   };
   for (const std::string& l : lines) PRINT_HLA_ERROR(l, static_cast<int>(l.size()), LPRINT);
   PRINT_HLA_ERROR(dashes, static_cast<int>(dashes.size()), LPRINT);
+  if (IERR < 0) {
+    // The program that wrote the file put its version there: words that
+    // are no version come from another kind of file or a damaged one.
+    const std::string file = trim_trailing(unit_file_name(INSPAR(41)));
+    const std::string refused[] = {
+        "*** ERROR - THE INITIAL CONDITION FILE " + file + " HOLDS NO PROGRAM VERSION",
+        "    VERSION WORDS 186-188: " + std::to_string(word(186)) + " " +
+            std::to_string(word(187)) + " " + std::to_string(word(188)) +
+            " (0 TO 99, 0 TO 99, -9 TO 99)"};
+    WRBLNK(1, LPRINT);
+    for (const std::string& l : refused) PRINT_HLA_ERROR(l, static_cast<int>(l.size()), LPRINT);
+  }
 }
 
 }  // namespace

@@ -305,8 +305,13 @@ void INIDPC(std::span<const std::int32_t> KCTRL, int NIKBDY, std::span<const std
                  ? KDYN[static_cast<std::size_t>(at - 1)]
                  : 0;
     };
+    // Word 73 is the offset of the RDYN record, word 72 the position of the
+    // KDYN record's first word: both records are read from the word after
+    // it, so that word w here is record word w + 1 (the controller kind is
+    // KDYN word 2, the static gains RDYN words 16-18, as the force models
+    // read them).
     const auto rdyn = [&](long long w) -> float {
-      const long long at = rd + w;
+      const long long at = rd + 1 + w;
       return at >= 1 && at <= static_cast<long long>(RDYN.size())
                  ? RDYN[static_cast<std::size_t>(at - 1)]
                  : 0.0F;

@@ -357,7 +357,17 @@ bool prep_wind(TimeDomainPreparation& s, int& IERR) {
   const long long iwista = s.ctl(93);
   const int kind = iwista >= 1 ? s.v.word(69, 5 * (iwista - 1) + 5) : 0;
   const int c = kind == 1 || kind == 2 ? 2 : kind == 5 ? 3 : 0;
-  if (c == 0) return s.fail(700, IERR);
+  if (c == 0) {
+    unit_write(s.print, Line()
+                            .X(5)
+                            .A("*** ERROR - wind condition")
+                            .I(iwista, 4)
+                            .A(" of the body system has wind spectrum kind")
+                            .I(kind, 4)
+                            .str());
+    unit_write(s.print, "     a fluctuating wind can be generated for the kinds 1, 2 and 5 only");
+    return s.fail(700, IERR);
+  }
   float w[5];
   for (int k = 0; k < 5; ++k) w[k] = s.v.real(70, 7 * (iwista - 1) + k + 1);
   int seed = s.v.word(650, 10);
@@ -405,11 +415,25 @@ bool prep_external_link(TimeDomainPreparation& s, int& IERR) {
       unit_write(unit, "");
     }
     start_hla_ambassador(trimmed, static_cast<int>(trimmed.size()), 0, s.print, IERR);
-    if (IERR != 0) return s.fail(800, IERR);
+    if (IERR != 0) {
+      unit_write(s.print, "     *** ERROR - the Java HLA bridge for the link to the external "
+                          "simulator cannot be started from QUENBAR_PATH " + trimmed);
+      return s.fail(800, IERR);
+    }
   }
   const std::string host = preparation_text(s, 271);
   open_vorx_link(host, static_cast<int>(host.size()), static_cast<int>(s.ctl(157)), s.print, IERR);
-  if (IERR != 0) return s.fail(800, IERR);
+  if (IERR != 0) {
+    unit_write(s.print, Line()
+                            .X(5)
+                            .A("*** ERROR - the link to the external simulator on host ")
+                            .A(trim_trailing(host))
+                            .A(", port")
+                            .I(s.ctl(157), 6)
+                            .A(", cannot be opened")
+                            .str());
+    return s.fail(800, IERR);
+  }
   return true;
 }
 

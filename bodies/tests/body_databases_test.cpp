@@ -177,7 +177,15 @@ TEST_F(BodyDatabases, VersionOutOfRangeFailsAfterTheBox) {
     int ierr = 0;
     REAINI(iwa_, ipdms_, static_cast<int>(iwa_.size()), kPrint, ierr);
     EXPECT_EQ(ierr, third == 100 ? -1 : 0);
-    EXPECT_EQ(print.lines(), identification(third == 100 ? "--------" : "3.6rc9  "));
+    Lines want = identification(third == 100 ? "--------" : "3.6rc9  ");
+    if (third == 100) {
+      // The refusal names the file and the words that are no version.
+      want.insert(want.end(),
+                  {"", "     *** ERROR - THE INITIAL CONDITION FILE " + dir_.path("ifnini.vekta") +
+                           " HOLDS NO PROGRAM VERSION",
+                   "         VERSION WORDS 186-188: 3 6 100 (0 TO 99, 0 TO 99, -9 TO 99)"});
+    }
+    EXPECT_EQ(print.lines(), want);
     units_reset();
   }
 }

@@ -599,9 +599,9 @@ class DynamicArrays : public BodyArrays {
     }
     // The PID gains and filters, and the controller block as the set-up
     // fills it.
-    for (std::size_t w = 14; w < 23; ++w) reals(44)[w] = 1.0E4F;
-    reals(44)[23] = 0.1F;  // notch filters at 0.1 Hz, low-pass filters at 0.05 Hz
-    for (std::size_t w = 24; w < 27; ++w) reals(44)[w] = 0.05F;
+    for (std::size_t w = 15; w < 24; ++w) reals(44)[w] = 1.0E4F;
+    reals(44)[24] = 0.1F;  // notch filters at 0.1 Hz, low-pass filters at 0.05 Hz
+    for (std::size_t w = 25; w < 28; ++w) reals(44)[w] = 0.05F;
     INIDPC(array(11), array(11)[26], array(20), array(11)[27], array(21), reals(661), reals(25),
            reals(26), reals(24), array(43), reals(44), reals(658), 1, reals(50), array(675),
            reals(676), kPrint, ierr);

@@ -165,6 +165,7 @@ TEST(IntegrationParameters, InrethResamplesTheMatrixFunctionsAndRefusesShortOnes
 
 // The controller records of one body with a positioning system, in the
 // layout INIDPC reads: IKBDY words 72, 73 (KDYN, RDYN offsets) and 80
+// (its RDYN words from the record's second: the static gains at 16-18)
 // (thrusters), thruster offsets after NFIXBD + 2 MAXELM + MAXTHR words.
 struct Positioning {
   static constexpr int kNik = 120, kNir = 50;
@@ -176,7 +177,7 @@ struct Positioning {
   std::vector<float> amas = std::vector<float>(36, 0.0F);
   std::vector<float> cog = {3.0F, -1.5F, 4.0F};
   std::vector<std::int32_t> kdyn = std::vector<std::int32_t>(10, 0);
-  std::vector<float> rdyn = std::vector<float>(30, 0.0F);
+  std::vector<float> rdyn = std::vector<float>(31, 0.0F);
   std::vector<float> a658 = {0.2F};
   std::vector<float> rthr = std::vector<float>(10, 0.0F);
   std::vector<std::int32_t> a675 = std::vector<std::int32_t>(2, -1);
@@ -204,12 +205,12 @@ struct Positioning {
     amas[14] = 7.0E5F;
     amas[35] = 4.0E8F;
     kdyn[0] = 1;
-    rdyn[2] = 30.0F;  // xr
-    rdyn[3] = -4.0F;  // yr
+    rdyn[3] = 30.0F;  // xr
+    rdyn[4] = -4.0F;  // yr
     const float r[28] = {0,     0,     30,    -4,    0,     0,     0,     0,     0,     0,
                          0,     5,     6,     0.7F,  0.01F, 0.02F, 0.03F, 0.04F, 0.05F, 0.06F,
                          0.07F, 0.08F, 0.09F, 0.08F, 0.01F, 0.02F, 0.03F, 0.2F};
-    std::copy(r, r + 28, rdyn.begin());
+    std::copy(r, r + 28, rdyn.begin() + 1);
   }
   int run() {
     int ierr = 0;
@@ -246,7 +247,7 @@ TEST(IntegrationParameters, InidpcMassAboutTheReferencePointIsTheRigidBodyShift)
           << i << j;
     }
   }
-  // Block words 143-145 solve K3 x = (RDYN 12, 13, 14).
+  // Block words 143-145 solve K3 x = (RDYN 13, 14, 15).
   double k3x[3] = {};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) k3x[i] += p.block(77 + 3 * j + i) * p.block(143 + j);
@@ -303,7 +304,7 @@ TEST(IntegrationParameters, InidpcLowPassIsAButterworthFilterOfTheCutOffPeriod) 
     Positioning p;
     p.kdyn[0] = kind;
     p.kdyn[3] = 3;
-    p.rdyn[10] = 8.0F;  // Tc
+    p.rdyn[11] = 8.0F;  // Tc
     ASSERT_EQ(p.run(), 0);
     EXPECT_FLOAT_EQ(p.block(23), 1.0E5F);
     const float a1 = p.block(3), a2 = p.block(4);
@@ -344,7 +345,7 @@ TEST(IntegrationParameters, InidpcBlockLayoutsByControllerKind) {
     EXPECT_FLOAT_EQ(p.block(67), 0.09F);
     EXPECT_FLOAT_EQ(p.block(68), 12.0F);
     EXPECT_FLOAT_EQ(p.block(70), 0.4F);
-    // sign(v) sqrt(|v|) of RDYN 12 / 15 and 13 / 16.
+    // sign(v) sqrt(|v|) of RDYN 13 / 16 and 14 / 17.
     EXPECT_FLOAT_EQ(p.block(74), std::sqrt(5.0F / 0.01F));
     EXPECT_FLOAT_EQ(p.block(75), std::sqrt(6.0F / 0.02F));
     EXPECT_FLOAT_EQ(p.block(76), 0.7F);
@@ -359,7 +360,7 @@ TEST(IntegrationParameters, InidpcBlockLayoutsByControllerKind) {
   }
   {
     Positioning p;
-    p.rdyn[21] = 0.0F;  // third gain, sway
+    p.rdyn[22] = 0.0F;  // third gain, sway
     ASSERT_EQ(p.run(), 0);
     EXPECT_EQ(p.block(81), 0.0F);
     EXPECT_FLOAT_EQ(p.block(143), 5.0F / p.block(77));

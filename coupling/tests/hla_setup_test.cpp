@@ -179,7 +179,9 @@ TEST_F(HlaSetUp, CoSimulationWithoutLibraryPathStopsBeforeTheBridge) {
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(out.lines(), (Lines{" Initializing HLA communication...", " Getting QUENBAR_PATH...",
                                 " Warning: QUENBAR_PATH is not set...", " ... exiting", "",
-                                "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
+                                " *** ERROR - HLA COMMUNICATION SPECIFICATION needs the HLA "
+                                "library: set QUENBAR_PATH to its jar file",
+                                "", "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***",
                                 "   *** AT OR NEAR LABEL 1000, IERR =   -1   ***", ""}));
 }
 

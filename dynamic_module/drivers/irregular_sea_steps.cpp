@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "base/splines.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
 #include "database/result_files.h"
+#include "dynamic_module/input/dynamic_input.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 #include "fem/kernels/line_tools.h"
 
@@ -69,6 +72,33 @@ IrrSegment irr_segment(std::span<const float, 4> X, float t) {
           X[static_cast<std::size_t>(h)] - X[static_cast<std::size_t>(h - 1)]};
 }
 
+// Damage of the irregular-sea file, reported as that file's
+// (file_damage_report) whichever phase finds it.
+void irr_file_damage(int unit, std::string_view what) {
+  const std::string name = dynamic_run_file_name(6);
+  if (!name.empty()) file_damage_watch(name);
+  file_damage_report(unit, what);
+}
+
+// The values of array n as read from the file: none that is not a number,
+// and, for a kinematics block of a sea with waves, not all of them zero
+// (the series of a sea state hold no block of a still sea). Otherwise the
+// damage is reported on `unit` and false returned.
+bool irr_values_fit(std::span<const float> values, int n, bool waves, int unit) {
+  const auto bad = std::ranges::find_if(values, [](float v) { return !std::isfinite(v); });
+  if (bad != values.end()) {
+    irr_file_damage(unit, "VALUE " + std::to_string(bad - values.begin() + 1) + " OF ARRAY " +
+                              std::to_string(n) + " IS NOT A NUMBER");
+    return false;
+  }
+  if (waves && !values.empty() && std::ranges::all_of(values, [](float v) { return v == 0.0F; })) {
+    irr_file_damage(unit, "ARRAY " + std::to_string(n) + " OF " + std::to_string(values.size()) +
+                              " KINEMATICS VALUES HOLDS ONLY ZEROS");
+    return false;
+  }
+  return true;
+}
+
 struct IrrSetup {
   std::span<std::int32_t> IWA;
   int unit;
@@ -81,6 +111,7 @@ struct IrrSetup {
   }
   // A file that does not match its own control data: nothing of it is used.
   bool damaged(int label, std::string_view what) {
+    irr_file_damage(unit, what);
     fail(-1, label);
     unit_write(
         unit,
@@ -255,6 +286,7 @@ void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
                 .subspan(irs(std::int64_t{iv - 1} * (C.nt + 8) + 4), irs(C.nt));
         GETRAR(file, MPFIRR, part, slot, 1, unit, IERR);
         if (IERR != 0) return (void)s.fail(IERR, 1007);
+        if (!irr_values_fit(part, slot, false, unit)) return (void)s.fail(-1, 1007);
       }
     }
     if (rates) {
@@ -414,6 +446,7 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
     C.last_filled = 0;
     if (!block_ok(C.block)) return empty_block(1010);
     GETRAR(file, MPFIRR, BLOCKS.first(half), C.block, 1, unit, IERR);
+    if (IERR == 0 && !irr_values_fit(BLOCKS.first(half), C.block, true, unit)) IERR = -2;
     if (IERR != 0) {
       ERRRTN("IRRWAV", 1010, unit, IERR);
       return;
@@ -421,6 +454,7 @@ void IRRWAV(std::span<float> VALUES, std::span<float> BLOCKS, std::span<double> 
     C.block = C.block == last ? first : C.block + 1;
     if (!block_ok(C.block)) return empty_block(1020);
     GETRAR(file, MPFIRR, BLOCKS.subspan(half, half), C.block, 1, unit, IERR);
+    if (IERR == 0 && !irr_values_fit(BLOCKS.subspan(half, half), C.block, true, unit)) IERR = -2;
     if (IERR != 0) {
       ERRRTN("IRRWAV", 1020, unit, IERR);
       return;

@@ -38,6 +38,7 @@
 #include "dynamic_module/drivers/time_loop_services.h"
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
+#include "dynamic_module/input/control_groups.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "fem/stored_system_check.h"
 
@@ -338,7 +339,7 @@ bool linear_restart(LinearRun& r) {
   const int ratio = p > 0 ? iinp[static_cast<std::size_t>(p + 1)] : 1;
   int st = 0;
   if (r.IANAL == 3) {
-    GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st != 0) return r.fail_file(st);
   }
   r.set(13, r.damping ? 1 : 0);
@@ -551,7 +552,7 @@ bool linear_wave_setup(LinearRun& r) {
   } else {
     const int irwav = r.in_int(kLinD1, 1), irmot = r.in_int(kLinD1, 2);
     if (irwav > 0 || irmot > 0 || r.in_int(kLinD1, 3) > 0) {
-      GETKAR(r.ifnirr, r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+      st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
       if (st != 0) return r.fail_file(st);
     }
     r.irr.nves = r.nves;
@@ -1014,6 +1015,8 @@ bool linear_end_block(LinearRun& r) {
   }
   if (DMSINF(r.IWA, 196, 1) > 0) DMSREL(r.IWA, 196, r.label, st);
   DADUMP(r.IWA, r.dump, -r.NSTEP, 0, r.unit, st);
+  // The dump names its model and run, which a restart checks.
+  if (st == 0) st = stamp_dynamic_dump(r.IDLIST);
   if (st != 0) return r.fail_file(st);
   unit_write(r.unit, "");
   unit_write(

@@ -23,6 +23,7 @@
 #include "coupling/hla_wrappers.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
@@ -50,6 +51,7 @@
 #include "dynamic_module/drivers/time_loop_services.h"
 #include "dynamic_module/drivers/vessel_motions.h"
 #include "dynamic_module/drivers/visual_storage.h"
+#include "dynamic_module/input/control_groups.h"
 #include "dynamic_module/input/dynamic_input.h"
 #include "dynamic_module/input/dynamic_input_support.h"
 #include "dynamic_module/input/flow_data_import.h"
@@ -324,26 +326,24 @@ bool open_nondyn_result_file(NonlinearRun& r) {
   return st == 0 || r.file_fail(st);
 }
 
-// The working arrays of the run, zeroed.
-bool define_nondyn_arrays(NonlinearRun& r) {
-  r.label = 1120;
+// One working array of the run: its number, elements and words per element.
+struct NondynArray {
+  int n;
+  std::int64_t count;
+  int nwpe;
+};
+
+// The working arrays that the run defines at its start (after the three of
+// the seafloor state, which it defines first), with the sizes the model
+// gives them; a restart takes them with its basis run's dump.
+std::vector<NondynArray> nondyn_working_arrays(NonlinearRun& r) {
   const std::int64_t nnod = r.mpar(1), nel = r.mpar(2), ndof = r.mpar(3), neq = r.mpar(11);
   const int wi = INSPAR(5), ws = INSPAR(6), wd = INSPAR(7);
   const std::int64_t nves = std::max(r.NVES, 1);
   const std::int64_t mass = r.keypar(46) == 1 ? r.mpar(12) : neq;
-  if (r.a().ints(kNlIsthor).empty()) {
-    if (!r.define(kNlIsthor, 4 * nel, wi) || !r.define(kNlDref, 4 * nel, ws) ||
-        !r.define(kNlDislas, r.keypar(7) * nnod, wd)) {
-      return false;
-    }
-    std::ranges::fill(r.a().ints(kNlIsthor), 1);
-  }
   const std::int64_t nrec = nodal_load_records(r.IWA).total();
-  const struct {
-    int n;
-    std::int64_t count;
-    int nwpe;
-  } arrays[] = {
+  std::vector<NondynArray> arrays = {
+      {kNlIsthor, 4 * nel, wi}, {kNlDref, 4 * nel, ws}, {kNlDislas, r.keypar(7) * nnod, wd},
       {201, 8 * nrec + 8, wi}, {kStepSaveTable, 240, wi},
       {193, std::max(6LL * r.keypar(63), 6LL), ws}, {194, std::max(4LL * r.keypar(61), 4LL), ws},
       {kNlSuperb, std::max(4LL * r.keypar(61), 4LL), ws}, {200, 1, ws},
@@ -363,20 +363,34 @@ bool define_nondyn_arrays(NonlinearRun& r) {
       {139, nnod, wd}, {140, neq, wd}, {kNlVvelst, ndof, wd}, {kNlVvelen, ndof, wd},
       {kNlVaccst, ndof, wd}, {kNlVaccen, ndof, wd}, {kNlVeloc, ndof, wd}, {155, 3 * nnod, wd},
       {156, 2 * ndof, wd}, {163, 144 * nel, wd}};
-  for (const auto& d : arrays) {
+  for (int h = 0; h < kSupportHistoryRows; ++h) {
+    arrays.push_back({kSupportHistoryArray + h, 6 * nnod, wd});
+  }
+  arrays.push_back({kNlIpdyn, 60, wi});
+  return arrays;
+}
+
+// The working arrays of the run, zeroed.
+bool define_nondyn_arrays(NonlinearRun& r) {
+  r.label = 1120;
+  const std::vector<NondynArray> arrays = nondyn_working_arrays(r);
+  if (r.a().ints(kNlIsthor).empty()) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!r.define(arrays[k].n, arrays[k].count, arrays[k].nwpe)) return false;
+    }
+    std::ranges::fill(r.a().ints(kNlIsthor), 1);
+  }
+  for (std::size_t k = 3; k < arrays.size(); ++k) {
+    const NondynArray& d = arrays[k];
     if (!r.a().ints(d.n).empty()) continue;
     if (!r.define(d.n, d.count, d.nwpe)) return false;
   }
-  for (int h = 0; h < kSupportHistoryRows; ++h) {
-    const int n = kSupportHistoryArray + h;
-    if (r.a().ints(n).empty() && !r.define(n, 6 * nnod, wd)) return false;
-  }
-  if (r.a().ints(kNlIpdyn).empty() && !r.define(kNlIpdyn, 60, wi)) return false;
   init_envelope_extremes(r.keypar(69), r.a().dbls(kNlExtremes), r.keypar(61),
                          r.a().reals(kNlSuperb));
   int pos = 0, st = 0;
   std::array<std::int32_t, 1> messages{r.unit};
   ARBOOK(r.IWA, "IPDYN ", pos, 60, "CTRL", "IN", messages, st);
+  const std::int64_t nves = std::max(r.NVES, 1);
   if (st == 0) ARBOOK(r.IWA, "VEDCOS", pos, static_cast<int>(9 * nves), "STRU", "DP", messages, st);
   if (st != 0) return r.fail(st);
   return r.refresh_start();
@@ -419,7 +433,7 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   r.IRWAV = r.gi(kNlIrregular, 1);
   r.IRMOT = r.gi(kNlIrregular, 2);
   if (r.IRWAV > 0 || r.IRMOT > 0 || r.gi(kNlIrregular, 3) > 0) {
-    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st < 0) return r.file_fail(st);
   }
   r.irregular.nves = r.NVES;
@@ -690,13 +704,36 @@ bool nondyn_restart_loads(NonlinearRun& r) {
   return nondyn_flow_reading_position(r);
 }
 
+// A restart goes on with the working arrays of its basis run as the dump
+// holds them: each that the run sizes with the elements this model gives
+// it, in its own element size, and the step-save areas holding the slots of their table.
+// A dump of another method is left to the restart's method check.
+bool nondyn_restored_arrays_fit(NonlinearRun& r) {
+  if (array_word(r.IWA, kNlIpdyn, 17).value_or(0) != 2) return true;
+  const std::vector<NondynArray> arrays = nondyn_working_arrays(r);
+  // The seafloor state's three come from the static module when it has
+  // seafloor contact, in its own sizes.
+  for (std::size_t k = 3; k < arrays.size(); ++k) {
+    const NondynArray& d = arrays[k];
+    const std::int64_t held = DMSINF(r.IWA, d.n, 1), size = DMSINF(r.IWA, d.n, 2);
+    const std::int64_t need = std::max<std::int64_t>(d.count, 1);
+    if (held >= need && size == d.nwpe) continue;
+    file_damage_report(r.unit, "ARRAY " + std::to_string(d.n) + " OF " + std::to_string(held) +
+                                   " ELEMENTS OF " + std::to_string(size) + " WORDS, NOT " +
+                                   std::to_string(need) + " OF " + std::to_string(d.nwpe));
+    return false;
+  }
+  return restored_step_save_fits(r.IWA, r.unit);
+}
+
 bool nondyn_restart(NonlinearRun& r) {
   r.label = 1100;
+  if (!nondyn_restored_arrays_fit(r)) return r.fail(-1);
   int st = 0;
   GETKAR(INSPAR(24), r.KEYDYN, r.IDLIST, r.MPFDYN, 4, st);
   if (st < 0) return r.file_fail(st);
   if (r.IANAL == 3) {
-    GETKAR(INSPAR(23), r.KEYIRR, r.IDLIRR, r.MPFIRR, 4, st);
+    st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st < 0) return r.file_fail(st);
   }
   const int p = restart_parameters_position();
@@ -1694,6 +1731,8 @@ void nondyn_normal_end(NonlinearRun& r) {
     }
   }
   DADUMP(r.IWA, INSPAR(34), 0, 0, r.unit, st);
+  // The dump names its model and run, which a restart checks.
+  if (st == 0) st = stamp_dynamic_dump(r.IDLIST);
   if (st != 0) {
     r.fail(st);
     return;

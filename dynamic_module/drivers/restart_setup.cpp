@@ -14,6 +14,7 @@
 #include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
+#include "dynamic_module/input/dynamic_input.h"
 #include "fem/kernels/integration_constants.h"
 
 namespace tendra {
@@ -23,6 +24,9 @@ namespace {
 // Data groups of the dynamic input read here.
 constexpr int kRestartC4 = 8, kRestartD1 = 9, kRestartTimePara = 12, kRestartE1 = 17,
               kRestartSlug = 22, kRestartE7 = 30, kRestartFlowData = 39;
+
+// Words of the run header (array 13 of the result file) that a restart reads.
+constexpr int kRestartHeaderWords = 11;
 
 int restart_nint(double x) { return static_cast<int>(std::lround(x)); }
 
@@ -113,13 +117,52 @@ bool restart_layout_fits(const RestartState& s) {
   return false;
 }
 
+// The dynamic result file that the restart continues, as its key KEY and
+// table MFP were read: on its records (result_file_fits), and the two
+// arrays the restart rewrites in place, the control words (array 1, no
+// longer than array 132) and the run header (array 13, its 11 words read
+// here and at most 20), stored. Otherwise the damage is reported.
+bool restart_result_file_fits(const RestartState& s) {
+  if (!result_file_fits(s.KEY, s.MFP, s.unit)) return false;
+  const auto damaged = [&](const std::string& what) {
+    file_damage_report(s.unit, what);
+    return false;
+  };
+  const std::int64_t table =
+      std::min<std::int64_t>(s.KEY[1], static_cast<std::int64_t>(s.MFP.size() / 2));
+  const auto length_within = [&](std::int64_t n, std::int64_t low, std::int64_t high) {
+    if (n > table || s.MFP[static_cast<std::size_t>(2 * n - 2)] <= 0) {
+      return damaged("ARRAY " + std::to_string(n) + " NOT STORED");
+    }
+    const std::int64_t held = s.MFP[static_cast<std::size_t>(2 * n - 1)];
+    if (held >= low && held <= high) return true;
+    return damaged("ARRAY " + std::to_string(n) + " OF " + std::to_string(held) +
+                   " ELEMENTS, NOT " + std::to_string(low) +
+                   (low == high ? std::string() : " TO " + std::to_string(high)));
+  };
+  return length_within(1, 1, static_cast<std::int64_t>(s.ipdyn.size())) &&
+         length_within(13, kRestartHeaderWords, static_cast<std::int64_t>(s.header.size()));
+}
+
+// The result file is checked as damage of its own, before the restart
+// reads or writes a word of it; the watch goes back to the dump after.
+bool restart_result_file_checked(const RestartState& s) {
+  const std::string name = dynamic_run_file_name(7);
+  if (name.empty()) return restart_result_file_fits(s);
+  const std::string dump = file_damage_watched();
+  file_damage_watch(name);
+  if (!restart_result_file_fits(s)) return false;
+  file_damage_watch(dump);
+  return true;
+}
+
 bool restart_scalars(RestartState& s) {
   RestartRun& run = s.run;
   run.block_counter = run.last_filled = run.last_period_step = 0;
   s.ipdyn = s.a.ints(132);
   if (s.ipdyn.size() < 40 || !s.a.fetch({15, 16, 101, 102, 103, 104}, 1000)) return s.fail(-1);
   s.old = {s.ipd(2), s.ipd(5), s.ipd(8), s.ipd(3), s.ipd(6), s.ipd(9)};
-  if (!restart_layout_fits(s)) return s.fail(-1);
+  if (!restart_layout_fits(s) || !restart_result_file_checked(s)) return s.fail(-1);
   const int digits = INSPAR(11);
   run.tolerance = std::pow(10.0, -std::floor(5.0 * digits / 8.0));
   if (s.ipd(17) == 1) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "base/error_stack.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "fem/kernels/integration_constants.h"
 
@@ -192,6 +194,35 @@ void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
       return;
     }
   }
+}
+
+bool restored_step_save_fits(std::span<std::int32_t> IWA, int unit) {
+  const ArrayViews views(IWA);
+  const std::array<int, 3> areas = {kStepSaveInts, kStepSaveReals, kStepSaveDbls};
+  const auto held = [&](int n) -> std::int64_t { return std::max(DMSINF(IWA, n, 1), 0); };
+  if (std::ranges::all_of(areas, [&](int n) { return held(n) == 0; })) return true;
+  const std::span<const std::int32_t> table = views.ints(kStepSaveTable);
+  if (table.size() < 6 * kSlots) {
+    file_damage_report(unit, "STEP SAVE TABLE (ARRAY " + std::to_string(kStepSaveTable) + ") OF " +
+                                 std::to_string(table.size()) + " WORDS, NOT " +
+                                 std::to_string(6 * kSlots));
+    return false;
+  }
+  for (int area = 0; area < 3; ++area) {
+    const std::int64_t length = held(areas[static_cast<std::size_t>(area)]);
+    for (int s = 1; s <= kSlots; ++s) {
+      const std::int64_t start = table[static_cast<std::size_t>(2 * area * kSlots + s - 1)];
+      const std::int64_t len = table[static_cast<std::size_t>((2 * area + 1) * kSlots + s - 1)];
+      if (len == 0 || (len > 0 && start >= 1 && start - 1 + len <= length)) continue;
+      file_damage_report(unit, "SLOT " + std::to_string(s) + " OF ARRAY " +
+                                   std::to_string(areas[static_cast<std::size_t>(area)]) +
+                                   " AT WORD " + std::to_string(start) + " OF " +
+                                   std::to_string(len) + ", OUTSIDE ITS " +
+                                   std::to_string(length));
+      return false;
+    }
+  }
+  return true;
 }
 
 StepSaveArrays step_save_arrays(std::span<std::int32_t> IWA) {

@@ -31,6 +31,13 @@ inline constexpr int kStepSaveDbls = 233;
 void INIVAR(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
             std::span<std::int32_t> TABLE, int unit, int& IERR);
 
+// True when the save table and areas that a restart takes with its basis
+// run's dump can serve STPSAV: none of the areas (231 to 233), or all three
+// with a table (array 230) of 240 words whose slots lie inside their areas.
+// Otherwise the damage is reported on `unit` (file_damage_report) and false
+// returned.
+bool restored_step_save_fits(std::span<std::int32_t> IWA, int unit);
+
 // The arrays that STPSAV saves, in slot order, as the array database holds
 // them when the binding is made. The slot that is never used (single 2)
 // and arrays without storage are empty; double slot 25 keeps the winch line

@@ -15,6 +15,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/release_compact.h"
@@ -226,7 +227,11 @@ bool tdi_viv(TdiRun& r, const TdiEntry& s) {
   // The driver takes the start table afresh after the initialisation, so
   // the import need not enter its arrays there. The file stays open for the
   // VIV response plots at the end of the run.
+  // Damage found in the file is its own.
+  const std::string watched = file_damage_watched();
+  file_damage_watch(name);
   REAVIV(r.IWA, {}, s.reals, viv_unit, r.unit, st);
+  if (!file_damage_found()) file_damage_watch(watched);
   if (st == 0) return true;
   int closed = 0;
   CLSFIL(viv_unit, 1, 0, 0, closed);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <new>
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "base/install_params.h"
 #include "base/units.h"
 #include "database/array_views.h"
+#include "database/file_damage.h"
 #include "database/numbered_arrays.h"
 #include "database/result_files.h"
 #include "environment/waves/uniform_draws.h"
@@ -120,11 +123,77 @@ bool viv_import_model(VivImport& r) {
   return true;
 }
 
+// Reports damage of the VIV result file (file_damage_report) and fails.
+bool viv_import_damaged(VivImport& r, const std::string& what) {
+  file_damage_report(r.unit, what);
+  return r.fail(-1);
+}
+
+// True when `words` words from record `first` lie on the file, which has
+// `records` records.
+bool viv_import_on_file(std::int64_t first, std::int64_t words, std::int64_t records) {
+  return first >= 2 && words >= 0 && first - 1 + (words + kRecordWords - 1) / kRecordWords <= records;
+}
+
+// The key's counts against the file before anything is sized by them: the
+// table (two words an array) and the identifiers (two words each) on the
+// file's records.
+bool viv_import_key_fits(VivImport& r) {
+  const std::int64_t records = unit_record_count(r.IUNIT);
+  const auto key = [&](int k) -> std::int64_t { return r.key[static_cast<std::size_t>(k - 1)]; };
+  const auto text = [&](int k) { return "KEY(" + std::to_string(k) + ") " + std::to_string(key(k)); };
+  for (const auto& [count, at, what] : {std::tuple{2, 3, "TABLE"}, std::tuple{5, 6, "NAMES"}}) {
+    if (key(count) >= 1 && viv_import_on_file(key(at), 2 * key(count), records)) continue;
+    return viv_import_damaged(r, std::string("THE ") + what + " OF " + text(count) + " AT " +
+                                     text(at) + " BEYOND THE " + std::to_string(records) +
+                                     " RECORDS OF THE FILE");
+  }
+  return true;
+}
+
+// The entry of key n in the table, when it is stored: `words` words a
+// value of its count on the file's records.
+bool viv_import_entry_fits(VivImport& r, int n, int words) {
+  const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
+  if (n < 1 || k + 1 >= r.table.size() || r.table[k] <= 0) return true;
+  const std::int64_t records = unit_record_count(r.IUNIT);
+  const std::int64_t first = r.table[k], count = r.table[k + 1];
+  if (count >= 0 && viv_import_on_file(first, count * words, records)) return true;
+  return viv_import_damaged(r, "KEY " + std::to_string(n) + " OF " + std::to_string(count) +
+                                   " VALUES AT RECORD " + std::to_string(first) + " BEYOND THE " +
+                                   std::to_string(records) + " RECORDS OF THE FILE");
+}
+
+// The number N of response frequencies against the file and the model: its
+// five blocks of keys within the table, the frequencies and their values
+// stored with N each, and no more frequencies than the model's equations
+// (one response mode each at most).
+bool viv_import_count_fits(VivImport& r) {
+  const std::int64_t N = r.ctl[16];
+  const std::int64_t table = static_cast<std::int64_t>(r.table.size() / 2);
+  const std::string count = "RESPONSE FREQUENCIES " + std::to_string(N) + " (WORD 17 OF KEY 11)";
+  if (N < 0 || N > r.neq || 5 * N + 13 > table) {
+    return viv_import_damaged(r, count + " OUTSIDE 0 TO " + std::to_string(r.neq) +
+                                     " EQUATIONS AND THE KEYS OF A TABLE OF " +
+                                     std::to_string(table));
+  }
+  for (const int n : {12, 13}) {
+    if (N == 0 || r.stored(n) == N) continue;
+    return viv_import_damaged(r, count + ", BUT KEY " + std::to_string(n) + " OF " +
+                                     std::to_string(r.stored(n)) + " VALUES");
+  }
+  return viv_import_entry_fits(r, 12, 1) && viv_import_entry_fits(r, 13, 1);
+}
+
 // The key record, the identifiers, the file-pointer table and keys 11 to 13.
 bool viv_import_directory(VivImport& r) {
   int st = 0;
   GETKAR(r.IUNIT, r.key, r.names, r.table, 1, st);
-  if (st < 0) return r.fail(-1);
+  if (st < 0) {
+    return viv_import_damaged(r, "ITS KEY RECORD REFUSED BY ITS READER (STATUS " +
+                                     std::to_string(st) + ")");
+  }
+  if (!viv_import_key_fits(r)) return false;
   if (!r.allocate(r.names, viv_import_size(r.key[4])) ||
       !r.allocate(r.table, 2 * viv_import_size(r.key[1]))) {
     return false;
@@ -133,13 +202,20 @@ bool viv_import_directory(VivImport& r) {
   st = 0;
   GETKAR(r.IUNIT, r.key, r.names, r.table, 2, st);
   if (st >= 0) GETKAR(r.IUNIT, r.key, r.names, r.table, 3, st);
-  if (st < 0) return r.fail(-1);
+  if (st < 0) {
+    return viv_import_damaged(r, "ITS NAMES OR TABLE REFUSED BY THEIR READER (STATUS " +
+                                     std::to_string(st) + ")");
+  }
   // The control record has 20 words; a shorter one reads as zeros beyond.
-  if (!r.allocate(r.ctl, viv_import_size(std::max(r.stored(11), 20)))) return false;
+  if (!viv_import_entry_fits(r, 11, 1) ||
+      !r.allocate(r.ctl, viv_import_size(std::max(r.stored(11), 20)))) {
+    return false;
+  }
   st = 0;
   GETIAR(r.IUNIT, r.table, r.ctl, 11, r.unit, st);
   if (st != 0) return r.fail(-1);
-  r.N = std::max(r.ctl[16], 0);
+  if (!viv_import_count_fits(r)) return false;
+  r.N = r.ctl[16];
   std::vector<float> amp;
   if (!r.allocate(r.freq, viv_import_size(r.N)) || !r.allocate(amp, viv_import_size(r.N))) {
     return false;
@@ -198,6 +274,24 @@ bool viv_import_check_lengths(VivImport& r) {
     viv_import_message(r.unit, lines);
     return r.fail(-5);
   };
+  // The arrays read lie on the file, and the responses read, whose room
+  // is allocated at once, within its size.
+  const std::int64_t records = unit_record_count(r.IUNIT);
+  std::int64_t response_words = 0;
+  for (int i = 1; i <= r.N; ++i) {
+    if (r.sel[static_cast<std::size_t>(i - 1)] == 0) continue;
+    if (!viv_import_entry_fits(r, r.N + 13 + i, 2)) return false;
+    response_words += 2 * std::int64_t{std::max(r.stored(r.N + 13 + i), 0)};
+  }
+  if (response_words > records * kRecordWords) {
+    return viv_import_damaged(r, "RESPONSES OF " + std::to_string(response_words) +
+                                     " WORDS ON A FILE OF " + std::to_string(records) +
+                                     " RECORDS");
+  }
+  if (!viv_import_entry_fits(r, 3 * r.N + 13 + r.dominant, 2) ||
+      !viv_import_entry_fits(r, 4 * r.N + 13 + r.dominant, 2)) {
+    return false;
+  }
   for (int i = 1; i <= r.N; ++i) {
     if (r.sel[static_cast<std::size_t>(i - 1)] == 0) continue;
     const int n = r.stored(r.N + 13 + i);

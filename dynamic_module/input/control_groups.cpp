@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/card_items.h"
@@ -196,7 +198,17 @@ bool restore_dynamic_basis_run(std::span<std::int32_t> IWA, int& IPINT, int& IPR
                                int unit, int& IERR) {
   constexpr int label = 905;
   DMSRST(IWA, static_cast<int>(IWA.size()), INSPAR(34), INSPAR(3), unit, label, IERR);
-  if (IERR != 0) return false;
+  if (IERR != 0) {
+    if (!dms_control_data_on_file(INSPAR(34), INSPAR(3))) {
+      file_damage_report(unit, "NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START");
+    }
+    return false;
+  }
+  if (!dms_arrays_on_file(IWA, INSPAR(34))) {
+    file_damage_report(unit, "ARRAYS BEYOND THE END OF THE FILE (CUT SHORT)");
+    IERR = -1;
+    return false;
+  }
   // The three highest arrays in use, within the restored table.
   const int na = std::min(INGET1(IWA, 6, 6), DMSHDR(IWA, 1));
   DMSFET(IWA, 11, -std::min(399, DMSHDR(IWA, 1)), 0, 0, 0, label, IERR);
@@ -505,6 +517,54 @@ void READA3(std::span<std::int32_t> IINP, int IPINT, std::span<const std::string
     ERRRTN("READA3", 902, unit, IERR);
   }
   NXTCRD();
+}
+
+std::array<std::string, 3> dump_run_identification(std::span<const std::string> ids) {
+  std::array<std::string, 3> run;
+  const std::size_t fields[] = {5, 8, 9};
+  for (std::size_t k = 0; k < 3; ++k) {
+    run[k] = fields[k] < ids.size() ? fixed_width(ids[fields[k]], 6) : std::string(6, ' ');
+  }
+  return run;
+}
+
+int stamp_dynamic_dump(std::span<const std::string> ids) {
+  const int st = dms_stamp_from_model(INSPAR(21), INSPAR(3), INSPAR(34), INSPAR(3));
+  if (st != 0) return st;
+  return dms_stamp_run(INSPAR(34), INSPAR(3), dump_run_identification(ids));
+}
+
+bool restart_dump_of_basis_run(std::span<const std::string> basis, int unit) {
+  const std::string dump = dynamic_run_file_name(10);
+  const std::optional<std::uint64_t> stamp = dms_model_stamp(INSPAR(34), INSPAR(3));
+  const std::optional<std::uint64_t> model =
+      stamp ? dms_model_fingerprint(INSPAR(21), INSPAR(3)) : std::nullopt;
+  if (stamp && model && *stamp != *model) {
+    put(unit, Line()
+                  .X(3)
+                  .A("DUMP ")
+                  .A(dump)
+                  .A(" BELONGS TO ANOTHER MODEL THAN THE MODEL DATABASE ")
+                  .A(dynamic_run_file_name(3)));
+    put(unit, Line().X(3).A("MODEL FINGERPRINT OF THE DUMP ...........: ").A(dms_fingerprint_text(*stamp)));
+    put(unit, Line().X(3).A("MODEL FINGERPRINT OF THE MODEL DATABASE .: ").A(dms_fingerprint_text(*model)));
+    return false;
+  }
+  const std::optional<std::array<std::string, 3>> run = dms_run_stamp(INSPAR(34), INSPAR(3));
+  const std::array<std::string, 3> wanted = dump_run_identification(basis);
+  if (!run || *run == wanted) return true;
+  const auto text = [](const std::array<std::string, 3>& r) {
+    return r[0] + "  DATE " + r[1] + "  TIME " + r[2];
+  };
+  put(unit, Line()
+                .X(3)
+                .A("DUMP ")
+                .A(dump)
+                .A(" IS NOT THE BASIS RUN'S OF THE DYNAMIC RESULT FILE ")
+                .A(dynamic_run_file_name(7)));
+  put(unit, Line().X(3).A("RUN OF THE DUMP ..........................: ").A(text(*run)));
+  put(unit, Line().X(3).A("BASIS RUN OF GROUP A3 ON THE RESULT FILE .: ").A(text(wanted)));
+  return false;
 }
 
 void READA6(std::span<float> RINP, int& IPREA, int readflag, int unit, int& IERR) {

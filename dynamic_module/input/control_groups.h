@@ -6,6 +6,7 @@
 // given as a code number or as a four-character text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,6 +49,26 @@ void READA1(std::span<std::int32_t> IWA, int ngroups, int& IPINT, int& IPREA,
 // identifier differs (both 902). Reads the card after the group.
 void READA3(std::span<std::int32_t> IINP, int IPINT, std::span<const std::string> record, int unit,
             int& IERR);
+
+// The identification of a run that the dump of a later restart must carry
+// (fields 6, 9 and 10 of the identification list: result identifier, run
+// date and run time).
+std::array<std::string, 3> dump_run_identification(std::span<const std::string> ids);
+
+// Stamps MURVAL's dump (unit INSPAR(34)) with the fingerprint of the model
+// database (unit INSPAR(21)) and the identification of the run in `ids`,
+// as a restart checks them. Returns the I/O status (0 also when the dump
+// has no room for the stamps).
+int stamp_dynamic_dump(std::span<const std::string> ids);
+
+// True when the dump of a restart (unit INSPAR(34)) was written from this
+// model and by its basis run: a model stamp equal to the model database's
+// fingerprint and a run stamp equal to the identification `basis` that the
+// dynamic result file gives the run group A3 names. A dump without a stamp
+// cannot be told apart and is taken. Otherwise lines naming the dump, the
+// file it does not belong to and both identifications are printed on
+// `unit`.
+bool restart_dump_of_basis_run(std::span<const std::string> basis, int unit);
 
 // Group A6: the three static load scaling factors (default 1.0) at
 // RINP(IPREA..IPREA+2); IPREA + 3. readflag 0 stores the defaults without

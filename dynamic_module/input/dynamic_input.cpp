@@ -67,6 +67,7 @@ struct DynamicInputRecord {
   std::vector<std::int32_t> flags;
   int lines = 0;
   int restart_position = 0;
+  std::vector<std::string> file_names;
 };
 DynamicInputRecord& dynamic_input_record() {
   static DynamicInputRecord r;
@@ -233,6 +234,10 @@ bool DynamicInputRun::start() {
   nsbody_ = std::max(0, INGET1(iwa_, kDynKeypar, 71));
   DynamicInputRecord& rec = dynamic_input_record();
   rec.restart_position = 0;
+  rec.file_names.clear();
+  for (const std::string& f : files_) {
+    rec.file_names.push_back(trim_trailing(fixed_width(f, static_cast<std::size_t>(name_length_))));
+  }
   flow_data_reset();
   try {
     rec.flags.assign(3 * static_cast<std::size_t>(lines), 1);
@@ -480,10 +485,11 @@ bool DynamicInputRun::read_control_group() {
   DMSADR(iwa_, kDynTextArray, pos, 350, ierr);
   if (ierr != 0) return fail(-2, 1);
   std::vector<std::string> record(kIdentifierFields + kMaxIdentifiedVessels, std::string(6, ' '));
-  GETKAR(INSPAR(24), keydyn_, record, mpfdyn_, 4, ierr);
-  if (ierr < 0) return fail(-2, 1);
+  if (read_dynamic_result_key(keydyn_, record, mpfdyn_, unit_) != 0) return fail(-2, 1);
   READA3(iinp(), ipint_, record, unit_, r);
   if (r != 0) return fail(-2, 1);
+  // A dump of another model or run ends the restart with the dump's code.
+  if (!restart_dump_of_basis_run(record, unit_)) return fail(-4, 1);
   dynamic_input_record().restart_position = ipint_;
   if (iinp()[static_cast<std::size_t>(ipint_)] == 0) legal_ = "A     ";
   // The restart parameters stay where the drivers look for them; data of
@@ -718,8 +724,7 @@ bool DynamicInputRun::trim_and_read_earlier_files() {
 bool DynamicInputRun::check_irregular_identifier() {
   const std::size_t fields = std::min(idlist_.size(), idlirr_.size());
   if (irwav_ == 1 || irmot_ == 1) {
-    int ierr = 0;
-    GETKAR(INSPAR(23), keyirr_, idlirr_, mpfirr_, 4, ierr);
+    const int ierr = read_irregular_sea_key(keyirr_, idlirr_, mpfirr_, unit_);
     if (ierr < 0) return fail(ierr, 1025);
     const std::string given_id = fixed_width(idlist_[4], 6);
     const std::string on_file =
@@ -925,6 +930,50 @@ int dynamic_storage_lines() {
 
 int restart_parameters_position() {
   return dynamic_input_record().restart_position;
+}
+
+std::string dynamic_run_file_name(std::size_t slot) {
+  const std::vector<std::string>& names = dynamic_input_record().file_names;
+  return slot >= 1 && slot <= names.size() ? names[slot - 1] : std::string();
+}
+
+namespace {
+
+// The key, identification record and table of run file `slot` on
+// `file_unit` (GETKAR option 4), checked against the file's records; its
+// damage reported as that file's.
+int read_run_file_key(int file_unit, std::size_t slot, std::span<std::int32_t> KEY,
+                      std::span<std::string> IDS, std::span<std::int32_t> MPF, int unit) {
+  int ierr = 0;
+  GETKAR(file_unit, KEY, IDS, MPF, 4, ierr);
+  const std::string watched = file_damage_watched();
+  if (const std::string name = dynamic_run_file_name(slot); !name.empty()) file_damage_watch(name);
+  if (ierr < 0) {
+    file_damage_report(unit, "ITS KEY RECORD REFUSED BY ITS READER (STATUS " +
+                                 std::to_string(ierr) + ")");
+    return ierr;
+  }
+  if (ierr > 0) {
+    // Its key was written for another unit: not read further.
+    file_damage_report(unit, "KEY(10) " + std::to_string(KEY.size() >= 10 ? KEY[9] : 0) +
+                                 ": NOT ITS UNIT " + std::to_string(file_unit));
+    return -1;
+  }
+  if (!result_file_fits(KEY, MPF, unit)) return -1;
+  file_damage_watch(watched);
+  return 0;
+}
+
+}  // namespace
+
+int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                           std::span<std::int32_t> MPF, int unit) {
+  return read_run_file_key(INSPAR(23), 6, KEY, IDS, MPF, unit);
+}
+
+int read_dynamic_result_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                            std::span<std::int32_t> MPF, int unit) {
+  return read_run_file_key(INSPAR(24), 7, KEY, IDS, MPF, unit);
 }
 
 }  // namespace tendra

@@ -118,4 +118,24 @@ int dynamic_storage_lines();
 // restart run (0 in any other run).
 int restart_parameters_position();
 
+// The name of module file `slot` of the run (1 to 13, in MURVAL's order:
+// 3 the model database, 4 the system file, 6 the irregular-sea file, 7 the
+// dynamic result file, 10 the dump) as given, trailing blanks cut; empty
+// when it was not given or before INPDYN. The drivers name the file whose
+// damage they find with it.
+std::string dynamic_run_file_name(std::size_t slot);
+
+// Reads the key, identification record and table of the irregular-sea
+// file (unit INSPAR(23), GETKAR option 4) and checks them against the
+// file's records (result_file_fits). A key that its reader refuses, or a
+// table off the file, is damage of that file: reported on `unit` naming it
+// (file_damage_report) and the status returned negative; 0 otherwise.
+int read_irregular_sea_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                           std::span<std::int32_t> MPF, int unit);
+
+// As read_irregular_sea_key for the dynamic result file that a restart
+// continues (unit INSPAR(24)).
+int read_dynamic_result_key(std::span<std::int32_t> KEY, std::span<std::string> IDS,
+                            std::span<std::int32_t> MPF, int unit);
+
 }  // namespace tendra

@@ -360,6 +360,9 @@ void READD1(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
   NXTCRD();
 }
 
+// The largest exponent m of the 2^m wave-frequency steps of the series.
+constexpr int kIrrMaxSeriesExponent = 28;
+
 void READD4(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int& IPREA,
             int readflag, int unit, int& IERR) {
   IERR = 0;
@@ -409,8 +412,12 @@ void READD4(std::span<std::int32_t> IINP, std::span<float> RINP, int& IPINT, int
       .I(1LL << std::clamp(mwf, 0, 40), 10)
       .A(" = 2 **")
       .I(mwf, 3);
+  // The series are held 7 values a step in arrays of 32-bit word counts.
   if (mwf < 1) {
     wf.X(3).A("** ERROR INPUT, MIN 1");
+    IERR = -3;
+  } else if (mwf > kIrrMaxSeriesExponent) {
+    wf.X(3).A("** ERROR INPUT, MAX " + std::to_string(kIrrMaxSeriesExponent));
     IERR = -3;
   }
   put(unit, wf);

@@ -433,15 +433,28 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
     std::vector<std::string> lines;  // of the print file
     int label;                       // of INTPRP's report, 0 for none
     std::string terminal = {};       // the start of a terminal line
+    std::string reason = {};         // a line of the failure's report on standard error
   };
   const std::vector<Case> cases = {
       {"link, no path", link, "", {"-u", "QUENBAR_PATH"},
-       {"     QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"}, 0},
+       {"     QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"}, 0, "",
+       "QUENBAR_PATH ENVIRONMENT VARIABLE NOT SET"},
       // The program's own bridge start, which finds no Java runtime.
       {"link", link, "", {"QUENBAR_PATH=/opt/quenbar/lib", "JAVA_HOME=/opt/no-java"},
        {"     QUENBAR_PATH = /opt/quenbar/lib"}, 800,
-       "\nJNI ERROR: initHLAAmbassador - /opt/no-java/lib/server/libjvm.so"},
-      {"wind kind 4", wind, "", {}, {}, 700},
+       "\nJNI ERROR: initHLAAmbassador - /opt/no-java/lib/server/libjvm.so",
+       "*** ERROR - the Java HLA bridge for the link to the external simulator cannot be started "
+       "from QUENBAR_PATH /opt/quenbar/lib"},
+      // The bridge starts, and no simulator listens on the body system's
+      // host and port (localhost, 4711).
+      {"link, no simulator", link, "",
+       {std::string("QUENBAR_PATH=") + TENDRA_QUENBAR_JAR,
+        "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"},
+       {}, 800, "",
+       "*** ERROR - the link to the external simulator on host localhost, port  4711, cannot be "
+       "opened"},
+      {"wind kind 4", wind, "", {}, {}, 700, "",
+       "*** ERROR - wind condition   1 of the body system has wind spectrum kind   4"},
       {"time step 0", series, series_file(3, 0.0F, {0, 0, 0, 0, 0, 0}), {},
        {" *** ERROR. Illegal input", "       Time step         =     0.00"}, 400},
       {"101 values", series, wide, {},
@@ -466,6 +479,13 @@ TEST(CoupledMurvalRuns, TimeDomainPreparationRefusals) {
     EXPECT_TRUE(run.printed("   *** ERROR RETURN FROM ROUTINE - QAVREA - ***")) << run.print();
     if (!c.terminal.empty()) {
       EXPECT_NE(run.terminal().find(c.terminal), std::string::npos) << run.terminal();
+    }
+    if (!c.reason.empty()) {
+      // Standard error follows what the program wrote to standard output.
+      const std::string terminal = run.terminal();
+      const std::size_t failed = terminal.find(" *** MURVAL FAILED, EXIT CODE ");
+      ASSERT_NE(failed, std::string::npos) << terminal;
+      EXPECT_NE(terminal.find("\n     " + c.reason + "\n", failed), std::string::npos) << terminal;
     }
   }
 }

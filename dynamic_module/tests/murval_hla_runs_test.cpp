@@ -50,14 +50,37 @@ std::string short_irregular() {
                        {{"  1      300.0  0.1   NEW", "  1      1.0    0.1   NEW"}});
 }
 
+// The lines that a failed run writes to standard error, from its first
+// line " *** MURVAL FAILED, EXIT CODE n:" on (standard output is written
+// before them), each without its indentation.
+std::vector<std::string> failure_report(const MurvalRun& run) {
+  std::vector<std::string> report;
+  for (const std::string& l : run.terminal_lines()) {
+    if (report.empty() && l.find(" *** MURVAL FAILED, EXIT CODE ") != 0) continue;
+    const std::size_t first = l.find_first_not_of(' ');
+    report.push_back(first == std::string::npos ? std::string() : l.substr(first));
+  }
+  return report;
+}
+
+bool reports(const MurvalRun& run, const std::string& line) {
+  const std::vector<std::string> report = failure_report(run);
+  return std::find(report.begin(), report.end(), line) != report.end();
+}
+
 TEST(MurvalHlaRuns, WithoutTheLibraryPathTheSetUpStopsTheInput) {
   const MurvalRun run(with_group("irregular"));
   EXPECT_NE(run.exit_code(), 0);
-  for (const char* line : {" Initializing HLA communication...", " Getting QUENBAR_PATH...",
-                           " Warning: QUENBAR_PATH is not set...", " ... exiting",
-                           "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***"}) {
+  const std::string refusal =
+      "*** ERROR - HLA COMMUNICATION SPECIFICATION needs the HLA library: set QUENBAR_PATH to its "
+      "jar file";
+  for (const std::string& line : std::vector<std::string>{
+           " Initializing HLA communication...", " Getting QUENBAR_PATH...",
+        " Warning: QUENBAR_PATH is not set...", " ... exiting", " " + refusal,
+        "   *** ERROR RETURN FROM ROUTINE - INIHLA - ***"}) {
     EXPECT_TRUE(run.printed(line)) << line << "\n" << run.text("job.prt");
   }
+  EXPECT_TRUE(reports(run, refusal)) << run.text("terminal.txt");
 }
 
 // The group is not one of the regular-wave analysis's sections: the input
@@ -361,8 +384,13 @@ TEST(MurvalHlaRuns, RefusedSetUpsStopTheRunWithTheirLines) {
       {"an imported body on vessel 0",
        {{"  1     ship   1\n", "  0     ship   1\n"}},
        -6,
-       {" HLA body object ship corresponds to no TENDRA vessel (vessel 0)"}},
-      {"an exported floater model 0", {{"  VESS  1       rig\n", "  FLOA  0       rig\n"}}, -6, {}},
+       {" *** ERROR in imported body specification ***",
+        " HLA body object ship corresponds to no TENDRA vessel (vessel 0)"}},
+      {"an exported floater model 0",
+       {{"  VESS  1       rig\n", "  FLOA  0       rig\n"}},
+       -6,
+       {" *** ERROR in exported body specification ***",
+        "     HLA body object rig is neither a TENDRA vessel nor a floater model (body index 0)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -374,6 +402,9 @@ TEST(MurvalHlaRuns, RefusedSetUpsStopTheRunWithTheirLines) {
     }
     EXPECT_TRUE(reported(run, "INIHLA", c.ierr)) << run.text("job.prt");
     EXPECT_FALSE(run.printed(" Initializing HLA communication... completed"));
+    // Standard error names the fault in the lines of the print file.
+    const std::size_t first = c.lines[0].find_first_not_of(' ');
+    EXPECT_TRUE(reports(run, c.lines[0].substr(first))) << run.text("terminal.txt");
   }
 }
 

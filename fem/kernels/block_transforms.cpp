@@ -58,6 +58,16 @@ inline void add_cross(const std::array<double, 3>& e, const double* v, std::ptrd
 
 // P := B T for a 3x3 block B with leading dimension ld.
 inline void times_t(const double* b, std::ptrdiff_t ld, const double* t, double* p) {
+  // A diagonal block (a mass of independent directions) gives the same
+  // products without the additions of its zeros.
+  if (b[1] == 0.0 && b[2] == 0.0 && b[ld] == 0.0 && b[ld + 2] == 0.0 && b[2 * ld] == 0.0 &&
+      b[2 * ld + 1] == 0.0) {
+    const double d0 = b[0], d1 = b[ld + 1], d2 = b[2 * ld + 2];
+    for (int j = 0; j < 3; ++j) {
+      p[3 * j] = d0 * t[3 * j], p[1 + 3 * j] = d1 * t[3 * j + 1], p[2 + 3 * j] = d2 * t[3 * j + 2];
+    }
+    return;
+  }
   for (int j = 0; j < 3; ++j) {
     const double t0 = t[3 * j], t1 = t[3 * j + 1], t2 = t[3 * j + 2];
     for (int i = 0; i < 3; ++i) p[i + 3 * j] = b[i] * t0 + b[i + ld] * t1 + b[i + 2 * ld] * t2;

@@ -114,6 +114,11 @@ struct FormationContext {
   HydrostaticStiffness hydrostatic;
   std::array<double, 144> work{};               // CRS5 hydrodynamic damping, 12x12
   std::array<double, 3> reference_direction{};  // of the bar transformation
+  // The derivative of the element's drag with respect to the flow velocity
+  // relative to its nodes (NDOF x NDOF, global axes), where the formation of
+  // a time step's tangent formed it.
+  bool drag_tangent_formed = false;
+  std::array<double, 144> drag_tangent{};
 
   // NDOF from the element kind; an unknown kind keeps the previous value.
   void set_element_kind(int kind);

@@ -670,9 +670,13 @@ TEST(CoupledRuns, BodySystemsThatCannotBeCoupledStopTheGeneration) {
        "ifnini.vekta",
        {"     !   run  5-SEP-2012 14:07  by LOSTEG V-------- linked 24-DEC-2011  9:30 !",
         "     +" + std::string(71, '-') + "+", "",
+        "     *** ERROR - THE INITIAL CONDITION FILE <dir>/ifnini.vekta HOLDS NO PROGRAM VERSION",
+        "         VERSION WORDS 186-188: 3 6 100 (0 TO 99, 0 TO 99, -9 TO 99)", "",
         "   *** ERROR RETURN FROM ROUTINE - QAVREA - ***",
         "   *** AT OR NEAR LABEL 1001, IERR =   -1   ***"},
-       {}},
+       {" *** LOSTEG FAILED, EXIT CODE 5:",
+        "     *** ERROR - THE INITIAL CONDITION FILE <dir>/ifnini.vekta HOLDS NO PROGRAM VERSION",
+        "         VERSION WORDS 186-188: 3 6 100 (0 TO 99, 0 TO 99, -9 TO 99)"}},
       {"two floaters for one body",
        {},
        {},
@@ -681,7 +685,8 @@ TEST(CoupledRuns, BodySystemsThatCannotBeCoupledStopTheGeneration) {
        {"       Mismatch in number of bodies", "", "       QAVO   : NBDY   =    1",
         "       TENDRA : NSBODY =    2", "", "   *** ERROR RETURN FROM ROUTINE - QAVCHK - ***",
         "   *** AT OR NEAR LABEL 1100, IERR =   -1   ***"},
-       {}},
+       {" *** LOSTEG FAILED, EXIT CODE 5:", "     Mismatch in number of bodies",
+        "     QAVO   : NBDY   =    1", "     TENDRA : NSBODY =    2"}},
       // Word NLA + 1 of the control data: the first free word of the body
       // database, which sizes the body-system work array.
       {"damaged control data",
@@ -699,10 +704,19 @@ TEST(CoupledRuns, BodySystemsThatCannotBeCoupledStopTheGeneration) {
     const CoupledRun run(0, c.fixture, c.prepare, c.model, c.coupling);
     EXPECT_EQ(run.exit_code(), kGenerationStopped) << run.report();
     const std::vector<std::string> lines = run.print_lines();
-    EXPECT_TRUE(has_block(lines, c.print)) << run.report();
+    // A message names a file by the path that the program opened.
+    const auto in_run = [&](std::vector<std::string> want) {
+      for (std::string& l : want) {
+        if (const std::size_t at = l.find("<dir>/"); at != std::string::npos) {
+          l.replace(at, 6, run.path(""));
+        }
+      }
+      return want;
+    };
+    EXPECT_TRUE(has_block(lines, in_run(c.print))) << run.report();
     EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - GENDAT - ***"));
     if (!c.terminal.empty()) {
-      EXPECT_TRUE(has_block(run.terminal_lines(), c.terminal));
+      EXPECT_TRUE(has_block(run.terminal_lines(), in_run(c.terminal))) << run.report();
     }
     EXPECT_EQ(std::filesystem::file_size(run.path("sys.db")), 0u);
   }

@@ -204,7 +204,7 @@ void RFATSP(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
   if (!read_fatigue_controls(f, IERR)) return;
   const std::size_t n = size_of_count(f.nsect);
   const std::size_t parts = size_of_count(f.nosl);
-  if (!allocated([&] {
+  if (!allocated({{"NSECT", f.nsect}, {"NOSL", f.nosl}}, lpri, [&] {
         f.sections.assign(4 * n, 0);
         f.scf.assign(3 * n, 0.0F);
         f.slopes.assign(parts, 0.0F);

@@ -1,6 +1,10 @@
 #include "viv_module/input/input_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "base/card_items.h"
 #include "base/card_reader.h"
@@ -8,6 +12,7 @@
 #include "base/error_stack.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
+#include "base/install_params.h"
 #include "base/units.h"
 #include "viv_module/input/group_readers.h"
 #include "viv_module/input/property_checks.h"
@@ -169,6 +174,15 @@ void INIGRT(VIV_GROUP_TABLE& table) {
 
 void RINPUT(VIV_GROUP_TABLE& table, int& NWIWA, std::string_view input_name, int lpri, int& IERR) {
   IERR = 0;
+  // The counts read are checked against the input's size before they size
+  // an array.
+  std::error_code size_error;
+  const std::string input_file = unit_file_name(INSPAR(1));
+  const std::uintmax_t characters =
+      input_file.empty() || !std::filesystem::is_regular_file(input_file, size_error)
+          ? 0
+          : std::filesystem::file_size(input_file, size_error);
+  viv_input::set_input_characters(size_error ? 0 : static_cast<std::int64_t>(characters));
   std::array<int, kVivGroups> status{};
   int warnings = 0;
   NXTCRD();

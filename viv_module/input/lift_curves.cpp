@@ -89,7 +89,7 @@ bool read_default_lift_curves(VivLiftCoefficients& r, int lpri, int& IERR) {
     }
     r.default_points[c] = npts;
     VivDefaultLiftCurve& d = r.default_curves[c];
-    if (!allocated([&] {
+    if (!allocated({{"NPTS", npts}}, lpri, [&] {
           for (auto* v : {&d.fhat, &d.ad_zero, &d.ad_max, &d.cl_max, &d.cl_at_zero}) {
             v->assign(size_of_count(npts), 0.0F);
           }
@@ -130,7 +130,7 @@ bool read_table_lift_curves(VivLiftCoefficients& r, int lpri, int& IERR) {
       return false;
     }
     r.table_fhats[static_cast<std::size_t>(j)] = nf;
-    if (!allocated([&] {
+    if (!allocated({{"NF", nf}}, lpri, [&] {
           t.FHTYP2.assign(size_of_count(nf), 0.0F);
           t.points.assign(size_of_count(nf), 0);
           t.tables.assign(size_of_count(nf), VivLiftTable{});
@@ -160,7 +160,7 @@ bool read_table_lift_curves(VivLiftCoefficients& r, int lpri, int& IERR) {
       t.FHTYP2[f] = fh;
       t.points[f] = np;
       VivLiftTable& s = t.tables[f];
-      if (!allocated([&] {
+      if (!allocated({{"NPOINT", np}}, lpri, [&] {
             s.AD.assign(size_of_count(np), 0.0F);
             s.CL.assign(size_of_count(np), 0.0F);
           })) {
@@ -270,7 +270,7 @@ void RPRLCC(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
   VivLiftCoefficients r;
   r.default_count = ndef;
   r.table_count = ntab;
-  if (!allocated([&] {
+  if (!allocated({{"NDEF + NTAB", static_cast<long long>(ndef) + ntab}}, lpri, [&] {
         const std::size_t n = size_of_count(static_cast<long long>(ndef) + ntab);
         r.texts.assign(n, std::string());
         r.ids.assign(n, 0);

@@ -130,7 +130,7 @@ void RPREXZ(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
   int count = g.count;
   if (!read_property_count("RPREXZ", "Illegal number of properties : ", count, lpri, IERR)) return;
   VivExcitationZones r;
-  if (!allocated([&] {
+  if (!allocated({{"Number of properties", count}}, lpri, [&] {
         const std::size_t n = size_of_count(count);
         r.texts.assign(n, std::string());
         r.ids.assign(n, 0);
@@ -183,7 +183,7 @@ void RPRAMC(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     return;
   }
   VivAddedMassCurves r;
-  if (!allocated([&] {
+  if (!allocated({{"Number of added mass curves", count}}, lpri, [&] {
         const std::size_t n = size_of_count(count);
         r.texts.assign(n, std::string());
         r.ids.assign(n, 0);
@@ -205,7 +205,7 @@ void RPRAMC(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     }
     r.points[i] = npts;
     VivCurve& c = r.curves[i];
-    if (!allocated([&] {
+    if (!allocated({{"NPTS", npts}}, lpri, [&] {
           c.x.assign(size_of_count(npts), 0.0F);
           c.y.assign(size_of_count(npts), 0.0F);
         })) {
@@ -269,7 +269,7 @@ void RPRDPF(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     return;
   }
   VivDampingFactors r;
-  if (!allocated([&] {
+  if (!allocated({{"Number of properties", sum}}, lpri, [&] {
         const std::size_t n = size_of_count(sum);
         r.texts.assign(n, std::string());
         r.kinds.assign(n, std::string());
@@ -335,7 +335,7 @@ void RPRSTR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     return;
   }
   VivStrouhalCurves r;
-  if (!allocated([&] {
+  if (!allocated({{"Number of Strouhal number specifications", count}}, lpri, [&] {
         const std::size_t n = size_of_count(count);
         r.texts.assign(n, std::string());
         r.ids.assign(n, 0);
@@ -357,7 +357,7 @@ void RPRSTR(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     r.constant[i] = st;
     if (npts <= 0) continue;
     VivCurve& c = r.curves[i];
-    if (!allocated([&] {
+    if (!allocated({{"NPTS", npts}}, lpri, [&] {
           c.x.assign(size_of_count(npts), 0.0F);
           c.y.assign(size_of_count(npts), 0.0F);
         })) {

@@ -1,6 +1,8 @@
 #include "viv_module/input/reader_support.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "base/card_reader.h"
 #include "base/error_stack.h"
@@ -15,6 +17,26 @@ void put(int lpri, const Line& line) {
 
 void put(int lpri, std::string_view text) {
   unit_write(lpri, text);
+}
+
+namespace {
+std::int64_t input_characters = 0;
+}  // namespace
+
+void set_input_characters(std::int64_t characters) {
+  input_characters = characters;
+}
+
+bool count_fits_input(std::string_view name, long long count, int lpri) {
+  if (input_characters <= 0 || count <= input_characters) return true;
+  put(lpri, Line()
+                .X(5)
+                .A(name)
+                .A(" =")
+                .I(count, 12)
+                .A(" : more items than the " + std::to_string(input_characters) +
+                   " characters of the input file"));
+  return false;
 }
 
 void say(int lpri, std::string_view text) {

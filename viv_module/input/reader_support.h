@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/fortran_format.h"
 #include "viv_module/input/viv_group_table.h"
@@ -76,6 +78,28 @@ bool allocated(F&& f) {
   } catch (const std::length_error&) {
     return false;
   }
+}
+
+// The size in characters of the input file that the readers read, set by
+// RINPUT (0 when it is not known, as for a pipe).
+void set_input_characters(std::int64_t characters);
+
+// True when `count` items, each one of the input's, can stand in the input
+// file, which holds no more items than characters (or when its size is not
+// known); otherwise the line "<name> = <count> : more items than the <n>
+// characters of the input file" is printed and false returned.
+bool count_fits_input(std::string_view name, long long count, int lpri);
+
+// As allocated(f), after the counts that size the arrays (each a name and
+// its value) are checked against the input file (count_fits_input): a
+// count that no input of this size can give allocates nothing.
+template <class F>
+bool allocated(std::initializer_list<std::pair<std::string_view, long long>> counts, int lpri,
+               F&& f) {
+  for (const auto& [name, count] : counts) {
+    if (!count_fits_input(name, count, lpri)) return false;
+  }
+  return allocated(f);
 }
 
 // A size for an array of `count` elements (0 for a negative count).

@@ -41,7 +41,7 @@ void RSECPS(VIV_GROUP_TABLE& table, int& warnings, int lpri, int& IERR) {
     return;
   }
   std::vector<std::int32_t> work;
-  if (!allocated([&] { work.assign(6 * size_of_count(nsegp), 0); })) {
+  if (!allocated({{"NSEGP", nsegp}}, lpri, [&] { work.assign(6 * size_of_count(nsegp), 0); })) {
     report("RSECPS", 7200, lpri, IERR, -2);
     allocation_message(lpri, 1, "Error during allocation/deallocation of arrays.");
     NXTCRD();

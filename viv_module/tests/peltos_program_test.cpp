@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 constexpr int kFiles = 1;
 constexpr int kAllocation = 3;
 constexpr int kInput = 4;
-constexpr int kAnalysis = 6;
+constexpr int kDamagedFile = 4;
 
 std::string read_text(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -123,10 +123,13 @@ TEST(PeltosProgram, GoodInputsEchoEveryGroupAndStopAtTheAnalysis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const PeltosRun run(fixture(c.input));
-    EXPECT_EQ(run.exit_code(), kAnalysis) << run.report();
+    EXPECT_EQ(run.exit_code(), kDamagedFile) << run.report();
     const Lines lines = run.print_lines();
-    // The empty system file stops the analysis when its control data are read.
+    // The empty system file stops the analysis when its control data are
+    // read, as damage of that file.
     EXPECT_TRUE(has_line(lines, "     Error during transfer of array number     6"));
+    EXPECT_TRUE(has_line(
+        lines, "   DAMAGED DATABASE sys.db: NO CONTROL DATA OF AN ARRAY DATABASE AT ITS START"));
     EXPECT_TRUE(has_line(lines, "   *** ERROR RETURN FROM ROUTINE - VIVADM - ***"));
     EXPECT_TRUE(has_line(lines, "  Error(s) occurred during execution of the program. "));
     EXPECT_TRUE(has_line(lines, "  Error flag IERR =   -1"));
