@@ -292,12 +292,14 @@ bool MurvalRun::dispatch() {
     const int q = INGET1(iwa_, 103, 9);
     int irwav = q > 0 ? INGET1(iwa_, 101, q + 1) : 0;
     int irmot = q > 0 ? INGET1(iwa_, 101, q + 2) : 0;
+    int irlfm = q > 0 ? INGET1(iwa_, 101, q + 3) : 0;
     if (irunco_ == 2 && q > 0) {
       // A restart reuses the time series already on the irregular-sea file.
       if (irwav >= 2) PUTIN1(iwa_, 101, q + 1, irwav = 1);
       if (irmot >= 2) PUTIN1(iwa_, 101, q + 2, irmot = 1);
+      if (irlfm >= 2) PUTIN1(iwa_, 101, q + 3, irlfm = 1);
     }
-    if (INGET1(iwa_, 15, 71) <= 0 && irwav < 2 && irmot < 2) {
+    if (INGET1(iwa_, 15, 71) <= 0 && irwav < 2 && irmot < 2 && irlfm < 2) {
       int ignored = 0;
       DMSRL5(iwa_, kMurvalModelBase, -(nla_ - 3), 0, 0, 0, 200, ignored);
     } else {

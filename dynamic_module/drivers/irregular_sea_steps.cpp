@@ -152,6 +152,10 @@ void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
   C.irwav = iinp[irs(gi)];
   C.irmot = iinp[irs(gi + 1)];
   const int irlfm = iinp[irs(gi + 2)];
+  // A vessel that only drifts slowly moves by its total motions as one with
+  // wave-frequency motions does: the sea's preparation gave it nil
+  // wave-frequency series, so the slow motion's code stands for both.
+  if (C.irmot == 0) C.irmot = irlfm;
   C.k0 = iinp[irs(gi + 4)];
   const float dt = rinp[irs(gr)];
   const float dts = rinp[irs(tr - 1)];

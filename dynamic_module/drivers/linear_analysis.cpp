@@ -551,7 +551,7 @@ bool linear_wave_setup(LinearRun& r) {
     r.head[8] = r.views().reals(134)[0];
   } else {
     const int irwav = r.in_int(kLinD1, 1), irmot = r.in_int(kLinD1, 2);
-    if (irwav > 0 || irmot > 0) {
+    if (irwav > 0 || irmot > 0 || r.in_int(kLinD1, 3) > 0) {
       st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
       if (st != 0) return r.fail_file(st);
     }

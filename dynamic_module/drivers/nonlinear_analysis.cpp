@@ -432,13 +432,14 @@ bool nondyn_wave_setup(NonlinearRun& r) {
   }
   r.IRWAV = r.gi(kNlIrregular, 1);
   r.IRMOT = r.gi(kNlIrregular, 2);
-  if (r.IRWAV > 0 || r.IRMOT > 0) {
+  if (r.IRWAV > 0 || r.IRMOT > 0 || r.gi(kNlIrregular, 3) > 0) {
     st = read_irregular_sea_key(r.KEYIRR, r.IDLIRR, r.MPFIRR, r.unit);
     if (st < 0) return r.file_fail(st);
   }
   r.irregular.nves = r.NVES;
   INIIRR(r.IWA, r.MPFIRR, r.irregular, r.mpar(1), r.a().dbls(kNlCoodef), r.unit, st);
   if (st != 0) return r.fail(st);
+  r.IRMOT = r.irregular.irmot;
   r.DT = r.irregular.dt;
   r.head[8] = 10.0F;
   return true;

@@ -621,16 +621,6 @@ bool DynamicInputRun::check_after_end() {
       put(unit_, Line().X(3).A(dyn_words_text(dyn_words_of(g))));
     }
   }
-  // The slow motions are added to the wave-frequency motions: without those
-  // no vessel moves, and the total motions have nothing to be added to.
-  if (irlfm_ != 0 && irmot_ == 0) {
-    ++errors;
-    int report = -errors;
-    ERRRTN("INPDYN", 1100, unit_, report);
-    put(unit_, Line().X(3).A("LOW FREQUENCY MOTIONS (IRLFM) ARE ADDED TO THE WAVE FREQUENCY"));
-    put(unit_, Line().X(3).A("MOTIONS: IRMOT = NONE MOVES NO VESSEL. GIVE IRMOT OLD, NEW OR FILE"));
-    put(unit_, Line().X(3).A("(TRANSFER FUNCTIONS OF ZERO GIVE THE SLOW MOTIONS ALONE)"));
-  }
   if (!check_flow_groups()) return false;
   if (ianal_ == 1 && given(kDynStaticLoad)) {
     put(unit_, Line().A("*** WARNING from ").A("INPDYN").A(" ***"));

@@ -268,14 +268,6 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsHaveTheVarianceOfTheirSpectra) {
             0)
       << murval_read_file(dir.path("job.prt"));
   const char* motion[3] = {"surge", "sway", "yaw"};
-  // Without wave-frequency motions there is nothing for the slow motions to
-  // be added to: the input is refused with its reason.
-  std::ofstream(dir.path("alone.inp"), std::ios::binary)
-      << murval_edited(run, {{"NEW    NEW    NEW ", "NEW    NONE   NEW "}});
-  EXPECT_NE(murval_run_named(dir, "alone"), 0);
-  EXPECT_NE(murval_read_file(dir.path("alone.prt"))
-                .find("MOTIONS: IRMOT = NONE MOVES NO VESSEL. GIVE IRMOT OLD, NEW OR FILE"),
-            std::string::npos);
   for (int j = 1; j <= 3; ++j) {
     SCOPED_TRACE(motion[j - 1]);
     const std::vector<float> x = irregular_sea_reals(dir.path("job_irr.ffi"),

@@ -423,7 +423,9 @@ bool generate_wave_components(Run& r) {
     return r.stop(1000);
   }
 
-  const bool components = r.irwav >= kNew || r.irmot >= kNew || r.icomp > 0;
+  // The sea's components go on every file made in this run, a sea of slow
+  // drift alone included: the time loop's sea-surface storage reads them.
+  const bool components = r.irwav >= kNew || r.irmot >= kNew || r.irlfm >= kNew || r.icomp > 0;
   if (!components) return true;
   if (r.icomp > 0) {
     if (!r.a.fetch({kWaDwasp, kWaWwasp, kWaWeights}, 1100)) return r.stop(1100);
@@ -459,6 +461,22 @@ bool define_general_work(Run& r) {
   const int nwork = std::max({r.kin_estimate, 16 * std::max(r.nwf, r.nlf), 4 * r.nlf + 2 * r.nwf,
                               2 * r.nlf + 4, std::max(5 * f1 * d1, 6 * f1)});
   if (!define(r.IWA, kWaGeneral, nwork, 1, 1200, r.IERR)) return r.stop(1200);
+  return true;
+}
+
+// The wave-frequency records of vessel iv in a run without wave-frequency
+// motions: the header and six nil series, so that the total motions are
+// the slow drift alone and the time loop finds every series it reads.
+bool write_nil_wave_frequency_motions(Run& r, int iv) {
+  const float head[2] = {0.0f, r.dtwf};
+  const std::vector<float> nil(sz(r.nwf), 0.0f);
+  for (int k = 0; k <= 6; ++k) {
+    const std::span<const float> data = k == 0 ? std::span<const float>(head) : nil;
+    PUTRAR(r.KEY, r.MPFIRR, data, irr_wf_header_slot(iv) + k, static_cast<int>(data.size()), 1,
+           r.LUNIT, r.IERR);
+    if (r.IERR != 0) return r.stop(1240);
+    r.KEY[0] += 1;
+  }
   return true;
 }
 
@@ -498,6 +516,7 @@ bool generate_vessel_motions(Run& r, int iv) {
     if (IERR != 0) return r.stop(1240);
   }
   if (r.irlfm == kNone) return true;
+  if (wf == kNone && !write_nil_wave_frequency_motions(r, iv)) return false;
   std::array<int, 3> np{};
   std::array<std::span<const float>, 3> tables{};
   for (int j = 0; j < 3; ++j) {

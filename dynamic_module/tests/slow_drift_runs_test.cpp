@@ -1,0 +1,208 @@
+// A vessel that only drifts slowly, end to end (kavrin, losteg and murval,
+// each in a process of its own): the taut string of the fixtures with its
+// second support on vessel 1 in an irregular sea, the run asking for the
+// low-frequency motions generated from their spectra (IRLFM NEW) and no
+// wave-frequency motions (IRMOT NONE), with the sea's wave forces or
+// without them. The slow surge spectrum is a single line of the series'
+// frequency grid, w_k = k dw with dw = 2 pi / (N DTLF), so that the
+// generated surge is one cosine of amplitude sqrt(2 S(w_k) dw); the support
+// follows it in surge and stays still in the other five motions. With the
+// slow motions read from a measured series (IRLFM FILE) the support goes
+// where the series puts it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/murval_run.h"
+
+namespace tendra::test::slow_drift_runs_test {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// The series: 2048 samples of 0.5 s; the surge line k and its amplitude.
+constexpr int kSamples = 2048, kLine = 100;
+constexpr double kDtlf = 0.5, kAmplitude = 2.0;
+// The run: 30 s of 0.1 s steps; the start-up ramp lasts 10 s.
+constexpr double kDt = 0.1, kLength = 30.0, kRamp = 10.0;
+constexpr int kElements = 10;
+
+double line_spacing() {
+  return 2.0 * kPi / (kSamples * kDtlf);
+}
+
+// The string on vessel 1 in a one-parameter Pierson-Moskowitz sea.
+std::string model() {
+  std::string m = murval_string_on_vessel(kElements);
+  return murval_edited(
+      m, {{"  300.0  0          0        0", "  300.0  1          0        0"},
+          {"\nEND",
+           "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\nWAVE SPECTRUM WIND\n  4.0\n"
+           "DIRECTIONAL PARAMETERS\n  0.0\nEND"}});
+}
+
+// The surge spectrum: S on the line k, nil at its neighbours k - 1 and
+// k + 1 (a plateau of a fifth of the spacing about the line).
+std::string surge_spectrum() {
+  const double dw = line_spacing(), w = kLine * dw;
+  const double s = kAmplitude * kAmplitude / (2.0 * dw);
+  std::ostringstream t;
+  t.precision(9);
+  t << "LFMOTION SPECTRUM SURGE\n  4\n  " << w - 0.9 * dw << "  0.0\n  " << w - 0.1 * dw << "  "
+    << s << "\n  " << w + 0.1 * dw << "  " << s << "\n  " << w + 0.9 * dw << "  0.0\n";
+  return t.str();
+}
+
+// The irregular run of the nonlinear time domain, the support's
+// displacements stored at every step; `irwav` the wave indicator.
+std::string drift_run(const std::string& irwav) {
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSlow drift\nAnalysis run\n"
+     << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM001\n"
+     << "IRREGULAR RESPONSE ANALYSIS\n  1  " << kLength << "  " << kDt << "  " << irwav
+     << "  NONE  NEW   0.0   0\n"
+     << "IRREGULAR WAVE PROCEDURE\n  1  1  0  NODE  1.0  -300.0  0.0  0\n"
+     << surge_spectrum() << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  "
+     << kDtlf << "  " << kDtlf << "\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
+     << "  1  1  5  0.01  " << kRamp << "  0  0  0  0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  " << kElements + 1 << "\n"
+     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+  return in.str();
+}
+
+TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlone) {
+  for (const char* irwav : {"NEW ", "NONE"}) {
+    SCOPED_TRACE(irwav);
+    const TempDir dir("slow_drift");
+    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+    std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
+    std::ofstream(dir.path("static.inp"), std::ios::binary)
+        << murval_read_file(fixtures + "/taut_string_static.inp");
+    ASSERT_EQ(murval_run_statics(dir), 0)
+        << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+    std::ofstream(dir.path("job.inp"), std::ios::binary) << drift_run(irwav);
+    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                                 "job.txt"),
+              0)
+        << murval_read_file(dir.path("job.prt"));
+    DynamicResultFile file(dir.path("job_dyn.ffi"));
+    ASSERT_TRUE(file.ok());
+    // Past the ramp the surge is c cos(w t) + s sin(w t): least squares
+    // with the line's frequency; the other motions stay nil.
+    const double w = kLine * line_spacing();
+    const int steps = static_cast<int>(std::lround(kLength / kDt));
+    double cc = 0.0, cs = 0.0, ss = 0.0, xc = 0.0, xs = 0.0, still = 0.0;
+    int used = 0;
+    for (int step = 1; step <= steps; ++step) {
+      const std::vector<float> d = file.reals(15 + step);
+      ASSERT_GE(d.size(), 3u) << step;
+      still = std::max({still, std::abs(double(d[1])), std::abs(double(d[2]))});
+      const double t = step * kDt;
+      if (t <= kRamp + kDt) continue;
+      const double c = std::cos(w * t), s = std::sin(w * t);
+      cc += c * c, cs += c * s, ss += s * s, xc += d[0] * c, xs += d[0] * s;
+      ++used;
+    }
+    ASSERT_GT(used, 100);
+    const double det = cc * ss - cs * cs;
+    const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
+    EXPECT_NEAR(std::hypot(a, b), kAmplitude, 1e-4 * kAmplitude);
+    // The residual of the fit: the surge is that one cosine.
+    double worst = 0.0;
+    for (int step = 1; step <= steps; ++step) {
+      const double t = step * kDt;
+      if (t <= kRamp + kDt) continue;
+      const double x = file.reals(15 + step)[0];
+      worst = std::max(worst, std::abs(x - a * std::cos(w * t) - b * std::sin(w * t)));
+    }
+    EXPECT_LT(worst, 1e-4 * kAmplitude);
+    EXPECT_LT(still, 1e-6);
+  }
+}
+
+// The slow surge and sway of a measured series, starting from rest: smooth
+// enough that the spline through its 0.5 s samples is the series itself.
+double file_surge(double t) {
+  return 1.5 * (1.0 - std::cos(2.0 * kPi * t / 40.0));
+}
+double file_sway(double t) {
+  return 0.8 * (1.0 - std::cos(2.0 * kPi * t / 25.0));
+}
+
+// The irregular run with the slow motions of vessel 1 from the text file
+// drift.asc (time, surge, sway; no yaw), no wave forces and no start-up
+// ramp.
+std::string file_run() {
+  std::ostringstream in;
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSlow drift from a file\nAnalysis run\n"
+     << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM002\n"
+     << "IRREGULAR RESPONSE ANALYSIS\n  1  20.0  " << kDt << "  NONE  NONE  FILE  0.0   0\n"
+     << "LFMOTION TIME SERIES\n  1  drift.asc  ASCI  DYND  RADI  1  2  3  0\n"
+     << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  " << kDtlf << "  " << kDtlf
+     << "\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
+     << "  1  1  5  0.01  0.0  0  0  0  0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\n"
+     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  " << kElements + 1 << "\n"
+     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
+  return in.str();
+}
+
+// The support on a vessel whose slow surge and sway come from a measured
+// series (IRLFM FILE) follows that series at every step.
+TEST(SlowDriftRuns, TheSupportFollowsTheSlowMotionOfTheFile) {
+  const TempDir dir("slow_drift_file");
+  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
+  std::ofstream(dir.path("static.inp"), std::ios::binary)
+      << murval_read_file(fixtures + "/taut_string_static.inp");
+  ASSERT_EQ(murval_run_statics(dir), 0)
+      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  {
+    std::ofstream series(dir.path("drift.asc"), std::ios::binary);
+    series.precision(9);
+    for (int i = 0; i <= 120; ++i) {
+      const double t = i * kDtlf;
+      series << t << "  " << file_surge(t) << "  " << file_sway(t) << "\n";
+    }
+  }
+  std::ofstream(dir.path("job.inp"), std::ios::binary) << file_run();
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
+                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
+                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+                               "job.txt"),
+            0)
+      << murval_read_file(dir.path("job.prt"));
+  DynamicResultFile file(dir.path("job_dyn.ffi"));
+  ASSERT_TRUE(file.ok());
+  // At the file's samples (every fifth step) the support is where the file
+  // puts it; between them on the spline through the samples, which bends
+  // off the series only near its start, where the first sample is held
+  // before it.
+  double at_samples = 0.0, between = 0.0;
+  for (int step = 1; step <= 200; ++step) {
+    const std::vector<float> d = file.reals(15 + step);
+    ASSERT_GE(d.size(), 3u) << step;
+    const double t = step * kDt;
+    const double miss = std::max({std::abs(d[0] - file_surge(t)), std::abs(d[1] - file_sway(t)),
+                                  std::abs(double(d[2]))});
+    if (step % 5 == 0) {
+      at_samples = std::max(at_samples, miss);
+    } else if (t > 2.0) {
+      between = std::max(between, miss);
+    }
+  }
+  EXPECT_LT(at_samples, 1e-6);
+  EXPECT_LT(between, 1e-5);
+}
+
+}  // namespace
+}  // namespace tendra::test::slow_drift_runs_test
