@@ -1,9 +1,11 @@
-// Two floaters of one body-file description, each on mooring lines of its
-// own that the cable solver solves, reaching the static analysis: bodyfile
-// writes the coupling files, then kavrin and losteg run, each a process of
-// its own. Each floater settles where the elastic catenaries of its own
-// lines and of its riser balance its wind and its lift, and the print gives
-// each body the forces of its own lines and of its own thrusters.
+// Floaters of a body-file description on mooring lines that the cable
+// solver solves and positioned by thrusters, reaching the static analysis:
+// bodyfile writes the coupling files, then kavrin and losteg run, each a
+// process of its own. Two floaters settle each where the elastic
+// catenaries of its own lines and of its riser balance its wind and its
+// lift, and the print gives each body the forces of its own lines and of
+// its own thrusters; thrusters that start along the body's x-axis turn
+// to hold a floater against a wind across it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,13 +35,13 @@ const std::string kStatic =
     "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
     "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
 
-// bodyfile on `description`, kavrin on the two-riser fixture and losteg on
+// bodyfile on `description`, kavrin on the fixture `model` and losteg on
 // one load step of everything, in a directory of their own.
 class MooredRun {
  public:
-  explicit MooredRun(const std::string& description) : dir_("body_file_moored") {
+  MooredRun(const std::string& description, const std::string& model) : dir_("body_file_moored") {
     std::ofstream(dir_.path("bodies.txt"), std::ios::binary) << description;
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture("two_buoy_risers.inp");
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture(model);
     std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
     const std::string command =
         "cd '" + dir_.dir().string() +
@@ -197,7 +199,7 @@ TEST(BodyFileMooredBodiesRuns, EachFloaterSettlesOnItsOwnLinesAndPrintsTheirForc
       "# two floaters, each on its own chains\n"
       "WIND 20.0 0.0 10.0 0.12   # speed (m/s) at 10 m, towards x, exponent\n" +
       floaters[0].text(1) + floaters[1].text(2) + "END\n";
-  const MooredRun run(description);
+  const MooredRun run(description, "two_buoy_risers.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   const std::vector<std::string> lines = run.print_lines();
   for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
@@ -252,6 +254,59 @@ TEST(BodyFileMooredBodiesRuns, EachFloaterSettlesOnItsOwnLinesAndPrintsTheirForc
   }
   // The first body has no thrusters.
   for (const std::string& l : lines) EXPECT_EQ(l.find("Thruster forces for BODY1"), std::string::npos);
+}
+
+// A floater on its riser alone in a wind along the global y-axis, across
+// its x-axis, through a sway coefficient of 500 N s2/m2 at 30 m: its two
+// azimuthing thrusters start along the body's x-axis and must turn a
+// quarter turn, at their turning rate, to take the wind. Balanced, they
+// hold the floater at its reference on the riser's axis, each pushing
+// with half the wind against it, and it sinks only by its lift against its
+// waterplane and riser.
+TEST(BodyFileMooredBodiesRuns, ThrustersTurnToHoldTheFloaterAgainstAWindAcrossIt) {
+  constexpr double kLift = 4.0E6, kWaterplane = 2000.0, x0 = 400.0, z0 = -10.0;
+  const double U = 20.0 * std::pow(30.0 / 10.0, 0.12), wind = 500.0 * U * U;
+  std::ostringstream d;
+  d << "WIND 20.0 1.5707963 10.0 0.12   # towards y\n"
+    << "BODY BODY1\nPOSITION " << x0 << " 0.0 " << z0 << " 0.0 0.0 3.1415927\n"
+    << "MASS 2.5E6\nINERTIA 8.0E8 0.0 8.0E8 0.0 0.0 1.2E9\nCENTRE_OF_GRAVITY 0.0 0.0 1.0\n"
+    << "WATERPLANE " << kWaterplane << "\nRESTORING 1.0E12 1.0E12\nLIFT " << kLift << "\n"
+    << "WIND_COEFFICIENTS 30.0\n";
+  for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 0 500.0 0 0 0 0\n";
+  d << "POSITIONING " << x0 << " 0.0 3.1415927  0.0 0.0 0.0\n"
+    << "THRUSTER  10.0 0.0 -5.0 5.0E5\nTHRUSTER -10.0 0.0 -5.0 5.0E5\nEND\n";
+  const MooredRun run(d.str(), "coupled_buoy_riser.inp");
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  const std::vector<std::string> lines = run.print_lines();
+  for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
+  // The wind and thruster rows of the body's table (body axes).
+  std::array<double, 6> wind_row{}, thrust_row{};
+  for (const std::string& l : lines) {
+    for (auto [label, row] : {std::pair{"     Wind  ", &wind_row}, std::pair{"     Thrusters", &thrust_row}}) {
+      if (l.rfind(label, 0) != 0) continue;
+      std::istringstream in(l.substr(14));
+      for (double& v : *row) in >> v;
+    }
+  }
+  EXPECT_NEAR(wind_row[1], wind, 5e-4 * wind) << run.report();
+  EXPECT_NEAR(wind_row[0], 0.0, 1e-6 * wind);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(thrust_row[k], -wind_row[k], 5e-4 * wind) << k;
+  EXPECT_NEAR(thrust_row[5], 0.0, 5e-4 * wind);
+  // Each thruster turned across the body: half the wind along -y.
+  const std::vector<std::vector<double>> thrust =
+      rows_after(lines, "Thruster forces for BODY1", 1, 2);
+  ASSERT_EQ(thrust.size(), 2U) << run.report();
+  for (const std::vector<double>& t : thrust) {
+    EXPECT_NEAR(t[0], 0.5 * wind, 2e-3 * wind);
+    EXPECT_NEAR(t[1], 0.0, 1e-3 * wind);
+    EXPECT_NEAR(t[2], -0.5 * wind, 2e-3 * wind);
+  }
+  // At the reference, sunk by the lift against the waterplane and riser.
+  const double dz = (kLift - 0.5 * kRiserWeight * kRiserLength) /
+                    (kRho * kG * kWaterplane + kRiserEA / kRiserLength);
+  EXPECT_NEAR(run.coordinate(11, 0), x0, 1e-3);
+  EXPECT_NEAR(run.coordinate(11, 1), 0.0, 1e-3);
+  EXPECT_NEAR(run.coordinate(11, 2), z0 + dz, 1e-4 * dz);
 }
 
 }  // namespace
