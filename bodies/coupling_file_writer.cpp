@@ -944,6 +944,10 @@ class CouplingDatabase {
   // The element-result store of the bodies' lines and thrusters (arrays
   // 151, 152): each body's channels after those of the bodies before it,
   // seven per line and thruster, the store large enough for all of them.
+  // A body's index record holds the word of its first channel and its
+  // counts of coupling elements, positioning elements, thrusters and lines:
+  // the force summation files the thrusters after the first two, the cable
+  // solver the lines after all three.
   void element_results() {
     int items = 0;
     for (int b = 1; b <= nbody_; ++b) items += lines_of(b) + thrusters_of(b);
@@ -951,7 +955,10 @@ class CouplingDatabase {
     const std::span<std::int32_t> channels = ints(151, 7 * nbody_);
     int first = 1;
     for (int b = 1; b <= nbody_; ++b) {
-      channels[7 * at(b)] = first;
+      const std::span<std::int32_t> index = channels.subspan(7 * at(b), 7);
+      index[0] = first;
+      index[3] = thrusters_of(b);
+      index[4] = lines_of(b);
       first += 7 * (lines_of(b) + thrusters_of(b));
     }
     floats(152, 7 * first);

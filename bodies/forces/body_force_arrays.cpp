@@ -291,6 +291,7 @@ bool static_force_system(const BodySystemView& V, StaticForceArrays& A, int LPRI
   S.KPNT = V.ints(157), S.RPNT = V.reals(158);
   S.CPLWRK = V.reals(683);
   S.RANGES = V.ints(37);
+  S.ELIDX = V.ints(151), S.ELRES = V.reals(152);
   const long long nb = S.NBDY;
   const auto holds = [](auto span, long long n) {
     return static_cast<long long>(span.size()) >= n;

@@ -79,14 +79,17 @@ struct Foress : ForceSumState {
 
   // A switch is on when its IRBDY word is 1.
   bool on(int k) const { return word(k) == 1; }
-  // Record k of group g of the body in the element-result store.
+  // Record k of group g of the body in the element-result store. The
+  // body's index record gives the word of its first record, as the cable
+  // solver and the body prints read it, not a record number.
   void element_result(int body, int g, int k, float scalar, std::span<const float> F, int n) {
     const std::size_t idx = 7 * at(body);
     if (idx + 7 > sys.ELIDX.size()) return;
-    long long r = sys.ELIDX[idx] + k - 1;
-    for (int j = 1; j < g; ++j) r += sys.ELIDX[idx + static_cast<std::size_t>(j)];
-    if (r < 1 || 7 * r > static_cast<long long>(sys.ELRES.size())) return;
-    const std::span<float> rec = sys.ELRES.subspan(7 * at(r), 7);
+    long long before = k - 1;
+    for (int j = 1; j < g; ++j) before += sys.ELIDX[idx + static_cast<std::size_t>(j)];
+    const long long w = sys.ELIDX[idx] + 7 * before;
+    if (w < 1 || w + 6 > static_cast<long long>(sys.ELRES.size())) return;
+    const std::span<float> rec = sys.ELRES.subspan(at(w), 7);
     std::fill(rec.begin(), rec.end(), 0.0F);
     rec[0] = scalar;
     std::copy_n(F.begin(), n, rec.begin() + 1);

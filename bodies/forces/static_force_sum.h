@@ -127,9 +127,10 @@ struct StaticSystem {
   std::span<const std::int32_t> MOTMOD;                    // all bodies
   std::span<const std::span<const std::int32_t>> CPLLIST;  // element numbers per body
   std::span<float> FCOMP;                                  // NFCOMP x 6 per body
-  // Element-result store: 7-real records; per body 7 integers, the first
-  // record and the counts of couplings, positioning elements, thrusters, a
-  // fourth group, specified and external forces.
+  // Element-result store: 7-real records; per body 7 integers, the word of
+  // its first record and the counts of couplings, positioning elements,
+  // thrusters, a fourth group (the mooring lines), specified and external
+  // forces.
   std::span<float> ELRES;
   std::span<const std::int32_t> ELIDX;
 };
