@@ -156,8 +156,8 @@ TEST(LoadRestartRuns, ARestartGoesOnWithTheSegmentTemperatureAndPressureChangesO
 
 TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes) {
   // The string's mid node under a transverse force of 0.1 kN, fixed and
-  // released by boundary changes; 20 s in one run, or 10 s and a restart for
-  // 200 more steps. A change due in the step after the basis run's end is
+  // released by boundary changes; 10 s in one run, or 5 s and a restart for
+  // 100 more steps. A change due in the step after the basis run's end is
   // applied by the basis run's final pass and again by the restart's first
   // step; the others fall after the restart point.
   const RestartJob job(
@@ -172,9 +172,9 @@ TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes
     std::string name, changes;
   };
   const std::vector<Case> cases = {
-      {"at_the_end", "BOUN 2\n" + change("0.0", fix) + change("10.05", free)},
-      {"after", "BOUN 2\n" + change("0.0", fix) + change("12.0", free)},
-      {"fixed_after", "BOUN 2\n" + change("11.0", fix) + change("15.0", free)},
+      {"at_the_end", "BOUN 2\n" + change("0.0", fix) + change("5.05", free)},
+      {"after", "BOUN 2\n" + change("0.0", fix) + change("6.0", free)},
+      {"fixed_after", "BOUN 2\n" + change("5.5", fix) + change("7.5", free)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,10 +182,10 @@ TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes
         "DYNAMIC NODAL FORCES\n  1  NOFILE\n"
         "  1  1  21  2  GLOBAL  1  0.0  1.0E5  0.1  0.0  0.0\n"
         "TIME DOMAIN LOADING\n" + c.changes;
-    ASSERT_EQ(job.run(c.name + "_whole", string_input(400, groups)), 0);
-    ASSERT_EQ(job.run(c.name, string_input(200, groups)), 0);
+    ASSERT_EQ(job.run(c.name + "_whole", string_input(200, groups)), 0);
+    ASSERT_EQ(job.run(c.name, string_input(100, groups)), 0);
     ASSERT_EQ(job.run(c.name + "_again",
-                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 200), c.name),
+                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 100), c.name),
               0);
     // The released node swings about the string's deflection, 6 cm.
     expect_same<double>(job, c.name, c.name + "_whole", kDisplacements, 1e-9, 0.01);
@@ -195,9 +195,9 @@ TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes
 }
 
 TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) {
-  // The catenary riser in its regular wave and the model's current for 40 s,
-  // or for 20 s and a restart for 160 more steps. The file's first profile
-  // is that of 30 s: until then the current goes from the static profile
+  // The catenary riser in its regular wave and the model's current for 20 s,
+  // or for 10 s and a restart for 80 more steps. The file's first profile
+  // is that of 15 s: until then the current goes from the static profile
   // towards it, in the restart as in the basis run.
   const std::string examples = TENDRA_EXAMPLES_DIR;
   const RestartJob job(murval_read_file(examples + "/catenary_riser.inp"),
@@ -206,8 +206,8 @@ TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) 
                                        "\n  0       1                       1.0"}}));
   ASSERT_TRUE(job.ok());
   job.write("cur.dat",
-            "2\n3 30.0\n0.0 2.0 0.0\n0.0 1.0 -100.0\n0.0 0.2 -300.0\n"
-            "3 50.0\n90.0 2.0 0.0\n90.0 1.0 -150.0\n90.0 0.2 -300.0\n");
+            "2\n3 15.0\n0.0 2.0 0.0\n0.0 1.0 -100.0\n0.0 0.2 -300.0\n"
+            "3 25.0\n90.0 2.0 0.0\n90.0 1.0 -150.0\n90.0 0.2 -300.0\n");
   const auto input = [&](int periods) {
     return murval_edited(
         murval_read_file(examples + "/catenary_riser_nonlinear.inp"),
@@ -218,10 +218,10 @@ TEST(LoadRestartRuns, ARestartReadsTheCurrentFileOnFromWhereItsBasisRunStopped) 
          {"  1       1     10          1.0E-6", "  1       1     10          1.0E-10"},
          {"\nEND\n", "\nDYNAMIC CURRENT VARIATION\ncur.dat\nEND\n"}});
   };
-  ASSERT_EQ(job.run("whole", input(4)), 0);
-  ASSERT_EQ(job.run("basis", input(2)), 0);
+  ASSERT_EQ(job.run("whole", input(2)), 0);
+  ASSERT_EQ(job.run("basis", input(1)), 0);
   ASSERT_EQ(
-      job.run("again", restart_input("Catenary riser", "CATRIS  STORM  STAT01", "REG002", 160),
+      job.run("again", restart_input("Catenary riser", "CATRIS  STORM  STAT01", "REG002", 80),
               "basis"),
       0);
   expect_same<double>(job, "basis", "whole", kDisplacements, 1e-9, 1.0);

@@ -33,9 +33,13 @@
 
 namespace tendra::test {
 
+// Whole, through the stream buffer: a character at a time, the unoptimised
+// test code under the sanitizers takes a second for a database file.
 inline std::string murval_read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << f.rdbuf();
+  return std::move(text).str();
 }
 
 // A database file word by word: word k (from 1), entry n of control array

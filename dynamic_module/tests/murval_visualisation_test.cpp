@@ -30,10 +30,10 @@ std::string irregular_with(std::string_view group) {
       murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
   const std::size_t at = text.rfind("\nEND");
   text.replace(at, 4, "\n" + std::string(group) + "\nEND");
-  // A short run: 40 seconds of the series.
+  // A short run: 30 seconds of a series of 40.
   const std::size_t t = text.find("  1      1024.0  0.5   0.5");
   if (t != std::string::npos) text.replace(t, 26, "  1      40.0    0.5   0.5");
-  return text;
+  return murval_edited(text, {{"  1      300.0  0.1   NEW", "  1      30.0   0.1   NEW"}});
 }
 
 TEST(MurvalVisualisation, TheRecordingHoldsEveryStorageStep) {

@@ -519,18 +519,18 @@ TEST(NonlinearRuns, IrregularSeaStepsForcedIntoFourSubStepsEndAsTheQuarterStepRu
   // step reads its samples from where the step before it left the series.
   NonlinearJob job;
   const std::string forced =
-      irregular_input("6.0", "0.1", "  1       1     10          1.0E-6    1        -2       1");
+      irregular_input("3.0", "0.1", "  1       1     10          1.0E-6    1        -2       1");
   const std::string fine =
-      irregular_input("6.0", "0.025", "  1       1     10          1.0E-6    1         0       0");
+      irregular_input("3.0", "0.025", "  1       1     10          1.0E-6    1         0       0");
   ASSERT_EQ(job.run("forced", forced, "forced"), 0);
   ASSERT_EQ(job.run("fine", fine, "fine"), 0);
   expect_same_motion(job, "forced", "fine");
   EXPECT_TRUE(job.printed("forced", Line()
                                         .X(5)
                                         .A("Subdivision of basic time step:")
-                                        .I(60, 9)
+                                        .I(30, 9)
                                         .A(" of")
-                                        .I(60, 9)
+                                        .I(30, 9)
                                         .A(" steps")
                                         .str()));
 }

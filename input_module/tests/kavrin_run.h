@@ -51,9 +51,13 @@ class KavrinRun {
     return lines;
   }
 
+  // Whole, through the stream buffer: a character at a time, the unoptimised
+  // test code under the sanitizers takes a second for a database file.
   static std::string read(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << f.rdbuf();
+    return std::move(text).str();
   }
 
  private:

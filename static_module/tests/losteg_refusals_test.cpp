@@ -103,6 +103,40 @@ std::function<void(const TempDir&)> damaged_database(std::function<void(Database
   };
 }
 
+// The example's basis run STAT01 on the model database, run once for the
+// test program: its input, print, terminal output, system, dump and static
+// results files.
+class ExampleBasis {
+ public:
+  static const ExampleBasis& get() {
+    static const ExampleBasis basis;
+    return basis;
+  }
+  const TempDir& dir() const { return dir_; }
+  int exit_code() const { return exit_; }
+
+ private:
+  ExampleBasis() : dir_("losteg_basis") {
+    write(dir_, "basis.inp", example_statics());
+    fs::copy_file(ExampleDatabase::get().path(), dir_.path("job.db"));
+    exit_ = run_program(dir_, TENDRA_LOSTEG_EXE,
+                        {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
+                        "basis.txt");
+  }
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+// The files of the example's basis run in `d`, as if it had run there.
+void copy_example_basis(const TempDir& d) {
+  const ExampleBasis& basis = ExampleBasis::get();
+  ASSERT_EQ(basis.exit_code(), 0);
+  for (const auto& e : fs::directory_iterator(basis.dir().dir())) {
+    fs::copy_file(e.path(), d.path(e.path().filename().string()),
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
 struct Refusal {
   std::string_view what;
   std::string statics;                          // job.inp
@@ -142,11 +176,7 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
   // A basis run's dump whose KEYPAR, the key record of the system that a
   // restart reads word by word, is cut to 60 of its 150 words.
   const auto short_keypar_dump = [](const TempDir& d) {
-    write(d, "basis.inp", example_statics());
-    ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
-                          {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
-                          "basis.txt"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(copy_example_basis(d));
     DatabaseWords dump(d.path("dump.db"));
     dump.control(0, 15) = 60;
     dump.save();
@@ -154,11 +184,7 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
   // A basis run's dump with one more element in KEYPAR than its arrays
   // hold, which the restart's analysis would take as its loop bound.
   const auto element_count_dump = [](const TempDir& d) {
-    write(d, "basis.inp", example_statics());
-    ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
-                          {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
-                          "basis.txt"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(copy_example_basis(d));
     DatabaseWords dump(d.path("dump.db"));
     ++dump.at(kKeyparArray, kElementCount);
     dump.save();
@@ -168,11 +194,7 @@ TEST(LostegRefusals, EachEndsWithItsCodeAndMessageAndKeepsEveryFile) {
   // record, then its length).
   const auto damaged_results = [](std::function<void(DatabaseWords&)> damage) {
     return [damage](const TempDir& d) {
-      write(d, "basis.inp", example_statics());
-      ASSERT_EQ(run_program(d, TENDRA_LOSTEG_EXE,
-                            {"basis.inp", "basis.prt", "job.db", "sys.db", "dump.db", "sta.ffi"},
-                            "basis.txt"),
-                0);
+      ASSERT_NO_FATAL_FAILURE(copy_example_basis(d));
       DatabaseWords results(d.path("sta.ffi"));
       damage(results);
       results.save();

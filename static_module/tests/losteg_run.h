@@ -27,9 +27,13 @@
 
 namespace tendra::test {
 
+// Whole, through the stream buffer: a character at a time, the unoptimised
+// test code under the sanitizers takes a second for a database file.
 inline std::string read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << f.rdbuf();
+  return std::move(text).str();
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {
