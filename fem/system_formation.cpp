@@ -448,6 +448,7 @@ void prepare_element_work(Formation& f) {
   f.in.IFOCTL = m.IFOCTL, f.in.IDENT = f.ident, f.in.ENV = f.env, f.in.ENVF = m.RKEY;
   f.in.IPAIR = m.IPAIR, f.in.COEF = m.COEF, f.in.CPAR = m.CONST;
   f.in.WCTRL = m.WCTRL, f.in.WPAR = m.WPAR;
+  f.in.current_factor = m.current_factor;
 }
 
 // Element e: end nodes, segment, kind and dofs, and the component records;

@@ -1240,6 +1240,8 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
+  // The crossing sections' current as the nodes' (a varied profile holds it).
+  m.current_factor = r.current_varied ? 1.0F : a.RKEY[2];
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;
   m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index, m.COEF = r.hyd_coefficients;
   m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
