@@ -525,7 +525,7 @@ bool circular_point(std::span<const std::int32_t> IFOCTL, const CrossingBarInput
     if (IERR < 0) return false;
   }
   if (current == 1) {
-    CUVELO(0, in.time, p, 1, 0, 1.0f, vc, unit, IERR);
+    CUVELO(0, in.time, p, 1, 0, in.current_factor, vc, unit, IERR);
     if (IERR < 0) return false;
   }
   for (int k = 0; k < 3; ++k) vs[k] = in.V1[k] + r.xi * (in.V2[k] - in.V1[k]);
@@ -579,7 +579,7 @@ bool tabulated_point(std::span<const std::int32_t> IFOCTL, const CrossingBarInpu
     if (IERR < 0) return false;
   }
   if (current == 1) {
-    CUVELO(0, in.time, cen, 1, 0, 1.0f, vc, unit, IERR);
+    CUVELO(0, in.time, cen, 1, 0, in.current_factor, vc, unit, IERR);
     if (IERR < 0) return false;
   }
   r.rec.fill(0.0);
@@ -591,6 +591,7 @@ bool tabulated_point(std::span<const std::int32_t> IFOCTL, const CrossingBarInpu
   for (int k = 0; k < 3; ++k) vs[k] = in.V1[k] + xj * (in.V2[k] - in.V1[k]);
   CRSFRC(w7, w6, 0, g6, rho, D, ds, in.HYD[6], in.HYD[7], in.HYD[8], vs, vc, vel, acc, in.T, V,
          vfull, dmp, r.rec, cloc, r.B, mb, r.f, unit, IERR);
+  if (w6 != 0 && vfull > 0.0) add_linear_drag(in.HYD, ds * V / vfull, vs, vc, vel, in.T, r.f);
   r.k = 0.0;
   if (w3 == 1) {
     const double delta = 0.0002 * sec.H;
@@ -1166,7 +1167,7 @@ void SINET(std::span<const std::int32_t> IFOCTL, const CrossingBarInput& in, int
         ERRRTN("SINET ", 7080, unit, IERR);
         return;
       }
-      CUVELO(0, in.time, p, 1, 0, 1.0f, vc, unit, IERR);
+      CUVELO(0, in.time, p, 1, 0, in.current_factor, vc, unit, IERR);
       if (IERR < 0) break;
     }
     for (int k = 0; k < 3; ++k) vs[k] = in.V1[k] + xi * (in.V2[k] - in.V1[k]);

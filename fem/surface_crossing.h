@@ -133,6 +133,7 @@ struct CrossingBarInput {
   int points = 0;
   const TabulatedSection* section = nullptr;  // CRS5
   std::span<double> damping;                  // CRS5 hydrodynamic damping (NDOF x NDOF)
+  float current_factor = 1.0f;                // on the current profile at the points
 };
 
 // Loads, mass (6x6 system axes) and hydrostatic terms of a CRS3 or CRS4 bar

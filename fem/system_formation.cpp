@@ -82,7 +82,7 @@ enum : int {
 };
 // System control words.
 enum : int {
-  kCNseg = 1, kCNidats = 2, kCNrdats = 3, kCNredat = 6, kCNnodis = 7, kCNres = 12,
+  kCNseg = 1, kCNidats = 2, kCNrdats = 3, kCNredat = 6, kCNnodis = 7, kCNres = 12, kCNcur = 16,
   kCIbtang = 38, kCNnskew = 41, kCLcons = 46, kCNsurfe = 60, kCNspr = 67, kCNelstr = 69,
   kCNsbody = 71, kCIbot3d = 72, kCIsolvr = 75, kCNscpt = 79, kCDrag = 88, kCDragPoints = 89,
   kCPairs = 95, kCTubular = 101
@@ -448,6 +448,9 @@ void prepare_element_work(Formation& f) {
   f.in.IFOCTL = m.IFOCTL, f.in.IDENT = f.ident, f.in.ENV = f.env, f.in.ENVF = m.RKEY;
   f.in.IPAIR = m.IPAIR, f.in.COEF = m.COEF, f.in.CPAR = m.CONST;
   f.in.WCTRL = m.WCTRL, f.in.WPAR = m.WPAR;
+  f.in.current_factor = m.current_factor;
+  // The net sections check that a current is defined before they take it.
+  f.in.ncur = m.ICTRL.size() >= kCNcur ? m.ICTRL[kCNcur - 1] : 0;
 }
 
 // Element e: end nodes, segment, kind and dofs, and the component records;

@@ -149,6 +149,10 @@ struct FormationModel {
   // surface-crossing elements evaluate per integration point.
   std::span<const std::int32_t> WCTRL;
   std::span<const float> WPAR;
+  // The factor on the current profile that the surface-crossing and net
+  // sections evaluate at their points: the analysis' current factor, as on
+  // the nodal current.
+  float current_factor = 1.0f;
 };
 
 // Words of a formation control record.

@@ -91,6 +91,7 @@ CrossingBarInput crossing_input(const SysmatInput& in, const ElementOutputs& out
   cb.ELREC = in.ELREC;
   cb.type = type;
   cb.points = points;
+  cb.current_factor = in.current_factor;
   return cb;
 }
 

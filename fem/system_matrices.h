@@ -65,6 +65,7 @@ struct SysmatInput {
   std::span<const float> WPAR;          // regular-wave parameters
   int load_model = 1;                   // hydrodynamic load model of the element's property
   int ncur = 0;                         // current profile number (net elements)
+  float current_factor = 1.0f;          // factor on the current at the crossing sections' points
   std::span<const std::int32_t> CRS5N;  // CRS5 counts NOB, NSUB, NROLL, NDFS
   std::span<const float> CRS5T;         // CRS5 geometry array
   ElementSubmergence* own = nullptr;    // the element's last submergence

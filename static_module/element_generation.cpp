@@ -461,6 +461,8 @@ bool Generator::segment(int line, int k, int NI, int NR, int fluid, int flow,
     for (int v = 1; v <= 3; ++v) rs(s, 14 + v) = mr(CR + 6, v);
   } else if (type == kCrs5) {
     for (int v = 1; v <= 5; ++v) rs(s, 6 + v) = H(v);
+    // The linear drag in x, y and z, where the other sections keep theirs.
+    for (int v = 6; v <= 8; ++v) rs(s, 21 + v) = H(v);
     for (int v = 1; v <= 3; ++v) rs(s, 14 + v) = mr(CR + 6, v);
     int unused = 0;
     int& gnum = (C >= 1 && static_cast<std::size_t>(C) <= in_.IGENCR.size())

@@ -186,6 +186,7 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   m.IFLX = a.ICONF2, m.FDATA = a.STDACO, m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF;
   m.DISP = a.DISTOT, m.XCUR = a.COORD, m.VEL = rest, m.ACC = rest, m.RKEY = a.RKEY;
+  m.current_factor = a.RKEY[2];
   m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT;
   m.AXF = a.AXFCAT.empty() ? std::span<const double>(a.AXFITE) : a.AXFCAT;
   m.TRANS = a.TRAMAT, m.ELRES = a.DELRES;

@@ -584,6 +584,7 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DYNDIS, m.XCUR = a.COORD;
   m.VEL = a.VELOC, m.ACC = a.ACCEL, m.RKEY = r.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF;
+  m.current_factor = r.RKEY[2];
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
   m.ELRES = a.DELRES, m.IHFLAG = r.ihflag, m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index;
   m.COEF = r.hyd_coefficients, m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.DYNLOA, m.V3 = a.RVOL;

@@ -1156,6 +1156,26 @@ int restore_material_states(NewtonRun& r) {
   return r.key(95) == 1 ? copy_material_states(r.IWA, 378, 377, r.LUNPRI) : 0;
 }
 
+// True when element e (from 1) is a beam. The initial axial forces of a
+// stressfree start would stiffen a beam's tangent by a string stiffness
+// that no force stands behind: each iteration would gain only the part of
+// the step that the beam's own stiffness takes of the sum (a cantilever's
+// tip a seventh of its deflection). Only the first step's predictor, at the
+// straight unloaded start, takes them for beams (a line hanging from a pin
+// has no sideways stiffness before its weight is on); every later formation
+// is at a state whose tangent the last iterations factorised.
+bool is_beam_element(const NewtonRun& r, int e) {
+  const int seg = r.a.IASNC[static_cast<std::size_t>(e - 1)];
+  return seg >= 1 && r.a.IASEDA[static_cast<std::size_t>(r.key(2)) * (seg - 1)] == 2;
+}
+
+bool has_beam_elements(const NewtonRun& r) {
+  for (int e = 1; e <= r.nres; ++e) {
+    if (is_beam_element(r, e)) return true;
+  }
+  return false;
+}
+
 // Assembly at the current state in iteration iter (beyond the step's limit:
 // the element forces at the converged state); prescribed: the step moves
 // prescribed nodes.
@@ -1196,10 +1216,18 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   if (r.s == 1 && iter == 0 && r.start_forces.size() >= static_cast<std::size_t>(nres)) {
     statv = r.start_forces;
   }
-  if (iter >= 1 && iter <= step.maxit && r.fade > 0 && !statv.empty()) {
-    const double fade = std::max(std::pow(kStiffeningFade, r.fade), kStiffeningFloor);
+  // Beams take them only into the predictor of the start's first step.
+  const bool beams_stiffened = iter == 0 && step.group == 1 && step.step_in_group == 1;
+  if (iter <= step.maxit && !statv.empty() &&
+      ((iter >= 1 && r.fade > 0) || (!beams_stiffened && has_beam_elements(r)))) {
+    const double fade = iter >= 1 && r.fade > 0
+                            ? std::max(std::pow(kStiffeningFade, r.fade), kStiffeningFloor)
+                            : 1.0;
     r.faded_forces.assign(statv.begin(), statv.end());
-    for (double& f : r.faded_forces) f *= fade;
+    for (int e = 1; e <= nres; ++e) {
+      const bool beam = !beams_stiffened && is_beam_element(r, e);
+      r.faded_forces[static_cast<std::size_t>(e - 1)] *= beam ? 0.0 : fade;
+    }
     statv = r.faded_forces;
   }
   FormationModel m;
@@ -1212,6 +1240,8 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.FSTATE = a.FLXROT;
   m.ELDAT = a.RAELDA, m.XREF = a.COOREF, m.DISP = a.DISTOT, m.XCUR = a.COODEF;
   m.RKEY = a.RKEY, m.ISTHOR = a.ISTHOR, m.ELONG = a.DREF, m.DISPREF = a.DISLAS;
+  // The crossing sections' current as the nodes' (a varied profile holds it).
+  m.current_factor = r.current_varied ? 1.0F : a.RKEY[2];
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;
   m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index, m.COEF = r.hyd_coefficients;
   m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
