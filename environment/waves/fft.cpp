@@ -132,6 +132,25 @@ using Vec8 = float __attribute__((vector_size(32)));
 
 constexpr long kBlock = 1L << 13;
 
+// The vector routines below are all inlined into the two row transforms of
+// this file, so the ABI of passing 32-byte vectors between routines, which
+// GCC notes wherever such a routine is compiled without AVX, never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Vector loads and stores of any alignment.
+template <class V>
+[[gnu::always_inline]] inline V vload(const float* p) {
+  V v;
+  std::memcpy(&v, p, sizeof(V));
+  return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void vstore(float* p, V v) {
+  std::memcpy(p, &v, sizeof(V));
+}
+
 struct RowPass {
   long m;       // values between the four inputs of a butterfly
   long offset;  // of its twiddles in RowPlan::tw
@@ -236,25 +255,30 @@ template <class V, bool Conj>
   }
 }
 
-// A radix-4 pass of span m over len values of (re, im), in place.
+// A radix-4 pass of span m over len values of (re, im), in place; each
+// vector of twiddles is loaded once for all the blocks that use it.
 template <class V, bool Conj>
 [[gnu::always_inline]] inline void pass_in_place(float* re, float* im, long len, long m,
                                                  const float* w) {
   constexpr long lanes = sizeof(V) / sizeof(float);
-  for (long b = 0; b < len; b += 4 * m) {
-    for (long k = 0; k < m; k += lanes) {
-      V r[4], i[4];
-      for (int j = 0; j < 4; ++j) {
-        std::memcpy(&r[j], re + b + k + j * m, sizeof(V));
-        std::memcpy(&i[j], im + b + k + j * m, sizeof(V));
-      }
-      V t[6];
-      for (int j = 0; j < 6; ++j) std::memcpy(&t[j], w + k + j * m, sizeof(V));
+  for (long k = 0; k < m; k += lanes) {
+    const float* wk = w + k;
+    const V t[6] = {vload<V>(wk),         vload<V>(wk + m),     vload<V>(wk + 2 * m),
+                    vload<V>(wk + 3 * m), vload<V>(wk + 4 * m), vload<V>(wk + 5 * m)};
+    for (long b = 0; b < len; b += 4 * m) {
+      float* pr = re + b + k;
+      float* pi = im + b + k;
+      V r[4] = {vload<V>(pr), vload<V>(pr + m), vload<V>(pr + 2 * m), vload<V>(pr + 3 * m)};
+      V i[4] = {vload<V>(pi), vload<V>(pi + m), vload<V>(pi + 2 * m), vload<V>(pi + 3 * m)};
       radix4<V, Conj>(r, i, t);
-      for (int j = 0; j < 4; ++j) {
-        std::memcpy(re + b + k + j * m, &r[j], sizeof(V));
-        std::memcpy(im + b + k + j * m, &i[j], sizeof(V));
-      }
+      vstore<V>(pr, r[0]);
+      vstore<V>(pr + m, r[1]);
+      vstore<V>(pr + 2 * m, r[2]);
+      vstore<V>(pr + 3 * m, r[3]);
+      vstore<V>(pi, i[0]);
+      vstore<V>(pi + m, i[1]);
+      vstore<V>(pi + 2 * m, i[2]);
+      vstore<V>(pi + 3 * m, i[3]);
     }
   }
 }
@@ -282,15 +306,18 @@ template <class V, bool Conj>
                                             const float* w) {
   constexpr long lanes = sizeof(V) / sizeof(float);
   for (long k = 0; k < m; k += lanes) {
-    V r[4], i[4];
-    for (int j = 0; j < 4; ++j) {
-      std::memcpy(&r[j], re + k + j * m, sizeof(V));
-      std::memcpy(&i[j], im + k + j * m, sizeof(V));
-    }
-    V t[6];
-    for (int j = 0; j < 6; ++j) std::memcpy(&t[j], w + k + j * m, sizeof(V));
+    const float* wk = w + k;
+    const V t[6] = {vload<V>(wk),         vload<V>(wk + m),     vload<V>(wk + 2 * m),
+                    vload<V>(wk + 3 * m), vload<V>(wk + 4 * m), vload<V>(wk + 5 * m)};
+    const float* pr = re + k;
+    const float* pi = im + k;
+    V r[4] = {vload<V>(pr), vload<V>(pr + m), vload<V>(pr + 2 * m), vload<V>(pr + 3 * m)};
+    V i[4] = {vload<V>(pi), vload<V>(pi + m), vload<V>(pi + 2 * m), vload<V>(pi + 3 * m)};
     radix4<V, Conj>(r, i, t);
-    for (int j = 0; j < 4; ++j) store_interleaved<V>(out + 2 * (k + j * m), r[j], i[j]);
+    store_interleaved<V>(out + 2 * k, r[0], i[0]);
+    store_interleaved<V>(out + 2 * (k + m), r[1], i[1]);
+    store_interleaved<V>(out + 2 * (k + 2 * m), r[2], i[2]);
+    store_interleaved<V>(out + 2 * (k + 3 * m), r[3], i[3]);
   }
 }
 
@@ -347,25 +374,47 @@ template <class V>
   }
 }
 
-// The row x scaled, gathered from bit-reversed order into (re, im) and
-// taken through the passes inside each group. The lanes of V take the
-// groups whose first source values are consecutive, so that both the loads
-// (L values of x) and the stores (a whole group) are contiguous.
-template <class V, bool Conj>
-[[gnu::always_inline]] inline void gather(const RowPlan& p, const float* x, float* re, float* im,
-                                          float scale) {
+// A radix-4 pass of span m inside the g values of a group held in r and i,
+// the lanes being different groups with the same twiddles.
+template <class V, bool Conj, long g, long m>
+[[gnu::always_inline]] inline void group_pass(V* r, V* i, const float* tw) {
+#pragma GCC unroll 4
+  for (long k = 0; k < m; ++k) {
+    const V w[6] = {V{} + tw[k],         V{} + tw[k + m],     V{} + tw[k + 2 * m],
+                    V{} + tw[k + 3 * m], V{} + tw[k + 4 * m], V{} + tw[k + 5 * m]};
+#pragma GCC unroll 4
+    for (long b = k; b < g; b += 4 * m) {
+      V br[4] = {r[b], r[b + m], r[b + 2 * m], r[b + 3 * m]};
+      V bi[4] = {i[b], i[b + m], i[b + 2 * m], i[b + 3 * m]};
+      radix4<V, Conj>(br, bi, w);
+      r[b] = br[0], r[b + m] = br[1], r[b + 2 * m] = br[2], r[b + 3 * m] = br[3];
+      i[b] = bi[0], i[b + m] = bi[1], i[b + 2 * m] = bi[2], i[b + 3 * m] = bi[3];
+    }
+  }
+}
+
+// The row x scaled, gathered from bit-reversed order into (re, im) in
+// groups of g values and taken through the passes inside each group. The
+// lanes of V take the groups whose first source values are consecutive, so
+// that both the loads (L values of x) and the stores (a whole group) are
+// contiguous.
+template <class V, bool Conj, long g>
+[[gnu::always_inline]] inline void gather_groups(const RowPlan& p, const float* x, float* re,
+                                                 float* im, float scale) {
   constexpr long lanes = sizeof(V) / sizeof(float);
-  const long g = 1L << p.gbits;
-  const long step = p.n >> p.gbits;
-  const long groups = p.n >> p.gbits;
+  const long step = p.n / g;
+  const long groups = p.n / g;
+  const float* tw = p.tw.data();
   for (long t = 0; t < groups; t += lanes) {
-    V r[16], i[16];
+    V r[g], i[g];
+#pragma GCC unroll 16
     for (long j = 0; j < g; ++j) {
       load_split<V>(x + 2 * (t + p.gorder[static_cast<std::size_t>(j)] * step), r[j], i[j]);
       r[j] *= scale;
       i[j] *= scale;
     }
-    if (p.gbits % 2 == 1) {
+    if constexpr (g == 2 || g == 8) {
+#pragma GCC unroll 8
       for (long j = 0; j < g; j += 2) {
         const V tr = r[j + 1], ti = i[j + 1];
         r[j + 1] = r[j] - tr;
@@ -374,40 +423,67 @@ template <class V, bool Conj>
         i[j] += ti;
       }
     }
-    for (const RowPass& q : p.passes) {
-      const long m = q.m;
-      if (4 * m > g) break;
-      for (long k = 0; k < m; ++k) {
-        V w[6];
-        for (int j = 0; j < 6; ++j) w[j] = V{} + p.tw[static_cast<std::size_t>(q.offset + k + j * m)];
-        for (long b = 0; b < g; b += 4 * m) {
-          V br[4] = {r[b + k], r[b + k + m], r[b + k + 2 * m], r[b + k + 3 * m]};
-          V bi[4] = {i[b + k], i[b + k + m], i[b + k + 2 * m], i[b + k + 3 * m]};
-          radix4<V, Conj>(br, bi, w);
-          for (int j = 0; j < 4; ++j) {
-            r[b + k + j * m] = br[j];
-            i[b + k + j * m] = bi[j];
-          }
-        }
-      }
-    }
+    if constexpr (g == 4 || g == 16) group_pass<V, Conj, g, 1>(r, i, tw + p.passes[0].offset);
+    if constexpr (g == 8) group_pass<V, Conj, g, 2>(r, i, tw + p.passes[0].offset);
+    if constexpr (g == 16) group_pass<V, Conj, g, 4>(r, i, tw + p.passes[1].offset);
     if constexpr (lanes == 1) {
       const long b = p.start[static_cast<std::size_t>(t)];
+#pragma GCC unroll 16
       for (long j = 0; j < g; ++j) {
         re[b * g + j] = r[j];
         im[b * g + j] = i[j];
       }
     } else {
+#pragma GCC unroll 2
       for (long j0 = 0; j0 < g; j0 += lanes) {
         transpose<V>(r + j0);
         transpose<V>(i + j0);
+#pragma GCC unroll 8
         for (long l = 0; l < lanes; ++l) {
           const long b = p.start[static_cast<std::size_t>(t + l)];
-          std::memcpy(re + b * g + j0, &r[j0 + l], sizeof(V));
-          std::memcpy(im + b * g + j0, &i[j0 + l], sizeof(V));
+          vstore<V>(re + b * g + j0, r[j0 + l]);
+          vstore<V>(im + b * g + j0, i[j0 + l]);
         }
       }
     }
+  }
+}
+
+// The gathering pass in vectors of V where a group fills them, in single
+// values otherwise (rows of at most 16 values).
+template <class V, bool Conj>
+[[gnu::always_inline]] inline void gather(const RowPlan& p, const float* x, float* re, float* im,
+                                          float scale) {
+  constexpr long lanes = sizeof(V) / sizeof(float);
+  const long groups = p.n >> p.gbits;
+  switch (p.gbits) {
+    case 0:
+      gather_groups<float, Conj, 1>(p, x, re, im, scale);
+      return;
+    case 1:
+      gather_groups<float, Conj, 2>(p, x, re, im, scale);
+      return;
+    case 2:
+      gather_groups<float, Conj, 4>(p, x, re, im, scale);
+      return;
+    case 3:
+      if (groups >= lanes) {
+        gather_groups<V, Conj, 8>(p, x, re, im, scale);
+      } else if (groups >= 4) {
+        gather_groups<Vec4, Conj, 8>(p, x, re, im, scale);
+      } else {
+        gather_groups<float, Conj, 8>(p, x, re, im, scale);
+      }
+      return;
+    default:
+      if (groups >= lanes) {
+        gather_groups<V, Conj, 16>(p, x, re, im, scale);
+      } else if (groups >= 4) {
+        gather_groups<Vec4, Conj, 16>(p, x, re, im, scale);
+      } else {
+        gather_groups<float, Conj, 16>(p, x, re, im, scale);
+      }
+      return;
   }
 }
 
@@ -425,14 +501,7 @@ template <class V, bool Conj>
   float* re = work;
   float* im = work + n + kImagPad;
   const long block = std::min(n, kBlock);
-  const long groups = n / g;
-  if (groups >= static_cast<long>(sizeof(V) / sizeof(float))) {
-    gather<V, Conj>(p, d, re, im, scale);
-  } else if (groups >= 4) {
-    gather<Vec4, Conj>(p, d, re, im, scale);
-  } else {
-    gather<float, Conj>(p, d, re, im, scale);
-  }
+  gather<V, Conj>(p, d, re, im, scale);
   std::size_t first_whole = 0;  // the first pass over the whole row
   while (first_whole < p.passes.size() && 4 * p.passes[first_whole].m <= g) ++first_whole;
   std::size_t last_block = first_whole;
@@ -458,6 +527,8 @@ template <class V, bool Conj>
   const RowPass& q = p.passes.back();
   pass_out<V, Conj>(re, im, d, q.m, p.tw.data() + q.offset);
 }
+
+#pragma GCC diagnostic pop
 
 void row_fft_base(const RowPlan& p, float* d, float* work, float scale, bool conj) {
   if (conj) {
