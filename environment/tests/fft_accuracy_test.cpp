@@ -36,7 +36,9 @@ std::vector<cd> exact_dft(std::vector<cd> x, int sign) {
     if (i < j) std::swap(x[i], x[j]);
   }
   std::vector<cd> w(n / 2 + 1);
-  for (std::size_t k = 0; k < w.size(); ++k) w[k] = std::polar(1.0, sign * kTwoPi * double(k) / double(n));
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    w[k] = std::polar(1.0, sign * kTwoPi * double(k) / double(n));
+  }
   for (std::size_t len = 2; len <= n; len *= 2) {
     const std::size_t step = n / len;
     for (std::size_t b = 0; b < n; b += len) {

@@ -192,8 +192,9 @@ std::unique_ptr<RowPlan> make_row_plan(long n) {
     for (long j = 1; j <= 3; ++j) {
       for (long k = 0; k < m; ++k) {
         const double a = two_pi * static_cast<double>(j * k) / static_cast<double>(4 * m);
-        p->tw[base + static_cast<std::size_t>((2 * j - 2) * m + k)] = static_cast<float>(std::cos(a));
-        p->tw[base + static_cast<std::size_t>((2 * j - 1) * m + k)] = static_cast<float>(std::sin(a));
+        const std::size_t at = base + static_cast<std::size_t>((2 * j - 2) * m + k);
+        p->tw[at] = static_cast<float>(std::cos(a));
+        p->tw[at + static_cast<std::size_t>(m)] = static_cast<float>(std::sin(a));
       }
     }
   }
