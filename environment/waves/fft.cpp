@@ -147,7 +147,7 @@ template <class V>
 }
 
 template <class V>
-[[gnu::always_inline]] inline void vstore(float* p, V v) {
+[[gnu::always_inline]] inline void vstore(float* p, const V& v) {
   std::memcpy(p, &v, sizeof(V));
 }
 
