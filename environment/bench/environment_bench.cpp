@@ -5,7 +5,11 @@
 // size give the ratio:
 //   tendra_environment_bench --benchmark_filter=BM_Fft
 //   tendra_environment_bench --benchmark_filter=BM_Kinematics
-// Every iteration starts from the same input (copied in, on both sides).
+// Every iteration starts from the same input, copied in on both sides into a
+// buffer from fftwf_alloc_real: the copy costs the same on both sides only
+// when source and target lie alike in their pages (a copy to a target a few
+// bytes past the source's page offset runs up to 20 times slower on some
+// processors).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -38,13 +42,15 @@ void fft_sizes(benchmark::internal::Benchmark* b) {
 void BM_Fft_Complex_FOUR2(benchmark::State& st) {
   const int n = static_cast<int>(st.range(0));
   const std::vector<float> input = random_data(2 * static_cast<std::size_t>(n));
-  std::vector<float> data(input.size());
+  float* data = fftwf_alloc_real(input.size());
   for (auto _ : st) {
-    std::memcpy(data.data(), input.data(), input.size() * sizeof(float));
+    std::memcpy(data, input.data(), input.size() * sizeof(float));
     int ierr = 0;
-    FOUR2(data, std::span<const int>(&n, 1), 1, 1, 1, 6, ierr);
-    benchmark::DoNotOptimize(data.data());
+    FOUR2(std::span<float>(data, input.size()), std::span<const int>(&n, 1), 1, 1, 1, 6,
+          ierr);
+    benchmark::DoNotOptimize(data);
   }
+  fftwf_free(data);
   st.SetItemsProcessed(st.iterations() * n);
 }
 
@@ -68,13 +74,15 @@ void BM_Fft_Complex_FFTW(benchmark::State& st) {
 void BM_Fft_RealBackward_FOUR2(benchmark::State& st) {
   const int n = static_cast<int>(st.range(0));
   const std::vector<float> input = random_data(static_cast<std::size_t>(n) + 2);
-  std::vector<float> data(input.size());
+  float* data = fftwf_alloc_real(input.size());
   for (auto _ : st) {
-    std::memcpy(data.data(), input.data(), input.size() * sizeof(float));
+    std::memcpy(data, input.data(), input.size() * sizeof(float));
     int ierr = 0;
-    FOUR2(data, std::span<const int>(&n, 1), 1, 1, -1, 6, ierr);
-    benchmark::DoNotOptimize(data.data());
+    FOUR2(std::span<float>(data, input.size()), std::span<const int>(&n, 1), 1, 1, -1, 6,
+          ierr);
+    benchmark::DoNotOptimize(data);
   }
+  fftwf_free(data);
   st.SetItemsProcessed(st.iterations() * n);
 }
 
