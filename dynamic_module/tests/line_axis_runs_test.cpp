@@ -1,11 +1,12 @@
-// The local line axes through a whole run: kavrin and losteg, each a
-// process of its own, on a beam cantilever whose local axis definition
+// The local line axes through a whole run: kavrin, losteg and murval, each
+// a process of its own, on a beam cantilever whose local axis definition
 // takes a reference vector (tests/fixtures/line_axis_cantilever*.inp),
-// under its weight and a force across its free end. The root's bending
-// moments about the element's local y and z axes are the projections of
-// the hand equilibrium's moment on the axes the reference vector sets:
-// local x along the line, local z along x times the reference vector,
-// local y along z times x.
+// under its weight and a force across its free end; murval holds the state
+// through a nonlinear time-domain run in still water. In both programs the
+// root's bending moments about the element's local y and z axes are the
+// projections of the hand equilibrium's moment on the axes the reference
+// vector sets: local x along the line, local z along x times the reference
+// vector, local y along z times x.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,7 +29,20 @@ constexpr double kLength = 10.0, kForce = 5.0;
 constexpr double kWeight = (0.080 - 1.025 * 0.050) * 9.81;
 
 // Numbered arrays of the system file.
-constexpr int kKeypar = 15, kStaticResults = 41;
+constexpr int kKeypar = 15, kStaticResults = 41, kDynamicResults = 157;
+
+// A nonlinear time-domain run in still water: one period of the fixture's
+// regular wave of 1.0E-6 m and 10 s in 40 steps.
+const char* const kStillWater =
+    "MURVAL CONTROL INFORMATION 3.6\nLine-axis cantilever\nStill water\nAnalysis run\n"
+    "  ANAL    REGU   LAXIS   CALM   STAT01  NOIRR   REG001\n"
+    "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
+    "REGULAR WAVE LOADING\n  1  1  2\n"
+    "REGWAV PRINT OPTIONS\n  0  0  0\n"
+    "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
+    "  1   1   5   0.01   0.0   0   0   0   0\n"
+    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
+    "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
 
 std::string fixture(std::string_view leaf, const MurvalEdits& edits) {
   std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
@@ -44,8 +58,9 @@ std::vector<double> stored(const TempDir& dir, int n) {
 }
 
 // The moments about local y and z at the root (element 1, end 1) of the
-// run with reference vector `ref`.
-std::array<double, 2> root_moments(const std::array<std::string, 3>& ref) {
+// job with reference vector `ref`: losteg's, then murval's at the end of
+// the still-water run.
+std::array<double, 4> root_moments(const std::array<std::string, 3>& ref) {
   TempDir dir("line_axis_job");
   std::ofstream(dir.path("model.inp"), std::ios::binary) << fixture(
       "line_axis_cantilever.inp", {{"@RNX", ref[0]}, {"@RNY", ref[1]}, {"@RNZ", ref[2]}});
@@ -58,7 +73,12 @@ std::array<double, 2> root_moments(const std::array<std::string, 3>& ref) {
   const int nres = murval_system_array(dir.path("sys.db"), kKeypar).at(11);
   EXPECT_GE(nres, 6);
   const std::vector<double> res = stored(dir, kStaticResults);
-  return {res.at(2), res.at(4)};
+  std::ofstream(dir.path("still.inp"), std::ios::binary) << kStillWater;
+  const int murval = murval_run_named(dir, "still");
+  EXPECT_EQ(murval, 0) << murval_read_file(dir.path("still.prt"));
+  if (murval != 0) return {res.at(2), res.at(4), 0.0, 0.0};
+  const std::vector<double> dyn = murval_dumped_array(dir.path("still_dmp.db"), kDynamicResults);
+  return {res.at(2), res.at(4), dyn.at(2), dyn.at(4)};
 }
 
 struct Case {
@@ -79,12 +99,15 @@ TEST(LineAxisRuns, RootMomentsAreTheEquilibriumMomentOnTheLocalAxes) {
   const std::array<double, 3> m = {0.0, 0.5 * kWeight * kLength * kLength, kForce * kLength};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::array<double, 2> got = root_moments(c.ref);
+    const std::array<double, 4> got = root_moments(c.ref);
     const double my = m[1] * c.y[1] + m[2] * c.y[2], mz = m[1] * c.z[1] + m[2] * c.z[2];
     // The results' sign conventions aside, each is the projection on its
     // axis; the small deflection shifts them by a few 1e-6.
-    EXPECT_NEAR(std::abs(got[0]), std::abs(my), 1e-5 * m[2]);
-    EXPECT_NEAR(std::abs(got[1]), std::abs(mz), 1e-5 * m[2]);
+    for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
+      EXPECT_NEAR(std::abs(got[k]), std::abs(my), 1e-5 * m[2]) << (k == 0 ? "losteg" : "murval");
+      EXPECT_NEAR(std::abs(got[k + 1]), std::abs(mz), 1e-5 * m[2])
+          << (k == 0 ? "losteg" : "murval");
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,20 @@ constexpr double kRootD = 0.60, kRootT = 0.05, kTipD = 0.40, kTipT = 0.03;
 
 // Numbered arrays of the system file.
 constexpr int kKeypar = 15, kStaticDisplacements = 39, kReference = 65;
+constexpr int kDynamicDisplacements = 147;
+
+// A nonlinear time-domain run in still water: one period of the fixture's
+// regular wave of 1.0E-6 m and 10 s in 40 steps.
+const char* const kStillWater =
+    "MURVAL CONTROL INFORMATION 3.6\nStress-joint cantilever\nStill water\nAnalysis run\n"
+    "  ANAL    REGU   SJOINT  CALM   STAT01  NOIRR   REG001\n"
+    "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
+    "REGULAR WAVE LOADING\n  1  1  2\n"
+    "REGWAV PRINT OPTIONS\n  0  0  0\n"
+    "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
+    "  1   1   5   0.01   0.0   0   0   0   0\n"
+    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
+    "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
 
 // Bending stiffness of the pipe of outer diameter d and wall t.
 double pipe_ei(double d, double t) {
@@ -71,8 +86,8 @@ double element_tip_deflection(double f) {
     const double h = (b - a) / n;
     for (int i = 0; i < n; ++i) {
       const double x0 = a + i * h, x1 = x0 + h;
-      s += (std::pow(kLength - x0, 3) - std::pow(kLength - x1, 3)) / 3.0 /
-           joint_ei(0.5 * (x0 + x1));
+      s +=
+          (std::pow(kLength - x0, 3) - std::pow(kLength - x1, 3)) / 3.0 / joint_ei(0.5 * (x0 + x1));
     }
   };
   add(0.0, kTaper, 12);
@@ -93,9 +108,10 @@ std::vector<double> stored(const TempDir& dir, int n) {
   return values;
 }
 
-// The static displacement of the free end (the node farthest along x) in
-// the global direction c, under a tip force `force` across the line.
-double free_end_displacement(const std::string& force, int c) {
+// The displacement of the free end (the node farthest along x) in the
+// global direction c, under a tip force `force` across the line: losteg's,
+// then murval's at the end of the still-water run.
+std::array<double, 2> free_end_displacement(const std::string& force, int c) {
   TempDir dir("stress_joint_job");
   std::ofstream(dir.path("model.inp"), std::ios::binary) << fixture("stress_joint_cantilever.inp");
   std::ofstream(dir.path("static.inp"), std::ios::binary)
@@ -103,7 +119,7 @@ double free_end_displacement(const std::string& force, int c) {
   const int exit = murval_run_statics(dir);
   EXPECT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
                      << murval_read_file(dir.path("losteg.txt"));
-  if (exit != 0) return 0.0;
+  if (exit != 0) return {};
   const int nnodis = murval_system_array(dir.path("sys.db"), kKeypar).at(6);
   const std::vector<double> x = stored(dir, kReference), u = stored(dir, kStaticDisplacements);
   std::size_t tip = 0;
@@ -111,7 +127,12 @@ double free_end_displacement(const std::string& force, int c) {
     if (x[3 * n] > x[3 * tip]) tip = n;
   }
   EXPECT_NEAR(x[3 * tip], kLength, 1e-9);
-  return u.at(static_cast<std::size_t>(nnodis) * tip + static_cast<std::size_t>(c));
+  const std::size_t at = static_cast<std::size_t>(nnodis) * tip + static_cast<std::size_t>(c);
+  std::ofstream(dir.path("still.inp"), std::ios::binary) << kStillWater;
+  const int murval = murval_run_named(dir, "still");
+  EXPECT_EQ(murval, 0) << murval_read_file(dir.path("still.prt"));
+  if (murval != 0) return {u.at(at), 0.0};
+  return {u.at(at), murval_dumped_array(dir.path("still_dmp.db"), kDynamicDisplacements).at(at)};
 }
 
 TEST(StressJointRuns, TipDeflectionFollowsTheTaperedBendingStiffness) {
@@ -119,7 +140,8 @@ TEST(StressJointRuns, TipDeflectionFollowsTheTaperedBendingStiffness) {
   // length, so the beam stays linear.
   const double force = 2.0;
   const double expected = tip_deflection(force);
-  const double y = free_end_displacement("2.0", 1);
+  const std::array<double, 2> tip = free_end_displacement("2.0", 1);
+  const double y = tip[0];
   // The joint is modelled by elements of constant section taken at their
   // midpoints, which the continuous taper differs from by a few 1e-4; the
   // elements' own integral is met to rounding.
@@ -129,6 +151,8 @@ TEST(StressJointRuns, TipDeflectionFollowsTheTaperedBendingStiffness) {
   const double l3 = std::pow(kLength, 3) / 3.0;
   EXPECT_GT(y, 1.5 * force * l3 / pipe_ei(kRootD, kRootT));
   EXPECT_LT(y, 0.8 * force * l3 / pipe_ei(kTipD, kTipT));
+  // murval keeps the state.
+  EXPECT_NEAR(tip[1], y, 1e-5 * expected);
 }
 
 }  // namespace
