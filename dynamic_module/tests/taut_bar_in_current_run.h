@@ -53,10 +53,7 @@ inline int taut_bar_statics(const TempDir& dir, const std::string& model) {
 // murval's exit code.
 inline int taut_bar_calm_murval(const TempDir& dir, std::string_view title, std::string_view id) {
   std::ofstream(dir.path("job.inp"), std::ios::binary) << taut_bar_calm_run(title, id);
-  return murval_run_program(dir, TENDRA_MURVAL_EXE,
-                            {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                             "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                            "job.txt");
+  return murval_run_named(dir, "job");
 }
 
 }  // namespace tendra::test
