@@ -21,6 +21,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/coupled_buoy_job.h"
+#include "dynamic_module/tests/irregular_sea_file_reader.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::described_fft_sea_runs_test {
@@ -74,52 +75,6 @@ double variance(double hs, double tp) {
   return m0 * h / 3.0;
 }
 
-// The irregular-sea file's arrays: its key carries twenty identification
-// words, more than the dynamic result file's reader holds.
-class IrregularSeaFile {
- public:
-  explicit IrregularSeaFile(const std::string& path) : mfp_(400'000) {
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    unit_close(kUnit);
-    opened_ = unit_open(kUnit, path, how);
-    if (opened_ == 0) GETKAR(kUnit, key_, names_, mfp_, 0, status_);
-  }
-  ~IrregularSeaFile() { unit_close(kUnit); }
-  IrregularSeaFile(const IrregularSeaFile&) = delete;
-  IrregularSeaFile& operator=(const IrregularSeaFile&) = delete;
-  bool ok() const { return opened_ == 0 && status_ == 0; }
-  int length(int n) const {
-    const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
-    return mfp_[k] > 0 ? mfp_[k + 1] : 0;
-  }
-  std::vector<std::int32_t> ints(int n) {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETIAR(kUnit, mfp_, v, n, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-  std::vector<float> reals(int n) {
-    std::vector<float> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-
- private:
-  static constexpr int kUnit = 12, kPrint = 77;
-  UnitCapture print_{kPrint};
-  std::vector<std::int32_t> mfp_;
-  std::array<std::int32_t, 10> key_{};
-  std::array<std::string, 20> names_;
-  int opened_ = -1, status_ = -1;
-};
-
 struct Sea {
   double hs, tp;
 };
@@ -146,7 +101,7 @@ TEST(DescribedFftSeaRuns, TheRunsSeaIsTheDescribedSpectrumOnTheGridOfThePregener
                   "terminal.txt"),
               0)
         << murval_read_file(dir.path("terminal.txt")) << murval_read_file(dir.path("job.prt"));
-    IrregularSeaFile irr(dir.path("job_irr.ffi"));
+    IrregularSeaFileReader irr(dir.path("job_irr.ffi"));
     ASSERT_TRUE(irr.ok());
     const std::vector<std::int32_t> ipirr = irr.ints(1);
     const std::vector<float> wwasp = irr.reals(3), c = irr.reals(4);
