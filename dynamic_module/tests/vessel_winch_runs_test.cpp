@@ -66,12 +66,9 @@ class WinchJob {
   }
   std::string path(const std::string& leaf) const { return dir_.path(leaf); }
   std::vector<std::vector<double>> force_envelope(const std::string& name) const {
-    for (const Block& b :
-         parse_kurvex(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))))) {
-      if (b.matrix == "Force envelope curve, line   1") return b.rows;
-    }
-    ADD_FAILURE() << "no force envelope in " << name << ".kvx";
-    return {};
+    return kurvex_block(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))),
+                        "Force envelope curve, line   1")
+        .rows;
   }
   std::string report(const std::string& name) const {
     return murval_read_file(dir_.path("losteg.txt")) + murval_read_file(dir_.path(name + ".txt")) +
