@@ -23,6 +23,7 @@
 
 #include "static_module/tests/described_bodies_run.h"
 #include "static_module/tests/elastic_catenary.h"
+#include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -265,15 +266,7 @@ TEST(BodyFileBodiesRuns, ChainLinesHoldTheFloaterAgainstTheWindAsTheirCatenaries
     EXPECT_NEAR(run.coordinate(11, 1), 0.0, 1e-5);
     EXPECT_NEAR(run.coordinate(11, 2), z0 + dz, 1e-4) << dz;
     // Each chain's pull on the floater as its catenary gives it.
-    std::vector<std::array<double, 4>> rows;
-    for (const std::string& l : lines) {
-      if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-      std::istringstream in(l);
-      std::string sys, line;
-      std::array<double, 4> r{};
-      in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-      if (in) rows.push_back(r);
-    }
+    const std::vector<std::array<double, 4>> rows = line_force_rows(lines);
     ASSERT_EQ(rows.size(), 4U) << run.report();
     for (int k = 0; k < 4; ++k) {
       const std::array<double, 3> l = line_force(dx, dz, k);

@@ -19,6 +19,7 @@
 
 #include "static_module/tests/described_bodies_run.h"
 #include "static_module/tests/elastic_catenary.h"
+#include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -161,15 +162,7 @@ TEST(BodyFileMooredBodiesRuns, EachFloaterSettlesOnItsOwnLinesAndPrintsTheirForc
   for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
 
   // Every chain's row of the general line forces, the first body's first.
-  std::vector<std::array<double, 4>> chains;
-  for (const std::string& l : lines) {
-    if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-    std::istringstream in(l);
-    std::string sys, line;
-    std::array<double, 4> r{};
-    in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-    if (in) chains.push_back(r);
-  }
+  const std::vector<std::array<double, 4>> chains = line_force_rows(lines);
   ASSERT_EQ(chains.size(), 7U) << run.report();
 
   std::size_t chain = 0;
