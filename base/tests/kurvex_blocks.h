@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tendra::test {
@@ -58,6 +59,16 @@ inline std::vector<Block> parse_kurvex(const std::vector<std::string>& lines) {
     }
   }
   return blocks;
+}
+
+// The first block of the file's `lines` named `matrix`; an empty block,
+// and a failure of the test, when there is none.
+inline Block kurvex_block(const std::vector<std::string>& lines, std::string_view matrix) {
+  for (const Block& b : parse_kurvex(lines)) {
+    if (b.matrix == matrix) return b;
+  }
+  ADD_FAILURE() << "no block " << matrix;
+  return {};
 }
 
 }  // namespace tendra::test

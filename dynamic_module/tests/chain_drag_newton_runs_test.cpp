@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/bench_chain_job.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::chain_drag_newton_runs_test {
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int kDisplacements = 147, kStaticDisplacements = 39;
 constexpr int kSteps = 200;  // two periods of 100 steps: 20 s, the ramp
-
-std::string chain_case(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/../../bench/chain/").append(leaf);
-  return path;
-}
 
 struct ChainRun {
   std::vector<float> record;  // the run record (array 13)
@@ -57,15 +52,7 @@ ChainRun run_chain(const TempDir& dir, const std::string& name, const std::strin
 
 TEST(ChainDragNewton, EveryStepConvergesInAtMostThreeIterations) {
   TempDir dir("chain_drag_newton");
-  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE,
-                               {chain_case("chain_wd0200.inp"), "kavrin.prt", "model.db"},
-                               "kavrin.txt"),
-            0);
-  ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
-                               {chain_case("chain_wd0200_static.inp"), "losteg.prt", "model.db",
-                                "sys.db", "dump.db", "sta.ffi"},
-                               "losteg.txt"),
-            0);
+  ASSERT_EQ(chain_statics(dir), 0);
   const ChainRun run = run_chain(dir, "surge", "1.0E-6");
   const ChainRun tight = run_chain(dir, "tight", "1.0E-10");
   ASSERT_EQ(run.record.size(), 20U);

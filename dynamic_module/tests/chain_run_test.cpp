@@ -21,6 +21,7 @@
 #include "database/array_views.h"
 #include "database/secondary_storage.h"
 #include "database/work_array.h"
+#include "dynamic_module/tests/bench_chain_job.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::chain_run_test {
@@ -30,12 +31,6 @@ constexpr int kDisplacements = 147, kVelocities = 146, kStaticDisplacements = 39
 constexpr int kStaticCoordinates = 40;
 constexpr int kNodes = 77, kFairlead = 77;
 constexpr double kEA = 1.674e6, kElement = 10.0;  // kN, m
-
-std::string chain_case(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/../../bench/chain/").append(leaf);
-  return path;
-}
 
 // The chain's text `leaf` with the first occurrence of each `from` replaced
 // by its `to`.
@@ -93,15 +88,7 @@ std::pair<double, double> chain_catenary(double length, double w, double EA, dou
 
 TEST(ChainRun, TheStaticChainIsTheCatenaryAndItsFairleadFollowsTheSurge) {
   TempDir dir("chain_run");
-  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE,
-                               {chain_case("chain_wd0200.inp"), "kavrin.prt", "model.db"},
-                               "kavrin.txt"),
-            0);
-  ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
-                               {chain_case("chain_wd0200_static.inp"), "losteg.prt", "model.db",
-                                "sys.db", "dump.db", "sta.ffi"},
-                               "losteg.txt"),
-            0);
+  ASSERT_EQ(chain_statics(dir), 0);
   // Two periods of 100 steps, the surge shifted by 45 degrees, so that at
   // the end (t = 20 s, the ramp complete) the fairlead is 5 sin 45 deg
   // ahead of its static place and moving at 5 w cos 45 deg.

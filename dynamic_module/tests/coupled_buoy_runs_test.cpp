@@ -22,6 +22,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "bodies/coupling_file_writer.h"
+#include "dynamic_module/tests/coupled_buoy_job.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::coupled_buoy_runs_test {
@@ -35,25 +36,10 @@ constexpr double kWaterplane = 2000.0;
 constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0, kRiserMass = 100.0;  // kg/m
 constexpr double kDt = 0.01, kDuration = 20.0;
 
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
 // A nonlinear analysis of kDuration s in steps of kDt, without start-up
 // ramp or Rayleigh damping, storing the displacements of every node.
 std::string dynamic_input() {
-  const std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  return murval_edited(
-      text, {{"CATRIS", "ARBODY"},
-             {"STORM ", "CALM  "},
-             {"  1      300.0  0.1   NEW", "  1      20.0   0.01  NEW"},
-             {"  2                   1                    0 ", "  2                   1                    1 "},
-             {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
-             {"0.01       10.0      0", "0.01       0.0       0"},
-             {"\nEND\n", "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\nEND\n"}});
+  return coupled_buoy_dynamic_input("  1      20.0   0.01  NEW    NEW    NONE", true);
 }
 
 // The buoy of the writer floating at the top of the riser, level, with its
@@ -80,16 +66,11 @@ class BuoyRun {
  public:
   BuoyRun(const CouplingFixture& statics, const CouplingFixture& dynamics)
       : dir_("coupled_buoy") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary)
-        << murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_buoy_riser.inp");
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
-    std::ofstream(dir_.path("job.inp"), std::ios::binary) << dynamic_input();
     EXPECT_EQ(write_coupling_files(statics, dir_.path("static.vekta"), "", ""), 0);
     EXPECT_EQ(write_coupling_files(dynamics, dir_.path("ifnini.vekta"),
                                    dir_.path("ifnpre.vekta"), dir_.path("ifntsf.ffi")),
               0);
-    statics_ = murval_run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                                  "kavrin.txt");
+    statics_ = coupled_buoy_kavrin(dir_, dynamic_input());
     if (statics_ == 0) {
       statics_ = murval_run_program(
           dir_, TENDRA_LOSTEG_EXE,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/coupled_buoy_job.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -37,28 +38,11 @@ double drift3(double w) {
   return 2.0E5 + 5.0E4 * w;
 }
 
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
 // A nonlinear analysis of kDuration s in steps of kDt without start-up ramp
 // or Rayleigh damping, storing the displacements of every node; the body
 // program makes the waves, so the run itself makes none.
 std::string dynamic_input() {
-  const std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  return murval_edited(
-      text,
-      {{"CATRIS", "ARBODY"},
-       {"STORM ", "CALM  "},
-       {"  1      300.0  0.1   NEW    NEW    NONE", "  1      20.0   0.01  NONE   NONE   NONE"},
-       {"  2                   1                    0 ",
-        "  2                   1                    1 "},
-       {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
-       {"0.01       10.0      0", "0.01       0.0       0"},
-       {"\nEND\n", "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\nEND\n"}});
+  return coupled_buoy_dynamic_input("  1      20.0   0.01  NONE   NONE   NONE", true);
 }
 
 // The buoy, level, turned half a turn as its floater force model is, its
@@ -91,16 +75,6 @@ std::string description(bool drift, double damping) {
   }
   d << "END\n";
   return d.str();
-}
-
-// bodyfile on the description `text` into the coupling files <stem>_*.
-int bodyfile(const TempDir& dir, const std::string& text, const std::string& stem) {
-  std::ofstream(dir.path(stem + ".txt"), std::ios::binary) << text;
-  const std::string command = "cd '" + dir.dir().string() + "' && '" TENDRA_BODYFILE_EXE "' " +
-                              stem + ".txt " + stem + "_ini.vekta " + stem + "_pre.vekta " + stem +
-                              "_tsf.ffi > " + stem + "_bodyfile.txt 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The mean drift force in heave, F3 = integral of 2 D3 S over the JONSWAP
@@ -142,17 +116,11 @@ TEST(DescribedDriftRuns,
   const double F3 = mean_drift(), rise = F3 / kStiffness;
   const double damping = 2.0 * 0.2 * std::sqrt(kStiffness * kMassHeave);
   TempDir dir("described_drift");
-  ASSERT_EQ(bodyfile(dir, description(false, damping), "calm"), 0)
+  ASSERT_EQ(coupled_buoy_bodyfile(dir, description(false, damping), "calm"), 0)
       << murval_read_file(dir.path("calm_bodyfile.txt"));
-  ASSERT_EQ(bodyfile(dir, description(true, damping), "drift"), 0)
+  ASSERT_EQ(coupled_buoy_bodyfile(dir, description(true, damping), "drift"), 0)
       << murval_read_file(dir.path("drift_bodyfile.txt"));
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_buoy_riser.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << kStatic;
-  std::ofstream(dir.path("job.inp"), std::ios::binary) << dynamic_input();
-  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                               "kavrin.txt"),
-            0);
+  ASSERT_EQ(coupled_buoy_kavrin(dir, dynamic_input()), 0);
   // The static analysis of the description with drift: the mean drift in
   // the body's force table (to the four digits of its print) and the buoy
   // lifted by it.

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/coupled_buoy_job.h"
+#include "dynamic_module/tests/irregular_sea_file_reader.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::described_fft_sea_runs_test {
@@ -30,23 +32,10 @@ constexpr double kG = 9.81;
 constexpr double kDthf = 0.1;   // the body program's step, s
 constexpr int kSeries = 4096;   // the pregenerated series' length, steps
 
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
 // A short nonlinear analysis (1 s in steps of 0.01 s); the body program
 // makes the waves, so the run itself makes none.
 std::string dynamic_input() {
-  const std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  return murval_edited(
-      text, {{"CATRIS", "ARBODY"},
-             {"STORM ", "CALM  "},
-             {"  1      300.0  0.1   NEW    NEW    NONE", "  1      1.0    0.01  NEW    NONE   NONE"},
-             {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
-             {"0.01       10.0      0", "0.01       0.0       0"}});
+  return coupled_buoy_dynamic_input("  1      1.0    0.01  NEW    NONE   NONE", false);
 }
 
 // The buoy of the coupled riser fixture, floating, in the sea (Hs, Tp).
@@ -58,15 +47,6 @@ std::string description(double hs, double tp) {
     << "INERTIA 1.0E9 0.0 2.0E9 0.0 0.0 3.0E9\nCENTRE_OF_GRAVITY 0.0 0.0 2.0\n"
     << "WATERPLANE 2000\nLIFT 4.0E6\nHEAVE_DAMPING 1.0E6\nEND\n";
   return d.str();
-}
-
-int bodyfile(const TempDir& dir, const std::string& text, const std::string& stem) {
-  std::ofstream(dir.path(stem + ".txt"), std::ios::binary) << text;
-  const std::string command = "cd '" + dir.dir().string() + "' && '" TENDRA_BODYFILE_EXE "' " +
-                              stem + ".txt " + stem + "_ini.vekta " + stem + "_pre.vekta " + stem +
-                              "_tsf.ffi > " + stem + "_bodyfile.txt 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The JONSWAP spectrum of the body program's wind sea of height Hs and
@@ -95,69 +75,17 @@ double variance(double hs, double tp) {
   return m0 * h / 3.0;
 }
 
-// The irregular-sea file's arrays: its key carries twenty identification
-// words, more than the dynamic result file's reader holds.
-class IrregularSeaFile {
- public:
-  explicit IrregularSeaFile(const std::string& path) : mfp_(400'000) {
-    UnitOpen how;
-    how.status = kOpenReadOnly;
-    how.direct = true;
-    how.formatted = false;
-    how.recl_words = kRecordWords;
-    unit_close(kUnit);
-    opened_ = unit_open(kUnit, path, how);
-    if (opened_ == 0) GETKAR(kUnit, key_, names_, mfp_, 0, status_);
-  }
-  ~IrregularSeaFile() { unit_close(kUnit); }
-  IrregularSeaFile(const IrregularSeaFile&) = delete;
-  IrregularSeaFile& operator=(const IrregularSeaFile&) = delete;
-  bool ok() const { return opened_ == 0 && status_ == 0; }
-  int length(int n) const {
-    const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
-    return mfp_[k] > 0 ? mfp_[k + 1] : 0;
-  }
-  std::vector<std::int32_t> ints(int n) {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETIAR(kUnit, mfp_, v, n, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-  std::vector<float> reals(int n) {
-    std::vector<float> v(static_cast<std::size_t>(length(n)));
-    int ierr = 0;
-    GETRAR(kUnit, mfp_, v, n, 1, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << n;
-    return v;
-  }
-
- private:
-  static constexpr int kUnit = 12, kPrint = 77;
-  UnitCapture print_{kPrint};
-  std::vector<std::int32_t> mfp_;
-  std::array<std::int32_t, 10> key_{};
-  std::array<std::string, 20> names_;
-  int opened_ = -1, status_ = -1;
-};
-
 struct Sea {
   double hs, tp;
 };
 
 TEST(DescribedFftSeaRuns, TheRunsSeaIsTheDescribedSpectrumOnTheGridOfThePregeneratedSeries) {
   TempDir dir("described_fft_sea");
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_buoy_riser.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << kStatic;
-  std::ofstream(dir.path("job.inp"), std::ios::binary) << dynamic_input();
-  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                               "kavrin.txt"),
-            0);
+  ASSERT_EQ(coupled_buoy_kavrin(dir, dynamic_input()), 0);
   const double dw = 2.0 * kPi / (kSeries * kDthf);
   for (const Sea sea : {Sea{4.0, 9.0}, Sea{2.0, 12.0}}) {
     SCOPED_TRACE(sea.hs);
-    ASSERT_EQ(bodyfile(dir, description(sea.hs, sea.tp), "sea"), 0)
+    ASSERT_EQ(coupled_buoy_bodyfile(dir, description(sea.hs, sea.tp), "sea"), 0)
         << murval_read_file(dir.path("sea_bodyfile.txt"));
     ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
                                  {"static.inp", "static.prt", "model.db", "sys.db", "dump.db",
@@ -173,7 +101,7 @@ TEST(DescribedFftSeaRuns, TheRunsSeaIsTheDescribedSpectrumOnTheGridOfThePregener
                   "terminal.txt"),
               0)
         << murval_read_file(dir.path("terminal.txt")) << murval_read_file(dir.path("job.prt"));
-    IrregularSeaFile irr(dir.path("job_irr.ffi"));
+    IrregularSeaFileReader irr(dir.path("job_irr.ffi"));
     ASSERT_TRUE(irr.ok());
     const std::vector<std::int32_t> ipirr = irr.ints(1);
     const std::vector<float> wwasp = irr.reals(3), c = irr.reals(4);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/coupled_buoy_job.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -35,27 +36,10 @@ constexpr double kMass = 2.5E6, kKp = 1.0E6;
 constexpr double kLift = 4.0E6, kRiserLength = 290.0;
 constexpr double kRiserWeight = (100.0 - kRho * 0.0491) * kG;  // N/m in water
 
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled body\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
 // A nonlinear analysis of kDuration s in steps of kDt, storing the
 // displacements of every node; the body program makes the (calm) sea.
 std::string dynamic_input() {
-  const std::string text =
-      murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_irregular.inp");
-  return murval_edited(
-      text,
-      {{"CATRIS", "ARBODY"},
-       {"STORM ", "CALM  "},
-       {"  1      300.0  0.1   NEW    NEW    NONE", "  1      240.0  0.05  NONE   NONE   NONE"},
-       {"  2                   1                    0 ",
-        "  2                   1                    1 "},
-       {"  4.0     0.5    1.0    0.0  0.001", "  4.0     0.5    1.0    0.0  0.0"},
-       {"0.01       10.0      0", "0.01       0.0       0"},
-       {"\nEND\n", "\nDISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\nEND\n"}});
+  return coupled_buoy_dynamic_input("  1      240.0  0.05  NONE   NONE   NONE", true);
 }
 
 // The buoy, turned half a turn, in a wind of kWindSpeed towards global x:
@@ -80,15 +64,6 @@ std::string description(double ki) {
   return d.str();
 }
 
-int bodyfile(const TempDir& dir, const std::string& text, const std::string& stem) {
-  std::ofstream(dir.path(stem + ".txt"), std::ios::binary) << text;
-  const std::string command = "cd '" + dir.dir().string() + "' && '" TENDRA_BODYFILE_EXE "' " +
-                              stem + ".txt " + stem + "_ini.vekta " + stem + "_pre.vekta " + stem +
-                              "_tsf.ffi > " + stem + "_bodyfile.txt 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Case {
   double ki;  // integral gain, N/(m s)
   double offset;  // the buoy's settled place from its reference along global x, m
@@ -100,16 +75,10 @@ TEST(DescribedPositioningRuns, TheThrustersHoldTheBuoyAgainstASteadyWindAsItsPid
   const double tension = kLift - 0.5 * kRiserWeight * kRiserLength;
   const double pd_offset = kWindForce / (kKp + tension / kRiserLength);
   TempDir dir("described_positioning");
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/coupled_buoy_riser.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << kStatic;
-  std::ofstream(dir.path("job.inp"), std::ios::binary) << dynamic_input();
-  ASSERT_EQ(murval_run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                               "kavrin.txt"),
-            0);
+  ASSERT_EQ(coupled_buoy_kavrin(dir, dynamic_input()), 0);
   for (const Case c : {Case{0.0, pd_offset}, Case{1.0E5, 0.0}}) {
     SCOPED_TRACE(c.ki);
-    ASSERT_EQ(bodyfile(dir, description(c.ki), "dp"), 0)
+    ASSERT_EQ(coupled_buoy_bodyfile(dir, description(c.ki), "dp"), 0)
         << murval_read_file(dir.path("dp_bodyfile.txt"));
     ASSERT_EQ(murval_run_program(dir, TENDRA_LOSTEG_EXE,
                                  {"static.inp", "static.prt", "model.db", "sys.db", "dump.db",

@@ -27,6 +27,7 @@
 #include "base/tests/temp_dir.h"
 #include "base/tests/unit_capture.h"
 #include "database/result_files.h"
+#include "dynamic_module/tests/irregular_sea_file_reader.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "environment/prestochastic/irregular_sea_file.h"
 
@@ -38,56 +39,6 @@ constexpr double kPi = 3.14159265358979, kG = 9.81, kDepth = 300.0;
 constexpr int kSamples = 2048, kLine = 100;
 constexpr double kDtwf = 0.5, kAmplitude = 1.5;
 constexpr int kElements = 10;
-
-// The arrays of the irregular-sea file at `path`, read by this process.
-class IrregularSeaFile {
- public:
-  explicit IrregularSeaFile(const std::string& path) : unit_(INSPAR(23)) {
-    unit_close(unit_);
-    UnitOpen how;
-    how.status = kOpenReadOnly, how.direct = true, how.formatted = false;
-    how.recl_words = kRecordWords;
-    if (unit_open(unit_, path, how) == 0) GETKAR(unit_, key_, names_, table_, 0, status_);
-  }
-  ~IrregularSeaFile() { unit_close(unit_); }
-  IrregularSeaFile(const IrregularSeaFile&) = delete;
-  IrregularSeaFile& operator=(const IrregularSeaFile&) = delete;
-  bool ok() const { return status_ == 0; }
-  int length(int slot) const {
-    const std::size_t k = 2 * static_cast<std::size_t>(slot - 1);
-    return table_[k] > 0 ? table_[k + 1] : 0;
-  }
-  std::vector<std::int32_t> ints(int slot) {
-    std::vector<std::int32_t> v(static_cast<std::size_t>(length(slot)));
-    int st = 0;
-    GETIAR(unit_, table_, v, slot, kPrint, st);
-    EXPECT_EQ(st, 0) << slot;
-    return v;
-  }
-  std::vector<float> reals(int slot) {
-    std::vector<float> v(static_cast<std::size_t>(length(slot)));
-    int st = 0;
-    GETRAR(unit_, table_, v, slot, 1, kPrint, st);
-    EXPECT_EQ(st, 0) << slot;
-    return v;
-  }
-  std::vector<double> doubles(int slot) {
-    std::vector<double> v(static_cast<std::size_t>(length(slot)));
-    int st = 0;
-    GETDAR(unit_, table_, v, slot, 2, kPrint, st);
-    EXPECT_EQ(st, 0) << slot;
-    return v;
-  }
-
- private:
-  static constexpr int kPrint = 77;
-  UnitCapture print_{kPrint};
-  const int unit_;
-  std::array<std::int32_t, 10> key_{};
-  std::vector<std::string> names_ = std::vector<std::string>(40);
-  std::vector<std::int32_t> table_ = std::vector<std::int32_t>(400'000);
-  int status_ = -1;
-};
 
 double frequency() {
   return kLine * 2.0 * kPi / (kSamples * kDtwf);
@@ -150,14 +101,10 @@ TEST(IrregularSeaKinematicsRuns, AOneHarmonicElevationGivesTheKinematicsOfItsReg
     }
   }
   std::ofstream(dir.path("job.inp"), std::ios::binary) << sea_run();
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                               "job.txt"),
-            0)
+  ASSERT_EQ(murval_run_named(dir, "job"), 0)
       << murval_read_file(dir.path("job.prt"));
 
-  IrregularSeaFile file(dir.path("job_irr.ffi"));
+  IrregularSeaFileReader file(dir.path("job_irr.ffi"));
   ASSERT_TRUE(file.ok());
   const std::vector<std::int32_t> ipirr = file.ints(irr_control_slot());
   ASSERT_GE(ipirr.size(), static_cast<std::size_t>(kIpNarays));
@@ -267,13 +214,9 @@ TEST(IrregularSeaKinematicsRuns, TheSeaMovesTheWaterInItsMainDirections) {
     ASSERT_EQ(murval_run_statics(dir), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << run;
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(murval_run_named(dir, "job"), 0)
         << murval_read_file(dir.path("job.prt"));
-    IrregularSeaFile file(dir.path("job_irr.ffi"));
+    IrregularSeaFileReader file(dir.path("job_irr.ffi"));
     ASSERT_TRUE(file.ok());
     const std::vector<std::int32_t> ipirr = file.ints(irr_control_slot());
     ASSERT_GE(ipirr.size(), static_cast<std::size_t>(kIpNarays));

@@ -20,6 +20,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/taut_bar_in_current_run.h"
 
 namespace tendra::test::line_wrapping_runs_test {
 namespace {
@@ -44,12 +45,6 @@ double elastic_string_sag(double q) {
   return d;
 }
 
-std::string fixture(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_read_file(path);
-}
-
 // A wrapping of component type 4 on the bar's segment, which keeps no drag
 // of its own: per metre `mass` and `volume`, covering `fraction`, with the
 // linear drag `drag` across the line.
@@ -61,28 +56,11 @@ std::string wrapped_model(const Wrapping& w) {
   std::ostringstream ext;
   ext << "NEW COMPONENT EXT1\n  4\n  " << w.mass << "  " << w.volume << "  0.1  " << w.fraction
       << "\n  0.0  0.0  0.0  0.0  0.0  " << w.drag << "\n";
-  return murval_edited(fixture("taut_bar_in_current.inp"),
+  return murval_edited(taut_bar_fixture("taut_bar_in_current.inp"),
                        {{"  1      0      0      20     100.0", "  1      0      4      20     100.0"},
                         {"  0.0  0.0  0.0  0.0322  0.0     0.04    1      0.2",
                          "  0.0  0.0  0.0  0.0322  0.0     0.0     1      0.2"},
                         {"\nNEW COMPONENT FLUID", "\n" + ext.str() + "NEW COMPONENT FLUID"}});
-}
-
-// The nonlinear run of four periods of 100 steps in calm, mass-proportional
-// damping 0.5.
-std::string calm_run() {
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nTaut bar in current\nWrapping\nAnalysis run\n"
-     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   WRAP01\n"
-     << "REGULAR WAVE ANALYSIS\n  4  100  0  2\n"
-     << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  10.0\n"
-     << "  0.0  0.0  0.0  0.0  0.0  0.0\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n"
-     << "  4.0  0.5  1.0  0.5  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
-     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-6   1   0   0\n"
-     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
-  return in.str();
 }
 
 TEST(LineWrappingRuns, TheWrappingsShareOfDragAndWeightSagsTheBarAsATautString) {
@@ -102,17 +80,9 @@ TEST(LineWrappingRuns, TheWrappingsShareOfDragAndWeightSagsTheBarAsATautString) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TempDir dir("line_wrapping");
-    std::ofstream(dir.path("model.inp"), std::ios::binary) << wrapped_model(c.wrapping);
-    std::ofstream(dir.path("static.inp"), std::ios::binary)
-        << fixture("taut_bar_in_current_static.inp");
-    ASSERT_EQ(murval_run_statics(dir), 0)
+    ASSERT_EQ(taut_bar_statics(dir, wrapped_model(c.wrapping)), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
-    std::ofstream(dir.path("job.inp"), std::ios::binary) << calm_run();
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(taut_bar_calm_murval(dir, "Wrapping", "WRAP01"), 0)
         << murval_read_file(dir.path("job.prt"));
     for (const int array : {40, 138}) {
       SCOPED_TRACE(array == 40 ? "static state" : "end of the time run");

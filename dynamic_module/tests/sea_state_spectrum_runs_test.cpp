@@ -200,11 +200,7 @@ TEST(SeaStateSpectrumRuns, TheGeneratedSeaHasTheVarianceOfItsSpectra) {
     ASSERT_EQ(murval_run_statics(dir), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << sea_run();
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(murval_run_named(dir, "job"), 0)
         << murval_read_file(dir.path("job.prt"));
     double variance = 0.0;
     for (const int slot : {irr_wind_sea_slot(), irr_swell_slot()}) {
@@ -261,11 +257,7 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsHaveTheVarianceOfTheirSpectra) {
                                                               "LFMOTION SPECTRUM YAW\n" + table[2] +
                                                               "IRREGULAR TIME PARAMETERS"}});
   std::ofstream(dir.path("job.inp"), std::ios::binary) << run;
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                               "job.txt"),
-            0)
+  ASSERT_EQ(murval_run_named(dir, "job"), 0)
       << murval_read_file(dir.path("job.prt"));
   const char* motion[3] = {"surge", "sway", "yaw"};
   for (int j = 1; j <= 3; ++j) {
@@ -325,11 +317,7 @@ TEST(SeaStateSpectrumRuns, TheSeasMainDirectionSetsTheVesselsHeave) {
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary)
         << murval_edited(sea_run(), {{"NEW    NONE   NONE", "NEW    NEW    NONE"}});
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(murval_run_named(dir, "job"), 0)
         << murval_read_file(dir.path("job.prt"));
     const double sea_variance =
         series_variance(irregular_sea_reals(dir.path("job_irr.ffi"), irr_wind_sea_slot()), 1);
@@ -371,11 +359,7 @@ TEST(SeaStateSpectrumRuns, TheVesselsSlowMotionsFromAFileAreItsLinesAtTheSamples
                   {"IRREGULAR TIME PARAMETERS",
                    "LFMOTION TIME SERIES\n  1  slow.asc  ASCI  DYND  RADI  1  2  3  4\n"
                    "IRREGULAR TIME PARAMETERS"}});
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                               "job.txt"),
-            0)
+  ASSERT_EQ(murval_run_named(dir, "job"), 0)
       << murval_read_file(dir.path("job.prt"));
   for (int j = 1; j <= 3; ++j) {
     SCOPED_TRACE(j);
@@ -415,11 +399,7 @@ TEST(SeaStateSpectrumRuns, AWaveElevationFromAFileMakesASeaOfItsVariance) {
                   {"IRREGULAR TIME PARAMETERS",
                    "WAVE TIME SERIES\n  wave.asc  ASCI  1  2\n  0.0  0.0  0.0\n"
                    "IRREGULAR TIME PARAMETERS"}});
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                               "job.txt"),
-            0)
+  ASSERT_EQ(murval_run_named(dir, "job"), 0)
       << murval_read_file(dir.path("job.prt"));
   const std::vector<float> c = irregular_sea_reals(dir.path("job_irr.ffi"), irr_wind_sea_slot());
   ASSERT_FALSE(c.empty());

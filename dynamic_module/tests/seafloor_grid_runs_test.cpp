@@ -89,11 +89,7 @@ std::string still_water_run() {
 }
 
 Block block(const TempDir& dir, std::string_view kvx, std::string_view matrix) {
-  for (const Block& b : parse_kurvex(murval_lines_of(murval_read_file(dir.path(kvx))))) {
-    if (b.matrix == matrix) return b;
-  }
-  ADD_FAILURE() << "no block " << matrix;
-  return {};
+  return kurvex_block(murval_lines_of(murval_read_file(dir.path(kvx))), matrix);
 }
 
 TEST(SeafloorGridRuns, ThePipeRestsOnTheGriddedSlopeInItsHandEquilibrium) {

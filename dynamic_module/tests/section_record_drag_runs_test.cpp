@@ -17,6 +17,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/taut_bar_in_current_run.h"
 
 namespace tendra::test::section_record_drag_runs_test {
 namespace {
@@ -25,27 +26,6 @@ constexpr int kElements = 20, kMid = kElements / 2 + 1;
 constexpr double kSpan = 100.01, kLength = 100.0, kEA = 2.0E7;
 constexpr double kTension = kEA * (kSpan - kLength) / kLength;
 constexpr double kSpeed = 0.2, kRho = 1.025, kDiameter = 0.2;
-
-std::string fixture(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_read_file(path);
-}
-
-std::string calm_run() {
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nTaut bar in current\nSection drag\nAnalysis run\n"
-     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   CRS301\n"
-     << "REGULAR WAVE ANALYSIS\n  4  100  0  2\n"
-     << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  10.0\n"
-     << "  0.0  0.0  0.0  0.0  0.0  0.0\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n"
-     << "  4.0  0.5  1.0  0.5  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
-     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-6   1   0   0\n"
-     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
-  return in.str();
-}
 
 TEST(SectionRecordDragRuns, ACrs3BarInCurrentSagsAsTheTautStringUnderItsDrag) {
   struct Case {
@@ -61,20 +41,13 @@ TEST(SectionRecordDragRuns, ACrs3BarInCurrentSagsAsTheTautStringUnderItsDrag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TempDir dir("crs3_drag");
-    std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_edited(
-        fixture("taut_bar_in_current.inp"),
+    const std::string model = murval_edited(
+        taut_bar_fixture("taut_bar_in_current.inp"),
         {{"NEW COMPONENT CRS1", "NEW COMPONENT CRS3"},
          {"  0.0  0.0  0.0  0.0322  0.0     0.04    1      0.2", c.hydrodynamics}});
-    std::ofstream(dir.path("static.inp"), std::ios::binary)
-        << fixture("taut_bar_in_current_static.inp");
-    ASSERT_EQ(murval_run_statics(dir), 0)
+    ASSERT_EQ(taut_bar_statics(dir, model), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
-    std::ofstream(dir.path("job.inp"), std::ios::binary) << calm_run();
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(taut_bar_calm_murval(dir, "Section drag", "CRS301"), 0)
         << murval_read_file(dir.path("job.prt"));
     const double sag = c.q * kSpan * kSpan / (8.0 * kTension);
     for (const int array : {40, 138}) {

@@ -73,11 +73,7 @@ class SlopeJob {
   int murval_exit() const { return murval_; }
   // The block `matrix` of the key results of losteg or murval.
   Block block(std::string_view kvx, std::string_view matrix) const {
-    for (const Block& b : parse_kurvex(murval_lines_of(murval_read_file(dir_.path(kvx))))) {
-      if (b.matrix == matrix) return b;
-    }
-    ADD_FAILURE() << "no block " << matrix;
-    return {};
+    return kurvex_block(murval_lines_of(murval_read_file(dir_.path(kvx))), matrix);
   }
 
  private:

@@ -87,11 +87,7 @@ TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlon
     ASSERT_EQ(murval_run_statics(dir), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << drift_run(irwav);
-    ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "job.txt"),
-              0)
+    ASSERT_EQ(murval_run_named(dir, "job"), 0)
         << murval_read_file(dir.path("job.prt"));
     DynamicResultFile file(dir.path("job_dyn.ffi"));
     ASSERT_TRUE(file.ok());
@@ -175,11 +171,7 @@ TEST(SlowDriftRuns, TheSupportFollowsTheSlowMotionOfTheFile) {
     }
   }
   std::ofstream(dir.path("job.inp"), std::ios::binary) << file_run();
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                               {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                               "job.txt"),
-            0)
+  ASSERT_EQ(murval_run_named(dir, "job"), 0)
       << murval_read_file(dir.path("job.prt"));
   DynamicResultFile file(dir.path("job_dyn.ffi"));
   ASSERT_TRUE(file.ok());

@@ -16,6 +16,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/vessel_rotation.h"
 
 namespace tendra::test {
 namespace {
@@ -66,18 +67,6 @@ std::array<double, 6> vessel_motion(int k) {
   return m;
 }
 
-// R = Rx Ry Rz of the motion's angles applied to r.
-std::array<double, 3> turned(const std::array<double, 6>& m, const std::array<double, 3>& r) {
-  const double cx = std::cos(m[3]), sx = std::sin(m[3]), cy = std::cos(m[4]), sy = std::sin(m[4]),
-               cz = std::cos(m[5]), sz = std::sin(m[5]);
-  const double R[3][3] = {{cy * cz, -cy * sz, sy},
-                          {cx * sz + sx * sy * cz, cx * cz - sx * sy * sz, -sx * cy},
-                          {sx * sz - cx * sy * cz, sx * cz + cx * sy * sz, cx * cy}};
-  std::array<double, 3> out{};
-  for (int i = 0; i < 3; ++i) out[i] = R[i][0] * r[0] + R[i][1] * r[1] + R[i][2] * r[2];
-  return out;
-}
-
 TEST(VesselAttachmentRuns, ANodePutOnTheMovingVesselMovesWithItFromTheChangeOn) {
   const TempDir dir("vessel_attachment");
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
@@ -107,7 +96,7 @@ TEST(VesselAttachmentRuns, ANodePutOnTheMovingVesselMovesWithItFromTheChangeOn) 
   };
   const auto vessel_place = [&](int k, const std::array<double, 3>& r0) {
     const std::array<double, 6> m = vessel_motion(k);
-    const std::array<double, 3> r = turned(m, r0);
+    const std::array<double, 3> r = vessel_turned(m, r0);
     return std::array<double, 3>{kVessel[0] + m[0] + r[0], kVessel[1] + m[1] + r[1],
                                  kVessel[2] + m[2] + r[2]};
   };
@@ -127,7 +116,7 @@ TEST(VesselAttachmentRuns, ANodePutOnTheMovingVesselMovesWithItFromTheChangeOn) 
   auto axis = [](double a, int i, const std::array<double, 3>& r) {
     std::array<double, 6> m{};
     m[static_cast<std::size_t>(3 + i)] = a;
-    return turned(m, r);
+    return vessel_turned(m, r);
   };
   for (const int which : {0, 2}) {
     SCOPED_TRACE(which == 0 ? "node 21 on the vessel" : "node 11 slave of node 41");

@@ -20,6 +20,7 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/vessel_rotation.h"
 
 namespace tendra::test::vessel_transfer_function_runs_test {
 namespace {
@@ -150,18 +151,6 @@ std::array<double, 6> vessel_motion(int step, const Heading& h) {
   return h.code == -1 && h.displaced ? at(kVessel[0] + m[0], kVessel[1] + m[1]) : m;
 }
 
-// R = Rx Ry Rz of the motion's angles applied to r.
-std::array<double, 3> turned(const std::array<double, 6>& m, const std::array<double, 3>& r) {
-  const double cx = std::cos(m[3]), sx = std::sin(m[3]), cy = std::cos(m[4]), sy = std::sin(m[4]),
-               cz = std::cos(m[5]), sz = std::sin(m[5]);
-  const double R[3][3] = {{cy * cz, -cy * sz, sy},
-                          {cx * sz + sx * sy * cz, cx * cz - sx * sy * sz, -sx * cy},
-                          {sx * sz - cx * sy * cz, sx * cz + cx * sy * sz, cx * cy}};
-  std::array<double, 3> out{};
-  for (int i = 0; i < 3; ++i) out[i] = R[i][0] * r[0] + R[i][1] * r[1] + R[i][2] * r[2];
-  return out;
-}
-
 void support_follows_the_vessel(const Heading& h) {
   const TempDir dir("vessel_transfer_functions");
   const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
@@ -194,7 +183,7 @@ void support_follows_the_vessel(const Heading& h) {
     const std::vector<float> d = file.reals(15 + step);
     ASSERT_GE(d.size(), 3u);
     const std::array<double, 6> m = vessel_motion(step, h);
-    const std::array<double, 3> r = turned(m, lever);
+    const std::array<double, 3> r = vessel_turned(m, lever);
     for (std::size_t j = 0; j < 3; ++j) {
       const double expected = m[j] + r[j] - lever[j];
       largest = std::max(largest, std::abs(expected));

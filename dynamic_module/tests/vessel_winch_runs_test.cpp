@@ -20,6 +20,7 @@
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/vessel_rotation.h"
 
 namespace tendra::test::vessel_winch_runs_test {
 namespace {
@@ -66,12 +67,9 @@ class WinchJob {
   }
   std::string path(const std::string& leaf) const { return dir_.path(leaf); }
   std::vector<std::vector<double>> force_envelope(const std::string& name) const {
-    for (const Block& b :
-         parse_kurvex(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))))) {
-      if (b.matrix == "Force envelope curve, line   1") return b.rows;
-    }
-    ADD_FAILURE() << "no force envelope in " << name << ".kvx";
-    return {};
+    return kurvex_block(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))),
+                        "Force envelope curve, line   1")
+        .rows;
   }
   std::string report(const std::string& name) const {
     return murval_read_file(dir_.path("losteg.txt")) + murval_read_file(dir_.path(name + ".txt")) +
@@ -198,18 +196,6 @@ std::array<double, 6> vessel_motion(const Motion& motion, int k, int ramp) {
   return m;
 }
 
-// R r with R = Rx Ry Rz of the motion's angles.
-std::array<double, 3> turned(const std::array<double, 6>& m, const std::array<double, 3>& r) {
-  const double cx = std::cos(m[3]), sx = std::sin(m[3]), cy = std::cos(m[4]), sy = std::sin(m[4]),
-               cz = std::cos(m[5]), sz = std::sin(m[5]);
-  const double R[3][3] = {{cy * cz, -cy * sz, sy},
-                          {cx * sz + sx * sy * cz, cx * cz - sx * sy * sz, -sx * cy},
-                          {sx * sz - cx * sy * cz, sx * cz + cx * sy * sz, cx * cy}};
-  std::array<double, 3> out{};
-  for (int i = 0; i < 3; ++i) out[i] = R[i][0] * r[0] + R[i][1] * r[1] + R[i][2] * r[2];
-  return out;
-}
-
 TEST(VesselWinchRuns, TheWinchPointAndTheDrumGoWithTheHeavingAndPitchingVessel) {
   // The vessel's reference point 10 m off the winch point: a heave of 0.3 m
   // and a pitch of 1 degree, both at their crest at the run's end (40 s,
@@ -232,7 +218,7 @@ TEST(VesselWinchRuns, TheWinchPointAndTheDrumGoWithTheHeavingAndPitchingVessel) 
   const auto carried = [&](int k, const std::array<double, 3>& x) {
     const std::array<double, 6> m = vessel_motion(moving, k, kRamp);
     const std::array<double, 3> r = {x[0] - vessel[0], x[1] - vessel[1], x[2] - vessel[2]};
-    const std::array<double, 3> q = turned(m, r);
+    const std::array<double, 3> q = vessel_turned(m, r);
     return std::array<double, 3>{vessel[0] + m[0] + q[0], vessel[1] + m[1] + q[1],
                                  vessel[2] + m[2] + q[2]};
   };
@@ -288,7 +274,7 @@ TEST(VesselWinchRuns, TheWinchPointAndTheDrumGoWithTheHeavingAndPitchingVessel) 
     ASSERT_EQ(xs.size(), x0.size());
     const std::array<double, 3> end = carried(kSteps, winch_point);
     const std::array<double, 6> m_end = vessel_motion(moving, kSteps, kRamp);
-    const std::array<double, 3> across = turned(m_end, {-kRadius, 0.0, 0.0});
+    const std::array<double, 3> across = vessel_turned(m_end, {-kRadius, 0.0, 0.0});
     const std::array<double, 3> centre = {end[0] + across[0], end[1] + across[1],
                                           end[2] + across[2]};
     const auto at = [&](int node) { return &x[3 * static_cast<std::size_t>(node - 1)]; };
@@ -304,7 +290,7 @@ TEST(VesselWinchRuns, TheWinchPointAndTheDrumGoWithTheHeavingAndPitchingVessel) 
     }
     for (int node = winch_node; node <= kElements + 1 && winch_node == 31; ++node) {
       const std::size_t i = 3 * static_cast<std::size_t>(node - 1);
-      const std::array<double, 3> q = turned(
+      const std::array<double, 3> q = vessel_turned(
           m_end, {xs[i] - winch_point[0], xs[i + 1] - winch_point[1], xs[i + 2] - winch_point[2]});
       for (std::size_t j = 0; j < 3; ++j) {
         EXPECT_NEAR(x[i + j], end[j] + q[j], 1e-6) << "node " << node << " dof " << j;

@@ -67,12 +67,9 @@ class DrumJob {
   // The envelope of the axial force over the run, element by element: the
   // rows (midpoint, minimum, maximum) of the key-results file.
   std::vector<std::vector<double>> force_envelope(const std::string& name) const {
-    for (const Block& b :
-         parse_kurvex(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))))) {
-      if (b.matrix == "Force envelope curve, line   1") return b.rows;
-    }
-    ADD_FAILURE() << "no force envelope in " << name << ".kvx";
-    return {};
+    return kurvex_block(murval_lines_of(murval_read_file(dir_.path(name + ".kvx"))),
+                        "Force envelope curve, line   1")
+        .rows;
   }
   std::string report(const std::string& name) const {
     return murval_read_file(dir_.path("losteg.txt")) + murval_read_file(dir_.path(name + ".txt")) +

@@ -19,25 +19,15 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "plotting/tests/ar_cable_plot_runs.h"
 
 namespace tendra::test::zindel_refusals_runs_test {
 namespace {
 
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_whole(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-int run_in(const TempDir& dir, const std::string& command) {
-  const int status = std::system(("cd '" + dir.dir().string() + "' && " + command).c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using ar_cable_plot_runs::ar_cable_statics;
+using ar_cable_plot_runs::read_whole;
+using ar_cable_plot_runs::run_in;
+using ar_cable_plot_runs::write_whole;
 
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
@@ -69,13 +59,7 @@ class ZindelRefusals : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new TempDir("zindel_refusals");
-    const std::string ex = TENDRA_EXAMPLES_DIR;
-    std::ofstream(dir_->path("kavrin.names")) << ex << "/ar_cable.inp\nar.prt\nar.db\n";
-    std::ofstream(dir_->path("losteg.names"))
-        << ex << "/ar_cable_static.inp\nar_sta.prt\nar.db\nar_sys.db\nar_dump.db\nar_sta.ffi\n";
-    status_ = run_in(*dir_, "'" TENDRA_KAVRIN_EXE "' < kavrin.names > kavrin.out 2>&1");
-    if (status_ == 0)
-      status_ = run_in(*dir_, "'" TENDRA_LOSTEG_EXE "' < losteg.names > losteg.out 2>&1");
+    status_ = ar_cable_statics(*dir_);
     if (status_ == 0)
       status_ = run_in(*dir_, "'" TENDRA_PLOT_MAKER_EXE "' ar_sta.ffi ar.plo > maker.out 2>&1");
     plot_file_ = read_whole(dir_->path("ar.plo"));

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "static_module/tests/described_bodies_run.h"
 #include "static_module/tests/elastic_catenary.h"
+#include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -32,54 +34,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kG = 9.81, kRho = 1025.0;
 constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0;
 constexpr double kRiserWeight = (100.0 - kRho * 0.0491) * kG;  // N/m in water
-
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled bodies\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
-// bodyfile on `description`, kavrin on the fixture `model` and losteg on
-// one load step of everything, in a directory of their own.
-class DescribedRun {
- public:
-  DescribedRun(const std::string& description, const std::string& model,
-               const std::string& statics = kStatic)
-      : dir_("body_file_bodies") {
-    std::ofstream(dir_.path("bodies.txt"), std::ios::binary) << description;
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture(model);
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    const std::string command =
-        "cd '" + dir_.dir().string() +
-        "' && '" TENDRA_BODYFILE_EXE
-        "' bodies.txt ifnini.vekta ifnpre.vekta ifntsf.ffi > bodyfile.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-    if (exit_ == 0)
-      exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                          "kavrin.txt");
-    if (exit_ == 0) {
-      exit_ = run_program(
-          dir_, TENDRA_LOSTEG_EXE,
-          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi", "ifnini.vekta"},
-          "terminal.txt");
-    }
-  }
-  int exit_code() const { return exit_; }
-  std::string report() const {
-    return read_file(dir_.path("bodyfile.txt")) + read_file(dir_.path("kavrin.prt")) +
-           read_file(dir_.path("terminal.txt")) + read_file(dir_.path("job.prt"));
-  }
-  std::vector<std::string> print_lines() const { return lines_of(read_file(dir_.path("job.prt"))); }
-  // Coordinate `k` (0 x, 1 y, 2 z) of node `node` at the last load step.
-  double coordinate(int node, int k) const {
-    return final_static_state(dir_.path("sta.ffi"))
-        .coordinates.at(static_cast<std::size_t>(3 * (node - 1) + k));
-  }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
-};
+constexpr const char* kTag = "body_file_bodies";
 
 // A buoy at the top of a riser, level, turned half a turn as its floater
 // force model is.
@@ -107,7 +62,7 @@ TEST(BodyFileBodiesRuns, TwoDescribedBuoysSettleEachAtItsOwnHandEquilibrium) {
       "# two buoys, each on its riser\n" +
       buoy(1, buoys[0].x, buoys[0].mass, buoys[0].waterplane, buoys[0].lift) +
       buoy(2, buoys[1].x, buoys[1].mass, buoys[1].waterplane, buoys[1].lift) + "END\n";
-  const DescribedRun run(description, "two_buoy_risers.inp");
+  const DescribedBodiesRun run(kTag, description, "two_buoy_risers.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   for (const Buoy& b : buoys) {
     SCOPED_TRACE(b.top);
@@ -141,7 +96,7 @@ TEST(BodyFileBodiesRuns, AComputedTanksLiquidActsAtTheCentreOfItsGeometryAndSink
                                   "TANK_BOX  1  0.0 0.0 0.0  10.0 10.0 10.0   # adds\n"
                                   "TANK_BOX -1  2.0 0.0 0.0   4.0  4.0 10.0   # cuts out\n"
                                   "END\n";
-  const DescribedRun run(description, "coupled_buoy_riser.inp");
+  const DescribedBodiesRun run(kTag, description, "coupled_buoy_riser.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   const double W = kTankMass * kG, x = 5.0 - 160.0 * 2.0 / 840.0, y = 3.0;
   const double dz = (kLift - W - 0.5 * kRiserWeight * kRiserLength) /
@@ -173,8 +128,8 @@ TEST(BodyFileBodiesRuns, CurrentCoefficientsGiveTheBodyItsForceInTheCurrentLoad)
   d << "CURRENT_QUADRATIC\n";
   for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 2.0E4 0 0 0 0 0\n";
   d << "END\n";
-  const DescribedRun run(d.str(), "coupled_buoy_riser.inp",
-                         replaced(kStatic, "FLOA\n", "FLOA\nCURR\n"));
+  const DescribedBodiesRun run(kTag, d.str(), "coupled_buoy_riser.inp",
+                               replaced(kDescribedBodiesStatic, "FLOA\n", "FLOA\nCURR\n"));
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   const double U = 0.5, F = 1.0E4 * U + 2.0E4 * U * U;
   std::array<double, 6> row{};
@@ -279,7 +234,7 @@ TEST(BodyFileBodiesRuns, ChainLinesHoldTheFloaterAgainstTheWindAsTheirCatenaries
     const std::array<double, 2> residual = unbalanced(dx, dz);
     ASSERT_LT(std::abs(residual[0]) + std::abs(residual[1]), 1.0);
 
-    const DescribedRun run(description, "coupled_buoy_riser.inp");
+    const DescribedBodiesRun run(kTag, description, "coupled_buoy_riser.inp");
     ASSERT_EQ(run.exit_code(), 0) << run.report();
     const std::vector<std::string> lines = run.print_lines();
     for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
@@ -311,15 +266,7 @@ TEST(BodyFileBodiesRuns, ChainLinesHoldTheFloaterAgainstTheWindAsTheirCatenaries
     EXPECT_NEAR(run.coordinate(11, 1), 0.0, 1e-5);
     EXPECT_NEAR(run.coordinate(11, 2), z0 + dz, 1e-4) << dz;
     // Each chain's pull on the floater as its catenary gives it.
-    std::vector<std::array<double, 4>> rows;
-    for (const std::string& l : lines) {
-      if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-      std::istringstream in(l);
-      std::string sys, line;
-      std::array<double, 4> r{};
-      in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-      if (in) rows.push_back(r);
-    }
+    const std::vector<std::array<double, 4>> rows = line_force_rows(lines);
     ASSERT_EQ(rows.size(), 4U) << run.report();
     for (int k = 0; k < 4; ++k) {
       const std::array<double, 3> l = line_force(dx, dz, k);

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "static_module/tests/described_bodies_run.h"
 #include "static_module/tests/elastic_catenary.h"
+#include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -28,51 +30,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kG = 9.81, kRho = 1025.0;
 constexpr double kRiserEA = 5.0E8, kRiserLength = 290.0;
 constexpr double kRiserWeight = (100.0 - kRho * 0.0491) * kG;  // N/m in water
-
-const std::string kStatic =
-    "LOSG CONTROL INFORMATION\ncoupled bodies\nstatic run\nof ARBODY\n**** 3.6\n"
-    "1 ARBODY 1\nRUN IDENTIFICATION\nSTAT01\nENVIRONMENT REFERENCE IDENTIFIER\nCALM\n"
-    "STATIC CONDITION INPUT\n0 1 1.0 1 1\nCOMPUTATIONAL PROCEDURE\nFEM\n"
-    "FEM ANALYSIS PARAMETERS\nLOAD GROUP DATA\n1 50 1.0E-5\nVOLU\nDISP\nFLOA\nEND\n";
-
-// bodyfile on `description`, kavrin on the fixture `model` and losteg on
-// one load step of everything, in a directory of their own.
-class MooredRun {
- public:
-  MooredRun(const std::string& description, const std::string& model) : dir_("body_file_moored") {
-    std::ofstream(dir_.path("bodies.txt"), std::ios::binary) << description;
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << static_fixture(model);
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << kStatic;
-    const std::string command =
-        "cd '" + dir_.dir().string() +
-        "' && '" TENDRA_BODYFILE_EXE
-        "' bodies.txt ifnini.vekta ifnpre.vekta ifntsf.ffi > bodyfile.txt 2>&1";
-    exit_ = exit_code_of(std::system(command.c_str()));
-    if (exit_ == 0)
-      exit_ = run_program(dir_, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                          "kavrin.txt");
-    if (exit_ == 0) {
-      exit_ = run_program(
-          dir_, TENDRA_LOSTEG_EXE,
-          {"static.inp", "job.prt", "model.db", "sys.db", "dump.db", "sta.ffi", "ifnini.vekta"},
-          "terminal.txt");
-    }
-  }
-  int exit_code() const { return exit_; }
-  std::string report() const {
-    return read_file(dir_.path("bodyfile.txt")) + read_file(dir_.path("terminal.txt")) +
-           read_file(dir_.path("job.prt"));
-  }
-  std::vector<std::string> print_lines() const { return lines_of(read_file(dir_.path("job.prt"))); }
-  double coordinate(int node, int k) const {
-    return final_static_state(dir_.path("sta.ffi"))
-        .coordinates.at(static_cast<std::size_t>(3 * (node - 1) + k));
-  }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
-};
 
 // A floater at the top of its riser (node `top`), level, turned half a
 // turn as its floater force model is, on `lines` chains spread evenly from
@@ -199,21 +156,13 @@ TEST(BodyFileMooredBodiesRuns, EachFloaterSettlesOnItsOwnLinesAndPrintsTheirForc
       "# two floaters, each on its own chains\n"
       "WIND 20.0 0.0 10.0 0.12   # speed (m/s) at 10 m, towards x, exponent\n" +
       floaters[0].text(1) + floaters[1].text(2) + "END\n";
-  const MooredRun run(description, "two_buoy_risers.inp");
+  const DescribedBodiesRun run("body_file_moored", description, "two_buoy_risers.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   const std::vector<std::string> lines = run.print_lines();
   for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;
 
   // Every chain's row of the general line forces, the first body's first.
-  std::vector<std::array<double, 4>> chains;
-  for (const std::string& l : lines) {
-    if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-    std::istringstream in(l);
-    std::string sys, line;
-    std::array<double, 4> r{};
-    in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-    if (in) chains.push_back(r);
-  }
+  const std::vector<std::array<double, 4>> chains = line_force_rows(lines);
   ASSERT_EQ(chains.size(), 7U) << run.report();
 
   std::size_t chain = 0;
@@ -275,7 +224,7 @@ TEST(BodyFileMooredBodiesRuns, ThrustersTurnToHoldTheFloaterAgainstAWindAcrossIt
   for (int j = 0; j <= 8; ++j) d << "  " << 0.25 * kPi * j << " 0 500.0 0 0 0 0\n";
   d << "POSITIONING " << x0 << " 0.0 3.1415927  0.0 0.0 0.0\n"
     << "THRUSTER  10.0 0.0 -5.0 5.0E5\nTHRUSTER -10.0 0.0 -5.0 5.0E5\nEND\n";
-  const MooredRun run(d.str(), "coupled_buoy_riser.inp");
+  const DescribedBodiesRun run("body_file_moored", d.str(), "coupled_buoy_riser.inp");
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   const std::vector<std::string> lines = run.print_lines();
   for (const std::string& l : lines) EXPECT_EQ(l.find("NOT ACHIEVED"), std::string::npos) << l;

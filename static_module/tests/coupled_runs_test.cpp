@@ -35,6 +35,7 @@
 #include "input_module/tests/job_text.h"
 #include "static_module/riser_generation.h"
 #include "static_module/tests/elastic_catenary.h"
+#include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
 
 namespace tendra::test::coupled_runs_test {
@@ -276,21 +277,6 @@ TEST(CoupledRuns, AnalysisStopsWhereTheBodyModelIsMissing) {
       EXPECT_EQ(l.find(passed), std::string::npos) << l;
     }
   }
-}
-
-// Columns 3 to 6 (FTOT, FX, FY, FZ) of the line-force rows of `lines`, one
-// row per line system.
-std::vector<std::array<double, 4>> line_force_rows(const std::vector<std::string>& lines) {
-  std::vector<std::array<double, 4>> rows;
-  for (const std::string& l : lines) {
-    if (l.find("LSYS") == std::string::npos || l.find("LINE") == std::string::npos) continue;
-    std::istringstream in(l);
-    std::string sys, line;
-    std::array<double, 4> r{};
-    in >> sys >> line >> r[0] >> r[1] >> r[2] >> r[3];
-    if (in) rows.push_back(r);
-  }
-  return rows;
 }
 
 // Body 1 floating on four mooring lines 90 degrees apart, in an irregular

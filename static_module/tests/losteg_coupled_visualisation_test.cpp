@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/visualisation_recording.h"
 
 namespace tendra::test::losteg_coupled_visualisation_test {
 namespace {
@@ -27,22 +28,6 @@ const std::string kBuoy =
     "BODY BODY1\nPOSITION 400.0 0.0 -10.0 0.0 0.0 3.1415927\nMASS 1.5E6\n"
     "INERTIA 8.0E8 0.0 8.0E8 0.0 0.0 1.2E9\nCENTRE_OF_GRAVITY 0.0 0.0 1.0\n"
     "WATERPLANE 1500.0\nRESTORING 8.0E8 8.0E8\nLIFT 3.0E6\nEND\n";
-
-// The names under which the recording registers objects of ZUV.Body.
-std::vector<std::string> registered_bodies(const std::string& recording) {
-  std::string body_class;
-  std::vector<std::string> bodies;
-  for (const std::string& line : lines_of(recording)) {
-    std::istringstream in(line);
-    std::string kind, a, b, name;
-    in >> kind >> a >> b;
-    std::getline(in, name);
-    if (kind == "class" && b == "\"ZUV.Body\"") body_class = a;
-    if (kind == "register" && !body_class.empty() && b == body_class) bodies.push_back(name);
-  }
-  EXPECT_FALSE(body_class.empty());
-  return bodies;
-}
 
 TEST(LostegCoupledVisualisation, TheRecordingNamesTheBodyByItsFloaterForceModel) {
   TempDir dir("losteg_coupled_visualisation");

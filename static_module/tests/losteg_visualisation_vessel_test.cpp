@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/visualisation_recording.h"
 
 namespace tendra::test::losteg_visualisation_vessel_test {
 namespace {
@@ -39,22 +40,6 @@ class LibraryPath {
   bool had_asan_ = false;
   std::string asan_before_;
 };
-
-// The names under which the recording registers objects of ZUV.Body.
-std::vector<std::string> registered_bodies(const std::string& recording) {
-  std::string body_class;
-  std::vector<std::string> bodies;
-  for (const std::string& line : lines_of(recording)) {
-    std::istringstream in(line);
-    std::string kind, a, b, name;
-    in >> kind >> a >> b;
-    std::getline(in, name);
-    if (kind == "class" && b == "\"ZUV.Body\"") body_class = a;
-    if (kind == "register" && !body_class.empty() && b == body_class) bodies.push_back(name);
-  }
-  EXPECT_FALSE(body_class.empty());
-  return bodies;
-}
 
 TEST(LostegVisualisationVessel, TheVesselBodyIsNamedByTheVesselIdentifier) {
   const std::string statics = replaced(bundled_example("catenary_riser_static.inp"), "VOLU\n'\nEND",

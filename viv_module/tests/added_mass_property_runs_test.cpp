@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "viv_module/tests/tensioned_beam.h"
 #include "viv_module/tests/viv_statics.h"
 
 namespace tendra::test::added_mass_property_runs_test {
@@ -24,34 +25,15 @@ using viv_statics::example;
 using viv_statics::PeltosJob;
 using viv_statics::Statics;
 
-constexpr double kLength = 290.0, kStressfree = 290.0 - 1.0 / 256.0;
-constexpr double kEA = 5.0e7, kEI = 4.4e5, kMass = 1.025 * 0.0707, kD = 0.30, kRho = 1.025;
+constexpr double kD = 0.30, kRho = 1.025;
 
-std::string beam_model() {
-  return edited(example("viv_riser.inp"),
-                {{"  0.0            0.0  -10.3    0.0       0.0  -10.0",
-                  "  0.0            0.0  -10.00390625 0.0     0.0  -10.0"},
-                 {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-                  "  2      0     1   1   1   0    1    0    GLOBAL  NO"},
-                 {"15     145.0\n  1      0      0      15     144.7",
-                  "20     145.0\n  1      0      0      20     144.99609375"},
-                 {"  0.140    0.0707", "  0.0724675 0.0707"},
-                 {"  5.0E5\n", "  5.0E7\n"},
-                 {"  4.0E3\n", "  4.4E5\n"},
-                 {"  3.0E3\n", "  3.0E5\n"},
-                 {"  0.0  1.0  0.0  1.0  0.0     0.0     2      0.30",
-                  "  0.0  0.0  0.0  0.0  0.0     0.0     2      0.30"}});
-}
-
+// The beam's frequency of mode n with the added mass of coefficient `ca`.
 double closed_form_hz(int n, double ca) {
-  const double T = kEA * (kLength - kStressfree) / kStressfree;
-  const double m = kMass * kStressfree / kLength + ca * kRho * std::numbers::pi * kD * kD / 4.0;
-  const double k = n * std::numbers::pi / kLength;
-  return n / (2.0 * kLength) * std::sqrt(T / m) * std::sqrt(1.0 + k * k * kEI / T);
+  return tensioned_beam::natural_hz(n, ca * kRho * std::numbers::pi * kD * kD / 4.0);
 }
 
 TEST(AddedMassPropertyRuns, AConstantAddedMassSetsTheResponseFrequenciesOfTheLoadedBeam) {
-  static const Statics s(beam_model(), example("viv_riser_static.inp"));
+  static const Statics s(tensioned_beam::model(), example("viv_riser_static.inp"));
   ASSERT_TRUE(s.ran()) << s.report();
   const double ca = 1.5;
   std::ostringstream property;

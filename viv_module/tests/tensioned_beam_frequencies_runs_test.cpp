@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "viv_module/tests/tensioned_beam.h"
 #include "viv_module/tests/viv_statics.h"
 
 namespace tendra::test::tensioned_beam_frequencies_runs_test {
@@ -29,39 +30,9 @@ using viv_statics::read_text;
 using viv_statics::run_program;
 using viv_statics::Statics;
 
-// 40 beams; the stressfree line is 1/256 m short (every length exact in
-// single precision), which gives a strain of 1.3e-5: the tension acts on
-// lengths that stretching does not change.
-constexpr double kLength = 290.0, kStressfree = 290.0 - 1.0 / 256.0;
-constexpr double kEA = 5.0e7, kEI = 4.4e5, kMass = 1.025 * 0.0707;
-
-std::string beam_model() {
-  return edited(example("viv_riser.inp"),
-                {{"  0.0            0.0  -10.3    0.0       0.0  -10.0",
-                  "  0.0            0.0  -10.00390625 0.0     0.0  -10.0"},
-                 {"  2      0     1   1   1   0    0    0    GLOBAL  NO",
-                  "  2      0     1   1   1   0    1    0    GLOBAL  NO"},
-                 {"15     145.0\n  1      0      0      15     144.7",
-                  "20     145.0\n  1      0      0      20     144.99609375"},
-                 {"  0.140    0.0707", "  0.0724675 0.0707"},
-                 {"  5.0E5\n", "  5.0E7\n"},
-                 {"  4.0E3\n", "  4.4E5\n"},
-                 {"  3.0E3\n", "  3.0E5\n"},
-                 {"  0.0  1.0  0.0  1.0  0.0     0.0     2      0.30",
-                  "  0.0  0.0  0.0  0.0  0.0     0.0     2      0.30"}});
-}
-
 const Statics& beam_statics() {
-  static const Statics s(beam_model(), example("viv_riser_static.inp"));
+  static const Statics s(tensioned_beam::model(), example("viv_riser_static.inp"));
   return s;
-}
-
-// Frequency (Hz) of cross-flow mode n of the pinned-pinned beam.
-double closed_form_hz(int n) {
-  const double T = kEA * (kLength - kStressfree) / kStressfree;
-  const double m = kMass * kStressfree / kLength;
-  const double k = n * std::numbers::pi / kLength;
-  return n / (2.0 * kLength) * std::sqrt(T / m) * std::sqrt(1.0 + k * k * kEI / T);
 }
 
 // Column `col` (from 0) of the `rows` number rows that follow the line
@@ -90,10 +61,10 @@ void expect_closed_form(const std::vector<double>& hz, const char* program) {
   ASSERT_EQ(hz.size(), 12U) << program;
   for (int n = 1; n <= 6; ++n) {
     const double got = hz[static_cast<std::size_t>(2 * n - 2)];
-    EXPECT_NEAR(got / closed_form_hz(n), 1.0, 2e-4) << program << " mode " << n;
+    EXPECT_NEAR(got / tensioned_beam::natural_hz(n), 1.0, 2e-4) << program << " mode " << n;
     EXPECT_GT(hz[static_cast<std::size_t>(2 * n - 1)], got) << program << " mode " << n;
     if (n < 6) {
-      EXPECT_LT(hz[static_cast<std::size_t>(2 * n - 1)], closed_form_hz(n + 1));
+      EXPECT_LT(hz[static_cast<std::size_t>(2 * n - 1)], tensioned_beam::natural_hz(n + 1));
     }
   }
 }
