@@ -24,6 +24,7 @@
 #include "database/result_files.h"
 #include "database/secondary_storage.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::beam_cantilever_runs_test {
 namespace {
@@ -35,31 +36,12 @@ constexpr int kElements = 10, kTip = kElements + 1;
 // last load step, from the total displacements on the static results file
 // (array 3 s + 12, 12 values a node).
 std::array<double, 12> tip_displacements(const std::string& path) {
-  constexpr int kPrint = 89;
-  UnitCapture print(kPrint);
-  const int lsta = INSPAR(22);
-  unit_close(lsta);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(lsta, path, how), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kPrint, ierr);
-  const int steps = control[9];
-  std::vector<double> disp(12 * static_cast<std::size_t>(kTip), 0.0);
-  GETDAR(lsta, mpfsta, disp, 3 * steps + 12, 2, kPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  unit_close(lsta);
+  const FinalStaticState f = final_static_state(path, 0, true);
   std::array<double, 12> tip{};
-  for (int i = 0; i < 12; ++i) tip[static_cast<std::size_t>(i)] = disp[12 * (kTip - 1) + i];
+  if (f.displacements.size() < 12 * static_cast<std::size_t>(kTip)) return tip;
+  for (int i = 0; i < 12; ++i) {
+    tip[static_cast<std::size_t>(i)] = f.displacements[12 * (kTip - 1) + i];
+  }
   return tip;
 }
 

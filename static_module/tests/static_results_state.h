@@ -1,6 +1,6 @@
 // Test helper: the state of the last load step on a static results file
-// that losteg wrote, read in this process (step s's arrays 3 s + 13 and
-// 3 s + 14: node coordinates and element results).
+// that losteg wrote, read in this process (step s's arrays 3 s + 12, 3 s + 13
+// and 3 s + 14: total displacements, node coordinates and element results).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,13 +20,16 @@
 namespace tendra::test {
 
 struct FinalStaticState {
-  std::vector<double> coordinates;  // 3 a node
-  std::vector<double> results;      // `values` read of the element results
+  std::vector<double> coordinates;    // 3 a node
+  std::vector<double> results;        // `values` read of the element results
+  std::vector<double> displacements;  // 12 a node (translations, rotation matrix), if asked
 };
 
 // The last load step's coordinates and, with `values` above 0, that many
-// values of its element results.
-inline FinalStaticState final_static_state(const std::string& path, int values = 0) {
+// values of its element results; its total displacements when
+// `displacements` is set.
+inline FinalStaticState final_static_state(const std::string& path, int values = 0,
+                                           bool displacements = false) {
   constexpr int kPrint = 89;
   UnitCapture print(kPrint);
   const int lsta = INSPAR(22);
@@ -56,6 +59,11 @@ inline FinalStaticState final_static_state(const std::string& path, int values =
   if (values > 0) {
     f.results.resize(static_cast<std::size_t>(values));
     GETDAR(lsta, mpfsta, f.results, 3 * steps + 14, 2, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  if (displacements) {
+    f.displacements.resize(12 * static_cast<std::size_t>(std::max(nnod, 0)));
+    GETDAR(lsta, mpfsta, f.displacements, 3 * steps + 12, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
   }
   unit_close(lsta);
