@@ -625,13 +625,23 @@ void select_element_slots(Formation& f) {
   f.C = pick(m.CSLOT, f.slot, keep_c, f.cbuf);
   f.damping_kept = keep_c && f.C.data() != f.cbuf.data();
   f.F4 = pick(m.FSLOT, f.slot, keep_f, f.fbuf);
+  // A retained slot is cleared whole; the stiffness and damping work
+  // storage only as far as the element's matrices reach (a bar's 6 x 6 of
+  // the 12 x 12 storage), as nothing reads it further for this element. The
+  // mass is cleared whole: the modal analyses assemble a bar's mass at the
+  // widened size of its nodes.
+  const std::size_t reach = static_cast<std::size_t>(f.nd) * f.nd;
+  const auto clear = [&](std::span<double> s, const std::array<double, 144>& own) {
+    const bool work = s.data() == own.data();
+    std::fill(s.begin(), work ? s.begin() + std::min(reach, s.size()) : s.end(), 0.0);
+  };
   if (f.fo(kWStiffness) == 1) {
-    std::fill(f.K.begin(), f.K.end(), 0.0);
-    if (!f.direct) f.ek.fill(0.0);
+    clear(f.K, f.direct ? f.ek : f.kbuf);
+    if (!f.direct) std::fill(f.ek.begin(), f.ek.begin() + reach, 0.0);
   }
   if (f.mass_wanted) std::fill(f.M.begin(), f.M.end(), 0.0);
-  if (f.fo(kWDamping) != 0) std::fill(f.C.begin(), f.C.end(), 0.0);
-  if (f.fo(kWFourth) > 0) std::fill(f.F4.begin(), f.F4.end(), 0.0);
+  if (f.fo(kWDamping) != 0) clear(f.C, f.cbuf);
+  if (f.fo(kWFourth) > 0) clear(f.F4, f.fbuf);
   f.vectors.fill(0.0);
   f.T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
   if (f.kind == 3) std::copy(f.tj.begin(), f.tj.begin() + 9, f.T.begin());
