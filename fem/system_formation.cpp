@@ -316,6 +316,7 @@ struct Formation {
       fd{vectors.data() + 24, 12}, v2{vectors.data() + 36, 12}, v3{vectors.data() + 48, 12};
   std::array<double, 12> emom{};
   std::array<std::int32_t, 12> ieq{};
+  int equations_of = 0, equations_nd = 0;  // the element and dof count ieq holds
   std::array<double, 66> contact{};
   std::array<std::int32_t, 5> ident{};
   std::array<double, 8> env{};
@@ -839,12 +840,20 @@ bool assemble_element_matrices(Formation& f) {
   return true;
 }
 
-// One element vector (its first nd values) added into a global vector.
+// One element vector (its first nd values) added into a global vector. The
+// first vector of an element looks its equations up (into ieq), the
+// further ones add by them.
 bool add_element_vector(Formation& f, std::span<const double> v, std::span<double> global) {
   const FormationModel& m = f.m;
+  if (f.equations_of == f.e && f.equations_nd == f.nd) {
+    add_vector_by_equations(v.first(f.nd), m.TCEQ, m.MEQN, m.MPMCEQ, m.MCEQ, f.nd, f.ieq, global);
+    return true;
+  }
   ADDEV7(v.first(f.nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, f.e,
          f.nd, f.unit, global, f.ieq, f.ierr);
-  return f.ierr == 0 || f.stop(7040, -4);
+  if (f.ierr != 0) return f.stop(7040, -4);
+  f.equations_of = f.e, f.equations_nd = f.nd;
+  return true;
 }
 
 // The element force vector into the load vector in modes 0 and 2.

@@ -84,6 +84,14 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
     ASMERR(12, IEL, 0, LPU, IERR);
     return;
   }
+  add_vector_by_equations(EV, TCEQ, MEQN, MPMCEQ, MCEQDF, NEDOF, MELEQ, SV);
+}
+
+void add_vector_by_equations(std::span<const double> EV, std::span<const double> TCEQ,
+                             std::span<const std::int32_t> MEQN,
+                             std::span<const std::int32_t> MPMCEQ,
+                             std::span<const std::int32_t> MCEQDF, int NEDOF,
+                             std::span<const std::int32_t> MELEQ, std::span<double> SV) {
   const ConstraintEquations con{TCEQ, MPMCEQ, MCEQDF, MEQN};
   for (int i = 0; i < NEDOF; ++i) {
     const int c = MELEQ[i];
