@@ -4,12 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include "base/error_stack.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 #include "fem/bar_cable_element.h"
 #include "fem/beam_element.h"
 #include "fem/connector_elements.h"
@@ -19,10 +23,9 @@
 #include "fem/stress_strain_beam.h"
 #include "fem/system_matrices.h"
 #include "linalg/assembly.h"
-#include "database/array_views.h"
-#include "database/numbered_arrays.h"
-#include "database/release_compact.h"
+#include "linalg/equation_numbers.h"
 #include "linalg/skyline_solver.h"
+#include "linalg/solver_codes.h"
 #include "linalg/solver_dispatch.h"
 #include "seafloor/drag_chain.h"
 #include "seafloor/global_springs.h"
@@ -817,9 +820,22 @@ bool assemble_element_matrices(Formation& f) {
   if (f.fo(kWStiffness) != 1) return true;
   const FormationModel& m = f.m;
   const int e = f.e, nd = f.nd, unit = f.unit;
-  MADDEM(f.cw(kCIsolvr), std::span<const double>(f.ek.data(), static_cast<std::size_t>(nd) * nd),
-         m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd, unit,
-         f.nsv_rule, m.SM, m.B, f.ierr);
+  const std::span<const double> ek(f.ek.data(), static_cast<std::size_t>(nd) * nd);
+  // Into the skyline the element's equations are looked up once, for its
+  // matrix and its vectors; anything the assembly would refuse goes the
+  // way of MADDEM, which reports it.
+  int nmast = 0, npres = 0;
+  const int nsv = std::abs(f.nsv_rule);
+  if (f.cw(kCIsolvr) == kSolverSkyline && e >= 1 && e <= m.MPAR[1] &&
+      (nsv < 2 || nsv == m.MPAR[8]) &&
+      element_equations(m.MADOF, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MEQN, e, nd, f.ieq, nmast, npres)) {
+    add_matrix_by_equations(ek, m.TCEQ, m.MPAR, m.MEQN, m.MPMCEQ, m.MCEQ, m.MSTRUC, nd, nmast,
+                            npres, f.nsv_rule, f.ieq, m.SM, m.B);
+    f.equations_of = e, f.equations_nd = nd;
+  } else {
+    MADDEM(f.cw(kCIsolvr), ek, m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ,
+           m.MSTRUC, e, nd, unit, f.nsv_rule, m.SM, m.B, f.ierr);
+  }
   if (f.ierr != 0) {
     unit_write(unit, "*** ERROR when adding element contributions");
     unit_write(unit, Line().A("for global element").I(e, 8).str());
