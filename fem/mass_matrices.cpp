@@ -263,11 +263,34 @@ void BARMAS(const MassInput& in, std::span<double> XM, std::span<double> FI, std
   if (in.force == 0 && in.mass == 0) return;
   const double L = in.length;
   const double mu = in.q / (static_cast<double>(in.D) * in.g);
-  std::fill(XM.begin(), XM.begin() + 36, 0.0);
-  for (int k = 1; k <= 3; ++k) {
-    const ShapeGroup& g = bar_groups()[k - 1];
-    add_group(XM, 6, g, mu, L, nullptr);
-    add_group(XM, 6, g, in.added[k - 1], L, &in.sub);
+  // The element-axes matrix depends on these alone. A line of equal
+  // elements, or one element iterated, asks for the same matrix again and
+  // again: the last one is kept and given back for the same values.
+  struct ElementAxesMass {
+    bool known = false;
+    double L = 0.0, mu = 0.0;
+    std::array<float, 3> added{};
+    Submergence sub;
+    std::array<double, 36> m{};
+  };
+  thread_local ElementAxesMass last;
+  const bool same = last.known && last.L == L && last.mu == mu && last.added[0] == in.added[0] &&
+                    last.added[1] == in.added[1] && last.added[2] == in.added[2] &&
+                    last.sub.state == in.sub.state && last.sub.fraction1 == in.sub.fraction1 &&
+                    last.sub.fraction2 == in.sub.fraction2;
+  if (same) {
+    std::copy(last.m.begin(), last.m.end(), XM.begin());
+  } else {
+    std::fill(XM.begin(), XM.begin() + 36, 0.0);
+    for (int k = 1; k <= 3; ++k) {
+      const ShapeGroup& g = bar_groups()[k - 1];
+      add_group(XM, 6, g, mu, L, nullptr);
+      add_group(XM, 6, g, in.added[k - 1], L, &in.sub);
+    }
+    last.known = true, last.L = L, last.mu = mu;
+    last.added = {in.added[0], in.added[1], in.added[2]};
+    last.sub = in.sub;
+    std::copy(XM.begin(), XM.begin() + 36, last.m.begin());
   }
   int ierr = 0;
   finish_consistent(in, XM, FI, CE, 0, {}, {}, 0, ierr);

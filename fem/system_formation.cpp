@@ -4,12 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include "base/error_stack.h"
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
 #include "base/units.h"
+#include "database/array_views.h"
+#include "database/numbered_arrays.h"
+#include "database/release_compact.h"
 #include "fem/bar_cable_element.h"
 #include "fem/beam_element.h"
 #include "fem/connector_elements.h"
@@ -19,10 +23,9 @@
 #include "fem/stress_strain_beam.h"
 #include "fem/system_matrices.h"
 #include "linalg/assembly.h"
-#include "database/array_views.h"
-#include "database/numbered_arrays.h"
-#include "database/release_compact.h"
+#include "linalg/equation_numbers.h"
 #include "linalg/skyline_solver.h"
+#include "linalg/solver_codes.h"
 #include "linalg/solver_dispatch.h"
 #include "seafloor/drag_chain.h"
 #include "seafloor/global_springs.h"
@@ -316,6 +319,7 @@ struct Formation {
       fd{vectors.data() + 24, 12}, v2{vectors.data() + 36, 12}, v3{vectors.data() + 48, 12};
   std::array<double, 12> emom{};
   std::array<std::int32_t, 12> ieq{};
+  int equations_of = 0, equations_nd = 0;  // the element and dof count ieq holds
   std::array<double, 66> contact{};
   std::array<std::int32_t, 5> ident{};
   std::array<double, 8> env{};
@@ -628,13 +632,23 @@ void select_element_slots(Formation& f) {
   f.C = pick(m.CSLOT, f.slot, keep_c, f.cbuf);
   f.damping_kept = keep_c && f.C.data() != f.cbuf.data();
   f.F4 = pick(m.FSLOT, f.slot, keep_f, f.fbuf);
+  // A retained slot is cleared whole; the stiffness and damping work
+  // storage only as far as the element's matrices reach (a bar's 6 x 6 of
+  // the 12 x 12 storage), as nothing reads it further for this element. The
+  // mass is cleared whole: the modal analyses assemble a bar's mass at the
+  // widened size of its nodes.
+  const std::size_t reach = static_cast<std::size_t>(f.nd) * f.nd;
+  const auto clear = [&](std::span<double> s, const std::array<double, 144>& own) {
+    const bool work = s.data() == own.data();
+    std::fill(s.begin(), work ? s.begin() + std::min(reach, s.size()) : s.end(), 0.0);
+  };
   if (f.fo(kWStiffness) == 1) {
-    std::fill(f.K.begin(), f.K.end(), 0.0);
-    if (!f.direct) f.ek.fill(0.0);
+    clear(f.K, f.direct ? f.ek : f.kbuf);
+    if (!f.direct) std::fill(f.ek.begin(), f.ek.begin() + reach, 0.0);
   }
   if (f.mass_wanted) std::fill(f.M.begin(), f.M.end(), 0.0);
-  if (f.fo(kWDamping) != 0) std::fill(f.C.begin(), f.C.end(), 0.0);
-  if (f.fo(kWFourth) > 0) std::fill(f.F4.begin(), f.F4.end(), 0.0);
+  if (f.fo(kWDamping) != 0) clear(f.C, f.cbuf);
+  if (f.fo(kWFourth) > 0) clear(f.F4, f.fbuf);
   f.vectors.fill(0.0);
   f.T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
   if (f.kind == 3) std::copy(f.tj.begin(), f.tj.begin() + 9, f.T.begin());
@@ -809,9 +823,22 @@ bool assemble_element_matrices(Formation& f) {
   if (f.fo(kWStiffness) != 1) return true;
   const FormationModel& m = f.m;
   const int e = f.e, nd = f.nd, unit = f.unit;
-  MADDEM(f.cw(kCIsolvr), std::span<const double>(f.ek.data(), static_cast<std::size_t>(nd) * nd),
-         m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, m.MSTRUC, e, nd, unit,
-         f.nsv_rule, m.SM, m.B, f.ierr);
+  const std::span<const double> ek(f.ek.data(), static_cast<std::size_t>(nd) * nd);
+  // Into the skyline the element's equations are looked up once, for its
+  // matrix and its vectors; anything the assembly would refuse goes the
+  // way of MADDEM, which reports it.
+  int nmast = 0, npres = 0;
+  const int nsv = std::abs(f.nsv_rule);
+  if (f.cw(kCIsolvr) == kSolverSkyline && e >= 1 && e <= m.MPAR[1] &&
+      (nsv < 2 || nsv == m.MPAR[8]) &&
+      element_equations(m.MADOF, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MEQN, e, nd, f.ieq, nmast, npres)) {
+    add_matrix_by_equations(ek, m.TCEQ, m.MPAR, m.MEQN, m.MPMCEQ, m.MCEQ, m.MSTRUC, nd, nmast,
+                            npres, f.nsv_rule, f.ieq, m.SM, m.B);
+    f.equations_of = e, f.equations_nd = nd;
+  } else {
+    MADDEM(f.cw(kCIsolvr), ek, m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ,
+           m.MSTRUC, e, nd, unit, f.nsv_rule, m.SM, m.B, f.ierr);
+  }
   if (f.ierr != 0) {
     unit_write(unit, "*** ERROR when adding element contributions");
     unit_write(unit, Line().A("for global element").I(e, 8).str());
@@ -832,12 +859,20 @@ bool assemble_element_matrices(Formation& f) {
   return true;
 }
 
-// One element vector (its first nd values) added into a global vector.
+// One element vector (its first nd values) added into a global vector. The
+// first vector of an element looks its equations up (into ieq), the
+// further ones add by them.
 bool add_element_vector(Formation& f, std::span<const double> v, std::span<double> global) {
   const FormationModel& m = f.m;
+  if (f.equations_of == f.e && f.equations_nd == f.nd) {
+    add_vector_by_equations(v.first(f.nd), m.TCEQ, m.MEQN, m.MPMCEQ, m.MCEQ, f.nd, f.ieq, global);
+    return true;
+  }
   ADDEV7(v.first(f.nd), m.TCEQ, m.MPAR, m.MADOF, m.MEQN, m.MPMNPC, m.MNPC, m.MPMCEQ, m.MCEQ, f.e,
          f.nd, f.unit, global, f.ieq, f.ierr);
-  return f.ierr == 0 || f.stop(7040, -4);
+  if (f.ierr != 0) return f.stop(7040, -4);
+  f.equations_of = f.e, f.equations_nd = f.nd;
+  return true;
 }
 
 // The element force vector into the load vector in modes 0 and 2.

@@ -432,7 +432,9 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
   }
   // The system matrix is symmetric: the symmetric part of the derivative,
   // over the translations of both nodes.
+  // The translations of a bar are its dofs: the position is the index.
   const auto at = [&](int i, int j) -> double& {
+    if (d == 3) return D[i + 6 * j];
     return D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)];
   };
   for (int j = 1; j < 6; ++j) {

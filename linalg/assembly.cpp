@@ -60,8 +60,19 @@ void ADDEM(std::span<const double> EM, std::span<const double> TCEQ,
     ASMERR(11, IEL, 0, LPU, IERR);
     return;
   }
+  add_matrix_by_equations(EM, TCEQ, MPAR, MEQN, MPMCEQ, MCEQDF, MSKY, NEDOF, nmast, npres, NSV,
+                          MELEQ, SM, SV);
+}
+
+void add_matrix_by_equations(std::span<const double> EM, std::span<const double> TCEQ,
+                             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MEQN,
+                             std::span<const std::int32_t> MPMCEQ,
+                             std::span<const std::int32_t> MCEQDF,
+                             std::span<const std::int32_t> MSKY, int NEDOF, int NMAST, int NPRES,
+                             int NSV, std::span<const std::int32_t> MELEQ, std::span<double> SM,
+                             std::span<double> SV) {
   const Skyline sky(SM, MSKY);
-  add_element_matrix(EM, MELEQ.data(), NEDOF, nmast, npres, NSV,
+  add_element_matrix(EM, MELEQ.data(), NEDOF, NMAST, NPRES, NSV,
                      ConstraintEquations{TCEQ, MPMCEQ, MCEQDF, MEQN}, SV, MPAR[10],
                      [&sky](int r, int c, double v) { sky.add(r, c, v); });
 }
@@ -84,6 +95,14 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
     ASMERR(12, IEL, 0, LPU, IERR);
     return;
   }
+  add_vector_by_equations(EV, TCEQ, MEQN, MPMCEQ, MCEQDF, NEDOF, MELEQ, SV);
+}
+
+void add_vector_by_equations(std::span<const double> EV, std::span<const double> TCEQ,
+                             std::span<const std::int32_t> MEQN,
+                             std::span<const std::int32_t> MPMCEQ,
+                             std::span<const std::int32_t> MCEQDF, int NEDOF,
+                             std::span<const std::int32_t> MELEQ, std::span<double> SV) {
   const ConstraintEquations con{TCEQ, MPMCEQ, MCEQDF, MEQN};
   for (int i = 0; i < NEDOF; ++i) {
     const int c = MELEQ[i];

@@ -27,6 +27,17 @@ void ADDEM(std::span<const double> EM, std::span<const double> TCEQ,
            int NEDOF, int LPU, int NSV, std::span<double> SM, std::span<double> SV,
            std::span<std::int32_t> MELEQ, int& IERR);
 
+// ADDEM's addition once the element's equations are known (MELEQ, NMAST and
+// NPRES as element_equations gives them, NSV as ADDEM accepts it): EM into
+// the skyline matrix SM by MSKY, the prescribed shares into SV.
+void add_matrix_by_equations(std::span<const double> EM, std::span<const double> TCEQ,
+                             std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MEQN,
+                             std::span<const std::int32_t> MPMCEQ,
+                             std::span<const std::int32_t> MCEQDF,
+                             std::span<const std::int32_t> MSKY, int NEDOF, int NMAST, int NPRES,
+                             int NSV, std::span<const std::int32_t> MELEQ, std::span<double> SM,
+                             std::span<double> SV);
+
 // ADDEM under its own name: adds the element matrix EM of element IEL into
 // the skyline matrix SM, without right-hand sides (NSV 0). MELEQ (at least
 // NEDOF words) receives the element's equation numbers. IERR 0, or negative
@@ -48,6 +59,16 @@ void ADDEV(std::span<const double> EV, std::span<const double> TCEQ,
            std::span<const std::int32_t> MELNOD, std::span<const std::int32_t> MPMCEQ,
            std::span<const std::int32_t> MCEQDF, int IEL, int NEDOF, int LPU, std::span<double> SV,
            std::span<std::int32_t> MELEQ, int& IERR);
+
+// ADDEV's addition once the element's equation numbers are known: the NEDOF
+// values of EV into SV by MELEQ (as ADDEV leaves it for the element), a
+// slave's share to its masters. For an element's further vectors, which
+// need not look its equations up again.
+void add_vector_by_equations(std::span<const double> EV, std::span<const double> TCEQ,
+                             std::span<const std::int32_t> MEQN,
+                             std::span<const std::int32_t> MPMCEQ,
+                             std::span<const std::int32_t> MCEQDF, int NEDOF,
+                             std::span<const std::int32_t> MELEQ, std::span<double> SV);
 
 // ADDEV under its own name: adds the NEDOF values of EV into the system vector
 // B, a constrained dof through its masters; IWORK (at least NEDOF words)

@@ -51,14 +51,18 @@ void BOTTOM(const SeafloorSwitches& sw, int ISOLVR, int NSKEW, int IEL, int IELT
   if (L <= 0.0 || Lh <= 0.0) return;
   const double Lspring = sf.L0 > 0.0 ? sf.L0 : L;
 
-  ZERK12(g_k);
-  ZERV12(g_f);
   if (IELTYP != 1 && IELTYP != 2) {
+    ZERK12(g_k);
+    ZERV12(g_f);
     IERR = -2;
     ERRRTN("BOTTOM", 7001, unit, IERR);
     return;
   }
   const int n = IELTYP == 1 ? 6 : 12;
+  // A bar on 3-dof nodes adds its 6 x 6 alone; any other element may be
+  // added at the widened size of its nodes.
+  std::fill(g_k.begin(), g_k.begin() + (IELTYP == 1 && NNODIS == 3 ? 36 : 144), 0.0);
+  ZERV12(g_f);
   const bool stiff = sw.stiffness == 1;
   const bool load = sw.load == 2;
 
