@@ -2,7 +2,7 @@
 // time-domain VIV loads. The bundled example's system file (KAVRIN and
 // LOSTEG write it when the target starts) is restored into a work array as
 // MURVAL's start restores it, with the seed array of the time-domain VIV
-// specification; a VIV result file of two response frequencies is written
+// loads; a VIV result file of two response frequencies is written
 // for its model in the layout of the VIV module. Each input is a list of
 // changes to that file's words, 8 bytes each, a selector and a value
 // (little-endian): the selector's low bits pick a word among those that
@@ -43,7 +43,7 @@ constexpr int kWords = static_cast<int>(kMurvalMinWords);
 constexpr int kPrint = 79;
 constexpr int kFrequencies = 2;
 constexpr std::uint32_t kAddBit = 0x80000000U;
-// The seed array of the time-domain VIV specification (its word 2 the seed).
+// The seed array of the time-domain VIV loads (its word 2 the seed).
 constexpr int kVivSeedArray = 248;
 
 const fuzz::PrivateDir& dir() {

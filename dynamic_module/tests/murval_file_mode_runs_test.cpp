@@ -22,8 +22,8 @@ const std::string kJvmAsanOptions =
     "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
 
 // The irregular example over 1 s (ten steps of 0.1 s, two exchange
-// intervals of 0.5 s) with the group HLA COMMUNICATION SPECIFICATION on the
-// host `host`: the ship imported on vessel 1 with its motions from the file
+// intervals of 0.5 s) with the HLA communication group on the host
+// `host`: the ship imported on vessel 1 with its motions from the file
 // `motions` (method -1), the vessel exported as "rig".
 std::string file_mode_input(const std::string& host, const std::string& motions) {
   return murval_edited(
