@@ -413,19 +413,21 @@ BodyDescription read_body_description(const std::string& text) {
     } else if (name == "POSITIONING") {
       if (v[3] < 0.0 || v[4] < 0.0 || v[5] < 0.0)
         return refuse(n, "POSITIONING: the gains must not be negative");
-      (first ? b.positioning : further.positioning) = true;
-      (first ? b.dp_reference : further.dp_reference) = {f(0), f(1), f(2)};
-      (first ? b.dp_gains : further.dp_gains) = {f(3), f(4), f(5)};
+      CouplingPositioning& dp = first ? b.dp : further.dp;
+      dp.on = true;
+      dp.reference = {f(0), f(1), f(2)};
+      dp.gains = {f(3), f(4), f(5)};
     } else if (name == "POSITIONING_CONTROL") {
       if (v[0] < 0.0 || v[1] < 0.0 || v[2] < 0.0 || v[3] < 0.0 || v[4] < 0.0 || v[5] < 0.0)
         return refuse(n, "POSITIONING_CONTROL: the gains must not be negative");
       if (v[6] <= 0.0)
         return refuse(n, "POSITIONING_CONTROL: the filter frequency must be positive");
-      (first ? b.dp_derivative : further.dp_derivative) = {f(0), f(1), f(2)};
-      (first ? b.dp_integral : further.dp_integral) = {f(3), f(4), f(5)};
-      (first ? b.dp_filter : further.dp_filter) = f(6);
+      CouplingPositioning& dp = first ? b.dp : further.dp;
+      dp.derivative = {f(0), f(1), f(2)};
+      dp.integral = {f(3), f(4), f(5)};
+      dp.filter = f(6);
     } else if (name == "THRUSTER") {
-      std::vector<std::array<float, 4>>& t = first ? b.thrusters : further.thrusters;
+      std::vector<std::array<float, 4>>& t = (first ? b.dp : further.dp).thrusters;
       if (t.size() == 2) return refuse(n, "THRUSTER: a body has at most 2 thrusters");
       if (v[3] <= 0.0) return refuse(n, "THRUSTER: the largest thrust must be positive");
       t.push_back({f(0), f(1), f(2), f(3)});

@@ -42,6 +42,28 @@ constexpr int kKdynWords = 22;
 
 std::string body_identifier(int body) { return "BODY" + std::to_string(body); }
 
+// One azimuthing thruster's records (10 integers, 24 reals) at `at` (x, y,
+// z in body axes, m) with the largest thrust `thrust` (N): working, a
+// thrust column of two points from 0, one direction factor, 2 s for the
+// whole thrust range, turning 0.5 rad/s.
+void write_thruster(std::span<std::int32_t> kj, std::span<float> rj, std::array<float, 3> at,
+                    float thrust) {
+  kj[0] = 4;  // azimuthing
+  kj[2] = 1;  // working
+  kj[5] = 2;
+  kj[6] = 1;
+  std::copy(at.begin(), at.end(), rj.begin() + 1);
+  rj[6] = 1.0F;   // weight
+  rj[7] = 2.0F;   // time for the whole thrust range
+  rj[10] = 0.5F;  // turn rate
+  rj[15] = 1.0F;
+  rj[16] = 2.0F;
+  rj[17] = 0.0F;
+  rj[18] = thrust;
+  rj[21] = 0.0F;  // direction 0, factor 1
+  rj[22] = 1.0F;
+}
+
 // Fills the arrays of one body database in a work array of its own.
 class CouplingDatabase {
  public:
@@ -62,13 +84,7 @@ class CouplingDatabase {
     first.roll_pitch_stiffness = c.roll_pitch_stiffness;
     first.tanks = c.tanks;
     first.tables = c.tables;
-    first.positioning = c.positioning;
-    first.dp_reference = c.dp_reference;
-    first.dp_gains = c.dp_gains;
-    first.dp_derivative = c.dp_derivative;
-    first.dp_integral = c.dp_integral;
-    first.dp_filter = c.dp_filter;
-    first.thrusters = c.thrusters;
+    first.dp = c.dp;
     described_.push_back(first);
     if (!c.two_bodies)
       described_.insert(described_.end(), c.further_bodies.begin(), c.further_bodies.end());
@@ -164,7 +180,7 @@ class CouplingDatabase {
     // The time-domain controller blocks (array 676): 146 words for each
     // PID system.
     int positioned = c_.dynamic_positioning ? 1 : 0;
-    for (const CouplingBody& d : described_) positioned += d.positioning ? 1 : 0;
+    for (const CouplingBody& d : described_) positioned += d.dp.on ? 1 : 0;
     w(134) = 146 * positioned;
     // The time domain's spline and thruster-command work area (array 672):
     // the static set-up's length (2000, at least 30 MAXTHR and 15 MAXELM).
@@ -269,7 +285,7 @@ class CouplingDatabase {
     floats(150, 6 * 28 * n);  // FCOMP: 28 force components per body
     std::span<std::int32_t> moelim = ints(81, 7 * n);
     int positioned = 0;
-    for (const CouplingBody& d : described_) positioned += d.positioning ? 1 : 0;
+    for (const CouplingBody& d : described_) positioned += d.dp.on ? 1 : 0;
     for (const int a : {43, 51, 52, 53, 92, 93, 94, 157}) {
       const int kdyn = c_.dynamic_positioning ? kKdynWords : kKdynWords * positioned;
       ints(a, a == 43 && kdyn > 0 ? kdyn : dhf_words(a));
@@ -634,21 +650,7 @@ class CouplingDatabase {
     for (int j = 0; j < kThrusters; ++j) {
       const std::span<std::int32_t> kj = kthr.subspan(static_cast<std::size_t>(kInts * j), kInts);
       const std::span<float> rj = rthr.subspan(static_cast<std::size_t>(kReals * j), kReals);
-      kj[0] = 4;  // azimuthing
-      kj[2] = 1;  // working
-      kj[5] = 2;
-      kj[6] = 1;
-      rj[1] = j == 0 ? 10.0F : -10.0F;
-      rj[3] = -5.0F;
-      rj[6] = 1.0F;   // weight
-      rj[7] = 2.0F;   // time for the whole thrust range
-      rj[10] = 0.5F;  // turn rate
-      rj[15] = 1.0F;
-      rj[16] = 2.0F;
-      rj[17] = 0.0F;
-      rj[18] = 2.0E5F;
-      rj[21] = 0.0F;  // direction 0, factor 1
-      rj[22] = 1.0F;
+      write_thruster(kj, rj, {j == 0 ? 10.0F : -10.0F, 0.0F, -5.0F}, 2.0E5F);
       ikw(1, list + 1 + j) = kInts * j + 1;
       ikw(1, list + 2 + 1 + j) = kReals * j + 1;
     }
@@ -669,8 +671,8 @@ class CouplingDatabase {
     DMSADR(iwa_, 43, iadr, 100, ierr);
     int thrusters = 0, positioned = 0;
     for (const CouplingBody& d : described_) {
-      thrusters += static_cast<int>(d.thrusters.size());
-      positioned += d.positioning ? 1 : 0;
+      thrusters += static_cast<int>(d.dp.thrusters.size());
+      positioned += d.dp.on ? 1 : 0;
     }
     std::span<std::int32_t> kdyn = std::span<std::int32_t>(iwa_).subspan(
         static_cast<std::size_t>(iadr - 1), static_cast<std::size_t>(kKdynWords * positioned));
@@ -682,7 +684,7 @@ class CouplingDatabase {
     int record = 0, thruster = 0;
     for (int b = 1; b <= described(); ++b) {
       const CouplingBody& d = described_[at(b)];
-      if (!d.positioning) continue;
+      if (!d.dp.on) continue;
       const std::span<std::int32_t> k =
           kdyn.subspan(static_cast<std::size_t>(kKdynWords * record), kKdynWords);
       const std::span<float> r =
@@ -694,36 +696,24 @@ class CouplingDatabase {
       put_text(k, 8, "GLOBAL  ", 2);
       k[14] = k[15] = k[16] = 1;
       k[20] = 1;  // allocate
-      std::copy(d.dp_reference.begin(), d.dp_reference.end(), r.begin());
-      std::copy(d.dp_gains.begin(), d.dp_gains.end(), r.begin() + 15);
+      std::copy(d.dp.reference.begin(), d.dp.reference.end(), r.begin());
+      std::copy(d.dp.gains.begin(), d.dp.gains.end(), r.begin() + 15);
       time_domain_controller(d, r);
       irw(b, 37) = 1;
       ikw(b, 72) = kKdynWords * record + 1;  // the record's first word
       ikw(b, 73) = kRdynWords * record;
       ++record;
-      for (std::size_t j = 0; j < d.thrusters.size(); ++j, ++thruster) {
+      for (std::size_t j = 0; j < d.dp.thrusters.size(); ++j, ++thruster) {
         const std::span<std::int32_t> kj =
             kthr.subspan(static_cast<std::size_t>(kInts * thruster), kInts);
         const std::span<float> rj =
             rthr.subspan(static_cast<std::size_t>(kReals * thruster), kReals);
-        kj[0] = 4;  // azimuthing
-        kj[2] = 1;  // working
-        kj[5] = 2;
-        kj[6] = 1;
-        std::copy(d.thrusters[j].begin(), d.thrusters[j].begin() + 3, rj.begin() + 1);
-        rj[6] = 1.0F;   // weight
-        rj[7] = 2.0F;   // time for the whole thrust range
-        rj[10] = 0.5F;  // turn rate
-        rj[15] = 1.0F;
-        rj[16] = 2.0F;
-        rj[17] = 0.0F;
-        rj[18] = d.thrusters[j][3];
-        rj[21] = 0.0F;  // direction 0, factor 1
-        rj[22] = 1.0F;
+        const std::array<float, 4>& t = d.dp.thrusters[j];
+        write_thruster(kj, rj, {t[0], t[1], t[2]}, t[3]);
         ikw(b, list + 1 + static_cast<int>(j)) = kInts * thruster + 1;
         ikw(b, list + 2 + 1 + static_cast<int>(j)) = kReals * thruster + 1;
       }
-      ikw(b, 80) = static_cast<std::int32_t>(d.thrusters.size());
+      ikw(b, 80) = static_cast<std::int32_t>(d.dp.thrusters.size());
     }
   }
 
@@ -735,8 +725,8 @@ class CouplingDatabase {
   // the derivative gains give 0.7 of critical damping with the body's
   // surge and sway mass and yaw inertia (mass and added mass).
   void time_domain_controller(const CouplingBody& d, std::span<float> r) {
-    std::array<float, 3> derivative = d.dp_derivative, integral = d.dp_integral;
-    float filter = d.dp_filter;
+    std::array<float, 3> derivative = d.dp.derivative, integral = d.dp.integral;
+    float filter = d.dp.filter;
     if (filter <= 0.0F) {
       const auto added = [&](int k) {
         return d.added_mass.size() == 36 ? d.added_mass[static_cast<std::size_t>(7 * k)] : 0.0F;
@@ -745,7 +735,7 @@ class CouplingDatabase {
                                          d.mass_inertia[0] + added(1),
                                          d.mass_inertia[6] + added(5)};
       for (std::size_t k = 0; k < 3; ++k)
-        derivative[k] = 1.4F * std::sqrt(std::max(d.dp_gains[k], 0.0F) * mass[k]);
+        derivative[k] = 1.4F * std::sqrt(std::max(d.dp.gains[k], 0.0F) * mass[k]);
       integral = {};
       filter = 0.2F;
     }
@@ -965,7 +955,7 @@ class CouplingDatabase {
   }
   int thrusters_of(int b) const {
     if (b == 1 && c_.dynamic_positioning) return 2;
-    return b <= described() ? static_cast<int>(described_[at(b)].thrusters.size()) : 0;
+    return b <= described() ? static_cast<int>(described_[at(b)].dp.thrusters.size()) : 0;
   }
 
   // Words of the element arrays 51, 52 (records), 92, 93 (depth-table index
@@ -1111,7 +1101,7 @@ class CouplingDatabase {
       const std::size_t o = at(b) * kSeriesRecord, src = 2 * o;
       const auto on = [&](int code) { a653[o + static_cast<std::size_t>(code - 1)] = 2; };
       if (d.floating) on(9);
-      if (d.positioning) {
+      if (d.dp.on) {
         // The positioning system: its thrusters and their controller.
         on(26);
         on(23);

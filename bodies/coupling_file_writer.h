@@ -132,6 +132,23 @@ struct CouplingTables {
   CouplingCoefficients wind, current_linear, current_quadratic;
 };
 
+// Dynamic positioning of a body: its reference (x, y in global axes, m;
+// heading, rad), its static position gains (surge, sway N/m, yaw N m/rad)
+// and its azimuthing thrusters (x, y, z in body axes, m, and the largest
+// thrust, N; at most two); its controller in the time domain, a PID of the
+// static gains: the derivative gains (surge, sway N s/m, yaw N m s/rad),
+// the integral gains (N/(m s), N m/(rad s)) and the cut-off frequency of
+// its position filters (Hz). With filter 0: derivative gains of 0.7 of
+// critical damping with the body's mass and added mass, no integral
+// action, a cut-off of 0.2 Hz.
+struct CouplingPositioning {
+  bool on = false;
+  std::array<float, 3> reference{}, gains{};
+  std::vector<std::array<float, 4>> thrusters;
+  std::array<float, 3> derivative{}, integral{};
+  float filter = 0.0F;
+};
+
 // A further body of six degrees of freedom beside body 1, as a body
 // description gives it; the fields as body 1's of the fixture.
 struct CouplingBody {
@@ -144,21 +161,7 @@ struct CouplingBody {
   std::array<float, 2> roll_pitch_stiffness = {1.0E9F, 1.0E9F};
   std::vector<CouplingTank> tanks;
   CouplingTables tables;
-  // Dynamic positioning in the static analysis: its reference (x, y in
-  // global axes, m; heading, rad), its static position gains (surge, sway
-  // N/m, yaw N m/rad) and its azimuthing thrusters (x, y, z in body axes,
-  // m, and the largest thrust, N; at most two).
-  bool positioning = false;
-  std::array<float, 3> dp_reference{}, dp_gains{};
-  std::vector<std::array<float, 4>> thrusters;
-  // Its controller in the time domain, a PID of the static gains: the
-  // derivative gains (surge, sway N s/m, yaw N m s/rad), the integral
-  // gains (N/(m s), N m/(rad s)) and the cut-off frequency of its position
-  // filters (Hz). With dp_filter 0: derivative gains of 0.7 of critical
-  // damping with the body's mass and added mass, no integral action, a
-  // cut-off of 0.2 Hz.
-  std::array<float, 3> dp_derivative{}, dp_integral{};
-  float dp_filter = 0.0F;
+  CouplingPositioning dp;
 };
 
 // A steady wind, the same at every body: its speed (m/s) at its reference
@@ -175,11 +178,7 @@ struct CouplingFixture {
   std::vector<CouplingBody> further_bodies;
   // Body 1's described tables and positioning (as a further body's).
   CouplingTables tables;
-  bool positioning = false;
-  std::array<float, 3> dp_reference{}, dp_gains{};
-  std::vector<std::array<float, 4>> thrusters;
-  std::array<float, 3> dp_derivative{}, dp_integral{};
-  float dp_filter = 0.0F;
+  CouplingPositioning dp;
   // A steady wind (wind condition 1 when wind_kind is 0 and speed above 0).
   CouplingWind wind;
   // Current condition 1: its levels (z, m, falling from 0) and velocities
