@@ -10,7 +10,8 @@
 // A loose clay of the strength word under the light pipe sits on the
 // empirical curve; a clay of given data with a strength gradient, a smaller
 // largest modulus and a larger linear range, under a heavier pipe, on the
-// plasticity curve.
+// plasticity curve; an over-consolidated clay on the empirical curve again,
+// its modulus set by the over-consolidation ratio and the plasticity index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +109,10 @@ TEST_P(PipeOnBrondelaClay, WeightCarriedAtTheCapacityEmbedment) {
 // The loose clay's data with a strength gradient, a smaller largest modulus
 // and a larger linear range.
 constexpr Clay kGiven{4.0, 2.0, 6.0, 0.40, 1.5, 30.0, 2.0, 0.02, 2.0, 2000.0, 1.69E+06, 0.3};
+// An over-consolidated clay, whose plasticity index sets the exponent of the
+// over-consolidation ratio in the modulus, below the largest modulus.
+constexpr Clay kOverConsolidated{8.0, 0.0, 7.0, 0.45, 1.2, 45.0, 3.0,
+                                 0.01, 2.0, 15000.0, 1.69E+06, 0.3};
 
 INSTANTIATE_TEST_SUITE_P(
     Clays, PipeOnBrondelaClay,
@@ -118,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "BRON  4.0  6.0  2.0  0.40  1.5  0.3  2.0  0.2  0.2  2.5\n"
                  "STIM  1  100.0  100.0  200.0  10.0  2000.0\n"
                  "SOPT  1  0  0  0.001  0.02  1  3  0",
-                 0.90, kGiven, true}),
+                 0.90, kGiven, true},
+        SoilCase{"OverConsolidatedClayEmpiricalCurve",
+                 "BRON  8.0  7.0  0.0  0.45  1.2  0.45  3.0  0.2  0.2  2.5", 0.50,
+                 kOverConsolidated, false}),
     [](const ::testing::TestParamInfo<SoilCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
