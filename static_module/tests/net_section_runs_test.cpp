@@ -98,5 +98,58 @@ TEST(NetSectionRuns, ANetAtAnAngleToTheCurrentCarriesItsAngleDependentDragAndIts
   }
 }
 
+// A net whose width runs from P1 at the first support to P2 at the second,
+// along the flow's normal: its drag per metre runs linearly, q = a + b s,
+// and the taut bar bends to y(s) = (s (a S / 2 + b S^2 / 6) - a s^2 / 2 -
+// b s^3 / 6) / T, T raised by the stretch of that shape. The width of each
+// element comes from its place in the run of elements.
+TEST(NetSectionRuns, ATaperingNetCarriesTheDragOfItsWidthAlongTheRun) {
+  constexpr double kP1 = 0.2, kP2 = 0.6, kSolidity = 0.5;
+  const std::string axis = "LOCAL LINE AXIS\n  1\n  1  0.0  0.0  1.0\nNEW LINE DATA\n";
+  std::string model = static_fixture("crossing_bar_in_current.inp");
+  model = replaced(model, "NEW LINE DATA\n", axis);
+  std::string section = net_section(kSolidity, kP1, 1.0);
+  section = replaced(section, std::to_string(kP1) + "  " + std::to_string(kP1),
+                     std::to_string(kP1) + "  " + std::to_string(kP2));
+  model = replaced(model, "@SECTION\n", section);
+  const std::string statics =
+      replaced(static_fixture("crossing_bar_in_current_static.inp"), "@FACTOR", "1.0");
+  const ProgramJob job(model, statics);
+  ASSERT_EQ(job.exit_code(), 0) << job.report();
+  const FinalStaticState state = final_static_state(job.path("sta.ffi"));
+  ASSERT_EQ(state.coordinates.size(), 3u * (kElements + 1));
+
+  const double x = kSolidity, F = 0.5 * kRho;
+  const double cd = 0.04 * F + F * (13.7 * x * x * x + x - 0.04 - 1.24 * x * x);
+  const double a = kSpeed * kSpeed * cd * kP1;
+  const double b = kSpeed * kSpeed * cd * (kP2 - kP1) / kSpan;
+  const auto shape = [&](double s) {  // y(s) T
+    return s * (a * kSpan / 2.0 + b * kSpan * kSpan / 6.0) - a * s * s / 2.0 - b * s * s * s / 6.0;
+  };
+  const auto slope = [&](double s) {  // y'(s) T
+    return a * kSpan / 2.0 + b * kSpan * kSpan / 6.0 - a * s - b * s * s / 2.0;
+  };
+  // The stretch of the shape, half the integral of y'^2, by Simpson's rule.
+  double stretch = 0.0;
+  constexpr int kPanels = 200;
+  for (int i = 0; i <= kPanels; ++i) {
+    const double w = i == 0 || i == kPanels ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+    const double d = slope(kSpan * i / kPanels);
+    stretch += w * d * d;
+  }
+  stretch *= 0.5 * (kSpan / kPanels) / 3.0;
+  double tension = kEA * (kSpan - kLength) / kLength;
+  for (int i = 0; i < 50; ++i) {
+    tension = kEA * (kSpan - kLength + stretch / (tension * tension)) / kLength;
+  }
+  for (const int node : {6, 11, 16}) {
+    SCOPED_TRACE("node " + std::to_string(node));
+    const double s = kSpan * (node - 1) / kElements;
+    const double y = shape(s) / tension;
+    EXPECT_NEAR(state.coordinates[3 * (node - 1) + 1], y, 1e-3 * y);
+    EXPECT_NEAR(state.coordinates[3 * (node - 1) + 2], -100.0, 1e-3 * y);
+  }
+}
+
 }  // namespace
 }  // namespace tendra::test::net_section_runs_test
