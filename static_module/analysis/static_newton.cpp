@@ -1990,10 +1990,11 @@ std::vector<std::pair<int, double>> compressed_bars(const NewtonRun& r) {
 // of fixed direction has no potential and leaves the exact tangent
 // unsymmetric, and its symmetric part loses positive pivots that the state
 // keeps: a cantilever that a tip moment bends into the arc of radius EI / M
-// (the only equilibrium of the perturbed arc, whatever the moment) shows
-// one once its tip has turned by 0.66 rad when GJ = 0.1 EI, by 2.45 rad
-// when GJ = 0.77 EI. Under nodal moments the pivots are noted once and the
-// state is judged by its bars.
+// shows one once its tip has turned by 0.66 rad when GJ = 0.1 EI, by 2.45
+// rad when GJ = 0.77 EI, though the arc is its only equilibrium (the moment
+// is the same at every section, and the curvatures follow from it). Under
+// nodal moments the pivots are noted once and the state is judged by its
+// bars.
 bool pivots_judged(NewtonRun& r, bool report) {
   const LoadStepParameters& st = r.step;
   const bool moments = r.nodal_moments && st.active[kSfor] == 1 && st.fraction[kSfor] != 0.0;
@@ -2003,8 +2004,9 @@ bool pivots_judged(NewtonRun& r, bool report) {
     unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
                              .A(": the stiffness matrix has").I(r.negative_pivots, 6)
                              .A(" negative pivots;").str());
-    unit_write(r.LUNPRI, "     under nodal moments of fixed direction they do not show an unstable");
-    unit_write(r.LUNPRI, "     equilibrium, and the state is judged by its bars alone (noted once)");
+    unit_write(r.LUNPRI, "     under nodal moments of fixed direction they do not show an");
+    unit_write(r.LUNPRI, "     unstable equilibrium, and the state is judged by its bars alone");
+    unit_write(r.LUNPRI, "     (noted once)");
   }
   return false;
 }

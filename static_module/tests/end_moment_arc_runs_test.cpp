@@ -40,8 +40,8 @@ TEST(EndMomentArcRuns, ACantileverOfLowTorsionalStiffnessBendsIntoTheArcUpToTheF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string model = replaced(static_fixture("beam_cantilever.inp"), "@ELEMENTS",
-                                 std::to_string(kElements));
+    std::string model =
+        replaced(static_fixture("beam_cantilever.inp"), "@ELEMENTS", std::to_string(kElements));
     model = replaced(model, "  7700.0\n", "  " + std::to_string(c.gj) + "\n");
     const double moment = c.turn * kEI / kL;
     std::string statics = static_fixture("beam_cantilever_static.inp");

@@ -71,10 +71,9 @@ TEST(MomentCurvatureRuns, ATipMomentBendsTheCantileverToTheTablesCurvatureAboutI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string model =
-        replaced(replaced(static_fixture("moment_curvature_cantilever.inp"), "@ELEMENTS",
-                          std::to_string(kElements)),
-                 "@SECTION\n", kCrs2);
+    const std::string model = replaced(replaced(static_fixture("moment_curvature_cantilever.inp"),
+                                                "@ELEMENTS", std::to_string(kElements)),
+                                       "@SECTION\n", kCrs2);
     std::string statics = static_fixture("beam_cantilever_static.inp");
     statics = replaced(statics, "@TIP", std::to_string(kTip));
     statics = replaced(statics, "@DOF", std::to_string(c.dof));

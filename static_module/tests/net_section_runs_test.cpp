@@ -26,17 +26,20 @@ constexpr int kElements = 20, kMid = kElements / 2 + 1;
 constexpr double kSpan = 100.01, kLength = 100.0, kEA = 2.0E7;
 constexpr double kSpeed = 0.2, kRho = 1.025, kPi = 3.14159265358979323846;
 
-// A net section of solidity `solidity`, width `width` at both ends of the
-// run and current factor `factor`, of weight equal to buoyancy.
-std::string net_section(double solidity, double width, double factor) {
-  return "NEW COMPONENT CRS6\n"
-         "  1       20.0         0.0           0.0\n"
-         "  0.040  0.039024390  0.0  0.02  0.0  0.0\n"
-         "  1           0    0    0              0\n"
-         "  2.0E7\n"
-         "' solidity  width at start  width at end  current factor\n"
-         "  " + std::to_string(solidity) + "  " + std::to_string(width) + "  " +
-         std::to_string(width) + "  " + std::to_string(factor) + "\n"
+// A net section of solidity `solidity`, width `start` and `end` at the
+// ends of the run and current factor `factor`, of weight equal to buoyancy.
+std::string net_section(double solidity, double start, double end, double factor) {
+  const std::string hydrodynamics = "  " + std::to_string(solidity) + "  " + std::to_string(start) +
+                                    "  " + std::to_string(end) + "  " + std::to_string(factor) +
+                                    "\n";
+  return std::string(
+             "NEW COMPONENT CRS6\n"
+             "  1       20.0         0.0           0.0\n"
+             "  0.040  0.039024390  0.0  0.02  0.0  0.0\n"
+             "  1           0    0    0              0\n"
+             "  2.0E7\n"
+             "' solidity  width at start  width at end  current factor\n") +
+         hydrodynamics +
          "' added mass along and across\n"
          "  0.0  0.0\n"
          "  1500.0                  0.0\n";
@@ -75,7 +78,7 @@ TEST(NetSectionRuns, ANetAtAnAngleToTheCurrentCarriesItsAngleDependentDragAndIts
                              "  " + std::to_string(std::sin(a)) + "\nNEW LINE DATA\n";
     std::string model = static_fixture("crossing_bar_in_current.inp");
     model = replaced(model, "NEW LINE DATA\n", axis);
-    model = replaced(model, "@SECTION\n", net_section(c.solidity, c.width, c.factor));
+    model = replaced(model, "@SECTION\n", net_section(c.solidity, c.width, c.width, c.factor));
     const std::string statics =
         replaced(static_fixture("crossing_bar_in_current_static.inp"), "@FACTOR", "1.0");
     const ProgramJob job(model, statics);
@@ -108,10 +111,7 @@ TEST(NetSectionRuns, ATaperingNetCarriesTheDragOfItsWidthAlongTheRun) {
   const std::string axis = "LOCAL LINE AXIS\n  1\n  1  0.0  0.0  1.0\nNEW LINE DATA\n";
   std::string model = static_fixture("crossing_bar_in_current.inp");
   model = replaced(model, "NEW LINE DATA\n", axis);
-  std::string section = net_section(kSolidity, kP1, 1.0);
-  section = replaced(section, std::to_string(kP1) + "  " + std::to_string(kP1),
-                     std::to_string(kP1) + "  " + std::to_string(kP2));
-  model = replaced(model, "@SECTION\n", section);
+  model = replaced(model, "@SECTION\n", net_section(kSolidity, kP1, kP2, 1.0));
   const std::string statics =
       replaced(static_fixture("crossing_bar_in_current_static.inp"), "@FACTOR", "1.0");
   const ProgramJob job(model, statics);
