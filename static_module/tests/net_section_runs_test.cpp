@@ -27,18 +27,21 @@ constexpr double kSpan = 100.01, kLength = 100.0, kEA = 2.0E7;
 constexpr double kSpeed = 0.2, kRho = 1.025, kPi = 3.14159265358979323846;
 
 // A net section of solidity `solidity`, width `start` and `end` at the
-// ends of the run and current factor `factor`, of weight equal to buoyancy.
-std::string net_section(double solidity, double start, double end, double factor) {
+// ends of the run and current factor `factor`, of mass `mass` per metre at
+// the start's width (0.040: weight equal to buoyancy).
+std::string net_section(double solidity, double start, double end, double factor,
+                        double mass = 0.040) {
   const std::string hydrodynamics = "  " + std::to_string(solidity) + "  " + std::to_string(start) +
                                     "  " + std::to_string(end) + "  " + std::to_string(factor) +
                                     "\n";
   return std::string(
              "NEW COMPONENT CRS6\n"
-             "  1       20.0         0.0           0.0\n"
-             "  0.040  0.039024390  0.0  0.02  0.0  0.0\n"
-             "  1           0    0    0              0\n"
-             "  2.0E7\n"
-             "' solidity  width at start  width at end  current factor\n") +
+             "  1       20.0         0.0           0.0\n  ") +
+         std::to_string(mass) +
+         "  0.039024390  0.0  0.02  0.0  0.0\n"
+         "  1           0    0    0              0\n"
+         "  2.0E7\n"
+         "' solidity  width at start  width at end  current factor\n" +
          hydrodynamics +
          "' added mass along and across\n"
          "  0.0  0.0\n"
@@ -102,34 +105,42 @@ TEST(NetSectionRuns, ANetAtAnAngleToTheCurrentCarriesItsAngleDependentDragAndIts
 }
 
 // A net whose width runs from P1 at the first support to P2 at the second,
-// along the flow's normal: its drag per metre runs linearly, q = a + b s,
-// and the taut bar bends to y(s) = (s (a S / 2 + b S^2 / 6) - a s^2 / 2 -
-// b s^3 / 6) / T, T raised by the stretch of that shape. The width of each
-// element comes from its place in the run of elements.
-TEST(NetSectionRuns, ATaperingNetCarriesTheDragOfItsWidthAlongTheRun) {
-  constexpr double kP1 = 0.2, kP2 = 0.6, kSolidity = 0.5;
+// along the flow's normal, a little heavier than the water: its drag and
+// its submerged weight per metre grow with the width, q = a + b s, and the
+// taut bar bends to y(s) = (s (a S / 2 + b S^2 / 6) - a s^2 / 2 - b s^3 /
+// 6) / T under each, T raised by the stretch of that shape. The mass and
+// volumes of the section are given at the width at the start of the run;
+// the width of each element comes from its place in the run.
+TEST(NetSectionRuns, ATaperingNetCarriesTheDragAndTheWeightOfItsWidthAlongTheRun) {
+  constexpr double kP1 = 0.2, kP2 = 0.6, kSolidity = 0.5, kMass = 0.0402;
   const std::string axis = "LOCAL LINE AXIS\n  1\n  1  0.0  0.0  1.0\nNEW LINE DATA\n";
   std::string model = static_fixture("crossing_bar_in_current.inp");
   model = replaced(model, "NEW LINE DATA\n", axis);
-  model = replaced(model, "@SECTION\n", net_section(kSolidity, kP1, kP2, 1.0));
+  model = replaced(model, "@SECTION\n", net_section(kSolidity, kP1, kP2, 1.0, kMass));
+  // The weight and buoyancy with the current.
   const std::string statics =
-      replaced(static_fixture("crossing_bar_in_current_static.inp"), "@FACTOR", "1.0");
+      replaced(replaced(static_fixture("crossing_bar_in_current_static.inp"), "@FACTOR", "1.0"),
+               "DISP\nCURR\n", "VOLU\nDISP\nCURR\n");
   const ProgramJob job(model, statics);
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const FinalStaticState state = final_static_state(job.path("sta.ffi"));
   ASSERT_EQ(state.coordinates.size(), 3u * (kElements + 1));
 
+  // Per metre of width: the drag (along y) and the submerged weight.
   const double x = kSolidity, F = 0.5 * kRho;
   const double cd = 0.04 * F + F * (13.7 * x * x * x + x - 0.04 - 1.24 * x * x);
-  const double a = kSpeed * kSpeed * cd * kP1;
-  const double b = kSpeed * kSpeed * cd * (kP2 - kP1) / kSpan;
+  const double drag = kSpeed * kSpeed * cd;
+  const double weight = (kMass - kRho * 0.039024390) * 9.81 / kP1;
+  // The shape of the unit load of the width, q = P1 + (P2 - P1) s / S.
+  const double a = kP1, b = (kP2 - kP1) / kSpan;
   const auto shape = [&](double s) {  // y(s) T
     return s * (a * kSpan / 2.0 + b * kSpan * kSpan / 6.0) - a * s * s / 2.0 - b * s * s * s / 6.0;
   };
   const auto slope = [&](double s) {  // y'(s) T
     return a * kSpan / 2.0 + b * kSpan * kSpan / 6.0 - a * s - b * s * s / 2.0;
   };
-  // The stretch of the shape, half the integral of y'^2, by Simpson's rule.
+  // The stretch of the shape, half the integral of y'^2 + z'^2, by
+  // Simpson's rule.
   double stretch = 0.0;
   constexpr int kPanels = 200;
   for (int i = 0; i <= kPanels; ++i) {
@@ -137,7 +148,7 @@ TEST(NetSectionRuns, ATaperingNetCarriesTheDragOfItsWidthAlongTheRun) {
     const double d = slope(kSpan * i / kPanels);
     stretch += w * d * d;
   }
-  stretch *= 0.5 * (kSpan / kPanels) / 3.0;
+  stretch *= 0.5 * (kSpan / kPanels) / 3.0 * (drag * drag + weight * weight);
   double tension = kEA * (kSpan - kLength) / kLength;
   for (int i = 0; i < 50; ++i) {
     tension = kEA * (kSpan - kLength + stretch / (tension * tension)) / kLength;
@@ -145,9 +156,9 @@ TEST(NetSectionRuns, ATaperingNetCarriesTheDragOfItsWidthAlongTheRun) {
   for (const int node : {6, 11, 16}) {
     SCOPED_TRACE("node " + std::to_string(node));
     const double s = kSpan * (node - 1) / kElements;
-    const double y = shape(s) / tension;
+    const double y = drag * shape(s) / tension, z = weight * shape(s) / tension;
     EXPECT_NEAR(state.coordinates[3 * (node - 1) + 1], y, 1e-3 * y);
-    EXPECT_NEAR(state.coordinates[3 * (node - 1) + 2], -100.0, 1e-3 * y);
+    EXPECT_NEAR(state.coordinates[3 * (node - 1) + 2], -100.0 - z, 1e-3 * y);
   }
 }
 
