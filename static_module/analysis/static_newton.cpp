@@ -1993,8 +1993,8 @@ std::vector<std::pair<int, double>> compressed_bars(const NewtonRun& r) {
 // shows one once its tip has turned by 0.66 rad when GJ = 0.1 EI, by 2.45
 // rad when GJ = 0.77 EI, though the arc is its only equilibrium (the moment
 // is the same at every section, and the curvatures follow from it). Under
-// nodal moments the pivots are noted once and the state is judged by its
-// bars.
+// nodal moments (of fixed direction or following the node, neither has a
+// potential) the pivots are noted once and the state is judged by its bars.
 bool pivots_judged(NewtonRun& r, bool report) {
   const LoadStepParameters& st = r.step;
   const bool moments = r.nodal_moments && st.active[kSfor] == 1 && st.fraction[kSfor] != 0.0;
@@ -2004,9 +2004,8 @@ bool pivots_judged(NewtonRun& r, bool report) {
     unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
                              .A(": the stiffness matrix has").I(r.negative_pivots, 6)
                              .A(" negative pivots;").str());
-    unit_write(r.LUNPRI, "     under nodal moments of fixed direction they do not show an");
-    unit_write(r.LUNPRI, "     unstable equilibrium, and the state is judged by its bars alone");
-    unit_write(r.LUNPRI, "     (noted once)");
+    unit_write(r.LUNPRI, "     under specified nodal moments they do not show an unstable");
+    unit_write(r.LUNPRI, "     equilibrium; the state is judged by its bars alone (noted once)");
   }
   return false;
 }

@@ -65,7 +65,7 @@ TEST(EndMomentArcRuns, ACantileverOfLowTorsionalStiffnessBendsIntoTheArcUpToTheF
     int notes = 0;
     for (const std::string& l : job.print_lines()) {
       EXPECT_EQ(l.find("folded"), std::string::npos) << l;
-      if (l.find("under nodal moments of fixed direction") != std::string::npos) ++notes;
+      if (l.find("under specified nodal moments they do not show an unstable") != std::string::npos) ++notes;
     }
     EXPECT_EQ(notes, c.pivots ? 1 : 0);
   }
