@@ -1066,11 +1066,33 @@ bool linear_end_block(LinearRun& r) {
   return true;
 }
 
+// Makes the run one of DONE steps: the stored-step counts and the layout
+// of the dynamic result file, the stroke samples and the control words
+// become those of a run planned that long, so that the transformation and
+// the statistics read only the steps that were stored.
+void linear_shorten_run(LinearRun& r, int done) {
+  const ArrayViews v = r.views();
+  r.L.NSTEPS = r.stroke_steps;
+  shorten_storage_layout(r.MPFDYN, done, r.key(60), v.reals(196), r.L, r.counters[2],
+                         r.counters[3]);
+  r.stroke_steps = r.L.NSTEPS;
+  r.NSTEP = done;
+  const std::span<std::int32_t> ipdyn = v.ints(132);
+  if (ipdyn.size() >= 10) {
+    ipdyn[1] = r.L.NSTEPD, ipdyn[4] = r.L.NSTEPF, ipdyn[7] = r.L.NSTEPC;
+    ipdyn[9] = done;
+  }
+  const std::span<std::int32_t> ipareg = v.ints(133);
+  if (r.IANAL == 2 && ipareg.size() >= 3) ipareg[2] = done;
+}
+
 // After a failed step: the steps done are still transformed and the file
 // closed, with a status of its own.
 void linear_failed_step(LinearRun& r, int istep_label) {
   unit_write(r.unit, Line().X(7).A("ERROR DURING TIME STEP NO").I(istep_label - 2000, 10).str());
   linear_divergence_remedy(r);
+  // Only the steps before the failed one are stored.
+  linear_shorten_run(r, istep_label - 2000 - 1);
   int st = 0;
   const LinearEnd end = linear_transform_results(r, st);
   if (end == LinearEnd::kDone) return;
