@@ -92,7 +92,9 @@ bool system_file_of_this_model(std::string_view system, std::string_view model, 
                        .A("MODEL FINGERPRINT OF THE MODEL DATABASE .: ")
                        .A(dms_fingerprint_text(*fingerprint))
                        .str());
-  unit_write(unit, Line().X(3).A("RUN LOSTEG AGAIN ON THE MODEL DATABASE, OR GIVE ITS OWN SYSTEM FILE").str());
+  unit_write(
+      unit,
+      Line().X(3).A("RUN LOSTEG AGAIN ON THE MODEL DATABASE, OR GIVE ITS OWN SYSTEM FILE").str());
   unit_write(unit, "");
   return false;
 }

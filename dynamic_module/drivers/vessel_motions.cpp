@@ -255,7 +255,9 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
   if (!vessel_rows_hold(model.vessels, NVES, nonlinear)) {
     IERR = -1;
     ERRRTN(name, 1000, unit, IERR);
-    unit_write(unit, Line().A(" VESSEL MOTION ARRAYS DO NOT HOLD THE").I(NVES, 3).A(" MOVING VESSELS").str());
+    unit_write(
+        unit,
+        Line().A(" VESSEL MOTION ARRAYS DO NOT HOLD THE").I(NVES, 3).A(" MOVING VESSELS").str());
     return;
   }
   const bool wilson = c[22] > kWilsonTheta;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <numbers>
@@ -63,8 +63,7 @@ void viv_failure(std::string_view name, int unit, int& IERR) {
 
 // Damage of the VIV result file on unit IVIV, named by the file's name:
 // reported (file_damage_report), then the failure under `name`.
-bool viv_file_damaged(int iviv, std::string_view what, std::string_view name, int unit,
-                      int& IERR) {
+bool viv_file_damaged(int iviv, std::string_view what, std::string_view name, int unit, int& IERR) {
   file_damage_watch(trim_trailing(unit_file_name(iviv)));
   file_damage_report(unit, what);
   viv_failure(name, unit, IERR);
@@ -108,9 +107,9 @@ bool viv_entry_holds(int iviv, std::span<const std::int32_t> MPFVIV, int n, std:
   const std::int64_t records = unit_record_count(iviv);
   const std::string key = "KEY " + std::to_string(n) + " OF " + std::to_string(stored) + " VALUES";
   if (stored != count) {
-    return viv_file_damaged(iviv,
-                            key + ", NOT THE " + std::to_string(count) + " OF " + std::string(model),
-                            name, unit, IERR);
+    return viv_file_damaged(
+        iviv, key + ", NOT THE " + std::to_string(count) + " OF " + std::string(model), name, unit,
+        IERR);
   }
   if (viv_on_file(first, stored * words, records)) return true;
   return viv_file_damaged(iviv,
@@ -673,8 +672,7 @@ void PRIVIV(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFDYN, int uni
   if (status != 0) return viv_failure("PRIVIV", unit, IERR);
   const std::size_t ctl_at = 2 * (11 - 1) + 1;
   const int nctl = ctl_at < directory.size() ? directory[ctl_at] : 0;
-  if (!viv_entry_holds(iviv, directory, 11, nctl, 1, "ITS OWN COUNT", "PRIVIV", unit,
-                       IERR)) {
+  if (!viv_entry_holds(iviv, directory, 11, nctl, 1, "ITS OWN COUNT", "PRIVIV", unit, IERR)) {
     return;
   }
   // Words 10 and 18 are read even from a shorter record: they are then 0.

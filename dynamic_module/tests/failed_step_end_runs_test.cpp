@@ -37,7 +37,8 @@ std::string nonlinear_run() {
         "  2                   1                    1              0       0           0"},
        {"  1       1     10          1.0E-6    1         2       0",
         "  1       1     1          1.0E-3    0         0       0"},
-       {"NONLINEAR INTEGRATION PROCEDURE", std::string(kStorage) + "NONLINEAR INTEGRATION PROCEDURE"}});
+       {"NONLINEAR INTEGRATION PROCEDURE",
+        std::string(kStorage) + "NONLINEAR INTEGRATION PROCEDURE"}});
 }
 
 // Sixty wave periods of 20 steps without load iteration.
@@ -75,7 +76,8 @@ TEST(FailedStepEndRuns, EndWithTheDivergenceAndTheTimeSeriesOfTheStepsStored) {
     EXPECT_EQ(run.exit_code(), c.exit_code) << run.text("job.prt");
     int failed = 0;
     for (const std::string& l : prt) {
-      if (l.rfind("       DURING TIME STEP NO ", 0) == 0 || l.rfind("       ERROR DURING TIME STEP NO", 0) == 0) {
+      if (l.rfind("       DURING TIME STEP NO ", 0) == 0 ||
+          l.rfind("       ERROR DURING TIME STEP NO", 0) == 0) {
         failed = std::stoi(l.substr(l.find("STEP NO") + 7, 11));
       }
     }
@@ -112,7 +114,8 @@ TEST(FailedStepEndRuns, EndWithTheDivergenceAndTheTimeSeriesOfTheStepsStored) {
       for (int k = 0; k < ndof; ++k) {
         for (int s = 0; s < m; ++s) {
           const double a = series[static_cast<std::size_t>(k * m + s)];
-          const double b = steps[static_cast<std::size_t>(s)][static_cast<std::size_t>((i - 1) * ndof + k)];
+          const double b =
+              steps[static_cast<std::size_t>(s)][static_cast<std::size_t>((i - 1) * ndof + k)];
           worst = std::max(worst, std::abs(a - b));
         }
       }

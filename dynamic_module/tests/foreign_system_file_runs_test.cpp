@@ -25,10 +25,10 @@ constexpr double kPi = 3.14159265358979;
 int string_statics(const TempDir& dir, int elements) {
   std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
   path.append("/taut_string.inp");
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_edited(
-      murval_read_file(path),
-      {{"  1      0      0      40     100.0",
-        "  1      0      0      " + std::to_string(elements) + "     100.0"}});
+  std::ofstream(dir.path("model.inp"), std::ios::binary)
+      << murval_edited(murval_read_file(path),
+                       {{"  1      0      0      40     100.0",
+                         "  1      0      0      " + std::to_string(elements) + "     100.0"}});
   std::string statics = TENDRA_DYNAMIC_FIXTURE_DIR;
   statics.append("/taut_string_static.inp");
   std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_read_file(statics);
@@ -45,10 +45,10 @@ const char* const kEigen =
 // file `system` (paths). The exit code.
 int eigen_run(const TempDir& dir, const std::string& model, const std::string& system) {
   std::ofstream(dir.path("job.inp"), std::ios::binary) << kEigen;
-  return murval_run_program(dir, TENDRA_MURVAL_EXE,
-                            {"job.inp", "job.prt", model, system, "job_dmp.db", "job_irr.ffi",
-                             "job_dyn.ffi", "job.raf"},
-                            "job.txt");
+  return murval_run_program(
+      dir, TENDRA_MURVAL_EXE,
+      {"job.inp", "job.prt", model, system, "job_dmp.db", "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+      "job.txt");
 }
 
 bool has_line(const std::vector<std::string>& lines, const std::string& wanted) {
@@ -70,7 +70,8 @@ TEST(ForeignSystemFileRuns, ASystemFileOfAnotherModelIsRefusedByName) {
   const double omega = kPi / L * std::sqrt(T / m);
   for (const TempDir* dir : {&forty, &thirty_six}) {
     ASSERT_EQ(eigen_run(*dir, "model.db", "sys.db"), 0) << murval_read_file(dir->path("job.prt"));
-    const auto rows = murval_eigenvalue_rows(murval_lines_of(murval_read_file(dir->path("job.prt"))));
+    const auto rows =
+        murval_eigenvalue_rows(murval_lines_of(murval_read_file(dir->path("job.prt"))));
     ASSERT_FALSE(rows.empty());
     EXPECT_NEAR(rows[0][1], omega, 0.03 * omega);
   }
@@ -90,8 +91,9 @@ TEST(ForeignSystemFileRuns, ASystemFileOfAnotherModelIsRefusedByName) {
   }
   EXPECT_EQ(fingerprints, 2);
   EXPECT_TRUE(murval_eigenvalue_rows(prt).empty());
-  EXPECT_FALSE(has_line(prt, "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
-                             "SUCCESSFULLY COMPLETED ---"));
+  EXPECT_FALSE(has_line(prt,
+                        "   --- THE TENDRA DYNAMIC MODULE  M U R V A L  IS "
+                        "SUCCESSFULLY COMPLETED ---"));
 }
 
 }  // namespace

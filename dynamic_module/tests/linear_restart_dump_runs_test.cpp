@@ -97,14 +97,14 @@ TEST_F(LinearRestartDump, AWorkingArrayOfTooFewElementsInTheDumpIsRefused) {
     long long need;
   };
   const Case cases[] = {
-      {140, neq},                       // displacement by equation at the step's start
-      {142, ndof},                      // velocity at the step's start
-      {147, ndof},                      // dynamic displacement
-      {156, 2 * ndof},                  // right-hand side and remembered loads
-      {162, 1LL * nprescribed * neq},   // load columns of the prescribed values
-      {163, 144LL * nel},               // element matrices
-      {205, 18},                        // vessel state
-      {226, 18},                        // vessel output rows
+      {140, neq},                      // displacement by equation at the step's start
+      {142, ndof},                     // velocity at the step's start
+      {147, ndof},                     // dynamic displacement
+      {156, 2 * ndof},                 // right-hand side and remembered loads
+      {162, 1LL * nprescribed * neq},  // load columns of the prescribed values
+      {163, 144LL * nel},              // element matrices
+      {205, 18},                       // vessel state
+      {226, 18},                       // vessel output rows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.array);

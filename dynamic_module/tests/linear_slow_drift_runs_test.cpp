@@ -38,12 +38,11 @@ double line_spacing() {
 
 // The string on vessel 1 in a one-parameter Pierson-Moskowitz sea.
 std::string model() {
-  return murval_edited(
-      murval_string_on_vessel(kElements),
-      {{"  300.0  0          0        0", "  300.0  1          0        0"},
-       {"\nEND",
-        "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\nWAVE SPECTRUM WIND\n  4.0\n"
-        "DIRECTIONAL PARAMETERS\n  0.0\nEND"}});
+  return murval_edited(murval_string_on_vessel(kElements),
+                       {{"  300.0  0          0        0", "  300.0  1          0        0"},
+                        {"\nEND",
+                         "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\nWAVE SPECTRUM WIND\n  4.0\n"
+                         "DIRECTIONAL PARAMETERS\n  0.0\nEND"}});
 }
 
 // The surge spectrum: S on the line k, nil at its neighbours k - 1 and
@@ -66,8 +65,8 @@ std::string linear_drift_run() {
      << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM001\n"
      << "IRREGULAR RESPONSE ANALYSIS\n  1  " << kLength << "  " << kDt
      << "  NONE  NONE  NEW   0.0   0\n"
-     << surge_spectrum() << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  "
-     << kDtlf << "  " << kDtlf << "\n"
+     << surge_spectrum() << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  " << kDtlf
+     << "  " << kDtlf << "\n"
      << "TIME DOMAIN PROCEDURE\n  1  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
      << "  1  1  5  0.01  " << kRamp << "  0  0  0  0\n"
      << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"

@@ -133,7 +133,8 @@ TEST(VivResponsePlotFile, TheResponseVectorsAreTheModelsOrTheFileIsRefused) {
   // One response frequency: key 14 its mode shape, 15 its load vector, 16
   // its response vector.
   constexpr int kResponse = 16;
-  const std::int64_t records = static_cast<std::int64_t>(fs::file_size(source.path("viv.ffi"))) / 512;
+  const std::int64_t records =
+      static_cast<std::int64_t>(fs::file_size(source.path("viv.ffi"))) / 512;
 
   {
     const TempDir dir("viv_plot_whole");
@@ -144,8 +145,7 @@ TEST(VivResponsePlotFile, TheResponseVectorsAreTheModelsOrTheFileIsRefused) {
       if (b.matrix.find("standard deviation, line") == std::string::npos) continue;
       ASSERT_GE(b.rows.size(), static_cast<std::size_t>(kMid));
       found = true;
-      EXPECT_NEAR(b.rows[kMid - 1][2], std::hypot(kResponseRe, kResponseIm) / std::sqrt(2.0),
-                  1e-4);
+      EXPECT_NEAR(b.rows[kMid - 1][2], std::hypot(kResponseRe, kResponseIm) / std::sqrt(2.0), 1e-4);
     }
     EXPECT_TRUE(found);
   }
@@ -170,9 +170,8 @@ TEST(VivResponsePlotFile, TheResponseVectorsAreTheModelsOrTheFileIsRefused) {
        line + "2147483647 VALUES, NOT THE " + std::to_string(2 * source.equations()) + " OF " +
            equations},
       {"a response vector far past the file", [](VivFileWords& w) { w.entry(kResponse, 1) = kFar; },
-       line + std::to_string(2 * source.equations()) + " VALUES AT RECORD " +
-           std::to_string(kFar) + " BEYOND THE " + std::to_string(records) +
-           " RECORDS OF THE FILE"},
+       line + std::to_string(2 * source.equations()) + " VALUES AT RECORD " + std::to_string(kFar) +
+           " BEYOND THE " + std::to_string(records) + " RECORDS OF THE FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -31,7 +31,7 @@ TEST(StatusFieldsRuns, AStatusWiderThanItsFieldIsPrintedInFull) {
   // negated system code.
   const std::string status = "-" + std::to_string(kIoAlreadyConnected);
   for (const std::string& line : {"\n    OPENING OF PLOT FILE FAILED JERR =" + status + "\n",
-                                 std::string("\n    FILE HANDLING COMMAND FAILED JERR =  -4\n")}) {
+                                  std::string("\n    FILE HANDLING COMMAND FAILED JERR =  -4\n")}) {
     EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
   }
   EXPECT_EQ(transcript.find("JERR =****"), std::string::npos) << transcript;
