@@ -1,5 +1,6 @@
 #include "base/fortran_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -369,6 +370,10 @@ Line& Line::T(int column) {
 
 std::string fmt_i(std::int64_t v, int w) {
   return Line().I(v, w).str();
+}
+std::string fmt_i_legible(std::int64_t v, int w) {
+  const std::string digits = std::to_string(v);
+  return fmt_i(v, std::max(w, static_cast<int>(digits.size())));
 }
 std::string fmt_f(double x, int w, int d) {
   return Line().F(x, w, d).str();

@@ -62,5 +62,9 @@ std::string fmt_f(double x, int w, int d);
 std::string fmt_e(double x, int w, int d);
 std::string fmt_pe(double x, int w, int d);
 std::string fmt_g(double x, int w, int d);
+// Iw for a status, widened to the number's own width where w is too narrow
+// for it (as I0 prints it), so that a large status stays legible instead of
+// w asterisks.
+std::string fmt_i_legible(std::int64_t v, int w);
 
 }  // namespace tendra

@@ -183,6 +183,18 @@ void LBLPSF(std::string_view FNAME, int IUNIT, int IPRI, int& IERR) {
   close_pseudo_file_unit(IUNIT);
 }
 
+bool pseudo_file_labelled(std::string_view FNAME, int IUNIT) {
+  if (IUNIT <= 0 || open_pseudo_file_unit(FNAME, IUNIT, kOpenReadOnly) != 0) return false;
+  int status = 0;
+  gkit::KSFOPN(IUNIT, status);
+  std::array<std::int32_t, kLabelWords> label{};
+  int nwords = 0;
+  const bool labelled = status == 0 && GETSRC(kLabelRecord, label, nwords) == 0 &&
+                        nwords == kLabelWords && CHFHOL(label) == kPseudoFileLabel;
+  close_pseudo_file_unit(IUNIT);
+  return labelled;
+}
+
 void OPNPSF(std::string_view FNAME, int IUNIT, int IMODE, int IPRI, int& IERR) {
   IERR = 0;
   if (IPRI <= 0) {

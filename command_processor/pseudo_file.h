@@ -49,6 +49,10 @@ void reset_pseudo_file_state();
 // closes it. Warnings 12 (not opened), 21, 13 (label not written).
 void LBLPSF(std::string_view FNAME, int IUNIT, int IPRI, int& IERR);
 
+// True when FNAME, opened read-only on the free unit IUNIT and closed again,
+// carries the pseudo-file label.
+bool pseudo_file_labelled(std::string_view FNAME, int IUNIT);
+
 // Opens the pseudo-file FNAME on IUNIT with open mode IMODE (1 for storing).
 // -12 not opened (or no free entry in the table of 10 open files), -14 no
 // label, -15 not a pseudo-file; the file is then closed again.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "base/card_reader.h"
 #include "base/clocks.h"
@@ -61,6 +63,40 @@ std::string murval_trimmed(std::string_view v) {
 // A number after its text, as the list-directed output of the sizes has it.
 std::string murval_number(std::int64_t n) {
   return Line().I(n, 10).str();
+}
+
+// The system file goes on only with the model database it was generated
+// from: a system file stamped with another model's fingerprint is refused,
+// naming both files, before any analysis. A system file without a stamp
+// cannot be told apart and is taken.
+bool system_file_of_this_model(std::string_view system, std::string_view model, int unit) {
+  const std::optional<std::uint64_t> stamp = dms_model_stamp(INSPAR(26), INSPAR(3));
+  if (!stamp) return true;
+  const std::optional<std::uint64_t> fingerprint = dms_model_fingerprint(INSPAR(21), INSPAR(3));
+  if (!fingerprint || *fingerprint == *stamp) return true;
+  unit_write(unit, "");
+  unit_write(unit, Line()
+                       .X(3)
+                       .A("SYSTEM FILE ")
+                       .A(system)
+                       .A(" BELONGS TO ANOTHER MODEL THAN THE MODEL DATABASE ")
+                       .A(model)
+                       .str());
+  unit_write(unit, Line()
+                       .X(3)
+                       .A("MODEL FINGERPRINT OF THE SYSTEM FILE ....: ")
+                       .A(dms_fingerprint_text(*stamp))
+                       .str());
+  unit_write(unit, Line()
+                       .X(3)
+                       .A("MODEL FINGERPRINT OF THE MODEL DATABASE .: ")
+                       .A(dms_fingerprint_text(*fingerprint))
+                       .str());
+  unit_write(
+      unit,
+      Line().X(3).A("RUN LOSTEG AGAIN ON THE MODEL DATABASE, OR GIVE ITS OWN SYSTEM FILE").str());
+  unit_write(unit, "");
+  return false;
 }
 
 void murval_cpu_log(int unit, const std::array<float, kMurvalPhases>& t) {
@@ -273,6 +309,10 @@ bool MurvalRun::input() {
   cputab_[kMurvalInput] = phase_time();
   timed_ = cputab_[kMurvalInit] + cputab_[kMurvalInput];
   if (ierr != 0) return failed(ierr, 80);
+  // After the input, whose readers find a damaged model database as such.
+  if (!system_file_of_this_model(trim_trailing(files_[3]), trim_trailing(files_[2]), lpri_)) {
+    return failed(kMurvalSystemDamage, 80);
+  }
   irunco_ = INGET1(iwa_, 101, 1);
   ianal_ = INGET1(iwa_, 101, 2);
   return true;

@@ -1,5 +1,7 @@
 // The file-handling commands (group 1-8) and the print command (9).
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/file_utils.h"
 #include "base/fortran_format.h"
@@ -26,6 +28,13 @@ void file_line(int unit, const std::string& text) {
 
 bool file_name_is(const std::string& entry, std::string_view text) {
   return trim_trailing(entry) == text;
+}
+
+// True when a file of the name exists and holds at least one byte.
+bool file_holds_data(const std::string& name) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(name, ec);
+  return !ec && size > 0;
 }
 
 // A pause of a listing: the prompt, then one line of the terminal; the end
@@ -127,6 +136,14 @@ int file_open_pseudo(ZindelRecords& r, std::string name) {
   const std::string file = trim_trailing(name);
   int jerr = 0;
   if (quoted == 1) {
+    // A new pseudo-file replaces only a pseudo-file of its name: any other
+    // file there (the plot file, a print file, analysis results) is kept.
+    if (file_holds_data(file) && !qdl::pseudo_file_labelled(file, r.units[12])) {
+      file_line(lunto, "");
+      file_line(lunto, "    " + file + " IS NO GPGS PSEUDO-FILE: IT IS NOT REPLACED BY A NEW ONE");
+      zindel_failure(r, "FHDCMD", -7, "    LABELING PSEUDO-FILE FAILED ", -1);
+      return -7;
+    }
     qdl::LBLPSF(file, r.units[12], lunto, jerr);
     if (jerr != 0) {
       zindel_failure(r, "FHDCMD", -7, "    LABELING PSEUDO-FILE FAILED ", jerr);

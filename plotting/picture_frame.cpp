@@ -125,7 +125,7 @@ void LOGO(std::string& TEXT, int LEN, int LUNTO, int& IERR) {
     IERR = -2;
     frame_line(LUNTO, "");
     frame_line(LUNTO, "*** ERROR IN RETURN FROM ROUTINE -LOGO- ,IERR =" + fmt_i(IERR, 4));
-    frame_line(LUNTO, "    CLOSING OF LOGO FILE FAILED ,JERR =" + fmt_i(jerr, 4));
+    frame_line(LUNTO, "    CLOSING OF LOGO FILE FAILED ,JERR =" + fmt_i_legible(jerr, 4));
   }
 }
 

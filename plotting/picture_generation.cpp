@@ -46,7 +46,7 @@ void picture_failure(int lunto, int ierr, const std::string& step, int jerr) {
   picture_line(lunto, "");
   picture_line(lunto, "*** ERROR IN RETURN FROM ROUTINE -PLTDPT- IERR =" + fmt_i(ierr, 4));
   picture_line(lunto, "");
-  picture_line(lunto, step + "JERR =" + fmt_i(jerr, 4));
+  picture_line(lunto, step + "JERR =" + fmt_i_legible(jerr, 4));
 }
 
 int control_word(std::span<const std::int32_t> ipcom, int n) {

@@ -327,7 +327,7 @@ void zindel_failure(const ZindelRecords& r, std::string_view routine, int ierr,
                         "- IERR =" + fmt_i(ierr, 4));
   if (reason.empty()) return;
   unit_write(lunto, "");
-  unit_write(lunto, std::string(reason) + "JERR =" + fmt_i(jerr, 4));
+  unit_write(lunto, std::string(reason) + "JERR =" + fmt_i_legible(jerr, 4));
 }
 
 int zindel_text(ZindelRecords& r, std::string& value, int maximum, int k) {
@@ -450,7 +450,7 @@ void EXECMD(ZindelRecords& r, int& IERR) {
       unit_write(lunto, "");
       unit_write(lunto, "*   WARNING IN RETURN FROM ROUTINE -EXECMD- ");
       unit_write(lunto, "");
-      unit_write(lunto, "    NO PRINT FILE IS OPENED JERR =" + fmt_i(jerr, 4));
+      unit_write(lunto, "    NO PRINT FILE IS OPENED JERR =" + fmt_i_legible(jerr, 4));
       return;
     }
     IERR = -3;

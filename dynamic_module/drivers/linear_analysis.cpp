@@ -18,6 +18,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/named_arrays.h"
 #include "database/numbered_arrays.h"
 #include "database/raf_arrays.h"
@@ -331,7 +332,112 @@ bool linear_tension_variation(LinearRun& r, bool fresh) {
   return true;
 }
 
+// A working array of the time loop: its number, its elements in this
+// model and the words of an element.
+struct LinearArray {
+  int n;
+  long long count;
+  int nwpe;
+};
+
+// The working arrays that the fresh start defines and a restart takes over
+// from its dump, in the sizes the model gives them (NLOADS nodal-load
+// records).
+std::vector<LinearArray> linear_working_arrays(LinearRun& r, long long nloads) {
+  const long long nn = r.nnod, ne = r.nel, nd = r.ndof, nq = r.neq;
+  const int block = 12 * r.nodis;
+  const int mass = r.key(46) == 1 ? block : static_cast<int>(std::lround(std::sqrt(block)));
+  const int wd = r.wd;
+  return {
+      {105, std::max(nq, 1LL), wd},
+      {112, mass * ne, wd},
+      {113, block * ne, wd},
+      {114, r.interface_run() ? block * ne : 1, wd},
+      {131, 50, wd},
+      {132, kLinearControlWords, r.wi},
+      {136, 24 * nn, wd},
+      {137, 144 * ne, wd},
+      {138, 3 * nn, wd},
+      {139, nn, wd},
+      {140, std::max(nq, 1LL), wd},
+      {141, 9 * ne, wd},
+      {142, nd, wd},
+      {143, nd, wd},
+      {144, nd, wd},
+      {145, nd, wd},
+      {146, nd, wd},
+      {151, nd, wd},
+      {152, nd, wd},
+      {153, nd, wd},
+      {154, nd, wd},
+      {155, 3 * nn, wd},
+      {156, 2 * nd, wd},
+      {157, static_cast<long long>(r.key(12)) * ne, wd},
+      {158, 4 * nd, wd},
+      {159, nd, wd},
+      {182, 4 * ne, wd},
+      {191, nd, wd},
+      {192, r.key(46) == 1 ? 6 * ne : 1, wd},
+      {195, block, wd},
+      {203, nd, wd},
+      {kVesselStateArray, 18LL * std::max(r.nves, 1), wd},
+      {214, 1, wd},
+      {215, 1, wd},
+      {217, 16, wd},
+      {201, 8LL * nloads + 8, r.wi},
+      {202, std::max(5LL * nloads, 5LL), r.ws},
+      // The history rows of the vessel-carried nodes: 6 values a node each.
+      {237, 6 * nn, wd},
+      {238, 6 * nn, wd},
+      {239, 6 * nn, wd},
+      {240, 6 * nn, wd},
+      {241, 6 * nn, wd},
+      {242, 6 * nn, wd},
+      {243, 6 * nn, wd},
+      {244, 9 * nn, wd},
+      // The vessel rows of the motion model, as the nonlinear analysis keeps
+      // them; the linear analysis takes no coupled bodies.
+      {kVesselTurnArray, 3LL * std::max(r.nves, 1), wd},
+      {kVesselPreviousArray, 9LL * std::max(r.nves, 1), wd},
+      {kVesselOrientationArray, 9LL * std::max(r.nves, 1), wd},
+      {kBodyOutputArray, body_output_words(r.views().ints(15)), wd},
+  };
+}
+
+// The working arrays defined with the result storage: the load columns of
+// the prescribed values, the element matrices, and the wave kinematics.
+std::vector<LinearArray> linear_storage_arrays(LinearRun& r) {
+  const long long nn = r.nnod, ne = r.nel, nd = r.ndof, nq = r.neq;
+  return {{162, std::max(1LL, static_cast<long long>(r.mpar(9)) * nq), r.wd},
+          {163, 12LL * r.nodis * ne, r.wd},
+          {169, std::max(1LL, nd), r.wd},
+          {180, 3 * nn, r.wd},
+          {181, 3 * nn, r.wd}};
+}
+
+// A restart goes on with the working arrays of its basis run as the dump
+// holds them: each that the run sizes with the elements this model gives
+// it, in its own element size. A dump of another method is left to the
+// restart's method check.
+bool linear_restored_arrays_fit(LinearRun& r) {
+  if (array_word(r.IWA, 132, 17).value_or(0) != 1) return true;
+  std::vector<LinearArray> arrays = linear_working_arrays(r, nodal_load_records(r.IWA).total());
+  for (const LinearArray& d : linear_storage_arrays(r)) arrays.push_back(d);
+  arrays.push_back({147, r.ndof, r.wd});
+  for (const LinearArray& d : arrays) {
+    const std::int64_t held = DMSINF(r.IWA, d.n, 1), size = DMSINF(r.IWA, d.n, 2);
+    const std::int64_t need = std::max<std::int64_t>(d.count, 1);
+    if (held >= need && size == d.nwpe) continue;
+    file_damage_report(r.unit, "ARRAY " + std::to_string(d.n) + " OF " + std::to_string(held) +
+                                   " ELEMENTS OF " + std::to_string(size) + " WORDS, NOT " +
+                                   std::to_string(need) + " OF " + std::to_string(d.nwpe));
+    return r.fail(-1);
+  }
+  return true;
+}
+
 bool linear_restart(LinearRun& r) {
+  if (!linear_restored_arrays_fit(r)) return false;
   const int p = restart_parameters_position();
   const auto iinp = r.views().ints(101);
   const int nadd = p > 0 ? iinp[static_cast<std::size_t>(p - 1)] : 1;
@@ -401,72 +507,11 @@ bool linear_restart(LinearRun& r) {
 
 bool linear_define_arrays(LinearRun& r) {
   r.label = 1120;
-  const long long nn = r.nnod, ne = r.nel, nd = r.ndof, nq = r.neq;
-  const int block = 12 * r.nodis;
-  const int mass = r.key(46) == 1 ? block : static_cast<int>(std::lround(std::sqrt(block)));
+  const long long nn = r.nnod, nd = r.ndof;
   const int wd = r.wd;
   r.loads = nodal_load_records(r.IWA);
   r.nloads = r.loads.total();
-  struct Def {
-    int n;
-    long long count;
-    int nwpe;
-  };
-  const Def defs[] = {
-      {105, std::max(nq, 1LL), wd},
-      {112, mass * ne, wd},
-      {113, block * ne, wd},
-      {114, r.interface_run() ? block * ne : 1, wd},
-      {131, 50, wd},
-      {132, kLinearControlWords, r.wi},
-      {136, 24 * nn, wd},
-      {137, 144 * ne, wd},
-      {138, 3 * nn, wd},
-      {139, nn, wd},
-      {140, std::max(nq, 1LL), wd},
-      {141, 9 * ne, wd},
-      {142, nd, wd},
-      {143, nd, wd},
-      {144, nd, wd},
-      {145, nd, wd},
-      {146, nd, wd},
-      {151, nd, wd},
-      {152, nd, wd},
-      {153, nd, wd},
-      {154, nd, wd},
-      {155, 3 * nn, wd},
-      {156, 2 * nd, wd},
-      {157, static_cast<long long>(r.key(12)) * ne, wd},
-      {158, 4 * nd, wd},
-      {159, nd, wd},
-      {182, 4 * ne, wd},
-      {191, nd, wd},
-      {192, r.key(46) == 1 ? 6 * ne : 1, wd},
-      {195, block, wd},
-      {203, nd, wd},
-      {kVesselStateArray, 18LL * std::max(r.nves, 1), wd},
-      {214, 1, wd},
-      {215, 1, wd},
-      {217, 16, wd},
-      {201, 8LL * r.nloads + 8, r.wi},
-      {202, std::max(5LL * r.nloads, 5LL), r.ws},
-      // The history rows of the vessel-carried nodes: 6 values a node each.
-      {237, 6 * nn, wd},
-      {238, 6 * nn, wd},
-      {239, 6 * nn, wd},
-      {240, 6 * nn, wd},
-      {241, 6 * nn, wd},
-      {242, 6 * nn, wd},
-      {243, 6 * nn, wd},
-      {244, 9 * nn, wd},
-      // The vessel rows of the motion model, as the nonlinear analysis keeps
-      // them; the linear analysis takes no coupled bodies.
-      {kVesselTurnArray, 3LL * std::max(r.nves, 1), wd},
-      {kVesselPreviousArray, 9LL * std::max(r.nves, 1), wd},
-      {kVesselOrientationArray, 9LL * std::max(r.nves, 1), wd},
-      {kBodyOutputArray, body_output_words(r.views().ints(15)), wd},
-  };
-  for (const Def& d : defs) {
+  for (const LinearArray& d : linear_working_arrays(r, r.nloads)) {
     // A working array left by an earlier module is replaced.
     int released = 0;
     DMSREL(r.IWA, d.n, r.label, released);
@@ -528,15 +573,9 @@ bool linear_storage_setup(LinearRun& r) {
     unit_write(r.unit, "");
     return false;
   }
-  const long long nq = r.neq, ne = r.nel, nn = r.nnod;
-  if (!linear_define(r, 162, std::max(1LL, static_cast<long long>(r.mpar(9)) * nq), r.wd) ||
-      !linear_define(r, 163, 12LL * r.nodis * ne, r.wd) ||
-      !linear_define(r, 169, std::max(1LL, static_cast<long long>(r.ndof)), r.wd) ||
-      !linear_define(r, 180, 3 * nn, r.wd) || !linear_define(r, 181, 3 * nn, r.wd)) {
-    return false;
-  }
-  for (int n : {162, 163, 169, 180, 181}) {
-    const auto w = r.views().ints(n);
+  for (const LinearArray& d : linear_storage_arrays(r)) {
+    if (!linear_define(r, d.n, d.count, d.nwpe)) return false;
+    const auto w = r.views().ints(d.n);
     std::fill(w.begin(), w.end(), 0);
   }
   return true;
@@ -1027,11 +1066,33 @@ bool linear_end_block(LinearRun& r) {
   return true;
 }
 
+// Makes the run one of DONE steps: the stored-step counts and the layout
+// of the dynamic result file, the stroke samples and the control words
+// become those of a run planned that long, so that the transformation and
+// the statistics read only the steps that were stored.
+void linear_shorten_run(LinearRun& r, int done) {
+  const ArrayViews v = r.views();
+  r.L.NSTEPS = r.stroke_steps;
+  shorten_storage_layout(r.MPFDYN, done, r.key(60), v.reals(196), r.L, r.counters[2],
+                         r.counters[3]);
+  r.stroke_steps = r.L.NSTEPS;
+  r.NSTEP = done;
+  const std::span<std::int32_t> ipdyn = v.ints(132);
+  if (ipdyn.size() >= 10) {
+    ipdyn[1] = r.L.NSTEPD, ipdyn[4] = r.L.NSTEPF, ipdyn[7] = r.L.NSTEPC;
+    ipdyn[9] = done;
+  }
+  const std::span<std::int32_t> ipareg = v.ints(133);
+  if (r.IANAL == 2 && ipareg.size() >= 3) ipareg[2] = done;
+}
+
 // After a failed step: the steps done are still transformed and the file
 // closed, with a status of its own.
 void linear_failed_step(LinearRun& r, int istep_label) {
   unit_write(r.unit, Line().X(7).A("ERROR DURING TIME STEP NO").I(istep_label - 2000, 10).str());
   linear_divergence_remedy(r);
+  // Only the steps before the failed one are stored.
+  linear_shorten_run(r, istep_label - 2000 - 1);
   int st = 0;
   const LinearEnd end = linear_transform_results(r, st);
   if (end == LinearEnd::kDone) return;

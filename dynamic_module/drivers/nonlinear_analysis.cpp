@@ -1556,17 +1556,11 @@ bool nondyn_slug_has_left(const NonlinearRun& r) {
   return r.flow_option == 1 && r.rec(27) == -1 && r.given(kNlSlug) && r.gi(kNlSlug, 0) == 0;
 }
 
-// The run cut to the steps before istep, which becomes its final pass: the
-// per-step records, the control words, the wave bookkeeping and the layout
-// of the dynamic result file become those of a run planned that long, so
-// that the transformation, the statistics and a restart see only the
-// steps that ran.
-void nondyn_end_with_slug(NonlinearRun& r, int istep) {
-  const int done = istep - 1;
-  unit_write(r.unit, "");
-  unit_write(r.unit, "NUMBER OF TIMESTEPS MODIFIED FOR SLUG");
-  unit_write(r.unit, Line().A("OLD : ").I(r.NSTEP, 10).A(" NEW : ").I(done, 10).str());
-  unit_write_empty(r.unit, 2);
+// Makes the run one of DONE steps: the convergence records, the stored-step
+// counts and the layout of the dynamic result file, the control words and
+// the wave bookkeeping become those of a run planned that long, so that the
+// transformation, the statistics and a restart see only the steps that ran.
+void nondyn_shorten_run(NonlinearRun& r, int done) {
   const ArrayViews v = r.a();
   const std::size_t n = static_cast<std::size_t>(std::max(r.NSTEP - r.first + 1, 0));
   const std::size_t m = static_cast<std::size_t>(std::max(done - r.first + 1, 0));
@@ -1583,6 +1577,17 @@ void nondyn_end_with_slug(NonlinearRun& r, int istep) {
   }
   const std::span<std::int32_t> ipareg = v.ints(kNlIpareg);
   if (r.IANAL == 2 && ipareg.size() >= 3) ipareg[2] = done;
+}
+
+// The run cut to the steps before istep, which becomes its final pass,
+// with the note of the step count changed for the slug.
+void nondyn_end_with_slug(NonlinearRun& r, int istep) {
+  const int done = istep - 1;
+  unit_write(r.unit, "");
+  unit_write(r.unit, "NUMBER OF TIMESTEPS MODIFIED FOR SLUG");
+  unit_write(r.unit, Line().A("OLD : ").I(r.NSTEP, 10).A(" NEW : ").I(done, 10).str());
+  unit_write_empty(r.unit, 2);
+  nondyn_shorten_run(r, done);
 }
 
 LoopEnd nondyn_time_loop(NonlinearRun& r) {
@@ -1751,6 +1756,9 @@ void nondyn_failed_step_end(NonlinearRun& r, int istep) {
   SUBINF(r.info, r.first, n, r.subdivision ? 1 : 0, r.accuracy, r.DT, v.ints(kNlIconv),
          v.reals(kNlRconv), r.unit);
   nondyn_terminal("Error exit: transforming time series");
+  // Only the steps before the failed one are stored: the transformation
+  // reads those, not the steps the run was planned for.
+  nondyn_shorten_run(r, istep - 1);
   // The closing keeps a status of its own: IERR stays the step's failure.
   r.IERR = 0;
   if (nondyn_transform(r)) {

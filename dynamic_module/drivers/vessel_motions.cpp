@@ -164,6 +164,19 @@ T* vessel_row(std::span<T> rows, int per, int k) {
   return rows.data() + static_cast<std::size_t>(per) * static_cast<std::size_t>(k - 1);
 }
 
+// The rows a step writes for NVES vessels are all there: a model that
+// sized them for fewer vessels than move must not have them written past.
+bool vessel_rows_hold(const VesselRows& ves, int NVES, bool nonlinear) {
+  const std::size_t n = static_cast<std::size_t>(std::max(NVES, 0));
+  const std::size_t row = kVesselRowValues * n;
+  bool held = ves.TBODY.size() >= row && ves.state.size() >= row && ves.output.size() >= row;
+  if (nonlinear) {
+    held = held && ves.increment.size() >= 3 * n && ves.orientation.size() >= 9 * n &&
+           ves.orientation_previous.size() >= 9 * n && ves.initial.size() >= 9 * n;
+  }
+  return held;
+}
+
 }  // namespace
 
 bool motion_vessel_count_allowed(int NVES, std::string_view name, int unit, int& IERR) {
@@ -239,6 +252,14 @@ void prescribe_vessel_motions(std::span<const double> motions, int ITDMET,
   if (!motion_vessel_count_allowed(NVES, name, unit, IERR)) return;
   const std::span<const double> c = CONSTC;
   const bool nonlinear = ITDMET == 2;
+  if (!vessel_rows_hold(model.vessels, NVES, nonlinear)) {
+    IERR = -1;
+    ERRRTN(name, 1000, unit, IERR);
+    unit_write(
+        unit,
+        Line().A(" VESSEL MOTION ARRAYS DO NOT HOLD THE").I(NVES, 3).A(" MOVING VESSELS").str());
+    return;
+  }
   const bool wilson = c[22] > kWilsonTheta;
   VesselRows& ves = model.vessels;
   std::array<double, 6 * kMaxMotionVessels> vel{};

@@ -618,7 +618,11 @@ bool read_database_environment(ModelDatabaseRead& r) {
 bool prepare_database_vessels(ModelDatabaseRead& r, int& tbody) {
   r.label = 1045;
   r.ipinp(50) = r.NVES;
-  const bool motion = r.IANAL == 2 ? r.IMOTD != 0 : r.IANAL == 3 && r.IRMOT != 0;
+  // A vessel given only slow-drift motions (IRLFM) moves as one with
+  // wave-frequency motions does (INIIRR takes the slow code for both), and
+  // its state and output rows are sized by this count.
+  const bool irregular_motion = r.IRMOT != 0 || (r.NVES > 0 && r.in_int(kInpD1, 4) != 0);
+  const bool motion = r.IANAL == 2 ? r.IMOTD != 0 : r.IANAL == 3 && irregular_motion;
   const bool with_mass = r.a.ints(16)[8] >= 1;
   r.a.ints(15)[76] = motion && with_mass ? r.NVES : 0;
   int ierr = 0;

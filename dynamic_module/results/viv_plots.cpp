@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "base/units.h"
 #include "database/array_views.h"
 #include "database/dms_messages.h"
+#include "database/file_damage.h"
 #include "database/result_files.h"
 #include "fem/kernels/line_tools.h"
 
@@ -56,6 +59,63 @@ bool viv_allocate(std::vector<T>& a, std::size_t n, std::string_view name, int u
 void viv_failure(std::string_view name, int unit, int& IERR) {
   IERR = -1;
   ERRRTN(name, kVivLabel, unit, IERR);
+}
+
+// Damage of the VIV result file on unit IVIV, named by the file's name:
+// reported (file_damage_report), then the failure under `name`.
+bool viv_file_damaged(int iviv, std::string_view what, std::string_view name, int unit, int& IERR) {
+  file_damage_watch(trim_trailing(unit_file_name(iviv)));
+  file_damage_report(unit, what);
+  viv_failure(name, unit, IERR);
+  return false;
+}
+
+// True when `words` words from record `first` lie on the `records` records
+// of the file (record 1 holds its key).
+bool viv_on_file(std::int64_t first, std::int64_t words, std::int64_t records) {
+  return first >= 2 && words >= 0 &&
+         first - 1 + (words + kRecordWords - 1) / kRecordWords <= records;
+}
+
+// The key's counts against the VIV result file before anything is sized by
+// them: the table (two words an array) and the identifiers (two words each)
+// on its records.
+bool viv_key_fits(int iviv, std::span<const std::int32_t> key, int unit, int& IERR) {
+  const std::int64_t records = unit_record_count(iviv);
+  const auto text = [&](int k) {
+    return "KEY(" + std::to_string(k) + ") " + std::to_string(key[static_cast<std::size_t>(k - 1)]);
+  };
+  for (const auto& [count, at, what] : {std::tuple{2, 3, "TABLE"}, std::tuple{5, 6, "NAMES"}}) {
+    const std::int64_t n = key[static_cast<std::size_t>(count - 1)];
+    if (n >= 1 && viv_on_file(key[static_cast<std::size_t>(at - 1)], 2 * n, records)) continue;
+    return viv_file_damaged(iviv,
+                            std::string("THE ") + what + " OF " + text(count) + " AT " + text(at) +
+                                " BEYOND THE " + std::to_string(records) + " RECORDS OF THE FILE",
+                            "PRIVIV", unit, IERR);
+  }
+  return true;
+}
+
+// Key N of the table MPFVIV holds `count` values of `words` words on the
+// file's records; `model` names where the count comes from.
+bool viv_entry_holds(int iviv, std::span<const std::int32_t> MPFVIV, int n, std::int64_t count,
+                     int words, std::string_view model, std::string_view name, int unit,
+                     int& IERR) {
+  const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
+  const std::int64_t first = k + 1 < MPFVIV.size() ? MPFVIV[k] : 0;
+  const std::int64_t stored = k + 1 < MPFVIV.size() ? MPFVIV[k + 1] : 0;
+  const std::int64_t records = unit_record_count(iviv);
+  const std::string key = "KEY " + std::to_string(n) + " OF " + std::to_string(stored) + " VALUES";
+  if (stored != count) {
+    return viv_file_damaged(
+        iviv, key + ", NOT THE " + std::to_string(count) + " OF " + std::string(model), name, unit,
+        IERR);
+  }
+  if (viv_on_file(first, stored * words, records)) return true;
+  return viv_file_damaged(iviv,
+                          key + " AT RECORD " + std::to_string(first) + " BEYOND THE " +
+                              std::to_string(records) + " RECORDS OF THE FILE",
+                          name, unit, IERR);
 }
 
 // The direction named by the VIV module's response type.
@@ -373,8 +433,14 @@ bool viv_module_deviation(VivPlotWriter& w, std::span<std::int32_t> iwa,
     }
     return false;
   };
+  // The response vectors are the model's: two values an equation.
+  const std::string equations = "2 X " + std::to_string(neq) + " EQUATIONS OF THE MODEL";
   for (int f = 1; f <= nf; ++f) {
     if (!applied(freq[static_cast<std::size_t>(f - 1)])) continue;
+    if (!viv_entry_holds(iviv, mpfviv, 14 + 2 * nf + f - 1, 2LL * std::max(neq, 0), 2, equations,
+                         "PRIAMP", unit, IERR)) {
+      return false;
+    }
     GETDAR(iviv, mpfviv, response, 14 + 2 * nf + f - 1, 2, unit, status);
     if (status != 0) {
       viv_failure("PRIAMP", unit, IERR);
@@ -594,6 +660,7 @@ void PRIVIV(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFDYN, int uni
   int status = 0;
   GETKAR(iviv, key, names, directory, 1, status);
   if (status != 0) return viv_failure("PRIVIV", unit, IERR);
+  if (!viv_key_fits(iviv, key, unit, IERR)) return;
   if (!viv_allocate(names, static_cast<std::size_t>(std::max(key[4], 0)), "PRIVIV", unit, IERR) ||
       !viv_allocate(directory, 2 * static_cast<std::size_t>(std::max(key[1], 0)), "PRIVIV", unit,
                     IERR)) {
@@ -605,6 +672,9 @@ void PRIVIV(std::span<std::int32_t> IWA, std::span<std::int32_t> MPFDYN, int uni
   if (status != 0) return viv_failure("PRIVIV", unit, IERR);
   const std::size_t ctl_at = 2 * (11 - 1) + 1;
   const int nctl = ctl_at < directory.size() ? directory[ctl_at] : 0;
+  if (!viv_entry_holds(iviv, directory, 11, nctl, 1, "ITS OWN COUNT", "PRIVIV", unit, IERR)) {
+    return;
+  }
   // Words 10 and 18 are read even from a shorter record: they are then 0.
   if (!viv_allocate(vivctl, static_cast<std::size_t>(std::max(nctl, 20)), "PRIVIV", unit, IERR)) {
     return;

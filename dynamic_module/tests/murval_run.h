@@ -402,6 +402,7 @@ class DynamicResultFile {
   static constexpr int kPrint = 77;
   UnitCapture print_{kPrint};
   std::array<std::int32_t, 10> key_{};
+  // Room for the 20 names of a linear run's key record.
   std::array<std::string, 20> names_;
   std::vector<std::int32_t> mfp_;
   int opened_ = -1;
