@@ -28,6 +28,29 @@ void vector_line(int unit, std::string_view label, const V3& v) {
 
 void error_end(int unit) { unit_write(unit, " *** ERROR RETURN FROM ELROCO ***"); }
 
+// The separation at which the table's force comes to zero from its
+// compressive side (its leading non-decreasing run, the last interval
+// extended); false when no force of the table reaches zero.
+bool zero_force_separation(std::span<const float> XTAB, std::span<const float> YTAB, int N,
+                           double& x0) {
+  if (N < 2 || YTAB[0] >= 0.0f) return false;
+  int m = N;
+  for (int i = 1; i < N; ++i) {
+    if (XTAB[i] < XTAB[i - 1]) {
+      m = i;
+      break;
+    }
+  }
+  if (m < 2) return false;
+  int j = 1;
+  while (j < m - 1 && YTAB[j] < 0.0f) ++j;
+  const double dx = static_cast<double>(XTAB[j]) - XTAB[j - 1];
+  const double dy = static_cast<double>(YTAB[j]) - YTAB[j - 1];
+  if (!(dy > 0.0) || dx < 1e-20) return false;
+  x0 = XTAB[j - 1] - YTAB[j - 1] * dx / dy;
+  return true;
+}
+
 }  // namespace
 
 void CURVX(float& Y, float& DYDX, float X, std::span<const float> XTAB,
@@ -177,6 +200,16 @@ void ELROCO(std::span<double> FN, std::span<double> FR, std::span<double> FE, do
     for (int q = 0; q < 12; ++q) {
       jn[i + 3 * q] = (sigma / s) * (a[i] * gbe[q] / le - b[i] * gbr[q] / lr);
     }
+  }
+  // Compression negative, as the roller tables are given: the stiffer of
+  // the table's slope and its secant from the separation of zero force. On
+  // a table that softens as the contact closes, the slope alone sends the
+  // next iterate out of contact and the iterations cycle between in and
+  // out; the secant keeps it pressed on its way to equilibrium. A
+  // stiffening table keeps its slope.
+  double x0 = 0.0;
+  if (f < 0.0f && zero_force_separation(XTAB, YTAB, N, x0) && DELTA < x0) {
+    k = std::max(k, static_cast<float>(f / (DELTA - x0)));
   }
   const double fg = DELTA >= 0.0 ? force : 0.0;
   std::array<double, 144> dm{};  // derivative of the nodal forces, 12 x 12 by columns

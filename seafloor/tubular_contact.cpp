@@ -336,7 +336,10 @@ void TUBMAT(const TubularInput& in, std::span<double> REC, int& NE, std::span<do
       } else {
         tf = in.mud * fa;
         kt = 0.001 * in.kf * fa;
-        if (in.store == 0 && v < in.vstop) sliding = 0.0;
+        // A commit that finds no slip at all commits a state once more
+        // (after the pass that formed the last step's forces): it keeps
+        // the element sliding.
+        if (in.store == 0 && sl > 0.0 && v < in.vstop) sliding = 0.0;
       }
       // Without slip there is no direction: no friction force or tangent.
       if (sl > 0.0) {

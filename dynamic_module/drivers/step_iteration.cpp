@@ -613,12 +613,15 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
     }
   }
   // Rollers, tensioners, tubular components and pipe-in-pipe pairs: their
-  // committed state is the start of the step, which DYNDIS still holds in
-  // the predictor.
+  // committed state is DISLAS, the start of the last step. The predictor
+  // forms before DISLAS takes the start of this step: it sees the slip of
+  // the step before and commits it to the sticking and sliding states (or
+  // no slip, when the pass forming that step's forces committed it
+  // already); the iterations see the slip of this step.
   ContactFormationTables contact;
   if (r.key(60) > 0 || r.key(101) > 0) {
     ContactStateArrays at;
-    at.position = 147, at.committed = r.pass == 0 ? 147 : 81, at.coordinates = 138;
+    at.position = 147, at.committed = 81, at.coordinates = 138;
     at.transforms = 141, at.caller = "NONDY1";
     ContactLoads loads;
     loads.roller = r.word(35), loads.pipe = r.word(58);
