@@ -6,6 +6,7 @@
 
 #include "base/error_stack.h"
 #include "base/one_based.h"
+#include "base/units.h"
 #include "fem/beam_tangent.h"
 #include "fem/element_support.h"
 #include "fem/kernels/block_transforms.h"
@@ -352,6 +353,17 @@ void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, do
              TABLE,  E1REF,  E2REF, FCORR,  T,      EK,    EF,     IHFLAG, FBEND,
              EC,     IDAMP,  CDAMP, HDIR,   HSTATE, ND,    unit,   IERR};
   set_beam_section_switches(c, ISEG, IHYST, PRESS);
+  // The tabulated hysteresis law needs its directions (5 values each) and
+  // their states (5 a direction and point) from the caller; without them
+  // the section has no bending law to read.
+  if (c.tabulated && (ND < 1 || HDIR.size() < 5 * static_cast<std::size_t>(ND) ||
+                      HSTATE.size() < 15 * static_cast<std::size_t>(ND))) {
+    unit_write(unit, " *** BEAM: the hysteresis directions of a tabulated bending stiffness"
+                     " with IMF = 1 are missing");
+    IERR = -1;
+    ERRRTN("BEAM  ", 7000, unit, IERR);
+    return;
+  }
   c.L = beam_frame_of(T0, R1, R2, X1, X2, D1, D2, E1REF, E2REF, IECC, T, c.fr);
   if (!(c.L > 0.0)) {
     IERR = -3;

@@ -19,8 +19,9 @@ namespace tendra {
 // whose eigenvalues or linear response are the result). With IDAMP 1 the
 // proportional damping EC in local axes. IFULL 0 forms T only. LITER 0
 // commits the hysteresis states (IHFLAG, STA, STB, HDIR, HSTATE). IERR -1
-// (label 7000) when the section law fails, -3 (label 7100) for a chord of
-// zero length; reports as "BEAM  ".
+// (label 7000) when the section law fails or a tabulated hysteresis section
+// (IMF 1, IEJ >= 2) comes without its ND directions and their states, -3
+// (label 7100) for a chord of zero length; reports as "BEAM  ".
 void BEAM(int IREFTR, int ISTIFF, int IFULL, int IECC, int LITER, int ISOLIT, double FAXG,
           int ICONS, double L0, std::span<const double> T0, std::span<const double> TABLE,
           std::span<const std::int32_t> ISEG, float PRESS, std::span<const double> R1,

@@ -192,8 +192,8 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
          formation_disp(mm, cur.n2).first(3), none, none, cur.fcorr,
          mm.ELRES.subspan(static_cast<std::size_t>(mm.ICTRL[kCNres - 1]) * (cur.e - 1)), 0.0,
          cur.out->T, cur.out->EK, cur.out->EF, mm.IHFLAG.subspan(6 * h, 6),
-         mm.STA.subspan(12 * h, 12), mm.STB.subspan(12 * h, 12), 0.0, mm.IFOCTL[kWStates - 1], 1.0,
-         cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
+         mm.STA.subspan(12 * h, 12), mm.STB.subspan(12 * h, 12), 0.0, mm.IFOCTL[kWStates - 1],
+         mm.caller_value, cur.out->CE, mm.IFOCTL[kWDampFlag - 1], cur.cdamp, mm.HDIR.subspan(hd),
          mm.HSTATE.subspan(hs), cur.rec[25 - 1], cur.unit, ierr);
   };
   formulations.crs0_beam = [&cur](int& ierr) {

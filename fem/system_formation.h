@@ -120,6 +120,8 @@ struct FormationModel {
   std::span<double> SKSLOT, MSLOT, FSLOT, CSLOT;  // retained element matrices
   std::span<double> SM, B, V2, V3, MASS, BODYF, SAVED;
   std::span<const double> CONST;         // integration constants
+  // The bending-stiffness factor of the beams (the static load step's BEND
+  // factor; 1.0 elsewhere), the time and the ramp factor of the waves.
   double caller_value = 1.0, time = 0.0, ramp = 1.0;
   std::span<const std::int32_t> LINI, LELEM;  // MRL tables for HYDPRE
   std::span<const float> LINR;

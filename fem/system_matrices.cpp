@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/error_stack.h"
+#include "base/fortran_format.h"
 #include "base/install_params.h"
 #include "base/units.h"
 #include "fem/bar_cable_element.h"
@@ -54,7 +55,15 @@ void submergence(const SysmatInput& in, Submergence& s, int unit, int& IERR) {
     } else {
       from(in.X1, in.X2, (e1 + e2) / 2.0);
     }
-  } else if (in.own != nullptr && in.own->known) {
+  } else if (in.own == nullptr) {
+    // Without the element's own last state the element would be classified
+    // anew from its reference positions, not kept as word 19 asks.
+    unit_write(unit, " *** SYSMAT: the last submergence of element" +
+                         fmt_i(word(in.IDENT, kElemNumber), 8) + " is not kept (word 19 =" +
+                         fmt_i(w19, 4) + ")");
+    IERR = -1;
+    return;
+  } else if (in.own->known) {
     s = in.own->sub;
   } else {
     from(in.X1REF, in.X2REF, 0.0);
@@ -481,6 +490,23 @@ bool system_element_damping(SystemMatricesCall& c, int full_mass) {
   return true;
 }
 
+// No input gives a beam end eccentricities and every driver leaves word 8
+// at 0; a formation that asks for them on a beam without them is refused,
+// as the mass and surface-crossing routines would read empty arrays.
+bool beam_eccentricities_held(SystemMatricesCall& c) {
+  const SysmatInput& in = c.in;
+  if (c.kind != kElementBeam || c.fo(kFoEccentricity) != 1) return true;
+  if (in.ECC1.size() >= 3 && in.ECC2.size() >= 3 && in.R1.size() >= 9 && in.R2.size() >= 9) {
+    return true;
+  }
+  c.IERR = -1;
+  c.fail();
+  unit_write(c.unit, "");
+  unit_write(c.unit,
+             "END ECCENTRICITIES OF BEAM ELEMENT" + fmt_i(c.iel, 8) + " NOT GIVEN (WORD 8 = 1)");
+  return false;
+}
+
 // Effective vector of the Newmark predictor (method 2) into the inertia force.
 bool system_effective_inertia(SystemMatricesCall& c, int full_mass) {
   const SysmatInput& in = c.in;
@@ -509,6 +535,7 @@ void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& 
   if (!set_system_element_kind(c)) return;
   if (!form_system_element(c)) return;
   if (c.fo(kFoStiffnessOnly) == 1) return;
+  if (!beam_eccentricities_held(c)) return;
   if (!system_element_mass_and_loads(c)) return;
   const int full_mass = system_full_mass(c);
   if (!system_element_damping(c, full_mass)) return;

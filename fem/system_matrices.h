@@ -56,7 +56,10 @@ struct SysmatInput {
   std::span<const double> X1, X2, V1, V2, A1, A2;  // ends: positions, velocities, accelerations
   std::span<const double> VREL1, VREL2, AW1, AW2;  // relative flow velocities, water accelerations
   std::span<const double> X1REF, X2REF;
-  std::span<const double> R1, R2, ECC1, ECC2;  // end rotations and eccentricities (beams)
+  // End rotations (beams, 9 values each) and end eccentricities (3 each).
+  // No input gives eccentricities and the drivers leave word 8 at 0; a beam
+  // formed with word 8 = 1 without them is refused.
+  std::span<const double> R1, R2, ECC1, ECC2;
   std::span<const std::int32_t>
       IPAIR;                     // element-indexed pairs; the second is the coefficient start
   std::span<const double> COEF;  // coefficient array (ten values per element)
@@ -67,12 +70,17 @@ struct SysmatInput {
   float current_factor = 1.0f;          // factor on the current at the crossing sections' points
   std::span<const std::int32_t> CRS5N;  // CRS5 counts NOB, NSUB, NROLL, NDFS
   std::span<const float> CRS5T;         // CRS5 geometry array
-  ElementSubmergence* own = nullptr;    // the element's last submergence
+  // The element's last submergence, which word 19 <= 0 (with word 20
+  // nonzero) keeps; at first the reference positions classify it. No
+  // driver selects that combination today (ISURF is 1-4, the irregular
+  // step 1); a formation that selects it without the state is refused.
+  ElementSubmergence* own = nullptr;
   ElementFormulations formulations;
 };
 
 // One element. IERR 0, or negative after a report under "SYSMAT" (label 1000,
-// 3000 for CRS3-CRS5, 4000 for CRS6); a kind outside 1-4 is refused (-1).
+// 3000 for CRS3-CRS5, 4000 for CRS6); a kind outside 1-4, a kept submergence
+// without `own` and a beam's eccentricities not given are refused (-1).
 void SYSMAT(const SysmatInput& in, FormationContext& ctx, const ElementOutputs& out,
             std::span<double> EMOM, int unit, int& IERR);
 

@@ -1258,6 +1258,8 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.SAVED = r.saved, m.CONST = r.cst, m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG;
   m.CONTACT = a.CONTACT;
   m.ISPRIN = a.ISPRIN, m.RSPRIN = a.RSPRIN;
+  // The beams' bending stiffness as the BEND load type has brought it in.
+  m.caller_value = step.bending_factor;
   if (r.ncur == 1) m.FLOW = a.CURNOD;
   // Coupled vessel bodies: their static forces go to the rigid-body force
   // vector, which the load step scales with the floater fraction.
