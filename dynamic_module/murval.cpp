@@ -273,6 +273,8 @@ bool MurvalRun::input() {
   cputab_[kMurvalInput] = phase_time();
   timed_ = cputab_[kMurvalInit] + cputab_[kMurvalInput];
   if (ierr != 0) return failed(ierr, 80);
+  // The files read from here on belong to no data group.
+  frd_stop_at_cut_lines();
   irunco_ = INGET1(iwa_, 101, 1);
   ianal_ = INGET1(iwa_, 101, 2);
   return true;
