@@ -266,10 +266,10 @@ bool frd_refuse_cut_line() {
   frd_message("    continue it on the next line after an \"&\"",
               "    fortsett den pa neste linje etter en \"&\"");
   if (c.more > 0) {
-    frd_message("    and " + std::to_string(c.more) + " more line(s) are longer than " + columns +
-                    " characters",
-                "    og " + std::to_string(c.more) + " linje(r) til er lengre enn " + columns +
-                    " tegn");
+    frd_message(
+        "    and " + std::to_string(c.more) + " more line(s) are longer than " + columns +
+            " characters",
+        "    og " + std::to_string(c.more) + " linje(r) til er lengre enn " + columns + " tegn");
   }
   forget_cut_lines();
   return true;

@@ -55,12 +55,11 @@ struct CurrentRun {
         murval_read_file(std::string(TENDRA_EXAMPLES_DIR) + "/catenary_riser_nonlinear.inp"),
         {{"\nEND\n", "\nDYNAMIC CURRENT VARIATION\ncur.dat\nEND\n"}});
     std::ofstream(dir.path("cur.dat"), std::ios::binary) << profiles;
-    exit_code = murval_run_program(dir,
-                                   TENDRA_MURVAL_EXE,
-                                   {"job.inp", "job.prt", statics.dir().path("model.db"),
-                                    statics.dir().path("sys.db"), "job_dmp.db", "job_irr.ffi",
-                                    "job_dyn.ffi", "job.raf"},
-                                   "terminal.txt");
+    exit_code = murval_run_program(
+        dir, TENDRA_MURVAL_EXE,
+        {"job.inp", "job.prt", statics.dir().path("model.db"), statics.dir().path("sys.db"),
+         "job_dmp.db", "job_irr.ffi", "job_dyn.ffi", "job.raf"},
+        "terminal.txt");
     print = murval_read_file(dir.path("job.prt"));
   }
   std::vector<float> dumped_profile(int n) const {
@@ -75,7 +74,8 @@ struct CurrentRun {
 // 1000 s; the second profile's middle level written after `how`.
 std::string profiles(const std::string& how) {
   return "2\n3 1.0\n0.0 2.0 0.0\n0.0 1.0 -100.0\n0.0 0.2 -300.0\n"
-         "3 1000.0\n90.0 2.0 0.0\n90.0 1.0" + how + "-150.0\n90.0 0.2 -300.0\n";
+         "3 1000.0\n90.0 2.0 0.0\n90.0 1.0" +
+         how + "-150.0\n90.0 0.2 -300.0\n";
 }
 
 TEST(CurrentFileLongLineRuns, ALevelPastTheCardEndsTheRunAndOneContinuedReadsAsTheShortLine) {

@@ -53,13 +53,12 @@ std::vector<Stage> stages(Job job) {
 // The exit codes of the programs run.
 std::vector<int> run_job(const TempDir& dir, Job job) {
   std::vector<int> codes;
-  codes.push_back(run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"},
-                              "kavrin.txt"));
+  codes.push_back(
+      run_program(dir, TENDRA_KAVRIN_EXE, {"model.inp", "kavrin.prt", "model.db"}, "kavrin.txt"));
   if (codes.back() != 0) return codes;
-  codes.push_back(run_program(dir, TENDRA_LOSTEG_EXE,
-                              {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db",
-                               "sta.ffi"},
-                              "losteg.txt"));
+  codes.push_back(run_program(
+      dir, TENDRA_LOSTEG_EXE,
+      {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"}, "losteg.txt"));
   if (codes.back() != 0) return codes;
   if (job == Job::kViv) {
     codes.push_back(run_program(dir, TENDRA_PELTOS_EXE,
