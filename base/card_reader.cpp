@@ -47,6 +47,27 @@ struct CardReaderState {
 
 constexpr int kMaxBadCardsInRow = 100;
 
+// The first line cut since the cut lines were last refused or forgotten.
+// It outlives FRDINI, which a side-file reader runs in the middle of a group.
+struct CutLine {
+  bool held = false;
+  std::string file;
+  long long line = 0;
+  long long more = 0;  // further cut lines
+  bool stop = false;   // a cut line ends the run when read
+};
+
+CutLine& cut_line() {
+  static CutLine c;
+  return c;
+}
+
+void forget_cut_lines() {
+  const bool stop = cut_line().stop;
+  cut_line() = CutLine{};
+  cut_line().stop = stop;
+}
+
 CardReaderState& reader() {
   static CardReaderState s;
   return s;
@@ -74,6 +95,25 @@ bool message_unit_set() {
   return reader().opt[3] != 0;
 }
 
+// Keeps the file and line number of a cut line of the input unit.
+void hold_cut_line() {
+  const auto& s = reader();
+  CutLine& c = cut_line();
+  if (c.held) {
+    ++c.more;
+    return;
+  }
+  c.held = true;
+  c.file = unit_file_name(s.opt[2]);
+  if (c.file.empty()) c.file = "on unit " + std::to_string(s.opt[2]);
+  const long long n = unit_line_number(s.opt[2]);
+  c.line = n >= 0 ? n : s.lines;
+  if (c.stop) {
+    frd_refuse_cut_line();
+    stop_run(kFreadAbortExitCode);
+  }
+}
+
 // Reads one line of the input unit into the card, blank-padded to 260
 // columns. A read failure of any kind counts as end of file, so that a bad
 // unit cannot make a reader loop: false with a blank card.
@@ -88,6 +128,7 @@ bool read_card_line() {
   if (line.size() > kCardColumns &&
       line.find_first_not_of(" \t\r", kCardColumns) != std::string::npos) {
     s.cut = true;
+    hold_cut_line();
   }
   const std::size_t n = std::min<std::size_t>(line.size(), kCardColumns);
   std::copy_n(line.begin(), n, s.card.begin());
@@ -135,6 +176,7 @@ void FRDINI() {
 
 void card_reader_reset() {
   FRDINI();
+  cut_line() = CutLine{};
 }
 
 void FRDSET(int k, int value) {
@@ -209,6 +251,36 @@ long long frd_lines_read() {
 
 bool frd_card_cut() {
   return reader().cut;
+}
+
+bool frd_refuse_cut_line() {
+  CutLine& c = cut_line();
+  if (!c.held) return false;
+  const std::string columns = std::to_string(kCardColumns);
+  frd_message("", "");
+  frd_message("*** ERROR in input file " + c.file + ", line " + std::to_string(c.line) + ":",
+              "*** FEIL i inputfil " + c.file + ", linje " + std::to_string(c.line) + ":");
+  frd_message("    the line is longer than " + columns +
+                  " characters, the values past the cut would be lost;",
+              "    linjen er lengre enn " + columns + " tegn, verdiene etter kuttet ville tapes;");
+  frd_message("    continue it on the next line after an \"&\"",
+              "    fortsett den pa neste linje etter en \"&\"");
+  if (c.more > 0) {
+    frd_message(
+        "    and " + std::to_string(c.more) + " more line(s) are longer than " + columns +
+            " characters",
+        "    og " + std::to_string(c.more) + " linje(r) til er lengre enn " + columns + " tegn");
+  }
+  forget_cut_lines();
+  return true;
+}
+
+void frd_forget_cut_lines() {
+  forget_cut_lines();
+}
+
+void frd_stop_at_cut_lines() {
+  cut_line().stop = true;
 }
 
 void NXTITM(int& flag) {

@@ -29,7 +29,8 @@ inline constexpr int kFreadAbortExitCode = 3;
 // special characters "$", "/" and "&" all on.
 void FRDINI();
 
-// Test hook: FRDINI, the whole reader state back to its start values.
+// Test hook: FRDINI, the whole reader state back to its start values, and
+// no cut line held for frd_refuse_cut_line.
 void card_reader_reset();
 
 // Sets setting k (1..6) to value; any other k is ignored.
@@ -80,6 +81,23 @@ long long frd_lines_read();
 // held more than blanks past column 260: those characters are not on the
 // card, so a reader that must see the whole line refuses it.
 bool frd_card_cut();
+
+// True when a line read since the last call, from the input file or a side
+// file, held more than blanks past column 260, so that values on it were
+// lost. Writes the refusal of the first such line to the message unit, with
+// its file, its line and the advice to continue after an "&", and forgets
+// the lines: each is refused once. A program calls it after every data group.
+bool frd_refuse_cut_line();
+
+// Forgets the cut lines read so far: for a reader that refused a cut line in
+// its own words.
+void frd_forget_cut_lines();
+
+// From now on a cut line ends the run as soon as it is read: its refusal
+// (frd_refuse_cut_line), then the end of the process with
+// kFreadAbortExitCode. For the files an analysis reads after the input,
+// whose readers have no data-group loop to fail.
+void frd_stop_at_cut_lines();
 
 // Positions the reader on the next item. flag in: 1 honours the switches of
 // "/", "&" and "$"; any other value treats all three as special. flag out:

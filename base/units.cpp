@@ -302,6 +302,23 @@ std::string unit_file_name(int unit) {
   return u ? u->name : std::string();
 }
 
+long long unit_line_number(int unit) {
+  Unit* u = find(unit);
+  if (!u || u->direct || u->terminal || !u->regular || flush_unit(*u) != 0) return -1;
+  long long lines = 0;
+  char buf[4096];
+  char last = '\n';
+  for (std::int64_t at = 0; at < u->pos;) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(sizeof buf, u->pos - at));
+    const ssize_t k = ::pread(u->fd, buf, want, at);
+    if (k <= 0) return -1;
+    lines += std::count(buf, buf + k, '\n');
+    last = buf[k - 1];
+    at += k;
+  }
+  return last == '\n' ? lines : lines + 1;
+}
+
 int unit_record_words(int unit) {
   Unit* u = find(unit);
   return u && u->direct ? static_cast<int>(u->recl_bytes / 4) : 0;

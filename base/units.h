@@ -67,6 +67,12 @@ bool unit_connected(int unit);
 // Full (absolute) name of the file on a connected unit; empty otherwise.
 std::string unit_file_name(int unit);
 
+// Line number of the last line read from a sequential unit: the line ends
+// in its file before the next record, a last line without its end counted.
+// -1 when the file cannot be read again from its start (a terminal, a pipe)
+// or the unit is not a connected sequential unit.
+long long unit_line_number(int unit);
+
 // Record length in words of a direct-access unit, 0 for sequential units.
 int unit_record_words(int unit);
 

@@ -313,6 +313,8 @@ bool MurvalRun::input() {
   if (!system_file_of_this_model(trim_trailing(files_[3]), trim_trailing(files_[2]), lpri_)) {
     return failed(kMurvalSystemDamage, 80);
   }
+  // The files read from here on belong to no data group.
+  frd_stop_at_cut_lines();
   irunco_ = INGET1(iwa_, 101, 1);
   ianal_ = INGET1(iwa_, 101, 2);
   return true;

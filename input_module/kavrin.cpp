@@ -407,6 +407,8 @@ int KAVRIN(std::span<std::int32_t> IWA) {
       if (r.group == kEndGroup) break;
       dispatch(r);
       if (r.status == -10) return error_exit(r);
+      // A line cut at the card's last column lost its values: the group fails.
+      if (frd_refuse_cut_line() && r.status == 0) r.status = -1;
       if (r.status != 0) {
         r.group_status[static_cast<std::size_t>(r.group)] = r.status;
         r.status = 0;

@@ -140,6 +140,7 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
     unit_flush(term);
     put(unit, Line().A(where));
     put(unit, Line().A(why));
+    frd_forget_cut_lines();
     return true;
   };
 

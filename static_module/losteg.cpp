@@ -230,6 +230,8 @@ void LOSTEG(std::span<std::int32_t> IWA, int nwiwa, std::string_view work_messag
   t[kInput] = CPUTIM(phase_start);
   phase_start = CPUTIM(0.0F);
   if (ierr != 0) return finish(damage_status(-4), 7100);
+  // The files read from here on belong to no data group.
+  frd_stop_at_cut_lines();
 
   generated.fill(std::string(6, ' '));
   GENDAT(IWA, ids, generated, controls.procedure, kModelBase, lpri, ierr);

@@ -688,6 +688,8 @@ void INPSTA(std::span<std::int32_t> IWA, std::span<const std::string> files,
     const bool legal = legal_for_analysis(r);
     if (r.g == kGroupEnd) break;
     if (legal && !read_group(r)) return;
+    // A line cut at the card's last column lost its values: an input error.
+    if (frd_refuse_cut_line()) --r.errors;
     read_identifier(r);
   }
   if (!report_group_results(r) || !check_mandatory_groups(r) || !insert_defaults(r)) return;

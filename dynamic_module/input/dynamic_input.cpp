@@ -275,6 +275,9 @@ bool DynamicInputRun::read_groups() {
     ++sequence_;
     dynamic_input::set_group_context(sequence_, g);
     if (!read_one_group(g, words)) return false;
+    // A line cut at the card's last column lost its values: the group fails.
+    auto& status = read_status_[static_cast<std::size_t>(g - 1)];
+    if (frd_refuse_cut_line() && status == 0) status = -1;
     if (g == kDynEnd) return true;
   }
 }

@@ -227,6 +227,11 @@ void RINPUT(VIV_GROUP_TABLE& table, int& NWIWA, std::string_view input_name, int
     } else {
       SKPCRD(1);
     }
+    // A line cut at the card's last column lost its values: the group fails.
+    if (frd_refuse_cut_line() && number >= 1 && number <= kVivGroups) {
+      int& s = status[static_cast<std::size_t>(number - 1)];
+      if (s == 0) s = -1;
+    }
   }
   int ierr = 0;
   CHKINP(table, status, lpri, ierr);
