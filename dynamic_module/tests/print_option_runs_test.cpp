@@ -7,7 +7,10 @@
 // options print the envelope tables they select, with the extremes of the
 // stored series and of the damped string's forced response in closed form.
 // An irregular run without waves and motions needs no irregular-sea file
-// and gives the same forced response.
+// and gives the same forced response. On the string's vessel moving in a
+// slow surge of one spectral line, the Fourier print switches list the
+// low-frequency and the total motion series as the irregular-sea file
+// stores them, of the spectrum's amplitude.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "base/file_utils.h"
+#include "base/install_params.h"
 #include "base/tests/temp_dir.h"
+#include "base/tests/unit_capture.h"
+#include "base/units.h"
+#include "database/result_files.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::print_option_runs_test {
@@ -301,6 +309,112 @@ TEST(IrregularRunsWithoutSea, NeedNoIrregularSeaFileAndGiveTheForcedResponse) {
     for (std::size_t k = y.size() - 40; k < y.size(); ++k) peak = std::max(peak, std::abs(y[k]));
     EXPECT_NEAR(peak, std::abs(mid_span_response()), 0.01 * std::abs(mid_span_response()))
         << name;
+  }
+}
+
+// The slow surge of vessel 1: a spectrum of one line k of the 2048 samples
+// of 0.5 s, amplitude 2 m, nil at the neighbouring lines.
+constexpr int kSamples = 2048, kLine = 100;
+constexpr double kDtlf = 0.5, kSurge = 2.0;
+
+std::string irregular_surge_run(const std::string& fourier_print) {
+  const double dw = 2.0 * kPi / (kSamples * kDtlf), w = kLine * dw;
+  const double s = kSurge * kSurge / (2.0 * dw);
+  std::ostringstream in;
+  in.precision(9);
+  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nSlow surge\nAnalysis run\n"
+     << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM001\n"
+     << "IRREGULAR RESPONSE ANALYSIS\n  1  10.0  " << kDt << "  NONE  NONE  NEW   0.0   0\n"
+     << "LFMOTION SPECTRUM SURGE\n  4\n  " << w - 0.9 * dw << "  0.0\n  " << w - 0.1 * dw << "  "
+     << s << "\n  " << w + 0.1 * dw << "  " << s << "\n  " << w + 0.9 * dw << "  0.0\n"
+     << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  " << kDtlf << "  " << kDtlf
+     << "\n"
+     << "IRREGULAR FOURIER PRINT\n  " << fourier_print << "\n"
+     << "TIME DOMAIN PROCEDURE\n  2  1  0  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
+     << "  1  1  5  0.01  0.0  0  0  0  0\n"
+     << "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\nEND\n";
+  return in.str();
+}
+
+// The values listed in the print under "ARRAY <name>", or none.
+std::vector<double> listed(const std::string& print, const std::string& name) {
+  std::vector<double> values;
+  const std::vector<std::string> lines = murval_lines_of(print);
+  std::size_t k = 0;
+  while (k < lines.size() && lines[k].find("ARRAY " + name) == std::string::npos) ++k;
+  for (k += 2; k < lines.size(); ++k) {
+    std::istringstream in(lines[k]);
+    std::vector<double> row;
+    double v = 0.0;
+    while (in >> v) row.push_back(v);
+    if (row.empty() || !in.eof()) break;
+    values.insert(values.end(), row.begin(), row.end());
+  }
+  return values;
+}
+
+// Array n of the irregular-sea file at `path` (floats), one of murval's
+// default of 2000 arrays, read on the unit murval writes it on.
+std::vector<double> irregular_sea_array(const std::string& path, int n) {
+  constexpr int kPrint = 78, kArrays = 2'000;
+  const int unit = INSPAR(23);
+  UnitCapture capture(kPrint);
+  int ierr = 0;
+  unit_close(unit);
+  OPNFIL(path, unit, kOpenReadOnly, kAccessDatabase, kFormUnformatted, 0, 0, 0, 0, ierr);
+  std::vector<std::int32_t> key(10, 0), mpf(2 * kArrays, 0);
+  std::vector<std::string> names(20);
+  if (ierr == 0) GETKAR(unit, key, names, mpf, 0, ierr);
+  std::vector<float> v;
+  if (ierr == 0) {
+    v.resize(static_cast<std::size_t>(std::max(mpf[static_cast<std::size_t>(2 * n - 1)], 0)));
+    GETRAR(unit, mpf, v, n, 1, kPrint, ierr);
+  }
+  EXPECT_EQ(ierr, 0) << path << " array " << n << " unit " << key[9];
+  unit_close(unit);
+  return {v.begin(), v.end()};
+}
+
+TEST(IrregularFourierPrintRuns, TheSwitchesPrintTheSeriesTheyNameAsStored) {
+  // A slow surge of one spectral line alone. The low-frequency switch (the
+  // fourth) lists the generated surge series, which is the one stored on the
+  // irregular-sea file (array 7 NVES + 4 IV + 3) and whose Fourier
+  // amplitude at the line is the spectrum's 2 m; the total-motion switch
+  // (the fifth) lists the total surge, stored as array 11 NVES + 4 IV + 3,
+  // here the slow surge itself; each lists nothing of the other, and with
+  // all switches 0 nothing is listed.
+  const Statics& job = statics(false);
+  ASSERT_EQ(job.exit_code(), 0);
+  struct Case {
+    std::string name, switches;
+    bool slow, total;
+  };
+  for (const Case& c : {Case{"fourier_lf", "0  0  0  1  0  0", true, false},
+                        Case{"fourier_total", "0  0  0  0  1  0", false, true},
+                        Case{"fourier_none", "0  0  0  0  0  0", false, false}}) {
+    ASSERT_EQ(job.run(c.name, irregular_surge_run(c.switches)), 0) << job.text(c.name + ".prt");
+    const std::string print = job.text(c.name + ".prt");
+    EXPECT_EQ(print.find("\nLF MOTION TIME SERIES FOR VESSEL NO") != std::string::npos, c.slow)
+        << c.name;
+    EXPECT_EQ(print.find("\nTOTAL MOTION TIME SERIES\n") != std::string::npos, c.total) << c.name;
+    const std::vector<double> slow = irregular_sea_array(job.path(c.name + "_irr.ffi"), 14);
+    const std::vector<double> total = irregular_sea_array(job.path(c.name + "_irr.ffi"), 18);
+    ASSERT_EQ(slow.size(), static_cast<std::size_t>(kSamples)) << c.name;
+    ASSERT_EQ(total.size(), static_cast<std::size_t>(kSamples)) << c.name;
+    const std::vector<double> lf = listed(print, "LF 1 "), sum = listed(print, "HF+LF");
+    EXPECT_EQ(lf.size(), c.slow ? slow.size() : 0U) << c.name;
+    EXPECT_EQ(sum.size(), c.total ? total.size() : 0U) << c.name;
+    for (std::size_t k = 0; k < lf.size(); ++k) EXPECT_NEAR(lf[k], slow[k], 1e-3) << k;
+    for (std::size_t k = 0; k < sum.size(); ++k) EXPECT_NEAR(sum[k], total[k], 1e-3) << k;
+    for (std::size_t k = 0; k < sum.size(); ++k) EXPECT_NEAR(sum[k], slow[k], 1e-3) << k;
+    if (!c.slow) continue;
+    // The amplitude of line k of the listed series: |2/N sum x_n e^{-2 pi i k n / N}|.
+    std::complex<double> f = 0.0;
+    for (std::size_t n = 0; n < lf.size(); ++n) {
+      f += lf[n] * std::exp(std::complex<double>(0.0, -2.0 * kPi * kLine * static_cast<double>(n) /
+                                                          kSamples));
+    }
+    EXPECT_NEAR(2.0 * std::abs(f) / kSamples, kSurge, 1e-3 * kSurge);
   }
 }
 
