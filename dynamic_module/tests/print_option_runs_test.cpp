@@ -10,7 +10,9 @@
 // and gives the same forced response. On the string's vessel moving in a
 // slow surge of one spectral line, the Fourier print switches list the
 // low-frequency and the total motion series as the irregular-sea file
-// stores them, of the spectrum's amplitude.
+// stores them, of the spectrum's amplitude; in a sea of Hs 4 m the wave
+// component switch prints the sums of the squared amplitudes of the stored
+// components and of the spectrum.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -416,6 +418,51 @@ TEST(IrregularFourierPrintRuns, TheSwitchesPrintTheSeriesTheyNameAsStored) {
     }
     EXPECT_NEAR(2.0 * std::abs(f) / kSamples, kSurge, 1e-3 * kSurge);
   }
+}
+
+// The number after the colon of the first print line holding `label`; NaN
+// when there is none.
+double printed_value(const std::string& print, const std::string& label) {
+  const std::size_t at = print.find(label);
+  if (at == std::string::npos) return std::nan("");
+  std::istringstream in(print.substr(print.find(':', at) + 1));
+  double v = std::nan("");
+  in >> v;
+  return v;
+}
+
+TEST(IrregularFourierPrintRuns, TheWaveComponentSwitchPrintsTheSumsOfTheStoredComponents) {
+  // The sea of Hs 4 m in one direction. With the first switch 2 the print
+  // gives the sum of the squared amplitudes of the wind sea's components as
+  // the irregular-sea file stores them (array 4, one complex amplitude a
+  // frequency), and the spectrum's sum, of its variance Hs^2 / 16; with 0
+  // it gives neither.
+  const Statics& job = statics(false);
+  ASSERT_EQ(job.exit_code(), 0);
+  const auto run = [&](const std::string& name, const std::string& switches) {
+    std::string in = murval_edited(irregular_surge_run(switches),
+                                   {{"  NONE  NONE  NEW ", "  NEW   NONE  NONE"}});
+    in = murval_edited(in, {{"IRREGULAR TIME PARAMETERS",
+                             "IRREGULAR WAVE PROCEDURE\n  1  1  0  NODE  1.0  -300.0  0.0  0\n"
+                             "IRREGULAR TIME PARAMETERS"}});
+    EXPECT_EQ(job.run(name, in), 0) << job.text(name + ".prt");
+    return job.text(name + ".prt");
+  };
+  const std::string quiet = run("components_quiet", "0  0  0  0  0  0");
+  EXPECT_EQ(quiet.find("SUM OF SQUARED AMPLITUDES"), std::string::npos);
+  const std::string print = run("components", "2  0  0  0  0  0");
+  ASSERT_NE(print.find("SEQUENCE NO:"), std::string::npos);
+  const std::vector<double> c = irregular_sea_array(job.path("components_irr.ffi"), 4);
+  ASSERT_GT(c.size(), 200U);
+  double sum = 0.0;
+  for (std::size_t k = 0; k + 1 < c.size(); k += 2) sum += c[k] * c[k] + c[k + 1] * c[k + 1];
+  const double sampled = printed_value(print, "SUM OF SQUARED AMPLITUDES, SAMPLED OVER");
+  const double spectrum = printed_value(print, "SUM OF SQUARED AMPLITUDES OF WAVE SPECTRUM");
+  EXPECT_NEAR(sampled, sum, 1e-3 * sum);
+  EXPECT_NEAR(sampled, spectrum, 1e-3 * sum);
+  // The amplitudes carry the scale C = NWF dw / 2 of the FFT over NWF
+  // samples: the spectrum's sum is NWF / 2 times the variance.
+  EXPECT_NEAR(spectrum / (kSamples / 2.0), 4.0 * 4.0 / 16.0, 0.01);
 }
 
 }  // namespace
