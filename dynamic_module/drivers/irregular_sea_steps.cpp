@@ -183,6 +183,19 @@ void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,
   C.last_filled = 0;
   C.iwave = C.irwav > 0 ? 2 : 0;
 
+  // Without waves and vessel motions nothing of the sea reaches the run: no
+  // irregular-sea file was written for it, and none is read.
+  if (nsbody == 0 && C.irwav == 0 && C.irmot == 0) {
+    C.nt = 0;
+    C.npts = 0;
+    C.lb = 0;
+    C.icosim = 0;
+    C.values = 0;
+    C.block = 15 * C.nves + 5;
+    (void)(s.define(kIrrPointCoords, 1, wpd, 1003) &&
+           s.define(kIrrNodeTableRead, 4 * std::int64_t{std::max(NKIN, 1)}, wpi, 1003));
+    return;
+  }
   if (nsbody == 0 && C.irwav < 2 && C.irmot < 2) {
     const auto [first, stored] = irr_table_entry(MPFIRR, irr_control_slot());
     if (first < 1 || stored < kIpKinPointsCopy) return (void)s.damaged(1001, "CONTROL ARRAY");

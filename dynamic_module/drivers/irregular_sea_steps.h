@@ -55,7 +55,8 @@ struct IrregularSeaControl {
 // 104, 116, 132 and those it defines), the pointer table MPFIRR of the
 // irregular-sea file, NKIN kinematics nodes at COORD (three doubles a node)
 // and the vessel count NVES of the input (out: the file's count when IRMOT
-// is not positive). IERR: -3 vessel-count mismatch, -1 a file that does not
+// is not positive; a run without waves and motions reads no file and keeps
+// the input's count, with no samples). IERR: -3 vessel-count mismatch, -1 a file that does not
 // match its own control data or a step ratio below 1, the status of a
 // failing storage or read service; each reported "INIIRR".
 void INIIRR(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR,

@@ -999,7 +999,8 @@ LinearEnd linear_transform_results(LinearRun& r, int& st) {
              r.stored_extra;
   v = r.views();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.nnod, r.nel, r.NDOF, next, r.env_switches[0],
-         r.env_switches[1], r.env_switches[2], r.env_level, 0, 0, r.istat, 0,
+         r.env_switches[1], r.env_switches[2],
+         {r.env_prints[0], r.env_prints[1], r.env_prints[2]}, r.env_level, 0, 0, r.istat, 0,
          vessel_motion_records(r.IMOTD, r.key(53)), 0, v.ints(133), v.reals(134), v.reals(135),
          v.dbls(136),
          v.dbls(137), r.unit, st);

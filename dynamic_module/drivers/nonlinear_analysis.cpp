@@ -1681,7 +1681,9 @@ bool nondyn_transform(NonlinearRun& r) {
   // regular-wave records go to the file as the run's final data.
   const ArrayViews w = r.a();
   ENTOFI(r.IWA, r.KEYDYN, r.MPFDYN, r.IANAL, r.mpar(1), r.mpar(2), ndof, next, r.gi(kNlEnvelope, 0),
-         r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2), r.gi(kNlEnvelope, 6), r.KCNT1, r.KCNT2,
+         r.gi(kNlEnvelope, 1), r.gi(kNlEnvelope, 2),
+         {r.gi(kNlEnvelope, 3), r.gi(kNlEnvelope, 4), r.gi(kNlEnvelope, 5)},
+         r.gi(kNlEnvelope, 6), r.KCNT1, r.KCNT2,
          r.statistics_step, 0, vessel_motion_records(r.IMOTD, r.keypar(53)),
          r.viv == 1 && unit_connected(INSPAR(66)) ? 1 : 0, w.ints(kNlIpareg), w.reals(kNlRpareg),
          w.reals(kNlRegtra), w.dbls(kNlDisenv), w.dbls(kNlForenv), r.unit, st);

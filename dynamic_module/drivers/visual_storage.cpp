@@ -113,7 +113,10 @@ void SCSINI(std::span<std::int32_t> IWA, std::span<const std::int32_t> MPFIRR, d
   const ArrayViews a(IWA);
   const auto fail = [&] { ERRRTN("SCSINI", 2000, unit, IERR); };
   const int ianal = a.ints(kVisIpdyn)[15];
-  if (ianal == 3 && !visual_fourier_components(a, MPFIRR, unit, IERR)) return fail();
+  // An irregular run without waves and motions has no sea, no control array
+  // IPIRR and no components to store.
+  const bool sea = ianal == 3 && !a.ints(kVisIpirr).empty();
+  if (sea && !visual_fourier_components(a, MPFIRR, unit, IERR)) return fail();
 
   V = VisualStorage{};
   double interval = 0.0;

@@ -24,7 +24,8 @@ struct VisualStorage {
 // Before the time loop, over the work array IWA (KEYPAR 15, MPAR 16, COODEF
 // 40, ELRES 41, FOUCOM 125, IPIRR 116, IPDYN 132 and the input arrays 101 to
 // 104): for irregular waves the Fourier components of the sea state from the
-// irregular-sea file (MPFIRR) into FOUCOM; the window and interval of the
+// irregular-sea file (MPFIRR) into FOUCOM (none without waves and motions,
+// when INIIRR left IPIRR undefined); the window and interval of the
 // group (an interval 0 becomes the time step, DT for regular and DTIRR for
 // irregular waves); the named arrays booked and SCSPAR filled; with option 2
 // and ISTFLG 1 or 2 the start state stored as the structure class and the

@@ -169,8 +169,8 @@ bool end_final_data(EndOfRun& r, int IANAL, int N, int& NEXT, int NCNT1, int NCN
 
 void ENTOFI(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int IANAL, int NNOD, int NEL, int NDOF, int& NEXT,
-            int IDISP, int IFORC, int ICURV, int LKEY, int NCNT1, int NCNT2, int NSAMP, int NCNT3,
-            int IXTRA, int IVIV, std::span<const std::int32_t> IREC, std::span<const float> RREC,
+            int IDISP, int IFORC, int ICURV, const std::array<int, 3>& PRINT, int LKEY, int NCNT1,
+            int NCNT2, int NSAMP, int NCNT3, int IXTRA, int IVIV, std::span<const std::int32_t> IREC, std::span<const float> RREC,
             std::span<const float> XTRA, std::span<const double> SNOD,
             std::span<const double> SELE, int unit, int& IERR) {
   IERR = 0;
@@ -201,7 +201,7 @@ void ENTOFI(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
     const std::span<const double> constc = r.v.dbls(kEndConstc);
     const double dt = constc.size() >= 26 ? constc[25] : 0.0;
     int st = 0;
-    PRIENV(IANAL, IDISP, IFORC, ICURV, SNOD, SELE, t.first(24 * esz(NNOD)),
+    PRIENV(IANAL, IDISP, IFORC, ICURV, PRINT, SNOD, SELE, t.first(24 * esz(NNOD)),
            t.subspan(24 * esz(NNOD), 144 * esz(NEL)), NNOD, NEL, NDOF, N, LKEY,
            r.v.ints(kEndLinfem), r.v.ints(kEndMpmnpc), r.v.ints(kEndMnpc), r.v.dbls(kEndRaelda),
            nlin, nw, dt, unit, st);

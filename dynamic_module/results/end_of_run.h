@@ -4,6 +4,7 @@
 // control data; and the extremes file of the pipe line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -20,7 +21,8 @@ inline int vessel_motion_records(int IMOTD, int NVES) { return IMOTD != 0 && NVE
 // the element envelope array (48 per element, quantities 1-16) under NEXT
 // and NEXT + 1 (KEYDYN, MPFDYN of the dynamic result file; NEXT is left at
 // the last number used), then PRIENV (N = NSAMP - 1) with the switches
-// IDISP, IFORC, ICURV and key-results level LKEY, PRIBOT (KEYPAR(38) 2),
+// IDISP, IFORC, ICURV of the envelopes computed, the print options PRINT of
+// their tables and key-results level LKEY, PRIBOT (KEYPAR(38) 2),
 // PRBSTA (KEYPAR(38) not 0 and IPDYN(17) 1), PRIVIV (IVIV 1) and the
 // drag chains (KEYPAR(88) above 1). Final data: IANAL 2 stores N in
 // IPDYN(27) and writes RREC (30 floats), XTRA (IXTRA 1: 20 * KEYPAR(53)
@@ -32,8 +34,9 @@ inline int vessel_motion_records(int IMOTD, int NVES) { return IMOTD != 0 && NVE
 // after a failed write or output. Each is reported as "ENTOFI" (1000).
 void ENTOFI(std::span<std::int32_t> IWA, std::span<std::int32_t> KEYDYN,
             std::span<std::int32_t> MPFDYN, int IANAL, int NNOD, int NEL, int NDOF, int& NEXT,
-            int IDISP, int IFORC, int ICURV, int LKEY, int NCNT1, int NCNT2, int NSAMP, int NCNT3,
-            int IXTRA, int IVIV, std::span<const std::int32_t> IREC, std::span<const float> RREC,
+            int IDISP, int IFORC, int ICURV, const std::array<int, 3>& PRINT, int LKEY, int NCNT1,
+            int NCNT2, int NSAMP, int NCNT3, int IXTRA, int IVIV,
+            std::span<const std::int32_t> IREC, std::span<const float> RREC,
             std::span<const float> XTRA, std::span<const double> SNOD,
             std::span<const double> SELE, int unit, int& IERR);
 

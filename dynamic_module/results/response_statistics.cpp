@@ -348,7 +348,8 @@ void STAACC(std::span<double> STAT, double X, int N, int ICROSS) {
   }
 }
 
-void PRIENV(int IANAL, int IDISP, int IFORC, int ICURV, std::span<const double> SNOD,
+void PRIENV(int IANAL, int IDISP, int IFORC, int ICURV, const std::array<int, 3>& PRINT,
+            std::span<const double> SNOD,
             std::span<const double> SELE, std::span<float> ONOD, std::span<float> OELE, int NNOD,
             int NEL, int NDOF, int N, int LKEY, std::span<const std::int32_t> LINFEM,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC,
@@ -378,16 +379,20 @@ void PRIENV(int IANAL, int IDISP, int IFORC, int ICURV, std::span<const double> 
   }
 
   const bool disp = IDISP > 0, forc = IFORC > 0, curv = ICURV > 0;
-  if (disp) envelope_print_displacements(r, NNOD);
-  if (forc) envelope_print_forces(r);
-  if (forc && NDOF > 3) {
+  // The print options choose the tables; the key-results file takes every
+  // envelope computed, whatever is printed.
+  const bool pdisp = disp && PRINT[0] > 0, pforc = forc && PRINT[1] > 0,
+             pcurv = curv && PRINT[2] > 0;
+  if (pdisp) envelope_print_displacements(r, NNOD);
+  if (pforc) envelope_print_forces(r);
+  if (pforc && NDOF > 3) {
     static constexpr std::array<std::string_view, 2> groups = {"Y-AXIS BENDING MOMENT",
                                                                "Z-AXIS BENDING MOMENT"};
     static constexpr std::array<std::string_view, 2> under = {"MOMENT", "MOMENT"};
     static constexpr std::array<int, 2> q1 = {3, 5}, q2 = {4, 6};
     envelope_print_ends(r, "FORCE ENVELOPE CURVES (BENDING MOMENTS)", groups, under, q1, q2);
   }
-  if (curv && NDOF > 3) {
+  if (pcurv && NDOF > 3) {
     static constexpr std::array<std::string_view, 3> groups = {
         "CURVATURES ABOUT LOCAL Y-AXIS", "CURVATURES ABOUT LOCAL Z-AXIS", "RESULTING CURVATURES"};
     static constexpr std::array<std::string_view, 3> under = {"CURVATURES", "CURVATURES",

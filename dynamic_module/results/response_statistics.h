@@ -9,6 +9,7 @@
 // forces in local y (ends 1, 2) and local z, 17-18 resultant moments.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -23,16 +24,18 @@ void STAACC(std::span<double> STAT, double X, int N, int ICROSS);
 // Turns the NNOD node records SNOD and NEL element records SELE (N samples)
 // into output records of 8 floats (minimum, static value, maximum, mean,
 // standard deviation, skewness, kurtosis, mean-crossing period) in ONOD (24
-// per node) and OELE (144 per element), prints the envelope tables of the
-// switches IDISP, IFORC, ICURV (moments and curvatures only with NDOF > 3)
-// for analysis type IANAL (2 by extremes, 3 by mean and deviation), and with
-// key-results level LKEY != 0 writes the curves per line on the key-results
-// unit (INSPAR(64)). Periods need IANAL 3 and more than nine crossings. The
+// per node) and OELE (144 per element), prints the envelope tables whose
+// print option of PRINT (displacements, forces, curvatures) is on and whose
+// envelope IDISP, IFORC, ICURV is computed (moments and curvatures only with
+// NDOF > 3) for analysis type IANAL (2 by extremes, 3 by mean and
+// deviation), and with key-results level LKEY != 0 writes the curves of the
+// computed envelopes per line on the key-results unit (INSPAR(64)). Periods need IANAL 3 and more than nine crossings. The
 // line topology: LINFEM first and last element per line (NLIN lines),
 // MPMNPC/MNPC the end nodes, RAELDA NW doubles per element (word 1 the
 // length); DT the time step. IERR 0 (also for N <= 1, nothing done), or 1
 // with a warning "PRIENV" (label 1000) when the unit names are missing.
-void PRIENV(int IANAL, int IDISP, int IFORC, int ICURV, std::span<const double> SNOD,
+void PRIENV(int IANAL, int IDISP, int IFORC, int ICURV, const std::array<int, 3>& PRINT,
+            std::span<const double> SNOD,
             std::span<const double> SELE, std::span<float> ONOD, std::span<float> OELE, int NNOD,
             int NEL, int NDOF, int N, int LKEY, std::span<const std::int32_t> LINFEM,
             std::span<const std::int32_t> MPMNPC, std::span<const std::int32_t> MNPC,

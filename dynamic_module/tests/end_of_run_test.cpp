@@ -112,7 +112,7 @@ TEST(EndOfRun, EnvelopeArraysAndFinalDataOfBothWaveKinds) {
     for (int k = 0; k < 30; ++k) irec[static_cast<std::size_t>(k)] = k + 1, rrec[static_cast<std::size_t>(k)] = 0.5F * k;
     for (int k = 0; k < 20; ++k) xtra[static_cast<std::size_t>(k)] = -1.0F * k;
     int next = 40, ierr = 7;
-    ENTOFI(m.words(), f.key, f.mfp, c.IANAL, 3, 2, 6, next, 0, 0, 0, 0, 11, 12, 21, 13, 1, 0, irec,
+    ENTOFI(m.words(), f.key, f.mfp, c.IANAL, 3, 2, 6, next, 0, 0, 0, {0, 0, 0}, 0, 11, 12, 21, 13, 1, 0, irec,
            rrec, xtra, snod, sele, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << c.IANAL;
 
@@ -156,7 +156,7 @@ TEST(EndOfRun, MissingModelArrayEndsWithAWarningAndNothingStored) {
   DMSOPN(wa.words(), wa.size(), 400, 0, kPrint, ierr);
   NewResultFile f(kDyn, 200, 10, kPrint);
   int next = 40;
-  ENTOFI(wa.words(), f.key, f.mfp, 2, 1, 1, 6, next, 1, 1, 1, 4, 0, 0, 21, 0, 0, 0, {}, {}, {},
+  ENTOFI(wa.words(), f.key, f.mfp, 2, 1, 1, 6, next, 1, 1, 1, {1, 1, 1}, 4, 0, 0, 21, 0, 0, 0, {}, {}, {},
          D(24, 0.0), D(144, 0.0), kPrint, ierr);
   EXPECT_EQ(ierr, 1);
   EXPECT_TRUE(f.reals(40).empty());

@@ -259,8 +259,10 @@ TEST(MurvalBadRuns, FaultsOfTheBundledRegularRunStopItWithTheirMessages) {
 
 TEST(MurvalAnalysisRuns, TheBundledRegularRunThatStoresEveryResponseCompletes) {
   // Every response of every step stored, turned into time series and
-  // reduced to envelopes at the end.
-  const MurvalRun run(bundled_input("regular", "  DATA  ", "  ANAL  "));
+  // reduced to envelopes at the end, printed as the print options ask.
+  const MurvalRun run(replaced(bundled_input("regular", "  DATA  ", "  ANAL  "),
+                               "(1: yes, 0: no)\n  0                               0       0",
+                               "(1: yes, 0: no)\n  1                               1       1"));
   EXPECT_EQ(run.exit_code(), 0);
   const std::vector<std::string> lines = run.print_lines();
   EXPECT_EQ(std::find_if(lines.begin(), lines.end(),
@@ -274,9 +276,11 @@ TEST(MurvalAnalysisRuns, TheBundledRegularRunThatStoresEveryResponseCompletes) {
 }
 
 TEST(MurvalAnalysisRuns, TheBundledNonlinearRegularRunStepsThroughToTheEnd) {
-  // 2 periods of 80 steps of 0.125 s, the envelopes printed and written as
-  // key results at the end.
-  const MurvalRun run(bundled_input("nonlinear"));
+  // 2 periods of 80 steps of 0.125 s, the displacement envelopes printed
+  // (as the print option asks) and written as key results at the end.
+  const MurvalRun run(bundled_input("nonlinear",
+                                    "(1: yes, 0: no)\n  0                               0       0",
+                                    "(1: yes, 0: no)\n  1                               0       0"));
   EXPECT_EQ(run.exit_code(), 0);
   const std::string t = run.text("terminal.txt");
   const std::size_t start = t.find("Starting time domain simulation...");

@@ -53,7 +53,7 @@ F node_output(const D& rec, int N, double DT, int IANAL) {
   F onod(24, -9.0F), oele;
   const I linfem = {1, 0};
   int ierr = 7;
-  PRIENV(IANAL, 0, 0, 0, snod, {}, onod, oele, 1, 0, 6, N, 0, linfem, {}, {}, {}, 1, 1, DT, kPrint,
+  PRIENV(IANAL, 0, 0, 0, {0, 0, 0}, snod, {}, onod, oele, 1, 0, 6, N, 0, linfem, {}, {}, {}, 1, 1, DT, kPrint,
          ierr);
   EXPECT_LE(ierr, 1);
   return F(onod.begin(), onod.begin() + 8);
@@ -173,7 +173,7 @@ TEST(ResponseStatistics, PeriodThresholdZeroSpreadAndResultants) {
   F oele(144, 0.0F);
   int ierr = 0;
   const I linfem = {1, 1};
-  PRIENV(3, 0, 0, 0, {}, sele, {}, oele, 0, 1, 6, 10, 0, linfem, {}, {}, {}, 1, 1, 0.1, kPrint,
+  PRIENV(3, 0, 0, 0, {0, 0, 0}, {}, sele, {}, oele, 0, 1, 6, 10, 0, linfem, {}, {}, {}, 1, 1, 0.1, kPrint,
          ierr);
   EXPECT_FLOAT_EQ(oele[8 * 9 + 3], 9.0F);
   EXPECT_FLOAT_EQ(oele[8 * 10 + 3], 2.0F);
@@ -181,7 +181,7 @@ TEST(ResponseStatistics, PeriodThresholdZeroSpreadAndResultants) {
   F untouched(24, -9.0F);
   D snod(24, 1.0);
   ierr = 5;
-  PRIENV(3, 1, 1, 1, snod, {}, untouched, {}, 1, 0, 6, 1, 4, linfem, {}, {}, {}, 1, 1, 0.1, kPrint,
+  PRIENV(3, 1, 1, 1, {1, 1, 1}, snod, {}, untouched, {}, 1, 0, 6, 1, 4, linfem, {}, {}, {}, 1, 1, 0.1, kPrint,
          ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(untouched, F(24, -9.0F));
@@ -221,7 +221,7 @@ struct EnvelopeModel {
     fill(sele, 3, 18);
   }
   void run(int IANAL, int NDOF, int LKEY, int unit, int& ierr) {
-    PRIENV(IANAL, 1, 1, 1, snod, sele, onod, oele, 5, 3, NDOF, 20, LKEY, linfem, mpmnpc, mnpc,
+    PRIENV(IANAL, 1, 1, 1, {1, 1, 1}, snod, sele, onod, oele, 5, 3, NDOF, 20, LKEY, linfem, mpmnpc, mnpc,
            raelda, 2, 2, 0.5, unit, ierr);
   }
 };

@@ -20,13 +20,16 @@ constexpr double kSlugLength = 20.0, kSlugSpeed = 6.563, kStep = 10.0 / 57.0;
 
 // The nonlinear example with fluid in the riser, the slug, displacements
 // of segment 2 and forces of segment 1 stored every second step, and the
-// envelopes over the whole run, for `periods` wave periods of 57 steps.
+// envelopes over the whole run, printed, for `periods` wave periods of 57
+// steps.
 std::string slug_run(int periods, int interruption) {
   std::string path = TENDRA_EXAMPLES_DIR;
   path.append("/catenary_riser_nonlinear.inp");
   return murval_edited(
       murval_read_file(path),
       {{"  2     80      1      1", "  " + std::to_string(periods) + "     57      1      1"},
+       {"(1: yes, 0: no)\n  0                               0       0",
+        "(1: yes, 0: no)\n  1                               1       1"},
        {"  2                   1                    0              0       0           0",
         "  2                   1                    1              1       0           0"},
        {"\n  1     1            5", "\n  2     1            5"},
