@@ -25,6 +25,69 @@ void shifted_solve(std::span<double> a, std::span<double> x, std::span<const std
   if (ierr == 0) ksa = -1;
 }
 
+// First row of skyline column j (one-based).
+inline int top_row(const std::int32_t* msky, int j) {
+  return j == 1 ? 1 : j - (msky[j - 1] - msky[j - 2]) + 1;
+}
+
+// Whether the profile is sound (as TSKYMB checks it) and every column
+// starts no higher than the column before it (a banded or renumbered line):
+// the columns that reach a row are then the ones from it to the last that
+// does.
+bool tops_ascend(const std::int32_t* msky, int n) {
+  int previous = 1;
+  for (int j = 1; j <= n; ++j) {
+    const int t = top_row(msky, j);
+    if (t < previous || t > j || msky[j - 1] < j) return false;
+    previous = t;
+  }
+  return true;
+}
+
+// Z = F^-1 U^T X and Y = U Z for a factorised F = L D L^T (skyline, unit L
+// below the stored pivots) and a skyline U in the same ascending profile,
+// in two passes over F and U together instead of four: the operations of
+// TSKYMB's products and SKYSOL's substitutions, each term added in their
+// order, so that the result is theirs to the bit. Forward: z(i) = U(:, i) .
+// x less L(i, :) . z; back: each z(k) divided by its pivot just before the
+// back step first touches it, and y(i) formed once z(i) is final, its terms
+// in ascending column order as TSKYMB adds them.
+void fused_shifted_operator(const double* u, const double* f, const std::int32_t* msky, int n,
+                            const double* x, double* z, double* y) {
+  for (int i = 1; i <= n; ++i) {
+    const int t = top_row(msky, i);
+    const std::ptrdiff_t last = msky[i - 1] - 1;
+    double zi = detail::dot_unit(u + last - (i - t), x + (t - 1), i - t + 1);
+    if (i >= 2 && i - 1 >= t) zi -= detail::dot_unit(f + last - (i - t), z + (t - 1), i - t);
+    z[i - 1] = zi;
+  }
+  int scaled = n + 1;  // z(scaled .. n) are divided
+  auto divide_down_to = [&](int k) {
+    for (; scaled > k; --scaled) z[scaled - 2] /= f[msky[scaled - 2] - 1];
+  };
+  int reach = n;  // the last column whose top lies at or above row i
+  auto product_row = [&](int i) {
+    while (reach > i && top_row(msky, reach) > i) --reach;
+    double s = 0.0;
+    for (int c = i; c <= reach; ++c) s += z[c - 1] * u[msky[c - 1] - 1 - (c - i)];
+    y[i - 1] = s;
+  };
+  for (int i = n; i >= 2; --i) {
+    divide_down_to(i);
+    const int t = top_row(msky, i);
+    if (i - 1 >= t) {
+      divide_down_to(t);
+      const double* col = f + (msky[i - 1] - 1) - (i - t);
+      const double zi = z[i - 1];
+      double* zt = z + (t - 1);
+      for (int k = 0; k <= i - 1 - t; ++k) zt[k] -= col[k] * zi;
+    }
+    product_row(i);
+  }
+  divide_down_to(1);
+  product_row(1);
+}
+
 // Rows of a tile of MPRQZ.
 constexpr std::ptrdiff_t kRitzTileRows = 256;
 
@@ -81,6 +144,10 @@ void LANOPH(std::span<double> A, std::span<const double> B, std::span<double> X,
     }
     case 4: {
       const auto z = Z.first(N);
+      if (KSA == -1 && ku == 1 && N > 1 && tops_ascend(MSKY.data(), N)) {
+        fused_shifted_operator(B.data(), A.data(), MSKY.data(), N, x.data(), z.data(), y.data());
+        return;
+      }
       TSKYMB(B, x, z, z, MSKY, N, 1, ku, 22, LPU, IERR);
       if (IERR != 0) return;
       shifted_solve(A, z, MSKY, TOL2, N, KSA, LPU, IERR);

@@ -27,11 +27,16 @@ void dependent_vector_report(int lpu) {
   unit_write(lpu, "     VECTOR IS LINEAR DEPENDENT");
 }
 
-// Rows of one tile of the blocked passes. The tile of v (4 KiB) stays in the
-// first-level cache and the tiles of all columns of Q (4 KiB each) in the
-// second-level cache, so that each column streams from memory once per sweep
-// instead of once per inner product and once per update.
+// Rows of one tile of the blocked passes: the inner products are summed a
+// tile at a time, the tile of v (4 KiB) in the first-level cache. The passes
+// stream a block of four tiles of every column of Q at a time (16 KiB of
+// each column in a row, which the prefetchers follow further than one page),
+// each block updated whole and then projected while it is cached, so that
+// each column streams from memory once per sweep instead of once per inner
+// product and once per update. A block sums its tiles' products in the order
+// of the tiles.
 constexpr int kTileRows = 512;
+constexpr int kBlockRows = 4 * kTileRows;
 
 using detail::load_pair;
 using detail::Pair;
@@ -117,19 +122,30 @@ double gram_schmidt_sweep(const double* q, double* v, int n, int nv, const int* 
                           const double* c, int nc, double* d) {
   if (d != nullptr) std::fill_n(d, nv, 0.0);
   double norm2 = 0.0;
-  for (int r0 = 0; r0 < n; r0 += kTileRows) {
-    const int len = std::min(kTileRows, n - r0);
-    double* vt = v + r0;
-    if (nc > 0) tile_update(q + r0, n, vt, len, cols, c, nc);
-    if (d != nullptr) tile_dots(q + r0, n, vt, len, nv, d);
-    double s0 = 0.0, s1 = 0.0;
-    int i = 0;
-    for (; i + 2 <= len; i += 2) {
-      s0 += vt[i] * vt[i];
-      s1 += vt[i + 1] * vt[i + 1];
+  for (int b0 = 0; b0 < n; b0 += kBlockRows) {
+    const int block = std::min(kBlockRows, n - b0);
+    double* vb = v + b0;
+    if (nc > 0) tile_update(q + b0, n, vb, block, cols, c, nc);
+    // Four columns at a time over the block's tiles.
+    for (int k = 0; d != nullptr && k < nv; k += 4) {
+      const int group = std::min(4, nv - k);
+      for (int t0 = 0; t0 < block; t0 += kTileRows) {
+        tile_dots(q + b0 + t0 + static_cast<std::ptrdiff_t>(k) * n, n, vb + t0,
+                  std::min(kTileRows, block - t0), group, d + k);
+      }
     }
-    if (i < len) s0 += vt[i] * vt[i];
-    norm2 += s0 + s1;
+    for (int t0 = 0; t0 < block; t0 += kTileRows) {
+      const int len = std::min(kTileRows, block - t0);
+      const double* vt = vb + t0;
+      double s0 = 0.0, s1 = 0.0;
+      int i = 0;
+      for (; i + 2 <= len; i += 2) {
+        s0 += vt[i] * vt[i];
+        s1 += vt[i + 1] * vt[i + 1];
+      }
+      if (i < len) s0 += vt[i] * vt[i];
+      norm2 += s0 + s1;
+    }
   }
   return norm2;
 }

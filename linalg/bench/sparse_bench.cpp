@@ -17,7 +17,10 @@
 // The same work on both sides: CHOLMOD allocates its symbolic analysis, its
 // factor and its solution in the timed region, so the TENDRA solvers
 // allocate MSTRUC, SM, RWORK and the solution vector there too and copy the
-// assembled matrix and the load into them; both free untimed, for real. Counters: nnz_L (entries of
+// assembled matrix and the load into them; MSTRUC (sized generously, as a
+// caller's work array is) and RWORK stay uninitialised as malloc leaves
+// them, the solvers writing every word they read (SolverWorkContents in
+// the tests); both free untimed, for real. Counters: nnz_L (entries of
 // L with its diagonal; CHOLMOD's fundamental count, without the zeros of its
 // relaxed supernodes), solver_mib (the solver's own arrays: MSTRUC, SM and
 // RWORK; CHOLMOD's peak allocation during the solution), and the largest
@@ -32,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linalg/assembly.h"
@@ -56,6 +60,30 @@ double peak_rss_mib() {
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss / 1024.0;
 }
+
+// A vector whose growth leaves its elements uninitialised, as malloc does:
+// the pages of MSTRUC's room that the set-up never reaches are then never
+// touched, as CHOLMOD's side touches only what it uses.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialised<U>;
+  };
+  Uninitialised() = default;
+  template <class U>
+  Uninitialised(const Uninitialised<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Words = std::vector<std::int32_t, Uninitialised<std::int32_t>>;
+using Reals = std::vector<double, Uninitialised<double>>;
 
 StructureModel make_model(const std::string& name, int size) {
   if (name == "line") return test::line_model(size);
@@ -147,8 +175,8 @@ struct Solved {
 };
 
 // SM, RWORK and the solution are allocated here, the caller having freed them.
-Solved run_solver(int isolvr, const Assembled& a, std::vector<std::int32_t>& mstruc,
-                  StructureModel& m, std::vector<double>& sm, std::vector<double>& rwork) {
+Solved run_solver(int isolvr, const Assembled& a, Words& mstruc, StructureModel& m, Reals& sm,
+                  Reals& rwork) {
   Solved s;
   int lstruc = static_cast<int>(mstruc.size());
   MPRASS(isolvr, mstruc, lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq, m.mceqdf,
@@ -156,7 +184,7 @@ Solved run_solver(int isolvr, const Assembled& a, std::vector<std::int32_t>& mst
   if (s.ierr != 0) return s;
   sm.assign(a.sm.begin(), a.sm.end());
   s.x.assign(a.rhs.begin(), a.rhs.end());
-  if (isolvr == kSolverSparse) rwork.assign(sparse_real_work(mstruc), 0.0);
+  if (isolvr == kSolverSparse) rwork.resize(sparse_real_work(mstruc));
   const int solver = isolvr == kSolverSkylineRenumbered ? kSolverSkyline : isolvr;
   int neqerr = 0;
   double ratio = 0, detlog = 0;
@@ -174,8 +202,8 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     state.SkipWithError("set-up or assembly failed");
     return;
   }
-  std::vector<std::int32_t> mstruc;
-  std::vector<double> sm, rwork;
+  Words mstruc;
+  Reals sm, rwork;
   StructureModel m = c.model;
   Solved s;
   for (auto _ : state) {
@@ -184,12 +212,12 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     reset_solver_dispatch_state();
     // Freed for real, as CHOLMOD frees its factor: assigning {} would keep
     // the capacity for the next iteration to reuse.
-    std::vector<std::int32_t>().swap(mstruc);
-    std::vector<double>().swap(sm);
-    std::vector<double>().swap(rwork);
+    Words().swap(mstruc);
+    Reals().swap(sm);
+    Reals().swap(rwork);
     s = {};
     state.ResumeTiming();
-    mstruc.assign(a.mstruc.size(), 0);
+    mstruc.resize(a.mstruc.size());
     s = run_solver(isolvr, a, mstruc, m, sm, rwork);
     if (s.ierr != 0) state.SkipWithError("solution failed");
   }

@@ -28,19 +28,27 @@ inline int structure_room(const StructureModel& m) {
   return 200 + 40 * m.ndof + 30 * static_cast<int>(m.melnod.size()) + 20 * m.nel;
 }
 
+// What MSTRUC and RWORK hold before the set-up and the solution: the
+// solvers write every word they read, so any contents give the same result.
+struct WorkFill {
+  std::int32_t word = 0;
+  double real = 0.0;
+};
+
 // Prepares, assembles (stiffness shifted by -shift on every diagonal dof
 // term of each element) and solves K u = f for the dof loads f with solver
-// code `isolvr` (1 skyline, 2 sparse).
+// code `isolvr` (1 skyline, -1 skyline after renumbering, 2 sparse).
 inline DofSolution solve_model(StructureModel m, int isolvr, const std::vector<double>& f,
                                double shift = 0.0, double tol = 1e-12, int lpu = 0,
-                               std::vector<int> iflags = {3}) {
+                               std::vector<int> iflags = {3}, WorkFill fill = {}) {
   DofSolution s;
-  s.mstruc.assign(structure_room(m), 0);
+  s.mstruc.assign(structure_room(m), fill.word);
   int lstruc = static_cast<int>(s.mstruc.size());
   reset_solver_dispatch_state();
   MPRASS(isolvr, s.mstruc, lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq, m.mceqdf,
          m.mpar, m.meqn, lpu, s.ierr);
   if (s.ierr != 0) return s;
+  if (isolvr == kSolverSkylineRenumbered) isolvr = kSolverSkyline;
   s.neq = m.mpar[10];
   s.sm.assign(m.mpar[11], 0.0);
   std::vector<double> b(s.neq, 0.0);
@@ -56,7 +64,7 @@ inline DofSolution solve_model(StructureModel m, int isolvr, const std::vector<d
            s.mstruc, e, n, lpu, nsv, s.sm, b, s.ierr);
   }
   if (s.ierr != 0) return s;
-  std::vector<double> rwork(isolvr == kSolverSparse ? sparse_real_work(s.mstruc) : 0);
+  std::vector<double> rwork(isolvr == kSolverSparse ? sparse_real_work(s.mstruc) : 0, fill.real);
   for (int iflag : iflags) {
     if (s.ierr != 0) break;
     MSOLVE(isolvr, iflag, s.mstruc, s.neqerr, s.sm, b, rwork, tol, s.neq, s.neq, 1, s.nneg, s.ratio,
