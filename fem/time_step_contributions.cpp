@@ -393,12 +393,17 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
     if (ISURF != 4 && sh == 1) A = {1.0, 0.0, 1.0 - 1.0 / xh, 1.0 / xh};
     if (ISURF != 4 && sh == -1) A = {1.0 / (1.0 - xh), -xh / (1.0 - xh), 0.0, 1.0};
     const ConsistentWeights w = consistent_weights(sh, xh);
+    // The weights of the linear shape functions serve every direction of a
+    // bar and the axial one of a beam, the cubic ones a beam's transverse
+    // directions: each set is formed once.
+    const std::array<double, 4> linear{w.lin[0] * L / 6.0, w.lin[1] * L / 6.0,
+                                       w.lin[2] * L / 6.0, w.lin[3] * L / 6.0};
+    std::array<double, 4> cubic = linear;
+    if (in.kind == kElementBeam) {
+      cubic = {w.P[0] * L / 60.0, w.P[4] * L / 60.0, w.P[2] * L / 60.0, w.P[6] * L / 60.0};
+    }
     for (int k = 0; k < 3; ++k) {
-      std::array<double, 4> B{w.lin[0] * L / 6.0, w.lin[1] * L / 6.0, w.lin[2] * L / 6.0,
-                              w.lin[3] * L / 6.0};
-      if (in.kind == kElementBeam && k > 0) {
-        B = {w.P[0] * L / 60.0, w.P[4] * L / 60.0, w.P[2] * L / 60.0, w.P[6] * L / 60.0};
-      }
+      const std::array<double, 4>& B = k > 0 ? cubic : linear;
       for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) C[k][2 * a + b] = B[2 * a] * A[b] + B[2 * a + 1] * A[2 + b];
       }
@@ -410,7 +415,9 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
   std::array<std::array<double, 9>, 2> J;
   drag_derivative(in, &e[0], J[0]);
   drag_derivative(in, &e[3], J[1]);
-  const std::span<const double> T = in.T;
+  // T in local storage: the stores into D could otherwise change it.
+  std::array<double, 9> T;
+  std::copy(in.T.begin(), in.T.begin() + 9, T.begin());
   for (int b = 0; b < 2; ++b) {
     // J T, then the block of node pair (a, b) in global axes: T^T diag(C) J T.
     std::array<double, 9> JT;
@@ -512,23 +519,29 @@ void EFFELM(int ISKIP, int IDAMPA, int IDAMPB, int ICONS, int METHOD, std::span<
   } else {
     return;
   }
-  std::array<double, 12> w{};
+  // The sums in local storage, in the order of the columns: EV and the
+  // matrices are spans the compiler cannot tell apart.
+  std::array<double, 12> w{}, ev{};
+  std::copy(EV.begin(), EV.begin() + n, ev.begin());
   if (IDAMPA != 0 || IDAMPB != 0) {
+    const double* c = C.data();
     for (int i = 0; i < n; ++i) w[i] = cu * u[i] + cv * v[i] + ca * a[i];
     for (int j = 0; j < n; ++j) {
       const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) EV[i] += C[i + n * j] * wj;
+      for (int i = 0; i < n; ++i) ev[i] += c[i + n * j] * wj;
     }
   }
   for (int i = 0; i < n; ++i) w[i] = mu * u[i] + mv * v[i] + ma * a[i];
+  const double* mm = M.data();
   if (ICONS == 1) {
     for (int j = 0; j < n; ++j) {
       const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) EV[i] += M[i + n * j] * wj;
+      for (int i = 0; i < n; ++i) ev[i] += mm[i + n * j] * wj;
     }
   } else {
-    for (int i = 0; i < n; ++i) EV[i] += sign * M[i] * w[i];
+    for (int i = 0; i < n; ++i) ev[i] += sign * mm[i] * w[i];
   }
+  std::copy(ev.begin(), ev.begin() + n, EV.begin());
 }
 
 void DAMART(int NEL, int NDAMP, int NSKEW, const AssemblyTables& tab,
