@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -146,22 +147,41 @@ struct Solved {
   std::vector<double> x;
 };
 
-// SM, RWORK and the solution are allocated here, the caller having freed them.
-Solved run_solver(int isolvr, const Assembled& a, std::vector<std::int32_t>& mstruc,
-                  StructureModel& m, std::vector<double>& sm, std::vector<double>& rwork) {
+// A work array allocated as CHOLMOD allocates its own, without filling it:
+// the solver writes every word before it reads it, and a page of the set-up
+// room that it never uses is never touched.
+template <class T>
+struct Unfilled {
+  std::unique_ptr<T[]> data;
+  std::size_t size = 0;
+  void allocate(std::size_t n) {
+    data.reset(new T[n]);
+    size = n;
+  }
+  void release() {
+    data.reset();
+    size = 0;
+  }
+  std::span<T> span() const { return {data.get(), size}; }
+};
+
+// MSTRUC is allocated by the caller; SM, RWORK and the solution here, the
+// caller having freed them.
+Solved run_solver(int isolvr, const Assembled& a, Unfilled<std::int32_t>& mstruc,
+                  StructureModel& m, std::vector<double>& sm, Unfilled<double>& rwork) {
   Solved s;
-  int lstruc = static_cast<int>(mstruc.size());
-  MPRASS(isolvr, mstruc, lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq, m.mceqdf,
-         m.mpar, m.meqn, 0, s.ierr);
+  int lstruc = static_cast<int>(mstruc.size);
+  MPRASS(isolvr, mstruc.span(), lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq,
+         m.mceqdf, m.mpar, m.meqn, 0, s.ierr);
   if (s.ierr != 0) return s;
   sm.assign(a.sm.begin(), a.sm.end());
   s.x.assign(a.rhs.begin(), a.rhs.end());
-  if (isolvr == kSolverSparse) rwork.assign(sparse_real_work(mstruc), 0.0);
+  if (isolvr == kSolverSparse) rwork.allocate(sparse_real_work(mstruc.span()));
   const int solver = isolvr == kSolverSkylineRenumbered ? kSolverSkyline : isolvr;
   int neqerr = 0;
   double ratio = 0, detlog = 0;
-  MSOLVE(solver, 3, mstruc, neqerr, sm, s.x, rwork, 1e-12, a.neq, a.neq, 1, s.nneg, ratio, detlog,
-         0, s.ierr);
+  MSOLVE(solver, 3, mstruc.span(), neqerr, sm, s.x, rwork.span(), 1e-12, a.neq, a.neq, 1, s.nneg,
+         ratio, detlog, 0, s.ierr);
   return s;
 }
 
@@ -174,8 +194,9 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     state.SkipWithError("set-up or assembly failed");
     return;
   }
-  std::vector<std::int32_t> mstruc;
-  std::vector<double> sm, rwork;
+  Unfilled<std::int32_t> mstruc;
+  Unfilled<double> rwork;
+  std::vector<double> sm;
   StructureModel m = c.model;
   Solved s;
   for (auto _ : state) {
@@ -184,12 +205,12 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
     reset_solver_dispatch_state();
     // Freed for real, as CHOLMOD frees its factor: assigning {} would keep
     // the capacity for the next iteration to reuse.
-    std::vector<std::int32_t>().swap(mstruc);
+    mstruc.release();
     std::vector<double>().swap(sm);
-    std::vector<double>().swap(rwork);
+    rwork.release();
     s = {};
     state.ResumeTiming();
-    mstruc.assign(a.mstruc.size(), 0);
+    mstruc.allocate(a.mstruc.size());
     s = run_solver(isolvr, a, mstruc, m, sm, rwork);
     if (s.ierr != 0) state.SkipWithError("solution failed");
   }
@@ -197,14 +218,14 @@ void solve_with(benchmark::State& state, const std::string& name, int isolvr) {
   auto& solution = c.solution[isolvr];
   solution = per_dof(a.model, s.x);
   if (isolvr == kSolverSparse) {
-    const auto mspar = std::span<const std::int32_t>(mstruc).subspan(10, 50);
+    const auto mspar = std::span<const std::int32_t>(mstruc.span()).subspan(10, 50);
     state.counters["nnz_L"] = mspar[mspar::kFactorReals - 1];
     state.counters["supernodes"] = mspar[mspar::kSupernodes - 1];
     state.counters["max_front"] = mspar[mspar::kMaxFront - 1];
   } else {
     state.counters["nnz_L"] = static_cast<double>(a.sm.size());
   }
-  const double bytes = 4.0 * a.lstruc + 8.0 * (sm.size() + rwork.size());
+  const double bytes = 4.0 * a.lstruc + 8.0 * (sm.size() + rwork.size);
   state.counters["solver_mib"] = bytes / (1024.0 * 1024.0);
   state.counters["peak_rss_mib"] = peak_rss_mib();
   const auto skyline = c.solution.find(kSolverSkylineRenumbered);

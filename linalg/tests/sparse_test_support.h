@@ -28,14 +28,20 @@ inline int structure_room(const StructureModel& m) {
   return 200 + 40 * m.ndof + 30 * static_cast<int>(m.melnod.size()) + 20 * m.nel;
 }
 
+// The values the set-up room MSTRUC and the real work RWORK hold on entry.
+struct WorkFill {
+  std::int32_t ints = 0;
+  double reals = 0.0;
+};
+
 // Prepares, assembles (stiffness shifted by -shift on every diagonal dof
 // term of each element) and solves K u = f for the dof loads f with solver
 // code `isolvr` (1 skyline, 2 sparse).
 inline DofSolution solve_model(StructureModel m, int isolvr, const std::vector<double>& f,
                                double shift = 0.0, double tol = 1e-12, int lpu = 0,
-                               std::vector<int> iflags = {3}) {
+                               std::vector<int> iflags = {3}, WorkFill fill = {}) {
   DofSolution s;
-  s.mstruc.assign(structure_room(m), 0);
+  s.mstruc.assign(structure_room(m), fill.ints);
   int lstruc = static_cast<int>(s.mstruc.size());
   reset_solver_dispatch_state();
   MPRASS(isolvr, s.mstruc, lstruc, m.mnodex, m.madof, m.mpmnpc, m.melnod, m.msc, m.mpmceq, m.mceqdf,
@@ -56,7 +62,7 @@ inline DofSolution solve_model(StructureModel m, int isolvr, const std::vector<d
            s.mstruc, e, n, lpu, nsv, s.sm, b, s.ierr);
   }
   if (s.ierr != 0) return s;
-  std::vector<double> rwork(isolvr == kSolverSparse ? sparse_real_work(s.mstruc) : 0);
+  std::vector<double> rwork(isolvr == kSolverSparse ? sparse_real_work(s.mstruc) : 0, fill.reals);
   for (int iflag : iflags) {
     if (s.ierr != 0) break;
     MSOLVE(isolvr, iflag, s.mstruc, s.neqerr, s.sm, b, rwork, tol, s.neq, s.neq, 1, s.nneg, s.ratio,
