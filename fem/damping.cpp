@@ -77,14 +77,10 @@ void PDAMP(const DampingControl& w, double alpha, double beta, std::span<const d
       v[i] = V1[i];
       v[h + i] = V2[i];
     }
-    // The sums in local storage, column by column as before: FD and CS
-    // are spans the compiler cannot tell apart.
+    // The sums in local storage: FD and CS are spans the compiler cannot
+    // tell apart.
     std::array<double, 12> f{};
-    const double* cs = CS.data();
-    for (int j = 0; j < n; ++j) {
-      const double vj = v[j];
-      for (int i = 0; i < n; ++i) f[i] += cs[i + n * j] * vj;
-    }
+    add_element_matrix_times(CS.data(), v.data(), n, f.data());
     for (int i = 0; i < n; ++i) FD[i] += f[i];
   }
 }

@@ -155,12 +155,9 @@ void inertia_full(std::span<const double> M, int n, std::span<const double> acc1
   const int h = n / 2;
   // Summed in local storage: FI and M are spans the compiler cannot tell
   // apart.
-  std::array<double, 12> f{};
-  const double* m = M.data();
-  for (int j = 0; j < n; ++j) {
-    const double a = j < h ? acc1[j] : acc2[j - h];
-    for (int i = 0; i < n; ++i) f[i] += m[i + n * j] * a;
-  }
+  std::array<double, 12> a{}, f{};
+  for (int j = 0; j < n; ++j) a[j] = j < h ? acc1[j] : acc2[j - h];
+  add_element_matrix_times(M.data(), a.data(), n, f.data());
   std::copy(f.begin(), f.begin() + n, FI.begin());
 }
 

@@ -415,9 +415,11 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
   std::array<std::array<double, 9>, 2> J;
   drag_derivative(in, &e[0], J[0]);
   drag_derivative(in, &e[3], J[1]);
-  // T in local storage: the stores into D could otherwise change it.
+  // T in local storage, and the translations' 6 x 6 block formed there
+  // before it goes into D.
   std::array<double, 9> T;
   std::copy(in.T.begin(), in.T.begin() + 9, T.begin());
+  std::array<double, 36> Dt;
   for (int b = 0; b < 2; ++b) {
     // J T, then the block of node pair (a, b) in global axes: T^T diag(C) J T.
     std::array<double, 9> JT;
@@ -432,22 +434,24 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
       for (int q = 0; q < 3; ++q) {
         const double r0 = w0 * JT[3 * q], r1 = w1 * JT[1 + 3 * q], r2 = w2 * JT[2 + 3 * q];
         for (int p = 0; p < 3; ++p) {
-          D[(a * d + p) + n * (b * d + q)] = T[3 * p] * r0 + T[1 + 3 * p] * r1 + T[2 + 3 * p] * r2;
+          Dt[(3 * a + p) + 6 * (3 * b + q)] =
+              T[3 * p] * r0 + T[1 + 3 * p] * r1 + T[2 + 3 * p] * r2;
         }
       }
     }
   }
   // The system matrix is symmetric: the symmetric part of the derivative,
   // over the translations of both nodes.
-  // The translations of a bar are its dofs: the position is the index.
-  const auto at = [&](int i, int j) -> double& {
-    if (d == 3) return D[i + 6 * j];
-    return D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)];
-  };
   for (int j = 1; j < 6; ++j) {
     for (int i = 0; i < j; ++i) {
-      const double m = 0.5 * (at(i, j) + at(j, i));
-      at(i, j) = at(j, i) = m;
+      const double m = 0.5 * (Dt[i + 6 * j] + Dt[j + 6 * i]);
+      Dt[i + 6 * j] = Dt[j + 6 * i] = m;
+    }
+  }
+  // The translations of a bar are its dofs: the position is the index.
+  for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < 6; ++i) {
+      D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)] = Dt[i + 6 * j];
     }
   }
 }
@@ -524,22 +528,15 @@ void EFFELM(int ISKIP, int IDAMPA, int IDAMPB, int ICONS, int METHOD, std::span<
   std::array<double, 12> w{}, ev{};
   std::copy(EV.begin(), EV.begin() + n, ev.begin());
   if (IDAMPA != 0 || IDAMPB != 0) {
-    const double* c = C.data();
-    for (int i = 0; i < n; ++i) w[i] = cu * u[i] + cv * v[i] + ca * a[i];
-    for (int j = 0; j < n; ++j) {
-      const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) ev[i] += c[i + n * j] * wj;
-    }
+    for (int i = 0; i < n; ++i) w[i] = sign * (cu * u[i] + cv * v[i] + ca * a[i]);
+    add_element_matrix_times(C.data(), w.data(), n, ev.data());
   }
   for (int i = 0; i < n; ++i) w[i] = mu * u[i] + mv * v[i] + ma * a[i];
-  const double* mm = M.data();
   if (ICONS == 1) {
-    for (int j = 0; j < n; ++j) {
-      const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) ev[i] += mm[i + n * j] * wj;
-    }
+    for (int i = 0; i < n; ++i) w[i] *= sign;
+    add_element_matrix_times(M.data(), w.data(), n, ev.data());
   } else {
-    for (int i = 0; i < n; ++i) ev[i] += sign * mm[i] * w[i];
+    for (int i = 0; i < n; ++i) ev[i] += sign * M[i] * w[i];
   }
   std::copy(ev.begin(), ev.begin() + n, EV.begin());
 }
