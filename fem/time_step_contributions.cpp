@@ -22,17 +22,11 @@ double t(std::span<const double> T, int i, int j) {
   return T[(i - 1) + 3 * (j - 1)];
 }
 
-// Relative velocities and water accelerations of both nodes, in element axes.
+// Relative velocities and water accelerations of both nodes, in element
+// axes: the caller's, when it formed them.
 std::array<double, 12> kinematics_in_element_axes(const ElementLoadInput& in) {
-  std::array<double, 12> v{};
-  for (int i = 0; i < 3; ++i) {
-    v[i] = in.vrel1[i];
-    v[3 + i] = in.vrel2[i];
-    v[6 + i] = in.acc1[i];
-    v[9 + i] = in.acc2[i];
-  }
-  TVEC12(v, in.T);
-  return v;
+  if (in.axes_kinematics != nullptr) return *in.axes_kinematics;
+  return element_axes_kinematics(in);
 }
 
 // Morison load per unit length at one node, element axes: inertia times si,
@@ -175,6 +169,18 @@ void drag_derivative(const ElementLoadInput& in, const double* u, std::array<dou
 }
 
 }  // namespace
+
+std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in) {
+  std::array<double, 12> v{};
+  for (int i = 0; i < 3; ++i) {
+    v[i] = in.vrel1[i];
+    v[3 + i] = in.vrel2[i];
+    v[6 + i] = in.acc1[i];
+    v[9 + i] = in.acc2[i];
+  }
+  TVEC12(v, in.T);
+  return v;
+}
 
 void WETFRC(std::span<const double> X1, std::span<const double> X2, double ZS, float& FR1,
             float& FR2, int& state, int /*unit*/, int& IERR) {
@@ -448,10 +454,18 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
       Dt[i + 6 * j] = Dt[j + 6 * i] = m;
     }
   }
-  // The translations of a bar are its dofs: the position is the index.
-  for (int j = 0; j < 6; ++j) {
-    for (int i = 0; i < 6; ++i) {
-      D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)] = Dt[i + 6 * j];
+  // The translations of a bar are its dofs: the block is its matrix.
+  if (d == 3) {
+    std::copy(Dt.begin(), Dt.end(), D.begin());
+    return;
+  }
+  for (int b = 0; b < 2; ++b) {
+    for (int q = 0; q < 3; ++q) {
+      for (int a = 0; a < 2; ++a) {
+        for (int p = 0; p < 3; ++p) {
+          D[(a * d + p) + n * (b * d + q)] = Dt[(3 * a + p) + 6 * (3 * b + q)];
+        }
+      }
     }
   }
 }
