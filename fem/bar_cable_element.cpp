@@ -24,9 +24,13 @@ void CABLE(int /*IREFTR*/, int ISTIFF, int ISOLIT, double FAXG, double L0, doubl
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = (X2[i] + D2[i]) - (X1[i] + D1[i]);
   const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  // 10^(p/3) by products: exact, and cheaper than pow in the element loop.
-  double limit = 1.0;
-  for (int i = INSPAR(13) / 3; i > 0; --i) limit *= 10.0;
+  // 10^(p/3) by products: exact, and cheaper than pow. The installation's
+  // digits do not change in a run: the limit is worked out once.
+  static const double limit = [] {
+    double l = 1.0;
+    for (int i = INSPAR(13) / 3; i > 0; --i) l *= 10.0;
+    return l;
+  }();
   // A chord of zero length has no direction: refused like an overflow.
   if (limit < L || !(L > 0.0)) {
     write_length_overflow(unit, L);
@@ -80,6 +84,20 @@ void CABLE(int /*IREFTR*/, int ISTIFF, int ISOLIT, double FAXG, double L0, doubl
   }
 }
 
+namespace {
+
+// acos(c) <= 0.1 for a direction cosine c. acos falls monotonically, so
+// away from cos(0.1) the comparison of c itself decides; acos is asked only
+// in a band far wider than its rounding.
+bool within_vertical_cone(double c) {
+  static const double edge = std::cos(0.1);
+  if (c > edge + 1.0e-12) return true;
+  if (c < edge - 1.0e-12) return false;
+  return std::acos(c) <= 0.1;
+}
+
+}  // namespace
+
 void TRACOS(std::span<double> T, std::span<const double> X1, std::span<const double> X2, double& EL,
             int IOPT, std::span<const double> REF, double TOL, int unit, int& IERR) {
   IERR = 0;
@@ -109,7 +127,7 @@ void TRACOS(std::span<double> T, std::span<const double> X1, std::span<const dou
     cross3(z, x, y);
   } else {
     double a[3] = {0.0, 0.0, 0.0};
-    if (x[1] == 0.0 || std::acos(x[2]) <= 0.1) {
+    if (x[1] == 0.0 || within_vertical_cone(x[2])) {
       a[1] = x[0] >= 0.0 ? 1.0 : -1.0;
     } else {
       const double h = std::sqrt(x[0] * x[0] + x[1] * x[1]);

@@ -77,9 +77,11 @@ void PDAMP(const DampingControl& w, double alpha, double beta, std::span<const d
       v[i] = V1[i];
       v[h + i] = V2[i];
     }
-    for (int j = 0; j < n; ++j) {
-      for (int i = 0; i < n; ++i) FD[i] += CS[i + n * j] * v[j];
-    }
+    // The sums in local storage: FD and CS are spans the compiler cannot
+    // tell apart.
+    std::array<double, 12> f{};
+    add_element_matrix_times(CS.data(), v.data(), n, f.data());
+    for (int i = 0; i < n; ++i) FD[i] += f[i];
   }
 }
 

@@ -10,12 +10,6 @@
 
 namespace tendra {
 
-double normalise3(double* a) {
-  const double n = std::sqrt(dot3(a, a));
-  for (int i = 0; i < 3; ++i) a[i] /= n;
-  return n;
-}
-
 void mul33(const double* A, const double* B, double* C) {
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 // element length out of range.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -26,8 +27,13 @@ inline double dot3(const double* a, const double* b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// a := a / |a|; returns |a|.
-double normalise3(double* a);
+// a := a / |a|; returns |a|. Inline: the element loops call it for every
+// element frame.
+inline double normalise3(double* a) {
+  const double n = std::sqrt(dot3(a, a));
+  for (int i = 0; i < 3; ++i) a[i] /= n;
+  return n;
+}
 
 // C := A B, 3x3 by columns.
 void mul33(const double* A, const double* B, double* C);

@@ -153,11 +153,12 @@ void turn_matrix(std::span<double> K, std::span<const double> T, int ndof) {
 void inertia_full(std::span<const double> M, int n, std::span<const double> acc1,
                   std::span<const double> acc2, std::span<double> FI) {
   const int h = n / 2;
-  std::fill(FI.begin(), FI.begin() + n, 0.0);
-  for (int j = 0; j < n; ++j) {
-    const double a = j < h ? acc1[j] : acc2[j - h];
-    for (int i = 0; i < n; ++i) FI[i] += M[i + n * j] * a;
-  }
+  // Summed in local storage: FI and M are spans the compiler cannot tell
+  // apart.
+  std::array<double, 12> a{}, f{};
+  for (int j = 0; j < n; ++j) a[j] = j < h ? acc1[j] : acc2[j - h];
+  add_element_matrix_times(M.data(), a.data(), n, f.data());
+  std::copy(f.begin(), f.begin() + n, FI.begin());
 }
 
 // Local proportional damping of a consistent mass in element axes: D times

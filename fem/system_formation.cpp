@@ -311,7 +311,7 @@ struct Formation {
 
   // Element work storage, reused for every element.
   std::array<double, 144> ek{}, kbuf{}, mbuf{}, cbuf{}, fbuf{}, tj{};
-  // The five element vectors share one block, cleared by one store per
+  // The five element vectors share one block, cleared together for each
   // element: for arrays this small the start-up of each clear costs more
   // than the clearing itself.
   std::array<double, 60> vectors{};
@@ -635,8 +635,8 @@ void select_element_slots(Formation& f) {
   // A retained slot is cleared whole; the stiffness and damping work
   // storage only as far as the element's matrices reach (a bar's 6 x 6 of
   // the 12 x 12 storage), as nothing reads it further for this element. The
-  // mass is cleared whole: the modal analyses assemble a bar's mass at the
-  // widened size of its nodes.
+  // mass is cleared whole in the modal analyses, which assemble a bar's mass
+  // at the widened size of its nodes, and elsewhere as far as the element's.
   const std::size_t reach = static_cast<std::size_t>(f.nd) * f.nd;
   const auto clear = [&](std::span<double> s, const std::array<double, 144>& own) {
     const bool work = s.data() == own.data();
@@ -646,10 +646,23 @@ void select_element_slots(Formation& f) {
     clear(f.K, f.direct ? f.ek : f.kbuf);
     if (!f.direct) std::fill(f.ek.begin(), f.ek.begin() + reach, 0.0);
   }
-  if (f.mass_wanted) std::fill(f.M.begin(), f.M.end(), 0.0);
+  if (f.mass_wanted) {
+    if (mode == 3 || mode == 4) {
+      std::fill(f.M.begin(), f.M.end(), 0.0);
+    } else {
+      clear(f.M, f.mbuf);
+    }
+  }
   if (f.fo(kWDamping) != 0) clear(f.C, f.cbuf);
   if (f.fo(kWFourth) > 0) clear(f.F4, f.fbuf);
-  f.vectors.fill(0.0);
+  // A bar's vectors hold six values each until the expansion, which writes
+  // the rest: six stores of fixed length per vector start faster than one
+  // clear of the whole block.
+  if (f.nd == 6) {
+    for (int v = 0; v < 5; ++v) std::fill_n(f.vectors.begin() + 12 * v, 6, 0.0);
+  } else {
+    f.vectors.fill(0.0);
+  }
   f.T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
   if (f.kind == 3) std::copy(f.tj.begin(), f.tj.begin() + 9, f.T.begin());
 }
@@ -757,19 +770,26 @@ void combine_element_matrices(Formation& f) {
   std::array<double, 144>& ek = f.ek;
   if (f.fo(kWStiffness) == 1) {
     if (mode == 1 || mode == 2) {
-      const double cm = m.CONST[1];
-      if (f.fo(kWConsistent) == 1) {
-        for (int i = 0; i < n2; ++i) ek[i] = cm * f.M[i];
-      } else {
+      const double cm = m.CONST[1], cd = m.CONST[0];
+      const bool consistent = f.fo(kWConsistent) == 1, damping = f.fo(kWDamping) > 0;
+      const bool drag = mode == 2 && f.ctx.drag_tangent_formed;
+      if (!consistent) {
         for (int i = 0; i < nd; ++i) ek[i * (nd + 1)] = cm * f.M[i];
       }
-      if (f.fo(kWDamping) > 0) {
-        for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * f.C[i];
+      // One pass over the terms, added in the order mass, damping, drag,
+      // stiffness; the arrays are read through pointers of their own, as
+      // the stores into ek cannot change them.
+      const double* M = f.M.data();
+      const double* C = f.C.data();
+      const double* D = f.ctx.drag_tangent.data();
+      const double* K = f.K.data();
+      double* e = ek.data();
+      for (int i = 0; i < n2; ++i) {
+        double v = consistent ? cm * M[i] : e[i];
+        if (damping) v += cd * C[i];
+        if (drag) v += cd * D[i];
+        e[i] = v + K[i];
       }
-      if (mode == 2 && f.ctx.drag_tangent_formed) {
-        for (int i = 0; i < n2; ++i) ek[i] += m.CONST[0] * f.ctx.drag_tangent[i];
-      }
-      for (int i = 0; i < n2; ++i) ek[i] += f.K[i];
     } else if (!f.direct) {
       std::copy(f.K.begin(), f.K.begin() + n2, ek.begin());
     }

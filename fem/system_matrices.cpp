@@ -366,6 +366,13 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   // the velocities at the start of the step, not from its own solution.
   const bool drag_tangent =
       c.w1 == 2 && c.fo(kFoStiffness) == 1 && ihyd != 0 && c.fo(kFoNoEffective) != 0;
+  // The loads and the drag tangent read the same kinematics in element axes:
+  // they are turned once.
+  std::array<double, 12> axes_kinematics;
+  if (drag_tangent && l.hydro.state != 0) {
+    axes_kinematics = element_axes_kinematics(l);
+    l.axes_kinematics = &axes_kinematics;
+  }
   if (c.lcons == 0) {
     if (c.w1 != 0) {
       LELMAS(m, out.XM, out.FI, out.CE, unit, IERR);

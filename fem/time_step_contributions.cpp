@@ -22,17 +22,11 @@ double t(std::span<const double> T, int i, int j) {
   return T[(i - 1) + 3 * (j - 1)];
 }
 
-// Relative velocities and water accelerations of both nodes, in element axes.
+// Relative velocities and water accelerations of both nodes, in element
+// axes: the caller's, when it formed them.
 std::array<double, 12> kinematics_in_element_axes(const ElementLoadInput& in) {
-  std::array<double, 12> v{};
-  for (int i = 0; i < 3; ++i) {
-    v[i] = in.vrel1[i];
-    v[3 + i] = in.vrel2[i];
-    v[6 + i] = in.acc1[i];
-    v[9 + i] = in.acc2[i];
-  }
-  TVEC12(v, in.T);
-  return v;
+  if (in.axes_kinematics != nullptr) return *in.axes_kinematics;
+  return element_axes_kinematics(in);
 }
 
 // Morison load per unit length at one node, element axes: inertia times si,
@@ -175,6 +169,18 @@ void drag_derivative(const ElementLoadInput& in, const double* u, std::array<dou
 }
 
 }  // namespace
+
+std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in) {
+  std::array<double, 12> v{};
+  for (int i = 0; i < 3; ++i) {
+    v[i] = in.vrel1[i];
+    v[3 + i] = in.vrel2[i];
+    v[6 + i] = in.acc1[i];
+    v[9 + i] = in.acc2[i];
+  }
+  TVEC12(v, in.T);
+  return v;
+}
 
 void WETFRC(std::span<const double> X1, std::span<const double> X2, double ZS, float& FR1,
             float& FR2, int& state, int /*unit*/, int& IERR) {
@@ -393,12 +399,17 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
     if (ISURF != 4 && sh == 1) A = {1.0, 0.0, 1.0 - 1.0 / xh, 1.0 / xh};
     if (ISURF != 4 && sh == -1) A = {1.0 / (1.0 - xh), -xh / (1.0 - xh), 0.0, 1.0};
     const ConsistentWeights w = consistent_weights(sh, xh);
+    // The weights of the linear shape functions serve every direction of a
+    // bar and the axial one of a beam, the cubic ones a beam's transverse
+    // directions: each set is formed once.
+    const std::array<double, 4> linear{w.lin[0] * L / 6.0, w.lin[1] * L / 6.0,
+                                       w.lin[2] * L / 6.0, w.lin[3] * L / 6.0};
+    std::array<double, 4> cubic = linear;
+    if (in.kind == kElementBeam) {
+      cubic = {w.P[0] * L / 60.0, w.P[4] * L / 60.0, w.P[2] * L / 60.0, w.P[6] * L / 60.0};
+    }
     for (int k = 0; k < 3; ++k) {
-      std::array<double, 4> B{w.lin[0] * L / 6.0, w.lin[1] * L / 6.0, w.lin[2] * L / 6.0,
-                              w.lin[3] * L / 6.0};
-      if (in.kind == kElementBeam && k > 0) {
-        B = {w.P[0] * L / 60.0, w.P[4] * L / 60.0, w.P[2] * L / 60.0, w.P[6] * L / 60.0};
-      }
+      const std::array<double, 4>& B = k > 0 ? cubic : linear;
       for (int a = 0; a < 2; ++a) {
         for (int b = 0; b < 2; ++b) C[k][2 * a + b] = B[2 * a] * A[b] + B[2 * a + 1] * A[2 + b];
       }
@@ -410,7 +421,11 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
   std::array<std::array<double, 9>, 2> J;
   drag_derivative(in, &e[0], J[0]);
   drag_derivative(in, &e[3], J[1]);
-  const std::span<const double> T = in.T;
+  // T in local storage, and the translations' 6 x 6 block formed there
+  // before it goes into D.
+  std::array<double, 9> T;
+  std::copy(in.T.begin(), in.T.begin() + 9, T.begin());
+  std::array<double, 36> Dt;
   for (int b = 0; b < 2; ++b) {
     // J T, then the block of node pair (a, b) in global axes: T^T diag(C) J T.
     std::array<double, 9> JT;
@@ -425,22 +440,32 @@ void morison_drag_tangent(const ElementLoadInput& in, int lumped, int ISURF, std
       for (int q = 0; q < 3; ++q) {
         const double r0 = w0 * JT[3 * q], r1 = w1 * JT[1 + 3 * q], r2 = w2 * JT[2 + 3 * q];
         for (int p = 0; p < 3; ++p) {
-          D[(a * d + p) + n * (b * d + q)] = T[3 * p] * r0 + T[1 + 3 * p] * r1 + T[2 + 3 * p] * r2;
+          Dt[(3 * a + p) + 6 * (3 * b + q)] =
+              T[3 * p] * r0 + T[1 + 3 * p] * r1 + T[2 + 3 * p] * r2;
         }
       }
     }
   }
   // The system matrix is symmetric: the symmetric part of the derivative,
   // over the translations of both nodes.
-  // The translations of a bar are its dofs: the position is the index.
-  const auto at = [&](int i, int j) -> double& {
-    if (d == 3) return D[i + 6 * j];
-    return D[(i / 3) * d + i % 3 + n * ((j / 3) * d + j % 3)];
-  };
   for (int j = 1; j < 6; ++j) {
     for (int i = 0; i < j; ++i) {
-      const double m = 0.5 * (at(i, j) + at(j, i));
-      at(i, j) = at(j, i) = m;
+      const double m = 0.5 * (Dt[i + 6 * j] + Dt[j + 6 * i]);
+      Dt[i + 6 * j] = Dt[j + 6 * i] = m;
+    }
+  }
+  // The translations of a bar are its dofs: the block is its matrix.
+  if (d == 3) {
+    std::copy(Dt.begin(), Dt.end(), D.begin());
+    return;
+  }
+  for (int b = 0; b < 2; ++b) {
+    for (int q = 0; q < 3; ++q) {
+      for (int a = 0; a < 2; ++a) {
+        for (int p = 0; p < 3; ++p) {
+          D[(a * d + p) + n * (b * d + q)] = Dt[(3 * a + p) + 6 * (3 * b + q)];
+        }
+      }
     }
   }
 }
@@ -512,23 +537,22 @@ void EFFELM(int ISKIP, int IDAMPA, int IDAMPB, int ICONS, int METHOD, std::span<
   } else {
     return;
   }
-  std::array<double, 12> w{};
+  // The sums in local storage, in the order of the columns: EV and the
+  // matrices are spans the compiler cannot tell apart.
+  std::array<double, 12> w{}, ev{};
+  std::copy(EV.begin(), EV.begin() + n, ev.begin());
   if (IDAMPA != 0 || IDAMPB != 0) {
-    for (int i = 0; i < n; ++i) w[i] = cu * u[i] + cv * v[i] + ca * a[i];
-    for (int j = 0; j < n; ++j) {
-      const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) EV[i] += C[i + n * j] * wj;
-    }
+    for (int i = 0; i < n; ++i) w[i] = sign * (cu * u[i] + cv * v[i] + ca * a[i]);
+    add_element_matrix_times(C.data(), w.data(), n, ev.data());
   }
   for (int i = 0; i < n; ++i) w[i] = mu * u[i] + mv * v[i] + ma * a[i];
   if (ICONS == 1) {
-    for (int j = 0; j < n; ++j) {
-      const double wj = sign * w[j];
-      for (int i = 0; i < n; ++i) EV[i] += M[i + n * j] * wj;
-    }
+    for (int i = 0; i < n; ++i) w[i] *= sign;
+    add_element_matrix_times(M.data(), w.data(), n, ev.data());
   } else {
-    for (int i = 0; i < n; ++i) EV[i] += sign * M[i] * w[i];
+    for (int i = 0; i < n; ++i) ev[i] += sign * M[i] * w[i];
   }
+  std::copy(ev.begin(), ev.begin() + n, EV.begin());
 }
 
 void DAMART(int NEL, int NDAMP, int NSKEW, const AssemblyTables& tab,

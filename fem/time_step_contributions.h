@@ -51,7 +51,15 @@ struct ElementLoadInput {
   float g = 0.0f;  // acceleration of gravity (environment value 1)
   float s = 1.0f;  // inertia scale (environment value 1 / value 6)
   EndBody body1, body2;
+  // The relative velocities and water accelerations of both nodes in element
+  // axes (element_axes_kinematics of this input), when the caller has formed
+  // them for more than one routine; null: each routine forms them.
+  const std::array<double, 12>* axes_kinematics = nullptr;
 };
+
+// Relative velocities (vrel1, vrel2) and water accelerations (acc1, acc2) of
+// both nodes turned to element axes by T: 12 values in that order.
+std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in);
 
 // Lumped weight/buoyancy into G and Morison load into H at the two nodes.
 // Inertia terms carry the inertia scale; drag is in force units and is not

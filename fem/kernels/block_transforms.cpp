@@ -84,8 +84,11 @@ inline double t_transpose_times(const double* t, const double* p, int a, int c) 
 // block depends on its own input block only, so the blocks are replaced one
 // by one, each upper block also written to its mirror.
 template <int nb>
-void block_congruence(double* k, const double* t) {
+void block_congruence(double* k, const double* tg) {
   constexpr std::ptrdiff_t n = 3 * nb;
+  // T in local storage: the stores into k could otherwise change it.
+  double t[9];
+  for (int i = 0; i < 9; ++i) t[i] = tg[i];
   double p[9];
   for (int bj = 0; bj < nb; ++bj) {
     for (int bi = 0; bi < bj; ++bi) {

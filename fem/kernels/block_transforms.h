@@ -11,6 +11,36 @@
 
 namespace tendra {
 
+namespace block_detail {
+// The sums stay in registers through the columns.
+template <int n>
+inline void add_matrix_times(const double* A, const double* x, double* f) {
+  double s[n];
+#pragma GCC unroll 12
+  for (int i = 0; i < n; ++i) s[i] = f[i];
+  for (int j = 0; j < n; ++j) {
+    const double xj = x[j];
+#pragma GCC unroll 12
+    for (int i = 0; i < n; ++i) s[i] += A[i + n * j] * xj;
+  }
+#pragma GCC unroll 12
+  for (int i = 0; i < n; ++i) f[i] = s[i];
+}
+}  // namespace block_detail
+
+// f(i) += A(i, j) x(j) over j for the n x n element matrix A by columns,
+// added column by column, so that each f(i) takes its terms in the order of
+// j; the sizes of bars and beams, 6 and 12, have loops of fixed length. f
+// must not overlap A or x.
+inline void add_element_matrix_times(const double* A, const double* x, int n, double* f) {
+  if (n == 6) return block_detail::add_matrix_times<6>(A, x, f);
+  if (n == 12) return block_detail::add_matrix_times<12>(A, x, f);
+  for (int j = 0; j < n; ++j) {
+    const double xj = x[j];
+    for (int i = 0; i < n; ++i) f[i] += A[i + n * j] * xj;
+  }
+}
+
 // V(12) := Tb^T V, each group g becoming T^T g. Safe in place.
 void TTVC12(std::span<double> V, std::span<const double> T);
 

@@ -39,19 +39,23 @@ TEST(SolverWorkContents, SetUpAndSolutionDoNotDependOnWhatTheArraysHeld) {
   const WorkFill fills[] = {{-1, -1.0},
                             {std::numeric_limits<std::int32_t>::max(), 1e300},
                             {12345, std::numeric_limits<double>::quiet_NaN()}};
+  // Factorised and solved in one call, or factorised and then solved.
+  const std::vector<std::vector<int>> passes = {{3}, {1, 4}};
   for (const StructureModel& m : models) {
     const std::vector<double> f = m.dof_loads();
     for (int solver : {kSolverSkyline, kSolverSkylineRenumbered, kSolverSparse}) {
-      const DofSolution clean = test::solve_model(m, solver, f);
-      ASSERT_EQ(clean.ierr, 0) << m.name << " solver " << solver;
-      for (const WorkFill& fill : fills) {
-        const DofSolution s = test::solve_model(m, solver, f, 0.0, 1e-12, 0, {3}, fill);
-        ASSERT_EQ(s.ierr, 0) << m.name << " solver " << solver << " fill " << fill.word;
-        EXPECT_EQ(s.meqn, clean.meqn) << m.name << " solver " << solver << " fill " << fill.word;
-        EXPECT_EQ(s.sm, clean.sm) << m.name << " solver " << solver << " fill " << fill.word;
-        EXPECT_EQ(s.u, clean.u) << m.name << " solver " << solver << " fill " << fill.word;
-        EXPECT_EQ(s.nneg, clean.nneg);
-        EXPECT_EQ(s.detlog, clean.detlog);
+      for (const std::vector<int>& iflags : passes) {
+        const DofSolution clean = test::solve_model(m, solver, f, 0.0, 1e-12, 0, iflags);
+        ASSERT_EQ(clean.ierr, 0) << m.name << " solver " << solver;
+        for (const WorkFill& fill : fills) {
+          const DofSolution s = test::solve_model(m, solver, f, 0.0, 1e-12, 0, iflags, fill);
+          ASSERT_EQ(s.ierr, 0) << m.name << " solver " << solver << " fill " << fill.word;
+          EXPECT_EQ(s.meqn, clean.meqn) << m.name << " solver " << solver << " fill " << fill.word;
+          EXPECT_EQ(s.sm, clean.sm) << m.name << " solver " << solver << " fill " << fill.word;
+          EXPECT_EQ(s.u, clean.u) << m.name << " solver " << solver << " fill " << fill.word;
+          EXPECT_EQ(s.nneg, clean.nneg);
+          EXPECT_EQ(s.detlog, clean.detlog);
+        }
       }
     }
   }
