@@ -488,6 +488,78 @@ template <class V, bool Conj>
   }
 }
 
+// The passes q0..q1-1 (spans m, 4m, 16m, ... of one row of len values)
+// taken together, column by column: a column is the R = 4^(q1-q0) values
+// b + k + j*m, j < R, which those passes combine only among themselves. kCol
+// neighbouring columns are copied into buf, taken through every pass there,
+// and written back, to (re, im), or interleaved to out when out is not null;
+// each value thus crosses the memory hierarchy once for all the passes
+// instead of once a pass. The arithmetic of each butterfly is that of
+// pass_in_place, so the results are the same to the bit.
+constexpr long kCol = 16;
+constexpr int kColPasses = 3;
+
+template <class V, bool Conj>
+[[gnu::always_inline]] inline void column_passes(const RowPlan& p, std::size_t q0, std::size_t q1,
+                                                 float* re, float* im, float* out, long len,
+                                                 float* buf) {
+  constexpr long lanes = sizeof(V) / sizeof(float);
+  const long m = p.passes[q0].m;
+  const long R = 1L << (2 * (q1 - q0));
+  float* br = buf;
+  float* bi = buf + (R + 1) * kCol;  // not a multiple of 4 KiB past br
+  for (long b = 0; b < len; b += R * m) {
+    for (long k0 = 0; k0 < m; k0 += kCol) {
+      for (long j = 0; j < R; ++j) {
+        const long at = b + k0 + j * m;
+        std::memcpy(br + j * kCol, re + at, sizeof(float) * kCol);
+        std::memcpy(bi + j * kCol, im + at, sizeof(float) * kCol);
+      }
+      for (std::size_t q = q0; q < q1; ++q) {
+        const long s = p.passes[q].m / m;  // the span in columns' rows
+        const long mq = p.passes[q].m;
+        const float* w = p.tw.data() + p.passes[q].offset;
+        for (long j0 = 0; j0 < R; j0 += 4 * s) {
+          for (long jj = 0; jj < s; ++jj) {
+            const long kt = k0 + jj * m;  // the twiddle index of the column's first value
+            float* pr = br + (j0 + jj) * kCol;
+            float* pi = bi + (j0 + jj) * kCol;
+            const long step = s * kCol;
+#pragma GCC unroll 4
+            for (long c = 0; c < kCol; c += lanes) {
+              const float* wk = w + kt + c;
+              const V t[6] = {vload<V>(wk),          vload<V>(wk + mq),     vload<V>(wk + 2 * mq),
+                              vload<V>(wk + 3 * mq), vload<V>(wk + 4 * mq), vload<V>(wk + 5 * mq)};
+              V r[4] = {vload<V>(pr + c), vload<V>(pr + step + c), vload<V>(pr + 2 * step + c),
+                        vload<V>(pr + 3 * step + c)};
+              V i[4] = {vload<V>(pi + c), vload<V>(pi + step + c), vload<V>(pi + 2 * step + c),
+                        vload<V>(pi + 3 * step + c)};
+              radix4<V, Conj>(r, i, t);
+              for (long l = 0; l < 4; ++l) {
+                vstore<V>(pr + l * step + c, r[l]);
+                vstore<V>(pi + l * step + c, i[l]);
+              }
+            }
+          }
+        }
+      }
+      for (long j = 0; j < R; ++j) {
+        const long at = b + k0 + j * m;
+        if (out != nullptr) {
+#pragma GCC unroll 4
+          for (long c = 0; c < kCol; c += lanes) {
+            store_interleaved<V>(out + 2 * (at + c), vload<V>(br + j * kCol + c),
+                                 vload<V>(bi + j * kCol + c));
+          }
+        } else {
+          std::memcpy(re + at, br + j * kCol, sizeof(float) * kCol);
+          std::memcpy(im + at, bi + j * kCol, sizeof(float) * kCol);
+        }
+      }
+    }
+  }
+}
+
 // The imaginary parts start this many floats past the real ones' end: were
 // they a multiple of 4 KiB apart, loads of one would wait on stores to the
 // other at the same page offset.
@@ -521,15 +593,76 @@ template <class V, bool Conj>
     }
     return;
   }
-  for (std::size_t q = last_block; q + 1 < p.passes.size(); ++q) {
-    pass_in_place<V, Conj>(re, im, n, p.passes[q].m, p.tw.data() + p.passes[q].offset);
+  const std::size_t left = p.passes.size() - last_block;
+  if (left == 1) {
+    // After the groups every span is at least 8 values, a whole vector.
+    const RowPass& q = p.passes.back();
+    pass_out<V, Conj>(re, im, d, q.m, p.tw.data() + q.offset);
+    return;
   }
-  // After the groups every span is at least 8 values, a whole vector.
-  const RowPass& q = p.passes.back();
-  pass_out<V, Conj>(re, im, d, q.m, p.tw.data() + q.offset);
+  // The passes beyond a block, in as few column stages of at most
+  // kColPasses passes as there can be, the last one writing d. Their spans
+  // are above kBlock/4, whole multiples of kCol.
+  alignas(64) float buf[(2 * (1L << (2 * kColPasses)) + 1) * kCol];
+  const std::size_t stages = (left + kColPasses - 1) / kColPasses;
+  std::size_t q = last_block;
+  for (std::size_t st = 0; st < stages; ++st) {
+    const std::size_t count = (left - (q - last_block)) / (stages - st);
+    column_passes<V, Conj>(p, q, q + count, re, im, st + 1 == stages ? d : nullptr, n, buf);
+    q += count;
+  }
+}
+
+// The lanes of v put in reverse order.
+template <class V>
+[[gnu::always_inline]] inline void reverse_lanes(V& v) {
+  if constexpr (sizeof(V) / sizeof(float) == 8) {
+    v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+  } else {
+    v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+  }
+}
+
+// The real-data fix-up of rfixup for the pairs (k, h-k) of the row z,
+// k = 1, 2, ... in vectors of V for as long as a vector's values and their
+// partners lie apart; the same arithmetic as its single-value loop. Returns
+// the first k left to that loop.
+template <class V>
+[[gnu::always_inline]] inline long fixup_pairs(float* z, long h, const float* rtw, float c,
+                                               float yi_sign, float esign) {
+  constexpr long lanes = sizeof(V) / sizeof(float);
+  long k = 1;
+  for (; k + lanes - 1 < h - (k + lanes - 1); k += lanes) {
+    float* a = z + 2 * k;
+    float* b = z + 2 * (h - k - lanes + 1);
+    V er, ei, ar, ai, br, bi;
+    load_split<V>(rtw + 2 * k, er, ei);
+    load_split<V>(a, ar, ai);
+    load_split<V>(b, br, bi);
+    reverse_lanes(br);
+    reverse_lanes(bi);
+    ei = esign * ei;
+    const V yr = 0.5f * (1.0f - yi_sign * ei);
+    const V yi = 0.5f * yi_sign * er;
+    const V dr = ar - br;
+    const V di = ai + bi;
+    const V tr = yr * dr - yi * di;
+    const V ti = yr * di + yi * dr;
+    V nbr = (br + tr) * c;
+    V nbi = (bi - ti) * c;
+    reverse_lanes(nbr);
+    reverse_lanes(nbi);
+    store_interleaved<V>(a, (ar - tr) * c, (ai - ti) * c);
+    store_interleaved<V>(b, nbr, nbi);
+  }
+  return k;
 }
 
 #pragma GCC diagnostic pop
+
+long fixup_pairs_base(float* z, long h, const float* rtw, float c, float yi_sign, float esign) {
+  return fixup_pairs<Vec4>(z, h, rtw, c, yi_sign, esign);
+}
 
 void row_fft_base(const RowPlan& p, float* d, float* work, float scale, bool conj) {
   if (conj) {
@@ -551,6 +684,11 @@ __attribute__((target("avx"))) void row_fft_avx(const RowPlan& p, float* d, floa
   }
 }
 
+__attribute__((target("avx"))) long fixup_pairs_avx(float* z, long h, const float* rtw, float c,
+                                                    float yi_sign, float esign) {
+  return fixup_pairs<Vec8>(z, h, rtw, c, yi_sign, esign);
+}
+
 bool has_avx() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx");
@@ -562,8 +700,13 @@ bool has_avx() {
 void rows_fft(float* d, long n, long nrows, long ntrue, int isign) {
   const RowPlan& p = row_plan(n);
   thread_local std::vector<float> work;
-  const std::size_t size = 2 * static_cast<std::size_t>(n) + kImagPad;
+  // Room to start the real parts on a cache line, so that the column stages
+  // read whole lines.
+  constexpr std::size_t line = 64 / sizeof(float);
+  const std::size_t size = 2 * static_cast<std::size_t>(n) + kImagPad + line;
   if (work.size() < size) work.resize(size);
+  float* w = work.data();
+  w += (line - (reinterpret_cast<std::uintptr_t>(w) / sizeof(float)) % line) % line;
   const float scale = 1.0f / std::sqrt(static_cast<float>(ntrue));
 #if defined(__x86_64__) || defined(__i386__)
   static const bool avx = has_avx();
@@ -571,7 +714,7 @@ void rows_fft(float* d, long n, long nrows, long ntrue, int isign) {
 #else
   auto run = row_fft_base;
 #endif
-  for (long r = 0; r < nrows; ++r) run(p, d + 2 * r * n, work.data(), scale, isign < 0);
+  for (long r = 0; r < nrows; ++r) run(p, d + 2 * r * n, w, scale, isign < 0);
 }
 
 // Cooley-Tukey passes from bit-reversed to natural order along the middle
@@ -647,6 +790,12 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform, const float* rtw
   const float yi_sign = static_cast<float>(2 * iform + 1);
   const float esign = isign < 1 ? -1.0f : 1.0f;
   const long rowlen = iform == 0 ? h + 1 : h;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx = has_avx();
+  auto pairs = avx ? fixup_pairs_avx : fixup_pairs_base;
+#else
+  auto pairs = fixup_pairs_base;
+#endif
   for (long r = 0; r < nrem; ++r) {
     float* z = d + 2 * r * rowlen;
     if (iform == 0) {
@@ -657,7 +806,7 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform, const float* rtw
       z[2 * h] = re - im;
       z[2 * h + 1] = 0.0f;
     }
-    for (long k = 1; k <= h / 2; ++k) {
+    for (long k = pairs(z, h, rtw, c, yi_sign, esign); k <= h / 2; ++k) {
       const float er = rtw[2 * k];
       const float ei = esign * rtw[2 * k + 1];
       // Y = (1 + yi_sign*i*e)/2
