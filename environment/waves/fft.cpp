@@ -123,14 +123,16 @@ PassConstants pass_constants(long M, int isign) {
 // bit-reversed order into split real and imaginary arrays, the first two or
 // three passes done on each gathered group of 8 or 16 values; the radix-4
 // passes then run over whole vectors of values, those that fit in a block
-// of kBlock values block by block while it is in cache, and the last pass
-// writes the row back interleaved. Twiddles come from tables of exactly
-// rounded roots of unity made once per length.
+// of kBlock values block by block while it is in cache (on long rows each
+// block as soon as it is gathered), those beyond a block column by column
+// (column_passes), and the last pass writes the row back interleaved.
+// Twiddles come from tables of exactly rounded roots of unity made once per
+// length.
 
 using Vec4 = float __attribute__((vector_size(16)));
 using Vec8 = float __attribute__((vector_size(32)));
 
-constexpr long kBlock = 1L << 13;
+constexpr long kBlock = 1L << 12;
 
 // The vector routines below are all inlined into the two row transforms of
 // this file, so the ABI of passing 32-byte vectors between routines, which
@@ -398,15 +400,17 @@ template <class V, bool Conj, long g, long m>
 // groups of g values and taken through the passes inside each group. The
 // lanes of V take the groups whose first source values are consecutive, so
 // that both the loads (L values of x) and the stores (a whole group) are
-// contiguous.
+// contiguous: L groups from the group t0 on, then L from t0 + tstep, and so
+// on.
 template <class V, bool Conj, long g>
 [[gnu::always_inline]] inline void gather_groups(const RowPlan& p, const float* x, float* re,
-                                                 float* im, float scale) {
+                                                 float* im, float scale, long t0 = 0,
+                                                 long tstep = sizeof(V) / sizeof(float)) {
   constexpr long lanes = sizeof(V) / sizeof(float);
   const long step = p.n / g;
   const long groups = p.n / g;
   const float* tw = p.tw.data();
-  for (long t = 0; t < groups; t += lanes) {
+  for (long t = t0; t < groups; t += tstep) {
     V r[g], i[g];
 #pragma GCC unroll 16
     for (long j = 0; j < g; ++j) {
@@ -573,17 +577,37 @@ template <class V, bool Conj>
   const long g = 1L << p.gbits;
   float* re = work;
   float* im = work + n + kImagPad;
+  constexpr long lanes = sizeof(V) / sizeof(float);
   const long block = std::min(n, kBlock);
-  gather<V, Conj>(p, d, re, im, scale);
   std::size_t first_whole = 0;  // the first pass over the whole row
   while (first_whole < p.passes.size() && 4 * p.passes[first_whole].m <= g) ++first_whole;
   std::size_t last_block = first_whole;
   while (last_block + 1 < p.passes.size() && 4 * p.passes[last_block].m <= block) ++last_block;
-  for (long c = 0; c < n; c += block) {
+  const auto block_passes = [&](long c) {
     for (std::size_t q = first_whole; q < last_block; ++q) {
       pass_in_place<V, Conj>(re + c, im + c, block, p.passes[q].m,
                              p.tw.data() + p.passes[q].offset);
     }
+  };
+  const long nblocks = n / block;
+  if (nblocks >= lanes && g >= 8) {
+    // Block c holds the groups t with t mod nblocks = c bit-reversed, so
+    // each gathering of the groups t = a..a+L-1 (mod nblocks) completes L
+    // blocks, taken through their passes while they are still in cache.
+    const int bbits = log2_exact(nblocks);
+    for (long a = 0; a < nblocks; a += lanes) {
+      if (g == 8) {
+        gather_groups<V, Conj, 8>(p, d, re, im, scale, a, nblocks);
+      } else {
+        gather_groups<V, Conj, 16>(p, d, re, im, scale, a, nblocks);
+      }
+      for (long l = 0; l < lanes; ++l) {
+        block_passes(block * reverse_bits(static_cast<std::uint32_t>(a + l), bbits));
+      }
+    }
+  } else {
+    gather<V, Conj>(p, d, re, im, scale);
+    for (long c = 0; c < n; c += block) block_passes(c);
   }
   if (last_block == p.passes.size()) {
     // Every pass was inside the groups.
