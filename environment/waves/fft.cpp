@@ -123,14 +123,16 @@ PassConstants pass_constants(long M, int isign) {
 // bit-reversed order into split real and imaginary arrays, the first two or
 // three passes done on each gathered group of 8 or 16 values; the radix-4
 // passes then run over whole vectors of values, those that fit in a block
-// of kBlock values block by block while it is in cache, and the last pass
-// writes the row back interleaved. Twiddles come from tables of exactly
-// rounded roots of unity made once per length.
+// of kBlock values block by block while it is in cache (on long rows each
+// block as soon as it is gathered), those beyond a block column by column
+// (column_passes), and the last pass writes the row back interleaved.
+// Twiddles come from tables of exactly rounded roots of unity made once per
+// length.
 
 using Vec4 = float __attribute__((vector_size(16)));
 using Vec8 = float __attribute__((vector_size(32)));
 
-constexpr long kBlock = 1L << 13;
+constexpr long kBlock = 1L << 12;
 
 // The vector routines below are all inlined into the two row transforms of
 // this file, so the ABI of passing 32-byte vectors between routines, which
@@ -398,15 +400,17 @@ template <class V, bool Conj, long g, long m>
 // groups of g values and taken through the passes inside each group. The
 // lanes of V take the groups whose first source values are consecutive, so
 // that both the loads (L values of x) and the stores (a whole group) are
-// contiguous.
+// contiguous: L groups from the group t0 on, then L from t0 + tstep, and so
+// on.
 template <class V, bool Conj, long g>
 [[gnu::always_inline]] inline void gather_groups(const RowPlan& p, const float* x, float* re,
-                                                 float* im, float scale) {
+                                                 float* im, float scale, long t0 = 0,
+                                                 long tstep = sizeof(V) / sizeof(float)) {
   constexpr long lanes = sizeof(V) / sizeof(float);
   const long step = p.n / g;
   const long groups = p.n / g;
   const float* tw = p.tw.data();
-  for (long t = 0; t < groups; t += lanes) {
+  for (long t = t0; t < groups; t += tstep) {
     V r[g], i[g];
 #pragma GCC unroll 16
     for (long j = 0; j < g; ++j) {
@@ -488,6 +492,78 @@ template <class V, bool Conj>
   }
 }
 
+// The passes q0..q1-1 (spans m, 4m, 16m, ... of one row of len values)
+// taken together, column by column: a column is the R = 4^(q1-q0) values
+// b + k + j*m, j < R, which those passes combine only among themselves. kCol
+// neighbouring columns are copied into buf, taken through every pass there,
+// and written back, to (re, im), or interleaved to out when out is not null;
+// each value thus crosses the memory hierarchy once for all the passes
+// instead of once a pass. The arithmetic of each butterfly is that of
+// pass_in_place, so the results are the same to the bit.
+constexpr long kCol = 16;
+constexpr int kColPasses = 3;
+
+template <class V, bool Conj>
+[[gnu::always_inline]] inline void column_passes(const RowPlan& p, std::size_t q0, std::size_t q1,
+                                                 float* re, float* im, float* out, long len,
+                                                 float* buf) {
+  constexpr long lanes = sizeof(V) / sizeof(float);
+  const long m = p.passes[q0].m;
+  const long R = 1L << (2 * (q1 - q0));
+  float* br = buf;
+  float* bi = buf + (R + 1) * kCol;  // not a multiple of 4 KiB past br
+  for (long b = 0; b < len; b += R * m) {
+    for (long k0 = 0; k0 < m; k0 += kCol) {
+      for (long j = 0; j < R; ++j) {
+        const long at = b + k0 + j * m;
+        std::memcpy(br + j * kCol, re + at, sizeof(float) * kCol);
+        std::memcpy(bi + j * kCol, im + at, sizeof(float) * kCol);
+      }
+      for (std::size_t q = q0; q < q1; ++q) {
+        const long s = p.passes[q].m / m;  // the span in columns' rows
+        const long mq = p.passes[q].m;
+        const float* w = p.tw.data() + p.passes[q].offset;
+        for (long j0 = 0; j0 < R; j0 += 4 * s) {
+          for (long jj = 0; jj < s; ++jj) {
+            const long kt = k0 + jj * m;  // the twiddle index of the column's first value
+            float* pr = br + (j0 + jj) * kCol;
+            float* pi = bi + (j0 + jj) * kCol;
+            const long step = s * kCol;
+#pragma GCC unroll 4
+            for (long c = 0; c < kCol; c += lanes) {
+              const float* wk = w + kt + c;
+              const V t[6] = {vload<V>(wk),          vload<V>(wk + mq),     vload<V>(wk + 2 * mq),
+                              vload<V>(wk + 3 * mq), vload<V>(wk + 4 * mq), vload<V>(wk + 5 * mq)};
+              V r[4] = {vload<V>(pr + c), vload<V>(pr + step + c), vload<V>(pr + 2 * step + c),
+                        vload<V>(pr + 3 * step + c)};
+              V i[4] = {vload<V>(pi + c), vload<V>(pi + step + c), vload<V>(pi + 2 * step + c),
+                        vload<V>(pi + 3 * step + c)};
+              radix4<V, Conj>(r, i, t);
+              for (long l = 0; l < 4; ++l) {
+                vstore<V>(pr + l * step + c, r[l]);
+                vstore<V>(pi + l * step + c, i[l]);
+              }
+            }
+          }
+        }
+      }
+      for (long j = 0; j < R; ++j) {
+        const long at = b + k0 + j * m;
+        if (out != nullptr) {
+#pragma GCC unroll 4
+          for (long c = 0; c < kCol; c += lanes) {
+            store_interleaved<V>(out + 2 * (at + c), vload<V>(br + j * kCol + c),
+                                 vload<V>(bi + j * kCol + c));
+          }
+        } else {
+          std::memcpy(re + at, br + j * kCol, sizeof(float) * kCol);
+          std::memcpy(im + at, bi + j * kCol, sizeof(float) * kCol);
+        }
+      }
+    }
+  }
+}
+
 // The imaginary parts start this many floats past the real ones' end: were
 // they a multiple of 4 KiB apart, loads of one would wait on stores to the
 // other at the same page offset.
@@ -501,17 +577,37 @@ template <class V, bool Conj>
   const long g = 1L << p.gbits;
   float* re = work;
   float* im = work + n + kImagPad;
+  constexpr long lanes = sizeof(V) / sizeof(float);
   const long block = std::min(n, kBlock);
-  gather<V, Conj>(p, d, re, im, scale);
   std::size_t first_whole = 0;  // the first pass over the whole row
   while (first_whole < p.passes.size() && 4 * p.passes[first_whole].m <= g) ++first_whole;
   std::size_t last_block = first_whole;
   while (last_block + 1 < p.passes.size() && 4 * p.passes[last_block].m <= block) ++last_block;
-  for (long c = 0; c < n; c += block) {
+  const auto block_passes = [&](long c) {
     for (std::size_t q = first_whole; q < last_block; ++q) {
       pass_in_place<V, Conj>(re + c, im + c, block, p.passes[q].m,
                              p.tw.data() + p.passes[q].offset);
     }
+  };
+  const long nblocks = n / block;
+  if (nblocks >= lanes && g >= 8) {
+    // Block c holds the groups t with t mod nblocks = c bit-reversed, so
+    // each gathering of the groups t = a..a+L-1 (mod nblocks) completes L
+    // blocks, taken through their passes while they are still in cache.
+    const int bbits = log2_exact(nblocks);
+    for (long a = 0; a < nblocks; a += lanes) {
+      if (g == 8) {
+        gather_groups<V, Conj, 8>(p, d, re, im, scale, a, nblocks);
+      } else {
+        gather_groups<V, Conj, 16>(p, d, re, im, scale, a, nblocks);
+      }
+      for (long l = 0; l < lanes; ++l) {
+        block_passes(block * reverse_bits(static_cast<std::uint32_t>(a + l), bbits));
+      }
+    }
+  } else {
+    gather<V, Conj>(p, d, re, im, scale);
+    for (long c = 0; c < n; c += block) block_passes(c);
   }
   if (last_block == p.passes.size()) {
     // Every pass was inside the groups.
@@ -521,15 +617,76 @@ template <class V, bool Conj>
     }
     return;
   }
-  for (std::size_t q = last_block; q + 1 < p.passes.size(); ++q) {
-    pass_in_place<V, Conj>(re, im, n, p.passes[q].m, p.tw.data() + p.passes[q].offset);
+  const std::size_t left = p.passes.size() - last_block;
+  if (left == 1) {
+    // After the groups every span is at least 8 values, a whole vector.
+    const RowPass& q = p.passes.back();
+    pass_out<V, Conj>(re, im, d, q.m, p.tw.data() + q.offset);
+    return;
   }
-  // After the groups every span is at least 8 values, a whole vector.
-  const RowPass& q = p.passes.back();
-  pass_out<V, Conj>(re, im, d, q.m, p.tw.data() + q.offset);
+  // The passes beyond a block, in as few column stages of at most
+  // kColPasses passes as there can be, the last one writing d. Their spans
+  // are above kBlock/4, whole multiples of kCol.
+  alignas(64) float buf[(2 * (1L << (2 * kColPasses)) + 1) * kCol];
+  const std::size_t stages = (left + kColPasses - 1) / kColPasses;
+  std::size_t q = last_block;
+  for (std::size_t st = 0; st < stages; ++st) {
+    const std::size_t count = (left - (q - last_block)) / (stages - st);
+    column_passes<V, Conj>(p, q, q + count, re, im, st + 1 == stages ? d : nullptr, n, buf);
+    q += count;
+  }
+}
+
+// The lanes of v put in reverse order.
+template <class V>
+[[gnu::always_inline]] inline void reverse_lanes(V& v) {
+  if constexpr (sizeof(V) / sizeof(float) == 8) {
+    v = __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+  } else {
+    v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+  }
+}
+
+// The real-data fix-up of rfixup for the pairs (k, h-k) of the row z,
+// k = 1, 2, ... in vectors of V for as long as a vector's values and their
+// partners lie apart; the same arithmetic as its single-value loop. Returns
+// the first k left to that loop.
+template <class V>
+[[gnu::always_inline]] inline long fixup_pairs(float* z, long h, const float* rtw, float c,
+                                               float yi_sign, float esign) {
+  constexpr long lanes = sizeof(V) / sizeof(float);
+  long k = 1;
+  for (; k + lanes - 1 < h - (k + lanes - 1); k += lanes) {
+    float* a = z + 2 * k;
+    float* b = z + 2 * (h - k - lanes + 1);
+    V er, ei, ar, ai, br, bi;
+    load_split<V>(rtw + 2 * k, er, ei);
+    load_split<V>(a, ar, ai);
+    load_split<V>(b, br, bi);
+    reverse_lanes(br);
+    reverse_lanes(bi);
+    ei = esign * ei;
+    const V yr = 0.5f * (1.0f - yi_sign * ei);
+    const V yi = 0.5f * yi_sign * er;
+    const V dr = ar - br;
+    const V di = ai + bi;
+    const V tr = yr * dr - yi * di;
+    const V ti = yr * di + yi * dr;
+    V nbr = (br + tr) * c;
+    V nbi = (bi - ti) * c;
+    reverse_lanes(nbr);
+    reverse_lanes(nbi);
+    store_interleaved<V>(a, (ar - tr) * c, (ai - ti) * c);
+    store_interleaved<V>(b, nbr, nbi);
+  }
+  return k;
 }
 
 #pragma GCC diagnostic pop
+
+long fixup_pairs_base(float* z, long h, const float* rtw, float c, float yi_sign, float esign) {
+  return fixup_pairs<Vec4>(z, h, rtw, c, yi_sign, esign);
+}
 
 void row_fft_base(const RowPlan& p, float* d, float* work, float scale, bool conj) {
   if (conj) {
@@ -551,6 +708,11 @@ __attribute__((target("avx"))) void row_fft_avx(const RowPlan& p, float* d, floa
   }
 }
 
+__attribute__((target("avx"))) long fixup_pairs_avx(float* z, long h, const float* rtw, float c,
+                                                    float yi_sign, float esign) {
+  return fixup_pairs<Vec8>(z, h, rtw, c, yi_sign, esign);
+}
+
 bool has_avx() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx");
@@ -562,8 +724,13 @@ bool has_avx() {
 void rows_fft(float* d, long n, long nrows, long ntrue, int isign) {
   const RowPlan& p = row_plan(n);
   thread_local std::vector<float> work;
-  const std::size_t size = 2 * static_cast<std::size_t>(n) + kImagPad;
+  // Room to start the real parts on a cache line, so that the column stages
+  // read whole lines.
+  constexpr std::size_t line = 64 / sizeof(float);
+  const std::size_t size = 2 * static_cast<std::size_t>(n) + kImagPad + line;
   if (work.size() < size) work.resize(size);
+  float* w = work.data();
+  w += (line - (reinterpret_cast<std::uintptr_t>(w) / sizeof(float)) % line) % line;
   const float scale = 1.0f / std::sqrt(static_cast<float>(ntrue));
 #if defined(__x86_64__) || defined(__i386__)
   static const bool avx = has_avx();
@@ -571,7 +738,7 @@ void rows_fft(float* d, long n, long nrows, long ntrue, int isign) {
 #else
   auto run = row_fft_base;
 #endif
-  for (long r = 0; r < nrows; ++r) run(p, d + 2 * r * n, work.data(), scale, isign < 0);
+  for (long r = 0; r < nrows; ++r) run(p, d + 2 * r * n, w, scale, isign < 0);
 }
 
 // Cooley-Tukey passes from bit-reversed to natural order along the middle
@@ -647,6 +814,12 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform, const float* rtw
   const float yi_sign = static_cast<float>(2 * iform + 1);
   const float esign = isign < 1 ? -1.0f : 1.0f;
   const long rowlen = iform == 0 ? h + 1 : h;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool avx = has_avx();
+  auto pairs = avx ? fixup_pairs_avx : fixup_pairs_base;
+#else
+  auto pairs = fixup_pairs_base;
+#endif
   for (long r = 0; r < nrem; ++r) {
     float* z = d + 2 * r * rowlen;
     if (iform == 0) {
@@ -657,7 +830,7 @@ void rfixup(float* d, long n1, long nrem, int isign, int iform, const float* rtw
       z[2 * h] = re - im;
       z[2 * h + 1] = 0.0f;
     }
-    for (long k = 1; k <= h / 2; ++k) {
+    for (long k = pairs(z, h, rtw, c, yi_sign, esign); k <= h / 2; ++k) {
       const float er = rtw[2 * k];
       const float ei = esign * rtw[2 * k + 1];
       // Y = (1 + yi_sign*i*e)/2
