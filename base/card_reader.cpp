@@ -39,6 +39,10 @@ struct CardReaderState {
   // binary bytes cannot keep a run writing messages.
   int bad_cards = 0;
   bool abandoned = false;
+  // Lines read from the input unit since it was last set, and whether a
+  // line of the current card ran past the last column with more than blanks.
+  long long lines = 0;
+  bool cut = false;
 };
 
 constexpr int kMaxBadCardsInRow = 100;
@@ -80,6 +84,11 @@ bool read_card_line() {
   std::string line;
   const int ios = unit_read(s.opt[2], line);
   if (ios != 0) return false;
+  ++s.lines;
+  if (line.size() > kCardColumns &&
+      line.find_first_not_of(" \t\r", kCardColumns) != std::string::npos) {
+    s.cut = true;
+  }
   const std::size_t n = std::min<std::size_t>(line.size(), kCardColumns);
   std::copy_n(line.begin(), n, s.card.begin());
   return true;
@@ -108,6 +117,7 @@ void next_card() {
   end_of_data() = 0;
   status() = 0;
   for (;;) {
+    reader().cut = false;
     if (!read_card_line()) {
       FRDEND();
       return;
@@ -129,6 +139,7 @@ void card_reader_reset() {
 
 void FRDSET(int k, int value) {
   if (k >= 1 && k <= 6) reader().opt[k - 1] = value;
+  if (k == 3) reader().lines = 0;
 }
 
 void FRDGET(int k, std::int32_t& value) {
@@ -190,6 +201,14 @@ int FRDSTA() {
 
 bool FRDEOF() {
   return status() == kFreadEndOfFile;
+}
+
+long long frd_lines_read() {
+  return reader().lines;
+}
+
+bool frd_card_cut() {
+  return reader().cut;
 }
 
 void NXTITM(int& flag) {

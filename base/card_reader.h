@@ -71,6 +71,16 @@ int FRDSTA();
 // True when the status is -10000 (end of file met).
 bool FRDEOF();
 
+// Lines read from the input unit (comment and continuation lines included)
+// since setting 3 was last set: after NXTCRD, the line number of the card
+// (or of its last continuation line) in a file read from its start.
+long long frd_lines_read();
+
+// True when a line of the current card, or a continuation line read since,
+// held more than blanks past column 260: those characters are not on the
+// card, so a reader that must see the whole line refuses it.
+bool frd_card_cut();
+
 // Positions the reader on the next item. flag in: 1 honours the switches of
 // "/", "&" and "$"; any other value treats all three as special. flag out:
 // 1 an item begins at the item position, 0 absent (a "/" or the card is

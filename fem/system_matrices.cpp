@@ -333,7 +333,9 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   m.factors = {in.CPAR[35], in.CPAR[36], in.CPAR[37]};
 
   ElementLoadInput l = flow_load_input(in, out, kind, c.rho);
-  l.model = in.load_model;
+  // The cross-section's type code selects the load model: CRS1 and CRS0
+  // load across the flow, CRS2 in its two normal directions apart.
+  l.model = c.type;
   l.length = L;
   l.fk_area = in.HYD[3];
   l.weight = in.HYD[21];

@@ -63,7 +63,6 @@ struct SysmatInput {
   std::span<const double> CPAR;  // CCOEFF array: k1..k6, alpha 24, beta 25, local factors 36-38
   std::span<const std::int32_t> WCTRL;  // regular-wave control words
   std::span<const float> WPAR;          // regular-wave parameters
-  int load_model = 1;                   // hydrodynamic load model of the element's property
   int ncur = 0;                         // current profile number (net elements)
   float current_factor = 1.0f;          // factor on the current at the crossing sections' points
   std::span<const std::int32_t> CRS5N;  // CRS5 counts NOB, NSUB, NROLL, NDFS

@@ -116,8 +116,10 @@ void CNTUPD(int ISEL, int NSURF, const ContactTables& t, std::span<double> REC, 
             // A connector element has no segment and no contact radius.
             const int seg = t.IASNC[e - 1];
             if (seg < 1) continue;
+            // The roller touches the line's outer surface: the radius of the
+            // external area (word 4; word 5 is the bore's area).
             const float r =
-                std::sqrt(t.RASEDA[static_cast<std::size_t>(seg - 1) * t.NRDATS + 4] / kPi);
+                std::sqrt(t.RASEDA[static_cast<std::size_t>(seg - 1) * t.NRDATS + 3] / kPi);
             bool all = true;
             int rpos = rstart;
             for (int i = 1; i <= m; ++i) {

@@ -127,6 +127,21 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
     NXTCRD();
   };
   if (FRDSTA() != 0) return finish(-3, 7020);
+  // A line of the seafloor file cut at the card's last column would give the
+  // values past the cut as 0, a wrong seabed without a word: it is refused.
+  const auto cut_line = [&] {
+    if (!frd_card_cut()) return false;
+    const std::string where = "*** ERROR in 3D bottom geometry file " + trimmed + ", line " +
+                              std::to_string(frd_lines_read()) + ":";
+    const std::string why = "    the line is longer than " + std::to_string(kCardColumns) +
+                            " characters; continue a grid row on the next line after an \"&\"";
+    unit_write(term, where);
+    unit_write(term, why);
+    unit_flush(term);
+    put(unit, Line().A(where));
+    put(unit, Line().A(why));
+    return true;
+  };
 
   int ierr = 0;
   OPNFIL(trimmed, fu, kOpenReadOnly, kAccessSequential, kFormFormatted, 0, 0, 0, 0, ierr);
@@ -168,7 +183,7 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
   float dgy = 0.0F;
   FRDIN2(ngx, ngy);
   FRDRE6(xmin, xmax, ymin, ymax, dgx, dgy);
-  if (FRDSTA() != 0) return finish(-3, 7020);
+  if (cut_line() || FRDSTA() != 0) return finish(-3, 7020);
   const auto cells = [](float lo, float hi, float d) -> std::int64_t {
     const double c = std::nearbyint((static_cast<double>(hi) - lo) / d);
     return std::abs(c) < 1.0e9 ? static_cast<std::int64_t>(c) + 1 : 0;
@@ -198,7 +213,7 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
   NXTCRD();
   float loc[3] = {0.0F, 0.0F, 0.0F};
   FRDRE3(loc[0], loc[1], loc[2]);
-  if (FRDSTA() != 0) return finish(-3, 7020);
+  if (cut_line() || FRDSTA() != 0) return finish(-3, 7020);
   unit_write(unit, "");
   put(unit, Line().X(3).A("Local reference system"));
   put(unit, Line().X(3).A("in bottom coordinate system......:"));
@@ -224,7 +239,7 @@ void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR) {
       smallest = std::min(smallest, v);
       largest = std::max(largest, v);
     }
-    if (FRDSTA() != 0) return finish(-3, 7020);
+    if (cut_line() || FRDSTA() != 0) return finish(-3, 7020);
   }
 
   unit_write(unit, "");

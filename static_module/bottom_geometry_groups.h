@@ -24,7 +24,8 @@ void LOSGB8(std::span<std::int32_t> INTINP, int& ipint, int unit, int& IERR);
 // checks the grid and defines arrays 335 to 337. The card reader reads the
 // input file again on return, with the next identifier card current, and
 // the seafloor file is closed on every path. IERR as the failure table:
-// -2 (7010) no file, -3 (7020) card reader, -8 (7050) inconsistent grid or
+// -2 (7010) no file, -3 (7020) card reader or a line of the file longer
+// than the card (refused with its line number), -8 (7050) inconsistent grid or
 // a spacing that is not a whole number of hundredths, -6 (337) close, -5
 // (array number) definition.
 void LOSGB9(std::span<std::int32_t> IWA, int unit, int& IERR);

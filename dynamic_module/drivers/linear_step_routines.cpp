@@ -311,7 +311,10 @@ bool linstep_property_table(LinearPasses& r, int& IERR) {
       return linstep_pass_failed(r, IERR);
     }
     std::int32_t* p = r.S->prop.data() + 6 * s;
-    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11], p[5] = 1;
+    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2], p[3] = rec[10], p[4] = rec[11];
+    // The load model: the two-axis CRS2 loads its normal directions apart,
+    // every other cross section across the flow.
+    p[5] = rec[12] == 2 ? 2 : 1;
   }
   // A connector's loads find its attached element in the attachment table.
   const std::size_t slots =

@@ -727,6 +727,15 @@ bool read_database_vessel(ModelDatabaseRead& r, int k, int tbody) {
                       .F(body[2], 10, 2)
                       .F(heading / 0.017453292, 10, 2));
   for (float& d : dirs) d = static_cast<float>(d * kInpDegToRad + heading);
+  // Motions from the transfer functions are those of their own reference
+  // point, at the height ZG of their data: the vessel's nodes turn about it.
+  // Motions given in the input or read from a file keep the vessel origin.
+  const bool from_transfer = (r.IANAL == 2 && r.INDTRA == 2) ||
+                             (r.IANAL == 3 && (r.INDTRA == 1 || r.INDTRA == 2));
+  if (from_transfer) {
+    if (!r.file_word(T, 1, "TRANSFER FUNCTION REFERENCE POSITION")) return false;
+    body[2] = static_cast<double>(r.a.reals(T)[0]);
+  }
 
   const int target = 89 + k;
   if (target > 99) {

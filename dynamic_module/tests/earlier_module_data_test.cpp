@@ -494,8 +494,9 @@ TEST_F(ModelReaders, ModifiedTimeStepIsPrintedWithTheOldAndNewValues) {
 TEST_F(ModelReaders, RegularAnalysisTakesTheWaveAndTheVesselMotionFromTheDatabase) {
   DynamicStart d(example_job(), regular_run());
   ASSERT_EQ(d.sysfil(2), 0) << d.listing();
-  // The vessel moved in its body row (heading kept): its position goes to
-  // REGTRA words 15, 17 and 19.
+  // The vessel moved in its body row (heading kept): its x and y go to
+  // REGTRA words 15 and 17, and word 19 takes the height its motions refer
+  // to, that of the transfer functions' reference point (0 in the example).
   int tbody = 0;
   int ierr = 0;
   ARPOIN(d.iwa(), "TBODY", tbody, kPrint, ierr);
@@ -556,7 +557,7 @@ TEST_F(ModelReaders, RegularAnalysisTakesTheWaveAndTheVesselMotionFromTheDatabas
   for (const int k : {0, 1, 2, 3, 6, 7, 8, 9, 10, 11}) EXPECT_NEAR(regtra[k], 0.0F, 1e-6F) << k;
   EXPECT_EQ(regtra[14], 10.0F);
   EXPECT_EQ(regtra[16], 20.0F);
-  EXPECT_EQ(regtra[18], -5.0F);
+  EXPECT_EQ(regtra[18], 0.0F);
   // Start-up: 25 s at DT = 10 / 50.
   EXPECT_EQ(d.in_int(17, 9), 125);
   // The units, the vessel's transfer function and the run's vessel.

@@ -348,7 +348,8 @@ class MurvalRun {
 
 // The dynamic result file of a finished run, read by this process; another
 // program's result file with `unit`, the unit it was written on, and its
-// maximum number of arrays.
+// maximum number of arrays. The key of a nonlinear run names 10 fields, that
+// of a linear run 20.
 class DynamicResultFile {
  public:
   explicit DynamicResultFile(const std::string& path, int maxdyn = 200'000, int unit = 13)
@@ -368,7 +369,7 @@ class DynamicResultFile {
 
   bool ok() const { return opened_ == 0 && status_ == 0; }
   const std::array<std::int32_t, 10>& key() const { return key_; }
-  const std::array<std::string, 10>& names() const { return names_; }
+  const std::array<std::string, 20>& names() const { return names_; }
   // Stored length of array n, 0 when it is not on the file.
   int length(int n) const {
     const std::size_t k = 2 * static_cast<std::size_t>(n - 1);
@@ -401,7 +402,7 @@ class DynamicResultFile {
   static constexpr int kPrint = 77;
   UnitCapture print_{kPrint};
   std::array<std::int32_t, 10> key_{};
-  std::array<std::string, 10> names_;
+  std::array<std::string, 20> names_;
   std::vector<std::int32_t> mfp_;
   int opened_ = -1;
   int status_ = -1;

@@ -63,7 +63,7 @@ struct Heading {
 std::string model(const Heading& h) {
   std::ostringstream tables;
   tables << "SUPPORT VESSEL IDENTIFICATION\nVessel of the string's second support\nRAOVES\n"
-         << "HFTR REFERENCE POSITION\n  0.0\n"
+         << "HFTR REFERENCE POSITION\n  " << kVessel[2] << "\n"
          << "HFTR CONTROL DATA\n  1  4  0  2\nWAVE DIRECTIONS\n  1  0.0\n"
          << "WAVE FREQUENCIES\n  1  0.2\n  2  0.5\n  3  0.8\n  4  1.1\n";
   // The same value at the four frequencies of the table (the wave's lies

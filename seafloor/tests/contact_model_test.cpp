@@ -45,7 +45,7 @@ TEST(ContactModel, UpdateThenAssembly) {
   iaseda[1] = 1, iaseda[18] = 1, iaseda[20] = 1, iaseda[25] = 1;
   iaseda[0] = 1, iaseda[27] = 1;
   std::vector<float> raseda(2 * 41, 0.0f);
-  raseda[41 + 4] = 3.14159265f * 0.01f;
+  raseda[41 + 3] = 3.14159265f * 0.01f;  // external area: contact radius 0.1
   raseda[41 + 40] = 0.6f;  // internal contact radius of the examined line
   IntVec mcntce{1, 1, 1, 1, 0, 0, 0}, lcntce{1, 1}, lelcte{2, 5}, ipcnty{1, 1},
       icntct{2, 1, 3, 1, 3};
@@ -157,7 +157,7 @@ TEST(ContactModel, AllKindsWithPipeInPipePair) {
   iaseda[1] = 1, iaseda[18] = 1, iaseda[20] = 1, iaseda[25] = 1;
   for (int g = 0; g < 4; ++g) iaseda[27 * g] = 1;
   std::vector<float> raseda(4 * 41, 0.0f);
-  raseda[41 + 4] = 3.14159265f * 0.01f;
+  raseda[41 + 3] = 3.14159265f * 0.01f;  // external area: contact radius 0.1
   raseda[41 + 40] = 0.6f;
   raseda[2 * 41 + 39] = 0.1f;  // master pipe: external contact radius
   raseda[3 * 41 + 40] = 0.3f;  // slave pipe: internal contact radius

@@ -56,7 +56,7 @@ struct Surface {
     }
     mpmnpc.push_back(static_cast<int>(mnpc.size()) + 1);
     iaseda[1] = 1, iaseda[18] = 1, iaseda[20] = 1, iaseda[25] = 1;
-    raseda[41 + 4] = 3.14159265f * 0.01f;  // contact radius 0.1
+    raseda[41 + 3] = 3.14159265f * 0.01f;  // external area: contact radius 0.1
     // Roller 1 along y through the origin, length 2; roller 2 along z, 5
     // away. Tables: 100 at separation r, 0 from r + 1 on.
     rcntct = {0.0f, -1.0f, 0.0f, 2.0f, 0.0f, 100, 0, 0, 0, 1, 2, 0, 0, 0,

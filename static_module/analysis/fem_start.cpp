@@ -261,7 +261,7 @@ void INIBCS(std::span<const std::int32_t> IRIGEO, std::span<const std::int32_t> 
       zup = b(1), aup = b(2);
       break;
     case 4:
-      alow = b(2);
+      zlow = b(1), alow = b(2);
       break;
     default:
       break;

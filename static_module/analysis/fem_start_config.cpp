@@ -172,9 +172,13 @@ void INIFEM(std::span<std::int32_t> IWA, std::span<const std::int32_t> KEYPAR,
            linfem, iasnc, NTLIN, LUNPRI, IERR);
     if (IERR != 0) return fail(2400);
     std::vector<float> axf(static_cast<std::size_t>(std::max(NELSTR, 1)), 0.0f);
+    // An SC line hangs from its upper end and an SD line stands on its lower
+    // end: that end is laid at its given level (word 1 of BOUNCO), since a
+    // beam end there gets only its angle prescribed. SA and SB lines are
+    // laid at z = 0 and moved to both their ends.
+    const float H = (IATYPS == 3 || IATYPS == 4) && !bounco.empty() ? bounco[0] : 0.0f;
     REFGEO(iaseda, NIDATS, raseda, NRDATS, NELSTR, NSEG, mrline, NMRSEG, IATYPS, NTBRAN, ibrada,
-           stfdat, ipstfd, axf, branches, 0.0f, tran10, inocom, NODCOM, mnpc, mpmnpc, 0, LUNPRI,
-           IERR);
+           stfdat, ipstfd, axf, branches, H, tran10, inocom, NODCOM, mnpc, mpmnpc, 0, LUNPRI, IERR);
     if (IERR != 0) return fail(2500);
     INIBCS(irigeo, linars, iarsn, nodsup, madof, tran10, bounco, NCEQ, IATYPS, iroskw, troskw,
            tran09, coobnd, NNOD, inodst, nodpre, NNPRES);

@@ -213,6 +213,9 @@ struct NewtonRun {
   // the kill-and-choke loads), and whether their increments are varied.
   int nspec = 0, nloads = 0;
   bool force_variation = false;
+  // Whether a specified load acts on a rotation (a nodal moment), and
+  // whether the pivots it leaves unjudged have been noted on the print file.
+  bool nodal_moments = false, moment_pivots_noted = false;
   int friction = 0, springs = 0, memory = 0;  // the run's friction, spring, memory modes
   bool side_file = false;  // the side file for the outside cross-section program is open
   bool current_varied = false;
@@ -630,6 +633,11 @@ bool set_up_nodal_loads(NewtonRun& r) {
   }
   const int nkc = static_cast<int>(ikc.size()) / kKillChokeWords;
   const int nspec = r.nspec, nloads = nspec + nkc;
+  r.nodal_moments = false;
+  for (int i = 0; i < nspec; ++i) {
+    const int dof = r.intinp[static_cast<std::size_t>(ploads - 1 + 4 + 5 * i + 3)];
+    if (dof >= 4 && dof <= 6) r.nodal_moments = true;
+  }
   r.nloads = nloads;
   if (r.IRUNTY == 1 || nloads > 0) {
     int p372 = 0, p373 = 0;
@@ -1974,17 +1982,46 @@ std::vector<std::pair<int, double>> compressed_bars(const NewtonRun& r) {
   return bars;
 }
 
+// Whether the negative pivots of the step's factorisation tell its state
+// unstable. The beams' tangent factorised is the symmetric part of their
+// exact one (rotations as spins about the global axes), which under
+// conservative loads is symmetric itself at a converged state: a negative
+// pivot is then a direction in which the state gives way. A nodal moment
+// of fixed direction has no potential and leaves the exact tangent
+// unsymmetric, and its symmetric part loses positive pivots that the state
+// keeps: a cantilever that a tip moment bends into the arc of radius EI / M
+// shows one once its tip has turned by 0.66 rad when GJ = 0.1 EI, by 2.45
+// rad when GJ = 0.77 EI, though the arc is its only equilibrium (the moment
+// is the same at every section, and the curvatures follow from it). Under
+// nodal moments (of fixed direction or following the node, neither has a
+// potential) the pivots are noted once and the state is judged by its bars.
+bool pivots_judged(NewtonRun& r, bool report) {
+  const LoadStepParameters& st = r.step;
+  const bool moments = r.nodal_moments && st.active[kSfor] == 1 && st.fraction[kSfor] != 0.0;
+  if (!moments) return true;
+  if (report && r.negative_pivots > 0 && !r.moment_pivots_noted) {
+    r.moment_pivots_noted = true;
+    unit_write(r.LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
+                             .A(": the stiffness matrix has").I(r.negative_pivots, 6)
+                             .A(" negative pivots;").str());
+    unit_write(r.LUNPRI, "     under specified nodal moments they do not show an unstable");
+    unit_write(r.LUNPRI, "     equilibrium; the state is judged by its bars alone (noted once)");
+  }
+  return false;
+}
+
 // True when the converged state of the step is sound; else the state and
 // its folded bars on the print file.
 bool step_state_sound(NewtonRun& r, bool report) {
   const std::vector<std::pair<int, double>> bars = compressed_bars(r);
-  if (r.negative_pivots == 0 && bars.empty()) return true;
+  const int pivots = pivots_judged(r, report) ? r.negative_pivots : 0;
+  if (pivots == 0 && bars.empty()) return true;
   if (!report) return false;
   const int LUNPRI = r.LUNPRI;
   unit_write(LUNPRI, Line().A(" *** NONSTA: load step").I(r.s, 5)
                          .A(" has converged to a folded state:").str());
-  if (r.negative_pivots > 0) {
-    unit_write(LUNPRI, Line().A("     the stiffness matrix has").I(r.negative_pivots, 6)
+  if (pivots > 0) {
+    unit_write(LUNPRI, Line().A("     the stiffness matrix has").I(pivots, 6)
                            .A(" negative pivots (an unstable equilibrium)").str());
   }
   if (!bars.empty()) {

@@ -28,8 +28,9 @@ namespace tendra {
 // moves the vessel or super node of the offset data and varies the current
 // profile; the boundary changes of a load group or of the variation and the
 // winch runs set the equation system up anew. A converged load step whose
-// state is folded (negative pivots, or cable bars hanging in compression
-// beyond a few element weights) is run again in substeps. IERR -1
+// state is folded (negative pivots, not judged under nodal moments, or cable
+// bars hanging in compression beyond a few element weights) is run again in
+// substeps. IERR -1
 // divergence, a state that stays folded, a last step short of its accuracy,
 // or a failing call in the steps
 // (also a refused offset increment, boundary change or winch run), -3

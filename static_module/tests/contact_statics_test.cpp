@@ -10,87 +10,16 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/fortran_format.h"
-#include "static_module/tests/losteg_run.h"
-#include "static_module/tests/system_model_fixture.h"
+#include "static_module/tests/contact_job.h"
 
 namespace tendra::test::contact_statics_test {
 namespace {
-
-constexpr double kGravity = 9.81, kWaterDensity = 1.025;
-
-// Submerged weight per unit length of a cross section.
-double submerged_weight(double mass, double volume) {
-  return (mass - kWaterDensity * volume) * kGravity;
-}
-
-// `text` with every placeholder replaced.
-std::string filled(std::string text,
-                   const std::vector<std::pair<std::string, std::string>>& values) {
-  for (const auto& [from, to] : values) {
-    EXPECT_NE(text.find(from), std::string::npos) << from;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
-      text.replace(at, from.size(), to);
-      at += to.size();
-    }
-  }
-  return text;
-}
-
-// One load group: its steps, iterations, accuracy and load types.
-std::string group(int steps, std::string_view accuracy, std::string_view types) {
-  return "LOAD GROUP DATA\n  " + std::to_string(steps) + "  50  " + std::string(accuracy) +
-         "\n" + std::string(types) + "\n";
-}
-
-std::string statics(std::string_view idris, const std::string& groups) {
-  return filled(static_fixture("contact_static.inp"),
-                {{"@IDRIS", std::string(idris)}, {"@GROUPS\n", groups}});
-}
-
-// One job in a directory of its own: the model through kavrin, the static
-// input through losteg.
-class ContactJob : public ProgramJob {
- public:
-  using ProgramJob::ProgramJob;
-  std::string report() const { return text("kavrin.prt") + ProgramJob::report(); }
-  // Every load step reached its accuracy.
-  void expect_every_step_converged(int steps) const {
-    const std::string terminal = text("terminal.txt");
-    EXPECT_EQ(terminal.find("NOT CONVERGED"), std::string::npos) << terminal;
-    for (int s = 1; s <= steps; ++s) {
-      EXPECT_NE(terminal.find(Line().A(" Load step").I(s, 6).A(" of").I(steps, 6).str()),
-                std::string::npos)
-          << "step " << s << "\n" << terminal;
-    }
-  }
-  // Nodes (x, z) and element tensions of `line` at step s.
-  std::vector<std::array<double, 2>> nodes(int s, int line) const {
-    const auto x = column("Static XZ configuration", s, 1, line);
-    const auto z = column("Static XZ configuration", s, 2, line);
-    std::vector<std::array<double, 2>> p;
-    for (std::size_t i = 0; i < std::min(x.size(), z.size()); ++i) p.push_back({x[i], z[i]});
-    return p;
-  }
-  std::vector<double> tensions(int s, int line) const {
-    return column("Static forces", s, 2, line);
-  }
-  // Arrays of the system file that losteg wrote after the analysis.
-  std::vector<std::vector<std::int32_t>> system_arrays(const std::vector<int>& numbers) const {
-    return system_file_arrays(87, path("sys.db"), numbers);
-  }
-};
-
-std::vector<double> as_doubles(const std::vector<std::int32_t>& words) {
-  std::vector<double> d(words.size() / 2);
-  std::memcpy(d.data(), words.data(), d.size() * sizeof(double));
-  return d;
-}
 
 // Tension of the tensioner after a travel S of the gripped line from the
 // committed state Tc: the spring about the reference tension, bounded only
@@ -125,7 +54,7 @@ TEST(TensionerStatics, TheTensionerHoldsTheRiserWithItsStaticLoad) {
     SCOPED_TRACE(c.order);
     const ContactJob run(
         filled(static_fixture("tensioner_ar.inp"), {{"@ORDER", c.order}, {"@DIR", c.direction}}),
-        statics("ARTEN", group(kSteps, "1.0E-10", "VOLU\nTENS")));
+        contact_statics("ARTEN", load_group(kSteps, "1.0E-10", "VOLU\nTENS")));
     ASSERT_EQ(run.exit_code(), 0) << run.report();
     run.expect_every_step_converged(kSteps);
     const double d = c.upwards ? 1.0 : -1.0;
@@ -167,8 +96,8 @@ TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
   const double R = 0.5, stiffness = 1.0e4;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
   const ContactJob run(static_fixture("roller_ar.inp"),
-                       statics("ARROL", group(5, "1.0E-10", "DISP\nROLL") +
-                                            group(10, "1.0E-5", "VOLU")));
+                       contact_statics("ARROL", load_group(5, "1.0E-10", "DISP\nROLL") +
+                                                    load_group(10, "1.0E-5", "VOLU")));
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   run.expect_every_step_converged(kSteps);
   const auto p = run.nodes(kSteps, 1);
@@ -176,16 +105,14 @@ TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
   ASSERT_EQ(p.size(), 22u);
   ASSERT_EQ(t.size(), 21u);
 
-  const auto arrays = run.system_arrays({15, 17, 18, 27, 313, 353});
-  ASSERT_EQ(arrays.size(), 6u);
+  const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
+  ASSERT_EQ(arrays.size(), 5u);
   const auto& keypar = arrays[0];
   const int nelstr = keypar[68];
   ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
-  // The line's contact radius from its cross-section area (segment 1).
-  float area = 0.0F;
-  std::memcpy(&area, &arrays[3][4], sizeof area);
-  const double r = std::sqrt(area / 3.14159265F);
-  const std::vector<double> result = as_doubles(arrays[4]), rec = as_doubles(arrays[5]);
+  // The line's contact radius: the radius of its external area.
+  const double r = std::sqrt(0.0491 / std::numbers::pi);
+  const std::vector<double> result = as_doubles(arrays[3]), rec = as_doubles(arrays[4]);
   ASSERT_GE(rec.size(), 20u);
   ASSERT_GE(result.size(), 12u);
   ASSERT_GE(std::lround(rec[0]), 1) << "the roller touches the line";
@@ -246,8 +173,8 @@ TEST(PipeInPipeStatics, TheOuterPipeCarriesTheInnerPipesWeight) {
   const double inner_weight = submerged_weight(0.14, 0.0314) * 90.0;
   const double gap = 0.25 - 0.1;
   const ContactJob run(static_fixture("pip_span_ar.inp"),
-                       statics("ARPIS", group(1, "1.0E-10", "DISP\nPIPE") +
-                                            group(10, "1.0E-6", "VOLU")));
+                       contact_statics("ARPIS", load_group(1, "1.0E-10", "DISP\nPIPE") +
+                                                    load_group(10, "1.0E-6", "VOLU")));
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   run.expect_every_step_converged(kSteps);
 
