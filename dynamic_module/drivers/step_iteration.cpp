@@ -339,8 +339,11 @@ bool enter_step(StepRun& r, int& IERR) {
   if (r.IVIV == 1) r.nviv = static_cast<int>(r.a.VIVREAL.size() / 5);
   r.prescribed = r.MPAR[8] >= 1 ? 1 : 0;
 
-  r.ihflag.assign(6, 0);
-  r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
+  // A beam whose section keeps states (formation word 17) reads its own
+  // slot of these; the others share the first.
+  const std::size_t elements = static_cast<std::size_t>(std::max(r.nel, 1));
+  r.ihflag.assign(6 * elements, 0);
+  r.sta.assign(12 * elements, 0.0), r.stb.assign(12 * elements, 0.0);
   // Each element's ten hydrodynamic coefficients (drag and added mass); a
   // model without them gets zeros, as does an element whose start is 0; a
   // table that points outside its values is refused.

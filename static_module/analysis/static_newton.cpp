@@ -929,8 +929,11 @@ bool take_element_coefficients(NewtonRun& r) {
 bool prepare_load_steps(NewtonRun& r) {
   r.ipmuve = ArrayViews(r.IWA).required_ints(351);
   r.sinc.assign(static_cast<std::size_t>(6 * r.NNOD), 0.0);
-  r.ihflag.assign(6, 0);
-  r.sta.assign(12, 0.0), r.stb.assign(12, 0.0);
+  // A beam whose section keeps states (formation word 17) reads its own
+  // slot of these; the others share the first.
+  const std::size_t elements = static_cast<std::size_t>(std::max(r.nres, 1));
+  r.ihflag.assign(6 * elements, 0);
+  r.sta.assign(12 * elements, 0.0), r.stb.assign(12 * elements, 0.0);
   r.cst.assign(50, 0.0), r.saved.assign(static_cast<std::size_t>(r.NDOF), 0.0);
   if (!take_element_coefficients(r)) return false;
   r.prev = 0.0;
