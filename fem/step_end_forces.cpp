@@ -46,6 +46,17 @@ class StepEndPass {
   int soil_contact(int e, int seg, int kind);
   int segment_element(int e, int seg, int& kind);
   int connector_element(int e, int seg, int& kind);
+  // An element's end nodes, its results, its transformation and its data.
+  struct ElementView {
+    int n1, n2;
+    std::span<double> res, T, eld;
+  };
+  ElementView view(int e) const {
+    const int p = m_.MPMNPC[e - 1];
+    const std::size_t i = static_cast<std::size_t>(e - 1);
+    return {m_.MNPC[p - 1], m_.MNPC[p], m_.ELRES.subspan(static_cast<std::size_t>(m_.NRES) * i, m_.NRES),
+            m_.TRANS.subspan(9 * i, 9), m_.ELDAT.subspan(static_cast<std::size_t>(m_.NR) * i, m_.NR)};
+  }
   int fo(int w) const { return m_.IFOCTL[w - 1]; }
   int cw(int w) const { return m_.ICTRL[w - 1]; }
   std::span<const double> node3(std::span<const double> a, int n) const {
@@ -96,12 +107,7 @@ int StepEndPass::element(int e) {
 int StepEndPass::segment_element(int e, int seg, int& kind) {
   const StepEndModel& m = m_;
   int IERR = 0;
-  const int p = m.MPMNPC[e - 1];
-  const int n1 = m.MNPC[p - 1], n2 = m.MNPC[p];
-  const std::span<double> res =
-      m.ELRES.subspan(static_cast<std::size_t>(m.NRES) * (e - 1), m.NRES);
-  const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
-  const std::span<double> eld = m.ELDAT.subspan(static_cast<std::size_t>(m.NR) * (e - 1), m.NR);
+  const auto [n1, n2, res, T, eld] = view(e);
   const double L0 = eld[0];
   const std::array<double, 3> no_offset{};
   const std::span<const std::int32_t> rec =
@@ -158,12 +164,7 @@ int StepEndPass::segment_element(int e, int seg, int& kind) {
 int StepEndPass::connector_element(int e, int seg, int& kind) {
   const StepEndModel& m = m_;
   int IERR = 0;
-  const int p = m.MPMNPC[e - 1];
-  const int n1 = m.MNPC[p - 1], n2 = m.MNPC[p];
-  const std::span<double> res =
-      m.ELRES.subspan(static_cast<std::size_t>(m.NRES) * (e - 1), m.NRES);
-  const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
-  const std::span<double> eld = m.ELDAT.subspan(static_cast<std::size_t>(m.NR) * (e - 1), m.NR);
+  const auto [n1, n2, res, T, eld] = view(e);
   const int r = -seg;
   const int type = m.INOCOM[3 * (r - 1)];
   int icon = m.INOCOM[3 * (r - 1) + 2];
@@ -208,10 +209,8 @@ int StepEndPass::seafloor_contact(int e, int seg, int kind) {
       m.ELONG.size() < 4 * static_cast<std::size_t>(e))
     return missing("no seafloor contact arrays for element", e);
   int IERR = 0;
-  const int p = m.MPMNPC[e - 1];
-  const int n1 = m.MNPC[p - 1], n2 = m.MNPC[p];
-  const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
-  const double L0 = m.ELDAT[static_cast<std::size_t>(m.NR) * (e - 1)];
+  const auto [n1, n2, res, T, eld] = view(e);
+  const double L0 = eld[0];
   const int dn = kind == 2 ? 6 : 3;
   const auto motion = [&](std::span<const double> a, int n) {
     if (a.size() < static_cast<std::size_t>(dn)) return std::span<const double>{};
@@ -242,10 +241,7 @@ int StepEndPass::soil_contact(int e, int seg, int kind) {
   const int iscp = m.ISCP[e - 1];
   if (iscp <= 0) return 0;
   int IERR = 0;
-  const int p = m.MPMNPC[e - 1];
-  const int n1 = m.MNPC[p - 1], n2 = m.MNPC[p];
-  const std::span<double> T = m.TRANS.subspan(9 * static_cast<std::size_t>(e - 1), 9);
-  const std::span<double> eld = m.ELDAT.subspan(static_cast<std::size_t>(m.NR) * (e - 1), m.NR);
+  const auto [n1, n2, res, T, eld] = view(e);
   float s1 = 0.0f, s2 = 0.0f;
   LINCOO(s1, s2, e, m.ISEGD, m.NSI, m.soil.LINFEM, m.IASNC, m.RSEGD, m.NSR, m.ICTRL, unit_, IERR);
   if (IERR != 0) return IERR;
