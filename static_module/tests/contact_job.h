@@ -165,18 +165,6 @@ inline void read_draped_line(const ContactJob& run, DrapedLine& line) {
   line.first = arrays[2][static_cast<std::size_t>(nelstr)];
 }
 
-// The line element that the roller of a draped-line fixture touches, from
-// the roller element's nodes (NCP, E1, E2): E1, with E2 = E1 + 1 and both
-// inner nodes of the line. Fails the test when the roller touches nothing.
-inline void touched_element(const DrapedLine& line, int& e1) {
-  ASSERT_GE(std::lround(line.record[0]), 1) << "the roller touches the line";
-  e1 = line.contact_node(2);
-  const int e2 = line.contact_node(3);
-  ASSERT_EQ(e2, e1 + 1);
-  ASSERT_GE(e1, 2);
-  ASSERT_LE(e2, 21);
-}
-
 // The distance of the point `axis` (x, z) from the nearest point of the
 // segment from a to b.
 inline double distance_from_segment(const std::array<double, 2>& a, const std::array<double, 2>& b,
@@ -185,6 +173,39 @@ inline double distance_from_segment(const std::array<double, 2>& a, const std::a
   const double s =
       std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
   return std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
+}
+
+// The line of a draped-line fixture at rest on its roller, whose axis runs
+// along y through `axis` (x, z): the line element that the roller touches,
+// from the roller element's nodes (NCP, E1, E2), E1 with E2 = E1 + 1 both
+// inner nodes; the roller's force on the line by the hand equilibrium of
+// that element (contact_force_on_element), which the roller element's
+// result words 7 to 9, its load on the contact node in global axes, must
+// oppose; and the distance of that element's axis from the roller axis.
+struct RollerRest {
+  DrapedLine line;
+  int e1 = 0;
+  std::array<double, 2> F{};
+  double force = 0.0, distance = 0.0;
+};
+inline void read_roller_rest(const ContactJob& run, const std::array<double, 2>& axis,
+                             RollerRest& rest) {
+  ASSERT_NO_FATAL_FAILURE(read_draped_line(run, rest.line));
+  const DrapedLine& line = rest.line;
+  ASSERT_GE(std::lround(line.record[0]), 1) << "the roller touches the line";
+  const int e1 = line.contact_node(2), e2 = line.contact_node(3);
+  ASSERT_EQ(e2, e1 + 1);
+  ASSERT_GE(e1, 2);
+  ASSERT_LE(e2, 21);
+  rest.e1 = e1;
+  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
+  rest.F = contact_force_on_element(line.nodes, line.tensions, e1, w, L);
+  rest.force = std::hypot(rest.F[0], rest.F[1]);
+  EXPECT_NEAR(-line.result[6], rest.F[0], 2e-3 * rest.force);
+  EXPECT_NEAR(line.result[7], 0.0, 1e-6 * rest.force);
+  EXPECT_NEAR(-line.result[8], rest.F[1], 2e-3 * rest.force);
+  rest.distance = distance_from_segment(line.nodes[static_cast<std::size_t>(e1 - 1)],
+                                        line.nodes[static_cast<std::size_t>(e1)], axis);
 }
 
 }  // namespace tendra::test

@@ -86,34 +86,22 @@ TEST(TensionerStatics, TheTensionerHoldsTheRiserWithItsStaticLoad) {
 // force over the roller's stiffness, and no element passes inside the
 // roller. The load groups of the draped-line fixtures.
 TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const double R = 0.5, stiffness = 1.0e4;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
   const ContactJob run(static_fixture("roller_ar.inp"), draped_line_statics("ARROL"));
-  DrapedLine line;
-  ASSERT_NO_FATAL_FAILURE(read_draped_line(run, line));
+  RollerRest rest;
+  ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, axis, rest));
   // The line's contact radius: the radius of its external area.
   const double r = std::sqrt(0.0491 / std::numbers::pi);
-  int e1 = 0;
-  ASSERT_NO_FATAL_FAILURE(touched_element(line, e1));
-  const auto& p = line.nodes;
-  const std::array<double, 2> F = contact_force_on_element(p, line.tensions, e1, w, L);
-  const double force = std::hypot(F[0], F[1]);
+  const double force = rest.force;
   ASSERT_GT(force, 10.0);
-  // Words 7 to 9 of the roller element's result: its load on the contact
-  // node in global axes, the opposite of the force on the line.
-  EXPECT_NEAR(-line.result[6], F[0], 2e-3 * force);
-  EXPECT_NEAR(line.result[7], 0.0, 1e-6 * force);
-  EXPECT_NEAR(-line.result[8], F[1], 2e-3 * force);
-
-  // The distance of an element's axis from the roller axis.
-  const auto distance = [&](int n1) {
-    return distance_from_segment(p[static_cast<std::size_t>(n1 - 1)],
-                                 p[static_cast<std::size_t>(n1)], axis);
-  };
-  EXPECT_NEAR(distance(e1), R + r - force / stiffness, 2e-4);
+  EXPECT_NEAR(rest.distance, R + r - force / stiffness, 2e-4);
+  // No element's axis passes inside the roller.
+  const auto& p = rest.line.nodes;
   for (int e = 1; e <= 21; ++e) {
-    EXPECT_GT(distance(e), R + r - 1.5 * force / stiffness) << "element " << e;
+    const double d = distance_from_segment(p[static_cast<std::size_t>(e - 1)],
+                                           p[static_cast<std::size_t>(e)], axis);
+    EXPECT_GT(d, R + r - 1.5 * force / stiffness) << "element " << e;
   }
 }
 

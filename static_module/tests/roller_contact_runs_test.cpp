@@ -40,31 +40,15 @@ double table_distance(double f) {
 // out of place, puts the line elsewhere. The load groups of the
 // draped-line fixtures.
 TEST(RollerTableStatics, TheRollerForceIsTheTablesForceAtTheIndentation) {
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
   const ContactJob run(static_fixture("roller_table_ar.inp"), draped_line_statics("ARROL"));
-  DrapedLine line;
-  ASSERT_NO_FATAL_FAILURE(read_draped_line(run, line));
+  RollerRest rest;
+  ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, axis, rest));
   // The line's contact radius: the radius of its external area.
   const double r = std::sqrt(0.0491 / std::numbers::pi);
-  int e1 = 0;
-  ASSERT_NO_FATAL_FAILURE(touched_element(line, e1));
-
-  const auto& p = line.nodes;
-  const std::array<double, 2> F = contact_force_on_element(p, line.tensions, e1, w, L);
-  const double force = std::hypot(F[0], F[1]);
-  ASSERT_GT(force, -kTableForce[2]);
-  ASSERT_LT(force, -kTableForce[1]);
-  // Words 7 to 9 of the roller element's result: its load on the contact
-  // node in global axes, the opposite of the force on the line.
-  EXPECT_NEAR(-line.result[6], F[0], 2e-3 * force);
-  EXPECT_NEAR(line.result[7], 0.0, 1e-6 * force);
-  EXPECT_NEAR(-line.result[8], F[1], 2e-3 * force);
-
-  // The distance of the touched element's axis from the roller axis.
-  const double distance = distance_from_segment(p[static_cast<std::size_t>(e1 - 1)],
-                                                p[static_cast<std::size_t>(e1)], axis);
-  EXPECT_NEAR(distance - r, table_distance(force), 1e-4);
+  ASSERT_GT(rest.force, -kTableForce[2]);
+  ASSERT_LT(rest.force, -kTableForce[1]);
+  EXPECT_NEAR(rest.distance - r, table_distance(rest.force), 1e-4);
 }
 
 }  // namespace

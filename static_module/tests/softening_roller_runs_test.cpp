@@ -50,7 +50,6 @@ double table_distance(const Case& c, double f) {
 // The load groups of the draped-line fixtures: the supports move apart
 // with the roller loads on, then the weight comes on in ten steps.
 TEST(SofteningRollerStatics, TheLineRestsWhereTheSofteningTableHoldsIt) {
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const double r = std::sqrt(0.0491 / std::numbers::pi);
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
@@ -61,23 +60,12 @@ TEST(SofteningRollerStatics, TheLineRestsWhereTheSofteningTableHoldsIt) {
                 {"-10.0 0.0 -101.0 -10.0 0.0 -101.0", "-10.0 0.0 " + depth + " -10.0 0.0 " + depth},
                 {"0.0 0.0 -101.0 0.0 0.0 -101.0", "0.0 0.0 " + depth + " 0.0 0.0 " + depth}}),
         draped_line_statics("ARROL"));
-    DrapedLine line;
-    ASSERT_NO_FATAL_FAILURE(read_draped_line(run, line));
-    int e1 = 0;
-    ASSERT_NO_FATAL_FAILURE(touched_element(line, e1));
-    const auto& p = line.nodes;
-    const std::array<double, 2> F = contact_force_on_element(p, line.tensions, e1, w, L);
-    const double force = std::hypot(F[0], F[1]);
+    RollerRest rest;
+    ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, {0.0, std::stod(depth)}, rest));
     // Within the table's first interval, where its slope is the softest.
-    ASSERT_GT(force, -c.force[1]);
-    ASSERT_LT(force, -c.force[0]);
-    EXPECT_NEAR(-line.result[6], F[0], 2e-3 * force);
-    EXPECT_NEAR(-line.result[8], F[1], 2e-3 * force);
-    // The distance of the touched element's axis from the roller axis.
-    const std::array<double, 2> axis = {0.0, std::stod(depth)};
-    const double distance = distance_from_segment(p[static_cast<std::size_t>(e1 - 1)],
-                                                  p[static_cast<std::size_t>(e1)], axis);
-    EXPECT_NEAR(distance - r, table_distance(c, force), 1e-4);
+    ASSERT_GT(rest.force, -c.force[1]);
+    ASSERT_LT(rest.force, -c.force[0]);
+    EXPECT_NEAR(rest.distance - r, table_distance(c, rest.force), 1e-4);
   }
 }
 
