@@ -168,9 +168,9 @@ void drag_derivative(const ElementLoadInput& in, const double* u, std::array<dou
   }
 }
 
-}  // namespace
-
-std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in) {
+// The relative velocities and the accelerations of both ends in global
+// axes, packed as TVEC12 turns them: vrel1, vrel2, acc1, acc2.
+std::array<double, 12> end_kinematics(const ElementLoadInput& in) {
   std::array<double, 12> v{};
   for (int i = 0; i < 3; ++i) {
     v[i] = in.vrel1[i];
@@ -178,6 +178,13 @@ std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in) {
     v[6 + i] = in.acc1[i];
     v[9 + i] = in.acc2[i];
   }
+  return v;
+}
+
+}  // namespace
+
+std::array<double, 12> element_axes_kinematics(const ElementLoadInput& in) {
+  std::array<double, 12> v = end_kinematics(in);
   TVEC12(v, in.T);
   return v;
 }
@@ -483,13 +490,7 @@ void CONLOD(int IGRAV, int IHYD, int IWET, int IAXES, int IEND, const ElementLoa
   if (IHYD == 0) return;
   if (IHYD == 1) clear(H, 12);
   if (IWET == 0) return;
-  std::array<double, 12> v{};
-  for (int i = 0; i < 3; ++i) {
-    v[i] = in.vrel1[i];
-    v[3 + i] = in.vrel2[i];
-    v[6 + i] = in.acc1[i];
-    v[9 + i] = in.acc2[i];
-  }
+  std::array<double, 12> v = end_kinematics(in);
   if (IAXES == 2) TVEC12(v, in.T);
   const double* u = IEND == 1 ? &v[0] : &v[3];
   const double* a = IEND == 1 ? &v[6] : &v[9];

@@ -9,22 +9,13 @@
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/tests/card_input.h"
+#include "base/tests/card_reader_fixture.h"
 #include "base/units.h"
 
 namespace tendra::card_reader_long_lines_test {
 namespace {
 
-class CardReaderLongLines : public ::testing::Test {
- protected:
-  void SetUp() override {
-    units_reset();
-    card_reader_reset();
-  }
-  void TearDown() override {
-    card_reader_reset();
-    units_reset();
-  }
-};
+using CardReaderLongLines = test::CardReaderFixture;
 
 TEST_F(CardReaderLongLines, LineNumbersAndCutLines) {
   const std::string past = std::string(kCardColumns, 'a') + " 7";

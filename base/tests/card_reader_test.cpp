@@ -14,6 +14,7 @@
 #include "base/data_groups.h"
 #include "base/packed_text.h"
 #include "base/tests/card_input.h"
+#include "base/tests/card_reader_fixture.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -24,17 +25,7 @@ using Lines = std::vector<std::string>;
 
 constexpr int kMsg = 62;
 
-class CardReader : public ::testing::Test {
- protected:
-  void SetUp() override {
-    units_reset();
-    card_reader_reset();
-  }
-  void TearDown() override {
-    card_reader_reset();
-    units_reset();
-  }
-};
+using CardReader = test::CardReaderFixture;
 
 std::int32_t setting(int k) {
   std::int32_t v = 12345;

@@ -11,6 +11,7 @@
 #include "base/card_items.h"
 #include "base/card_reader.h"
 #include "base/tests/card_input.h"
+#include "base/tests/card_reader_fixture.h"
 #include "base/tests/unit_capture.h"
 #include "base/units.h"
 
@@ -20,17 +21,7 @@ namespace {
 constexpr int kMsg = 62;
 constexpr int kSideUnit = 63;
 
-class CutLineRefusal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    units_reset();
-    card_reader_reset();
-  }
-  void TearDown() override {
-    card_reader_reset();
-    units_reset();
-  }
-};
+using CutLineRefusal = test::CardReaderFixture;
 
 std::string past_card(const std::string& head) {
   return head + std::string(kCardColumns, ' ') + "9";

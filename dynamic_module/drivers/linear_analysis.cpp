@@ -425,13 +425,7 @@ bool linear_restored_arrays_fit(LinearRun& r) {
   for (const LinearArray& d : linear_storage_arrays(r)) arrays.push_back(d);
   arrays.push_back({147, r.ndof, r.wd});
   for (const LinearArray& d : arrays) {
-    const std::int64_t held = DMSINF(r.IWA, d.n, 1), size = DMSINF(r.IWA, d.n, 2);
-    const std::int64_t need = std::max<std::int64_t>(d.count, 1);
-    if (held >= need && size == d.nwpe) continue;
-    file_damage_report(r.unit, "ARRAY " + std::to_string(d.n) + " OF " + std::to_string(held) +
-                                   " ELEMENTS OF " + std::to_string(size) + " WORDS, NOT " +
-                                   std::to_string(need) + " OF " + std::to_string(d.nwpe));
-    return r.fail(-1);
+    if (!restored_array_fits(r.IWA, d.n, d.count, d.nwpe, r.unit)) return r.fail(-1);
   }
   return true;
 }

@@ -715,13 +715,7 @@ bool nondyn_restored_arrays_fit(NonlinearRun& r) {
   // seafloor contact, in its own sizes.
   for (std::size_t k = 3; k < arrays.size(); ++k) {
     const NondynArray& d = arrays[k];
-    const std::int64_t held = DMSINF(r.IWA, d.n, 1), size = DMSINF(r.IWA, d.n, 2);
-    const std::int64_t need = std::max<std::int64_t>(d.count, 1);
-    if (held >= need && size == d.nwpe) continue;
-    file_damage_report(r.unit, "ARRAY " + std::to_string(d.n) + " OF " + std::to_string(held) +
-                                   " ELEMENTS OF " + std::to_string(size) + " WORDS, NOT " +
-                                   std::to_string(need) + " OF " + std::to_string(d.nwpe));
-    return false;
+    if (!restored_array_fits(r.IWA, d.n, d.count, d.nwpe, r.unit)) return false;
   }
   return restored_step_save_fits(r.IWA, r.unit);
 }

@@ -463,6 +463,17 @@ void INIRES(std::span<std::int32_t> IWA, std::span<std::int32_t> RECORD,
   if (!restart_flow(s) || !restart_constants_and_file(s)) return;
 }
 
+bool restored_array_fits(std::span<const std::int32_t> IWA, int N, std::int64_t COUNT, int NWPE,
+                         int unit) {
+  const std::int64_t held = DMSINF(IWA, N, 1), size = DMSINF(IWA, N, 2);
+  const std::int64_t need = std::max<std::int64_t>(COUNT, 1);
+  if (held >= need && size == NWPE) return true;
+  file_damage_report(unit, "ARRAY " + std::to_string(N) + " OF " + std::to_string(held) +
+                               " ELEMENTS OF " + std::to_string(size) + " WORDS, NOT " +
+                               std::to_string(need) + " OF " + std::to_string(NWPE));
+  return false;
+}
+
 void DMPPRI(int IANAL, double DT, float T, std::span<const double> ALFA, int unit, int& IERR) {
   IERR = 0;
   const auto a = [&](int k) { return ALFA[static_cast<std::size_t>(k - 31)]; };

@@ -1,5 +1,5 @@
-// Start of a restart run from the end of its basis run (INIRES), and the
-// table of structural damping ratios that both time-domain drivers print
+// Start of a restart run from the end of its basis run (INIRES, and the
+// check of the arrays its dump holds), and the table of structural damping ratios that both time-domain drivers print
 // (DMPPRI).
 #pragma once
 
@@ -53,6 +53,12 @@ struct RestartRun {
 void INIRES(std::span<std::int32_t> IWA, std::span<std::int32_t> RECORD,
             std::span<std::int32_t> KEYDYN, std::span<std::int32_t> MPFDYN, int NADD, int RATIO,
             RestartRun& run, int unit, int& IERR);
+
+// True when the basis run's dump holds array N as this run sizes it: at
+// least COUNT elements (at least one) of NWPE words each. Otherwise the
+// damage is reported on `unit` (file_damage_report) and false returned.
+bool restored_array_fits(std::span<const std::int32_t> IWA, int N, std::int64_t COUNT, int NWPE,
+                         int unit);
 
 // Prints the structural damping ratios of the Rayleigh factors CONSTC(31..38)
 // (given from entry 31 on) at the time step DT and at the loading period T

@@ -11,18 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "base/install_params.h"
-#include "base/tests/unit_capture.h"
-#include "base/units.h"
-#include "database/result_files.h"
-#include "database/secondary_storage.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::bending_stiffness_factor_runs_test {
 namespace {
@@ -40,34 +34,13 @@ double bending_factor(int n, int j) {
 // static results file (step s's total displacements in array 3 s + 12, 12
 // values a node).
 std::vector<double> tip_deflections(const std::string& path) {
-  constexpr int kPrint = 89;
-  UnitCapture print(kPrint);
-  const int lsta = INSPAR(22);
-  unit_close(lsta);
-  UnitOpen how;
-  how.status = kOpenReadOnly;
-  how.direct = true;
-  how.formatted = false;
-  how.recl_words = kRecordWords;
-  EXPECT_EQ(unit_open(lsta, path, how), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  const int nnod = control[3], steps = control[9];
+  StaticResultsFile file(path);
   std::vector<double> w;
-  for (int s = 1; s <= steps; ++s) {
-    std::vector<double> d(12 * static_cast<std::size_t>(std::max(nnod, 0)), 0.0);
-    GETDAR(lsta, mpfsta, d, 3 * s + 12, 2, kPrint, ierr);
-    EXPECT_EQ(ierr, 0) << "step " << s;
+  for (int s = 1; s <= file.steps(); ++s) {
+    SCOPED_TRACE("step " + std::to_string(s));
+    const std::vector<double> d = file.doubles(3 * s + 12, 12 * file.nodes());
     if (d.size() >= 12 * static_cast<std::size_t>(kTip)) w.push_back(d[12 * (kTip - 1) + 2]);
   }
-  unit_close(lsta);
   return w;
 }
 

@@ -1,7 +1,8 @@
 // Test helper: whole static jobs (kavrin, then losteg) of the contact
 // fixtures, with the load groups filled into the shared static input, the
 // key results of a line read as nodes and tensions, and the arrays that
-// the system file keeps after the analysis.
+// the system file keeps after the analysis; the line draped over one
+// contact read whole, with the hand equilibrium of its touched element.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -116,5 +117,95 @@ class ContactJob : public ProgramJob {
     return system_file_arrays(87, path("sys.db"), numbers);
   }
 };
+
+// The static input of the draped-line fixtures (roller_ar.inp,
+// roller_table_ar.inp, tubular_ar.inp) for the system `idris`: the supports
+// move apart with the contact loads on while the contact acts on nothing
+// yet, then the weight follows in a group of its own. Horizontal beam
+// lines creep towards equilibrium below a relative norm change of about
+// 1e-6, so the weight group asks for 1e-5.
+inline constexpr int kDrapedLineSteps = 15;
+inline std::string draped_line_statics(std::string_view idris) {
+  return contact_statics(idris, load_group(5, "1.0E-10", "DISP\nROLL") +
+                                    load_group(10, "1.0E-5", "VOLU"));
+}
+
+// The line of a draped-line fixture after the last step: its 22 nodes
+// (x, z) and 21 tensions, and of its contact element, the one after the 21
+// line elements and the frame, the result (array 313) and record (array
+// 353) words and the nodes.
+struct DrapedLine {
+  std::vector<std::array<double, 2>> nodes;
+  std::vector<double> tensions, result, record;
+  std::vector<std::int32_t> mnpc;  // the element nodes (array 17)
+  int first = 0;                   // the contact element's first word in mnpc, from 1
+  // Node k (from 1) of the contact element.
+  int contact_node(int k) const { return mnpc.at(static_cast<std::size_t>(first + k - 2)); }
+};
+
+// The line that `run` of a draped-line fixture left; fails the test when
+// the run failed, a step did not converge or the system file lacks what
+// the line's contact element keeps.
+inline void read_draped_line(const ContactJob& run, DrapedLine& line) {
+  ASSERT_EQ(run.exit_code(), 0) << run.report();
+  run.expect_every_step_converged(kDrapedLineSteps);
+  line.nodes = run.nodes(kDrapedLineSteps, 1);
+  line.tensions = run.tensions(kDrapedLineSteps, 1);
+  ASSERT_EQ(line.nodes.size(), 22u);
+  ASSERT_EQ(line.tensions.size(), 21u);
+  const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
+  ASSERT_EQ(arrays.size(), 5u);
+  const int nelstr = arrays[0][68];
+  ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
+  line.result = as_doubles(arrays[3]);
+  line.record = as_doubles(arrays[4]);
+  ASSERT_GE(line.record.size(), 20u);
+  ASSERT_GE(line.result.size(), 12u);
+  line.mnpc = arrays[1];
+  line.first = arrays[2][static_cast<std::size_t>(nelstr)];
+}
+
+// The distance of the point `axis` (x, z) from the nearest point of the
+// segment from a to b.
+inline double distance_from_segment(const std::array<double, 2>& a, const std::array<double, 2>& b,
+                                    const std::array<double, 2>& axis) {
+  const double ex = b[0] - a[0], ez = b[1] - a[1];
+  const double s =
+      std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
+  return std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
+}
+
+// The line of a draped-line fixture at rest on its roller, whose axis runs
+// along y through `axis` (x, z): the line element that the roller touches,
+// from the roller element's nodes (NCP, E1, E2), E1 with E2 = E1 + 1 both
+// inner nodes; the roller's force on the line by the hand equilibrium of
+// that element (contact_force_on_element), which the roller element's
+// result words 7 to 9, its load on the contact node in global axes, must
+// oppose; and the distance of that element's axis from the roller axis.
+struct RollerRest {
+  DrapedLine line;
+  int e1 = 0;
+  std::array<double, 2> F{};
+  double force = 0.0, distance = 0.0;
+};
+inline void read_roller_rest(const ContactJob& run, const std::array<double, 2>& axis,
+                             RollerRest& rest) {
+  ASSERT_NO_FATAL_FAILURE(read_draped_line(run, rest.line));
+  const DrapedLine& line = rest.line;
+  ASSERT_GE(std::lround(line.record[0]), 1) << "the roller touches the line";
+  const int e1 = line.contact_node(2), e2 = line.contact_node(3);
+  ASSERT_EQ(e2, e1 + 1);
+  ASSERT_GE(e1, 2);
+  ASSERT_LE(e2, 21);
+  rest.e1 = e1;
+  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
+  rest.F = contact_force_on_element(line.nodes, line.tensions, e1, w, L);
+  rest.force = std::hypot(rest.F[0], rest.F[1]);
+  EXPECT_NEAR(-line.result[6], rest.F[0], 2e-3 * rest.force);
+  EXPECT_NEAR(line.result[7], 0.0, 1e-6 * rest.force);
+  EXPECT_NEAR(-line.result[8], rest.F[1], 2e-3 * rest.force);
+  rest.distance = distance_from_segment(line.nodes[static_cast<std::size_t>(e1 - 1)],
+                                        line.nodes[static_cast<std::size_t>(e1)], axis);
+}
 
 }  // namespace tendra::test

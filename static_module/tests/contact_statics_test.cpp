@@ -6,10 +6,8 @@
 // that the system file keeps after the analysis.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -86,76 +84,24 @@ TEST(TensionerStatics, TheTensionerHoldsTheRiserWithItsStaticLoad) {
 // nodes, the tensions of the two neighbouring elements and the nodes'
 // weight; the line rests on the roller's surface, pressed into it by that
 // force over the roller's stiffness, and no element passes inside the
-// roller. The supports move apart while the roller acts on nothing yet;
-// the weight follows in a group of its own. Horizontal beam lines creep
-// towards equilibrium below a relative norm change of about 1e-6, so the
-// weight group asks for 1e-5.
+// roller. The load groups of the draped-line fixtures.
 TEST(RollerStatics, TheRollerCarriesTheVectorSumOfTheLineTensions) {
-  constexpr int kSteps = 15;
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const double R = 0.5, stiffness = 1.0e4;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
-  const ContactJob run(static_fixture("roller_ar.inp"),
-                       contact_statics("ARROL", load_group(5, "1.0E-10", "DISP\nROLL") +
-                                                    load_group(10, "1.0E-5", "VOLU")));
-  ASSERT_EQ(run.exit_code(), 0) << run.report();
-  run.expect_every_step_converged(kSteps);
-  const auto p = run.nodes(kSteps, 1);
-  const auto t = run.tensions(kSteps, 1);
-  ASSERT_EQ(p.size(), 22u);
-  ASSERT_EQ(t.size(), 21u);
-
-  const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
-  ASSERT_EQ(arrays.size(), 5u);
-  const auto& keypar = arrays[0];
-  const int nelstr = keypar[68];
-  ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
+  const ContactJob run(static_fixture("roller_ar.inp"), draped_line_statics("ARROL"));
+  RollerRest rest;
+  ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, axis, rest));
   // The line's contact radius: the radius of its external area.
   const double r = std::sqrt(0.0491 / std::numbers::pi);
-  const std::vector<double> result = as_doubles(arrays[3]), rec = as_doubles(arrays[4]);
-  ASSERT_GE(rec.size(), 20u);
-  ASSERT_GE(result.size(), 12u);
-  ASSERT_GE(std::lround(rec[0]), 1) << "the roller touches the line";
-  // The touched element, from the roller element's nodes (NCP, E1, E2).
-  const auto& mnpc = arrays[1];
-  const int p0 = arrays[2][static_cast<std::size_t>(nelstr)];
-  const int e1 = mnpc[static_cast<std::size_t>(p0)], e2 = mnpc[static_cast<std::size_t>(p0 + 1)];
-  ASSERT_EQ(e2, e1 + 1);
-  ASSERT_GE(e1, 2);
-  ASSERT_LE(e2, 21);
-  const auto node = [&](int n) { return p[static_cast<std::size_t>(n - 1)]; };
-  const auto unit = [&](int from, int to) {
-    const double dx = node(to)[0] - node(from)[0], dz = node(to)[1] - node(from)[1];
-    const double n = std::hypot(dx, dz);
-    return std::array<double, 2>{dx / n, dz / n};
-  };
-  // Line element e joins nodes e and e + 1.
-  const double tl = t[static_cast<std::size_t>(e1 - 2)], tr = t[static_cast<std::size_t>(e2 - 1)];
-  const auto ul = unit(e1, e1 - 1), ur = unit(e2, e2 + 1);
-  // Equilibrium of nodes e1 and e2: F + Tl ul + Tr ur - W z = 0, W their
-  // lumped weight (half of each neighbour, the whole touched element).
-  const double weight = w * 2.0 * L;
-  const std::array<double, 2> F = {-(tl * ul[0] + tr * ur[0]),
-                                   -(tl * ul[1] + tr * ur[1]) + weight};
-  const double force = std::hypot(F[0], F[1]);
+  const double force = rest.force;
   ASSERT_GT(force, 10.0);
-  // Words 7 to 9 of the roller element's result: its load on the contact
-  // node in global axes, the opposite of the force on the line.
-  EXPECT_NEAR(-result[6], F[0], 2e-3 * force);
-  EXPECT_NEAR(result[7], 0.0, 1e-6 * force);
-  EXPECT_NEAR(-result[8], F[1], 2e-3 * force);
-
-  // The distance of an element's axis from the roller axis.
-  const auto distance = [&](int n1, int n2) {
-    const auto a = node(n1), b = node(n2);
-    const double ex = b[0] - a[0], ez = b[1] - a[1];
-    const double s = std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) /
-                                    (ex * ex + ez * ez), 0.0, 1.0);
-    return std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
-  };
-  EXPECT_NEAR(distance(e1, e2), R + r - force / stiffness, 2e-4);
+  EXPECT_NEAR(rest.distance, R + r - force / stiffness, 2e-4);
+  // No element's axis passes inside the roller.
+  const auto& p = rest.line.nodes;
   for (int e = 1; e <= 21; ++e) {
-    EXPECT_GT(distance(e, e + 1), R + r - 1.5 * force / stiffness) << "element " << e;
+    const double d = distance_from_segment(p[static_cast<std::size_t>(e - 1)],
+                                           p[static_cast<std::size_t>(e)], axis);
+    EXPECT_GT(d, R + r - 1.5 * force / stiffness) << "element " << e;
   }
 }
 

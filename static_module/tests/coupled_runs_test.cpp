@@ -37,6 +37,7 @@
 #include "static_module/tests/elastic_catenary.h"
 #include "static_module/tests/line_force_rows.h"
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::coupled_runs_test {
 namespace {
@@ -336,37 +337,6 @@ TEST(CoupledRuns, AnalysisSolvesTheMooringLinesOfTheBody) {
   }
 }
 
-// Coordinates (3 per node) and element results (`nres` per element) of the
-// last load step on the static results file `path`.
-struct FinalState {
-  std::vector<double> coordinates, results;
-};
-FinalState final_state(const std::string& path, int nres) {
-  UnitCapture print(kReadPrint);
-  const int lsta = INSPAR(22);
-  unit_close(lsta);
-  EXPECT_EQ(unit_open(lsta, path, direct_access(kOpenReadOnly)), 0);
-  std::array<std::int32_t, 10> key{};
-  std::vector<std::string> ids(20);
-  int ierr = 0;
-  GETKAR(lsta, key, ids, {}, 1, ierr);
-  std::vector<std::int32_t> mpfsta(static_cast<std::size_t>(2 * std::max(key[1], 1)), 0);
-  GETKAR(lsta, key, ids, mpfsta, 4, ierr);
-  std::vector<std::int32_t> control(64, 0);
-  GETIAR(lsta, mpfsta, control, 1, kReadPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  const int nnod = control[3], steps = control[9];
-  FinalState f;
-  f.coordinates.resize(3 * static_cast<std::size_t>(std::max(nnod, 0)));
-  f.results.resize(static_cast<std::size_t>(std::max(nres, 0)) * 200);
-  GETDAR(lsta, mpfsta, f.coordinates, 3 * steps + 13, 2, kReadPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  GETDAR(lsta, mpfsta, f.results, 3 * steps + 14, 2, kReadPrint, ierr);
-  EXPECT_EQ(ierr, 0);
-  unit_close(lsta);
-  return f;
-}
-
 // Body 1 as a buoy at the free upper end of a riser clamped 290 m below it,
 // on four mooring lines 90 degrees apart whose pattern is centred on the
 // riser or 5 m aside; its hydrostatic force holds its weight and lifts by a
@@ -477,7 +447,8 @@ TEST(CoupledRuns, BuoyAtTheFreeRiserTopSettlesOnItsRiserAndMooringLines) {
 
     StoredSystem sys(run.path("sys.db"), {15});
     const int nres = sys.ints(15)[11];
-    const FinalState f = final_state(run.path("sta.ffi"), nres);
+    // `nres` words of results for each of up to 200 elements.
+    const FinalStaticState f = final_static_state(run.path("sta.ffi"), std::max(nres, 0) * 200);
     ASSERT_EQ(f.coordinates.size(), 33U);
     // Node 11, the riser's top, is the buoy's origin; the riser's bending,
     // which the catenary leaves out, holds the buoy about a millimetre

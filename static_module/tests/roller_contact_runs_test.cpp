@@ -4,13 +4,9 @@
 // equilibrium is the table's force at the distance the run left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
-#include <vector>
 
 #include "static_module/tests/contact_job.h"
 
@@ -41,57 +37,18 @@ double table_distance(double f) {
 // the line's contact radius, is where the table gives that force. The
 // force falls between the table's second and third points, so that a
 // table read as a constant stiffness, or with its points or its columns
-// out of place, puts the line elsewhere. Load groups as for the roller of
-// constant stiffness.
+// out of place, puts the line elsewhere. The load groups of the
+// draped-line fixtures.
 TEST(RollerTableStatics, TheRollerForceIsTheTablesForceAtTheIndentation) {
-  constexpr int kSteps = 15;
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const std::array<double, 2> axis = {0.0, -101.0};  // the roller axis, along y
-  const ContactJob run(static_fixture("roller_table_ar.inp"),
-                       contact_statics("ARROL", load_group(5, "1.0E-10", "DISP\nROLL") +
-                                                    load_group(10, "1.0E-5", "VOLU")));
-  ASSERT_EQ(run.exit_code(), 0) << run.report();
-  run.expect_every_step_converged(kSteps);
-  const auto p = run.nodes(kSteps, 1);
-  const auto t = run.tensions(kSteps, 1);
-  ASSERT_EQ(p.size(), 22u);
-  ASSERT_EQ(t.size(), 21u);
-
-  const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
-  ASSERT_EQ(arrays.size(), 5u);
-  const int nelstr = arrays[0][68];
-  ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
+  const ContactJob run(static_fixture("roller_table_ar.inp"), draped_line_statics("ARROL"));
+  RollerRest rest;
+  ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, axis, rest));
   // The line's contact radius: the radius of its external area.
   const double r = std::sqrt(0.0491 / std::numbers::pi);
-  const std::vector<double> result = as_doubles(arrays[3]), rec = as_doubles(arrays[4]);
-  ASSERT_GE(rec.size(), 20u);
-  ASSERT_GE(result.size(), 12u);
-  ASSERT_GE(std::lround(rec[0]), 1) << "the roller touches the line";
-  // The touched element, from the roller element's nodes (NCP, E1, E2).
-  const auto& mnpc = arrays[1];
-  const int p0 = arrays[2][static_cast<std::size_t>(nelstr)];
-  const int e1 = mnpc[static_cast<std::size_t>(p0)], e2 = mnpc[static_cast<std::size_t>(p0 + 1)];
-  ASSERT_EQ(e2, e1 + 1);
-  ASSERT_GE(e1, 2);
-  ASSERT_LE(e2, 21);
-
-  const std::array<double, 2> F = contact_force_on_element(p, t, e1, w, L);
-  const double force = std::hypot(F[0], F[1]);
-  ASSERT_GT(force, -kTableForce[2]);
-  ASSERT_LT(force, -kTableForce[1]);
-  // Words 7 to 9 of the roller element's result: its load on the contact
-  // node in global axes, the opposite of the force on the line.
-  EXPECT_NEAR(-result[6], F[0], 2e-3 * force);
-  EXPECT_NEAR(result[7], 0.0, 1e-6 * force);
-  EXPECT_NEAR(-result[8], F[1], 2e-3 * force);
-
-  // The distance of the touched element's axis from the roller axis.
-  const auto a = p[static_cast<std::size_t>(e1 - 1)], b = p[static_cast<std::size_t>(e2 - 1)];
-  const double ex = b[0] - a[0], ez = b[1] - a[1];
-  const double s =
-      std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
-  const double distance = std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
-  EXPECT_NEAR(distance - r, table_distance(force), 1e-4);
+  ASSERT_GT(rest.force, -kTableForce[2]);
+  ASSERT_LT(rest.force, -kTableForce[1]);
+  EXPECT_NEAR(rest.distance - r, table_distance(rest.force), 1e-4);
 }
 
 }  // namespace

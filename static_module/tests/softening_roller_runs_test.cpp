@@ -5,10 +5,8 @@
 // at the indentation the run left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -49,11 +47,9 @@ double table_distance(const Case& c, double f) {
   return c.distance[j - 1] + s * (c.distance[j] - c.distance[j - 1]);
 }
 
-// Load groups as for the other roller fixtures: the supports move apart
+// The load groups of the draped-line fixtures: the supports move apart
 // with the roller loads on, then the weight comes on in ten steps.
 TEST(SofteningRollerStatics, TheLineRestsWhereTheSofteningTableHoldsIt) {
-  constexpr int kSteps = 15;
-  const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const double r = std::sqrt(0.0491 / std::numbers::pi);
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
@@ -63,43 +59,13 @@ TEST(SofteningRollerStatics, TheLineRestsWhereTheSofteningTableHoldsIt) {
                {{"5 0.0\n-1000.0 0.3  -100.0 0.44 &\n-20.0 0.48  0.0 0.5  0.0 1.5", c.card},
                 {"-10.0 0.0 -101.0 -10.0 0.0 -101.0", "-10.0 0.0 " + depth + " -10.0 0.0 " + depth},
                 {"0.0 0.0 -101.0 0.0 0.0 -101.0", "0.0 0.0 " + depth + " 0.0 0.0 " + depth}}),
-        contact_statics("ARROL",
-                        load_group(5, "1.0E-10", "DISP\nROLL") + load_group(10, "1.0E-5", "VOLU")));
-    ASSERT_EQ(run.exit_code(), 0) << run.report();
-    run.expect_every_step_converged(kSteps);
-    const auto p = run.nodes(kSteps, 1);
-    const auto t = run.tensions(kSteps, 1);
-    ASSERT_EQ(p.size(), 22u);
-    ASSERT_EQ(t.size(), 21u);
-    const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
-    ASSERT_EQ(arrays.size(), 5u);
-    const int nelstr = arrays[0][68];
-    const std::vector<double> result = as_doubles(arrays[3]), rec = as_doubles(arrays[4]);
-    ASSERT_GE(rec.size(), 20u);
-    ASSERT_GE(result.size(), 12u);
-
-    ASSERT_GE(std::lround(rec[0]), 1) << "the roller touches the line";
-    const auto& mnpc = arrays[1];
-    const int p0 = arrays[2][static_cast<std::size_t>(nelstr)];
-    const int e1 = mnpc[static_cast<std::size_t>(p0)], e2 = mnpc[static_cast<std::size_t>(p0 + 1)];
-    ASSERT_EQ(e2, e1 + 1);
-    ASSERT_GE(e1, 2);
-    ASSERT_LE(e2, 21);
-    const std::array<double, 2> F = contact_force_on_element(p, t, e1, w, L);
-    const double force = std::hypot(F[0], F[1]);
+        draped_line_statics("ARROL"));
+    RollerRest rest;
+    ASSERT_NO_FATAL_FAILURE(read_roller_rest(run, {0.0, std::stod(depth)}, rest));
     // Within the table's first interval, where its slope is the softest.
-    ASSERT_GT(force, -c.force[1]);
-    ASSERT_LT(force, -c.force[0]);
-    EXPECT_NEAR(-result[6], F[0], 2e-3 * force);
-    EXPECT_NEAR(-result[8], F[1], 2e-3 * force);
-    // The distance of the touched element's axis from the roller axis.
-    const std::array<double, 2> axis = {0.0, std::stod(depth)};
-    const auto a = p[static_cast<std::size_t>(e1 - 1)], b = p[static_cast<std::size_t>(e2 - 1)];
-    const double ex = b[0] - a[0], ez = b[1] - a[1];
-    const double s =
-        std::clamp(((axis[0] - a[0]) * ex + (axis[1] - a[1]) * ez) / (ex * ex + ez * ez), 0.0, 1.0);
-    const double distance = std::hypot(a[0] + s * ex - axis[0], a[1] + s * ez - axis[1]);
-    EXPECT_NEAR(distance - r, table_distance(c, force), 1e-4);
+    ASSERT_GT(rest.force, -c.force[1]);
+    ASSERT_LT(rest.force, -c.force[0]);
+    EXPECT_NEAR(rest.distance - r, table_distance(c, rest.force), 1e-4);
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,6 @@ TEST(TubularStatics, TheLineRestsOffTheContactAxisByTheClearanceAndTheCompressio
       {"table", "0.125 0.1", "0.5 INWARDS 3", "-200.0 -0.04  -20.0 -0.02  0.0 0.0", 0.5 - 0.125,
        table_spring},
   };
-  constexpr int kSteps = 15;
   const double w = submerged_weight(0.10, 0.0491), L = 200.0 / 21.0;
   const std::array<double, 2> centre = {0.0, -100.0};  // the contact point
   for (const Case& c : cases) {
@@ -65,32 +63,19 @@ TEST(TubularStatics, TheLineRestsOffTheContactAxisByTheClearanceAndTheCompressio
     const ContactJob run(
         filled(static_fixture("tubular_ar.inp"),
                {{"@RADII", c.radii}, {"@TUBE", c.tube}, {"@STIFFNESS", c.stiffness}}),
-        contact_statics("ARTUB",
-                        load_group(5, "1.0E-10", "DISP\nROLL") + load_group(10, "1.0E-5", "VOLU")));
-    ASSERT_EQ(run.exit_code(), 0) << run.report();
-    run.expect_every_step_converged(kSteps);
-    const auto p = run.nodes(kSteps, 1);
-    const auto t = run.tensions(kSteps, 1);
-    ASSERT_EQ(p.size(), 22u);
-    ASSERT_EQ(t.size(), 21u);
-
-    const auto arrays = run.system_arrays({15, 17, 18, 313, 353});
-    ASSERT_EQ(arrays.size(), 5u);
-    const int nelstr = arrays[0][68];
-    ASSERT_EQ(nelstr, 22) << "21 line elements and the frame";
-    const std::vector<double> result = as_doubles(arrays[3]), rec = as_doubles(arrays[4]);
-    ASSERT_GE(rec.size(), 20u);
-    ASSERT_GE(result.size(), 12u);
-    ASSERT_EQ(std::lround(rec[0]), -4) << "the contact point lies across the line";
+        draped_line_statics("ARTUB"));
+    DrapedLine line;
+    ASSERT_NO_FATAL_FAILURE(read_draped_line(run, line));
+    const auto& p = line.nodes;
+    const auto& result = line.result;
+    ASSERT_EQ(std::lround(line.record[0]), -4) << "the contact point lies across the line";
     // The element it lies across: nodes 1 and 2 of the contact element.
-    const auto& mnpc = arrays[1];
-    const int p0 = arrays[2][static_cast<std::size_t>(nelstr)];
-    const int n1 = mnpc[static_cast<std::size_t>(p0 - 1)], n2 = mnpc[static_cast<std::size_t>(p0)];
+    const int n1 = line.contact_node(1), n2 = line.contact_node(2);
     ASSERT_EQ(n2, n1 + 1);
     EXPECT_EQ(n1, 11) << "the element under mid-span";
-    EXPECT_EQ(std::lround(rec[4]), n1);
+    EXPECT_EQ(std::lround(line.record[4]), n1);
 
-    const std::array<double, 2> F = contact_force_on_element(p, t, n1, w, L);
+    const std::array<double, 2> F = contact_force_on_element(p, line.tensions, n1, w, L);
     const double force = std::hypot(F[0], F[1]);
     ASSERT_GT(force, 10.0);
     // Words 7 to 9 of the contact element's result: its load on the
