@@ -148,6 +148,19 @@ double share(const std::array<double, 9>& p) {
   return (p[6] - p[0]) / e;
 }
 
+// The rates of the three nodes' positions at every step, from rest, by the
+// trapezoidal rule of the Newmark step with gamma 1/2:
+// v_k = 2 (x_k - x_{k-1}) / dt - v_{k-1}.
+std::vector<std::array<double, 9>> rates(const Motions& r) {
+  std::vector<std::array<double, 9>> v(r.at.size(), std::array<double, 9>{});
+  for (std::size_t k = 1; k < r.at.size(); ++k) {
+    for (std::size_t j = 0; j < 9; ++j) {
+      v[k][j] = 2.0 * (r.at[k][j] - r.at[k - 1][j]) / kStep - v[k - 1][j];
+    }
+  }
+  return v;
+}
+
 // The axial slip of the step ending at k: the touched element's axis point
 // across the contact point less the contact point, along the contact's axis
 // (the frame's, global x).
@@ -235,13 +248,12 @@ TEST(ContactFrictionRuns, HeavedTheContactDampsTheRateOfItsGap) {
        << kStatic << " " << kSliding << " OFF OFF";
   const Motions r = run_job(dir, model(tube.str()), "ARTUB", {0.0, 0.0, 0.05}, 10);
   ASSERT_EQ(r.at.size(), static_cast<std::size_t>(kSteps + 1));
-  std::array<double, 9> v{};
+  const std::vector<std::array<double, 9>> rate_at = rates(r);
   double largest = 0.0, worst = 0.0;
   for (int k = 1; k <= kSteps; ++k) {
     SCOPED_TRACE(k);
     const auto& p = r.at[static_cast<std::size_t>(k)];
-    const auto& q = r.at[static_cast<std::size_t>(k - 1)];
-    for (std::size_t j = 0; j < 9; ++j) v[j] = 2.0 * (p[j] - q[j]) / kStep - v[j];
+    const auto& v = rate_at[static_cast<std::size_t>(k)];
     // From the contact point to the axis point across it, and its rate.
     const double xi = share(p);
     std::array<double, 3> d{}, dv{};
@@ -310,13 +322,12 @@ TEST(ContactFrictionRuns, HeavedTheRollerDampsTheRateOfItsSeparation) {
   const Motions r =
       run_job(dir, roller_model(std::to_string(kDamping)), "ARROL", {0.0, 0.0, 0.05}, 10);
   ASSERT_EQ(r.at.size(), static_cast<std::size_t>(kSteps + 1));
-  std::array<double, 9> v{};
+  const std::vector<std::array<double, 9>> rate_at = rates(r);
   double largest = 0.0;
   for (int k = 1; k <= kSteps; ++k) {
     SCOPED_TRACE(k);
     const auto& p = r.at[static_cast<std::size_t>(k)];
-    const auto& q = r.at[static_cast<std::size_t>(k - 1)];
-    for (std::size_t j = 0; j < 9; ++j) v[j] = 2.0 * (p[j] - q[j]) / kStep - v[j];
+    const auto& v = rate_at[static_cast<std::size_t>(k)];
     // The roller's axis runs along y through the frame's node: the line's
     // point above it, at the frame node's x.
     const double xi = share(p);
