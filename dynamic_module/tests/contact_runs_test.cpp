@@ -23,7 +23,9 @@
 
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/soil_envelopes.h"
 
 namespace tendra::test::contact_runs_test {
 namespace {
@@ -104,14 +106,6 @@ class ContactRun {
   std::string report() const {
     return text("kavrin.txt") + text("losteg.txt") + text("terminal.txt") + text("job_1.prt");
   }
-  // The key-results block `matrix` of the time run (empty when absent).
-  Block block(std::string_view matrix) const {
-    for (const Block& b : parse_kurvex(murval_lines_of(text("job_1.kvx")))) {
-      if (b.matrix == matrix) return b;
-    }
-    ADD_FAILURE() << "no block " << matrix;
-    return {};
-  }
 
  private:
   TempDir dir_;
@@ -131,12 +125,10 @@ TEST(SoilContactRun, TheSoilCarriesThePipesWeightAtEveryStep) {
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   // The extremes over the run of the soil force and of the embedment: both
   // the static state's, away from the ends that the supports bend.
-  const Block force = run.block("Vertical soil force, line   1");
-  const Block sinking = run.block("Vertical displacements, line   1");
-  const Block contact = run.block("Seafloor contact");
-  ASSERT_EQ(force.rows.size(), static_cast<std::size_t>(kSoilPoints));
-  ASSERT_EQ(sinking.rows.size(), force.rows.size());
-  ASSERT_EQ(contact.rows.size(), force.rows.size());
+  SoilEnvelopes e;
+  ASSERT_NO_FATAL_FAILURE(
+      read_soil_envelopes(run.text("job_1.kvx"), static_cast<std::size_t>(kSoilPoints), e));
+  const Block &force = e.force, &sinking = e.sinking, &contact = e.contact;
   int checked = 0;
   for (std::size_t i = 0; i < force.rows.size(); ++i) {
     const double s = force.rows[i][0];
@@ -224,18 +216,11 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
   EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
   // The extremes file ends with the point's largest and smallest resultant.
-  const std::vector<std::string> extremes = murval_lines_of(run.text("job_condyn.asc"));
-  ASSERT_FALSE(extremes.empty());
-  double largest = 0.0, t1 = 0.0, smallest = 0.0, t2 = 0.0;
-  int point = 0;
-  ASSERT_EQ(std::sscanf(extremes.back().c_str(), "%d %lf %lf %lf %lf", &point, &largest, &t1,
-                        &smallest, &t2),
-            5)
-      << extremes.back();
-  EXPECT_EQ(point, 1);
-  EXPECT_NEAR(largest, magnitude, 1e-3 * magnitude);
-  EXPECT_NEAR(smallest, magnitude, 1e-3 * magnitude);
-  EXPECT_LE(smallest, largest);
+  const ContactExtremes extremes = contact_last_extremes(run.text("job_condyn.asc"));
+  EXPECT_EQ(extremes.point, 1);
+  EXPECT_NEAR(extremes.largest, magnitude, 1e-3 * magnitude);
+  EXPECT_NEAR(extremes.smallest, magnitude, 1e-3 * magnitude);
+  EXPECT_LE(extremes.smallest, extremes.largest);
 }
 
 // The roller run and a restart for as many steps again in its directory,

@@ -15,6 +15,7 @@
 
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::tubular_contact_runs_test {
@@ -109,18 +110,11 @@ TEST(TubularContactRun, TheContactHoldsTheStaticEquilibriumAtEveryStep) {
   }
   EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
-  const std::vector<std::string> extremes =
-      murval_lines_of(murval_read_file(dir.path("job_condyn.asc")));
-  ASSERT_FALSE(extremes.empty());
-  double largest = 0.0, t1 = 0.0, smallest = 0.0, t2 = 0.0;
-  int point = 0;
-  ASSERT_EQ(std::sscanf(extremes.back().c_str(), "%d %lf %lf %lf %lf", &point, &largest, &t1,
-                        &smallest, &t2),
-            5)
-      << extremes.back();
-  EXPECT_EQ(point, 1);
-  EXPECT_NEAR(largest, magnitude, 2e-3 * magnitude);
-  EXPECT_NEAR(smallest, magnitude, 2e-3 * magnitude);
+  const ContactExtremes extremes =
+      contact_last_extremes(murval_read_file(dir.path("job_condyn.asc")));
+  EXPECT_EQ(extremes.point, 1);
+  EXPECT_NEAR(extremes.largest, magnitude, 2e-3 * magnitude);
+  EXPECT_NEAR(extremes.smallest, magnitude, 2e-3 * magnitude);
 }
 
 }  // namespace
