@@ -72,6 +72,14 @@ inline std::vector<std::string> murval_lines_of(const std::string& text) {
   return lines;
 }
 
+// Whether `text` has a line that is `line` to the character.
+inline bool murval_has_line(const std::string& text, std::string_view line) {
+  for (const std::string& l : murval_lines_of(text)) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
 // Text `text` with each `from` of `edits` (its first occurrence) replaced by
 // its `to`; a `from` not found fails the test.
 using MurvalEdits = std::vector<std::pair<std::string, std::string>>;
@@ -240,6 +248,12 @@ inline std::vector<std::array<double, 4>> murval_eigenvalue_rows(
   }
   return rows;
 }
+
+// The file names a murval job in a directory of its own reads on standard
+// input, in their order: input, print, model database, system file, dump,
+// irregular-sea and dynamic result files, restart file.
+inline const std::vector<std::string> kMurvalJobNames = {
+    "job.inp", "job.prt", "job.db", "sys.db", "dmp.db", "irr.ffi", "dyn.ffi", "job.raf"};
 
 // murval in `dir` on <name>.inp against model.db and sys.db there, its
 // other files named after `name` (<name>.prt, <name>_dmp.db, <name>_irr.ffi,
