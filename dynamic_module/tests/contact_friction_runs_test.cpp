@@ -9,13 +9,13 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::contact_friction_runs_test {
@@ -117,8 +117,10 @@ Motions run_job(const TempDir& dir, const std::string& model_text, const std::st
   EXPECT_TRUE(file.ok());
   if (!file.ok()) return out;
   const std::size_t nodes[3] = {10, 11, 23};
-  std::istringstream series(murval_read_file(dir.path("job_contts.asc")));
-  std::string line;
+  const std::vector<ContactSeriesRow> series =
+      contact_series(murval_read_file(dir.path("job_contts.asc")));
+  EXPECT_GE(series.size(), static_cast<std::size_t>(kSteps));
+  if (series.size() < static_cast<std::size_t>(kSteps)) return out;
   for (int k = 0; k <= kSteps; ++k) {
     std::array<double, 9> p{};
     // Twelve values a node: the displacement, then the triad.
@@ -131,10 +133,9 @@ Motions run_job(const TempDir& dir, const std::string& model_text, const std::st
     out.at.push_back(p);
     std::array<double, 3> f{};
     if (k > 0) {
-      double t = 0.0;
-      EXPECT_TRUE(static_cast<bool>(std::getline(series, line)));
-      EXPECT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &t, &f[0], &f[1], &f[2]), 4) << line;
-      EXPECT_NEAR(t, kStep * k, 1e-9);
+      const ContactSeriesRow& r = series[static_cast<std::size_t>(k - 1)];
+      f = r.f;
+      EXPECT_NEAR(r.t, kStep * k, 1e-9);
     }
     out.force.push_back(f);
   }

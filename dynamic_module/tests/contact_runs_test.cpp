@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,22 +197,19 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
 
   // The contact-force series holds one line per step: the time and the
   // stored force of the point (E10.4, four digits).
-  std::istringstream series(run.text("job_contts.asc"));
-  std::string line;
+  const std::vector<ContactSeriesRow> series = contact_series(run.text("job_contts.asc"));
+  ASSERT_EQ(series.size(), static_cast<std::size_t>(kSteps));
   for (int s = 1; s <= kSteps; ++s) {
     SCOPED_TRACE(s);
-    ASSERT_TRUE(static_cast<bool>(std::getline(series, line)));
-    double t = 0.0, f[3] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &t, &f[0], &f[1], &f[2]), 4) << line;
-    EXPECT_DOUBLE_EQ(t, 0.5 * s);
-    for (int k = 0; k < 3; ++k) {
-      const double stored = points[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(k)];
+    const ContactSeriesRow& r = series[static_cast<std::size_t>(s - 1)];
+    EXPECT_DOUBLE_EQ(r.t, 0.5 * s);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double stored = points[static_cast<std::size_t>(s - 1)][k];
       // Half a unit of the fourth digit of 0.dddd E+ee.
       const double digit = stored == 0.0 ? 0.0 : std::floor(std::log10(std::abs(stored))) + 1.0;
-      EXPECT_NEAR(f[k], stored, 0.5e-4 * std::pow(10.0, digit) * (1.0 + 1e-6)) << line;
+      EXPECT_NEAR(r.f[k], stored, 0.5e-4 * std::pow(10.0, digit) * (1.0 + 1e-6)) << r.line;
     }
   }
-  EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
   // The extremes file ends with the point's largest and smallest resultant.
   const ContactExtremes extremes = contact_last_extremes(run.text("job_condyn.asc"));

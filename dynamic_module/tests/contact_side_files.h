@@ -1,10 +1,13 @@
 // Test helper: the side files that murval writes for the cross-section
-// program of a run with contact: the extremes file <name>_condyn.asc, a row
-// a contact point of its largest and smallest resultant and their times.
+// program of a run with contact: the contact-force series <name>_contts.asc,
+// a row a stored step of its time and the point's force, and the extremes
+// file <name>_condyn.asc, a row a contact point of its largest and smallest
+// resultant and their times.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +15,27 @@
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test {
+
+// One row of the series file, and the row's text.
+struct ContactSeriesRow {
+  double t = 0.0;
+  std::array<double, 3> f{};
+  std::string line;
+};
+
+// The rows of the series file's text `text`; a row that does not read as a
+// time and three forces fails the test.
+inline std::vector<ContactSeriesRow> contact_series(const std::string& text) {
+  std::vector<ContactSeriesRow> rows;
+  for (const std::string& line : murval_lines_of(text)) {
+    ContactSeriesRow r;
+    r.line = line;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &r.t, &r.f[0], &r.f[1], &r.f[2]), 4)
+        << line;
+    rows.push_back(r);
+  }
+  return rows;
+}
 
 // One row of the extremes file.
 struct ContactExtremes {
