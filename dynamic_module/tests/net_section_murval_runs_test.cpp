@@ -31,16 +31,10 @@ constexpr int kElements = 20, kMid = kElements / 2 + 1;
 constexpr double kSpeed = 0.2, kRho = 1.025, kPi = 3.14159265358979323846;
 constexpr double kSolidity = 0.5, kWidth = 0.5;
 
-std::string fixture(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_read_file(path);
-}
-
 // The fixture's bar as a net of weight equal to buoyancy, whose plane the
 // local axis vector at the angle `degrees` from y towards z sets.
 std::string net_model(double degrees) {
-  std::string text = fixture("taut_bar_in_current.inp");
+  std::string text = murval_fixture("taut_bar_in_current.inp");
   const std::size_t from = text.find("NEW COMPONENT CRS1");
   const std::size_t to = text.find("NEW COMPONENT FLUID");
   EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
@@ -83,7 +77,7 @@ TEST(NetSectionMurvalRuns, TheStaticsAndTheTimeStepsHoldTheNetAtItsDragAndLift) 
     TempDir dir("net_section_job");
     std::ofstream(dir.path("model.inp"), std::ios::binary) << net_model(degrees);
     std::ofstream(dir.path("static.inp"), std::ios::binary)
-        << fixture("taut_bar_in_current_static.inp");
+        << murval_fixture("taut_bar_in_current_static.inp");
     ASSERT_EQ(murval_run_statics(dir), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.txt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << kNonlinearRun;
