@@ -16,6 +16,7 @@
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/soil_envelopes.h"
 #include "static_module/tests/brondela_clay.h"
 
 namespace tendra::test::brondela_contact_runs_test {
@@ -73,25 +74,14 @@ TEST(BrondelaContactRun, TheClayCarriesThePipeAtItsStaticEmbedmentAtEveryStep) {
                                         << murval_read_file(dir.path("losteg.prt"));
   std::ofstream(dir.path("still.inp"), std::ios::binary) << still_water_run();
   ASSERT_EQ(murval_run_named(dir, "still"), 0) << murval_read_file(dir.path("still.prt"));
-  const std::vector<Block> blocks = parse_kurvex(murval_lines_of(
-      murval_read_file(dir.path("still.kvx"))));
-  const auto block = [&](std::string_view matrix) {
-    for (const Block& b : blocks) {
-      if (b.matrix == matrix) return b;
-    }
-    ADD_FAILURE() << "no block " << matrix;
-    return Block{};
-  };
   const double gw = kRho * kG, ws = (kMass - kRho * kArea) * kG;
   const double x = embedment(kLoose, ws, gw), xp = plastic(kLoose, x, gw);
   // The extremes over the run of the soil force and of the point's level
   // above the trench bottom, away from the ends that the supports bend.
-  const Block force = block("Vertical soil force, line   1");
-  const Block sinking = block("Vertical displacements, line   1");
-  const Block contact = block("Seafloor contact");
-  ASSERT_EQ(force.rows.size(), static_cast<std::size_t>(kSoilPoints));
-  ASSERT_EQ(sinking.rows.size(), force.rows.size());
-  ASSERT_EQ(contact.rows.size(), force.rows.size());
+  SoilEnvelopes e;
+  ASSERT_NO_FATAL_FAILURE(read_soil_envelopes(murval_read_file(dir.path("still.kvx")),
+                                              static_cast<std::size_t>(kSoilPoints), e));
+  const Block &force = e.force, &sinking = e.sinking, &contact = e.contact;
   int checked = 0;
   for (std::size_t i = 0; i < force.rows.size(); ++i) {
     const double s = force.rows[i][0];

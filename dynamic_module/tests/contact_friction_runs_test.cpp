@@ -9,13 +9,13 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::contact_friction_runs_test {
@@ -117,8 +117,10 @@ Motions run_job(const TempDir& dir, const std::string& model_text, const std::st
   EXPECT_TRUE(file.ok());
   if (!file.ok()) return out;
   const std::size_t nodes[3] = {10, 11, 23};
-  std::istringstream series(murval_read_file(dir.path("job_contts.asc")));
-  std::string line;
+  const std::vector<ContactSeriesRow> series =
+      contact_series(murval_read_file(dir.path("job_contts.asc")));
+  EXPECT_GE(series.size(), static_cast<std::size_t>(kSteps));
+  if (series.size() < static_cast<std::size_t>(kSteps)) return out;
   for (int k = 0; k <= kSteps; ++k) {
     std::array<double, 9> p{};
     // Twelve values a node: the displacement, then the triad.
@@ -131,10 +133,9 @@ Motions run_job(const TempDir& dir, const std::string& model_text, const std::st
     out.at.push_back(p);
     std::array<double, 3> f{};
     if (k > 0) {
-      double t = 0.0;
-      EXPECT_TRUE(static_cast<bool>(std::getline(series, line)));
-      EXPECT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &t, &f[0], &f[1], &f[2]), 4) << line;
-      EXPECT_NEAR(t, kStep * k, 1e-9);
+      const ContactSeriesRow& r = series[static_cast<std::size_t>(k - 1)];
+      f = r.f;
+      EXPECT_NEAR(r.t, kStep * k, 1e-9);
     }
     out.force.push_back(f);
   }
@@ -146,6 +147,19 @@ Motions run_job(const TempDir& dir, const std::string& model_text, const std::st
 double share(const std::array<double, 9>& p) {
   const double e = p[3] - p[0];
   return (p[6] - p[0]) / e;
+}
+
+// The rates of the three nodes' positions at every step, from rest, by the
+// trapezoidal rule of the Newmark step with gamma 1/2:
+// v_k = 2 (x_k - x_{k-1}) / dt - v_{k-1}.
+std::vector<std::array<double, 9>> rates(const Motions& r) {
+  std::vector<std::array<double, 9>> v(r.at.size(), std::array<double, 9>{});
+  for (std::size_t k = 1; k < r.at.size(); ++k) {
+    for (std::size_t j = 0; j < 9; ++j) {
+      v[k][j] = 2.0 * (r.at[k][j] - r.at[k - 1][j]) / kStep - v[k - 1][j];
+    }
+  }
+  return v;
 }
 
 // The axial slip of the step ending at k: the touched element's axis point
@@ -235,13 +249,12 @@ TEST(ContactFrictionRuns, HeavedTheContactDampsTheRateOfItsGap) {
        << kStatic << " " << kSliding << " OFF OFF";
   const Motions r = run_job(dir, model(tube.str()), "ARTUB", {0.0, 0.0, 0.05}, 10);
   ASSERT_EQ(r.at.size(), static_cast<std::size_t>(kSteps + 1));
-  std::array<double, 9> v{};
+  const std::vector<std::array<double, 9>> rate_at = rates(r);
   double largest = 0.0, worst = 0.0;
   for (int k = 1; k <= kSteps; ++k) {
     SCOPED_TRACE(k);
     const auto& p = r.at[static_cast<std::size_t>(k)];
-    const auto& q = r.at[static_cast<std::size_t>(k - 1)];
-    for (std::size_t j = 0; j < 9; ++j) v[j] = 2.0 * (p[j] - q[j]) / kStep - v[j];
+    const auto& v = rate_at[static_cast<std::size_t>(k)];
     // From the contact point to the axis point across it, and its rate.
     const double xi = share(p);
     std::array<double, 3> d{}, dv{};
@@ -310,13 +323,12 @@ TEST(ContactFrictionRuns, HeavedTheRollerDampsTheRateOfItsSeparation) {
   const Motions r =
       run_job(dir, roller_model(std::to_string(kDamping)), "ARROL", {0.0, 0.0, 0.05}, 10);
   ASSERT_EQ(r.at.size(), static_cast<std::size_t>(kSteps + 1));
-  std::array<double, 9> v{};
+  const std::vector<std::array<double, 9>> rate_at = rates(r);
   double largest = 0.0;
   for (int k = 1; k <= kSteps; ++k) {
     SCOPED_TRACE(k);
     const auto& p = r.at[static_cast<std::size_t>(k)];
-    const auto& q = r.at[static_cast<std::size_t>(k - 1)];
-    for (std::size_t j = 0; j < 9; ++j) v[j] = 2.0 * (p[j] - q[j]) / kStep - v[j];
+    const auto& v = rate_at[static_cast<std::size_t>(k)];
     // The roller's axis runs along y through the frame's node: the line's
     // point above it, at the frame node's x.
     const double xi = share(p);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,9 @@
 
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/soil_envelopes.h"
 
 namespace tendra::test::contact_runs_test {
 namespace {
@@ -104,14 +105,6 @@ class ContactRun {
   std::string report() const {
     return text("kavrin.txt") + text("losteg.txt") + text("terminal.txt") + text("job_1.prt");
   }
-  // The key-results block `matrix` of the time run (empty when absent).
-  Block block(std::string_view matrix) const {
-    for (const Block& b : parse_kurvex(murval_lines_of(text("job_1.kvx")))) {
-      if (b.matrix == matrix) return b;
-    }
-    ADD_FAILURE() << "no block " << matrix;
-    return {};
-  }
 
  private:
   TempDir dir_;
@@ -131,12 +124,10 @@ TEST(SoilContactRun, TheSoilCarriesThePipesWeightAtEveryStep) {
   ASSERT_EQ(run.exit_code(), 0) << run.report();
   // The extremes over the run of the soil force and of the embedment: both
   // the static state's, away from the ends that the supports bend.
-  const Block force = run.block("Vertical soil force, line   1");
-  const Block sinking = run.block("Vertical displacements, line   1");
-  const Block contact = run.block("Seafloor contact");
-  ASSERT_EQ(force.rows.size(), static_cast<std::size_t>(kSoilPoints));
-  ASSERT_EQ(sinking.rows.size(), force.rows.size());
-  ASSERT_EQ(contact.rows.size(), force.rows.size());
+  SoilEnvelopes e;
+  ASSERT_NO_FATAL_FAILURE(
+      read_soil_envelopes(run.text("job_1.kvx"), static_cast<std::size_t>(kSoilPoints), e));
+  const Block &force = e.force, &sinking = e.sinking, &contact = e.contact;
   int checked = 0;
   for (std::size_t i = 0; i < force.rows.size(); ++i) {
     const double s = force.rows[i][0];
@@ -206,36 +197,26 @@ TEST(RollerContactRun, TheRollerHoldsTheStaticReactionAndEveryStepIsStoredAndWri
 
   // The contact-force series holds one line per step: the time and the
   // stored force of the point (E10.4, four digits).
-  std::istringstream series(run.text("job_contts.asc"));
-  std::string line;
+  const std::vector<ContactSeriesRow> series = contact_series(run.text("job_contts.asc"));
+  ASSERT_EQ(series.size(), static_cast<std::size_t>(kSteps));
   for (int s = 1; s <= kSteps; ++s) {
     SCOPED_TRACE(s);
-    ASSERT_TRUE(static_cast<bool>(std::getline(series, line)));
-    double t = 0.0, f[3] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &t, &f[0], &f[1], &f[2]), 4) << line;
-    EXPECT_DOUBLE_EQ(t, 0.5 * s);
-    for (int k = 0; k < 3; ++k) {
-      const double stored = points[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(k)];
+    const ContactSeriesRow& r = series[static_cast<std::size_t>(s - 1)];
+    EXPECT_DOUBLE_EQ(r.t, 0.5 * s);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double stored = points[static_cast<std::size_t>(s - 1)][k];
       // Half a unit of the fourth digit of 0.dddd E+ee.
       const double digit = stored == 0.0 ? 0.0 : std::floor(std::log10(std::abs(stored))) + 1.0;
-      EXPECT_NEAR(f[k], stored, 0.5e-4 * std::pow(10.0, digit) * (1.0 + 1e-6)) << line;
+      EXPECT_NEAR(r.f[k], stored, 0.5e-4 * std::pow(10.0, digit) * (1.0 + 1e-6)) << r.line;
     }
   }
-  EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
   // The extremes file ends with the point's largest and smallest resultant.
-  const std::vector<std::string> extremes = murval_lines_of(run.text("job_condyn.asc"));
-  ASSERT_FALSE(extremes.empty());
-  double largest = 0.0, t1 = 0.0, smallest = 0.0, t2 = 0.0;
-  int point = 0;
-  ASSERT_EQ(std::sscanf(extremes.back().c_str(), "%d %lf %lf %lf %lf", &point, &largest, &t1,
-                        &smallest, &t2),
-            5)
-      << extremes.back();
-  EXPECT_EQ(point, 1);
-  EXPECT_NEAR(largest, magnitude, 1e-3 * magnitude);
-  EXPECT_NEAR(smallest, magnitude, 1e-3 * magnitude);
-  EXPECT_LE(smallest, largest);
+  const ContactExtremes extremes = contact_last_extremes(run.text("job_condyn.asc"));
+  EXPECT_EQ(extremes.point, 1);
+  EXPECT_NEAR(extremes.largest, magnitude, 1e-3 * magnitude);
+  EXPECT_NEAR(extremes.smallest, magnitude, 1e-3 * magnitude);
+  EXPECT_LE(extremes.smallest, extremes.largest);
 }
 
 // The roller run and a restart for as many steps again in its directory,

@@ -21,6 +21,7 @@
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "dynamic_module/tests/viv_result_file.h"
+#include "dynamic_module/tests/viv_string_files.h"
 
 namespace tendra::test::damaged_viv_result_file_runs_test {
 namespace {
@@ -28,77 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDamagedFile = 4;
-constexpr int kElements = 20, kMid = kElements / 2 + 1;
-constexpr double kOmega = 0.02;
-
-// The taut string through kavrin and losteg, with a VIV result file of one
-// response frequency written for its model.
-class VivFiles {
- public:
-  VivFiles() : dir_("viv_damaged_source") {
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << murval_string_on_vessel(kElements);
-    std::ofstream(dir_.path("static.inp"), std::ios::binary)
-        << murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string_static.inp");
-    statics_ = murval_run_statics(dir_);
-    if (statics_ != 0) return;
-    const std::vector<std::int32_t> mpar = murval_system_array(path("sys.db"), 16);
-    const std::vector<std::int32_t> madof = murval_system_array(path("sys.db"), 20);
-    const std::vector<std::int32_t> meqn = murval_system_array(path("sys.db"), 24);
-    nnod_ = mpar[0], nel_ = mpar[1], neq_ = mpar[10], nsky_ = mpar[11];
-    VivResultContent c;
-    c.vivctl[0] = nnod_, c.vivctl[1] = nel_, c.vivctl[9] = 2;
-    c.freq = {static_cast<float>(kOmega)};
-    c.values = {0.1F};
-    c.modes = {std::vector<double>(static_cast<std::size_t>(nnod_), 0.0)};
-    std::vector<double> load(2 * static_cast<std::size_t>(neq_), 0.0);
-    const int e = meqn[static_cast<std::size_t>(madof[static_cast<std::size_t>(kMid - 1)])];
-    if (e > 0) load[2 * static_cast<std::size_t>(e - 1)] = 0.5;
-    c.loads = {load};
-    c.responses = c.loads;
-    c.damping = {std::vector<double>(static_cast<std::size_t>(nsky_), 0.0)};
-    c.added_mass = {std::vector<double>(static_cast<std::size_t>(nel_), 1.0)};
-    write_viv_result_file(path("viv.ffi"), c);
-  }
-  int statics_exit() const { return statics_; }
-  int equations() const { return neq_; }
-  std::string path(std::string_view leaf) const { return dir_.path(leaf); }
-
- private:
-  TempDir dir_;
-  int statics_ = -1;
-  int nnod_ = 0, nel_ = 0, neq_ = 0, nsky_ = 0;
-};
-
-std::string viv_input() {
-  const double period = 2.0 * std::numbers::pi / kOmega;
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nVIV loads\nAnalysis run\n"
-     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   VIV001\n"
-     << "REGULAR WAVE ANALYSIS\n  2  314  0  2\n"
-     << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << Line().F(period, 14, 8).str()
-     << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n"
-     << "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
-     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
-     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"
-     << "TIME DOMAIN LOADING\nPELT  1  FILE  viv.ffi\nALL  0.0  280495  1.0\nEND\n";
-  return in.str();
-}
-
-// The words of the VIV result file: its key (record 1), the entry of key n
-// in its table (word 1 the first record, 2 the count) and word w of key n.
-struct VivFileWords : MurvalDatabaseWords {
-  using MurvalDatabaseWords::MurvalDatabaseWords;
-  std::int32_t& key(int k) { return word(k); }
-  std::int32_t& entry(int n, int w) {
-    return word((std::int64_t{key(3)} - 1) * 128 + 2 * (n - 1) + w);
-  }
-  std::int32_t& value(int n, int w) { return word((std::int64_t{entry(n, 1)} - 1) * 128 + w); }
-};
 
 TEST(DamagedVivResultFile, EachCountThatSizesTheImportIsCheckedBeforeItIsAllocated) {
-  const VivFiles source;
+  const VivStringFiles source("viv_damaged_source");
   ASSERT_EQ(source.statics_exit(), 0);
   const std::int64_t records = static_cast<std::int64_t>(fs::file_size(source.path("viv.ffi"))) / 512;
   VivFileWords file(source.path("viv.ffi"));
@@ -135,23 +68,12 @@ TEST(DamagedVivResultFile, EachCountThatSizesTheImportIsCheckedBeforeItIsAllocat
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir("viv_damaged_run");
-    for (const std::string_view leaf : {"model.db", "sys.db", "viv.ffi"}) {
-      fs::copy_file(source.path(leaf), dir.path(leaf));
-    }
-    VivFileWords damaged(dir.path("viv.ffi"));
-    c.damage(damaged);
-    damaged.save();
-    std::ofstream(dir.path("job.inp"), std::ios::binary) << viv_input();
+    viv_string_job(source, dir, c.damage, viv_string_input("VIV loads"));
     std::vector<std::pair<std::string, std::string>> before;
     for (const auto& e : fs::directory_iterator(dir.dir())) {
       before.emplace_back(e.path().string(), murval_read_file(e.path().string()));
     }
-    EXPECT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE,
-                                 {"job.inp", "job.prt", "model.db", "sys.db", "job_dmp.db",
-                                  "job_irr.ffi", "job_dyn.ffi", "job.raf"},
-                                 "terminal.txt"),
-              kDamagedFile)
-        << murval_read_file(dir.path("terminal.txt"));
+    EXPECT_EQ(viv_string_run(dir), kDamagedFile) << murval_read_file(dir.path("terminal.txt"));
     const std::string print = murval_read_file(dir.path("job.prt"));
     bool found = false;
     for (const std::string& l : murval_lines_of(print)) found = found || l == c.message;

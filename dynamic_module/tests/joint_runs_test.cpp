@@ -40,12 +40,6 @@ constexpr int kKeypar = 15, kMnpc = 17, kMpmnpc = 18, kIasnc = 31, kInocom = 33;
 constexpr int kStaticDisplacements = 39, kStaticResults = 41;
 constexpr int kReference = 65, kDynamicDisplacements = 147, kDynamicResults = 157;
 
-std::string fixture(std::string_view leaf, const MurvalEdits& edits = {}) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_edited(murval_read_file(path), edits);
-}
-
 // The element and node tables of a model as losteg stored them.
 struct Model {
   int nnodis = 0, nres = 0;
@@ -97,12 +91,7 @@ class JointJob {
                               n + ".txt");
   }
   // Array n (doubles) of the system file.
-  std::vector<double> stored(int n) const {
-    const std::vector<std::int32_t> words = murval_system_array(dir_.path("sys.db"), n);
-    std::vector<double> values(words.size() / 2);
-    std::memcpy(values.data(), words.data(), 8 * values.size());
-    return values;
-  }
+  std::vector<double> stored(int n) const { return murval_system_doubles(dir_.path("sys.db"), n); }
   std::vector<double> dumped(std::string_view dump, int n) const {
     return murval_dumped_array(dir_.path(dump), n);
   }
@@ -185,29 +174,14 @@ State dynamic_state(const JointJob& job, std::string_view name) {
   return s;
 }
 
-// A nonlinear time-domain run of riser `idris` in still water: one period
-// of the fixtures' regular wave of 1.0E-6 m and 10 s in 40 steps.
-std::string still_water_run(std::string_view idris) {
-  std::string id(idris);
-  id.resize(8, ' ');
-  return "MURVAL CONTROL INFORMATION 3.6\nJoint model\nStill water\nAnalysis run\n"
-         "  ANAL    REGU   " + id + "CALM   STAT01  NOIRR   REG001\n"
-         "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
-         "REGULAR WAVE LOADING\n  1  1  2\n"
-         "REGWAV PRINT OPTIONS\n  0  0  0\n"
-         "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
-         "  1   1   5   0.01   0.0   0   0   0   0\n"
-         "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
-         "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
-}
-
 // The flex-joint cantilever with its joint at the line end (the fixture) or
 // between a first segment of 10 m and a second of 10 m.
 std::string flex_between_segments() {
-  return fixture("flex_cantilever.inp",
-                 {{"  1       1     0      0", "  1       2     0      0"},
-                  {"  1      2      0      20     20.0",
-                   "  1      0      0      10     10.0\n  1      2      0      10     10.0"}});
+  return murval_fixture(
+      "flex_cantilever.inp",
+      {{"  1       1     0      0", "  1       2     0      0"},
+       {"  1      2      0      20     20.0",
+        "  1      0      0      10     10.0\n  1      2      0      10     10.0"}});
 }
 
 // The flex joint's moment equals its bending stiffness times its rotation,
@@ -233,14 +207,15 @@ TEST(FlexJointRuns, TheJointMomentIsItsStiffnessTimesItsRotationInStaticsAndTime
     const char* what;
     std::string model;
   };
-  const Case cases[] = {{"joint at the line end", fixture("flex_cantilever.inp")},
+  const Case cases[] = {{"joint at the line end", murval_fixture("flex_cantilever.inp")},
                         {"joint between two segments", flex_between_segments()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    JointJob job(c.model, fixture("flex_cantilever_static.inp"));
+    JointJob job(c.model, murval_fixture("flex_cantilever_static.inp"));
     ASSERT_EQ(job.statics_exit(), 0) << job.report("losteg.prt");
     expect_flex_equilibrium(static_state(job), std::string(c.what) + ", losteg");
-    ASSERT_EQ(job.murval("still", still_water_run("FLEXB")), 0) << job.report("still.prt");
+    ASSERT_EQ(job.murval("still", murval_still_water_run("Joint model", "FLEXB")), 0)
+        << job.report("still.prt");
     expect_flex_equilibrium(dynamic_state(job, "still"), std::string(c.what) + ", murval");
   }
 }
@@ -280,11 +255,12 @@ TEST(BallJointRuns, FixedCodesCarryTheBendingMomentAndFreeCodesReleaseIt) {
   const Case cases[] = {{"  1  1  1", 0.01 * 2.5e5 / 0.25}, {"  0  0  0", 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codes);
-    JointJob job(fixture("ball_joint_beam.inp", {{"  1  1  1", c.codes}}),
-                 fixture("ball_joint_beam_static.inp"));
+    JointJob job(murval_fixture("ball_joint_beam.inp", {{"  1  1  1", c.codes}}),
+                 murval_fixture("ball_joint_beam_static.inp"));
     ASSERT_EQ(job.statics_exit(), 0) << job.report("losteg.prt");
     expect_ball_joint_moments(static_state(job), c.k, "losteg");
-    ASSERT_EQ(job.murval("still", still_water_run("BALLB")), 0) << job.report("still.prt");
+    ASSERT_EQ(job.murval("still", murval_still_water_run("Joint model", "BALLB")), 0)
+        << job.report("still.prt");
     expect_ball_joint_moments(dynamic_state(job, "still"), c.k, "murval");
   }
 }
@@ -434,15 +410,15 @@ TEST(FlexJointRuns, TheLinearTimeStepTakesTheJointStiffness) {
   // sin(2 pi t / 400 s) kN, far below the cantilever's first frequency: at
   // 100 s the force is at its peak of 1 kN with the line at rest, and the
   // joint has turned by F L / k beyond its static angle.
-  const std::string model = fixture(
-      "flex_cantilever.inp",
-      {{"  2      1     1       0     0       0     0",
-        "  2      1     1       1     0       0     0"},
-       {"  1      0     1   1   1   1    1    1    GLOBAL  NO",
-        "  1      1     1   1   1   1    1    1    GLOBAL  NO"},
-       {"  2      20.0    0.0  -100.0\n",
-        "  2      20.0    0.0  -100.0\n  1  NONE  0.0  0.0  -100.0  0.0\n"}});
-  JointJob job(model, fixture("flex_cantilever_static.inp"));
+  const std::string model =
+      murval_fixture("flex_cantilever.inp",
+                     {{"  2      1     1       0     0       0     0",
+                       "  2      1     1       1     0       0     0"},
+                      {"  1      0     1   1   1   1    1    1    GLOBAL  NO",
+                       "  1      1     1   1   1   1    1    1    GLOBAL  NO"},
+                      {"  2      20.0    0.0  -100.0\n",
+                       "  2      20.0    0.0  -100.0\n  1  NONE  0.0  0.0  -100.0  0.0\n"}});
+  JointJob job(model, murval_fixture("flex_cantilever_static.inp"));
   ASSERT_EQ(job.statics_exit(), 0) << job.report("losteg.prt");
   const std::string linear =
       "MURVAL CONTROL INFORMATION 3.6\nFlex-joint cantilever\nLinear analysis\nAnalysis run\n"
@@ -510,8 +486,8 @@ TEST(FlexJointRuns, TheCantileverOnItsJointVibratesAtTheSpringBeamFrequency) {
   // Weight and buoyancy equal: the static state is the straight beam. The
   // mass per metre adds the added mass across the beam (coefficient 1).
   const std::string model =
-      fixture("flex_cantilever.inp", {{"  0.080  0.050", "  0.080  0.078048780"}});
-  JointJob job(model, fixture("flex_cantilever_static.inp"));
+      murval_fixture("flex_cantilever.inp", {{"  0.080  0.050", "  0.080  0.078048780"}});
+  JointJob job(model, murval_fixture("flex_cantilever_static.inp"));
   ASSERT_EQ(job.statics_exit(), 0) << job.report("losteg.prt");
   const std::string eigen =
       "MURVAL CONTROL INFORMATION 3.6\nEigenvalue analysis\nFlex-joint cantilever\nTest\n"

@@ -34,49 +34,24 @@ constexpr double kWeight = (0.080 - 1.025 * 0.050) * 9.81;
 constexpr int kKeypar = 15, kStaticDisplacements = 39, kStaticResults = 41, kReference = 65;
 constexpr int kDynamicResults = 157;
 
-// A nonlinear time-domain run in still water: one period of the fixture's
-// regular wave of 1.0E-6 m and 10 s in 40 steps.
-const char* const kStillWater =
-    "MURVAL CONTROL INFORMATION 3.6\nLine-axis cantilever\nStill water\nAnalysis run\n"
-    "  ANAL    REGU   LAXIS   CALM   STAT01  NOIRR   REG001\n"
-    "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
-    "REGULAR WAVE LOADING\n  1  1  2\n"
-    "REGWAV PRINT OPTIONS\n  0  0  0\n"
-    "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
-    "  1   1   5   0.01   0.0   0   0   0   0\n"
-    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
-    "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
-
-std::string fixture(std::string_view leaf, const MurvalEdits& edits) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_edited(murval_read_file(path), edits);
-}
-
-std::vector<double> stored(const TempDir& dir, int n) {
-  const std::vector<std::int32_t> words = murval_system_array(dir.path("sys.db"), n);
-  std::vector<double> values(words.size() / 2);
-  std::memcpy(values.data(), words.data(), 8 * values.size());
-  return values;
-}
-
 // The moments about local y and z at the root (element 1, end 1) of the
 // job with reference vector `ref`: losteg's, then murval's at the end of
 // the still-water run.
 std::array<double, 4> root_moments(const std::array<std::string, 3>& ref) {
   TempDir dir("line_axis_job");
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << fixture(
+  std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_fixture(
       "line_axis_cantilever.inp", {{"@RNX", ref[0]}, {"@RNY", ref[1]}, {"@RNZ", ref[2]}});
   std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << fixture("line_axis_cantilever_static.inp", {{"@FORCE", "5.0"}});
+      << murval_fixture("line_axis_cantilever_static.inp", {{"@FORCE", "5.0"}});
   const int exit = murval_run_statics(dir);
   EXPECT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
                      << murval_read_file(dir.path("losteg.txt"));
   if (exit != 0) return {};
   const int nres = murval_system_array(dir.path("sys.db"), kKeypar).at(11);
   EXPECT_GE(nres, 6);
-  const std::vector<double> res = stored(dir, kStaticResults);
-  std::ofstream(dir.path("still.inp"), std::ios::binary) << kStillWater;
+  const std::vector<double> res = murval_system_doubles(dir.path("sys.db"), kStaticResults);
+  std::ofstream(dir.path("still.inp"), std::ios::binary)
+      << murval_still_water_run("Line-axis cantilever", "LAXIS");
   const int murval = murval_run_named(dir, "still");
   EXPECT_EQ(murval, 0) << murval_read_file(dir.path("still.prt"));
   if (murval != 0) return {res.at(2), res.at(4), 0.0, 0.0};
@@ -124,8 +99,8 @@ const char* const kCrs2 =
 
 // The model text with the CRS2 beam in place of the CRS1 beam.
 std::string crs2_model(const std::array<std::string, 3>& ref) {
-  std::string text =
-      fixture("line_axis_cantilever.inp", {{"@RNX", ref[0]}, {"@RNY", ref[1]}, {"@RNZ", ref[2]}});
+  std::string text = murval_fixture("line_axis_cantilever.inp",
+                                    {{"@RNX", ref[0]}, {"@RNY", ref[1]}, {"@RNZ", ref[2]}});
   const std::size_t from = text.find("NEW COMPONENT CRS1");
   const std::size_t to = text.find("ENVIRONMENT IDENTIFICATION");
   EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
@@ -139,14 +114,15 @@ std::array<double, 2> free_end_displacement(const std::string& model) {
   TempDir dir("line_axis_crs2_job");
   std::ofstream(dir.path("model.inp"), std::ios::binary) << model;
   std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << fixture("line_axis_cantilever_static.inp", {{"@FORCE", "5.0"}});
+      << murval_fixture("line_axis_cantilever_static.inp", {{"@FORCE", "5.0"}});
   const int exit = murval_run_statics(dir);
   EXPECT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
                      << murval_read_file(dir.path("losteg.txt"));
   if (exit != 0) return {};
   const auto nnodis =
       static_cast<std::size_t>(murval_system_array(dir.path("sys.db"), kKeypar).at(6));
-  const std::vector<double> x = stored(dir, kReference), u = stored(dir, kStaticDisplacements);
+  const std::vector<double> x = murval_system_doubles(dir.path("sys.db"), kReference),
+                            u = murval_system_doubles(dir.path("sys.db"), kStaticDisplacements);
   std::size_t tip = 0;
   for (std::size_t n = 1; n < x.size() / 3; ++n) {
     if (x[3 * n] > x[3 * tip]) tip = n;

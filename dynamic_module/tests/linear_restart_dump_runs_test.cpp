@@ -23,16 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",  "sys.db",
-                                         "dmp.db",  "irr.ffi", "dyn.ffi", "job.raf"};
-
-bool has_line(const std::string& text, std::string_view line) {
-  for (const std::string& l : murval_lines_of(text)) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
 // A restart of 20 more steps of the basis run LIN001.
 constexpr std::string_view kRestartInput =
     "MURVAL CONTROL INFORMATION 3.6\nCatenary riser example\nLinear restart\nAnalysis run\n"
@@ -49,7 +39,7 @@ class LinearRestartDump : public ::testing::Test {
         {{"  5     80", "  1     20"}});
     fs::copy_file(CatenaryStatics::get().model(), basis_->path("job.db"));
     fs::copy_file(CatenaryStatics::get().system(), basis_->path("sys.db"));
-    ASSERT_EQ(murval_run_program(*basis_, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), 0)
+    ASSERT_EQ(murval_run_program(*basis_, TENDRA_MURVAL_EXE, kMurvalJobNames, "terminal.txt"), 0)
         << murval_read_file(basis_->path("job.prt"));
   }
   static void TearDownTestSuite() {
@@ -70,7 +60,7 @@ class LinearRestartDump : public ::testing::Test {
     }
   }
   static int restart(const TempDir& dir) {
-    return murval_run_program(dir, TENDRA_MURVAL_EXE, kNames, "terminal.txt");
+    return murval_run_program(dir, TENDRA_MURVAL_EXE, kMurvalJobNames, "terminal.txt");
   }
   static TempDir* basis_;
 };
@@ -80,8 +70,8 @@ TEST_F(LinearRestartDump, TheBasisRunsOwnDumpServesTheRestart) {
   const TempDir dir("murval_linear_restart");
   prepare(dir, 0);
   ASSERT_EQ(restart(dir), 0) << murval_read_file(dir.path("job.prt"));
-  EXPECT_TRUE(has_line(murval_read_file(dir.path("job.prt")),
-                       "    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         41"));
+  EXPECT_TRUE(murval_has_line(murval_read_file(dir.path("job.prt")),
+                              "    YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         41"));
 }
 
 // The model: 111 nodes of 6 degrees of freedom, 110 elements of order 12,
@@ -116,9 +106,9 @@ TEST_F(LinearRestartDump, AWorkingArrayOfTooFewElementsInTheDumpIsRefused) {
     }
     EXPECT_EQ(restart(dir), 4);
     const std::string print = murval_read_file(dir.path("job.prt"));
-    EXPECT_TRUE(has_line(print, "   DAMAGED DATABASE dmp.db: ARRAY " + std::to_string(c.array) +
-                                    " OF 0 ELEMENTS OF 2 WORDS, NOT " + std::to_string(c.need) +
-                                    " OF 2"))
+    EXPECT_TRUE(murval_has_line(
+        print, "   DAMAGED DATABASE dmp.db: ARRAY " + std::to_string(c.array) +
+                   " OF 0 ELEMENTS OF 2 WORDS, NOT " + std::to_string(c.need) + " OF 2"))
         << print;
     for (const auto& [path, bytes] : before) EXPECT_TRUE(murval_read_file(path) == bytes) << path;
   }

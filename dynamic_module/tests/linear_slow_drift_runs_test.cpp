@@ -20,42 +20,17 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/slow_drift_string.h"
 
 namespace tendra::test::linear_slow_drift_runs_test {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-// The series: 2048 samples of 0.5 s; the surge line k and its amplitude.
-constexpr int kSamples = 2048, kLine = 100;
-constexpr double kDtlf = 0.5, kAmplitude = 2.0;
-// The run: 30 s of 0.1 s steps; the start-up ramp lasts 10 s.
+// The series and its surge line; the run: 30 s of 0.1 s steps, the
+// start-up ramp lasting 10 s.
+constexpr int kSamples = kSlowDriftSamples, kLine = kSlowDriftLine;
+constexpr double kDtlf = kSlowDriftDtlf, kAmplitude = kSlowDriftAmplitude;
 constexpr double kDt = 0.1, kLength = 30.0, kRamp = 10.0;
-constexpr int kElements = 10, kNodes = kElements + 1;
-
-double line_spacing() {
-  return 2.0 * kPi / (kSamples * kDtlf);
-}
-
-// The string on vessel 1 in a one-parameter Pierson-Moskowitz sea.
-std::string model() {
-  return murval_edited(murval_string_on_vessel(kElements),
-                       {{"  300.0  0          0        0", "  300.0  1          0        0"},
-                        {"\nEND",
-                         "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\nWAVE SPECTRUM WIND\n  4.0\n"
-                         "DIRECTIONAL PARAMETERS\n  0.0\nEND"}});
-}
-
-// The surge spectrum: S on the line k, nil at its neighbours k - 1 and
-// k + 1 (a plateau of a fifth of the spacing about the line).
-std::string surge_spectrum() {
-  const double dw = line_spacing(), w = kLine * dw;
-  const double s = kAmplitude * kAmplitude / (2.0 * dw);
-  std::ostringstream t;
-  t.precision(9);
-  t << "LFMOTION SPECTRUM SURGE\n  4\n  " << w - 0.9 * dw << "  0.0\n  " << w - 0.1 * dw << "  "
-    << s << "\n  " << w + 0.1 * dw << "  " << s << "\n  " << w + 0.9 * dw << "  0.0\n";
-  return t.str();
-}
+constexpr int kElements = kSlowDriftElements, kNodes = kElements + 1;
 
 // The linear irregular run with the slow motions only, every node's
 // displacements stored at every step.
@@ -65,8 +40,8 @@ std::string linear_drift_run() {
      << "  ANAL    IRRE   STRING  CALM   STAT01  IRR001  LFM001\n"
      << "IRREGULAR RESPONSE ANALYSIS\n  1  " << kLength << "  " << kDt
      << "  NONE  NONE  NEW   0.0   0\n"
-     << surge_spectrum() << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  " << kDtlf
-     << "  " << kDtlf << "\n"
+     << slow_drift_surge_spectrum() << "IRREGULAR TIME PARAMETERS\n"
+     << "  1  " << kSamples * kDtlf << "  " << kDtlf << "  " << kDtlf << "\n"
      << "TIME DOMAIN PROCEDURE\n  1  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
      << "  1  1  5  0.01  " << kRamp << "  0  0  0  0\n"
      << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"
@@ -76,12 +51,7 @@ std::string linear_drift_run() {
 
 TEST(LinearSlowDriftRuns, TheStringFollowsTheSlowSurgeOfItsVessel) {
   const TempDir dir("linear_slow_drift");
-  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
-  std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/taut_string_static.inp");
-  ASSERT_EQ(murval_run_statics(dir), 0)
-      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  ASSERT_NO_FATAL_FAILURE(slow_drift_statics(dir));
   std::ofstream(dir.path("job.inp"), std::ios::binary) << linear_drift_run();
   ASSERT_EQ(murval_run_named(dir, "job"), 0) << murval_read_file(dir.path("job.prt"));
   DynamicResultFile file(dir.path("job_dyn.ffi"));
@@ -89,21 +59,18 @@ TEST(LinearSlowDriftRuns, TheStringFollowsTheSlowSurgeOfItsVessel) {
 
   // Past the ramp the support's surge is c cos(w t) + s sin(w t): least
   // squares with the line's frequency.
-  const double w = kLine * line_spacing();
+  const double w = kLine * slow_drift_line_spacing();
   const int steps = static_cast<int>(std::lround(kLength / kDt));
   std::vector<std::vector<float>> d(static_cast<std::size_t>(steps + 1));
-  double cc = 0.0, cs = 0.0, ss = 0.0, xc = 0.0, xs = 0.0;
+  CosineFit fit(w);
   for (int step = 1; step <= steps; ++step) {
     d[static_cast<std::size_t>(step)] = file.reals(15 + step);
     ASSERT_GE(d[static_cast<std::size_t>(step)].size(), 3u * kNodes) << step;
     const double t = step * kDt;
     if (t <= kRamp + kDt) continue;
-    const double c = std::cos(w * t), s = std::sin(w * t);
-    const double x = d[static_cast<std::size_t>(step)][3 * (kNodes - 1)];
-    cc += c * c, cs += c * s, ss += s * s, xc += x * c, xs += x * s;
+    fit.add(t, d[static_cast<std::size_t>(step)][3 * (kNodes - 1)]);
   }
-  const double det = cc * ss - cs * cs;
-  const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
+  const double a = fit.a(), b = fit.b();
   EXPECT_NEAR(std::hypot(a, b), kAmplitude, 1e-4 * kAmplitude);
 
   // Every step, ramp included: the support is on the cosine (ramped), node

@@ -72,6 +72,14 @@ inline std::vector<std::string> murval_lines_of(const std::string& text) {
   return lines;
 }
 
+// Whether `text` has a line that is `line` to the character.
+inline bool murval_has_line(const std::string& text, std::string_view line) {
+  for (const std::string& l : murval_lines_of(text)) {
+    if (l == line) return true;
+  }
+  return false;
+}
+
 // Text `text` with each `from` of `edits` (its first occurrence) replaced by
 // its `to`; a `from` not found fails the test.
 using MurvalEdits = std::vector<std::pair<std::string, std::string>>;
@@ -140,6 +148,14 @@ inline std::vector<std::int32_t> murval_system_array(const std::string& path, in
   EXPECT_EQ(ierr, 0) << n;
   const std::span<std::int32_t> a = ArrayViews(wa.words()).ints(n);
   return {a.begin(), a.end()};
+}
+
+// Array n (doubles) of the system file at `path` as losteg left it.
+inline std::vector<double> murval_system_doubles(const std::string& path, int n) {
+  const std::vector<std::int32_t> words = murval_system_array(path, n);
+  std::vector<double> values(words.size() / 2);
+  std::memcpy(values.data(), words.data(), 8 * values.size());
+  return values;
 }
 
 // A copy at `to` of the system file at `from`, made a system of `bodies`
@@ -233,6 +249,12 @@ inline std::vector<std::array<double, 4>> murval_eigenvalue_rows(
   return rows;
 }
 
+// The file names a murval job in a directory of its own reads on standard
+// input, in their order: input, print, model database, system file, dump,
+// irregular-sea and dynamic result files, restart file.
+inline const std::vector<std::string> kMurvalJobNames = {
+    "job.inp", "job.prt", "job.db", "sys.db", "dmp.db", "irr.ffi", "dyn.ffi", "job.raf"};
+
 // murval in `dir` on <name>.inp against model.db and sys.db there, its
 // other files named after `name` (<name>.prt, <name>_dmp.db, <name>_irr.ffi,
 // <name>_dyn.ffi, <name>.raf; the terminal output <name>.txt). The exit code.
@@ -254,6 +276,33 @@ inline int murval_run_statics(const TempDir& dir) {
   return murval_run_program(dir, TENDRA_LOSTEG_EXE,
                             {"static.inp", "losteg.prt", "model.db", "sys.db", "dump.db", "sta.ffi"},
                             "losteg.txt");
+}
+
+// The text of fixture `leaf` of the dynamic tests' fixtures with `edits`.
+inline std::string murval_fixture(std::string_view leaf, const MurvalEdits& edits = {}) {
+  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
+  path.append("/").append(leaf);
+  return murval_edited(murval_read_file(path), edits);
+}
+
+// A nonlinear time-domain run of riser `idris` (up to 8 characters) in still
+// water, `title` its first title line: one period of the fixtures' regular
+// wave of 1.0E-6 m and 10 s in 40 steps, the envelopes stored.
+inline std::string murval_still_water_run(std::string_view title, std::string_view idris) {
+  std::string id(idris);
+  id.resize(8, ' ');
+  return "MURVAL CONTROL INFORMATION 3.6\n" + std::string(title) +
+         "\nStill water\nAnalysis run\n"
+         "  ANAL    REGU   " +
+         id +
+         "CALM   STAT01  NOIRR   REG001\n"
+         "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
+         "REGULAR WAVE LOADING\n  1  1  2\n"
+         "REGWAV PRINT OPTIONS\n  0  0  0\n"
+         "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
+         "  1   1   5   0.01   0.0   0   0   0   0\n"
+         "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
+         "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
 }
 
 // The taut string fixture with its second support on a motionless vessel 1

@@ -22,25 +22,19 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "static_module/tests/taut_bar_sag.h"
 
 namespace tendra::test::net_section_murval_runs_test {
 namespace {
 
 constexpr int kElements = 20, kMid = kElements / 2 + 1;
-constexpr double kSpan = 100.01, kLength = 100.0, kEA = 2.0E7;
 constexpr double kSpeed = 0.2, kRho = 1.025, kPi = 3.14159265358979323846;
 constexpr double kSolidity = 0.5, kWidth = 0.5;
-
-std::string fixture(std::string_view leaf) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_read_file(path);
-}
 
 // The fixture's bar as a net of weight equal to buoyancy, whose plane the
 // local axis vector at the angle `degrees` from y towards z sets.
 std::string net_model(double degrees) {
-  std::string text = fixture("taut_bar_in_current.inp");
+  std::string text = murval_fixture("taut_bar_in_current.inp");
   const std::size_t from = text.find("NEW COMPONENT CRS1");
   const std::size_t to = text.find("NEW COMPONENT FLUID");
   EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
@@ -63,19 +57,6 @@ std::string net_model(double degrees) {
                                      "  " + std::to_string(std::sin(a)) + "\nNEW LINE DATA\n"}});
 }
 
-// The middle sag of the taut bar under the loads qy, qz per metre, with
-// the tension of the stretch of the span and of the sag's parabola.
-void string_sag(double qy, double qz, double& sy, double& sz) {
-  const double q = std::hypot(qy, qz);
-  double tension = kEA * (kSpan - kLength) / kLength, sag = 0.0;
-  for (int i = 0; i < 50; ++i) {
-    sag = q * kSpan * kSpan / (8.0 * tension);
-    tension = kEA * (kSpan - kLength + 8.0 * sag * sag / (3.0 * kSpan)) / kLength;
-  }
-  sy = sag * qy / q;
-  sz = sag * qz / q;
-}
-
 // A nonlinear run over four periods of 10 s, 100 steps each, with
 // mass-proportional damping 0.5, which takes any transient down by e^-10.
 const char* const kNonlinearRun =
@@ -96,7 +77,7 @@ TEST(NetSectionMurvalRuns, TheStaticsAndTheTimeStepsHoldTheNetAtItsDragAndLift) 
     TempDir dir("net_section_job");
     std::ofstream(dir.path("model.inp"), std::ios::binary) << net_model(degrees);
     std::ofstream(dir.path("static.inp"), std::ios::binary)
-        << fixture("taut_bar_in_current_static.inp");
+        << murval_fixture("taut_bar_in_current_static.inp");
     ASSERT_EQ(murval_run_statics(dir), 0)
         << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.txt"));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << kNonlinearRun;
@@ -115,7 +96,7 @@ TEST(NetSectionMurvalRuns, TheStaticsAndTheTimeStepsHoldTheNetAtItsDragAndLift) 
     const double drag = kSpeed * kSpeed * kWidth * (cd0 + cd1 * cs);
     const double lift = kSpeed * kSpeed * kWidth * cl * 2.0 * sn * cs;
     double sy = 0.0, sz = 0.0;
-    string_sag(drag, lift, sy, sz);
+    taut_bar_sag(drag, lift, sy, sz);
     const double tol = 2e-3 * std::hypot(sy, sz);
     // The static and the final nodal coordinates, arrays 40 and 138 of the
     // dump.

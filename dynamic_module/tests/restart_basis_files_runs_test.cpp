@@ -24,16 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRestartFiles = 4;
 
-const std::vector<std::string> kNames = {"job.inp", "job.prt", "job.db",  "sys.db",
-                                         "dmp.db",  "irr.ffi", "dyn.ffi", "job.raf"};
-
-bool has_line(const std::string& text, std::string_view line) {
-  for (const std::string& l : murval_lines_of(text)) {
-    if (l == line) return true;
-  }
-  return false;
-}
-
 // The basis run: the bundled nonlinear analysis cut to one wave period of
 // 20 steps, its result identifier `id`, its steps subdivided where the
 // iteration fails (so that its dump holds the step-save areas).
@@ -55,7 +45,7 @@ struct BasisRun {
     std::ofstream(dir.path("job.inp"), std::ios::binary) << basis_input(id);
     fs::copy_file(model, dir.path("job.db"));
     fs::copy_file(CatenaryStatics::get().system(), dir.path("sys.db"));
-    exit_code = murval_run_program(dir, TENDRA_MURVAL_EXE, kNames, "terminal.txt");
+    exit_code = murval_run_program(dir, TENDRA_MURVAL_EXE, kMurvalJobNames, "terminal.txt");
   }
   TempDir dir;
   int exit_code = -1;
@@ -101,10 +91,11 @@ void expect_refused(const Case& c, const TempDir& basis, const TempDir& dir) {
   for (const auto& e : fs::directory_iterator(dir.dir())) {
     before.emplace_back(e.path().string(), murval_read_file(e.path().string()));
   }
-  EXPECT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), kRestartFiles)
+  EXPECT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE, kMurvalJobNames, "terminal.txt"),
+            kRestartFiles)
       << murval_read_file(dir.path("terminal.txt"));
   const std::string print = murval_read_file(dir.path("job.prt"));
-  EXPECT_TRUE(has_line(print, c.message)) << print;
+  EXPECT_TRUE(murval_has_line(print, c.message)) << print;
   for (const auto& [path, bytes] : before) EXPECT_EQ(murval_read_file(path), bytes) << path;
 }
 
@@ -130,10 +121,10 @@ TEST_F(RestartBasisFiles, TheBasisRunsOwnFilesServeTheRestart) {
   for (const std::string_view leaf : {"job.db", "sys.db", "dmp.db", "dyn.ffi"}) {
     fs::copy_file(basis_->dir.path(leaf), dir.path(leaf));
   }
-  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE, kNames, "terminal.txt"), 0)
+  ASSERT_EQ(murval_run_program(dir, TENDRA_MURVAL_EXE, kMurvalJobNames, "terminal.txt"), 0)
       << murval_read_file(dir.path("job.prt"));
-  EXPECT_TRUE(has_line(murval_read_file(dir.path("job.prt")),
-                       " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         41"));
+  EXPECT_TRUE(murval_has_line(murval_read_file(dir.path("job.prt")),
+                              " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP         41"));
 }
 
 // The time loop's working arrays come with the dump: an element count of

@@ -18,16 +18,10 @@
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/slope_grid_pipe.h"
 
 namespace tendra::test::seafloor_grid_rows_runs_test {
 namespace {
-
-constexpr double kZref = -50.0, kD = 0.4, kLength = 100.0;
-const double kSlope = std::atan(0.5);
-
-double seafloor(double x) {
-  return kZref - 0.5 * x;
-}
 
 // The grid file: x from -10 to 110 m every 1 m, y from -10 to 10 m every
 // 10 m, the plane's level in hundredths of a metre; a comment line before
@@ -46,32 +40,8 @@ std::string grid_file(int per_line) {
   return f.str();
 }
 
-// The model of slope_pipe.inp with its seafloor taken from the grid and the
-// pipe's supports laid for the slope one in two.
-std::string model() {
-  const double c = std::cos(kSlope), s = std::sin(kSlope);
-  const double top = seafloor(0.1) + kD / 2 / c;
-  std::ostringstream a, b;
-  a.precision(9);
-  b.precision(9);
-  a << "  0.100000  0.0  " << top << "  0.100000  0.0  " << top;
-  b << "  " << 0.1 + kLength * c << "  0.0  " << top - kLength * s << "  " << 0.1 + kLength * c
-    << "  0.0  " << top - kLength * s;
-  return murval_edited(
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/slope_pipe.inp"),
-      {{"  2       -50.0   0\n' gradient direction  slope  cutoff level  x and y of the depth\n"
-        "  0.0                 30.0   -10.0         0.0  0.0\n",
-        "  2       -50.0   1\n"},
-       {"  0.100000  0.0  -49.826795  0.100000  0.0  -49.826795", a.str()},
-       {"  86.702540  0.0  -99.826795  86.702540  0.0  -99.826795", b.str()}});
-}
-
 void write_job(const TempDir& dir, int per_line) {
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
-  std::ofstream(dir.path("bottom.dat"), std::ios::binary) << grid_file(per_line);
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_edited(
-      murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/soil_pipe_static.inp"),
-      {{"\nEND", "\nBOTTOM GEOMETRY FILE\nbottom.dat\n  0.0  0.0  0.0  0.0\nEND"}});
+  slope_grid_pipe_job(dir, grid_file(per_line));
 }
 
 TEST(SeafloorGridRowsRuns, ARowLongerThanTheCardIsRefusedWithItsFileAndLine) {
@@ -98,7 +68,7 @@ TEST(SeafloorGridRowsRuns, ARowContinuedOnFurtherLinesGivesTheDepthsItLists) {
   // The far end lies near x = 89.5, on the fourth line of each row.
   EXPECT_GT(floor.rows.back()[0], 80.0);
   for (const std::vector<double>& r : floor.rows) {
-    EXPECT_NEAR(r[1], seafloor(r[0]), 1e-6 * (std::abs(r[1]) + r[0])) << r[0];
+    EXPECT_NEAR(r[1], slope_grid_seafloor(r[0]), 1e-6 * (std::abs(r[1]) + r[0])) << r[0];
   }
 }
 

@@ -20,17 +20,15 @@
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/slope_grid_pipe.h"
 
 namespace tendra::test::seafloor_grid_runs_test {
 namespace {
 
-constexpr double kZref = -50.0, kD = 0.4, kLength = 100.0, kKv = 200.0;
-const double kSlope = std::atan(0.5);
+constexpr double kD = kSlopeGridD, kLength = kSlopeGridLength, kKv = 200.0;
+const double kSlope = slope_grid_angle();
 constexpr double kWeight = (0.25 - 1.025 * 0.12566371) * 9.81;
 
-double seafloor(double x) {
-  return kZref - 0.5 * x;
-}
 double axis_height() {
   return (kD / 2 - kWeight * std::cos(kSlope) / kKv) / std::cos(kSlope);
 }
@@ -55,27 +53,6 @@ std::string grid_file() {
   return f.str();
 }
 
-// The model of slope_pipe.inp with its seafloor taken from the grid and the
-// pipe's supports laid for the slope one in two.
-std::string model() {
-  const double c = std::cos(kSlope), s = std::sin(kSlope);
-  const double top = seafloor(0.1) + kD / 2 / c;
-  std::ostringstream a, b;
-  a.precision(9);
-  b.precision(9);
-  a << "  0.100000  0.0  " << top << "  0.100000  0.0  " << top;
-  b << "  " << 0.1 + kLength * c << "  0.0  " << top - kLength * s << "  " << 0.1 + kLength * c
-    << "  0.0  " << top - kLength * s;
-  return murval_edited(
-      murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/slope_pipe.inp"),
-      // The grid replaces the slope's card.
-      {{"  2       -50.0   0\n' gradient direction  slope  cutoff level  x and y of the depth\n"
-        "  0.0                 30.0   -10.0         0.0  0.0\n",
-        "  2       -50.0   1\n"},
-       {"  0.100000  0.0  -49.826795  0.100000  0.0  -49.826795", a.str()},
-       {"  86.702540  0.0  -99.826795  86.702540  0.0  -99.826795", b.str()}});
-}
-
 std::string still_water_run() {
   return "MURVAL CONTROL INFORMATION 3.6\nPipe on a seafloor grid\nNonlinear analysis in still "
          "water\nAnalysis run\n  ANAL  REGU  PIPE  CALM  STAT01  NOIRR  REG001\n"
@@ -94,11 +71,7 @@ Block block(const TempDir& dir, std::string_view kvx, std::string_view matrix) {
 
 TEST(SeafloorGridRuns, ThePipeRestsOnTheGriddedSlopeInItsHandEquilibrium) {
   const TempDir dir("seafloor_grid");
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
-  std::ofstream(dir.path("bottom.dat"), std::ios::binary) << grid_file();
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_edited(
-      murval_read_file(std::string(TENDRA_STATIC_FIXTURE_DIR) + "/soil_pipe_static.inp"),
-      {{"\nEND", "\nBOTTOM GEOMETRY FILE\nbottom.dat\n  0.0  0.0  0.0  0.0\nEND"}});
+  slope_grid_pipe_job(dir, grid_file());
   ASSERT_EQ(murval_run_statics(dir), 0)
       << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
   const std::string last = ", line   1 / step   10";
@@ -110,7 +83,7 @@ TEST(SeafloorGridRuns, ThePipeRestsOnTheGriddedSlopeInItsHandEquilibrium) {
   for (std::size_t n = 0; n < floor.rows.size(); ++n) {
     const double x = floor.rows[n][0];
     SCOPED_TRACE(x);
-    EXPECT_NEAR(floor.rows[n][1], seafloor(x), 1e-6 * (std::abs(floor.rows[n][1]) + x));
+    EXPECT_NEAR(floor.rows[n][1], slope_grid_seafloor(x), 1e-6 * (std::abs(floor.rows[n][1]) + x));
     if (!mid_pipe((x - pipe.rows[0][0]) / std::cos(kSlope))) continue;
     ++resting;
     EXPECT_NEAR(pipe.rows[n][1] - floor.rows[n][1], axis_height(), 2e-5);

@@ -19,43 +19,18 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/slow_drift_string.h"
 
 namespace tendra::test::slow_drift_runs_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-// The series: 2048 samples of 0.5 s; the surge line k and its amplitude.
-constexpr int kSamples = 2048, kLine = 100;
-constexpr double kDtlf = 0.5, kAmplitude = 2.0;
-// The run: 30 s of 0.1 s steps; the start-up ramp lasts 10 s.
+// The series and its surge line; the run: 30 s of 0.1 s steps, the
+// start-up ramp lasting 10 s.
+constexpr int kSamples = kSlowDriftSamples, kLine = kSlowDriftLine;
+constexpr double kDtlf = kSlowDriftDtlf, kAmplitude = kSlowDriftAmplitude;
 constexpr double kDt = 0.1, kLength = 30.0, kRamp = 10.0;
-constexpr int kElements = 10;
-
-double line_spacing() {
-  return 2.0 * kPi / (kSamples * kDtlf);
-}
-
-// The string on vessel 1 in a one-parameter Pierson-Moskowitz sea.
-std::string model() {
-  std::string m = murval_string_on_vessel(kElements);
-  return murval_edited(
-      m, {{"  300.0  0          0        0", "  300.0  1          0        0"},
-          {"\nEND",
-           "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\nWAVE SPECTRUM WIND\n  4.0\n"
-           "DIRECTIONAL PARAMETERS\n  0.0\nEND"}});
-}
-
-// The surge spectrum: S on the line k, nil at its neighbours k - 1 and
-// k + 1 (a plateau of a fifth of the spacing about the line).
-std::string surge_spectrum() {
-  const double dw = line_spacing(), w = kLine * dw;
-  const double s = kAmplitude * kAmplitude / (2.0 * dw);
-  std::ostringstream t;
-  t.precision(9);
-  t << "LFMOTION SPECTRUM SURGE\n  4\n  " << w - 0.9 * dw << "  0.0\n  " << w - 0.1 * dw << "  "
-    << s << "\n  " << w + 0.1 * dw << "  " << s << "\n  " << w + 0.9 * dw << "  0.0\n";
-  return t.str();
-}
+constexpr int kElements = kSlowDriftElements;
 
 // The irregular run of the nonlinear time domain, the support's
 // displacements stored at every step; `irwav` the wave indicator.
@@ -66,8 +41,8 @@ std::string drift_run(const std::string& irwav) {
      << "IRREGULAR RESPONSE ANALYSIS\n  1  " << kLength << "  " << kDt << "  " << irwav
      << "  NONE  NEW   0.0   0\n"
      << "IRREGULAR WAVE PROCEDURE\n  1  1  0  NODE  1.0  -300.0  0.0  0\n"
-     << surge_spectrum() << "IRREGULAR TIME PARAMETERS\n  1  " << kSamples * kDtlf << "  "
-     << kDtlf << "  " << kDtlf << "\n"
+     << slow_drift_surge_spectrum() << "IRREGULAR TIME PARAMETERS\n"
+     << "  1  " << kSamples * kDtlf << "  " << kDtlf << "  " << kDtlf << "\n"
      << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n  4.0  0.5  1.0  0.0  0.001\n"
      << "  1  1  5  0.01  " << kRamp << "  0  0  0  0\n"
      << "NONLINEAR INTEGRATION PROCEDURE\n  1  1  10  1.0E-6  1  3  0\n"
@@ -80,12 +55,7 @@ TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlon
   for (const char* irwav : {"NEW ", "NONE"}) {
     SCOPED_TRACE(irwav);
     const TempDir dir("slow_drift");
-    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
-    std::ofstream(dir.path("static.inp"), std::ios::binary)
-        << murval_read_file(fixtures + "/taut_string_static.inp");
-    ASSERT_EQ(murval_run_statics(dir), 0)
-        << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+    ASSERT_NO_FATAL_FAILURE(slow_drift_statics(dir));
     std::ofstream(dir.path("job.inp"), std::ios::binary) << drift_run(irwav);
     ASSERT_EQ(murval_run_named(dir, "job"), 0)
         << murval_read_file(dir.path("job.prt"));
@@ -93,9 +63,10 @@ TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlon
     ASSERT_TRUE(file.ok());
     // Past the ramp the surge is c cos(w t) + s sin(w t): least squares
     // with the line's frequency; the other motions stay nil.
-    const double w = kLine * line_spacing();
+    const double w = kLine * slow_drift_line_spacing();
     const int steps = static_cast<int>(std::lround(kLength / kDt));
-    double cc = 0.0, cs = 0.0, ss = 0.0, xc = 0.0, xs = 0.0, still = 0.0;
+    CosineFit fit(w);
+    double still = 0.0;
     int used = 0;
     for (int step = 1; step <= steps; ++step) {
       const std::vector<float> d = file.reals(15 + step);
@@ -103,13 +74,11 @@ TEST(SlowDriftRuns, WithoutWaveFrequencyMotionsTheSupportFollowsTheSlowSurgeAlon
       still = std::max({still, std::abs(double(d[1])), std::abs(double(d[2]))});
       const double t = step * kDt;
       if (t <= kRamp + kDt) continue;
-      const double c = std::cos(w * t), s = std::sin(w * t);
-      cc += c * c, cs += c * s, ss += s * s, xc += d[0] * c, xs += d[0] * s;
+      fit.add(t, d[0]);
       ++used;
     }
     ASSERT_GT(used, 100);
-    const double det = cc * ss - cs * cs;
-    const double a = (xc * ss - xs * cs) / det, b = (xs * cc - xc * cs) / det;
+    const double a = fit.a(), b = fit.b();
     EXPECT_NEAR(std::hypot(a, b), kAmplitude, 1e-4 * kAmplitude);
     // The residual of the fit: the surge is that one cosine.
     double worst = 0.0;
@@ -156,12 +125,7 @@ std::string file_run() {
 // series (IRLFM FILE) follows that series at every step.
 TEST(SlowDriftRuns, TheSupportFollowsTheSlowMotionOfTheFile) {
   const TempDir dir("slow_drift_file");
-  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << model();
-  std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/taut_string_static.inp");
-  ASSERT_EQ(murval_run_statics(dir), 0)
-      << murval_read_file(dir.path("kavrin.prt")) << murval_read_file(dir.path("losteg.prt"));
+  ASSERT_NO_FATAL_FAILURE(slow_drift_statics(dir));
   {
     std::ofstream series(dir.path("drift.asc"), std::ios::binary);
     series.precision(9);

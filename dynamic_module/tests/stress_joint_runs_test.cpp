@@ -34,19 +34,6 @@ constexpr double kRootD = 0.60, kRootT = 0.05, kTipD = 0.40, kTipT = 0.03;
 constexpr int kKeypar = 15, kStaticDisplacements = 39, kReference = 65;
 constexpr int kDynamicDisplacements = 147;
 
-// A nonlinear time-domain run in still water: one period of the fixture's
-// regular wave of 1.0E-6 m and 10 s in 40 steps.
-const char* const kStillWater =
-    "MURVAL CONTROL INFORMATION 3.6\nStress-joint cantilever\nStill water\nAnalysis run\n"
-    "  ANAL    REGU   SJOINT  CALM   STAT01  NOIRR   REG001\n"
-    "REGULAR WAVE ANALYSIS\n  1     40       1      0\n"
-    "REGULAR WAVE LOADING\n  1  1  2\n"
-    "REGWAV PRINT OPTIONS\n  0  0  0\n"
-    "TIME DOMAIN PROCEDURE\n  2   1   0   0   0   0\n  4.0  0.5  1.0  0.0  0.0\n"
-    "  1   1   5   0.01   0.0   0   0   0   0\n"
-    "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-8   1   0   0\n"
-    "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
-
 // Bending stiffness of the pipe of outer diameter d and wall t.
 double pipe_ei(double d, double t) {
   const double di = d - 2.0 * t;
@@ -95,40 +82,30 @@ double element_tip_deflection(double f) {
   return f * s;
 }
 
-std::string fixture(std::string_view leaf, const MurvalEdits& edits = {}) {
-  std::string path = TENDRA_DYNAMIC_FIXTURE_DIR;
-  path.append("/").append(leaf);
-  return murval_edited(murval_read_file(path), edits);
-}
-
-std::vector<double> stored(const TempDir& dir, int n) {
-  const std::vector<std::int32_t> words = murval_system_array(dir.path("sys.db"), n);
-  std::vector<double> values(words.size() / 2);
-  std::memcpy(values.data(), words.data(), 8 * values.size());
-  return values;
-}
-
 // The displacement of the free end (the node farthest along x) in the
 // global direction c, under a tip force `force` across the line: losteg's,
 // then murval's at the end of the still-water run.
 std::array<double, 2> free_end_displacement(const std::string& force, int c) {
   TempDir dir("stress_joint_job");
-  std::ofstream(dir.path("model.inp"), std::ios::binary) << fixture("stress_joint_cantilever.inp");
+  std::ofstream(dir.path("model.inp"), std::ios::binary)
+      << murval_fixture("stress_joint_cantilever.inp");
   std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << fixture("stress_joint_cantilever_static.inp", {{"@FORCE", force}});
+      << murval_fixture("stress_joint_cantilever_static.inp", {{"@FORCE", force}});
   const int exit = murval_run_statics(dir);
   EXPECT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
                      << murval_read_file(dir.path("losteg.txt"));
   if (exit != 0) return {};
   const int nnodis = murval_system_array(dir.path("sys.db"), kKeypar).at(6);
-  const std::vector<double> x = stored(dir, kReference), u = stored(dir, kStaticDisplacements);
+  const std::vector<double> x = murval_system_doubles(dir.path("sys.db"), kReference),
+                            u = murval_system_doubles(dir.path("sys.db"), kStaticDisplacements);
   std::size_t tip = 0;
   for (std::size_t n = 1; n < x.size() / 3; ++n) {
     if (x[3 * n] > x[3 * tip]) tip = n;
   }
   EXPECT_NEAR(x[3 * tip], kLength, 1e-9);
   const std::size_t at = static_cast<std::size_t>(nnodis) * tip + static_cast<std::size_t>(c);
-  std::ofstream(dir.path("still.inp"), std::ios::binary) << kStillWater;
+  std::ofstream(dir.path("still.inp"), std::ios::binary)
+      << murval_still_water_run("Stress-joint cantilever", "SJOINT");
   const int murval = murval_run_named(dir, "still");
   EXPECT_EQ(murval, 0) << murval_read_file(dir.path("still.prt"));
   if (murval != 0) return {u.at(at), 0.0};

@@ -29,60 +29,29 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/surface_column_run.h"
 
 namespace tendra::test::surface_buoyancy_runs_test {
 namespace {
 
-constexpr double kPi = 3.14159265358979, kG = 9.81, kDepth = 300.0, kRho = 1.025;
-constexpr double kAmplitude = 1.0, kPeriod = 8.0;
+constexpr double kPi = 3.14159265358979, kG = 9.81, kDepth = kSurfaceColumnDepth, kRho = 1.025;
+constexpr double kAmplitude = kSurfaceColumnAmplitude, kPeriod = kSurfaceColumnPeriod;
 constexpr double kArea = 0.78539816, kBelow = 2.0;
-constexpr int kPeriods = 3, kStepsPerPeriod = 80;
-
-double wave_number(double w) {
-  double k = w * w / kG;
-  for (int i = 0; i < 200; ++i) k = w * w / (kG * std::tanh(k * kDepth));
-  return k;
-}
-
-// The run of driver `itdmet` (1 linear, 2 nonlinear) with ISURF `isurf`
-// over three periods (positions of the step, IUPPOS 2), the loads ramped in
-// over the first; the forces of the lowest element stored at every step.
-std::string column_run(int isurf, int itdmet) {
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nSurface column\nBuoyancy up to the surface\n"
-     << "Analysis run\n  ANAL    REGU   COLUMN  WAVE   STAT01  NOIRR   BUO00" << isurf << "\n"
-     << "REGULAR WAVE ANALYSIS\n  " << kPeriods << "  " << kStepsPerPeriod << "  1  0\n"
-     << "REGULAR WAVE LOADING\n  1  " << isurf << "  2\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  " << itdmet << "  1  0  1  0  0\n"
-     << "  3.3057851  0.6  1.0  0.0  0.0\n"
-     << "  1  1  5  0.01  " << kPeriod << "  0  0  0  0\n"
-     << (itdmet == 2 ? "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n" : "")
-     << "FORCE RESPONSE STORAGE\n  1  1  0\n  1  1  1\n"
-     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
-  return in.str();
-}
+constexpr int kPeriods = kSurfaceColumnPeriods, kStepsPerPeriod = kSurfaceColumnStepsPerPeriod;
 
 // The stored axial force of the lowest element (the first value of its
 // force record), step by step.
 std::vector<double> foot_axial_force(const TempDir& dir, const std::string& name) {
-  DynamicResultFile file(dir.path(name + "_dyn.ffi"));
-  EXPECT_TRUE(file.ok()) << name;
-  if (!file.ok()) return {};
-  const std::vector<std::int32_t> ipdyn = file.ints(1);
-  const int sd = ipdyn[1], nd = ipdyn[2], sf = ipdyn[4], nf = ipdyn[5];
-  EXPECT_EQ(sf, kPeriods * kStepsPerPeriod);
-  EXPECT_EQ(nf, 1);
-  const std::vector<float> series = file.reals(15 + sd + nd + sf + 1);
-  const std::size_t steps = static_cast<std::size_t>(sf);
-  if (steps == 0 || series.size() < steps) return {};
+  const std::vector<float> series = surface_column_foot_forces(dir, name);
+  const std::size_t steps = static_cast<std::size_t>(kPeriods * kStepsPerPeriod);
+  if (series.size() < steps) return {};
   return std::vector<double>(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(steps));
 }
 
 // The difference that ISURF 4 makes to the vertical load above the foot at
 // time t against ISURF 1.
 double wetted_beyond_mean_level(double t) {
-  const double w = 2.0 * kPi / kPeriod, k = wave_number(w);
+  const double w = 2.0 * kPi / kPeriod, k = surface_column_wave_number(w);
   const double eta = kAmplitude * std::sin(w * t);
   const double b = kRho * kG * kArea;
   // The Froude-Krylov load per length at the node at level z.
@@ -101,13 +70,7 @@ double wetted_beyond_mean_level(double t) {
 
 TEST(SurfaceBuoyancyRuns, TheWaveSurfaceWetsTheColumnBeyondTheMeanLevel) {
   const TempDir dir("surface_buoyancy");
-  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/surface_column.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/surface_column_static.inp");
-  ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("kavrin.prt"))
-                                        << murval_read_file(dir.path("losteg.prt"));
+  ASSERT_NO_FATAL_FAILURE(surface_column_statics(dir));
   const double dt = kPeriod / kStepsPerPeriod;
   const double b = kRho * kG * kArea;
   for (const int itdmet : {2, 1}) {
@@ -115,7 +78,8 @@ TEST(SurfaceBuoyancyRuns, TheWaveSurfaceWetsTheColumnBeyondTheMeanLevel) {
     std::vector<std::vector<double>> force;
     for (const int isurf : {1, 4}) {
       const std::string name = "buoy" + std::to_string(isurf) + std::to_string(itdmet);
-      std::ofstream(dir.path(name + ".inp"), std::ios::binary) << column_run(isurf, itdmet);
+      std::ofstream(dir.path(name + ".inp"), std::ios::binary)
+          << surface_column_run("Buoyancy up to the surface", "BUO", isurf, itdmet);
       ASSERT_EQ(murval_run_named(dir, name), 0) << murval_read_file(dir.path(name + ".prt"));
       force.push_back(foot_axial_force(dir, name));
     }

@@ -7,14 +7,13 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/tests/kurvex_blocks.h"
 #include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/contact_side_files.h"
 #include "dynamic_module/tests/murval_run.h"
 
 namespace tendra::test::tubular_contact_runs_test {
@@ -95,32 +94,23 @@ TEST(TubularContactRun, TheContactHoldsTheStaticEquilibriumAtEveryStep) {
   const double magnitude = std::hypot(F[0], F[1]);
   ASSERT_GT(magnitude, 10.0);
 
-  std::istringstream series(murval_read_file(dir.path("job_contts.asc")));
-  std::string line;
+  const std::vector<ContactSeriesRow> series =
+      contact_series(murval_read_file(dir.path("job_contts.asc")));
+  ASSERT_EQ(series.size(), static_cast<std::size_t>(kSteps));
   for (int s = 1; s <= kSteps; ++s) {
     SCOPED_TRACE(s);
-    ASSERT_TRUE(static_cast<bool>(std::getline(series, line)));
-    double t = 0.0, f[3] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &t, &f[0], &f[1], &f[2]), 4) << line;
-    EXPECT_DOUBLE_EQ(t, 0.5 * s);
-    EXPECT_NEAR(f[0], -F[0], 2e-3 * magnitude) << line;
-    EXPECT_NEAR(f[1], 0.0, 1e-6 * magnitude) << line;
-    EXPECT_NEAR(f[2], -F[1], 2e-3 * magnitude) << line;
+    const ContactSeriesRow& r = series[static_cast<std::size_t>(s - 1)];
+    EXPECT_DOUBLE_EQ(r.t, 0.5 * s);
+    EXPECT_NEAR(r.f[0], -F[0], 2e-3 * magnitude) << r.line;
+    EXPECT_NEAR(r.f[1], 0.0, 1e-6 * magnitude) << r.line;
+    EXPECT_NEAR(r.f[2], -F[1], 2e-3 * magnitude) << r.line;
   }
-  EXPECT_FALSE(static_cast<bool>(std::getline(series, line))) << line;
 
-  const std::vector<std::string> extremes =
-      murval_lines_of(murval_read_file(dir.path("job_condyn.asc")));
-  ASSERT_FALSE(extremes.empty());
-  double largest = 0.0, t1 = 0.0, smallest = 0.0, t2 = 0.0;
-  int point = 0;
-  ASSERT_EQ(std::sscanf(extremes.back().c_str(), "%d %lf %lf %lf %lf", &point, &largest, &t1,
-                        &smallest, &t2),
-            5)
-      << extremes.back();
-  EXPECT_EQ(point, 1);
-  EXPECT_NEAR(largest, magnitude, 2e-3 * magnitude);
-  EXPECT_NEAR(smallest, magnitude, 2e-3 * magnitude);
+  const ContactExtremes extremes =
+      contact_last_extremes(murval_read_file(dir.path("job_condyn.asc")));
+  EXPECT_EQ(extremes.point, 1);
+  EXPECT_NEAR(extremes.largest, magnitude, 2e-3 * magnitude);
+  EXPECT_NEAR(extremes.smallest, magnitude, 2e-3 * magnitude);
 }
 
 }  // namespace

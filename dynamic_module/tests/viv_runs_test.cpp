@@ -27,6 +27,7 @@
 #include "database/result_files.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "dynamic_module/tests/viv_result_file.h"
+#include "dynamic_module/tests/viv_string_files.h"
 
 namespace tendra::test::viv_runs_test {
 namespace {
@@ -35,7 +36,7 @@ constexpr int kElements = 20, kMid = kElements / 2 + 1;
 // Stress-free length, span between the supports and axial stiffness.
 constexpr double kLength = 100.0, kSpan = 100.1, kEA = 2.0E4;
 constexpr double kForce = 0.5;      // VIV load amplitude at mid-span
-constexpr double kOmega = 0.02;     // rad/s, a twenty-fifth of the first mode's
+constexpr double kOmega = kVivStringOmega;  // rad/s, a twenty-fifth of the first mode's
 constexpr double kDamping = 0.2;    // per transverse equation: about half critical in mode 1
 constexpr int kPeriods = 2, kStepsPerPeriod = 314;
 
@@ -117,21 +118,8 @@ double point_load_deflection(double F) {
 }
 
 std::string viv_input() {
-  const double period = 2.0 * std::numbers::pi / kOmega;
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nTaut string\nVIV loads\nAnalysis run\n"
-     << "  ANAL    REGU   STRING  CALM   STAT01  NOIRR   VIV001\n"
-     << "REGULAR WAVE ANALYSIS\n  " << kPeriods << "  " << kStepsPerPeriod << "  0  2\n"
-     << "REGULAR VESSEL MOTION\n  0.0  0.0  0.0  0.0  0.0  0.0  " << Line().F(period, 14, 8).str()
-     << "\n  0.0  0.0  0.0  0.0  0.0  0.0\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  2  1  1  0  0  0\n"
-     << "  4.0  0.5  1.0  0.0  0.0\n  1  1  5  0.01  0.0  0  0  0  1\n"
-     << "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n"
-     << "DISPLACEMENT RESPONSE STORAGE\n  1  1  0\n  1  1  ALL\n"
-     << "TIME DOMAIN LOADING\nPELT  1  FILE  viv.ffi\nALL  0.0  280495  1.0\n"
-     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
-  return in.str();
+  return viv_string_input("VIV loads", kPeriods, kStepsPerPeriod,
+                          "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\n");
 }
 
 TEST(VivRun, TheSlowVivLoadDeflectsTheStringStaticallyAndTheRunPlotsItsResponse) {

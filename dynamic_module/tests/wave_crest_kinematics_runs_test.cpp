@@ -26,64 +26,30 @@
 
 #include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
+#include "dynamic_module/tests/surface_column_run.h"
 
 namespace tendra::test::wave_crest_kinematics_runs_test {
 namespace {
 
-constexpr double kPi = 3.14159265358979, kG = 9.81, kDepth = 300.0, kRho = 1.025;
-constexpr double kAmplitude = 1.0, kPeriod = 8.0;
+constexpr double kPi = 3.14159265358979, kDepth = kSurfaceColumnDepth, kRho = 1.025;
+constexpr double kAmplitude = kSurfaceColumnAmplitude, kPeriod = kSurfaceColumnPeriod;
 // The column: its foot, the element lengths below and above the mean level
 // and the number of elements below it; across it the Froude-Krylov and
 // added mass and the drag per length.
 constexpr double kFoot = -30.0, kBelow = 2.0, kAbove = 1.0;
 constexpr int kElementsBelow = 15;
 constexpr double kArea = 0.78539816, kAddedMass = 0.80503, kDrag = 0.5125;
-constexpr int kPeriods = 3, kStepsPerPeriod = 80;
-
-// The wave number of the linear dispersion relation w^2 = g k tanh(k h).
-double wave_number(double w) {
-  double k = w * w / kG;
-  for (int i = 0; i < 200; ++i) k = w * w / (kG * std::tanh(k * kDepth));
-  return k;
-}
-
-// The run of driver `itdmet` (1 linear, 2 nonlinear) with ISURF `isurf`
-// over three periods (positions of the step, IUPPOS 2), the loads ramped in
-// over the first; the forces of the lowest element stored at every step.
-// The Newmark parameters gamma 0.6 and beta (gamma + 1/2)^2 / 4 take the
-// column's own swings out.
-std::string column_run(int isurf, int itdmet) {
-  std::ostringstream in;
-  in << "MURVAL CONTROL INFORMATION 3.6\nSurface column\nRegular wave loads up to the surface\n"
-     << "Analysis run\n  ANAL    REGU   COLUMN  WAVE   STAT01  NOIRR   SUR00" << isurf << "\n"
-     << "REGULAR WAVE ANALYSIS\n  " << kPeriods << "  " << kStepsPerPeriod << "  1  0\n"
-     << "REGULAR WAVE LOADING\n  1  " << isurf << "  2\n"
-     << "REGWAV PRINT OPTIONS\n  0  0  0\n"
-     << "TIME DOMAIN PROCEDURE\n  " << itdmet << "  1  0  1  0  0\n"
-     << "  3.3057851  0.6  1.0  0.0  0.0\n"
-     << "  1  1  5  0.01  " << kPeriod << "  0  0  0  0\n"
-     << (itdmet == 2 ? "NONLINEAR INTEGRATION PROCEDURE\n  1   1   10   1.0E-9   1   0   0\n" : "")
-     << "FORCE RESPONSE STORAGE\n  1  1  0\n  1  1  1\n"
-     << "ENVELOPE CURVE SPECIFICATION\n  0  0  0  0.0  1.0E6  0  0  0  0\nEND\n";
-  return in.str();
-}
+constexpr int kPeriods = kSurfaceColumnPeriods, kStepsPerPeriod = kSurfaceColumnStepsPerPeriod;
 
 // The stored horizontal (global x) shear at the foot of the lowest element,
 // step by step: the local shear forces at end 1 turned to global axes with
 // the element's stored local y axis and z = x cross y.
 std::vector<double> foot_shear(const TempDir& dir, const std::string& name) {
-  DynamicResultFile file(dir.path(name + "_dyn.ffi"));
-  EXPECT_TRUE(file.ok()) << name;
-  if (!file.ok()) return {};
-  const std::vector<std::int32_t> ipdyn = file.ints(1);
-  const int sd = ipdyn[1], nd = ipdyn[2], sf = ipdyn[4], nf = ipdyn[5];
-  EXPECT_EQ(sf, kPeriods * kStepsPerPeriod);
-  EXPECT_EQ(nf, 1);
-  const std::vector<float> series = file.reals(15 + sd + nd + sf + 1);
+  const std::vector<float> series = surface_column_foot_forces(dir, name);
   // Per step the force record's words 1 to 6 and 13 on (the shear along
   // local y and z at end 1 in the 7th and 9th place), then the local x and
   // y axes.
-  const std::size_t steps = static_cast<std::size_t>(sf);
+  const std::size_t steps = static_cast<std::size_t>(kPeriods * kStepsPerPeriod);
   const std::size_t values = series.size() / steps;
   EXPECT_EQ(series.size(), values * steps);
   EXPECT_GE(values, 16u);
@@ -106,7 +72,7 @@ std::vector<double> foot_shear(const TempDir& dir, const std::string& name) {
 // (4); less the share that the lowest element gives its foot node, (21 q0 +
 // 9 q1) L / 60 of its cubic shape functions.
 double load_above_foot(double t, int isurf) {
-  const double w = 2.0 * kPi / kPeriod, k = wave_number(w);
+  const double w = 2.0 * kPi / kPeriod, k = surface_column_wave_number(w);
   const double eta = kAmplitude * std::sin(w * t);
   const auto q = [&](double z) {
     const double level = std::min(z, 0.0);
@@ -132,7 +98,8 @@ std::vector<std::vector<double>> option_runs(const TempDir& dir, int itdmet) {
   std::vector<std::vector<double>> shear;
   for (const int isurf : {1, 4}) {
     const std::string name = "surf" + std::to_string(isurf) + std::to_string(itdmet);
-    std::ofstream(dir.path(name + ".inp"), std::ios::binary) << column_run(isurf, itdmet);
+    std::ofstream(dir.path(name + ".inp"), std::ios::binary)
+        << surface_column_run("Regular wave loads up to the surface", "SUR", isurf, itdmet);
     EXPECT_EQ(murval_run_named(dir, name), 0) << murval_read_file(dir.path(name + ".prt"));
     shear.push_back(foot_shear(dir, name));
   }
@@ -141,17 +108,12 @@ std::vector<std::vector<double>> option_runs(const TempDir& dir, int itdmet) {
 
 TEST(WaveCrestKinematicsRuns, TheLoadOverTheCrestIsTheMeanLevelsUpToTheSurface) {
   const TempDir dir("wave_crest_kinematics");
-  const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/surface_column.inp");
-  std::ofstream(dir.path("static.inp"), std::ios::binary)
-      << murval_read_file(fixtures + "/surface_column_static.inp");
-  ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("kavrin.prt"))
-                                        << murval_read_file(dir.path("losteg.prt"));
+  ASSERT_NO_FATAL_FAILURE(surface_column_statics(dir));
   const double dt = kPeriod / kStepsPerPeriod, w = 2.0 * kPi / kPeriod;
   // The inertia load's amplitude at the mean level over the wave's decay
   // length: the size of the load on the column.
-  const double scale = (kRho * kArea + kAddedMass) * w * w * kAmplitude / wave_number(w);
+  const double scale =
+      (kRho * kArea + kAddedMass) * w * w * kAmplitude / surface_column_wave_number(w);
   for (const int itdmet : {2, 1}) {
     SCOPED_TRACE("ITDMET " + std::to_string(itdmet));
     const std::vector<std::vector<double>> shear = option_runs(dir, itdmet);

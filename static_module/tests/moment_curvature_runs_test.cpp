@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
 #include "static_module/tests/losteg_run.h"
+#include "static_module/tests/moment_curvature_table.h"
 #include "static_module/tests/static_results_state.h"
 
 namespace tendra::test::moment_curvature_runs_test {
@@ -23,38 +23,6 @@ namespace {
 
 constexpr double kL = 10.0;
 constexpr int kElements = 20, kTip = kElements + 1;
-
-// The table: four curvatures (1/m), the moments about y and about z (kNm).
-constexpr std::array<double, 4> kCurv = {0.0, 0.01, 0.02, 0.04};
-constexpr std::array<double, 4> kMomY = {0.0, 100.0, 150.0, 200.0};
-constexpr std::array<double, 4> kMomZ = {0.0, 300.0, 450.0, 600.0};
-
-const char* const kCrs2 =
-    "NEW COMPONENT CRS2\n"
-    "  1       20.0\n"
-    "  0.040  0.039024390  0.0  0.02\n"
-    "' axial code  iej  igt  pressure dep.\n"
-    "  1           4    1    0\n"
-    "  2.0E6\n"
-    "' curvatures, moments about y, moments about z\n"
-    "  0.0  0.01   0.02   0.04\n"
-    "  0.0  100.0  150.0  200.0\n"
-    "  0.0  300.0  450.0  600.0\n"
-    "  7700.0\n"
-    "  0.0  0.0  0.0  0.0  0.0  0.0  0.0  0.0  0.0  0.0  0.0\n"
-    "  1500.0  0.0  0.0\n";
-
-// The curvature at which the table's moments reach `m` (linear between
-// its points).
-double table_curvature(const std::array<double, 4>& moments, double m) {
-  for (std::size_t i = 1; i < moments.size(); ++i) {
-    if (m <= moments[i]) {
-      return kCurv[i - 1] +
-             (kCurv[i] - kCurv[i - 1]) * (m - moments[i - 1]) / (moments[i] - moments[i - 1]);
-    }
-  }
-  return kCurv.back();
-}
 
 TEST(MomentCurvatureRuns, ATipMomentBendsTheCantileverToTheTablesCurvatureAboutItsAxis) {
   struct Case {
@@ -73,7 +41,7 @@ TEST(MomentCurvatureRuns, ATipMomentBendsTheCantileverToTheTablesCurvatureAboutI
     SCOPED_TRACE(c.what);
     const std::string model = replaced(replaced(static_fixture("moment_curvature_cantilever.inp"),
                                                 "@ELEMENTS", std::to_string(kElements)),
-                                       "@SECTION\n", kCrs2);
+                                       "@SECTION\n", kMomentCurvatureCrs2);
     std::string statics = static_fixture("beam_cantilever_static.inp");
     statics = replaced(statics, "@TIP", std::to_string(kTip));
     statics = replaced(statics, "@DOF", std::to_string(c.dof));
@@ -84,7 +52,8 @@ TEST(MomentCurvatureRuns, ATipMomentBendsTheCantileverToTheTablesCurvatureAboutI
     const FinalStaticState f = final_static_state(job.path("sta.ffi"), 0, true);
     ASSERT_EQ(f.displacements.size(), 12u * kTip);
     const double* tip = &f.displacements[12 * (kTip - 1)];
-    const double kappa = table_curvature(c.dof == 5 ? kMomY : kMomZ, c.moment);
+    const double kappa =
+        moment_curvature_at(c.dof == 5 ? kMomentCurvatureMomY : kMomentCurvatureMomZ, c.moment);
     const double turn = kappa * kL, radius = 1.0 / kappa;
     const double back = radius * std::sin(turn) - kL, side = radius * (1.0 - std::cos(turn));
     // A positive moment about y turns the tip from +x towards -z, one about

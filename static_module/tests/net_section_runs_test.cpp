@@ -18,12 +18,13 @@
 
 #include "static_module/tests/losteg_run.h"
 #include "static_module/tests/static_results_state.h"
+#include "static_module/tests/taut_bar_sag.h"
 
 namespace tendra::test::net_section_runs_test {
 namespace {
 
 constexpr int kElements = 20, kMid = kElements / 2 + 1;
-constexpr double kSpan = 100.01, kLength = 100.0, kEA = 2.0E7;
+constexpr double kSpan = kTautBarSpan, kLength = kTautBarLength, kEA = kTautBarEA;
 constexpr double kSpeed = 0.2, kRho = 1.025, kPi = 3.14159265358979323846;
 
 // A net section of solidity `solidity`, width `start` and `end` at the
@@ -46,19 +47,6 @@ std::string net_section(double solidity, double start, double end, double factor
          "' added mass along and across\n"
          "  0.0  0.0\n"
          "  1500.0                  0.0\n";
-}
-
-// The middle sag of the taut bar under the loads qy, qz per metre, with
-// the tension of the stretch of the span and of the sag's parabola.
-void string_sag(double qy, double qz, double& sy, double& sz) {
-  const double q = std::hypot(qy, qz);
-  double tension = kEA * (kSpan - kLength) / kLength, sag = 0.0;
-  for (int i = 0; i < 50; ++i) {
-    sag = q * kSpan * kSpan / (8.0 * tension);
-    tension = kEA * (kSpan - kLength + 8.0 * sag * sag / (3.0 * kSpan)) / kLength;
-  }
-  sy = q > 0.0 ? sag * qy / q : 0.0;
-  sz = q > 0.0 ? sag * qz / q : 0.0;
 }
 
 TEST(NetSectionRuns, ANetAtAnAngleToTheCurrentCarriesItsAngleDependentDragAndItsLift) {
@@ -97,7 +85,7 @@ TEST(NetSectionRuns, ANetAtAnAngleToTheCurrentCarriesItsAngleDependentDragAndIts
     const double drag = v * v * c.width * (cd0 + cd1 * cs);
     const double lift = v * v * c.width * cl * 2.0 * sn * cs;
     double sy = 0.0, sz = 0.0;
-    string_sag(drag, lift, sy, sz);
+    taut_bar_sag(drag, lift, sy, sz);
     const double tol = 1e-3 * std::hypot(sy, sz);
     EXPECT_NEAR(state.coordinates[3 * (kMid - 1) + 1], sy, tol);
     EXPECT_NEAR(state.coordinates[3 * (kMid - 1) + 2], -100.0 - sz, tol);
