@@ -75,25 +75,41 @@ inline std::string keyword_of(std::string_view identifier) {
   return key;
 }
 
-// The group sections of a Markdown page: each "### <identifier words>"
-// heading with the text up to the next heading, under the key of its words.
-// A key that two headings give keeps both texts, joined.
+// The identifier a group section names: the words of its "### " heading,
+// or, where the section opens with a line "Identifier line: `<words>`." (a
+// heading that names the group by its first words), the words in the quotes.
+inline std::string section_identifier(const std::string& heading, const std::string& text) {
+  static constexpr std::string_view kOpening = "Identifier line: `";
+  const std::size_t first = text.find_first_not_of(" \n");
+  if (first == std::string::npos || text.compare(first, kOpening.size(), kOpening) != 0) {
+    return heading;
+  }
+  const std::size_t start = first + kOpening.size();
+  const std::size_t end = text.find('`', start);
+  return end == std::string::npos ? heading : text.substr(start, end - start);
+}
+
+// The group sections of a Markdown page: each "### " heading with the text
+// up to the next heading, under the key of the identifier it names. A key
+// that two headings give keeps both texts, joined.
 inline std::map<std::string, std::string> documented_groups(std::string_view page) {
   std::map<std::string, std::string> groups;
   std::istringstream lines{std::string(page)};
-  std::string line;
-  std::string* current = nullptr;
+  std::string line, heading, text;
+  bool open = false;
+  const auto close = [&]() {
+    if (open) groups[keyword_of(section_identifier(heading, text))] += text;
+    open = false;
+  };
   while (std::getline(lines, line)) {
-    if (line.rfind("### ", 0) == 0) {
-      current = &groups[keyword_of(std::string_view(line).substr(4))];
-      continue;
-    }
     if (line.rfind("#", 0) == 0) {
-      current = nullptr;
+      close();
+      if (line.rfind("### ", 0) == 0) heading = line.substr(4), text.clear(), open = true;
       continue;
     }
-    if (current != nullptr) *current += line + "\n";
+    if (open) text += line + "\n";
   }
+  close();
   return groups;
 }
 

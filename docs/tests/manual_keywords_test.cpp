@@ -44,6 +44,17 @@ TEST(ManualKeywords, KeyOfAnIdentifierLineIsItsFirstThreeWordsCutToFour) {
   for (const auto& c : cases) EXPECT_EQ(keyword_of(c.line), c.key) << c.line;
 }
 
+TEST(ManualKeywords, ASectionHeadedByItsFirstWordsTakesTheIdentifierLineUnderIt) {
+  const auto groups = documented_groups(
+      "## The data groups\n\n### UNIT NAMES\n\nIdentifier line: `UNIT NAMES SPEC`.\n\n"
+      "Lines: 1. the names.\n\n### PIPE IN PIPE\n\nLines: none.\n## Examples\nfree text\n");
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(groups.count("UNITNAMESPEC"), 1u);
+  EXPECT_NE(groups.at("UNITNAMESPEC").find("Lines: 1. the names."), std::string::npos);
+  ASSERT_EQ(groups.count("PIPEIN  PIPE"), 1u);
+  EXPECT_EQ(groups.at("PIPEIN  PIPE").find("free text"), std::string::npos);
+}
+
 TEST(ManualKeywords, TablesOfTheFourProgramsAreRead) {
   // The counts of the programs' tables: 60 used KAVRIN entries, and the 21,
   // 41 and 15 groups of LOSTEG, MURVAL and PELTOS, END included.
