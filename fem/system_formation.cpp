@@ -88,7 +88,7 @@ enum : int {
   kCNseg = 1, kCNidats = 2, kCNrdats = 3, kCNredat = 6, kCNnodis = 7, kCNres = 12, kCNcur = 16,
   kCIbtang = 38, kCNnskew = 41, kCLcons = 46, kCNsurfe = 60, kCNspr = 67, kCNelstr = 69,
   kCNsbody = 71, kCIbot3d = 72, kCIsolvr = 75, kCNscpt = 79, kCDrag = 88, kCDragPoints = 89,
-  kCPairs = 95, kCTubular = 101
+  kCTubular = 101
 };
 
 // The heading blocks of the trench units: local soil results on unit 77,
@@ -178,9 +178,9 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
     const bool own = cur.mode < 3 && mm.IFOCTL[kWStates - 1] > 0;
     const std::size_t h = own ? static_cast<std::size_t>(cur.e - 1) : 0;
     std::size_t hd = 0, hs = 0;
-    if (mm.ICTRL[kCPairs - 1] == 1) {
-      hs = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1)] - 1, 0));
-      hd = static_cast<std::size_t>(std::max(mm.IPAIR[2 * (cur.e - 1) + 1] - 1, 0));
+    if (mm.MEMPOS.size() >= 2 * static_cast<std::size_t>(cur.e)) {
+      hs = static_cast<std::size_t>(std::max(mm.MEMPOS[2 * (cur.e - 1)] - 1, 0));
+      hd = static_cast<std::size_t>(std::max(mm.MEMPOS[2 * (cur.e - 1) + 1] - 1, 0));
     }
     static constexpr std::array<double, 3> none{};
     BEAM(mm.IFOCTL[kWReference - 1], mm.IFOCTL[kWStiffness - 1], mm.IFOCTL[kWForces - 1],

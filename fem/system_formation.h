@@ -114,7 +114,12 @@ struct FormationModel {
   std::span<double> TRANS, ELRES;
   std::span<std::int32_t> IHFLAG;
   std::span<double> STA, STB;
-  std::span<const std::int32_t> IPAIR;   // per element: hysteresis index, coefficient start
+  std::span<const std::int32_t> IPAIR;   // per element: hydrodynamic index, coefficient start
+  // Beams with a tabulated bending hysteresis (the memory option): per
+  // element the start of its direction states in HSTATE (array 377, the
+  // working states) and of its directions in HDIR (array 376), 0 without
+  // memory; empty when the model has none.
+  std::span<const std::int32_t> MEMPOS;
   std::span<double> HDIR, HSTATE;
   std::span<const double> COEF;          // ten coefficients per element
   std::span<double> SKSLOT, MSLOT, FSLOT, CSLOT;  // retained element matrices

@@ -19,6 +19,7 @@
 #include "environment/waves/wave_utils.h"
 #include "fem/kernels/integration_constants.h"
 #include "fem/linear_step_loads.h"
+#include "fem/material_memory.h"
 #include "fem/system_formation.h"
 #include "fem/update.h"
 #include "linalg/block_transform.h"
@@ -164,7 +165,7 @@ void linstep_unit_prescribed_values(std::span<const std::int32_t> MPAR,
   }
 }
 
-bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
+bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL, std::span<std::int32_t> IWA,
                                    std::span<const std::int32_t> MPAR,
                                    std::span<const std::int32_t> KEYPAR,
                                    std::span<const double> CONSTC, const LinearFormationArrays& a,
@@ -214,6 +215,24 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL,
   }
   if (KEYPAR[85] > 0) {
     m.LINI = a.MRLI, m.LINR = a.MRLR, m.LELEM = a.MRLE, m.NLIN = KEYPAR[85];
+  }
+  // Sections with material memory: the system is formed at the committed
+  // states of the static analysis, on a working copy that nothing commits.
+  Crs0Memory memory;
+  if (KEYPAR[94] == 1) {
+    const ArrayViews v(IWA);
+    const std::span<const double> committed = v.dbls(378);
+    int absent = crs0_memory_data(IWA, a.CRSDAT, a.IASNC, KEYPAR[0], memory);
+    if (absent == 0 && committed.empty()) absent = 378;
+    if (absent != 0) {
+      report_array_not_in_core(unit, "INLTI2", absent, "material state array");
+      IERR = -1;
+      return false;
+    }
+    const std::span<double> working = v.dbls(377);
+    std::copy_n(committed.begin(), std::min(committed.size(), working.size()), working.begin());
+    m.crs0 = memory.data;
+    m.MEMPOS = v.ints(375), m.HDIR = v.dbls(376), m.HSTATE = working;
   }
   DYFORM(m, unit, IERR);
   return IERR == 0;
@@ -616,7 +635,8 @@ void INLTI2(std::span<std::int32_t> ISTCTL, std::span<std::int32_t> IWA,
   set(11, 1), set(14, KEYPAR[45]), set(17, KEYPAR[47]), set(18, 1), set(19, 0), set(20, 0);
   set(40, 1);
   if (MPAR[8] > 0) linstep_unit_prescribed_values(MPAR, a);
-  const bool formed = linstep_form_effective_system(ISTCTL, MPAR, KEYPAR, CONSTC, a, unit, IERR);
+  const bool formed =
+      linstep_form_effective_system(ISTCTL, IWA, MPAR, KEYPAR, CONSTC, a, unit, IERR);
   if (MPAR[8] > 0) {
     std::fill_n(a.DCOEFF.begin(), std::min(a.DCOEFF.size(), static_cast<std::size_t>(MPAR[15])),
                 0.0);

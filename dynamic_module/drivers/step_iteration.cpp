@@ -202,10 +202,12 @@ bool step_failed(const StepRun& r, int label, int& IERR) {
 }
 
 // ---------------------------------------------------------------------------
-// Material memory of the stress-strain beams: the formation works on the
-// states of array 377 and the step keeps the committed ones in array 378.
+// Material memory of the stress-strain beams and of the beams with a
+// tabulated bending hysteresis: the formation works on the states of array
+// 377 and the step keeps the committed ones in array 378.
 
-constexpr int kMemoryWall = 376, kMemoryWorking = 377, kMemoryCommitted = 378;
+constexpr int kMemoryPositions = 375, kMemoryWall = 376, kMemoryWorking = 377,
+              kMemoryCommitted = 378;
 
 // The wall points and states of the stress-strain beams; the committed
 // states (array 378) must be there too.
@@ -602,6 +604,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
     const ArrayViews v(r.IWA);
     m.crs0 = r.memory.data;
     m.crs0.WALL = v.dbls(kMemoryWall), m.crs0.MSTATE = v.dbls(kMemoryWorking);
+    m.MEMPOS = v.ints(kMemoryPositions), m.HDIR = v.dbls(kMemoryWall);
+    m.HSTATE = v.dbls(kMemoryWorking);
   }
   if (r.key(72) != 0 && a.GRIDHEAD.size() >= 2) {
     m.grid = SeafloorGrid{a.GRIDDEP, a.GRIDFRAME, a.GRIDHEAD, a.GRIDHEAD[0], a.GRIDHEAD[1]};

@@ -1329,6 +1329,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
       return -1;
     }
     m.crs0 = crs0.data;
+    // Beams with a tabulated bending hysteresis work on the same states.
+    const ArrayViews v(r.IWA);
+    m.MEMPOS = v.ints(375), m.HDIR = v.dbls(376), m.HSTATE = v.dbls(377);
   }
   int st = 0;
   DYFORM(m, r.LUNPRI, st);

@@ -1,0 +1,222 @@
+// A tabulated bending stiffness with the symmetric un- and reloading curves
+// (IEJ 4, IMF 1) through a whole run: kavrin, losteg and murval, each a
+// process of its own, on the weightless cantilever of
+// tests/fixtures/moment_curvature_cantilever.inp with an axisymmetric
+// section. A moment about y at the middle node rises in five load steps to
+// 150 kNm and a parameter variation takes it off in six steps; the moment
+// is the same all along the inner half, so each of its elements carries the
+// same curvature, and the outer half stays straight (an element that read
+// another's hysteresis states would not).
+//
+// The table (0, 0), (0.01, 100), (0.03, 150), (0.06, 180) is softening: the
+// ring behind the hysteresis law is fitted to reproduce its moments at its
+// curvatures, and the law loads along that curve (elastic with the first
+// slope EI0 = 1e4 kNm2 up to 100 kNm) and unloads elastically with EI0. So
+// with the material memory on, the beam loaded to 150 kNm carries 0.03 1/m
+// and keeps 0.03 - M/EI0 when the moment falls by M (no reverse yielding:
+// the fall stays within twice the first yield moment); without hysteresis
+// (IMF 0), or with the memory off, every state lies on the table's curve
+// and the unloaded beam is straight again. Murval, starting from the
+// unloaded beam, must hold its residual curvature in still water, and its
+// linear analysis must take the elastic tangent of the committed states.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/tests/temp_dir.h"
+#include "dynamic_module/tests/murval_run.h"
+#include "static_module/tests/static_results_state.h"
+
+namespace tendra::test::tabulated_hysteresis_runs_test {
+namespace {
+
+constexpr int kElements = 10, kLoadedNode = 6, kLoadSteps = 5, kVariationSteps = 6;
+constexpr double kLoad = 150.0, kEI0 = 1.0e4, kTipForce = 1.0;
+// Numbered arrays of the system file and of murval's dump.
+constexpr int kKeypar = 15, kStaticResults = 41, kDynamicDisplacements = 147,
+              kDynamicResults = 157;
+
+constexpr std::array<double, 4> kCurv = {0.0, 0.01, 0.03, 0.06};
+constexpr std::array<double, 4> kMom = {0.0, 100.0, 150.0, 180.0};
+
+std::string section(int imf) {
+  return "NEW COMPONENT CRS1\n"
+         "  1       20.0         0.0           0.0\n"
+         "  0.040  0.039024390  0.0  0.02\n"
+         "' iea  iej  igt  ipress  imf  hardening\n"
+         "  1    4    1    0       " +
+         std::to_string(imf) +
+         "    0.5\n"
+         "  2.0E6\n"
+         "  0.0  0.01   0.03   0.06\n"
+         "  0.0  100.0  150.0  180.0\n"
+         "  7700.0\n"
+         "  0.0  0.0  0.0  0.0  0.0     0.0     2      0.2\n"
+         "  1500.0                  0.0\n";
+}
+
+// The table's curvature at moment m, linear between its points.
+double table_curvature(double m) {
+  for (std::size_t i = 1; i < kMom.size(); ++i) {
+    if (m <= kMom[i]) {
+      return kCurv[i - 1] + (kCurv[i] - kCurv[i - 1]) * (m - kMom[i - 1]) / (kMom[i] - kMom[i - 1]);
+    }
+  }
+  return kCurv.back();
+}
+
+struct Case {
+  const char* what;
+  int imf;
+  bool memory;
+};
+
+// The tip moment of stored static step s (load steps, then variation steps).
+double moment_of_step(int s) {
+  return s <= kLoadSteps ? kLoad * s / kLoadSteps
+                         : kLoad * (1.0 - static_cast<double>(s - kLoadSteps) / kVariationSteps);
+}
+
+// The curvature the case predicts at step s; negative where the law gives
+// no closed value (the ring's curve between the table's points).
+double predicted_curvature(const Case& c, int s) {
+  const double m = moment_of_step(s);
+  if (c.imf == 0) return table_curvature(m);
+  if (c.memory && s > kLoadSteps) return kCurv[2] - (kLoad - m) / kEI0;
+  if (m <= kMom[1]) return m / kEI0;
+  return m == kMom[2] ? kCurv[2] : -1.0;
+}
+
+// A linear run of ten seconds in 400 steps (one period of the fixture's
+// wave of no consequence): a tip force of kTipForce along global z from the
+// start, the first mode (omega_1 = 1.875^2 sqrt(EI0 / (m L^4)) = 17.6 rad/s)
+// a quarter of critical through the mass-proportional A1 = 9 and the higher
+// ones through the stiffness-proportional A2, so that the transient is gone
+// (e^-45) by the end.
+std::string linear_tip_force_run() {
+  return "MURVAL CONTROL INFORMATION 3.6\nCantilever\nLinear analysis\nAnalysis run\n"
+         "  ANAL    REGU   CANTIL  CALM   STAT01  NOIRR   LIN001\n"
+         "REGULAR WAVE ANALYSIS\n  1     400      1      0\n"
+         "REGULAR WAVE LOADING\n  1  1  2\n"
+         "REGWAV PRINT OPTIONS\n  0  0  0\n"
+         "TIME DOMAIN PROCEDURE\n  1   1   0   0   0   0\n  4.0  0.5  1.0  9.0  0.01\n"
+         "  1   1   5   0.01   0.0   0   0   0   0\n"
+         "DYNAMIC NODAL FORCES\n  1  NOFILE\n  1  1  " +
+         std::to_string(kElements + 1) + "  3  GLOBAL  1  0.0  1.0E5  " +
+         std::to_string(kTipForce) +
+         "  0.0  0.0\n"
+         "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
+}
+
+// The tip deflection under kTipForce of the cantilever whose inner half has
+// the curvature `kappa`: the elements are straight beams of EI0 along the
+// chords between the nodes, so that the tip moves by F / EI0 times the
+// integral of the squared horizontal arm to the tip (Simpson on each
+// element, exact for the quadratic).
+double tip_deflection(double kappa) {
+  std::vector<double> x(kElements + 1, 0.0);
+  const double le = 10.0 / kElements;
+  double angle = 0.0;
+  for (int j = 1; j <= kElements; ++j) {
+    // The inner elements turn by kappa le each, the chord at the mean angle.
+    const double turn = j < kLoadedNode ? kappa * le : 0.0;
+    x[j] = x[j - 1] + le * std::cos(angle + 0.5 * turn);
+    angle += turn;
+  }
+  const double tip = x[kElements];
+  double integral = 0.0;
+  for (int j = 1; j <= kElements; ++j) {
+    const double a = tip - x[j - 1], b = tip - x[j], m = 0.5 * (a + b);
+    integral += le / 6.0 * (a * a + 4.0 * m * m + b * b);
+  }
+  return kTipForce * integral / kEI0;
+}
+
+// Element results, nres words an element (from 0): the moments about y at
+// ends 1 and 2 at 2 and 3, the curvatures about y at 8 and 9. The elements
+// between the clamp and the loaded node carry the moment, those beyond it
+// nothing.
+void expect_bending(const std::vector<double>& r, std::size_t nres, double moment,
+                    double curvature) {
+  ASSERT_GE(r.size(), nres * kElements);
+  for (int e = 1; e <= kElements; ++e) {
+    SCOPED_TRACE("element " + std::to_string(e));
+    const bool loaded = e < kLoadedNode;
+    const double* w = &r[nres * static_cast<std::size_t>(e - 1)];
+    for (const std::size_t end : {std::size_t{0}, std::size_t{1}}) {
+      EXPECT_NEAR(std::abs(w[2 + end]), loaded ? moment : 0.0, 1e-4 * kLoad);
+      if (curvature >= 0.0) {
+        EXPECT_NEAR(std::abs(w[8 + end]), loaded ? curvature : 0.0, 1e-5 * kCurv[2]);
+      }
+    }
+  }
+}
+
+TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsResidualCurvature) {
+  const Case cases[] = {
+      {"no hysteresis (IMF 0)", 0, true},
+      {"hysteresis without material memory", 1, false},
+      {"hysteresis with material memory", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("hysteresis_job");
+    std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_fixture(
+        "moment_curvature_cantilever.inp",
+        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section(c.imf)}});
+    std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_fixture(
+        "hysteresis_cantilever_static.inp",
+        {{"@NODE", std::to_string(kLoadedNode)},
+         {"@LOAD", std::to_string(kLoad)},
+         {"@MEMO_STEPS\n", c.memory ? "MEMO\n" : ""},
+         {"@MEMO_VARIATION", c.memory ? "MEMO" : ""},
+         {"@VARIATIONS", std::to_string(kVariationSteps)},
+         {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}});
+    const int exit = murval_run_statics(dir);
+    ASSERT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
+                       << murval_read_file(dir.path("losteg.txt"));
+    const auto nres =
+        static_cast<std::size_t>(murval_system_array(dir.path("sys.db"), kKeypar).at(11));
+    ASSERT_GE(nres, 12u);
+    {
+      StaticResultsFile file(dir.path("sta.ffi"));
+      ASSERT_EQ(file.steps(), kLoadSteps + kVariationSteps);
+      for (int s = 1; s <= file.steps(); ++s) {
+        SCOPED_TRACE("static step " + std::to_string(s));
+        expect_bending(file.doubles(3 * s + 14, nres * kElements), nres, moment_of_step(s),
+                               predicted_curvature(c, s));
+      }
+    }
+    const int last = kLoadSteps + kVariationSteps;
+    const std::vector<double> statics = murval_system_doubles(dir.path("sys.db"), kStaticResults);
+    expect_bending(statics, nres, 0.0, predicted_curvature(c, last));
+    // A linear run forms its system at the static state: a constant tip
+    // force under heavy damping settles where the unloaded beam's elastic
+    // tangent puts it (a tangent taken from the table's curve instead of
+    // the committed states would be about four times softer in the inner
+    // half).
+    std::ofstream(dir.path("linear.inp"), std::ios::binary) << linear_tip_force_run();
+    ASSERT_EQ(murval_run_named(dir, "linear"), 0) << murval_read_file(dir.path("linear.prt"));
+    const std::vector<double> u = murval_dumped_array(dir.path("linear_dmp.db"), kDynamicDisplacements);
+    ASSERT_GE(u.size(), 6u * (kElements + 1));
+    const double residual = predicted_curvature(c, last);
+    EXPECT_NEAR(u[6 * kElements + 2], tip_deflection(residual), 1e-5 * tip_deflection(0.0))
+        << "linear run";
+    if (c.imf == 0 || !c.memory) continue;
+
+    std::ofstream(dir.path("still.inp"), std::ios::binary)
+        << murval_still_water_run("Cantilever", "CANTIL");
+    ASSERT_EQ(murval_run_named(dir, "still"), 0) << murval_read_file(dir.path("still.prt"));
+    SCOPED_TRACE("murval");
+    expect_bending(murval_dumped_array(dir.path("still_dmp.db"), kDynamicResults), nres, 0.0,
+                   residual);
+  }
+}
+
+}  // namespace
+}  // namespace tendra::test::tabulated_hysteresis_runs_test
