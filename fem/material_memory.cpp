@@ -21,11 +21,18 @@ int crs0_memory_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
   const std::span<const double> wall = v.required_dbls(kCrs0WallPoints);
   const std::span<double> states = v.required_dbls(kCrs0Working);
   if (!v.ok()) return v.failed_array();
-  const std::size_t nel = std::min(IASNC.size(), pos.size() / 2);
+  crs0_memory_data(pos, wall, states, CRSDAT, IASNC, NSEG, OUT);
+  return 0;
+}
+
+void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double> WALL,
+                      std::span<double> STATES, std::span<double> CRSDAT,
+                      std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT) {
+  const std::size_t nel = std::min(IASNC.size(), POS.size() / 2);
   OUT.mpwall.assign(static_cast<std::size_t>(std::max(NSEG, 0)), 0);
   OUT.mpstate.assign(IASNC.size(), 0);
   for (std::size_t e = 0; e < nel; ++e) {
-    const int seg = IASNC[e], state = pos[2 * e], point = pos[2 * e + 1];
+    const int seg = IASNC[e], state = POS[2 * e], point = POS[2 * e + 1];
     OUT.mpstate[e] = state;
     // Every element of a segment has the same wall points.
     if (seg < 1 || seg > NSEG || point < 1) continue;
@@ -34,10 +41,9 @@ int crs0_memory_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
   }
   OUT.data.CRSDAT = CRSDAT;
   OUT.data.MPWALL = OUT.mpwall;
-  OUT.data.WALL = wall;
+  OUT.data.WALL = WALL;
   OUT.data.MPSTATE = OUT.mpstate;
-  OUT.data.MSTATE = states;
-  return 0;
+  OUT.data.MSTATE = STATES;
 }
 
 }  // namespace tendra

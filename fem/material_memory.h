@@ -28,4 +28,11 @@ struct Crs0Memory {
 int crs0_memory_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
                      std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT);
 
+// The same from the arrays themselves: the element positions POS (array
+// 375), the wall points WALL (376) and the states STATES the formation works
+// on (377, or a copy of the committed 378 that nothing commits).
+void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double> WALL,
+                      std::span<double> STATES, std::span<double> CRSDAT,
+                      std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT);
+
 }  // namespace tendra

@@ -487,14 +487,6 @@ void PRENAT(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
   };
   const EigenArrays a(IWA, IADR);
   const auto key = [&](int w) { return eigen_word(KEYPAR, w); };
-  if (key(95) == 1) {
-    // The formation would need the working material states of the
-    // stress-strain sections, which the dynamic module does not keep.
-    unit_write(unit,
-               " *** PRENAT: cross sections with material states (KEYPAR(95) = 1) are not"
-               " handled by the eigenvalue analysis");
-    return fail(-1);
-  }
   std::fill(IPDYN.begin(), IPDYN.begin() + kEigenIpdynWords, 0);
   IPDYN[11 - 1] = key(15);
   IPDYN[12 - 1] = key(7);

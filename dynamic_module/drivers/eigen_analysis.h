@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "fem/material_memory.h"
 #include "fem/system_formation.h"
 
 namespace tendra {
@@ -29,13 +30,18 @@ std::vector<std::int32_t> eigen_formation_request(std::span<const std::int32_t> 
                                                   std::span<const std::int32_t> MPAR);
 
 // What an eigenvalue formation keeps beside its FormationModel: the
-// hysteresis state and, for a model without hydrodynamic element blocks,
-// zero coefficient pairs and coefficients.
+// hysteresis state, for a model without hydrodynamic element blocks zero
+// coefficient pairs and coefficients, and for sections with material memory
+// a working copy of the committed states (the formation changes the states
+// it is given; an eigenvalue analysis commits none) with the stress-strain
+// sections' pointers into it.
 struct EigenFormationStore {
   std::array<std::int32_t, 6> hyst_flags{};
   std::array<double, 12> hyst_a{}, hyst_b{};
   std::vector<std::int32_t> no_index;
   std::vector<double> no_coefficients;
+  std::vector<double> memory_states;
+  Crs0Memory memory;
 };
 
 // The formation model of an eigenvalue analysis at the static state from
@@ -43,8 +49,9 @@ struct EigenFormationStore {
 // model, its static state with the line at rest (VEL and ACC `rest`), each
 // element's hydrodynamic coefficients with the added mass written into
 // them (zeros for a model without them), body forces, skew systems,
-// springs, drag chains, the seafloor grid and the main riser lines. SM, B,
-// MASS and CONST are the caller's.
+// springs, drag chains, the seafloor grid, the main riser lines and the
+// material memory at its committed states. SM, B, MASS and CONST are the
+// caller's.
 template <class Arrays>
 FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
                                      std::span<const std::int32_t> KEYPAR,
@@ -84,6 +91,14 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
   }
   if (key(86) > 0) {
     m.LINI = a.ints(365), m.LINR = a.reals(366), m.LELEM = a.ints(367), m.NLIN = key(86);
+  }
+  if (key(95) == 1) {
+    const std::span<const double> committed = a.dbls(378);
+    s.memory_states.assign(committed.begin(), committed.end());
+    crs0_memory_data(a.ints(375), a.dbls(376), s.memory_states, a.dbls(374), a.ints(31), key(1),
+                     s.memory);
+    m.crs0 = s.memory.data;
+    m.MEMPOS = a.ints(375), m.HDIR = a.dbls(376), m.HSTATE = s.memory_states;
   }
   return m;
 }

@@ -218,5 +218,39 @@ TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsRe
   }
 }
 
+// The eigenvalue analysis forms at the committed states too. The moment
+// acts at node 2, so that only the clamped element keeps a residual
+// curvature (0.015 1/m, a kink of 0.015 rad): the beam is straight to 1e-4
+// and its elastic tangent EI0 everywhere, and its two lowest circular
+// frequencies (in and out of the bending plane) are the cantilever's
+// 1.8751^2 sqrt(EI0 / (m L^4)). A tangent from the table's curve in the
+// clamped element, where the first mode bends most, would lower them by
+// several per cent.
+TEST(TabulatedHysteresisRuns, TheEigenvalueAnalysisTakesTheElasticTangentOfTheCommittedStates) {
+  TempDir dir("hysteresis_eigen_job");
+  std::ofstream(dir.path("model.inp"), std::ios::binary)
+      << murval_fixture("moment_curvature_cantilever.inp",
+                        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section(1)}});
+  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_fixture(
+      "hysteresis_cantilever_static.inp", {{"@NODE", "2"},
+                                           {"@LOAD", std::to_string(kLoad)},
+                                           {"@MEMO_STEPS\n", "MEMO\n"},
+                                           {"@MEMO_VARIATION", "MEMO"},
+                                           {"@VARIATIONS", std::to_string(kVariationSteps)},
+                                           {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}});
+  ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("losteg.txt"));
+  std::ofstream(dir.path("eigen.inp"), std::ios::binary)
+      << "MURVAL CONTROL INFORMATION 3.6\nEigenvalue analysis\nCantilever\nTest\n"
+         "  ANAL    EIGE   CANTIL  CALM   STAT01  NOIRR   EIG001\n"
+         "FREE VIBRATION OPTIONS\n  4  4\n  0.0   0.0   0.0   1   5   0   0.0   30\n"
+         "EIGENVALUE PRINT OPTIONS\n  4  0  0\nEND\n";
+  ASSERT_EQ(murval_run_named(dir, "eigen"), 0) << murval_read_file(dir.path("eigen.prt"));
+  const auto rows = murval_eigenvalue_rows(murval_lines_of(murval_read_file(dir.path("eigen.prt"))));
+  ASSERT_GE(rows.size(), 2u);
+  const double mass = 0.040, length = 10.0;
+  const double omega = 1.8751041 * 1.8751041 * std::sqrt(kEI0 / (mass * std::pow(length, 4)));
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(rows[k][1], omega, 1e-3 * omega) << "mode " << k + 1;
+}
+
 }  // namespace
 }  // namespace tendra::test::tabulated_hysteresis_runs_test
