@@ -262,25 +262,29 @@ TEST(IrregularFourierPrintRuns, TheHfAndKinematicsSwitchesListTheStoredSeriesOfT
     std::vector<std::string> text;  // the text lines put in
     std::size_t numbers;            // the numbers put in
   };
-  const std::string counts = std::to_string(blocks) + " ARRAYS EACH CONTAINING" +
-                             std::to_string(block_length) + " NUMBERS ARE WRITTEN TO FILE";
+  // The sixth switch from 2 on: the points and the blocks written; above
+  // 2 also the check of the sequence (ISEQ, and the slot before its first
+  // block, 15 NVES + 8 = 23), at 6 also each block.
   const std::string summary = "SURFACE ELEVATIONS, VELOCITIES AND ACCELERATIONS FOR   11 POINTS :";
-  std::vector<std::string> hf = {"1" + std::string(28, ' ') + "===",
-                                 "HF MOTION TIME SERIES FOR SEQUENCE NO    1",
-                                 "Vessel motion time series for vessel    1",
-                                 "for the 6 global degrees of freedom",
-                                 std::to_string(kSamples) + " time steps in each"};
+  const std::string counts = std::to_string(blocks) + " ARRAYS EACH CONTAINING" +
+                             std::to_string(block_length) + " NUMBERS ARE WRITTEN TO FILE 12";
+  std::vector<std::string> arrays = {"CHECK AT LABEL  1200 WITH VARIABLES", "ISEQ   :  1.00000E+00",
+                                     "NUMBER :  2.30000E+01", "OUPUT TO FILE UNIT    12"};
+  for (int b = 0; b < blocks; ++b) {
+    arrays.push_back("ARRAY    ARR(1:  " + std::to_string(block_length) + ")");
+  }
+  arrays.insert(arrays.end(), {summary, counts});
+  // The third switch: a page of the vessel's six series.
+  std::vector<std::string> hf = {
+      "1" + std::string(28, ' ') + "===", "HF MOTION TIME SERIES FOR SEQUENCE NO    1",
+      "Vessel motion time series for vessel    1", "for the 6 global degrees of freedom",
+      std::to_string(kSamples) + " time steps in each"};
   for (int d = 1; d <= 6; ++d) {
     hf.push_back("ARRAY HF " + std::to_string(d) + "  (1:    " + std::to_string(kSamples) + ")");
   }
-  std::vector<std::string> arrays;
-  for (int b = 0; b < blocks; ++b) arrays.push_back("ARRAY    ARR(1:  " + std::to_string(block_length) + ")");
-  arrays.insert(arrays.begin(), {"CHECK AT LABEL  1200 WITH VARIABLES", "ISEQ   :  1.00000E+00",
-                                 "NUMBER :  2.30000E+01", "OUPUT TO FILE UNIT    12"});
-  arrays.insert(arrays.end(), {summary, counts + " 12"});
   for (const Case& c :
        {Case{"hf", "0  0  1  0  0  0", "HF-TIME SERIES GENERATION", hf, 6u * kSamples},
-        Case{"counts", "0  0  0  0  0  2", "VELOCITIES AND ACCELERATIONS", {summary, counts + " 12"}, 0},
+        Case{"counts", "0  0  0  0  0  2", "VELOCITIES AND ACCELERATIONS", {summary, counts}, 0},
         Case{"kinematics", "0  0  0  0  0  6", "VELOCITIES AND ACCELERATIONS", arrays,
              static_cast<std::size_t>(blocks) * block_length}}) {
     SCOPED_TRACE(c.name);
@@ -342,9 +346,12 @@ TEST(IrregularFourierPrintRuns, TheHfAndKinematicsSwitchesListTheStoredSeriesOfT
         const double z = xyz[static_cast<std::size_t>(2 * kNodes + p)];
         const double c = std::cosh(K * (z + kDepth)) / sh, sn = std::sinh(K * (z + kDepth)) / sh;
         const double ph = w * t - K * x, a = kAmplitude;
-        const std::array<double, 7> expected = {a * std::cos(ph),          a * w * c * std::cos(ph),
-                                                0.0,                       -a * w * sn * std::sin(ph),
-                                                -a * w * w * c * std::sin(ph), 0.0,
+        const std::array<double, 7> expected = {a * std::cos(ph),
+                                                a * w * c * std::cos(ph),
+                                                0.0,
+                                                -a * w * sn * std::sin(ph),
+                                                -a * w * w * c * std::sin(ph),
+                                                0.0,
                                                 -a * w * w * sn * std::cos(ph)};
         const std::size_t at = static_cast<std::size_t>(7 * (s * kNodes + p));
         for (std::size_t v = 0; v < 7; ++v) {

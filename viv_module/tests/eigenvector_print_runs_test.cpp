@@ -46,12 +46,12 @@ std::string input(const std::string& word) {
   std::ostringstream property;
   property << "PROPERTY ADDED MASS\n1\n1 constant 2\n0.0 " << kCa << "\n5.0 " << kCa << "\n";
   const std::string print = word.empty() ? "" : "EIGENVALUE PRINT OPTIONS\n12 " + word + "\n";
-  return edited(example("viv_riser_viv.inp"),
-                {{"30 30\n", "12 12\n"},
-                 {"1.0E-6 1.0E-6 1.0E-6 2 10 0 0.0 60\n",
-                  "1.0E-10 1.0E-6 1.0E-6 2 10 0 0.0 60\n" + print},
-                 {"1 0 0 0 0 0\n2 0 0 0 0 0\n", "1 0 1 0 0 0\n2 0 1 0 0 0\n"},
-                 {"\nEND", "\n" + property.str() + "END"}});
+  return edited(
+      example("viv_riser_viv.inp"),
+      {{"30 30\n", "12 12\n"},
+       {"1.0E-6 1.0E-6 1.0E-6 2 10 0 0.0 60\n", "1.0E-10 1.0E-6 1.0E-6 2 10 0 0.0 60\n" + print},
+       {"1 0 0 0 0 0\n2 0 0 0 0 0\n", "1 0 1 0 0 0\n2 0 1 0 0 0\n"},
+       {"\nEND", "\n" + property.str() + "END"}});
 }
 
 // The print of `job` up to its end message's date, the job's folder taken
@@ -127,8 +127,8 @@ TEST(PeltosEigenvectorPrintRuns, TheWordWritesTheModesItNamesAsTheBeamsMassNorma
   }
 
   // The shapes and added masses of the run with every mode.
-  const double m = tensioned_beam::kMass * tensioned_beam::kStressfree / tensioned_beam::kLength +
-                   added_mass();
+  const double m =
+      tensioned_beam::kMass * tensioned_beam::kStressfree / tensioned_beam::kLength + added_mass();
   const double L = tensioned_beam::kLength, amplitude = std::sqrt(2.0 / (m * L));
   int shapes = 0, masses = 0;
   for (const Block& b : every) {
@@ -147,7 +147,8 @@ TEST(PeltosEigenvectorPrintRuns, TheWordWritesTheModesItNamesAsTheBeamsMassNorma
     ++shapes;
     ASSERT_EQ(b.rows.size(), 41U);
     double dot = 0.0;
-    for (const std::vector<double>& r : b.rows) dot += r[2] * std::sin(n * std::numbers::pi * r[0] / L);
+    for (const std::vector<double>& r : b.rows)
+      dot += r[2] * std::sin(n * std::numbers::pi * r[0] / L);
     const double sign = dot < 0.0 ? -1.0 : 1.0;
     for (const std::vector<double>& r : b.rows) {
       ASSERT_EQ(r.size(), 4U);
