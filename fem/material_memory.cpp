@@ -46,4 +46,13 @@ void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double>
   OUT.data.MSTATE = STATES;
 }
 
+void bind_material_memory(std::span<const std::int32_t> POS, std::span<double> WALL,
+                          std::span<double> STATES, std::span<double> CRSDAT,
+                          std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& KEEP,
+                          FormationModel& M) {
+  crs0_memory_data(POS, WALL, STATES, CRSDAT, IASNC, NSEG, KEEP);
+  M.crs0 = KEEP.data;
+  M.MEMPOS = POS, M.HDIR = WALL, M.HSTATE = STATES;
+}
+
 }  // namespace tendra

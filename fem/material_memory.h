@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fem/stress_strain_beam.h"
+#include "fem/system_formation.h"
 
 namespace tendra {
 
@@ -34,5 +35,14 @@ int crs0_memory_data(std::span<std::int32_t> IWA, std::span<double> CRSDAT,
 void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double> WALL,
                       std::span<double> STATES, std::span<double> CRSDAT,
                       std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT);
+
+// Hands the material memory to the formation model M: the stress-strain
+// sections (through KEEP, which must outlive M) and the beams with a
+// tabulated bending hysteresis, both working on STATES; the other arguments
+// as above.
+void bind_material_memory(std::span<const std::int32_t> POS, std::span<double> WALL,
+                          std::span<double> STATES, std::span<double> CRSDAT,
+                          std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& KEEP,
+                          FormationModel& M);
 
 }  // namespace tendra

@@ -95,10 +95,8 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
   if (key(95) == 1) {
     const std::span<const double> committed = a.dbls(378);
     s.memory_states.assign(committed.begin(), committed.end());
-    crs0_memory_data(a.ints(375), a.dbls(376), s.memory_states, a.dbls(374), a.ints(31), key(1),
-                     s.memory);
-    m.crs0 = s.memory.data;
-    m.MEMPOS = a.ints(375), m.HDIR = a.dbls(376), m.HSTATE = s.memory_states;
+    bind_material_memory(a.ints(375), a.dbls(376), s.memory_states, a.dbls(374), a.ints(31),
+                         key(1), s.memory, m);
   }
   return m;
 }

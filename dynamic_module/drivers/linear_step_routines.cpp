@@ -219,20 +219,13 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL, std::span<std
   // Sections with material memory: the system is formed at the committed
   // states of the static analysis, on a working copy that nothing commits.
   Crs0Memory memory;
+  std::vector<double> states;
   if (KEYPAR[94] == 1) {
     const ArrayViews v(IWA);
     const std::span<const double> committed = v.dbls(378);
-    int absent = crs0_memory_data(IWA, a.CRSDAT, a.IASNC, KEYPAR[0], memory);
-    if (absent == 0 && committed.empty()) absent = 378;
-    if (absent != 0) {
-      report_array_not_in_core(unit, "INLTI2", absent, "material state array");
-      IERR = -1;
-      return false;
-    }
-    const std::span<double> working = v.dbls(377);
-    std::copy_n(committed.begin(), std::min(committed.size(), working.size()), working.begin());
-    m.crs0 = memory.data;
-    m.MEMPOS = v.ints(375), m.HDIR = v.dbls(376), m.HSTATE = working;
+    states.assign(committed.begin(), committed.end());
+    bind_material_memory(v.ints(375), v.dbls(376), states, a.CRSDAT, a.IASNC, KEYPAR[0], memory,
+                         m);
   }
   DYFORM(m, unit, IERR);
   return IERR == 0;

@@ -9,6 +9,7 @@
 #include "base/error_stack.h"
 #include "database/array_views.h"
 #include "database/numbered_arrays.h"
+#include "fem/material_memory.h"
 #include "fem/system_formation.h"
 #include "viv_module/fatigue/curvature.h"
 #include "viv_module/fatigue/element_forces.h"
@@ -55,12 +56,15 @@ ElementForceModel element_force_model(const VivAnalysis& r, const ArrayViews& a)
 }
 
 // The formation request of the element stiffness matrices at the static
-// state: the frequency-domain mode, which keeps each element's matrix.
+// state: the frequency-domain mode, which keeps each element's matrix, with
+// the full computation (a beam that is not co-rotational forms its
+// stiffness only then).
 std::vector<std::int32_t> element_stiffness_request(std::span<std::int32_t> IWA) {
   std::vector<std::int32_t> q = formation_record();
   const auto set = [&](int w, int v) { q[static_cast<std::size_t>(w - 1)] = v; };
   set(1, 4);
   set(3, 1);
+  set(4, 1);
   set(14, force_step_key(IWA, 46));
   set(17, force_step_key(IWA, 48));
   set(18, 1);
@@ -115,6 +119,14 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.AXF = a.dbls(42), m.TRANS = trans;
   m.ELRES = elres;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
+  // Sections with material memory at the states the statics committed.
+  std::vector<double> memory_states, memory_wall;
+  Crs0Memory memory;
+  if (force_step_key(r.IWA, 95) == 1) {
+    memory_states = copy_of(a.dbls(378)), memory_wall = copy_of(a.dbls(376));
+    bind_material_memory(a.ints(375), memory_wall, memory_states, a.dbls(374), a.ints(31),
+                         force_step_key(r.IWA, 1), memory, m);
+  }
   std::vector<std::int32_t> no_index;
   std::vector<double> no_coefficients;
   m.IPAIR = a.ints(390), m.COEF = a.dbls(392);
