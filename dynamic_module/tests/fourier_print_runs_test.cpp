@@ -33,6 +33,7 @@
 #include "dynamic_module/tests/irregular_sea_file_reader.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "environment/prestochastic/irregular_sea_file.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::fourier_print_runs_test {
 namespace {
@@ -46,13 +47,6 @@ constexpr int kElements = 10, kNodes = kElements + 1;
 
 double frequency() {
   return kLine * 2.0 * kPi / (kSamples * kDtwf);
-}
-
-// The wave number of the linear dispersion relation w^2 = g K tanh(K h).
-double wave_number(double w) {
-  double k = w * w / kG;
-  for (int i = 0; i < 200; ++i) k = w * w / (kG * std::tanh(k * kDepth));
-  return k;
 }
 
 // The string on the heaving vessel in still water of 300 m with an
@@ -98,32 +92,16 @@ std::string sea_run(const std::string& switches) {
 }
 
 // kavrin and losteg on the string once, with the elevation file beside.
-class Job {
+class Job : public MurvalJobFolder {
  public:
-  Job() : dir_("fourier_prints") {
-    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model();
-    std::ofstream(dir_.path("static.inp"), std::ios::binary)
-        << murval_read_file(fixtures + "/taut_string_static.inp");
-    exit_ = murval_run_statics(dir_);
-    std::ofstream series(dir_.path("wave.asc"), std::ios::binary);
+  Job() : MurvalJobFolder("fourier_prints", model(), murval_fixture("taut_string_static.inp")) {
+    std::ofstream series(path("wave.asc"), std::ios::binary);
     series.precision(10);
     for (int i = 0; i < kSamples; ++i) {
       const double t = i * kDtwf;
       series << t << "  " << kAmplitude * std::cos(frequency() * t) << "\n";
     }
   }
-  int exit_code() const { return exit_; }
-  int run(const std::string& name, const std::string& switches) const {
-    std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << sea_run(switches);
-    return murval_run_named(dir_, name);
-  }
-  std::string text(const std::string& leaf) const { return murval_read_file(dir_.path(leaf)); }
-  std::string path(const std::string& leaf) const { return dir_.path(leaf); }
-
- private:
-  TempDir dir_;
-  int exit_ = -1;
 };
 
 const Job& job() {
@@ -244,7 +222,7 @@ std::size_t number_count(const std::vector<std::string>& lines) {
 TEST(IrregularFourierPrintRuns, TheHfAndKinematicsSwitchesListTheStoredSeriesOfTheirClosedForms) {
   const Job& j = job();
   ASSERT_EQ(j.exit_code(), 0) << j.text("kavrin.prt") << j.text("losteg.prt");
-  ASSERT_EQ(j.run("quiet", "0  0  0  0  0  0"), 0) << j.text("quiet.prt") << j.text("quiet.txt");
+  ASSERT_EQ(j.run("quiet", sea_run("0  0  0  0  0  0")), 0) << j.text("quiet.prt") << j.text("quiet.txt");
   const std::vector<std::string> quiet = print_of(j, "quiet");
 
   IrregularSeaFileReader file(j.path("quiet_irr.ffi"));
@@ -255,7 +233,7 @@ TEST(IrregularFourierPrintRuns, TheHfAndKinematicsSwitchesListTheStoredSeriesOfT
   ASSERT_EQ(ipirr[kIpKinPoints - 1], kNodes);
   const int lb = ipirr[kIpNarays - 1], blocks = (kSamples - 1) / lb + 1;
   const std::size_t block_length = 7u * kNodes * static_cast<std::size_t>(lb);
-  const double w = frequency(), K = wave_number(w), sh = std::sinh(K * kDepth);
+  const double w = frequency(), K = wave_number(w, kG, kDepth), sh = std::sinh(K * kDepth);
 
   struct Case {
     std::string name, switches, echo;
@@ -288,7 +266,7 @@ TEST(IrregularFourierPrintRuns, TheHfAndKinematicsSwitchesListTheStoredSeriesOfT
         Case{"kinematics", "0  0  0  0  0  6", "VELOCITIES AND ACCELERATIONS", arrays,
              static_cast<std::size_t>(blocks) * block_length}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(j.run(c.name, c.switches), 0) << j.text(c.name + ".prt");
+    ASSERT_EQ(j.run(c.name, sea_run(c.switches)), 0) << j.text(c.name + ".prt");
     const std::vector<std::string> print = print_of(j, c.name);
     const std::vector<std::string> extra = put_in(quiet, print, c.echo);
     EXPECT_EQ(text_lines(extra), c.text);

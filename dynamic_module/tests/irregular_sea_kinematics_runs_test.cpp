@@ -30,6 +30,7 @@
 #include "dynamic_module/tests/irregular_sea_file_reader.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "environment/prestochastic/irregular_sea_file.h"
+#include "environment/tests/dispersion_oracle.h"
 
 namespace tendra::test::irregular_sea_kinematics_runs_test {
 namespace {
@@ -42,13 +43,6 @@ constexpr int kElements = 10;
 
 double frequency() {
   return kLine * 2.0 * kPi / (kSamples * kDtwf);
-}
-
-// The wave number of the linear dispersion relation w^2 = g K tanh(K h).
-double wave_number(double w) {
-  double k = w * w / kG;
-  for (int i = 0; i < 200; ++i) k = w * w / (kG * std::tanh(k * kDepth));
-  return k;
 }
 
 // The string with `elements` elements in still water of 300 m with an
@@ -114,7 +108,7 @@ TEST(IrregularSeaKinematicsRuns, AOneHarmonicElevationGivesTheKinematicsOfItsReg
   // The points, all x, then all y, then all z.
   const std::vector<double> xyz = file.doubles(irr_kin_coordinates_slot(0));
   ASSERT_EQ(xyz.size(), 3u * npts);
-  const double K = wave_number(w), sh = std::sinh(K * kDepth);
+  const double K = wave_number(w, kG, kDepth), sh = std::sinh(K * kDepth);
   double largest = 0.0, worst = 0.0;
   // The first blocks' samples: 7 values a point, point by point.
   for (int b = 0; b * lb < nt && b < 2; ++b) {

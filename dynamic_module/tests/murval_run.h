@@ -324,6 +324,67 @@ inline std::string murval_string_on_vessel(int elements, const std::string& afte
         "  1      0      0      " + std::to_string(elements) + "     100.0"}});
 }
 
+// A job folder of its own: kavrin and losteg on `model` and `statics`, then
+// murval runs against their model database and system file, each named
+// after its input (murval_run_named).
+class MurvalJobFolder {
+ public:
+  MurvalJobFolder(std::string_view name, const std::string& model, const std::string& statics)
+      : dir_(name) {
+    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
+    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
+    exit_ = murval_run_statics(dir_);
+  }
+  int exit_code() const { return exit_; }
+  int run(const std::string& name, const std::string& input) const {
+    std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << input;
+    return murval_run_named(dir_, name);
+  }
+  std::string text(const std::string& leaf) const { return murval_read_file(dir_.path(leaf)); }
+  std::string path(const std::string& leaf) const { return dir_.path(leaf); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  int exit_ = -1;
+};
+
+// A linear run of riser `idris` (up to 8 characters) of ten seconds in 400
+// steps (one period of the fixtures' regular wave of no consequence): a
+// constant force `force` along global z at node `node` of line 1, segment 1
+// from the start, Rayleigh damping A1 = 9 and A2 = 0.01, so that a first
+// mode near 18 rad/s is a quarter of critical and the higher ones are
+// damped too: the transient is gone (e^-45) by the end.
+inline std::string murval_damped_linear_force_run(std::string_view idris, int node, double force) {
+  std::string id(idris);
+  id.resize(8, ' ');
+  return "MURVAL CONTROL INFORMATION 3.6\nLinear analysis\nConstant force\nAnalysis run\n"
+         "  ANAL    REGU   " +
+         id +
+         "CALM   STAT01  NOIRR   LIN001\n"
+         "REGULAR WAVE ANALYSIS\n  1     400      1      0\n"
+         "REGULAR WAVE LOADING\n  1  1  2\n"
+         "REGWAV PRINT OPTIONS\n  0  0  0\n"
+         "TIME DOMAIN PROCEDURE\n  1   1   0   0   0   0\n  4.0  0.5  1.0  9.0  0.01\n"
+         "  1   1   5   0.01   0.0   0   0   0   0\n"
+         "DYNAMIC NODAL FORCES\n  1  NOFILE\n  1  1  " +
+         std::to_string(node) + "  3  GLOBAL  1  0.0  1.0E5  " + std::to_string(force) +
+         "  0.0  0.0\n"
+         "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
+}
+
+// The eigenvalue analysis of riser `idris`: four eigenpairs, printed.
+inline std::string murval_eigen_run(std::string_view idris) {
+  std::string id(idris);
+  id.resize(8, ' ');
+  return "MURVAL CONTROL INFORMATION 3.6\nEigenvalue analysis\nFour modes\nTest\n"
+         "  ANAL    EIGE   " +
+         id +
+         "CALM   STAT01  NOIRR   EIG001\n"
+         "FREE VIBRATION OPTIONS\n  4  4\n  0.0   0.0   0.0   1   5   0   0.0   30\n"
+         "EIGENVALUE PRINT OPTIONS\n  4  0  0\nEND\n";
+}
+
 // The catenary riser example through kavrin and losteg, once.
 class CatenaryStatics {
  public:

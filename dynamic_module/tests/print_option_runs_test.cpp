@@ -84,44 +84,31 @@ double largest_tension_rise() {
   return 2.0E4 / (2.0 * 100.0) * worst;
 }
 
-// kavrin and losteg on the string, the print switch groups of both inputs
-// given or not, in a folder of its own.
-class Statics {
- public:
-  explicit Statics(bool switches) : dir_("print_options") {
-    const std::string fixtures = TENDRA_DYNAMIC_FIXTURE_DIR;
-    std::string model = murval_string_on_vessel(kElements);
-    // An irregular sea state for the irregular run.
-    model = murval_edited(model, {{"  300.0  0          0        0", "  300.0  1          0        0"},
-                                  {"\nEND",
-                                   "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\n"
-                                   "WAVE SPECTRUM WIND\n  4.0\nDIRECTIONAL PARAMETERS\n  0.0\nEND"}});
-    std::string statics = murval_read_file(fixtures + "/taut_string_static.inp");
-    if (switches) {
-      model = murval_edited(model, {{"NEW SINGLE RISER\n",
-                                     "KAVRIN PRINT SWITCH\n  1  1  1\n'\nNEW SINGLE RISER\n"}});
-      statics = murval_edited(
-          statics, {{"RUN IDENTIFICATION\n", "LOSG PRINT SWITCH\n  1  1  1\n'\nRUN IDENTIFICATION\n"}});
-    }
-    std::ofstream(dir_.path("model.inp"), std::ios::binary) << model;
-    std::ofstream(dir_.path("static.inp"), std::ios::binary) << statics;
-    exit_ = murval_run_statics(dir_);
-  }
-  int exit_code() const { return exit_; }
-  int run(const std::string& name, const std::string& input) const {
-    std::ofstream(dir_.path(name + ".inp"), std::ios::binary) << input;
-    return murval_run_named(dir_, name);
-  }
-  std::string text(const std::string& leaf) const { return murval_read_file(dir_.path(leaf)); }
-  std::string path(const std::string& leaf) const { return dir_.path(leaf); }
+// The string's model and static input, the print switch groups of both
+// given or not.
+std::string string_model(bool switches) {
+  std::string model = murval_string_on_vessel(kElements);
+  // An irregular sea state for the irregular run.
+  model = murval_edited(model, {{"  300.0  0          0        0", "  300.0  1          0        0"},
+                                {"\nEND",
+                                 "\nNEW IRREGULAR SEASTATE\n  1  2  0  0  0\n"
+                                 "WAVE SPECTRUM WIND\n  4.0\nDIRECTIONAL PARAMETERS\n  0.0\nEND"}});
+  if (!switches) return model;
+  return murval_edited(model, {{"NEW SINGLE RISER\n",
+                                "KAVRIN PRINT SWITCH\n  1  1  1\n'\nNEW SINGLE RISER\n"}});
+}
+std::string string_statics(bool switches) {
+  const std::string statics = murval_fixture("taut_string_static.inp");
+  if (!switches) return statics;
+  return murval_edited(
+      statics, {{"RUN IDENTIFICATION\n", "LOSG PRINT SWITCH\n  1  1  1\n'\nRUN IDENTIFICATION\n"}});
+}
 
- private:
-  TempDir dir_;
-  int exit_ = -1;
-};
-
-const Statics& statics(bool switches) {
-  static const Statics with(true), without(false);
+// kavrin and losteg on the string in a folder of its own, once each way.
+const MurvalJobFolder& statics(bool switches) {
+  static const MurvalJobFolder with("print_options", string_model(true), string_statics(true));
+  static const MurvalJobFolder without("print_options", string_model(false),
+                                       string_statics(false));
   return switches ? with : without;
 }
 
@@ -204,8 +191,8 @@ TEST(PrintSwitchRuns, PrintTheirHeadingsAndLeaveEveryResultAsWithoutThem) {
   // heading, losteg and murval the heading and the warning; the stored
   // system and the dynamic response are the same word for word, and the
   // response is the string's.
-  const Statics& with = statics(true);
-  const Statics& without = statics(false);
+  const MurvalJobFolder& with = statics(true);
+  const MurvalJobFolder& without = statics(false);
   ASSERT_EQ(with.exit_code(), 0) << with.text("kavrin.prt") << with.text("losteg.prt");
   ASSERT_EQ(without.exit_code(), 0);
   EXPECT_NE(with.text("kavrin.prt").find("KAVRIN PRINT SWITCH\n       -------------------"),
@@ -245,7 +232,7 @@ TEST(RegularWavePrintRuns, TheOptionsPrintTheEnvelopesTheySelectWithTheRunsExtre
   // closed form's amplitude about the static 0. Force option alone: the
   // force table with the string's tension as the static force, no
   // displacement table.
-  const Statics& job = statics(false);
+  const MurvalJobFolder& job = statics(false);
   ASSERT_EQ(job.exit_code(), 0);
   ASSERT_EQ(job.run("displacements", regular_run("1  0  0")), 0) << job.text("displacements.prt");
   ASSERT_EQ(job.run("forces", regular_run("0  1  0")), 0) << job.text("forces.prt");
@@ -290,7 +277,7 @@ TEST(IrregularRunsWithoutSea, NeedNoIrregularSeaFileAndGiveTheForcedResponse) {
   // Waves, motions and slow motions all NONE, in the nonlinear and in the
   // linear analysis: the run reads no irregular-sea file (none was
   // written) and the force alone moves the string, as the closed form says.
-  const Statics& job = statics(false);
+  const MurvalJobFolder& job = statics(false);
   ASSERT_EQ(job.exit_code(), 0);
   for (const int itdmet : {2, 1}) {
     const std::string name = "nosea" + std::to_string(itdmet);
@@ -385,7 +372,7 @@ TEST(IrregularFourierPrintRuns, TheSwitchesPrintTheSeriesTheyNameAsStored) {
   // (the fifth) lists the total surge, stored as array 11 NVES + 4 IV + 3,
   // here the slow surge itself; each lists nothing of the other, and with
   // all switches 0 nothing is listed.
-  const Statics& job = statics(false);
+  const MurvalJobFolder& job = statics(false);
   ASSERT_EQ(job.exit_code(), 0);
   struct Case {
     std::string name, switches;
@@ -437,7 +424,7 @@ TEST(IrregularFourierPrintRuns, TheWaveComponentSwitchPrintsTheSumsOfTheStoredCo
   // the irregular-sea file stores them (array 4, one complex amplitude a
   // frequency), and the spectrum's sum, of its variance Hs^2 / 16; with 0
   // it gives neither.
-  const Statics& job = statics(false);
+  const MurvalJobFolder& job = statics(false);
   ASSERT_EQ(job.exit_code(), 0);
   const auto run = [&](const std::string& name, const std::string& switches) {
     std::string in = murval_edited(irregular_surge_run(switches),

@@ -92,27 +92,6 @@ double predicted_curvature(const Case& c, int s) {
   return m == kMom[2] ? kCurv[2] : -1.0;
 }
 
-// A linear run of ten seconds in 400 steps (one period of the fixture's
-// wave of no consequence): a tip force of kTipForce along global z from the
-// start, the first mode (omega_1 = 1.875^2 sqrt(EI0 / (m L^4)) = 17.6 rad/s)
-// a quarter of critical through the mass-proportional A1 = 9 and the higher
-// ones through the stiffness-proportional A2, so that the transient is gone
-// (e^-45) by the end.
-std::string linear_tip_force_run() {
-  return "MURVAL CONTROL INFORMATION 3.6\nCantilever\nLinear analysis\nAnalysis run\n"
-         "  ANAL    REGU   CANTIL  CALM   STAT01  NOIRR   LIN001\n"
-         "REGULAR WAVE ANALYSIS\n  1     400      1      0\n"
-         "REGULAR WAVE LOADING\n  1  1  2\n"
-         "REGWAV PRINT OPTIONS\n  0  0  0\n"
-         "TIME DOMAIN PROCEDURE\n  1   1   0   0   0   0\n  4.0  0.5  1.0  9.0  0.01\n"
-         "  1   1   5   0.01   0.0   0   0   0   0\n"
-         "DYNAMIC NODAL FORCES\n  1  NOFILE\n  1  1  " +
-         std::to_string(kElements + 1) + "  3  GLOBAL  1  0.0  1.0E5  " +
-         std::to_string(kTipForce) +
-         "  0.0  0.0\n"
-         "ENVELOPE CURVE SPECIFICATION\n  1 1 1  1.0E5  1.0E6  0 0 0  2\nEND\n";
-}
-
 // The tip deflection under kTipForce of the cantilever whose inner half has
 // the curvature `kappa`: the elements are straight beams of EI0 along the
 // chords between the nodes, so that the tip moves by F / EI0 times the
@@ -200,7 +179,8 @@ TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsRe
     // tangent puts it (a tangent taken from the table's curve instead of
     // the committed states would be about four times softer in the inner
     // half).
-    std::ofstream(dir.path("linear.inp"), std::ios::binary) << linear_tip_force_run();
+    std::ofstream(dir.path("linear.inp"), std::ios::binary)
+        << murval_damped_linear_force_run("CANTIL", kElements + 1, kTipForce);
     ASSERT_EQ(murval_run_named(dir, "linear"), 0) << murval_read_file(dir.path("linear.prt"));
     const std::vector<double> u = murval_dumped_array(dir.path("linear_dmp.db"), kDynamicDisplacements);
     ASSERT_GE(u.size(), 6u * (kElements + 1));
@@ -239,11 +219,7 @@ TEST(TabulatedHysteresisRuns, TheEigenvalueAnalysisTakesTheElasticTangentOfTheCo
                                            {"@VARIATIONS", std::to_string(kVariationSteps)},
                                            {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}});
   ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("losteg.txt"));
-  std::ofstream(dir.path("eigen.inp"), std::ios::binary)
-      << "MURVAL CONTROL INFORMATION 3.6\nEigenvalue analysis\nCantilever\nTest\n"
-         "  ANAL    EIGE   CANTIL  CALM   STAT01  NOIRR   EIG001\n"
-         "FREE VIBRATION OPTIONS\n  4  4\n  0.0   0.0   0.0   1   5   0   0.0   30\n"
-         "EIGENVALUE PRINT OPTIONS\n  4  0  0\nEND\n";
+  std::ofstream(dir.path("eigen.inp"), std::ios::binary) << murval_eigen_run("CANTIL");
   ASSERT_EQ(murval_run_named(dir, "eigen"), 0) << murval_read_file(dir.path("eigen.prt"));
   const auto rows = murval_eigenvalue_rows(murval_lines_of(murval_read_file(dir.path("eigen.prt"))));
   ASSERT_GE(rows.size(), 2u);
