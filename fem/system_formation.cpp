@@ -824,12 +824,16 @@ void combine_element_matrices(Formation& f) {
     }
   }
   if (mode == 2) {
-    for (int i = 0; i < nd; ++i) f.el[i] += f.fi[i];
-    if (f.fo(kWDamping) > 0 || f.damping_kept) {
-      for (int i = 0; i < nd; ++i) f.el[i] += f.fd[i];
+    // Inertia and damping forces joined and the sum negated in one pass, in
+    // registers: el, fi and fd share one block of storage.
+    const bool damping = f.fo(kWDamping) > 0 || f.damping_kept;
+    std::array<double, 12> v;
+    for (int i = 0; i < nd; ++i) v[i] = f.el[i] + f.fi[i];
+    if (damping) {
+      for (int i = 0; i < nd; ++i) v[i] += f.fd[i];
     }
-  }
-  if (mode == 0 || mode == 2) {
+    for (int i = 0; i < nd; ++i) f.el[i] = -v[i];
+  } else if (mode == 0) {
     for (int i = 0; i < nd; ++i) f.el[i] = -f.el[i];
   }
 }
