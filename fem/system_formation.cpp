@@ -759,6 +759,47 @@ bool add_element_soil_contact(Formation& f) {
   return f.ierr == 0 || f.stop(7000, -1);
 }
 
+// One pass over the n2 terms of the effective matrix e, added in the order
+// mass (cm M, or e's own lumped diagonal), damping (cd C), drag (cd D),
+// stiffness (K). The switches are decided once, outside the loop, and the
+// sizes of bars and beams are loops of fixed length: the entries are the
+// same sums, taken two at a time. The arrays do not overlap e.
+template <int N, bool Consistent, bool Damping, bool Drag>
+void add_effective_terms(double cm, double cd, const double* __restrict M,
+                         const double* __restrict C, const double* __restrict D,
+                         const double* __restrict K, double* __restrict e, int n2) {
+  const int n = N > 0 ? N : n2;
+  for (int i = 0; i < n; ++i) {
+    double v = Consistent ? cm * M[i] : e[i];
+    if (Damping) v += cd * C[i];
+    if (Drag) v += cd * D[i];
+    e[i] = v + K[i];
+  }
+}
+
+template <bool Consistent, bool Damping, bool Drag>
+void add_effective_terms(int n2, double cm, double cd, const double* M, const double* C,
+                         const double* D, const double* K, double* e) {
+  if (n2 == 36) return add_effective_terms<36, Consistent, Damping, Drag>(cm, cd, M, C, D, K, e, n2);
+  if (n2 == 144) {
+    return add_effective_terms<144, Consistent, Damping, Drag>(cm, cd, M, C, D, K, e, n2);
+  }
+  add_effective_terms<0, Consistent, Damping, Drag>(cm, cd, M, C, D, K, e, n2);
+}
+
+void add_effective_terms(int n2, bool consistent, bool damping, bool drag, double cm, double cd,
+                         const double* M, const double* C, const double* D, const double* K,
+                         double* e) {
+  using Form = void (*)(int, double, double, const double*, const double*, const double*,
+                        const double*, double*);
+  static constexpr Form forms[8] = {
+      add_effective_terms<false, false, false>, add_effective_terms<false, false, true>,
+      add_effective_terms<false, true, false>,  add_effective_terms<false, true, true>,
+      add_effective_terms<true, false, false>,  add_effective_terms<true, false, true>,
+      add_effective_terms<true, true, false>,   add_effective_terms<true, true, true>};
+  forms[4 * consistent + 2 * damping + drag](n2, cm, cd, M, C, D, K, e);
+}
+
 // Effective element matrix and force vector: the stiffness alone in modes
 // 0, 3 and 4, with the mass and damping of the time integration in modes 1
 // and 2; inertia and damping forces join the force vector in mode 2, which
@@ -776,31 +817,23 @@ void combine_element_matrices(Formation& f) {
       if (!consistent) {
         for (int i = 0; i < nd; ++i) ek[i * (nd + 1)] = cm * f.M[i];
       }
-      // One pass over the terms, added in the order mass, damping, drag,
-      // stiffness; the arrays are read through pointers of their own, as
-      // the stores into ek cannot change them.
-      const double* M = f.M.data();
-      const double* C = f.C.data();
-      const double* D = f.ctx.drag_tangent.data();
-      const double* K = f.K.data();
-      double* e = ek.data();
-      for (int i = 0; i < n2; ++i) {
-        double v = consistent ? cm * M[i] : e[i];
-        if (damping) v += cd * C[i];
-        if (drag) v += cd * D[i];
-        e[i] = v + K[i];
-      }
+      add_effective_terms(n2, consistent, damping, drag, cm, cd, f.M.data(), f.C.data(),
+                          f.ctx.drag_tangent.data(), f.K.data(), ek.data());
     } else if (!f.direct) {
       std::copy(f.K.begin(), f.K.begin() + n2, ek.begin());
     }
   }
   if (mode == 2) {
-    for (int i = 0; i < nd; ++i) f.el[i] += f.fi[i];
-    if (f.fo(kWDamping) > 0 || f.damping_kept) {
-      for (int i = 0; i < nd; ++i) f.el[i] += f.fd[i];
+    // Inertia and damping forces joined and the sum negated in one pass, in
+    // registers: el, fi and fd share one block of storage.
+    const bool damping = f.fo(kWDamping) > 0 || f.damping_kept;
+    std::array<double, 12> v;
+    for (int i = 0; i < nd; ++i) v[i] = f.el[i] + f.fi[i];
+    if (damping) {
+      for (int i = 0; i < nd; ++i) v[i] += f.fd[i];
     }
-  }
-  if (mode == 0 || mode == 2) {
+    for (int i = 0; i < nd; ++i) f.el[i] = -v[i];
+  } else if (mode == 0) {
     for (int i = 0; i < nd; ++i) f.el[i] = -f.el[i];
   }
 }

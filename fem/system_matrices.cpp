@@ -203,8 +203,9 @@ bool form_system_element(SystemMatricesCall& c) {
   int& IERR = c.IERR;
   switch (c.kind) {
     case kElementBar: {
-      in.formulations.bar(IERR);
-      if (!c.ok()) return false;
+      // The direction cosines first: their chain of roots and divisions then
+      // runs beside the bar's stiffness, which does not read them, instead of
+      // holding up the mass and loads that do.
       for (int k = 0; k < 3; ++k) c.ctx.reference_direction[k] = in.HYD[23 + k];
       if (c.w2 == 1) {
         copy_transformation(in, out);
@@ -217,6 +218,8 @@ bool form_system_element(SystemMatricesCall& c) {
                c.unit, IERR);
         if (!c.ok()) return false;
       }
+      in.formulations.bar(IERR);
+      if (!c.ok()) return false;
       break;
     }
     case kElementBeam:

@@ -30,6 +30,36 @@ class Skyline {
   std::span<const std::int32_t> msky_;
 };
 
+// The upper triangle of EM into the skyline SM for an element without
+// constrained dofs whose free equations rise with its dofs (fixed dofs, 0,
+// anywhere): the column of equation r then holds the terms of the earlier
+// dofs at MSKY(r) - r - 1 + their equations, so that a column is looked up
+// once instead of once per term. The terms are added in the order of
+// add_element_matrix. False, with nothing added, when the equations do not
+// rise.
+bool add_free_element_matrix(std::span<const double> EM, std::span<const std::int32_t> MSKY,
+                             int NEDOF, std::span<const std::int32_t> MELEQ, std::span<double> SM) {
+  const std::int32_t* eq = MELEQ.data();
+  for (int i = 0, last = 0; i < NEDOF; ++i) {
+    if (eq[i] == 0) continue;
+    if (eq[i] < last) return false;
+    last = eq[i];
+  }
+  const double* em = EM.data();
+  double* sm = SM.data();
+  for (int i = 0; i < NEDOF; ++i) {
+    const int r = eq[i];
+    if (r <= 0) continue;
+    // Entry (c, r) of column r for c <= r; the base alone may lie before SM.
+    const std::ptrdiff_t column = MSKY[r - 1] - r - 1;
+    const double* e = em + static_cast<std::ptrdiff_t>(i) * NEDOF;
+    for (int w = 0; w <= i; ++w) {
+      if (eq[w] > 0) sm[column + eq[w]] += e[w];
+    }
+  }
+  return true;
+}
+
 void maddem_heading(int lpu) {
   unit_write(lpu, "");
   unit_write(lpu, "  *** ERROR IN MADDEM ***");
@@ -71,6 +101,9 @@ void add_matrix_by_equations(std::span<const double> EM, std::span<const double>
                              std::span<const std::int32_t> MSKY, int NEDOF, int NMAST, int NPRES,
                              int NSV, std::span<const std::int32_t> MELEQ, std::span<double> SM,
                              std::span<double> SV) {
+  if (NSV >= 0 && NMAST + NPRES == 0 && add_free_element_matrix(EM, MSKY, NEDOF, MELEQ, SM)) {
+    return;
+  }
   const Skyline sky(SM, MSKY);
   add_element_matrix(EM, MELEQ.data(), NEDOF, NMAST, NPRES, NSV,
                      ConstraintEquations{TCEQ, MPMCEQ, MCEQDF, MEQN}, SV, MPAR[10],
