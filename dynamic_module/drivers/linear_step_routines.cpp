@@ -174,8 +174,11 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL, std::span<std
   const std::vector<double> rest(static_cast<std::size_t>(std::max(12, ndof)), 0.0);
   std::vector<double> v2(static_cast<std::size_t>(std::max(neq, 1)), 0.0), v3 = v2, saved = v2;
   std::vector<double> own_trans;
-  std::array<std::int32_t, 6> hyst_flags{};
-  std::array<double, 12> hyst_a{}, hyst_b{};
+  // The beams' hysteresis states, per element where the model holds them
+  // (the hysteresis switch), as the nonlinear step keeps them.
+  const std::size_t elements = static_cast<std::size_t>(std::max(nel, 1));
+  std::vector<std::int32_t> hyst_flags(6 * elements, 0);
+  std::vector<double> hyst_a(12 * elements, 0.0), hyst_b(12 * elements, 0.0);
   std::fill(a.PDLSTF.begin(), a.PDLSTF.end(), 0.0);
 
   FormationModel m;
