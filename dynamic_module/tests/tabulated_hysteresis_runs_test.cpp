@@ -198,6 +198,87 @@ TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsRe
   }
 }
 
+// The section of constant EI0 with the moment jump of 30 kNm (IMF 1) or
+// without hysteresis (IMF 0).
+constexpr double kJump = 30.0;
+std::string moment_jump_section(int imf) {
+  return "NEW COMPONENT CRS1\n  1       20.0         0.0           0.0\n"
+         "  0.040  0.039024390  0.0  0.02\n"
+         "  1    1    1    0       " +
+         std::to_string(imf) + "\n  2.0E6\n  1.0E4" + (imf == 1 ? "  30.0" : "") +
+         "\n  7700.0\n  0.0  0.0  0.0  0.0  0.0     0.0     2      0.2\n"
+         "  1500.0                  0.0\n";
+}
+
+// A constant bending stiffness with the moment jump at reversed loading
+// (IEJ 1, IMF 1): the moment is EI kappa plus a friction moment of
+// stiffness 9 EI capped at the jump Mj. With EI 1e4 kNm2 and Mj 30 kNm the
+// beam sticks (10 EI) up to 10 Mj / 9 and then slides, kappa = (M - Mj) /
+// EI, to 0.012 1/m at 150 kNm; unloading it sticks again until the friction
+// has turned by 2 Mj (kappa down by 2 Mj / 9 EI) and then slides back,
+// kappa = (M + Mj) / EI, so that it keeps Mj / EI = 0.003 1/m unloaded.
+// Without hysteresis (IMF 0) kappa = M / EI all the way.
+TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResidualCurvature) {
+  for (const int imf : {0, 1}) {
+    SCOPED_TRACE("IMF " + std::to_string(imf));
+    const std::string jump_section = moment_jump_section(imf);
+    const MurvalJobFolder job(
+        "moment_jump_job",
+        murval_fixture("moment_curvature_cantilever.inp",
+                       {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", jump_section}}),
+        murval_fixture("hysteresis_cantilever_static.inp",
+                       {{"@NODE", std::to_string(kLoadedNode)},
+                        {"@LOAD", std::to_string(kLoad)},
+                        {"@MEMO_STEPS\n", ""},
+                        {"@MEMO_VARIATION", ""},
+                        {"@VARIATIONS", std::to_string(kVariationSteps)},
+                        {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}}));
+    ASSERT_EQ(job.exit_code(), 0) << job.text("losteg.txt") << job.text("losteg.prt");
+    const auto nres =
+        static_cast<std::size_t>(murval_system_array(job.path("sys.db"), kKeypar).at(11));
+    StaticResultsFile file(job.path("sta.ffi"));
+    ASSERT_EQ(file.steps(), kLoadSteps + kVariationSteps);
+    double peak = 0.0;
+    for (int s = 1; s <= file.steps(); ++s) {
+      SCOPED_TRACE("static step " + std::to_string(s));
+      const double m = moment_of_step(s);
+      double kappa = m / kEI0;
+      if (imf == 1 && s <= kLoadSteps) {
+        kappa = m <= 10.0 * kJump / 9.0 ? m / (10.0 * kEI0) : (m - kJump) / kEI0;
+        peak = kappa;
+      } else if (imf == 1) {
+        const double stick = peak - (kLoad - m) / (10.0 * kEI0);
+        kappa = peak - stick <= 2.0 * kJump / (9.0 * kEI0) ? stick : (m + kJump) / kEI0;
+      }
+      expect_bending(file.doubles(3 * s + 14, nres * kElements), nres, m, kappa);
+    }
+  }
+  // Murval starts the friction states at zero: after a static loading that
+  // only rises they are those of the one slide to the static curvature, so
+  // that a beam left loaded stays where the statics put it.
+  const std::string jump_section = moment_jump_section(1);
+  const MurvalJobFolder loaded(
+      "moment_jump_loaded_job",
+      murval_fixture("moment_curvature_cantilever.inp",
+                     {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", jump_section}}),
+      murval_fixture("hysteresis_cantilever_static.inp", {{"@NODE", std::to_string(kLoadedNode)},
+                                                          {"@LOAD", std::to_string(kLoad)},
+                                                          {"@MEMO_STEPS\n", ""},
+                                                          {"@MEMO_VARIATION", ""},
+                                                          {"@VARIATIONS", "1"},
+                                                          {"@INCREMENT", "0.0"}}));
+  ASSERT_EQ(loaded.exit_code(), 0) << loaded.text("losteg.txt");
+  ASSERT_EQ(loaded.run("still", murval_still_water_run("Cantilever", "CANTIL")), 0)
+      << loaded.text("still.prt");
+  const auto nres =
+      static_cast<std::size_t>(murval_system_array(loaded.path("sys.db"), kKeypar).at(11));
+  for (const std::vector<double>& r :
+       {murval_system_doubles(loaded.path("sys.db"), kStaticResults),
+        murval_dumped_array(loaded.path("still_dmp.db"), kDynamicResults)}) {
+    expect_bending(r, nres, kLoad, (kLoad - kJump) / kEI0);
+  }
+}
+
 // The eigenvalue analysis forms at the committed states too. The moment
 // acts at node 2, so that only the clamped element keeps a residual
 // curvature (0.015 1/m, a kink of 0.015 rad): the beam is straight to 1e-4

@@ -69,7 +69,8 @@ constexpr int kNodalLoadGroup = 5, kVariationGroup = 12, kOffsetGroup = 13,
 // Words of the assembly control block (formation control of DYFORM).
 constexpr int kCbMode = 1, kCbReference = 2, kCbStiffness = 3, kCbForces = 4,
               kCbPrescribed = 5, kCbHydro = 6, kCbGravity = 7, kCbIteration = 9,
-              kCbFriction = 41, kCbSprings = 44, kCbBodyForces = 50, kCbTouchdown = 56;
+              kCbHysteresis = 17, kCbFriction = 41, kCbSprings = 44, kCbBodyForces = 50,
+              kCbTouchdown = 56;
 
 // Load-type codes of the step parameters.
 constexpr int kVolu = 1, kDisp = 2, kSfor = 3, kCurr = 4, kTens = 5, kRoll = 6, kIstr = 7,
@@ -1218,6 +1219,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   // Surface-crossing sections need the consistent formulation of their
   // loads; the model's own choice says which the elements get.
   ctl[kFoLcons - 1] = a.KEYPAR[45];
+  // The beams' hysteresis (the moment jump at reversed loading) acts in the
+  // statics as in the time domain: the switch the system generation set.
+  ctl[kCbHysteresis - 1] = a.KEYPAR[47];
   // The initial axial forces that the elements release, one per element: a
   // stressfree start has them; a catenary start books a single word and
   // releases none.
