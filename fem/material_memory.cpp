@@ -46,6 +46,16 @@ void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double>
   OUT.data.MSTATE = STATES;
 }
 
+bool bind_hysteresis_states(std::span<std::int32_t> IWA, int NEL, FormationModel& M) {
+  const ArrayViews v(IWA);
+  const std::span<std::int32_t> flags = v.ints(kHysteresisFlags);
+  const std::span<double> a = v.dbls(kHysteresisStateA), b = v.dbls(kHysteresisStateB);
+  const std::size_t n = static_cast<std::size_t>(std::max(NEL, 1));
+  if (flags.size() < 6 * n || a.size() < 12 * n || b.size() < 12 * n) return false;
+  M.IHFLAG = flags, M.STA = a, M.STB = b;
+  return true;
+}
+
 void bind_material_memory(std::span<const std::int32_t> POS, std::span<double> WALL,
                           std::span<double> STATES, std::span<double> CRSDAT,
                           std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& KEEP,

@@ -36,6 +36,16 @@ void crs0_memory_data(std::span<const std::int32_t> POS, std::span<const double>
                       std::span<double> STATES, std::span<double> CRSDAT,
                       std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& OUT);
 
+// The numbered arrays that keep the beams' hysteresis states of the moment
+// jump at reversed loading from the statics into the time domain: flags (6
+// an element), curvature states A and B (12 an element each).
+inline constexpr int kHysteresisFlags = 396, kHysteresisStateA = 397, kHysteresisStateB = 398;
+
+// Hands the formation model M the hysteresis states of arrays 396-398 of
+// the work array IWA when they hold NEL elements each; false (M untouched)
+// otherwise.
+bool bind_hysteresis_states(std::span<std::int32_t> IWA, int NEL, FormationModel& M);
+
 // Hands the material memory to the formation model M: the stress-strain
 // sections (through KEEP, which must outlive M) and the beams with a
 // tabulated bending hysteresis, both working on STATES; the other arguments

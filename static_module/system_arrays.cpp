@@ -12,6 +12,7 @@
 #include "base/units.h"
 #include "database/numbered_arrays.h"
 #include "database/work_array.h"
+#include "fem/material_memory.h"
 
 namespace tendra {
 
@@ -173,6 +174,14 @@ void define_system_value_arrays(const SystemArraysCall& c) {
   define(371, sz.key88 < 1 ? 1 : static_cast<std::int64_t>(kDragRecord) * sz.key88, Kind::D);
   define(394, at_least_1(6LL * sz.key99), Kind::I);
   define(395, at_least_1(sz.key100), Kind::D);
+  // The beams' hysteresis states of the moment jump at reversed loading,
+  // per element when the model holds them (the switch of KEYPAR 48): flags
+  // and curvature states A and B, which the time domain takes on from the
+  // statics.
+  const std::int64_t hysteresis = sz.ICMETH == 5 && sz.IMFT > 0 ? nel : 1;
+  define(kHysteresisFlags, 6 * hysteresis, Kind::I);
+  define(kHysteresisStateA, 12 * hysteresis, Kind::D);
+  define(kHysteresisStateB, 12 * hysteresis, Kind::D);
 }
 
 void set_system_keypar(const SystemArraysCall& c) {

@@ -592,6 +592,8 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.current_factor = r.RKEY[2];
   m.DISPREF = a.DISLAS, m.CONTACT = a.CONTACT, m.AXF = a.AXFITE, m.TRANS = a.TRAMAT;
   m.ELRES = a.DELRES, m.IHFLAG = r.ihflag, m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index;
+  // The beams' hysteresis states go on from those of the statics.
+  bind_hysteresis_states(r.IWA, r.nel, m);
   m.COEF = r.hyd_coefficients, m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.DYNLOA, m.V3 = a.RVOL;
   m.BODYF = a.RQAVO, m.SAVED = r.saved, m.CONST = r.CONSTC, m.time = r.TIME, m.ramp = r.ramp;
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;

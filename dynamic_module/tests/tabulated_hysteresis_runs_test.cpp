@@ -216,8 +216,9 @@ std::string moment_jump_section(int imf) {
 // beam sticks (10 EI) up to 10 Mj / 9 and then slides, kappa = (M - Mj) /
 // EI, to 0.012 1/m at 150 kNm; unloading it sticks again until the friction
 // has turned by 2 Mj (kappa down by 2 Mj / 9 EI) and then slides back,
-// kappa = (M + Mj) / EI, so that it keeps Mj / EI = 0.003 1/m unloaded.
-// Without hysteresis (IMF 0) kappa = M / EI all the way.
+// kappa = (M + Mj) / EI, so that it keeps Mj / EI = 0.003 1/m unloaded,
+// in losteg and in murval after it. Without hysteresis (IMF 0) kappa =
+// M / EI all the way.
 TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResidualCurvature) {
   for (const int imf : {0, 1}) {
     SCOPED_TRACE("IMF " + std::to_string(imf));
@@ -252,30 +253,13 @@ TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResid
       }
       expect_bending(file.doubles(3 * s + 14, nres * kElements), nres, m, kappa);
     }
-  }
-  // Murval starts the friction states at zero: after a static loading that
-  // only rises they are those of the one slide to the static curvature, so
-  // that a beam left loaded stays where the statics put it.
-  const std::string jump_section = moment_jump_section(1);
-  const MurvalJobFolder loaded(
-      "moment_jump_loaded_job",
-      murval_fixture("moment_curvature_cantilever.inp",
-                     {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", jump_section}}),
-      murval_fixture("hysteresis_cantilever_static.inp", {{"@NODE", std::to_string(kLoadedNode)},
-                                                          {"@LOAD", std::to_string(kLoad)},
-                                                          {"@MEMO_STEPS\n", ""},
-                                                          {"@MEMO_VARIATION", ""},
-                                                          {"@VARIATIONS", "1"},
-                                                          {"@INCREMENT", "0.0"}}));
-  ASSERT_EQ(loaded.exit_code(), 0) << loaded.text("losteg.txt");
-  ASSERT_EQ(loaded.run("still", murval_still_water_run("Cantilever", "CANTIL")), 0)
-      << loaded.text("still.prt");
-  const auto nres =
-      static_cast<std::size_t>(murval_system_array(loaded.path("sys.db"), kKeypar).at(11));
-  for (const std::vector<double>& r :
-       {murval_system_doubles(loaded.path("sys.db"), kStaticResults),
-        murval_dumped_array(loaded.path("still_dmp.db"), kDynamicResults)}) {
-    expect_bending(r, nres, kLoad, (kLoad - kJump) / kEI0);
+    // Murval takes the states on from the statics: the unloaded beam keeps
+    // its curvature in still water.
+    ASSERT_EQ(job.run("still", murval_still_water_run("Cantilever", "CANTIL")), 0)
+        << job.text("still.prt");
+    SCOPED_TRACE("murval");
+    expect_bending(murval_dumped_array(job.path("still_dmp.db"), kDynamicResults), nres, 0.0,
+                   imf == 1 ? kJump / kEI0 : 0.0);
   }
 }
 

@@ -1259,6 +1259,9 @@ int form_system(NewtonRun& r, int iter, int prescribed) {
   m.current_factor = r.current_varied ? 1.0F : a.RKEY[2];
   m.STATV = statv, m.TRANS = a.TRACON, m.ELRES = a.ELRES, m.IHFLAG = r.ihflag;
   m.STA = r.sta, m.STB = r.stb, m.IPAIR = r.hyd_index, m.COEF = r.hyd_coefficients;
+  // The hysteresis states of a model that keeps them per element live in
+  // the system arrays, which the time domain takes on.
+  bind_hysteresis_states(r.IWA, r.nres, m);
   m.SM = a.SYSTIF, m.B = a.RINT, m.V2 = a.CURFOR, m.V3 = a.RVOL, m.BODYF = a.RQAVO;
   // Clump weights, buoys and connector bodies at the segment ends.
   m.RNOCOM = a.RNOCOM;
