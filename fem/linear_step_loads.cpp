@@ -510,7 +510,10 @@ bool dynamic_beam_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
     ELLUMP(in.gravity, 1, l, c.gv, c.hv);
     return true;
   }
-  ELCO12(in.gravity, 1, l, 1, in.surface,
+  // Weight and buoyancy in the form the static equilibrium balanced them,
+  // without end moments; the Morison load with its end moments, kept for the
+  // element forces.
+  ELCO12(in.gravity, 1, l, 3, in.surface,
          in.EMOM.subspan(6 * static_cast<std::size_t>(e.iel - 1), 6), c.gv, c.hv, c.unit, c.IERR);
   if (c.IERR < 0) {
     c.fail_at(7020, e.iel);

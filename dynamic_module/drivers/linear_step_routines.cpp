@@ -864,6 +864,9 @@ void LINFOR(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
     const auto F = [&](int i) -> double& { return f[static_cast<std::size_t>(i - 1)]; };
     const auto U = [&](int i) { return u[static_cast<std::size_t>(i - 1)]; };
     res[1] = std::max(F(4), F(10));
+    // The consistent Morison load reaches the nodes with its fixed-end
+    // moments: the element's own end moments are those of its displacements
+    // less these.
     if (KEYPAR[45] == 1) {
       const std::span<const double> s = SMOM.subspan(6 * static_cast<std::size_t>(e - 1), 6);
       F(5) -= s[1], F(6) -= s[2], F(11) -= s[4], F(12) -= s[5];
