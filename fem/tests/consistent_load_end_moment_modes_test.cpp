@@ -22,7 +22,7 @@ TEST(Elco12EndMomentModes, TheStoreAndTheVectorsCarryTheMomentsOfTheirMode) {
   // global y, axis 3 normal to the element in the x-z plane.
   const double c = std::cos(M_PI / 6.0), s = std::sin(M_PI / 6.0), L = 3.0;
   const V T{c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c};  // by columns, rows the element axes
-  const V a1{0.0, 0.0, 2.0}, a2 = a1, v0(3, 0.0);  // global z water acceleration
+  const V a1{0.0, 0.0, 2.0}, a2 = a1, v0(3, 0.0);   // global z water acceleration
   ElementLoadInput in;
   in.kind = kElementBeam;
   in.model = 2;
