@@ -510,11 +510,28 @@ bool dynamic_beam_loads(DynamicLoadsCall& c, DynamicLoadElement& e) {
     ELLUMP(in.gravity, 1, l, c.gv, c.hv);
     return true;
   }
-  ELCO12(in.gravity, 1, l, 1, in.surface,
-         in.EMOM.subspan(6 * static_cast<std::size_t>(e.iel - 1), 6), c.gv, c.hv, c.unit, c.IERR);
+  // Weight and buoyancy in the form the static equilibrium balanced them,
+  // without end moments; the Morison load with its end moments, kept for the
+  // element forces.
+  const std::span<double> emom = in.EMOM.subspan(6 * static_cast<std::size_t>(e.iel - 1), 6);
+  ELCO12(in.gravity, 1, l, 3, in.surface, emom, c.gv, c.hv, c.unit, c.IERR);
   if (c.IERR < 0) {
     c.fail_at(7020, e.iel);
     return false;
+  }
+  if (e.kind == kElementBeam && !in.EMOM0.empty()) {
+    // Only the change of the Morison load from the static state brings end
+    // moments: the local ones of the static state come off, turned to
+    // global axes for the load.
+    const std::span<const double> m0 = in.EMOM0.subspan(6 * static_cast<std::size_t>(e.iel - 1), 6);
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < 3; ++i) {
+        const double tik = l.T[static_cast<std::size_t>(i + 3 * k)];
+        c.hv[static_cast<std::size_t>(3 + k)] -= tik * m0[static_cast<std::size_t>(i)];
+        c.hv[static_cast<std::size_t>(9 + k)] -= tik * m0[static_cast<std::size_t>(3 + i)];
+      }
+    }
+    for (std::size_t j = 0; j < 6; ++j) emom[j] -= m0[j];
   }
   return true;
 }

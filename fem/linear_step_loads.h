@@ -64,6 +64,10 @@ struct DyforcInput {
   std::span<const double> K;  // k1..k6
   std::span<const double> XM, DAMP, DAMP3;
   std::span<double> EMOM;             // 6 per element
+  // The end moments (6 local values an element) of the Morison load that
+  // the static equilibrium balanced without them, taken off each beam's
+  // consistent Morison load and its store EMOM; empty: none.
+  std::span<const double> EMOM0;
   std::span<ElementSubmergence> own;  // per element
   std::span<const std::int32_t> MARK;
   std::span<const double> AXES;

@@ -264,14 +264,17 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
             int& IERR) {
   IERR = 0;
   const int d = dofs_per_node(in.kind);
+  // Weight and buoyancy end moments with IEMOM 1 only; the store holds the
+  // end moments of the loads that carry them (IEMOM 1, and 3 the Morison's).
   const bool moments = in.kind == kElementBeam && IEMOM == 1;
+  const bool store = in.kind == kElementBeam && (IEMOM == 1 || IEMOM == 3);
   const double L = in.length;
   const double L12 = L * L / 12.0;
   int sw = 0, sh = 0;
   double xw = 1.0, xh = 1.0;
   wetted_part(in.gravity, sw, xw);
   wetted_part(in.hydro, sh, xh);
-  if (moments && (IGRAV == 1 || IHYD == 1)) std::fill(EMOM.begin(), EMOM.begin() + 6, 0.0);
+  if (store && (IGRAV == 1 || IHYD == 1)) std::fill(EMOM.begin(), EMOM.begin() + 6, 0.0);
 
   if (IGRAV != 0) {
     if (IGRAV == 1) clear(G, 2 * d);
@@ -370,7 +373,7 @@ void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISUR
     loc[10] = (P[3] * q1[2] + P[7] * q2[2]) * LL60;
     loc[5] = -(P[1] * q1[1] + P[5] * q2[1]) * LL60;
     loc[11] = -(P[3] * q1[1] + P[7] * q2[1]) * LL60;
-    if (IEMOM == 1) {
+    if (IEMOM == 1 || IEMOM == 3) {
       EMOM[1] += loc[4];
       EMOM[2] += loc[5];
       EMOM[4] += loc[10];

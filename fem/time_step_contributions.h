@@ -71,8 +71,9 @@ void ELLUMP(int IGRAV, int IHYD, const ElementLoadInput& in, std::span<double> G
 // partly wetted length. IEMOM 1 keeps the fixed-end moments of beams in the
 // element's row EMOM (6 local values) and sets the weight and buoyancy end
 // moments in G; 2 gives a beam the end moments of the Morison load in H
-// alone (none in G, EMOM untouched); 0 gives no end moments. ISURF 4
-// switches off the waterline extrapolation of the Morison load. IERR 0.
+// alone (none in G, EMOM untouched); 3 as 2, the Morison end moments kept
+// in EMOM as well; 0 gives no end moments. ISURF 4 switches off the
+// waterline extrapolation of the Morison load. IERR 0.
 void ELCO12(int IGRAV, int IHYD, const ElementLoadInput& in, int IEMOM, int ISURF,
             std::span<double> EMOM, std::span<double> G, std::span<double> H, int unit, int& IERR);
 

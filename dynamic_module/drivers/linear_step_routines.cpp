@@ -412,6 +412,29 @@ bool linstep_velocities(LinearPasses& r, std::span<const double> free, int& IERR
   return true;
 }
 
+// The static equilibrium balanced the Morison load of the still current on
+// the structure at rest without end moments: its end moments, from the same
+// formation at the static positions with neither wave nor motion, into the
+// step state.
+bool linstep_static_moments(LinearPasses& r, const DyforcInput& step, int& IERR) {
+  const std::size_t nn = static_cast<std::size_t>(r.nnod), ne = static_cast<std::size_t>(step.nel);
+  const std::size_t nd = static_cast<std::size_t>(std::max(r.ndof, 1));
+  std::vector<double> rest(nd, 0.0), vw(3 * nn, 0.0), aw(3 * nn, 0.0), eta(nn, 0.0);
+  std::vector<double> x(step.XSTAT.begin(), step.XSTAT.begin() + 3 * nn), vrel(3 * nn, 0.0);
+  std::vector<double> h(static_cast<std::size_t>(std::max(r.neq, 1)), 0.0), none(1, 0.0);
+  std::vector<ElementSubmergence> own(ne);
+  r.S->static_moments.assign(6 * std::max<std::size_t>(ne, 1), 0.0);
+  DyforcInput in = step;
+  in.gravity = 0, in.effective = 0, in.wave = 0;
+  in.U = rest, in.V = rest, in.A = rest, in.VE = {};
+  in.VW = vw, in.AW = aw, in.ETA = eta, in.XCUR = x;
+  in.own = own;
+  in.EMOM = r.S->static_moments, in.EMOM0 = {};
+  DYFORC(in, vrel, h, none, none, r.unit, IERR);
+  if (IERR != 0) return linstep_pass_failed(r, IERR);
+  return true;
+}
+
 bool linstep_form_loads(LinearPasses& r, int& IERR) {
   const LinearStepArrays& a = r.a;
   DyforcInput in;
@@ -460,6 +483,10 @@ bool linstep_form_loads(LinearPasses& r, int& IERR) {
     IERR = -1;
     return linstep_pass_failed(r, IERR);
   }
+  if (in.consistent == 1 && r.S->static_moments.empty() && !linstep_static_moments(r, in, IERR)) {
+    return false;
+  }
+  if (in.consistent == 1) in.EMOM0 = r.S->static_moments;
   // H carries the hydrodynamic loads and the change of weight; E the
   // effective load of the mass and damping.
   std::fill(r.S->e.begin(), r.S->e.end(), 0.0);
@@ -879,6 +906,9 @@ void LINFOR(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> 
     const auto F = [&](int i) -> double& { return f[static_cast<std::size_t>(i - 1)]; };
     const auto U = [&](int i) { return u[static_cast<std::size_t>(i - 1)]; };
     res[1] = std::max(F(4), F(10));
+    // The change of the consistent Morison load from the static state
+    // reaches the nodes with its fixed-end moments: the element's own end
+    // moments are those of its displacements less these.
     if (KEYPAR[45] == 1) {
       const std::span<const double> s = SMOM.subspan(6 * static_cast<std::size_t>(e - 1), 6);
       F(5) -= s[1], F(6) -= s[2], F(11) -= s[4], F(12) -= s[5];

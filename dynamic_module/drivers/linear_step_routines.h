@@ -42,6 +42,9 @@ struct LinearStepState {
   // and the sparse solver's work.
   std::vector<double> vstart, g, e, still, sparse_work;
   std::vector<std::int32_t> prop;
+  // The end moments of the Morison load of the static state (the still
+  // current on the structure at rest), 6 local values a beam, formed once.
+  std::vector<double> static_moments;
 };
 
 // The run constants of a fresh start. Regular waves (IANAL 2): the wave
@@ -131,10 +134,14 @@ void LINDY2(std::span<const std::int32_t> MPAR, std::span<const std::int32_t> MA
 // Element forces of the dynamic displacements into DELRES (KEYPAR(12)
 // values per element): all KEYPAR(69) elements when IALL is at least 1,
 // else the NELF elements of the force list NELFOR (word 4 of each 4-word
-// entry). ISTEP below 1 prepares instead: the blocks of VDISST are turned
-// into element axes (TRAMAT) and the section flexibilities AXFITE formed
-// (CURFLX with the cross-section tables STFDAT at IPSTFD). IERR 0, or
-// negative after a report "LINFOR" (label 1000); the element loop stops.
+// entry). With consistent loads (KEYPAR(46) 1) a beam's end moments are
+// those of the displacements less the fixed-end moments SMOM of the step's
+// change of the Morison load from the static state (the weight and buoyancy
+// carry none in the linear step, as in the static equilibrium). ISTEP below 1 prepares instead: the blocks
+// of VDISST are turned into element axes (TRAMAT) and the section
+// flexibilities AXFITE formed (CURFLX with the cross-section tables STFDAT
+// at IPSTFD). IERR 0, or negative after a report "LINFOR" (label 1000); the
+// element loop stops.
 void LINFOR(std::span<const std::int32_t> KEYPAR, std::span<const std::int32_t> IASEDA,
             std::span<const std::int32_t> IASNC, std::span<const std::int32_t> MPMNPC,
             std::span<const std::int32_t> MNPC, std::span<const std::int32_t> MADOF,
