@@ -175,7 +175,11 @@ ElementFormulations bind_element_formulations(CurrentElement& cur) {
   };
   formulations.beam = [&cur](int& ierr) {
     const FormationModel& mm = *cur.m;
-    const bool own = cur.mode < 3 && mm.IFOCTL[kWStates - 1] > 0;
+    // A beam reads its own hysteresis states where the model keeps them per
+    // element: always in the static and time-step passes, in the modal and
+    // element-matrix passes when the caller hands them.
+    const bool own = mm.IFOCTL[kWStates - 1] > 0 &&
+                     (cur.mode < 3 || mm.IHFLAG.size() >= 6 * static_cast<std::size_t>(cur.e));
     const std::size_t h = own ? static_cast<std::size_t>(cur.e - 1) : 0;
     std::size_t hd = 0, hs = 0;
     if (mm.MEMPOS.size() >= 2 * static_cast<std::size_t>(cur.e)) {

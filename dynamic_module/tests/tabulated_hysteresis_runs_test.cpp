@@ -261,6 +261,27 @@ TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResid
     expect_bending(murval_dumped_array(job.path("still_dmp.db"), kDynamicResults), nres, 0.0,
                    imf == 1 ? kJump / kEI0 : 0.0);
   }
+  // The eigenvalue analysis takes the statics' states too: loaded at node 2
+  // to 150 kNm and back to 145 kNm, the clamped element sticks (the friction
+  // has turned by 7.5 % of its range) and the others never slid, so
+  // every element vibrates with 10 EI: 1.8751^2 sqrt(10 EI0 / (m L^4)). A
+  // state taken from nothing would let the clamped element slide, with EI.
+  const MurvalJobFolder sticking(
+      "moment_jump_eigen_job",
+      murval_fixture("moment_curvature_cantilever.inp",
+                     {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", moment_jump_section(1)}}),
+      murval_fixture("hysteresis_cantilever_static.inp", {{"@NODE", "2"},
+                                                          {"@LOAD", std::to_string(kLoad)},
+                                                          {"@MEMO_STEPS\n", ""},
+                                                          {"@MEMO_VARIATION", ""},
+                                                          {"@VARIATIONS", "1"},
+                                                          {"@INCREMENT", "-5.0"}}));
+  ASSERT_EQ(sticking.exit_code(), 0) << sticking.text("losteg.txt");
+  ASSERT_EQ(sticking.run("eigen", murval_eigen_run("CANTIL")), 0) << sticking.text("eigen.prt");
+  const auto rows = murval_eigenvalue_rows(murval_lines_of(sticking.text("eigen.prt")));
+  ASSERT_GE(rows.size(), 2u);
+  const double omega = 1.8751041 * 1.8751041 * std::sqrt(10.0 * kEI0 / (0.040 * 1.0e4));
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(rows[k][1], omega, 1e-3 * omega) << "mode " << k + 1;
 }
 
 // The eigenvalue analysis forms at the committed states too. The moment
