@@ -285,12 +285,18 @@ inline std::string murval_fixture(std::string_view leaf, const MurvalEdits& edit
   return murval_edited(murval_read_file(path), edits);
 }
 
+// Riser identifier `idris` padded to the 8 characters of the control card.
+inline std::string murval_riser_id(std::string_view idris) {
+  std::string id(idris);
+  id.resize(8, ' ');
+  return id;
+}
+
 // A nonlinear time-domain run of riser `idris` (up to 8 characters) in still
 // water, `title` its first title line: one period of the fixtures' regular
 // wave of 1.0E-6 m and 10 s in 40 steps, the envelopes stored.
 inline std::string murval_still_water_run(std::string_view title, std::string_view idris) {
-  std::string id(idris);
-  id.resize(8, ' ');
+  const std::string id = murval_riser_id(idris);
   return "MURVAL CONTROL INFORMATION 3.6\n" + std::string(title) +
          "\nStill water\nAnalysis run\n"
          "  ANAL    REGU   " +
@@ -356,8 +362,7 @@ class MurvalJobFolder {
 // mode near 18 rad/s is a quarter of critical and the higher ones are
 // damped too: the transient is gone (e^-45) by the end.
 inline std::string murval_damped_linear_force_run(std::string_view idris, int node, double force) {
-  std::string id(idris);
-  id.resize(8, ' ');
+  const std::string id = murval_riser_id(idris);
   return "MURVAL CONTROL INFORMATION 3.6\nLinear analysis\nConstant force\nAnalysis run\n"
          "  ANAL    REGU   " +
          id +
@@ -375,8 +380,7 @@ inline std::string murval_damped_linear_force_run(std::string_view idris, int no
 
 // The eigenvalue analysis of riser `idris`: four eigenpairs, printed.
 inline std::string murval_eigen_run(std::string_view idris) {
-  std::string id(idris);
-  id.resize(8, ' ');
+  const std::string id = murval_riser_id(idris);
   return "MURVAL CONTROL INFORMATION 3.6\nEigenvalue analysis\nFour modes\nTest\n"
          "  ANAL    EIGE   " +
          id +

@@ -24,11 +24,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/tests/temp_dir.h"
 #include "dynamic_module/tests/murval_run.h"
 #include "static_module/tests/static_results_state.h"
 
@@ -68,6 +66,23 @@ double table_curvature(double m) {
     }
   }
   return kCurv.back();
+}
+
+// The fixture cantilever with `section`, and its static input: the moment
+// at `node` in five load steps to kLoad, then `variations` steps of
+// `increment`, the material memory on or off.
+std::string cantilever_model(const std::string& section) {
+  return murval_fixture("moment_curvature_cantilever.inp",
+                        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section}});
+}
+std::string cantilever_statics(int node, bool memory, int variations, double increment) {
+  return murval_fixture("hysteresis_cantilever_static.inp",
+                        {{"@NODE", std::to_string(node)},
+                         {"@LOAD", std::to_string(kLoad)},
+                         {"@MEMO_STEPS\n", memory ? "MEMO\n" : ""},
+                         {"@MEMO_VARIATION", memory ? "MEMO" : ""},
+                         {"@VARIATIONS", std::to_string(variations)},
+                         {"@INCREMENT", std::to_string(increment)}});
 }
 
 struct Case {
@@ -144,26 +159,15 @@ TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsRe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir("hysteresis_job");
-    std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_fixture(
-        "moment_curvature_cantilever.inp",
-        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section(c.imf)}});
-    std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_fixture(
-        "hysteresis_cantilever_static.inp",
-        {{"@NODE", std::to_string(kLoadedNode)},
-         {"@LOAD", std::to_string(kLoad)},
-         {"@MEMO_STEPS\n", c.memory ? "MEMO\n" : ""},
-         {"@MEMO_VARIATION", c.memory ? "MEMO" : ""},
-         {"@VARIATIONS", std::to_string(kVariationSteps)},
-         {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}});
-    const int exit = murval_run_statics(dir);
-    ASSERT_EQ(exit, 0) << murval_read_file(dir.path("kavrin.prt"))
-                       << murval_read_file(dir.path("losteg.txt"));
+    const MurvalJobFolder job(
+        "hysteresis_job", cantilever_model(section(c.imf)),
+        cantilever_statics(kLoadedNode, c.memory, kVariationSteps, -kLoad / kVariationSteps));
+    ASSERT_EQ(job.exit_code(), 0) << job.text("kavrin.prt") << job.text("losteg.txt");
     const auto nres =
-        static_cast<std::size_t>(murval_system_array(dir.path("sys.db"), kKeypar).at(11));
+        static_cast<std::size_t>(murval_system_array(job.path("sys.db"), kKeypar).at(11));
     ASSERT_GE(nres, 12u);
     {
-      StaticResultsFile file(dir.path("sta.ffi"));
+      StaticResultsFile file(job.path("sta.ffi"));
       ASSERT_EQ(file.steps(), kLoadSteps + kVariationSteps);
       for (int s = 1; s <= file.steps(); ++s) {
         SCOPED_TRACE("static step " + std::to_string(s));
@@ -172,28 +176,26 @@ TEST(TabulatedHysteresisRuns, TheBeamUnloadsElasticallyFromTheCurveAndKeepsItsRe
       }
     }
     const int last = kLoadSteps + kVariationSteps;
-    const std::vector<double> statics = murval_system_doubles(dir.path("sys.db"), kStaticResults);
+    const std::vector<double> statics = murval_system_doubles(job.path("sys.db"), kStaticResults);
     expect_bending(statics, nres, 0.0, predicted_curvature(c, last));
     // A linear run forms its system at the static state: a constant tip
     // force under heavy damping settles where the unloaded beam's elastic
     // tangent puts it (a tangent taken from the table's curve instead of
     // the committed states would be about four times softer in the inner
     // half).
-    std::ofstream(dir.path("linear.inp"), std::ios::binary)
-        << murval_damped_linear_force_run("CANTIL", kElements + 1, kTipForce);
-    ASSERT_EQ(murval_run_named(dir, "linear"), 0) << murval_read_file(dir.path("linear.prt"));
-    const std::vector<double> u = murval_dumped_array(dir.path("linear_dmp.db"), kDynamicDisplacements);
+    ASSERT_EQ(job.run("linear", murval_damped_linear_force_run("CANTIL", kElements + 1, kTipForce)), 0)
+        << job.text("linear.prt");
+    const std::vector<double> u = murval_dumped_array(job.path("linear_dmp.db"), kDynamicDisplacements);
     ASSERT_GE(u.size(), 6u * (kElements + 1));
     const double residual = predicted_curvature(c, last);
     EXPECT_NEAR(u[6 * kElements + 2], tip_deflection(residual), 1e-5 * tip_deflection(0.0))
         << "linear run";
     if (c.imf == 0 || !c.memory) continue;
 
-    std::ofstream(dir.path("still.inp"), std::ios::binary)
-        << murval_still_water_run("Cantilever", "CANTIL");
-    ASSERT_EQ(murval_run_named(dir, "still"), 0) << murval_read_file(dir.path("still.prt"));
+    ASSERT_EQ(job.run("still", murval_still_water_run("Cantilever", "CANTIL")), 0)
+        << job.text("still.prt");
     SCOPED_TRACE("murval");
-    expect_bending(murval_dumped_array(dir.path("still_dmp.db"), kDynamicResults), nres, 0.0,
+    expect_bending(murval_dumped_array(job.path("still_dmp.db"), kDynamicResults), nres, 0.0,
                    residual);
   }
 }
@@ -222,18 +224,9 @@ std::string moment_jump_section(int imf) {
 TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResidualCurvature) {
   for (const int imf : {0, 1}) {
     SCOPED_TRACE("IMF " + std::to_string(imf));
-    const std::string jump_section = moment_jump_section(imf);
     const MurvalJobFolder job(
-        "moment_jump_job",
-        murval_fixture("moment_curvature_cantilever.inp",
-                       {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", jump_section}}),
-        murval_fixture("hysteresis_cantilever_static.inp",
-                       {{"@NODE", std::to_string(kLoadedNode)},
-                        {"@LOAD", std::to_string(kLoad)},
-                        {"@MEMO_STEPS\n", ""},
-                        {"@MEMO_VARIATION", ""},
-                        {"@VARIATIONS", std::to_string(kVariationSteps)},
-                        {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}}));
+        "moment_jump_job", cantilever_model(moment_jump_section(imf)),
+        cantilever_statics(kLoadedNode, false, kVariationSteps, -kLoad / kVariationSteps));
     ASSERT_EQ(job.exit_code(), 0) << job.text("losteg.txt") << job.text("losteg.prt");
     const auto nres =
         static_cast<std::size_t>(murval_system_array(job.path("sys.db"), kKeypar).at(11));
@@ -266,16 +259,8 @@ TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResid
   // has turned by 7.5 % of its range) and the others never slid, so
   // every element vibrates with 10 EI: 1.8751^2 sqrt(10 EI0 / (m L^4)). A
   // state taken from nothing would let the clamped element slide, with EI.
-  const MurvalJobFolder sticking(
-      "moment_jump_eigen_job",
-      murval_fixture("moment_curvature_cantilever.inp",
-                     {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", moment_jump_section(1)}}),
-      murval_fixture("hysteresis_cantilever_static.inp", {{"@NODE", "2"},
-                                                          {"@LOAD", std::to_string(kLoad)},
-                                                          {"@MEMO_STEPS\n", ""},
-                                                          {"@MEMO_VARIATION", ""},
-                                                          {"@VARIATIONS", "1"},
-                                                          {"@INCREMENT", "-5.0"}}));
+  const MurvalJobFolder sticking("moment_jump_eigen_job", cantilever_model(moment_jump_section(1)),
+                                 cantilever_statics(2, false, 1, -5.0));
   ASSERT_EQ(sticking.exit_code(), 0) << sticking.text("losteg.txt");
   ASSERT_EQ(sticking.run("eigen", murval_eigen_run("CANTIL")), 0) << sticking.text("eigen.prt");
   const auto rows = murval_eigenvalue_rows(murval_lines_of(sticking.text("eigen.prt")));
@@ -293,21 +278,11 @@ TEST(TabulatedHysteresisRuns, TheMomentJumpMakesTheBeamStickSlideAndKeepItsResid
 // clamped element, where the first mode bends most, would lower them by
 // several per cent.
 TEST(TabulatedHysteresisRuns, TheEigenvalueAnalysisTakesTheElasticTangentOfTheCommittedStates) {
-  TempDir dir("hysteresis_eigen_job");
-  std::ofstream(dir.path("model.inp"), std::ios::binary)
-      << murval_fixture("moment_curvature_cantilever.inp",
-                        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section(1)}});
-  std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_fixture(
-      "hysteresis_cantilever_static.inp", {{"@NODE", "2"},
-                                           {"@LOAD", std::to_string(kLoad)},
-                                           {"@MEMO_STEPS\n", "MEMO\n"},
-                                           {"@MEMO_VARIATION", "MEMO"},
-                                           {"@VARIATIONS", std::to_string(kVariationSteps)},
-                                           {"@INCREMENT", std::to_string(-kLoad / kVariationSteps)}});
-  ASSERT_EQ(murval_run_statics(dir), 0) << murval_read_file(dir.path("losteg.txt"));
-  std::ofstream(dir.path("eigen.inp"), std::ios::binary) << murval_eigen_run("CANTIL");
-  ASSERT_EQ(murval_run_named(dir, "eigen"), 0) << murval_read_file(dir.path("eigen.prt"));
-  const auto rows = murval_eigenvalue_rows(murval_lines_of(murval_read_file(dir.path("eigen.prt"))));
+  const MurvalJobFolder job("hysteresis_eigen_job", cantilever_model(section(1)),
+                            cantilever_statics(2, true, kVariationSteps, -kLoad / kVariationSteps));
+  ASSERT_EQ(job.exit_code(), 0) << job.text("losteg.txt");
+  ASSERT_EQ(job.run("eigen", murval_eigen_run("CANTIL")), 0) << job.text("eigen.prt");
+  const auto rows = murval_eigenvalue_rows(murval_lines_of(job.text("eigen.prt")));
   ASSERT_GE(rows.size(), 2u);
   const double mass = 0.040, length = 10.0;
   const double omega = 1.8751041 * 1.8751041 * std::sqrt(kEI0 / (mass * std::pow(length, 4)));
