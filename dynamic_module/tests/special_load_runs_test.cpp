@@ -139,8 +139,11 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
 // A slug travelling up the catenary riser: its group is read and the run
 // goes through its time loop with the slug's loads to the end.
 TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
+  // One wave period of 10 s: the slug, entering at 1 s at 4 m/s, is inside
+  // the riser for the rest of the run.
   const MurvalRun run(
-      nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true));
+      murval_edited(nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true),
+                    {{"  2     80      1      1", "  1     80      1      1"}}));
   EXPECT_EQ(run.exit_code(), 0);
   EXPECT_TRUE(run.printed("   Time when slug enters (T) ............:    1.000"));
   EXPECT_GE(run.print_position(kCompleted), 0);
