@@ -29,7 +29,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kG = 9.81, kRho = 1025.0;
-constexpr double kDt = 0.05, kDuration = 240.0;
+// The slowest motion, the integral action's return at about KI / Kp =
+// 0.1 1/s, has died out long before the last 20 s of kDuration.
+constexpr double kDt = 0.05, kDuration = 140.0;
 constexpr double kWindSpeed = 20.0, kSurgeCoefficient = -500.0;  // N s2/m2
 constexpr double kWindForce = -kSurgeCoefficient * kWindSpeed * kWindSpeed;  // along global x
 constexpr double kMass = 2.5E6, kKp = 1.0E6;
@@ -39,7 +41,7 @@ constexpr double kRiserWeight = (100.0 - kRho * 0.0491) * kG;  // N/m in water
 // A nonlinear analysis of kDuration s in steps of kDt, storing the
 // displacements of every node; the body program makes the (calm) sea.
 std::string dynamic_input() {
-  return coupled_buoy_dynamic_input("  1      240.0  0.05  NONE   NONE   NONE", true);
+  return coupled_buoy_dynamic_input("  1      140.0  0.05  NONE   NONE   NONE", true);
 }
 
 // The buoy, turned half a turn, in a wind of kWindSpeed towards global x:

@@ -28,12 +28,13 @@ std::string irregular_example() {
   return murval_read_file(path);
 }
 
-// The example over 30 s, displacements and forces stored at every step and
-// their envelopes on the key-results file; `diffraction` reads the zero
-// transfer functions of the fixture.
+// The example over 15 s (its start-up of 10 s and 5 s of the full sea),
+// displacements and forces stored at every step and their envelopes on the
+// key-results file; `diffraction` reads the zero transfer functions of the
+// fixture.
 std::string short_run(bool diffraction) {
   MurvalEdits edits = {
-      {"  1      300.0  0.1   NEW", "  1      30.0   0.1   NEW"},
+      {"  1      300.0  0.1   NEW", "  1      15.0   0.1   NEW"},
       {"  2                   1                    0              0       0           0",
        "  2                   1                    1              1       0           0"},
       {"END\n",
@@ -105,11 +106,11 @@ TEST(DiffractedWaveRuns, TransferFunctionsNoPointUsesLeaveEveryEnvelopeAsWithout
   EXPECT_GE(forces, 1);
 }
 
-// The bundled example, over 30 s of its own sea: its sea has no
+// The bundled example, over 15 s of its own sea: its sea has no
 // diffraction, and the pre-stochastic generation names no transfer point.
 TEST(DiffractedWaveRuns, TheBundledIrregularExampleWarnsOfNoTransferFunction) {
   const IrregularRun run(murval_edited(
-      irregular_example(), {{"  1      300.0  0.1   NEW", "  1      30.0   0.1   NEW"}}));
+      irregular_example(), {{"  1      300.0  0.1   NEW", "  1      15.0   0.1   NEW"}}));
   ASSERT_EQ(run.exit_code(), 0);
   for (const std::string& l : run.print()) {
     EXPECT_EQ(l.find("Diffrated wave"), std::string::npos) << l;

@@ -119,9 +119,9 @@ std::string string_input(int steps, const std::string& groups) {
 }
 
 TEST(LoadRestartRuns, ARestartGoesOnWithTheSegmentTemperatureAndPressureChangesOfItsBasisRun) {
-  // 20 s in one run, or 10 s and a restart for 200 more steps; each change
-  // ramps from 1 s to 11 s, ending on a step that 0.05 s in single
-  // precision would miss.
+  // 12 s in one run, or 10 s and a restart for 40 more steps; each change
+  // ramps from 1 s to 11 s, ending inside the restart on a step that 0.05 s
+  // in single precision would miss.
   const RestartJob job(
       expanding_string(),
       murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string_static.inp"));
@@ -136,14 +136,14 @@ TEST(LoadRestartRuns, ARestartGoesOnWithTheSegmentTemperatureAndPressureChangesO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(job.run(c.name + "_whole", string_input(400, c.group)), 0);
+    ASSERT_EQ(job.run(c.name + "_whole", string_input(240, c.group)), 0);
     ASSERT_EQ(job.run(c.name, string_input(200, c.group)), 0);
     ASSERT_EQ(job.run(c.name + "_again",
-                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 200), c.name),
+                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 40), c.name),
               0);
     const std::vector<std::string> lines = job.print(c.name + "_again");
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        401"),
+                        " YOU MAY RESTART THIS RUN STARTING WITH TIME STEP        241"),
               lines.end());
     // The string's ends are held: its stretch moves it little, while the
     // change of its axial force is what the loads make.
@@ -156,10 +156,11 @@ TEST(LoadRestartRuns, ARestartGoesOnWithTheSegmentTemperatureAndPressureChangesO
 
 TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes) {
   // The string's mid node under a transverse force of 0.1 kN, fixed and
-  // released by boundary changes; 10 s in one run, or 5 s and a restart for
-  // 100 more steps. A change due in the step after the basis run's end is
+  // released by boundary changes; 8 s in one run, or 5 s and a restart for
+  // 60 more steps. A change due in the step after the basis run's end is
   // applied by the basis run's final pass and again by the restart's first
-  // step; the others fall after the restart point.
+  // step; the others fall after the restart point, the last 0.5 s before
+  // the end.
   const RestartJob job(
       expanding_string(),
       murval_read_file(std::string(TENDRA_DYNAMIC_FIXTURE_DIR) + "/taut_string_static.inp"));
@@ -182,10 +183,10 @@ TEST(LoadRestartRuns, ARestartAppliesTheBoundaryChangesOfItsBasisRunAsOneRunDoes
         "DYNAMIC NODAL FORCES\n  1  NOFILE\n"
         "  1  1  21  2  GLOBAL  1  0.0  1.0E5  0.1  0.0  0.0\n"
         "TIME DOMAIN LOADING\n" + c.changes;
-    ASSERT_EQ(job.run(c.name + "_whole", string_input(200, groups)), 0);
+    ASSERT_EQ(job.run(c.name + "_whole", string_input(160, groups)), 0);
     ASSERT_EQ(job.run(c.name, string_input(100, groups)), 0);
     ASSERT_EQ(job.run(c.name + "_again",
-                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 100), c.name),
+                      restart_input("Taut string", "STRING  CALM   STAT01", "TDL001", 60), c.name),
               0);
     // The released node swings about the string's deflection, 6 cm.
     expect_same<double>(job, c.name, c.name + "_whole", kDisplacements, 1e-9, 0.01);

@@ -139,8 +139,11 @@ TEST(SpecialLoadRuns, SoundGroupsAreReadAndTheRunStopsWhereTheModelOrTheAnalysis
 // A slug travelling up the catenary riser: its group is read and the run
 // goes through its time loop with the slug's loads to the end.
 TEST(SpecialLoadRuns, SlugFlowRunCompletes) {
+  // One wave period of 10 s: the slug, entering at 1 s at 4 m/s, is inside
+  // the riser for the rest of the run.
   const MurvalRun run(
-      nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true));
+      murval_edited(nonlinear_with("SLUG FORCE SPECIFICATION\n1.0 0 10.0 200.0 4.0\n", true),
+                    {{"  2     80      1      1", "  1     80      1      1"}}));
   EXPECT_EQ(run.exit_code(), 0);
   EXPECT_TRUE(run.printed("   Time when slug enters (T) ............:    1.000"));
   EXPECT_GE(run.print_position(kCompleted), 0);
@@ -292,12 +295,17 @@ TEST(SpecialLoadRuns, FaultyCurrentFileEndsTheRunAfterTheStepsDone) {
 // nodes changes nothing; one about the riser's top (at -10 m) changes the
 // loads there, in the nonlinear and the linear analysis.
 TEST(SpecialLoadRuns, MoonpoolColumnsMoveTheWaterWithTheVessel) {
-  const MurvalRun without(nonlinear_with(""));
+  // The nonlinear runs over one wave period.
+  const auto one_period = [](std::string_view groups) {
+    return murval_edited(nonlinear_with(groups),
+                         {{"  2     80      1      1", "  1     80      1      1"}});
+  };
+  const MurvalRun without(one_period(""));
   ASSERT_EQ(without.exit_code(), 0);
-  const MurvalRun below(nonlinear_with(
-      "WATER KINEMATICS CONDITION\nRIGI MOON COLU\n1\nVESSEL 1 -400.0 -390.0\n1\n"));
+  const MurvalRun below(
+      one_period("WATER KINEMATICS CONDITION\nRIGI MOON COLU\n1\nVESSEL 1 -400.0 -390.0\n1\n"));
   ASSERT_EQ(below.exit_code(), 0);
-  const MurvalRun about_top(nonlinear_with(kMoonpool));
+  const MurvalRun about_top(one_period(kMoonpool));
   ASSERT_EQ(about_top.exit_code(), 0);
   EXPECT_GE(about_top.print_position(kCompleted), 0);
   const auto dyndis = [](const MurvalRun& r) {

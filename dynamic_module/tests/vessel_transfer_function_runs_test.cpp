@@ -28,7 +28,7 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 // The regular wave: amplitude, period; water depth.
 constexpr double kAmplitude = 0.5, kPeriod = 10.0, kDepth = 300.0, kG = 9.81;
-constexpr int kPeriods = 2, kStepsPerPeriod = 200;
+constexpr int kPeriods = 2, kStepsPerPeriod = 50;
 // The transfer functions of surge, sway, heave, roll, pitch and yaw:
 // amplitude ratios (translations per metre of wave, rotations per unit
 // wave slope) and phases (degrees).

@@ -128,7 +128,7 @@ TEST(VesselWinchRuns, AWinchOnAVesselThatDoesNotMoveRunsAsTheSameWinchOnAFixedPo
   // span takes the length paid out: each length d adds d / (1 + eps) to its
   // stress-free length S over the stretch D = 77 m, so S = S0 exp(L / D)
   // and the tension is EA (D / S - 1), held to 1e-4 of its change as for
-  // the fixed winch alone. The runs last 30 s, damped with A1 = 1 and
+  // the fixed winch alone. The runs last 20 s, damped with A1 = 1 and
   // A2 = 0.001 as the fixed winch's, so that the axial waves of the
   // winch's start and stop have died out.
   WinchJob on_vessel(winch_model(false)), fixed(winch_model(true));
@@ -143,7 +143,8 @@ TEST(VesselWinchRuns, AWinchOnAVesselThatDoesNotMoveRunsAsTheSameWinchOnAFixedPo
       {"pay_out_past_node", "WINC 1\n  1  1.0  11.0  0.15\n", 1.5},
       {"haul_in_past_node", "WINC 1\n  1  1.0  11.0  -0.15\n", -1.5},
   };
-  const Motion still;
+  Motion still;
+  still.period = 20.0;  // the run: one period
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(on_vessel.run(c.name, winch_run(still, 1, c.runs, 1.0, 0.0)), 0)

@@ -26,50 +26,67 @@ std::vector<float> random_data(std::size_t n, unsigned seed) {
 }
 
 // Unitary DFT of x in double precision: iterative radix 2, every root of
-// unity taken from its own angle so that no recurrence error enters.
-std::vector<cd> exact_dft(std::vector<cd> x, int sign) {
+// unity taken from its own angle so that no recurrence error enters. It
+// works on plain doubles through pointers and is optimised even where the
+// test programs are not (-O0 under the sanitizers): at 2^21 values the
+// reference, not the transform under test, took most of the test's time.
+[[gnu::optimize("O2")]] std::vector<cd> exact_dft(std::vector<cd> x, int sign) {
   const std::size_t n = x.size();
+  double* const v = reinterpret_cast<double*>(x.data());
   for (std::size_t i = 1, j = 0; i < n; ++i) {
     std::size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
     j ^= bit;
-    if (i < j) std::swap(x[i], x[j]);
+    if (i < j) {
+      const double re = v[2 * i], im = v[2 * i + 1];
+      v[2 * i] = v[2 * j];
+      v[2 * i + 1] = v[2 * j + 1];
+      v[2 * j] = re;
+      v[2 * j + 1] = im;
+    }
   }
-  std::vector<cd> w(n / 2 + 1);
-  for (std::size_t k = 0; k < w.size(); ++k) {
-    w[k] = std::polar(1.0, sign * kTwoPi * double(k) / double(n));
+  std::vector<cd> roots(n / 2 + 1);
+  for (std::size_t k = 0; k < roots.size(); ++k) {
+    roots[k] = std::polar(1.0, sign * kTwoPi * double(k) / double(n));
   }
+  const double* const w = reinterpret_cast<const double*>(roots.data());
   for (std::size_t len = 2; len <= n; len *= 2) {
-    const std::size_t step = n / len;
+    const std::size_t step = n / len, half = len / 2;
     for (std::size_t b = 0; b < n; b += len) {
-      for (std::size_t k = 0; k < len / 2; ++k) {
-        const cd t = w[k * step] * x[b + k + len / 2];
-        x[b + k + len / 2] = x[b + k] - t;
-        x[b + k] += t;
+      for (std::size_t k = 0; k < half; ++k) {
+        double* const a = v + 2 * (b + k);
+        double* const c = a + 2 * half;
+        const double* const r = w + 2 * (k * step);
+        const double tr = r[0] * c[0] - r[1] * c[1], ti = r[0] * c[1] + r[1] * c[0];
+        c[0] = a[0] - tr;
+        c[1] = a[1] - ti;
+        a[0] += tr;
+        a[1] += ti;
       }
     }
   }
-  for (cd& v : x) v /= std::sqrt(double(n));
+  const double scale = std::sqrt(double(n));
+  for (std::size_t i = 0; i < 2 * n; ++i) v[i] /= scale;
   return x;
 }
 
 // Relative 2-norm distance of got (floats) from want (doubles).
-double relative_error(const std::vector<float>& got, const std::vector<double>& want) {
+[[gnu::optimize("O2")]] double relative_error(const std::vector<float>& got,
+                                              const std::vector<double>& want) {
+  const float* const g = got.data();
+  const double* const w = want.data();
+  const std::size_t n = want.size();
   double num = 0.0, den = 0.0;
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    num += (got[i] - want[i]) * (got[i] - want[i]);
-    den += want[i] * want[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    num += (g[i] - w[i]) * (g[i] - w[i]);
+    den += w[i] * w[i];
   }
   return std::sqrt(num / den);
 }
 
 std::vector<double> as_floats(const std::vector<cd>& z) {
-  std::vector<double> v;
-  for (const cd& c : z) {
-    v.push_back(c.real());
-    v.push_back(c.imag());
-  }
-  return v;
+  const double* const p = reinterpret_cast<const double*>(z.data());
+  return {p, p + 2 * z.size()};
 }
 
 std::vector<double> widened(const std::vector<float>& x) { return {x.begin(), x.end()}; }
