@@ -55,31 +55,32 @@ std::vector<std::vector<double>> rows_after(const std::vector<std::string>& prin
 }
 
 TEST(StiffnessForcesWeightRuns, TheMomentAmplitudesAreTheCurvatureOfTheResponseWithoutTheWeight) {
-  const std::string model = tensioned_beam::model(
-      {{"  1      0     1   1   1   0    0    1    GLOBAL  NO",
-        "  1      0     1   1   1   1    0    0    GLOBAL  NO"},
-       {"  0.0            0.0  -300.0   0.0       0.0  -300.0",
-        "  0.0            0.0  -150.0   0.0       0.0  -150.0"},
-       {"  2      0     1   1   1   0    1    0    GLOBAL  NO",
-        "  2      0     1   1   1   0    0    1    GLOBAL  NO"},
-       {"  0.0            0.0  -10.00390625 0.0     0.0  -10.0",
-        "  289.9375       0.0  -150.0   290.0     0.0  -150.0"},
-       {"20     144.99609375", "20     144.9375"},
-       {"  0.0724675 0.0707", "  0.1724675 0.0707"},
-       {"  0.0     0.0        1.0\n  -300.0  0.0        0.2",
-        "  0.0     90.0       1.3\n  -300.0  90.0       1.3"}});
+  const std::string model =
+      tensioned_beam::model({{"  1      0     1   1   1   0    0    1    GLOBAL  NO",
+                              "  1      0     1   1   1   1    0    0    GLOBAL  NO"},
+                             {"  0.0            0.0  -300.0   0.0       0.0  -300.0",
+                              "  0.0            0.0  -150.0   0.0       0.0  -150.0"},
+                             {"  2      0     1   1   1   0    1    0    GLOBAL  NO",
+                              "  2      0     1   1   1   0    0    1    GLOBAL  NO"},
+                             {"  0.0            0.0  -10.00390625 0.0     0.0  -10.0",
+                              "  289.9375       0.0  -150.0   290.0     0.0  -150.0"},
+                             {"20     144.99609375", "20     144.9375"},
+                             {"  0.0724675 0.0707", "  0.1724675 0.0707"},
+                             {"  0.0     0.0        1.0\n  -300.0  0.0        0.2",
+                              "  0.0     90.0       1.3\n  -300.0  90.0       1.3"}});
   const viv_statics::Statics s(model, example("viv_riser_static.inp"));
   ASSERT_TRUE(s.ran()) << s.report();
-  const std::string input =
-      edited(example("viv_riser_viv.inp"), {{"0.005 1.0E-2 100 1 2 0 1 1", "0.005 1.0E-2 100 1 2 0 0 1"},
-                                            {"4711 1 curvature.ts", "4711 0 curvature.ts"},
-                                            {"\nEND", "\nPELTOS RESULT PRINT\n1 0 0 1 0\nEND"}});
+  const std::string input = edited(example("viv_riser_viv.inp"),
+                                   {{"0.005 1.0E-2 100 1 2 0 1 1", "0.005 1.0E-2 100 1 2 0 0 1"},
+                                    {"4711 1 curvature.ts", "4711 0 curvature.ts"},
+                                    {"\nEND", "\nPELTOS RESULT PRINT\n1 0 0 1 0\nEND"}});
   const PeltosJob job(input, s.system());
   ASSERT_EQ(job.exit_code(), 0) << job.report();
   const std::vector<std::string> print = job.print();
   // Nodes 2..40: number, x, y, z amplitudes; elements 1..40: number, axial
   // force, y moment and z moment amplitudes at ends 1 and 2.
-  const std::vector<std::vector<double>> response = rows_after(print, "Response at frequency no.", 4);
+  const std::vector<std::vector<double>> response =
+      rows_after(print, "Response at frequency no.", 4);
   const std::vector<std::vector<double>> forces = rows_after(print, "Local element forces", 6);
   ASSERT_EQ(response.size(), static_cast<std::size_t>(kElements - 1));
   ASSERT_EQ(forces.size(), static_cast<std::size_t>(kElements));
