@@ -704,6 +704,10 @@ bool form_element(Formation& f) {
     // No flow given (the set-up of the linear step): still water.
     in.VREL1 = in.VREL2 = in.AW1 = in.AW2 = std::span<const double>(kStill);
   }
+  in.VC1 = in.VC2 = {};
+  if (m.FLOW.empty() && !m.CURRENT.empty()) {
+    in.VC1 = formation_node3(m.CURRENT, a), in.VC2 = formation_node3(m.CURRENT, b);
+  }
   const int nnodis = f.nnodis;
   in.R1 = formation_disp(m, a).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);
   in.R2 = formation_disp(m, b).subspan(std::min(3, nnodis - 3), nnodis > 3 ? 9 : 0);

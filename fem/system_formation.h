@@ -146,6 +146,10 @@ struct FormationModel {
   // nodes (3 per node) for the hydrodynamic loads of a time step, and the
   // surface elevation at the nodes (1 per node); empty when not given.
   std::span<const double> RELVEL, WACC, SURF;
+  // The current at the nodes (3 per node) of a time step, whose Morison
+  // load on the structure at rest the static equilibrium balanced without
+  // end moments; empty when there is no current.
+  std::span<const double> CURRENT;
   ContactElements contact;               // roller, tensioner, tubular, pipe-in-pipe
   CoupledRunArrays coupled;              // vessel bodies (system control word 71)
   // CRS5 general cross sections (segment word 16 their number g): starts of

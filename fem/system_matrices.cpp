@@ -118,6 +118,32 @@ ElementLoadInput flow_load_input(const SysmatInput& in, const ElementOutputs& ou
   return l;
 }
 
+// The static equilibrium balanced the Morison load of the still current on
+// the structure at rest without end moments: the end moments of that load
+// (the same element in the current alone, no wave, no motion) come off the
+// beam's vector H, so that only the change of its Morison load brings them.
+// False when ELCO12 failed.
+bool take_off_still_current_moments(const ElementLoadInput& l, const SysmatInput& in, int ihyd,
+                                    int isurf, std::span<double> H, int unit, int& IERR) {
+  static constexpr std::array<double, 3> kStill{};
+  ElementLoadInput s = l;
+  s.vrel1 = in.VC1, s.vrel2 = in.VC2;
+  s.acc1 = s.acc2 = std::span<const double>(kStill);
+  s.axes_kinematics = nullptr;
+  std::array<double, 6> m0{};
+  std::array<double, 12> g{}, h{};
+  ELCO12(0, ihyd, s, 3, isurf, m0, g, h, unit, IERR);
+  if (IERR < 0) return false;
+  for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < 3; ++i) {
+      const double tik = l.T[static_cast<std::size_t>(i + 3 * k)];
+      H[static_cast<std::size_t>(3 + k)] -= tik * m0[static_cast<std::size_t>(i)];
+      H[static_cast<std::size_t>(9 + k)] -= tik * m0[static_cast<std::size_t>(3 + i)];
+    }
+  }
+  return true;
+}
+
 // Adds the hydrostatic stiffness of a surface-crossing element.
 void add_hydrostatic(const FormationContext& ctx, std::span<double> K) {
   const int n = ctx.ndof;
@@ -401,6 +427,10 @@ bool ordinary_element_mass_and_loads(SystemMatricesCall& c) {
   const int end_moments = c.fo(kFoAnalysisMode) > 0 ? 2 : 0;
   ELCO12(igrav, ihyd, l, end_moments, c.fo(kFoSubmergenceMode), c.EMOM, out.V3, out.V2, unit,
          IERR);
+  if (end_moments == 2 && kind == kElementBeam && ihyd != 0 && !in.VC1.empty() && IERR >= 0 &&
+      !take_off_still_current_moments(l, in, ihyd, c.fo(kFoSubmergenceMode), out.V2, unit, IERR)) {
+    return c.ok();
+  }
   if (drag_tangent) morison_drag_tangent(l, 0, c.fo(kFoSubmergenceMode), ctx.drag_tangent);
   ctx.drag_tangent_formed = drag_tangent;
   return c.ok();

@@ -55,6 +55,11 @@ struct SysmatInput {
   std::span<const float> CONREC;                   // connector or flex-joint real record
   std::span<const double> X1, X2, V1, V2, A1, A2;  // ends: positions, velocities, accelerations
   std::span<const double> VREL1, VREL2, AW1, AW2;  // relative flow velocities, water accelerations
+  // The still current at the ends (3 values each) whose Morison load on the
+  // structure at rest the static equilibrium balanced without end moments:
+  // a time step's consistent beam takes off that load's end moments, so
+  // that only the change of its Morison load brings them; empty: none.
+  std::span<const double> VC1, VC2;
   std::span<const double> X1REF, X2REF;
   // End rotations (beams, 9 values each) and end eccentricities (3 each).
   // No input gives eccentricities and the drivers leave word 8 at 0; a beam

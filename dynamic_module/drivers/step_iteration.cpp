@@ -598,6 +598,9 @@ bool form_step_system(StepRun& r, int label, int& IERR) {
   m.BODYF = a.RQAVO, m.SAVED = r.saved, m.CONST = r.CONSTC, m.time = r.TIME, m.ramp = r.ramp;
   m.IASKEW = a.IASKEW, m.TSKEW = a.TSKEW, m.DRAG = a.DRAG, m.ISPRIN = a.ISPRIN;
   m.RSPRIN = a.RSPRIN, m.RELVEL = a.RELVEL, m.WACC = a.WAVACC, m.SURF = a.SURFEL;
+  if (r.word(kSwCurrent) == 1 && a.CURNOD.size() >= 3 * static_cast<std::size_t>(r.nnod)) {
+    m.CURRENT = a.CURNOD;
+  }
   m.FSLOT = a.ECT, m.CSLOT = a.VDISST;
   // Clump weights, buoys and connector bodies at the segment ends.
   m.RNOCOM = a.RNOCOM;

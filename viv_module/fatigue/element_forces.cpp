@@ -267,6 +267,11 @@ void element_forces_by_stiffness(std::span<double> AMP, std::span<double> FORCES
     ERRRTN("VIVELF", 7000, lpri, IERR);
     return;
   }
+  // A response amplitude carries no weight or buoyancy: the fixed-end
+  // moments of the static load belong to the static element forces, and
+  // taken off an amplitude they would offset its moments by w Le^2 / 12.
+  // FIXMOM still refuses the cables.
+  std::fill(emom.begin(), emom.end(), 0.0);
   const int NEL = DIMS[1], NFRQ = DIMS[16];
   const std::size_t neq2 = 2 * static_cast<std::size_t>(std::max(NEQ, 0));
   for (int k = 1; k <= NFRQ; ++k) {

@@ -83,8 +83,10 @@ void ELFSTF(int e, int k, std::span<const double> RESP, std::span<const double> 
 
 // End forces through the element stiffness: SKGLOB the global stiffness of
 // every element of the model (12 DOFCODE values each, the matrix by columns
-// first), NELEM elements at the static state, turned into rows of T K; the fixed-end
-// moments of FIXMOM; ELFSTF for every response frequency and line element.
+// first), NELEM elements at the static state, turned into rows of T K;
+// ELFSTF for every response frequency and line element, with no fixed-end
+// moments taken off (a response amplitude carries no static load; FIXMOM
+// runs for its refusal of cables).
 // DOFCODE is the model's dof code (3 per node gives 6 element dofs). With
 // IPRELF 1 the force table is printed. IERR -1 (label 7000) after a
 // failed FIXMOM.

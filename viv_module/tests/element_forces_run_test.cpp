@@ -201,7 +201,7 @@ TEST(ElementForceRoutes, AgreeOnABeamWithoutAxialForce) {
   }
 }
 
-TEST(ElementForceRoutes, TheStiffnessRouteCarriesTheStaticFixedEndMomentsOnAnInclinedLine) {
+TEST(ElementForceRoutes, TheStiffnessRouteLeavesTheStaticFixedEndMomentsOutOnAnInclinedLine) {
   ASSERT_TRUE(catenary().ran()) << catenary().report();
   const ForceRun run = run_forces(
       0, catenary(),
@@ -213,16 +213,14 @@ TEST(ElementForceRoutes, TheStiffnessRouteCarriesTheStaticFixedEndMomentsOnAnInc
     const std::optional<FixedEnd>& f = run.fixed[static_cast<std::size_t>(k - 1)];
     if (!f) continue;
     ++checked;
-    // A purely imaginary response leaves the fixed-end moments alone in the
-    // real parts: pairs 5 (about y) and 6 (about z) of each end.
+    // A purely imaginary response has purely imaginary moments: the
+    // fixed-end moments of the weight across the inclined element (q L^2 /
+    // 12) belong to the static state, not to the response amplitude, and
+    // stay out of the real parts, pairs 5 (about y) and 6 (about z) of each
+    // end.
     const std::size_t rec = 24 * static_cast<std::size_t>(k - 1);
-    const double y1 = run.records[rec + 8], y2 = run.records[rec + 20];
-    const double z1 = run.records[rec + 10], z2 = run.records[rec + 22];
     const double scale = 1e-9 * std::max({f->about_y, f->about_z, 1e-6});
-    EXPECT_NEAR(std::fabs(y1), f->about_y, 1e-6 * f->about_y + scale) << k;
-    EXPECT_NEAR(std::fabs(z1), f->about_z, 1e-6 * f->about_z + scale) << k;
-    EXPECT_NEAR(y1, -y2, scale) << k;
-    EXPECT_NEAR(z1, -z2, scale) << k;
+    for (const std::size_t w : {8, 10, 20, 22}) EXPECT_NEAR(run.records[rec + w], 0.0, scale) << k;
     // The axial force has no static part.
     EXPECT_EQ(run.records[rec], 0.0) << k;
   }
