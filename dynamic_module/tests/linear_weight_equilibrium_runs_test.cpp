@@ -36,24 +36,6 @@ constexpr double kTipForce = -2.0;  // kN along global z, down like the weight
 // Numbered arrays of the system file and of murval's dump.
 constexpr int kKeypar = 15, kStaticResults = 41, kDynamicDisplacements = 147, kDynamicResults = 157;
 
-// A CRS1 section of constant EI with mass `mass` per length and the
-// displaced area kArea, no hydrodynamic coefficients.
-std::string section(double mass) {
-  return "NEW COMPONENT CRS1\n"
-         "  1       20.0         0.0           0.0\n"
-         "  " +
-         std::to_string(mass) + "  " + std::to_string(kArea) +
-         "  0.0  0.25\n"
-         "  1    1    1    0       0\n"
-         "  2.0E6\n"
-         "  " +
-         std::to_string(kEI) +
-         "\n"
-         "  7700.0\n"
-         "  0.0  0.0  0.0  0.0  0.0     0.0     2      0.2\n"
-         "  1500.0                  0.0\n";
-}
-
 // A linear run of 10 s in 400 steps in the fixture's negligible wave, mass-
 // and stiffness-proportional damping of 9.0 1/s and 0.01 s, optionally with
 // the constant tip force; the element forces of every step are formed for
@@ -90,7 +72,7 @@ TEST(LinearWeightEquilibriumRuns, TheLinearRunStartsInTheStaticEquilibriumAndAdd
     TempDir dir("linear_weight_job");
     std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_fixture(
         "moment_curvature_cantilever.inp",
-        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", section(c.mass)}});
+        {{"@ELEMENTS", std::to_string(kElements)}, {"@SECTION\n", murval_crs1_section(c.mass, kArea, kEI)}});
     std::ofstream(dir.path("static.inp"), std::ios::binary) << murval_fixture(
         "moment_curvature_cantilever_static.inp",
         {{"@NODE", std::to_string(kElements + 1)}, {"@DOF", "3"}, {"@LOAD", "0.0"}});
@@ -152,9 +134,7 @@ TEST(LinearWeightEquilibriumRuns, TheLinearRunStartsInTheStaticEquilibriumAndAdd
 // static ones (no increment).
 TEST(LinearWeightEquilibriumRuns, TheLinearRunInAStaticCurrentStartsInTheStaticEquilibrium) {
   TempDir dir("linear_current_job");
-  std::string wet = section(kRho * kArea);
-  const std::string still = "  0.0  0.0  0.0  0.0  0.0     0.0     2      0.2\n";
-  wet.replace(wet.find(still), still.size(), "  0.0  1.0  0.0  0.0  0.0     0.0     2      0.2\n");
+  const std::string wet = murval_crs1_section(kRho * kArea, kArea, kEI, 1.0);
   std::ofstream(dir.path("model.inp"), std::ios::binary) << murval_fixture(
       "moment_curvature_cantilever.inp",
       {{"@ELEMENTS", std::to_string(kElements)},

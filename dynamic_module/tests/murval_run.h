@@ -330,6 +330,18 @@ inline std::string murval_string_on_vessel(int elements, const std::string& afte
         "  1      0      0      " + std::to_string(elements) + "     100.0"}});
 }
 
+// A CRS1 section of constant stiffness for the fixture cantilevers: mass
+// `mass` (Mg/m), displaced area `area` (m2), radius of gyration 0.25 m, EA
+// 2.0E6 kN, bending stiffness `ei` (kN m2), GT 7700 kN m2, normal drag
+// coefficient `cdn` on the diameter 0.2 m, no added mass.
+inline std::string murval_crs1_section(double mass, double area, double ei, double cdn = 0.0) {
+  return "NEW COMPONENT CRS1\n  1       20.0         0.0           0.0\n  " +
+         std::to_string(mass) + "  " + std::to_string(area) +
+         "  0.0  0.25\n  1    1    1    0       0\n  2.0E6\n  " + std::to_string(ei) +
+         "\n  7700.0\n  0.0  " + std::to_string(cdn) +
+         "  0.0  0.0  0.0     0.0     2      0.2\n  1500.0                  0.0\n";
+}
+
 // A job folder of its own: kavrin and losteg on `model` and `statics`, then
 // murval runs against their model database and system file, each named
 // after its input (murval_run_named).

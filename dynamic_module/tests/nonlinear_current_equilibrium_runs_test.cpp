@@ -33,31 +33,13 @@ constexpr double kLength = 10.0, kEI = 1.0e5, kRho = 1.025, kArea = 0.05;
 constexpr int kKeypar = 15, kStaticResults = 41, kDynamicDisplacements = 147, kDynamicResults = 157,
               kStaticDisplacements = 39;
 
-// A weightless CRS1 section of constant EI, displaced area kArea, drag
-// coefficient 1 across the flow on the diameter 0.2 m.
-std::string section() {
-  return "NEW COMPONENT CRS1\n"
-         "  1       20.0         0.0           0.0\n"
-         "  " +
-         std::to_string(kRho * kArea) + "  " + std::to_string(kArea) +
-         "  0.0  0.25\n"
-         "  1    1    1    0       0\n"
-         "  2.0E6\n"
-         "  " +
-         std::to_string(kEI) +
-         "\n"
-         "  7700.0\n"
-         "  0.0  1.0  0.0  0.0  0.0     0.0     2      0.2\n"
-         "  1500.0                  0.0\n";
-}
-
 // The cantilever in the current `current` (m/s along global y; negative:
 // no current state at all) and the regular wave `wave` (amplitude, period)
 // through kavrin and losteg in `dir`; empty, or the reports of a failed
 // statics.
 std::string run_statics(const TempDir& dir, double current, const std::string& wave) {
   MurvalEdits model = {{"@ELEMENTS", std::to_string(kElements)},
-                       {"@SECTION\n", section()},
+                       {"@SECTION\n", murval_crs1_section(kRho * kArea, kArea, kEI, 1.0)},
                        {"  1     1.0E-6     10.0    0.0", "  1     " + wave + "    0.0"}};
   MurvalEdits statics = {{"@NODE", std::to_string(kElements + 1)}, {"@DOF", "3"}, {"@LOAD", "0.0"}};
   if (current >= 0.0) {

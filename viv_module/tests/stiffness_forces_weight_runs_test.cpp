@@ -30,29 +30,10 @@ namespace {
 using viv_statics::edited;
 using viv_statics::example;
 using viv_statics::PeltosJob;
+using viv_statics::rows_after;
 
 constexpr int kElements = 40;
 constexpr double kLe = tensioned_beam::kLength / kElements, kG = 9.81, kNetMass = 0.1;
-
-// The rows of numbers that follow the first line containing `heading`,
-// `skip` lines below it, up to the first line that is not one.
-std::vector<std::vector<double>> rows_after(const std::vector<std::string>& print,
-                                            const std::string& heading, std::size_t skip) {
-  std::vector<std::vector<double>> rows;
-  for (std::size_t k = 0; k < print.size(); ++k) {
-    if (print[k].find(heading) == std::string::npos) continue;
-    for (std::size_t r = k + skip; r < print.size(); ++r) {
-      std::istringstream in(print[r]);
-      std::vector<double> row;
-      double v = 0.0;
-      while (in >> v) row.push_back(v);
-      if (row.empty() || !in.eof()) break;
-      rows.push_back(row);
-    }
-    break;
-  }
-  return rows;
-}
 
 TEST(StiffnessForcesWeightRuns, TheMomentAmplitudesAreTheCurvatureOfTheResponseWithoutTheWeight) {
   const std::string model =

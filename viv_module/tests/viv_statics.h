@@ -54,6 +54,26 @@ inline std::string edited(std::string text, const Edits& edits) {
   return text;
 }
 
+// The rows of numbers that follow the first line of `print` containing
+// `heading`, `skip` lines below it, up to the first line that is not one.
+inline std::vector<std::vector<double>> rows_after(const std::vector<std::string>& print,
+                                                   const std::string& heading, std::size_t skip) {
+  std::vector<std::vector<double>> rows;
+  for (std::size_t k = 0; k < print.size(); ++k) {
+    if (print[k].find(heading) == std::string::npos) continue;
+    for (std::size_t r = k + skip; r < print.size(); ++r) {
+      std::istringstream in(print[r]);
+      std::vector<double> row;
+      double v = 0.0;
+      while (in >> v) row.push_back(v);
+      if (row.empty() || !in.eof()) break;
+      rows.push_back(row);
+    }
+    break;
+  }
+  return rows;
+}
+
 // Runs `exe` in `dir` with `names` on standard input; its exit code.
 inline int run_program(const TempDir& dir, const std::string& exe,
                        std::initializer_list<std::string> names, const std::string& terminal) {
