@@ -56,6 +56,17 @@ bool bind_hysteresis_states(std::span<std::int32_t> IWA, int NEL, FormationModel
   return true;
 }
 
+bool bind_hysteresis_copies(std::span<const std::int32_t> FLAGS, std::span<const double> A,
+                            std::span<const double> B, int NEL, HysteresisCopies& KEEP,
+                            FormationModel& M) {
+  const std::size_t n = static_cast<std::size_t>(std::max(NEL, 1));
+  if (FLAGS.size() < 6 * n || A.size() < 12 * n || B.size() < 12 * n) return false;
+  KEEP.flags.assign(FLAGS.begin(), FLAGS.end());
+  KEEP.a.assign(A.begin(), A.end()), KEEP.b.assign(B.begin(), B.end());
+  M.IHFLAG = KEEP.flags, M.STA = KEEP.a, M.STB = KEEP.b;
+  return true;
+}
+
 void bind_material_memory(std::span<const std::int32_t> POS, std::span<double> WALL,
                           std::span<double> STATES, std::span<double> CRSDAT,
                           std::span<const std::int32_t> IASNC, int NSEG, Crs0Memory& KEEP,

@@ -46,6 +46,19 @@ inline constexpr int kHysteresisFlags = 396, kHysteresisStateA = 397, kHysteresi
 // otherwise.
 bool bind_hysteresis_states(std::span<std::int32_t> IWA, int NEL, FormationModel& M);
 
+// Copies of those states for a formation that commits none (the linear,
+// eigenvalue and element-matrix passes), kept alive for M.
+struct HysteresisCopies {
+  std::vector<std::int32_t> flags;
+  std::vector<double> a, b;
+};
+
+// Copies FLAGS, A and B (arrays 396, 397, 398) into KEEP and hands them to
+// M when they hold NEL elements each; false (M untouched) otherwise.
+bool bind_hysteresis_copies(std::span<const std::int32_t> FLAGS, std::span<const double> A,
+                            std::span<const double> B, int NEL, HysteresisCopies& KEEP,
+                            FormationModel& M);
+
 // Hands the material memory to the formation model M: the stress-strain
 // sections (through KEEP, which must outlive M) and the beams with a
 // tabulated bending hysteresis, both working on STATES; the other arguments

@@ -43,8 +43,7 @@ struct EigenFormationStore {
   std::vector<double> memory_states;
   Crs0Memory memory;
   // The statics' hysteresis states, per element, when the model keeps them.
-  std::vector<std::int32_t> element_flags;
-  std::vector<double> element_a, element_b;
+  HysteresisCopies hysteresis;
 };
 
 // The formation model of an eigenvalue analysis at the static state from
@@ -78,14 +77,8 @@ FormationModel eigen_formation_model(Arrays& a, std::span<std::int32_t> request,
   const int nel = std::max(MPAR[1], 0);
   if (key(48) > 0) {
     // The beams' hysteresis at the states the statics committed, on copies.
-    const auto copy = [](auto from, auto& to) { to.assign(from.begin(), from.end()); };
-    copy(a.ints(kHysteresisFlags), s.element_flags);
-    copy(a.dbls(kHysteresisStateA), s.element_a), copy(a.dbls(kHysteresisStateB), s.element_b);
-    const std::size_t n = static_cast<std::size_t>(std::max(nel, 1));
-    if (s.element_flags.size() >= 6 * n && s.element_a.size() >= 12 * n &&
-        s.element_b.size() >= 12 * n) {
-      m.IHFLAG = s.element_flags, m.STA = s.element_a, m.STB = s.element_b;
-    }
+    bind_hysteresis_copies(a.ints(kHysteresisFlags), a.dbls(kHysteresisStateA),
+                           a.dbls(kHysteresisStateB), nel, s.hysteresis, m);
   }
   m.IPAIR = a.ints(390), m.COEF = a.dbls(392);
   if (m.IPAIR.size() < 2 * static_cast<std::size_t>(nel) || m.COEF.empty()) {

@@ -179,18 +179,6 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL, std::span<std
   const std::size_t elements = static_cast<std::size_t>(std::max(nel, 1));
   std::vector<std::int32_t> hyst_flags(6 * elements, 0);
   std::vector<double> hyst_a(12 * elements, 0.0), hyst_b(12 * elements, 0.0);
-  {
-    // At the states the statics committed, on copies that nothing commits.
-    const ArrayViews v(IWA);
-    const std::span<const std::int32_t> flags = v.ints(kHysteresisFlags);
-    const std::span<const double> sa = v.dbls(kHysteresisStateA), sb = v.dbls(kHysteresisStateB);
-    if (flags.size() >= hyst_flags.size() && sa.size() >= hyst_a.size() &&
-        sb.size() >= hyst_b.size()) {
-      std::copy_n(flags.begin(), hyst_flags.size(), hyst_flags.begin());
-      std::copy_n(sa.begin(), hyst_a.size(), hyst_a.begin());
-      std::copy_n(sb.begin(), hyst_b.size(), hyst_b.begin());
-    }
-  }
   std::fill(a.PDLSTF.begin(), a.PDLSTF.end(), 0.0);
 
   FormationModel m;
@@ -209,6 +197,11 @@ bool linstep_form_effective_system(std::span<std::int32_t> ISTCTL, std::span<std
   // Clump weights, buoys and connector bodies at the segment ends.
   m.RNOCOM = a.RNOCOM;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
+  // At the states the statics committed, on copies that nothing commits.
+  HysteresisCopies hysteresis;
+  const ArrayViews views(IWA);
+  bind_hysteresis_copies(views.ints(kHysteresisFlags), views.dbls(kHysteresisStateA),
+                         views.dbls(kHysteresisStateB), nel, hysteresis, m);
   std::vector<std::int32_t> no_index;
   std::vector<double> no_coefficients;
   m.IPAIR = a.HYDINDEX, m.COEF = a.HYDCOEF;

@@ -120,13 +120,10 @@ void viv_element_stiffness(VivAnalysis& r, std::vector<double>& SK, int& IERR) {
   m.ELRES = elres;
   m.IHFLAG = hyst_flags, m.STA = hyst_a, m.STB = hyst_b;
   // The beams' hysteresis at the states the statics committed.
-  std::vector<std::int32_t> element_flags = copy_of(a.ints(kHysteresisFlags));
-  std::vector<double> element_a = copy_of(a.dbls(kHysteresisStateA)),
-                      element_b = copy_of(a.dbls(kHysteresisStateB));
-  const std::size_t elements = static_cast<std::size_t>(std::max(nel, 1));
-  if (force_step_key(r.IWA, 48) > 0 && element_flags.size() >= 6 * elements &&
-      element_a.size() >= 12 * elements && element_b.size() >= 12 * elements) {
-    m.IHFLAG = element_flags, m.STA = element_a, m.STB = element_b;
+  HysteresisCopies hysteresis;
+  if (force_step_key(r.IWA, 48) > 0) {
+    bind_hysteresis_copies(a.ints(kHysteresisFlags), a.dbls(kHysteresisStateA),
+                           a.dbls(kHysteresisStateB), nel, hysteresis, m);
   }
   // Sections with material memory at the states the statics committed.
   std::vector<double> memory_states, memory_wall;
